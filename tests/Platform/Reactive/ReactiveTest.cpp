@@ -1,0 +1,275 @@
+#include "Platform/Reactive/Signal.h"
+#include "Platform/Reactive/Subject.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+using namespace rx;
+
+namespace {
+
+// Records everything a subscriber sees, in order.
+struct Recorder {
+    QStringList events;
+    Disposable subscribe(const Signal<int> &signal)
+    {
+        return signal.subscribe([this](int v) { events << QString::number(v); },
+                                [this](const Error &e) { events << "error:" + e.message; },
+                                [this] { events << "completed"; });
+    }
+};
+
+} // namespace
+
+TEST(ReplaySubject, LateSubscriberGetsTheOneValueAndNoCompletion)
+{
+    ReplaySubject<int> request;
+    auto signal = request.signal();
+    Recorder early;
+    early.subscribe(signal);
+    request.sendNext(42);
+    Recorder late;
+    late.subscribe(signal);
+    EXPECT_EQ(early.events, QStringList{"42"});
+    EXPECT_EQ(late.events, QStringList{"42"});
+}
+
+TEST(ReplaySubject, OneErrorReplayedAndNothingAfterIt)
+{
+    ReplaySubject<int> request;
+    auto signal = request.signal();
+    Recorder early;
+    early.subscribe(signal);
+    request.sendError(Error{500, "http", "boom", {}});
+    request.sendNext(1);
+    request.sendError(Error{0, "http", "second", {}});
+    Recorder late;
+    late.subscribe(signal);
+    EXPECT_EQ(early.events, QStringList{"error:boom"});
+    EXPECT_EQ(late.events, QStringList{"error:boom"});
+}
+
+TEST(ReplaySubject, CachedListSendsTwoValuesToLateSubscriber)
+{
+    ReplaySubject<int> request;
+    request.sendNext(1);
+    request.sendNext(2);
+    Recorder late;
+    late.subscribe(request.signal());
+    EXPECT_EQ(late.events, (QStringList{"1", "2"}));
+}
+
+TEST(ReplaySubject, SignalKeepsTheSourceAlive)
+{
+    Signal<int> signal;
+    {
+        ReplaySubject<int> request;
+        signal = request.signal();
+        request.sendNext(7);
+    }
+    Recorder r;
+    r.subscribe(signal);
+    EXPECT_EQ(r.events, QStringList{"7"});
+}
+
+TEST(ReplaySubject, BoundedCapacityKeepsTheLatest)
+{
+    ReplaySubject<int> last(1);
+    last.sendNext(1);
+    last.sendNext(2);
+    Recorder r;
+    r.subscribe(last.signal());
+    EXPECT_EQ(r.events, QStringList{"2"});
+}
+
+TEST(Subject, IsHotAndDeliversInSubscriptionOrder)
+{
+    Subject<int> subject;
+    QStringList order;
+    subject.sendNext(0); // nobody listens yet
+    auto a = subject.signal().subscribe([&](int v) { order << "a" + QString::number(v); });
+    auto b = subject.signal().subscribe([&](int v) { order << "b" + QString::number(v); });
+    auto c = subject.signal().subscribe([&](int v) { order << "c" + QString::number(v); });
+    subject.sendNext(1);
+    EXPECT_EQ(order, (QStringList{"a1", "b1", "c1"}));
+}
+
+TEST(Subject, DisposeInsideDeliveryStopsThatSubscriberAndOthersGoOn)
+{
+    Subject<int> subject;
+    QStringList seen;
+    Disposable second;
+    auto first = subject.signal().subscribe([&](int v) {
+        seen << "first" + QString::number(v);
+        second.dispose(); // a later subscriber, disposed before its turn
+    });
+    second = subject.signal().subscribe([&](int v) { seen << "second" + QString::number(v); });
+    Disposable self;
+    self = subject.signal().subscribe([&](int v) {
+        seen << "self" + QString::number(v);
+        self.dispose(); // disposing itself while its own callback runs
+    });
+    subject.sendNext(1);
+    subject.sendNext(2);
+    EXPECT_EQ(seen, (QStringList{"first1", "self1", "first2"}));
+    EXPECT_EQ(subject.subscriberCount(), 1);
+}
+
+TEST(Subject, SubscribeInsideDeliveryGetsOnlyLaterValues)
+{
+    Subject<int> subject;
+    QStringList seen;
+    CompositeDisposable bag;
+    bool subscribed = false;
+    bag += subject.signal().subscribe([&](int v) {
+        seen << "outer" + QString::number(v);
+        if (!subscribed) {
+            subscribed = true;
+            bag += subject.signal().subscribe([&](int w) { seen << "inner" + QString::number(w); });
+        }
+    });
+    subject.sendNext(1);
+    subject.sendNext(2);
+    EXPECT_EQ(seen, (QStringList{"outer1", "outer2", "inner2"}));
+}
+
+TEST(Subject, SendInsideDeliveryReachesEveryoneSynchronously)
+{
+    Subject<int> subject;
+    QStringList seen;
+    auto a = subject.signal().subscribe([&](int v) {
+        seen << "a" + QString::number(v);
+        if (v == 1)
+            subject.sendNext(2);
+    });
+    auto b = subject.signal().subscribe([&](int v) { seen << "b" + QString::number(v); });
+    subject.sendNext(1);
+    EXPECT_EQ(seen, (QStringList{"a1", "a2", "b2", "b1"}));
+}
+
+TEST(Subject, DestroyedSubjectCompletesSubscribersAndLateOnesAtOnce)
+{
+    Recorder r;
+    Signal<int> signal;
+    {
+        Subject<int> subject;
+        signal = subject.signal();
+        r.subscribe(signal);
+        subject.sendNext(3);
+    }
+    EXPECT_EQ(r.events, (QStringList{"3", "completed"}));
+    Recorder late;
+    late.subscribe(signal);
+    EXPECT_EQ(late.events, QStringList{"completed"});
+}
+
+TEST(Operators, TakeOneCompletesAndUnsubscribes)
+{
+    Subject<int> subject;
+    Recorder r;
+    r.subscribe(subject.signal().take(1));
+    subject.sendNext(5);
+    subject.sendNext(6);
+    EXPECT_EQ(r.events, (QStringList{"5", "completed"}));
+    EXPECT_EQ(subject.subscriberCount(), 0);
+}
+
+TEST(Operators, TakeOneOfAReplayCompletesDuringSubscribe)
+{
+    ReplaySubject<int> request;
+    request.sendNext(9);
+    Recorder r;
+    r.subscribe(request.signal().take(1));
+    EXPECT_EQ(r.events, (QStringList{"9", "completed"}));
+    EXPECT_EQ(request.subscriberCount(), 0);
+}
+
+TEST(Operators, MapFilterAndErrorsPassThrough)
+{
+    Subject<int> subject;
+    Recorder r;
+    r.subscribe(subject.signal().filter([](int v) { return v % 2 == 0; }).map([](int v) { return v * 10; }));
+    subject.sendNext(1);
+    subject.sendNext(2);
+    subject.sendError(Error{1, "x", "bad", {}});
+    EXPECT_EQ(r.events, (QStringList{"20", "error:bad"}));
+}
+
+TEST(Operators, FlattenMapMergesInnerSignalsAndCompletesAfterAll)
+{
+    Subject<int> outer;
+    Subject<int> innerA;
+    Recorder r;
+    r.subscribe(outer.signal().flattenMap([&](int v) {
+        return v == 1 ? innerA.signal() : Signal<int>::just(v * 100);
+    }));
+    outer.sendNext(1);
+    outer.sendNext(2);
+    innerA.sendNext(11);
+    outer.sendCompleted();
+    EXPECT_EQ(r.events, (QStringList{"200", "11"}));
+    innerA.sendCompleted();
+    EXPECT_EQ(r.events, (QStringList{"200", "11", "completed"}));
+}
+
+TEST(Operators, MergeSendsFromAll)
+{
+    Recorder r;
+    r.subscribe(Signal<int>::merge({Signal<int>::just(1), Signal<int>::just(2)}));
+    EXPECT_EQ(r.events, (QStringList{"1", "2", "completed"}));
+}
+
+TEST(Disposables, TeardownRunsExactlyOnceAndDisposedGetsNothing)
+{
+    int teardowns = 0;
+    std::function<void(int)> send;
+    Signal<int> source([&](const Subscriber<int> &out) {
+        send = [out](int v) { out.sendNext(v); };
+        return Disposable([&] { ++teardowns; });
+    });
+    Recorder r;
+    auto d = r.subscribe(source);
+    send(1);
+    d.dispose();
+    d.dispose();
+    send(2);
+    EXPECT_EQ(teardowns, 1);
+    EXPECT_EQ(r.events, QStringList{"1"});
+}
+
+TEST(Disposables, BagDisposesNewestFirstAndOnDestruction)
+{
+    QStringList order;
+    {
+        CompositeDisposable bag;
+        bag += Disposable([&] { order << "first"; });
+        bag += Disposable([&] { order << "second"; });
+    }
+    EXPECT_EQ(order, (QStringList{"second", "first"}));
+}
+
+TEST(Disposables, OwnerDestroyedStopsCallbacks)
+{
+    Subject<int> subject;
+    int received = 0;
+    {
+        CompositeDisposable bag;
+        bag += subject.signal().subscribe([&](int) { ++received; });
+        subject.sendNext(1);
+    }
+    subject.sendNext(2);
+    EXPECT_EQ(received, 1);
+    EXPECT_EQ(subject.subscriberCount(), 0);
+}
+
+TEST(Disposables, SerialDisposesPreviousOnRebind)
+{
+    Subject<int> subject;
+    QStringList seen;
+    SerialDisposable holder;
+    holder.set(subject.signal().subscribe([&](int v) { seen << "old" + QString::number(v); }));
+    holder.set(subject.signal().subscribe([&](int v) { seen << "new" + QString::number(v); }));
+    subject.sendNext(1);
+    EXPECT_EQ(seen, QStringList{"new1"});
+}
