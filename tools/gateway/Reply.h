@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tools/gateway/Request.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+namespace gw {
+
+// One HTTP answer of the gateway.
+struct Reply
+{
+    int status = 200;
+    QByteArray contentType = "application/json";
+    QByteArray body;
+    HeaderList headers;  // extra headers (Content-Type/-Length are written from the fields)
+
+    static Reply json(const QJsonObject &object, int status = 200);
+    // The maker's API envelope: {"message": message, "payload": payload}.
+    static Reply envelope(const QJsonValue &payload, const QString &message = QStringLiteral("ok"),
+                          int status = 200);
+    // A failure of the maker's API: {"message": code}, such as 401 "unauthorized".
+    static Reply error(int status, const QString &code);
+    // The market-data gateway's message shape, as served over plain HTTP.
+    static Reply marketMessage(const QString &qid, const QJsonObject &data, int err = 0,
+                               int counter = 1);
+    static Reply html(const QByteArray &page, int status = 200);
+    static Reply text(const QByteArray &text, int status = 200);
+
+    // {"Qid": qid, "Err": err, "Counter": counter, "Data": data}: one reply or
+    // push of the market-data gateway, over WebSocket or HTTP.
+    static QJsonObject marketEnvelope(const QString &qid, int err, int counter,
+                                      const QJsonObject &data);
+};
+
+} // namespace gw
