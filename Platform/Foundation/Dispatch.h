@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+namespace fnd {
+
+// The few hops between threads that the app makes. Work sent to the background
+// never touches widgets; it brings its result back with mainAsync().
+class Dispatch {
+public:
+    Dispatch() = delete;
+
+    // Runs `fn` later on the main thread, from any thread. Dropped when `context`
+    // is destroyed first; a null context never drops it.
+    static void mainAsync(QObject *context, std::function<void()> fn);
+
+    // Runs `fn` on the main thread after `ms` milliseconds, unless `context` is
+    // destroyed first.
+    static void mainAfter(QObject *context, int ms, std::function<void()> fn);
+
+    // Runs `fn` on a thread of a low-priority pool (QThread::LowPriority).
+    static void background(std::function<void()> fn);
+};
+
+} // namespace fnd

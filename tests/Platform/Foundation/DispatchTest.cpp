@@ -1,0 +1,101 @@
+#include "Platform/Foundation/Dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QSemaphore>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+using fnd::Dispatch;
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+constexpr int kDelayMs = 30;
+
+QThread *mainThread()
+{
+    return QCoreApplication::instance()->thread();
+}
+
+} // namespace
+
+TEST(Dispatch, BackgroundRunsOnALowPriorityThreadAndComesBackToMain)
+{
+    QObject screen;
+    std::atomic<QThread *> workerThread = nullptr;
+    std::atomic<int> workerPriority = -1;
+    QThread *deliveredOn = nullptr;
+    int result = 0;
+    Dispatch::background([&, guard = &screen] {
+        workerThread = QThread::currentThread();
+        workerPriority = QThread::currentThread()->priority();
+        const int computed = 6 * 7;
+        Dispatch::mainAsync(guard, [&, computed] {
+            deliveredOn = QThread::currentThread();
+            result = computed;
+        });
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result != 0; }, kWaitMs));
+    EXPECT_EQ(result, 42);
+    EXPECT_NE(workerThread.load(), mainThread());
+    EXPECT_EQ(workerPriority.load(), int(QThread::LowPriority));
+    EXPECT_EQ(deliveredOn, mainThread());
+}
+
+TEST(Dispatch, MainAsyncIsQueuedNotRunAtOnce)
+{
+    QObject screen;
+    bool ran = false;
+    Dispatch::mainAsync(&screen, [&] { ran = true; });
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, kWaitMs));
+}
+
+TEST(Dispatch, CallsForADestroyedContextAreDropped)
+{
+    auto screen = std::make_unique<QObject>();
+    int dropped = 0;
+    Dispatch::mainAsync(screen.get(), [&] { ++dropped; });
+    Dispatch::mainAfter(screen.get(), kDelayMs, [&] { ++dropped; });
+    // A result coming back from a worker after the screen closed. The main
+    // thread waits without running events, so nothing is delivered before the
+    // screen goes.
+    QSemaphore queued;
+    QObject *raw = screen.get();
+    Dispatch::background([&, raw] {
+        Dispatch::mainAsync(raw, [&] { ++dropped; });
+        queued.release();
+    });
+    ASSERT_TRUE(queued.tryAcquire(1, kWaitMs));
+    screen.reset();
+
+    // Calls queued after the ones above show that the queue has been worked off.
+    bool later = false;
+    bool laterTimer = false;
+    Dispatch::mainAsync(nullptr, [&] { later = true; });
+    Dispatch::mainAfter(nullptr, 2 * kDelayMs, [&] { laterTimer = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later && laterTimer; }, kWaitMs));
+    EXPECT_EQ(dropped, 0);
+}
+
+TEST(Dispatch, MainAfterRunsLaterOnTheMainThreadFromAnyThread)
+{
+    QObject screen;
+    QThread *ranOn = nullptr;
+    bool ranFromWorker = false;
+    Dispatch::mainAfter(&screen, kDelayMs, [&] { ranOn = QThread::currentThread(); });
+    EXPECT_EQ(ranOn, nullptr);
+    Dispatch::background([&, guard = &screen] {
+        Dispatch::mainAfter(guard, kDelayMs, [&] {
+            ranFromWorker = QThread::currentThread() == mainThread();
+        });
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ranOn && ranFromWorker; }, kWaitMs));
+    EXPECT_EQ(ranOn, mainThread());
+}

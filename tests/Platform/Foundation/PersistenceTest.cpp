@@ -1,0 +1,306 @@
+#include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/KeyedArchive.h"
+#include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+#include "tests/Platform/Foundation/FoundationFixture.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+using fnd::KeyedArchive;
+using fnd::UserDefaults;
+
+namespace {
+
+// Same value and same kind all the way down: QVariant's own == treats 1 and
+// 1.0 (or text and bytes) as equal, which would hide a lost type.
+bool sameTyped(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() != b.typeId())
+        return false;
+    if (a.typeId() == QMetaType::QVariantList) {
+        const QVariantList left = a.toList(), right = b.toList();
+        if (left.size() != right.size())
+            return false;
+        for (qsizetype i = 0; i < left.size(); ++i) {
+            if (!sameTyped(left[i], right[i]))
+                return false;
+        }
+        return true;
+    }
+    if (a.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap left = a.toMap(), right = b.toMap();
+        if (left.keys() != right.keys())
+            return false;
+        for (auto it = left.constBegin(); it != left.constEnd(); ++it) {
+            if (!sameTyped(it.value(), right.value(it.key())))
+                return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
+// Makes every file write of this process fail once a file grows past `bytes`,
+// the way a full disk cuts a write short half-way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &_previous);
+        _previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = _previous;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &_previous);
+        std::signal(SIGXFSZ, _previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit _previous{};
+    void (*_previousHandler)(int) = nullptr;
+};
+
+class PersistenceTest : public FoundationTest {
+protected:
+    QString storePath() const { return QDir(homePath()).filePath("store/defaults.cbor"); }
+    QString archivePath() const { return QDir(fnd::Config::cachesPath()).filePath("archiveFile_42"); }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+mode_t permissionBits(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & 0777;
+}
+
+// A headline-list reply as the HTTP client decodes it, nulls and all.
+QVariant replyTree()
+{
+    const QByteArray json = R"({"payload":[{"id":1234567890123,"title":"沪指收涨0.5%",)"
+                            R"("power":10.5,"top":true,"tags":["题材","A股"],"cover":null}],)"
+                            R"("pageInfo":{"totalNum":2},"message":"ok"})";
+    return QJsonDocument::fromJson(json).toVariant();
+}
+
+// Enough bytes that the file-size limit cuts the write in the middle.
+QVariant largeTree()
+{
+    QVariantList rows;
+    for (int i = 0; i < 2000; ++i)
+        rows << QVariantMap{{"code", QString("SH6%1").arg(i, 5, 10, QChar('0'))}, {"price", i + 0.5}};
+    return QVariantMap{{"rows", rows}};
+}
+
+} // namespace
+
+TEST_F(PersistenceTest, EveryValueKindSurvivesReopenWithItsExactKind)
+{
+    const QVariantMap nested{{"list", QVariantList{qint64(1), 2.0, "3", QByteArray("4"), false}},
+                             {"map", QVariantMap{{"deep", QVariantList{QVariantMap{{"x", true}}}}}},
+                             {"null inside", QVariant::fromValue(nullptr)}};
+    const std::pair<const char *, QVariant> values[] = {
+        {"text", QString("登录令牌")},
+        {"empty text", QString("")},
+        {"bytes", QByteArray("\x00\x01\xfe\xff", 4)},
+        {"bool false", false},
+        {"bool true", true},
+        {"integer", qint64(9007199254740993)},
+        {"negative integer", qint64(-5)},
+        {"double", 2.5},
+        {"whole double stays double", 3.0},
+        {"list", QVariantList{"a", qint64(1)}},
+        {"empty list", QVariantList{}},
+        {"dictionary", nested},
+        {"empty dictionary", QVariantMap{}},
+    };
+    {
+        UserDefaults store(storePath());
+        for (const auto &[key, value] : values)
+            ASSERT_TRUE(store.setValue(key, value)) << key;
+    }
+    UserDefaults reopened(storePath());
+    for (const auto &[key, value] : values) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(sameTyped(reopened.value(key), value))
+            << reopened.value(key).typeName() << " vs " << value.typeName();
+    }
+}
+
+TEST_F(PersistenceTest, SmallerIntegerAndListKindsAreStoredAsTheStoreKinds)
+{
+    UserDefaults store(storePath());
+    ASSERT_TRUE(store.setValue("int", 7));
+    ASSERT_TRUE(store.setValue("strings", QStringList{"SH600000", "SZ000001"}));
+    // What is read back in this run is what a later run reads from the file.
+    EXPECT_TRUE(sameTyped(store.value("int"), QVariant(qint64(7))));
+    EXPECT_TRUE(sameTyped(store.value("strings"), QVariantList{"SH600000", "SZ000001"}));
+    UserDefaults reopened(storePath());
+    EXPECT_TRUE(sameTyped(reopened.value("int"), QVariant(qint64(7))));
+}
+
+TEST_F(PersistenceTest, NullValueAndRemoveObjectDeleteTheKeyOnDisk)
+{
+    UserDefaults store(storePath());
+    store.setValue("QM_USER_DEFAULTS_0", QString("token"));
+    store.setValue("QM_USER_DEFAULTS_1", QString("gateway"));
+    EXPECT_TRUE(store.setValue("QM_USER_DEFAULTS_0", QVariant()));
+    EXPECT_TRUE(store.removeObject("QM_USER_DEFAULTS_1"));
+    EXPECT_FALSE(store.contains("QM_USER_DEFAULTS_0"));
+    UserDefaults reopened(storePath());
+    EXPECT_FALSE(reopened.contains("QM_USER_DEFAULTS_0"));
+    EXPECT_FALSE(reopened.contains("QM_USER_DEFAULTS_1"));
+}
+
+TEST_F(PersistenceTest, StoreFileIsReadableByItsOwnerOnly)
+{
+    UserDefaults store(storePath());
+    ASSERT_TRUE(store.setValue("QM_USER_DEFAULTS_0", QString("secret-token")));
+    EXPECT_EQ(permissionBits(storePath()), mode_t(0600));
+    // A file that was opened up by someone else is closed again on the next write.
+    ::chmod(QFile::encodeName(storePath()).constData(), 0644);
+    ASSERT_TRUE(store.setValue("QM_USER_DEFAULTS_1", QString("gateway-token")));
+    EXPECT_EQ(permissionBits(storePath()), mode_t(0600));
+}
+
+TEST_F(PersistenceTest, UnstorableValueIsRefusedAndChangesNothing)
+{
+    UserDefaults store(storePath());
+    store.setValue("k", QString("before"));
+    EXPECT_FALSE(store.setValue("k", QVariantList{QString("ok"), QDateTime::currentDateTime()}));
+    EXPECT_TRUE(sameTyped(store.value("k"), QString("before")));
+    EXPECT_TRUE(sameTyped(UserDefaults(storePath()).value("k"), QString("before")));
+}
+
+TEST_F(PersistenceTest, UnreadableStoreFileStartsEmptyAndIsKeptAside)
+{
+    const QByteArray valid = *fnd::PropertyList::encode(QVariantMap{{"k", QString("v")}});
+    QByteArray deep;
+    for (int i = 0; i < 100000; ++i)
+        deep.append(char(0x81));  // array of one element, nested 100000 deep
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty file", QByteArray()},
+        {"text garbage", "not a settings file"},
+        {"cut off half-way", valid.left(valid.size() / 2)},
+        {"trailing garbage", valid + "xx"},
+        {"root is a list", *fnd::PropertyList::encode(QVariantList{1})},
+        {"an array claiming 2^64 elements", QByteArray::fromHex("d9d9f7a2") + "\x9b" + QByteArray(8, '\xff')},
+        {"bytes claiming 2^63 length", QByteArray::fromHex("5b7fffffffffffffff00")},
+        {"nesting far too deep", QByteArray::fromHex("d9d9f7") + deep},
+        {"plain CBOR map without the format marker", QByteArray::fromHex("a1616b6176")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(storePath(), c.bytes);
+        UserDefaults store(storePath());
+        EXPECT_FALSE(store.contains("k"));
+        EXPECT_EQ(readAll(storePath() + ".corrupt"), c.bytes);
+        EXPECT_TRUE(store.setValue("k", QString("fresh")));
+        EXPECT_TRUE(sameTyped(UserDefaults(storePath()).value("k"), QString("fresh")));
+        QFile::remove(storePath() + ".corrupt");
+    }
+}
+
+TEST_F(PersistenceTest, FailedWriteKeepsTheOldFileAndTheValueForThisRun)
+{
+    UserDefaults store(storePath());
+    ASSERT_TRUE(store.setValue("small", QString("kept")));
+    const QByteArray before = readAll(storePath());
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_FALSE(store.setValue("large", largeTree()));
+    }
+    EXPECT_EQ(readAll(storePath()), before);
+    EXPECT_TRUE(store.contains("large"));
+    EXPECT_FALSE(UserDefaults(storePath()).contains("large"));
+}
+
+TEST_F(PersistenceTest, StandardStoreFollowsTheHomeFolder)
+{
+    UserDefaults::standard().setValue("QM_USER_DEFAULTS_3", true);
+    EXPECT_TRUE(UserDefaults::standard().filePath().startsWith(homePath()));
+    EXPECT_TRUE(QFile::exists(UserDefaults::standard().filePath()));
+    const QByteArray firstHome = qgetenv("QUILLMERE_HOME");
+
+    QTemporaryDir otherHome;
+    ASSERT_TRUE(otherHome.isValid());
+    qputenv("QUILLMERE_HOME", otherHome.path().toUtf8());
+    EXPECT_FALSE(UserDefaults::standard().contains("QM_USER_DEFAULTS_3"));
+
+    qputenv("QUILLMERE_HOME", firstHome);
+    EXPECT_TRUE(sameTyped(UserDefaults::standard().value("QM_USER_DEFAULTS_3"), true));
+}
+
+TEST_F(PersistenceTest, ArchiveRoundTripKeepsTheWholeReply)
+{
+    const QVariant reply = replyTree();
+    ASSERT_TRUE(KeyedArchive::archiveRootObject(reply, archivePath()));
+    EXPECT_TRUE(sameTyped(KeyedArchive::unarchiveObjectWithFile(archivePath()), reply));
+}
+
+TEST_F(PersistenceTest, MissingOrCorruptArchiveReadsAsNothing)
+{
+    EXPECT_FALSE(KeyedArchive::unarchiveObjectWithFile(archivePath()).isValid());
+    ASSERT_TRUE(KeyedArchive::archiveRootObject(replyTree(), archivePath()));
+    const QByteArray bytes = readAll(archivePath());
+    writeAll(archivePath(), bytes.left(bytes.size() - 3));
+    EXPECT_FALSE(KeyedArchive::unarchiveObjectWithFile(archivePath()).isValid());
+}
+
+TEST_F(PersistenceTest, ArchiveWriteCutOffHalfWayLeavesTheOldFileIntact)
+{
+    ASSERT_TRUE(KeyedArchive::archiveRootObject(replyTree(), archivePath()));
+    const QByteArray before = readAll(archivePath());
+    ASSERT_GT(fnd::PropertyList::encode(largeTree())->size(), 16 * 1024);
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(KeyedArchive::archiveRootObject(largeTree(), archivePath()));
+    }
+    EXPECT_EQ(readAll(archivePath()), before);
+    EXPECT_TRUE(sameTyped(KeyedArchive::unarchiveObjectWithFile(archivePath()), replyTree()));
+    // No half-written temporary file is left beside it.
+    EXPECT_EQ(QDir(QFileInfo(archivePath()).absolutePath()).entryList(QDir::Files),
+              QStringList{"archiveFile_42"});
+}
+
+TEST_F(PersistenceTest, UnarchivableValueLeavesTheOldFileIntact)
+{
+    ASSERT_TRUE(KeyedArchive::archiveRootObject(replyTree(), archivePath()));
+    EXPECT_FALSE(KeyedArchive::archiveRootObject(
+        QVariantMap{{"when", QDateTime::currentDateTime()}}, archivePath()));
+    EXPECT_FALSE(KeyedArchive::archiveRootObject(QVariant(), archivePath()));
+    EXPECT_TRUE(sameTyped(KeyedArchive::unarchiveObjectWithFile(archivePath()), replyTree()));
+}
