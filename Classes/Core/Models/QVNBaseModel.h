@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Platform/Foundation/ModelMapper.h"
+
+#include <QString>
+
+// The base of every model mapped from JSON.
+//
+// A model lists its mapped members once, in a static table returned by
+// `fields()` and built with fnd::fields / fnd::field (see ModelMapper.h). The
+// models of this app take nearly every property as optional, so a member is
+// optional unless its table entry says `.required()`: a required property that
+// is missing or null makes the whole model map to nothing. Members that are not
+// in the table (app flags such as `hasAdd`, and `statusCode`) are never mapped.
+//
+//   class QVNExampleModel : public QVNBaseModel {
+//   public:
+//       QString name;
+//       static const fnd::FieldTable<QVNExampleModel> &fields();
+//   };
+//   // .cpp: static const auto table = fnd::fields<QVNExampleModel>(
+//   //           fnd::field("name", &QVNExampleModel::name).required());
+//
+// Map with fnd::mapModel<M>(object) / fnd::mapArray<M>(array); write back with
+// fnd::toJson(model).
+class QVNBaseModel {
+public:
+    // Always ignored by the mapping: stays 0 even when the JSON carries it.
+    // Never list it in a model's table.
+    qint32 statusCode = 0;
+
+    // True for the properties that the mapping never reads: "statusCode" only.
+    [[nodiscard]] static bool propertyIsIgnored(const QString &propertyName);
+};

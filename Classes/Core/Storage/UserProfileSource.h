@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Classes/Core/Models/QVNUserInfoModel.h"
+#include "Platform/Reactive/Signal.h"
+
+#include <optional>
+
+// The keeper of the logged-in user's profile in memory, which the account layer
+// provides. The settings store reaches it through this interface because the
+// profile refresh needs the HTTP client, which sits above storage.
+class UserProfileSource {
+public:
+    virtual ~UserProfileSource() = default;
+
+    // The in-memory profile, or none before a login or refresh has set one.
+    [[nodiscard]] virtual std::optional<QVNUserInfoModel> userModel() const = 0;
+    virtual void setUserModel(const QVNUserInfoModel &model) = 0;
+    // The profile refresh ("users/me"); none when no login token is stored.
+    [[nodiscard]] virtual std::optional<rx::Signal<QVNUserInfoModel>> getUserInfo() = 0;
+};

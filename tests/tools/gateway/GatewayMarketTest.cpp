@@ -1,0 +1,115 @@
+#include "tests/support/TestHelpers.h"
+#include "tools/gateway/Gateway.h"
+#include "tools/gateway/MarketData.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using gw::MarketData;
+
+QList<QJsonObject> everyRecord(const MarketData &market)
+{
+    QList<QJsonObject> records;
+    for (const gw::Security &security : market.securities())
+        records.append(market.fullRecord(security));
+    return records;
+}
+
+TEST(GatewayMarket, SameSeedGivesTheSameMarketTickForTick)
+{
+    constexpr int kTicks = 50;
+    MarketData one(7);
+    MarketData two(7);
+    MarketData other(8);
+    for (int i = 0; i < kTicks; ++i) {
+        one.advance();
+        two.advance();
+        other.advance();
+    }
+    EXPECT_EQ(everyRecord(one), everyRecord(two));
+    EXPECT_NE(everyRecord(one), everyRecord(other));
+}
+
+TEST(GatewayMarket, UniverseHoldsTheIndexesAndAboutTwoHundredNamedStocks)
+{
+    const MarketData market(1);
+    static const QRegularExpression kStockCode("^(SH6\\d{5}|SZ00\\d{4}|SZ300\\d{3})$");
+    static const QRegularExpression kChinese("^[\\x{4e00}-\\x{9fff}]{2,}");
+    QSet<QString> codes;
+    QSet<QString> names;
+    int stocks = 0;
+    for (const gw::Security &security : market.securities()) {
+        SCOPED_TRACE(security.code.toStdString());
+        codes.insert(security.code);
+        names.insert(security.name);
+        EXPECT_TRUE(kChinese.match(security.name).hasMatch());
+        if (security.index)
+            continue;
+        ++stocks;
+        EXPECT_TRUE(kStockCode.match(security.code).hasMatch());
+    }
+    EXPECT_EQ(stocks, 200);
+    EXPECT_EQ(codes.size(), market.securities().size());
+    EXPECT_EQ(names.size(), market.securities().size());
+    for (const QString index : {"SH000001", "SZ399001", "SZ399006", "SH000300"}) {
+        ASSERT_NE(market.find(index), nullptr) << index.toStdString();
+        EXPECT_TRUE(market.find(index)->index);
+    }
+    for (const QString code : {"SH600000", "SZ000001"}) {
+        ASSERT_NE(market.find(code), nullptr) << code.toStdString();
+        EXPECT_FALSE(market.find(code)->suspended);
+    }
+    EXPECT_EQ(market.find("SH600001"), nullptr);
+}
+
+TEST(GatewayMarket, PricesWalkInsideTheDailyLimitsAndFiguresAgree)
+{
+    constexpr int kTicks = 2000;
+    MarketData market(3);
+    QHash<QString, double> volumes;
+    bool sawSuspended = false;
+    for (int i = 0; i < kTicks; ++i)
+        market.advance();
+    for (const gw::Security &security : market.securities()) {
+        SCOPED_TRACE(security.code.toStdString());
+        const QJsonObject r = market.fullRecord(security);
+        const double last = r["ZuiXinJia"].toDouble();
+        const double close = r["ZuoShou"].toDouble();
+        EXPECT_NEAR(r["ZhangDie"].toDouble(), last - close, 0.006);
+        EXPECT_NEAR(r["ZhangFu"].toDouble(), (last - close) / close * 100, 0.006);
+        EXPECT_LE(r["ZuiDiJia"].toDouble(), last);
+        EXPECT_GE(r["ZuiGaoJia"].toDouble(), last);
+        if (security.index)
+            continue;
+        EXPECT_LE(last, r["ZhangTing"].toDouble());
+        EXPECT_GE(last, r["DieTing"].toDouble());
+        EXPECT_EQ(r["NeiPan"].toDouble() + r["WaiPan"].toDouble(), r["ChengJiaoLiang"].toDouble());
+        if (security.suspended) {
+            sawSuspended = true;
+            EXPECT_EQ(r["ShiFouTingPai"].toInt(), 1);
+            EXPECT_EQ(last, close);
+            EXPECT_EQ(r["ChengJiaoLiang"].toDouble(), 0);
+            EXPECT_FALSE(r.contains("WeiTuoMaiRuJia1"));
+        } else {
+            EXPECT_EQ(r["ShiFouTingPai"].toInt(), 0);
+            EXPECT_LT(r["WeiTuoMaiRuJia1"].toDouble(), r["WeiTuoMaiChuJia1"].toDouble());
+        }
+    }
+    EXPECT_TRUE(sawSuspended);
+}
+
+TEST(GatewayMarket, GatewayTicksByItselfUnlessStopped)
+{
+    gw::Gateway gateway;
+    EXPECT_EQ(gateway.tickInterval(), gw::Gateway::kDefaultTickMs);
+    gateway.setTickInterval(10);
+    EXPECT_TRUE(qmtest::waitFor([&] { return gateway.market().tickCount() >= 3; }));
+    gateway.setTickInterval(0);
+    EXPECT_EQ(gateway.tickInterval(), 0);
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "tools/gateway/Reply.h"
+#include "tools/gateway/Request.h"
+#include "tools/gateway/Rng.h"
+#include "tools/gateway/WsRequest.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+class QWebSocket;
+class QWebSocketServer;
+
+namespace gw {
+
+class HttpConnection;
+class MarketData;
+class PushChannel;
+class WsSession;
+
+enum class Fault {
+    None,
+    CloseSocket,   // close WebSocket connections at once and on each frame they send
+    Silent,        // accept WebSocket frames, never answer them, push nothing
+    Garbage,       // every WebSocket reply and JSON HTTP reply carries non-JSON bytes
+    Unauthorized,  // every call of the maker's API answers 401 {"message":"unauthorized"}
+};
+
+// The local test gateway: one loopback port that serves the maker's HTTP API,
+// the market-data gateway (HTTP form and WebSocket "/ws") and the push
+// channel ("/push/register", WebSocket "/push/ws"). Tests run it in-process
+// on port 0; scripts/run starts it as quillmere-gateway.
+class Gateway : public QObject
+{
+    Q_OBJECT
+
+public:
+    using HttpHandler = std::function<Reply(const Request &)>;
+    // Answers one market-data request with the reply's "Data"; nullopt makes
+    // the reply {"Err":-1,"Data":{}}.
+    using MarketHandler = std::function<std::optional<QJsonObject>(const WsRequest &)>;
+    enum class Serve { WebSocketAndHttp, WebSocketOnly };
+
+    static constexpr int kDefaultTickMs = 500;
+    static const QString kDefaultAppId;
+    static const QString kDefaultSecretKey;
+
+    explicit Gateway(quint32 seed = 1, QObject *parent = nullptr);
+    ~Gateway() override;
+
+    // Listens on 127.0.0.1; port 0 picks a free port.
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    QString hostPort() const;  // "127.0.0.1:PORT"
+    QString baseUrl() const;   // "http://127.0.0.1:PORT"
+    quint32 seed() const { return _seed; }
+
+    // HTTP route. `path` is exact, or a prefix when it ends in "*"; `method`
+    // "*" takes any method. Exact routes win over prefixes, longer prefixes
+    // over shorter; registering the same method and path again replaces it.
+    void route(const QByteArray &method, const QString &path, HttpHandler handler);
+    // Market-data request path ("/stkdata"). Served over the WebSocket and,
+    // unless WebSocketOnly, as GET over HTTP with the issued "token" in the query.
+    void wsRoute(const QString &path, MarketHandler handler, Serve serve = Serve::WebSocketAndHttp);
+
+    MarketData &market() { return *_market; }
+    const MarketData &market() const { return *_market; }
+    // Moves the market one step and pushes to every "sub=1" request.
+    void tick();
+    // Automatic ticks every `ms` milliseconds; 0 stops them.
+    void setTickInterval(int ms);
+    int tickInterval() const;
+
+    void setAppId(const QString &appId) { _appId = appId; }
+    void setSecretKey(const QString &secretKey) { _secretKey = secretKey; }
+    QString appId() const { return _appId; }
+    QString secretKey() const { return _secretKey; }
+    QString issueAccessToken();
+    bool isAccessToken(const QString &token) const;
+    QString issueLoginToken();
+    bool isLoginToken(const QString &token) const;
+
+    // A device token as "/push/register" hands out (64 hex digits).
+    QString registerPushDevice();
+    // Sends the notification to every connected push client; how many got it.
+    int deliverPush(const QJsonObject &notification);
+    int pushClientCount() const;
+    int webSocketCount() const;  // open market-data connections
+
+    QList<LoggedRequest> requests() const { return _requests; }
+    QStringList wsFrames() const { return _wsFrames; }
+    void clearLog();
+    // Most HTTP requests received and not yet answered at one time since the
+    // last clearLog().
+    int maxConcurrentHttp() const { return _maxInFlight; }
+
+    void setFault(Fault fault);
+    Fault fault() const { return _fault; }
+    // Holds back every HTTP reply and WebSocket reply by `ms` milliseconds.
+    void setDelay(int ms) { _delayMs = qMax(0, ms); }
+    int delay() const { return _delayMs; }
+    void closeAllSockets();
+    // The next request for `path` (any method) gets this reply, once.
+    void setNextReply(const QString &path, int status, const QByteArray &contentType,
+                      const QByteArray &body);
+
+signals:
+    void requestReceived(const gw::LoggedRequest &request);
+    void wsFrameReceived(const QString &frame);
+    void ticked();
+
+private:
+    friend class HttpConnection;
+    friend class PushChannel;
+    friend class WsSession;
+
+    struct HttpRoute
+    {
+        QByteArray method;
+        QString path;
+        bool prefix = false;
+        HttpHandler handler;
+    };
+    struct MarketRoute
+    {
+        MarketHandler handler;
+        Serve serve = Serve::WebSocketAndHttp;
+    };
+
+    // Called by the connections.
+    Reply handleHttp(const Request &request);
+    int upgradeStatus(const Request &request);
+    void adoptUpgrade(QTcpSocket *socket);
+    void httpStarted();
+    void httpFinished();
+    bool admitFrame(QWebSocket *socket, const QString &text);
+    const MarketHandler *marketHandler(const QString &path) const;
+    static QByteArray garbageBytes();
+
+    void logRequest(const Request &request);
+    const HttpRoute *findRoute(const Request &request, bool *pathKnown) const;
+    std::optional<Reply> marketOverHttp(const Request &request) const;
+    void acceptWebSockets();
+    void installPushRoutes();
+
+    quint32 _seed;
+    Rng _tokens;
+    std::unique_ptr<MarketData> _market;
+    QTcpServer *_server = nullptr;
+    QWebSocketServer *_wsServer = nullptr;
+    QTimer *_tickTimer = nullptr;
+    PushChannel *_push = nullptr;
+    QList<QPointer<HttpConnection>> _connections;
+    QList<QPointer<WsSession>> _sessions;
+
+    QList<HttpRoute> _routes;
+    QHash<QString, MarketRoute> _marketRoutes;
+    QHash<QString, Reply> _nextReplies;
+
+    QString _appId = kDefaultAppId;
+    QString _secretKey = kDefaultSecretKey;
+    QSet<QString> _accessTokens;
+    QSet<QString> _loginTokens;
+
+    QList<LoggedRequest> _requests;
+    QStringList _wsFrames;
+    int _inFlight = 0;
+    int _maxInFlight = 0;
+
+    Fault _fault = Fault::None;
+    int _delayMs = 0;
+};
+
+} // namespace gw

@@ -1,0 +1,191 @@
+#include "tools/gateway/HttpConnection.h"
+
+#include "tools/gateway/Gateway.h"
+#include "tools/gateway/Reply.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace gw {
+namespace {
+
+constexpr int kSwitchingProtocols = 101;
+constexpr int kBadRequest = 400;
+constexpr int kUnauthorized = 401;
+const QByteArray kCrLf = "\r\n";
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 413: return "Payload Too Large";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+QByteArray serialize(const Reply &reply, bool keepAlive)
+{
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + kCrLf;
+    out += "Content-Type: " + reply.contentType + kCrLf;
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + kCrLf;
+    out += QByteArray("Connection: ") + (keepAlive ? "keep-alive" : "close") + kCrLf;
+    for (const auto &[name, value] : reply.headers)
+        out += name + ": " + value + kCrLf;
+    return out + kCrLf + reply.body;
+}
+
+} // namespace
+
+HttpConnection::HttpConnection(QTcpSocket *socket, Gateway *gateway)
+    : QObject(gateway)
+    , _gateway(gateway)
+    , _socket(socket)
+{
+    socket->setParent(this);
+    connect(socket, &QTcpSocket::readyRead, this, &HttpConnection::readRequests);
+    connect(socket, &QTcpSocket::disconnected, this, &HttpConnection::onDisconnected);
+    readRequests();
+}
+
+void HttpConnection::abort()
+{
+    if (_socket)
+        _socket->abort();
+}
+
+void HttpConnection::onDisconnected()
+{
+    // A request still being answered finishes first, so the in-flight count stays right.
+    if (_state != State::Busy) {
+        _state = State::Closed;
+        deleteLater();
+    }
+}
+
+void HttpConnection::readRequests()
+{
+    while (_socket && (_state == State::Head || _state == State::Body)) {
+        if (_state == State::Head && !readHead())
+            return;
+        if (_state == State::Body && !readBody())
+            return;
+    }
+}
+
+bool HttpConnection::readHead()
+{
+    // Blank lines between requests are allowed and ignored.
+    while (_socket->bytesAvailable() >= kCrLf.size() && _socket->peek(kCrLf.size()) == kCrLf)
+        _socket->skip(kCrLf.size());
+
+    // Peek, don't read: an upgrade request must reach the WebSocket server unread.
+    const QByteArray buffered = _socket->peek(HttpParser::kMaxHeadBytes + 1);
+    const qsizetype length = HttpParser::headLength(buffered);
+    if (length < 0) {
+        if (buffered.size() > HttpParser::kMaxHeadBytes)
+            refuse(kBadRequest);
+        return false;
+    }
+    constexpr qsizetype kBlankLine = 4;
+    _head = HttpParser::parseHead(buffered.left(length - kBlankLine));
+    if (_head.error != 0) {
+        refuse(_head.error);
+        return false;
+    }
+    if (_head.upgrade && _head.request.method == "GET") {
+        handOver();
+        return false;
+    }
+    _socket->skip(length);
+    _body.clear();
+    _state = State::Body;
+    return true;
+}
+
+bool HttpConnection::readBody()
+{
+    const qint64 missing = _head.contentLength - _body.size();
+    if (missing > 0)
+        _body += _socket->read(missing);
+    if (_body.size() < _head.contentLength)
+        return false;
+    dispatch();
+    return true;
+}
+
+void HttpConnection::dispatch()
+{
+    _state = State::Busy;
+    Request request = _head.request;
+    request.body = _body;
+    if (request.header("Content-Type").toLower().startsWith("application/x-www-form-urlencoded"))
+        request.form = HttpParser::parseForm(_body);
+
+    _gateway->httpStarted();
+    const Reply reply = _gateway->handleHttp(request);
+    const bool keepAlive = _head.keepAlive;
+    const int delay = _gateway->delay();
+    if (delay > 0) {
+        QTimer::singleShot(delay, this, [this, reply, keepAlive] { respond(reply, keepAlive); });
+        return;
+    }
+    respond(reply, keepAlive);
+}
+
+void HttpConnection::respond(const Reply &reply, bool keepAlive)
+{
+    _gateway->httpFinished();
+    if (!_socket || _socket->state() != QAbstractSocket::ConnectedState) {
+        _state = State::Closed;
+        deleteLater();
+        return;
+    }
+    _socket->write(serialize(reply, keepAlive));
+    if (!keepAlive) {
+        _state = State::Closed;
+        _socket->disconnectFromHost();
+        return;
+    }
+    _state = State::Head;
+    readRequests();
+}
+
+void HttpConnection::refuse(int status)
+{
+    _state = State::Closed;
+    _socket->write(serialize(Reply::text(reasonPhrase(status), status), false));
+    _socket->disconnectFromHost();
+}
+
+void HttpConnection::handOver()
+{
+    const int status = _gateway->upgradeStatus(_head.request);
+    if (status != kSwitchingProtocols) {
+        _socket->skip(HttpParser::headLength(_socket->peek(HttpParser::kMaxHeadBytes + 1)));
+        _state = State::Closed;
+        const Reply reply = status == kUnauthorized ? Reply::error(status, QStringLiteral("unauthorized"))
+                                                    : Reply::text(reasonPhrase(status), status);
+        _socket->write(serialize(reply, false));
+        _socket->disconnectFromHost();
+        return;
+    }
+    QTcpSocket *socket = _socket;
+    socket->disconnect(this);
+    _socket = nullptr;
+    _state = State::Closed;
+    _gateway->adoptUpgrade(socket);
+    deleteLater();
+}
+
+} // namespace gw

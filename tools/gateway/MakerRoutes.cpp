@@ -1,0 +1,53 @@
+#include "tools/gateway/MakerRoutes.h"
+
+#include "tools/gateway/Gateway.h"
+#include "tools/gateway/Rng.h"
+
+namespace gw {
+namespace {
+
+constexpr int kUnauthorized = 401;
+constexpr int kUserIdDigits = 24;
+constexpr int kPhoneDigits = 8;
+constexpr quint64 kProfileStream = 0x70726F66696C65ull;
+
+QJsonObject userProfile(quint32 seed)
+{
+    Rng rng(quint64(seed) ^ kProfileStream);
+    const QString id = rng.hex(kUserIdDigits);
+    QString phone = QStringLiteral("138");
+    for (int i = 0; i < kPhoneDigits; ++i)
+        phone += QChar(u'0' + rng.bounded(0, 10));
+    return QJsonObject{
+        {QStringLiteral("_id"), id},
+        {QStringLiteral("mobile"), phone},
+        {QStringLiteral("createdAt"), QStringLiteral("2024-05-01T08:00:00.000Z")},
+        {QStringLiteral("updatedAt"), QStringLiteral("2025-01-15T09:30:00.000Z")},
+        {QStringLiteral("alarmDisabled"), false},
+        {QStringLiteral("validAt"), QStringLiteral("2027-01-01T00:00:00.000Z")},
+    };
+}
+
+Reply cookiePage(const Request &request)
+{
+    const QString cookie = QString::fromUtf8(request.header("Cookie")).toHtmlEscaped();
+    const QString page = QStringLiteral(
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>page</title></head>"
+        "<body><p id=\"cookie\">%1</p></body></html>\n").arg(cookie);
+    return Reply::html(page.toUtf8());
+}
+
+} // namespace
+
+void installMakerRoutes(Gateway &gateway)
+{
+    Gateway *g = &gateway;
+    gateway.route("GET", QStringLiteral("/main/users/me"), [g](const Request &request) {
+        if (!g->isLoginToken(request.bearerToken()))
+            return Reply::error(kUnauthorized, QStringLiteral("unauthorized"));
+        return Reply::envelope(userProfile(g->seed()));
+    });
+    gateway.route("GET", QStringLiteral("/m/page"), cookiePage);
+}
+
+} // namespace gw

@@ -1,0 +1,335 @@
+#include "tools/gateway/MarketData.h"
+
+#include <QDateTime>
+#include <QJsonValue>
+
+#include <algorithm>
+#include <cmath>
+
+namespace gw {
+namespace {
+
+constexpr int kShanghaiStocks = 100;
+constexpr int kShenzhenStocks = 60;
+constexpr int kGrowthStocks = 40;
+constexpr int kShanghaiFirst = 600000;
+constexpr int kShanghaiStep = 3;
+constexpr int kShenzhenFirst = 1;
+constexpr int kShenzhenStep = 2;
+constexpr int kGrowthFirst = 300001;
+constexpr int kGrowthStep = 3;
+constexpr int kCodeDigits = 6;
+
+constexpr double kMainBoardLimit = 0.1;
+constexpr double kGrowthBoardLimit = 0.2;
+constexpr double kStockVolatility = 0.004;
+constexpr double kIndexVolatility = 0.001;
+constexpr double kPriceTick = 0.01;
+constexpr double kMinPrice = 0.01;
+constexpr double kPercent = 100.0;
+constexpr qint64 kLot = 100;
+constexpr int kOrderBookLevels = 5;
+
+constexpr int kSecondsPerTick = 3;
+constexpr int kTicksPerMinute = 60 / kSecondsPerTick;
+constexpr int kLongestChangeMinutes = 5;
+constexpr qsizetype kHistoryLength = kLongestChangeMinutes * kTicksPerMinute + 1;
+constexpr int kOpeningTicks = 20;
+constexpr int kMaxTradesPerTick = 60;
+
+constexpr double kSuspendedShare = 0.03;
+constexpr double kMarginShare = 0.4;
+constexpr double kBuyShare = 0.5;
+
+const QDate kTradingDay(2025, 3, 3);
+const QTime kOpeningTime(9, 30);
+
+// Codes the tests and the app's defaults name; they always trade.
+const QStringList kAlwaysTrading = {QStringLiteral("SH600000"), QStringLiteral("SZ000001")};
+
+const QStringList kNameHeads = {
+    QStringLiteral("澄川"), QStringLiteral("云岭"), QStringLiteral("青禾"), QStringLiteral("星澜"),
+    QStringLiteral("北辰"), QStringLiteral("远帆"), QStringLiteral("瀚海"), QStringLiteral("嘉穗"),
+    QStringLiteral("锦程"), QStringLiteral("泓源"), QStringLiteral("岳川"), QStringLiteral("明昇"),
+    QStringLiteral("长汀"), QStringLiteral("碧泉"), QStringLiteral("朗峰"), QStringLiteral("沐阳"),
+    QStringLiteral("启航"), QStringLiteral("拓原"), QStringLiteral("晨曦"), QStringLiteral("鸿鹄"),
+};
+const QStringList kNameTails = {
+    QStringLiteral("科技"), QStringLiteral("电子"), QStringLiteral("药业"), QStringLiteral("银行"),
+    QStringLiteral("能源"), QStringLiteral("材料"), QStringLiteral("股份"), QStringLiteral("控股"),
+    QStringLiteral("电气"), QStringLiteral("传媒"), QStringLiteral("化工"), QStringLiteral("汽车"),
+    QStringLiteral("食品"), QStringLiteral("地产"), QStringLiteral("证券"), QStringLiteral("环保"),
+    QStringLiteral("智能"), QStringLiteral("精工"), QStringLiteral("重工"), QStringLiteral("光电"),
+};
+
+struct IndexSeed
+{
+    const char *code;
+    const char *name;
+    double level;
+};
+const IndexSeed kIndexes[] = {
+    {"SH000001", "上证指数", 3000},
+    {"SZ399001", "深证成指", 10000},
+    {"SZ399006", "创业板指", 2000},
+    {"SH000300", "沪深300", 3800},
+};
+
+double round2(double value)
+{
+    return std::round(value * kPercent) / kPercent;
+}
+
+qint64 roundToLot(double shares)
+{
+    return std::max<qint64>(kLot, qint64(std::llround(shares / kLot)) * kLot);
+}
+
+QString code(const char *market, int number)
+{
+    return QLatin1String(market) + QString::number(number).rightJustified(kCodeDigits, QLatin1Char('0'));
+}
+
+} // namespace
+
+MarketData::MarketData(quint32 seed)
+    : _rng(seed)
+{
+    addIndexes();
+    addStocks();
+    for (qsizetype i = 0; i < _securities.size(); ++i) {
+        _securities[i].id = int(i) + 1;
+        _byCode.insert(_securities.at(i).code, i);
+    }
+}
+
+const QStringList &MarketData::indexCodes()
+{
+    static const QStringList codes = [] {
+        QStringList list;
+        for (const auto &index : kIndexes)
+            list.append(QLatin1String(index.code));
+        return list;
+    }();
+    return codes;
+}
+
+void MarketData::addIndexes()
+{
+    constexpr double kLevelSpread = 0.1;
+    constexpr int kIndexTickLots = 100000;
+    constexpr int kMostIndexTickSteps = 10;
+    for (const auto &seed : kIndexes) {
+        Security index;
+        index.code = QLatin1String(seed.code);
+        index.name = QString::fromUtf8(seed.name);
+        index.index = true;
+        index.limitRatio = kMainBoardLimit;
+        index.prevClose = round2(seed.level * _rng.uniform(1 - kLevelSpread, 1 + kLevelSpread));
+        index.open = index.last = index.high = index.low = index.prevClose;
+        index.history = {index.prevClose};
+        index.typicalTickVolume = kIndexTickLots * kLot * _rng.bounded(1, kMostIndexTickSteps);
+        _securities.append(index);
+    }
+}
+
+void MarketData::addStocks()
+{
+    QStringList names;
+    for (const QString &head : kNameHeads) {
+        for (const QString &tail : kNameTails)
+            names.append(head + tail);
+    }
+    for (qsizetype i = names.size() - 1; i > 0; --i)
+        names.swapItemsAt(i, qsizetype(_rng.next() % quint64(i + 1)));
+
+    qsizetype next = 0;
+    for (int i = 0; i < kShanghaiStocks; ++i)
+        addStock(code("SH", kShanghaiFirst + i * kShanghaiStep), names.at(next++), kMainBoardLimit);
+    for (int i = 0; i < kShenzhenStocks; ++i)
+        addStock(code("SZ", kShenzhenFirst + i * kShenzhenStep), names.at(next++), kMainBoardLimit);
+    for (int i = 0; i < kGrowthStocks; ++i)
+        addStock(code("SZ", kGrowthFirst + i * kGrowthStep), names.at(next++), kGrowthBoardLimit);
+}
+
+void MarketData::addStock(const QString &stockCode, const QString &name, double limitRatio)
+{
+    constexpr double kLowestClose = 3;
+    constexpr double kHighestClose = 60;
+    constexpr double kOpeningGap = 0.02;
+    constexpr double kFewestShares = 2e8;
+    constexpr double kMostShares = 5e9;
+    constexpr double kLeastFloat = 0.5;
+    constexpr int kFewestTickLots = 50;
+    constexpr int kMostTickLots = 2000;
+    constexpr double kLeastEarnings = 0.05;
+    constexpr double kMostEarnings = 2.5;
+    constexpr double kLeastBook = 1;
+    constexpr double kMostBook = 15;
+
+    Security stock;
+    stock.code = stockCode;
+    stock.name = name;
+    stock.limitRatio = limitRatio;
+    stock.prevClose = round2(_rng.uniform(kLowestClose, kHighestClose));
+    stock.open = round2(stock.prevClose * (1 + _rng.uniform(-kOpeningGap, kOpeningGap)));
+    stock.totalShares = std::round(_rng.uniform(kFewestShares, kMostShares));
+    stock.floatShares = std::round(stock.totalShares * _rng.uniform(kLeastFloat, 1));
+    stock.earningsPerShare = round2(_rng.uniform(kLeastEarnings, kMostEarnings));
+    stock.bookPerShare = round2(_rng.uniform(kLeastBook, kMostBook));
+    stock.typicalTickVolume = kLot * _rng.bounded(kFewestTickLots, kMostTickLots);
+    stock.marginTrading = _rng.uniform() < kMarginShare || kAlwaysTrading.contains(stockCode);
+    stock.suspended = _rng.uniform() < kSuspendedShare && !kAlwaysTrading.contains(stockCode);
+    if (stock.suspended) {
+        stock.open = stock.last = stock.high = stock.low = stock.prevClose;
+        stock.history = {stock.last};
+    } else {
+        stock.last = stock.high = stock.low = stock.open;
+        stock.history = {stock.last};
+        stock.volume = stock.typicalTickVolume * kOpeningTicks;
+        stock.outerVolume = stock.volume / 2;
+        stock.lastVolume = stock.typicalTickVolume;
+        stock.amount = std::round(double(stock.volume) * stock.open);
+        stock.trades = kOpeningTicks * kMaxTradesPerTick / 2;
+    }
+    _securities.append(stock);
+}
+
+const Security *MarketData::find(const QString &securityCode) const
+{
+    const auto it = _byCode.constFind(securityCode);
+    return it == _byCode.cend() ? nullptr : &_securities.at(*it);
+}
+
+void MarketData::advance()
+{
+    constexpr double kLeastTickShare = 0.2;
+    constexpr double kMostTickShare = 1.8;
+    ++_ticks;
+    for (Security &s : _securities) {
+        if (!s.index && s.suspended)
+            continue;
+        // The sum of three uniforms is a cheap bell curve that stays deterministic.
+        const double volatility = s.index ? kIndexVolatility : kStockVolatility;
+        const double shock = (_rng.uniform() + _rng.uniform() + _rng.uniform() - 1.5) * 2 * volatility;
+        const double ceiling = round2(s.prevClose * (1 + s.limitRatio));
+        const double floor = std::max(kMinPrice, round2(s.prevClose * (1 - s.limitRatio)));
+        const double price = std::clamp(round2(s.last * (1 + shock)), floor, ceiling);
+        s.last = price;
+        s.high = std::max(s.high, price);
+        s.low = std::min(s.low, price);
+
+        const qint64 shares =
+            roundToLot(double(s.typicalTickVolume) * _rng.uniform(kLeastTickShare, kMostTickShare));
+        s.volume += shares;
+        s.lastVolume = shares;
+        if (_rng.uniform() < kBuyShare)
+            s.outerVolume += shares;
+        s.amount += std::round(double(shares) * price);
+        s.trades += _rng.bounded(1, kMaxTradesPerTick);
+        s.history.append(price);
+        if (s.history.size() > kHistoryLength)
+            s.history.removeFirst();
+    }
+}
+
+QString MarketData::timeText() const
+{
+    const QDateTime time(kTradingDay, kOpeningTime);
+    return time.addSecs(qint64(_ticks) * kSecondsPerTick).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+double MarketData::changeOver(const Security &s, int minutes) const
+{
+    const qsizetype back = qsizetype(minutes) * kTicksPerMinute;
+    const double then = s.history.at(std::max<qsizetype>(0, s.history.size() - 1 - back));
+    return then > 0 ? round2((s.last - then) / then * kPercent) : 0;
+}
+
+QJsonObject MarketData::record(const Security &security, const QStringList &fields) const
+{
+    const QJsonObject full = fullRecord(security);
+    QJsonObject picked{{QStringLiteral("Obj"), security.code}};
+    for (const QString &field : fields) {
+        const auto it = full.constFind(field);
+        if (it != full.constEnd())
+            picked.insert(field, *it);
+    }
+    return picked;
+}
+
+QJsonObject MarketData::fullRecord(const Security &s) const
+{
+    const double last = s.last;
+    const double open = s.open;
+    const double high = s.high;
+    const double low = s.low;
+    const double change = round2(last - s.prevClose);
+    const double expectedVolume = double(s.typicalTickVolume) * std::max(kOpeningTicks, _ticks);
+
+    QJsonObject r{
+        {QStringLiteral("Obj"), s.code},
+        {QStringLiteral("Id"), s.id},
+        {QStringLiteral("ZhongWenJianCheng"), s.name},
+        {QStringLiteral("ShiJian"), timeText()},
+        {QStringLiteral("ZuiXinJia"), last},
+        {QStringLiteral("ZuoShou"), s.prevClose},
+        {QStringLiteral("KaiPanJia"), open},
+        {QStringLiteral("ZuiGaoJia"), high},
+        {QStringLiteral("ZuiDiJia"), low},
+        {QStringLiteral("ZhangDie"), change},
+        {QStringLiteral("ZhangFu"), round2(change / s.prevClose * kPercent)},
+        {QStringLiteral("ZhenFu"), round2((high - low) / s.prevClose * kPercent)},
+        {QStringLiteral("ChengJiaoLiang"), s.volume},
+        {QStringLiteral("ChengJiaoE"), s.amount},
+        {QStringLiteral("XianShou"), s.lastVolume},
+        {QStringLiteral("ZongChengJiaoBiShu"), s.trades},
+        {QStringLiteral("JunJia"), s.volume > 0 ? round2(s.amount / double(s.volume)) : last},
+        {QStringLiteral("LiangBi"), round2(double(s.volume) / expectedVolume)},
+        {QStringLiteral("ShiFouTingPai"), s.suspended ? 1 : 0},
+    };
+    for (int minutes = 1; minutes <= kLongestChangeMinutes; ++minutes)
+        r.insert(QStringLiteral("FenZhongZhangFu%1").arg(minutes), changeOver(s, minutes));
+    if (s.index)
+        return r;
+
+    r.insert(QStringLiteral("HuanShou"), round2(double(s.volume) / s.floatShares * kPercent));
+    r.insert(QStringLiteral("WaiPan"), s.outerVolume);
+    r.insert(QStringLiteral("NeiPan"), s.volume - s.outerVolume);
+    r.insert(QStringLiteral("ZhangTing"), round2(s.prevClose * (1 + s.limitRatio)));
+    r.insert(QStringLiteral("DieTing"), round2(s.prevClose * (1 - s.limitRatio)));
+    r.insert(QStringLiteral("ShiYingLv"), round2(last / s.earningsPerShare));
+    r.insert(QStringLiteral("ShiJingLv"), round2(last / s.bookPerShare));
+    r.insert(QStringLiteral("ZongShiZhi"), std::round(last * s.totalShares));
+    r.insert(QStringLiteral("LiuTongShiZhi"), std::round(last * s.floatShares));
+    r.insert(QStringLiteral("ZongGuBen"), s.totalShares);
+    r.insert(QStringLiteral("LiuTongAGu"), s.floatShares);
+    r.insert(QStringLiteral("RongZiRongQuanBiaoJi"), s.marginTrading ? 1 : 0);
+    if (!s.suspended)
+        addOrderBook(s, r);
+    return r;
+}
+
+void MarketData::addOrderBook(const Security &s, QJsonObject &r) const
+{
+    constexpr int kFewestLevelLots = 10;
+    constexpr int kMostLevelLots = 3000;
+    // A book drawn from its own stream, so reading it never moves the market.
+    Rng book((quint64(s.id) << 32) ^ quint64(_ticks));
+    qint64 bids = 0;
+    qint64 asks = 0;
+    for (int level = 1; level <= kOrderBookLevels; ++level) {
+        const qint64 bidShares = kLot * book.bounded(kFewestLevelLots, kMostLevelLots);
+        const qint64 askShares = kLot * book.bounded(kFewestLevelLots, kMostLevelLots);
+        bids += bidShares;
+        asks += askShares;
+        r.insert(QStringLiteral("WeiTuoMaiRuJia%1").arg(level), round2(s.last - level * kPriceTick));
+        r.insert(QStringLiteral("WeiTuoMaiRuLiang%1").arg(level), bidShares);
+        r.insert(QStringLiteral("WeiTuoMaiChuJia%1").arg(level), round2(s.last + level * kPriceTick));
+        r.insert(QStringLiteral("WeiTuoMaiChuLiang%1").arg(level), askShares);
+    }
+    r.insert(QStringLiteral("WeiCha"), bids - asks);
+    r.insert(QStringLiteral("WeiBi"), round2(double(bids - asks) / double(bids + asks) * kPercent));
+}
+
+} // namespace gw

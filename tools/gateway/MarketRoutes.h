@@ -1,0 +1,11 @@
+#pragma once
+
+namespace gw {
+
+class Gateway;
+
+// The market-data gateway: "/token/access" and the quote requests
+// "/stkdata" and "/quote/dyna".
+void installMarketRoutes(Gateway &gateway);
+
+} // namespace gw

@@ -1,0 +1,70 @@
+// quillmere-gateway: the local test gateway as a program, for scripts/run.
+#include "tools/gateway/Gateway.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+
+constexpr int kFailure = 1;
+
+bool writePortFile(const QString &path, quint16 port)
+{
+    // Written whole and renamed into place, so a reader never sees half a number.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QByteArray::number(port) + '\n');
+    return file.commit();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quillmere-gateway"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Local test gateway of Quillmere (loopback only)."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port on 127.0.0.1; 0 picks a free one."),
+                                        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption seedOption(QStringLiteral("seed"),
+                                        QStringLiteral("Seed of the made-up market data."),
+                                        QStringLiteral("S"), QStringLiteral("1"));
+    const QCommandLineOption portFileOption(QStringLiteral("port-file"),
+                                            QStringLiteral("Write the bound port to FILE once listening."),
+                                            QStringLiteral("FILE"));
+    parser.addOptions({portOption, seedOption, portFileOption});
+    parser.process(app);
+
+    QTextStream err(stderr);
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    bool seedOk = false;
+    const uint seed = parser.value(seedOption).toUInt(&seedOk);
+    if (!portOk || port > std::numeric_limits<quint16>::max()) {
+        err << "quillmere-gateway: --port takes a number from 0 to 65535\n";
+        return kFailure;
+    }
+    if (!seedOk) {
+        err << "quillmere-gateway: --seed takes a non-negative 32-bit number\n";
+        return kFailure;
+    }
+
+    gw::Gateway gateway(seed);
+    if (!gateway.listen(quint16(port))) {
+        err << "quillmere-gateway: cannot listen on 127.0.0.1:" << port << '\n';
+        return kFailure;
+    }
+    if (parser.isSet(portFileOption) && !writePortFile(parser.value(portFileOption), gateway.port())) {
+        err << "quillmere-gateway: cannot write " << parser.value(portFileOption) << '\n';
+        return kFailure;
+    }
+    QTextStream(stdout) << "gateway listening on " << gateway.hostPort() << Qt::endl;
+    return app.exec();
+}
