@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QSizeF>
+
+// Sizes, colours and timings of the app's shared widgets, in points.
+namespace component::style {
+
+// Colours shared by bars and menus.
+inline const QColor kAccentBlue{90, 150, 255};
+inline const QColor kTextGrey{160, 160, 160};
+inline const QColor kMenuBoxColor{0, 0, 0};
+
+// The screen the app's proportional sizes are drawn for.
+inline constexpr QSizeF kDesignScreen{375, 667};
+
+// Segmented bar
+inline constexpr qreal kSegmentSideInset = 10;        // items start 10 points in, end 10 before the edge
+inline constexpr qreal kSegmentTitleImageGap = 5;     // between an item's title and its image
+inline constexpr qreal kSegmentButtonFontSize = 15;   // adaptive, until the bar sets its own
+inline constexpr qreal kSegmentSeparatorWidth = 0.3;
+inline constexpr qreal kSegmentLineThickness = 1;     // underline and indicator
+inline constexpr qreal kIndicatorSlideSeconds = 0.3;
+
+// Drop-down menu
+inline constexpr qreal kMenuArrowSize = 10;           // on the design screen's width
+inline constexpr qreal kMenuItemHeight = 32;          // on the design screen's height
+inline constexpr qreal kMenuItemWidth = 80;           // on the design screen's width
+inline constexpr qreal kMenuCornerRadius = 4;
+inline constexpr qreal kMenuOutlineWidth = 0.6;
+inline constexpr qreal kMenuSeparatorHeight = 0.5;
+inline constexpr qreal kMenuItemFontSize = 14;        // adaptive
+inline constexpr int kMenuItemTagBase = 99999;
+
+} // namespace component::style

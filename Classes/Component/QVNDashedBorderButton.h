@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Platform/Reactive/Signal.h"
+#include "Platform/Reactive/Subject.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/View.h"
+
+#include <QPointer>
+
+// The "add" button of the watch-list and theme tabs: an image, centred at its own size,
+// that reports taps. The title is kept but never shown, and no border is drawn.
+class QVNDashedBorderButton : public ui::View {
+    Q_OBJECT
+public:
+    QVNDashedBorderButton(const ui::Image &image, const QString &title, QWidget *parent = nullptr);
+
+    [[nodiscard]] ui::ImageView *imageView() const { return _imageView; }
+    // Every tap on the button.
+    [[nodiscard]] rx::Signal<rx::Unit> buttonActionSignal() const { return _buttonActionSignal.signal(); }
+
+protected:
+    void layoutSubviews() override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QPointer<ui::ImageView> _imageView;
+    bool _pressed = false;
+    rx::Subject<rx::Unit> _buttonActionSignal;
+};

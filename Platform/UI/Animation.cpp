@@ -1,0 +1,210 @@
+#include "Platform/UI/Animation.h"
+
+#include "Platform/UI/View.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QVariantAnimation>
+
+#include <optional>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+struct Track {
+    QPointer<View> view;
+    bool isFrame = true;
+    QRectF fromFrame;
+    QRectF toFrame;
+    qreal fromAlpha = 1;
+    qreal toAlpha = 1;
+    int generation = 0;
+};
+
+using Recording = std::vector<Track>;
+
+std::vector<Recording> &recordings()
+{
+    static std::vector<Recording> stack;
+    return stack;
+}
+
+QList<QPointer<QAbstractAnimation>> &running()
+{
+    static QList<QPointer<QAbstractAnimation>> list;
+    return list;
+}
+
+std::optional<bool> &instantFlag()
+{
+    static std::optional<bool> flag;
+    return flag;
+}
+
+constexpr int kMsPerSecond = 1000;
+constexpr int kMaxFinishRounds = 100; // completions may start new animations
+
+Track *findTrack(Recording &recording, View *view, bool isFrame)
+{
+    for (auto &t : recording) {
+        if (t.view == view && t.isFrame == isFrame)
+            return &t;
+    }
+    return nullptr;
+}
+
+QRectF lerp(const QRectF &a, const QRectF &b, qreal t)
+{
+    return {a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t,
+            a.width() + (b.width() - a.width()) * t, a.height() + (b.height() - a.height()) * t};
+}
+
+} // namespace
+
+bool Animation::instant()
+{
+    auto &flag = instantFlag();
+    if (!flag) {
+        flag = QGuiApplication::platformName() == QLatin1String("offscreen")
+            || qgetenv("QT_QPA_PLATFORM") == "offscreen";
+    }
+    return *flag;
+}
+
+void Animation::setInstant(bool instant)
+{
+    instantFlag() = instant;
+}
+
+void Animation::animate(qreal duration, const std::function<void()> &changes,
+                        std::function<void()> completion)
+{
+    if (instant() || duration <= 0) {
+        if (changes)
+            changes();
+        if (completion)
+            completion();
+        return;
+    }
+    // Lambdas inside a member share its access to View's presentation state.
+    const auto applyAt = [](const std::vector<Track> &tracks, qreal t) {
+        for (const auto &track : tracks) {
+            if (!track.view)
+                continue;
+            if (track.isFrame && track.view->_frameGeneration == track.generation)
+                track.view->setPresentationFrame(lerp(track.fromFrame, track.toFrame, t));
+            if (!track.isFrame && track.view->_alphaGeneration == track.generation)
+                track.view->setPresentationAlpha(track.fromAlpha + (track.toAlpha - track.fromAlpha) * t);
+        }
+    };
+    const auto finish = [](const std::vector<Track> &tracks) {
+        for (const auto &track : tracks) {
+            if (!track.view)
+                continue;
+            if (track.isFrame && track.view->_frameGeneration == track.generation)
+                track.view->clearPresentationFrame();
+            if (!track.isFrame && track.view->_alphaGeneration == track.generation)
+                track.view->clearPresentationAlpha();
+        }
+    };
+
+    recordings().emplace_back();
+    if (changes)
+        changes();
+    std::vector<Track> tracks = std::move(recordings().back());
+    recordings().pop_back();
+
+    for (auto &track : tracks) {
+        if (!track.view)
+            continue;
+        if (track.isFrame) {
+            track.toFrame = track.view->_frame;
+            track.generation = track.view->_frameGeneration;
+        } else {
+            track.toAlpha = track.view->_alpha;
+            track.generation = track.view->_alphaGeneration;
+        }
+    }
+    applyAt(tracks, 0);
+
+    auto *animation = new QVariantAnimation(qApp);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(qMax(1, qRound(duration * kMsPerSecond)));
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, animation,
+                     [tracks, applyAt](const QVariant &value) { applyAt(tracks, value.toReal()); });
+    QObject::connect(animation, &QVariantAnimation::finished, animation,
+                     [tracks, finish, completion = std::move(completion)] {
+                         finish(tracks);
+                         if (completion)
+                             completion();
+                     });
+    addRunning(animation);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void Animation::finishAll()
+{
+    for (int round = 0; round < kMaxFinishRounds; ++round) {
+        auto &list = running();
+        list.removeIf([](const QPointer<QAbstractAnimation> &a) {
+            return !a || a->state() == QAbstractAnimation::Stopped;
+        });
+        if (list.isEmpty())
+            return;
+        const auto snapshot = list;
+        for (const auto &animation : snapshot) {
+            if (animation && animation->state() != QAbstractAnimation::Stopped)
+                animation->setCurrentTime(animation->totalDuration());
+        }
+    }
+}
+
+int Animation::runningCount()
+{
+    auto &list = running();
+    list.removeIf([](const QPointer<QAbstractAnimation> &a) {
+        return !a || a->state() == QAbstractAnimation::Stopped;
+    });
+    return int(list.size());
+}
+
+bool Animation::isRecording()
+{
+    return !recordings().empty();
+}
+
+void Animation::recordFrame(View *view, const QRectF &from)
+{
+    auto &recording = recordings().back();
+    if (findTrack(recording, view, true))
+        return; // the first value set in this block is where the animation starts
+    Track track;
+    track.view = view;
+    track.isFrame = true;
+    track.fromFrame = from;
+    recording.push_back(track);
+}
+
+void Animation::recordAlpha(View *view, qreal from)
+{
+    auto &recording = recordings().back();
+    if (findTrack(recording, view, false))
+        return;
+    Track track;
+    track.view = view;
+    track.isFrame = false;
+    track.fromAlpha = from;
+    recording.push_back(track);
+}
+
+void Animation::addRunning(QAbstractAnimation *animation)
+{
+    running().append(animation);
+}
+
+} // namespace ui

@@ -1,0 +1,254 @@
+#include "Platform/UI/Button.h"
+
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Style.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+template <typename T>
+T lookup(const QHash<Button::State, T> &map, Button::State state)
+{
+    if (auto it = map.constFind(state); it != map.constEnd())
+        return *it;
+    return map.value(Button::State::Normal);
+}
+
+} // namespace
+
+Button::Button(QWidget *parent)
+    : View(parent)
+    , _titleFont(Font::systemFontOfSize(style::kButtonFontSize))
+{
+    _titleColors.insert(State::Normal, style::kButtonTitleColor);
+}
+
+void Button::setTitle(const QString &title, State state)
+{
+    _titles.insert(state, title);
+    update();
+}
+
+QString Button::title(State state) const
+{
+    return lookup(_titles, state);
+}
+
+void Button::setTitleColor(const QColor &color, State state)
+{
+    _titleColors.insert(state, color);
+    update();
+}
+
+QColor Button::titleColor(State state) const
+{
+    return lookup(_titleColors, state);
+}
+
+void Button::setImage(const Image &image, State state)
+{
+    _images.insert(state, image);
+    update();
+}
+
+Image Button::image(State state) const
+{
+    return lookup(_images, state);
+}
+
+void Button::setBackgroundImage(const Image &image, State state)
+{
+    _backgroundImages.insert(state, image);
+    update();
+}
+
+Image Button::backgroundImage(State state) const
+{
+    return lookup(_backgroundImages, state);
+}
+
+void Button::setTitleFont(const QFont &font)
+{
+    _titleFont = font;
+    update();
+}
+
+void Button::setContentEdgeInsets(const QMarginsF &insets)
+{
+    _contentInsets = insets;
+    update();
+}
+
+void Button::setImageEdgeInsets(const QMarginsF &insets)
+{
+    _imageInsets = insets;
+    update();
+}
+
+void Button::setTitleEdgeInsets(const QMarginsF &insets)
+{
+    _titleInsets = insets;
+    update();
+}
+
+void Button::setContentHorizontalAlignment(Qt::Alignment alignment)
+{
+    _horizontalAlignment = alignment & Qt::AlignHorizontal_Mask;
+    update();
+}
+
+void Button::setSelected(bool selected)
+{
+    _selected = selected;
+    update();
+}
+
+Button::State Button::currentState() const
+{
+    if (!isEnabled())
+        return State::Disabled;
+    if (_highlighted)
+        return State::Highlighted;
+    if (_selected)
+        return State::Selected;
+    return State::Normal;
+}
+
+QRectF Button::titleRect() const
+{
+    return layoutContent(QRectF(rect())).title;
+}
+
+QRectF Button::imageRect() const
+{
+    return layoutContent(QRectF(rect())).image;
+}
+
+void Button::sendActionsForTap()
+{
+    if (!isEnabled())
+        return;
+    _clicks.sendNext(rx::Unit{});
+}
+
+QSizeF Button::sizeThatFits(const QSizeF &) const
+{
+    const QString text = currentTitle();
+    const QSizeF imageSize = currentImage().size();
+    const QFontMetricsF metrics(_titleFont);
+    const qreal titleWidth = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
+    const qreal titleHeight = text.isEmpty() ? 0 : metrics.height();
+    const qreal width = imageSize.width() + titleWidth + _contentInsets.left() + _contentInsets.right();
+    const qreal height = qMax(imageSize.height(), titleHeight) + _contentInsets.top() + _contentInsets.bottom();
+    return {std::ceil(width), std::ceil(height)};
+}
+
+Button::Layout Button::layoutContent(const QRectF &bounds) const
+{
+    const QRectF content = bounds.marginsRemoved(_contentInsets);
+    const QString text = currentTitle();
+    const QSizeF imageSize = currentImage().isNull() ? QSizeF(0, 0) : currentImage().size();
+    const QFontMetricsF metrics(_titleFont);
+    qreal titleWidth = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
+    const qreal titleHeight = text.isEmpty() ? 0 : metrics.height();
+    // The title gives way to the image when both do not fit.
+    titleWidth = qMax(0.0, qMin(titleWidth, content.width() - imageSize.width()));
+    const qreal groupWidth = imageSize.width() + titleWidth;
+
+    qreal x = content.left() + (content.width() - groupWidth) / 2;
+    if (_horizontalAlignment & Qt::AlignLeft)
+        x = content.left();
+    else if (_horizontalAlignment & Qt::AlignRight)
+        x = content.right() - groupWidth;
+
+    Layout layout;
+    layout.image = QRectF(x, content.top() + (content.height() - imageSize.height()) / 2, imageSize.width(),
+                          imageSize.height());
+    layout.title = QRectF(x + imageSize.width(), content.top() + (content.height() - titleHeight) / 2,
+                          titleWidth, titleHeight);
+
+    const auto shift = [this](const QMarginsF &insets) {
+        qreal dx = (insets.left() - insets.right()) / 2;
+        if (_horizontalAlignment & Qt::AlignLeft)
+            dx = insets.left();
+        else if (_horizontalAlignment & Qt::AlignRight)
+            dx = -insets.right();
+        return QPointF(dx, (insets.top() - insets.bottom()) / 2);
+    };
+    layout.image.translate(shift(_imageInsets));
+    layout.title.translate(shift(_titleInsets));
+    return layout;
+}
+
+void Button::paint(QPainter &painter)
+{
+    const QRectF bounds = QRectF(rect());
+    const Image background = backgroundImage(currentState());
+    background.draw(painter, bounds);
+    const Layout layout = layoutContent(bounds);
+    currentImage().draw(painter, layout.image);
+    const QString text = currentTitle();
+    if (!text.isEmpty()) {
+        painter.setFont(_titleFont);
+        painter.setPen(titleColor(currentState()));
+        const QFontMetricsF metrics(_titleFont);
+        const QString shown = metrics.elidedText(text, Qt::ElideMiddle, layout.title.width() + 1);
+        painter.drawText(layout.title, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    }
+}
+
+void Button::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    setHighlighted(true);
+    event->accept();
+}
+
+void Button::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        setHighlighted(rect().contains(event->position().toPoint()));
+    event->accept();
+}
+
+void Button::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const bool inside = rect().contains(event->position().toPoint());
+    const bool wasPressed = _highlighted;
+    setHighlighted(false);
+    event->accept();
+    if (inside && wasPressed)
+        sendActionsForTap();
+}
+
+void Button::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    View::changeEvent(event);
+}
+
+void Button::setHighlighted(bool highlighted)
+{
+    if (_highlighted == highlighted)
+        return;
+    _highlighted = highlighted;
+    update();
+}
+
+} // namespace ui

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Platform/Reactive/Error.h"
+#include "Platform/Reactive/Signal.h"
+#include "Platform/Reactive/Subject.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/View.h"
+
+#include <QFont>
+#include <QHash>
+#include <QMarginsF>
+
+namespace ui {
+
+// A tappable title and image with a look per state. A state without its own title,
+// colour or image uses the normal state's. Edge insets follow the phone platform: the
+// content is placed inside the bounds less contentEdgeInsets, then the image and the
+// title are each shifted by their own insets.
+class Button : public View {
+    Q_OBJECT
+public:
+    enum class State { Normal, Highlighted, Selected, Disabled };
+
+    explicit Button(QWidget *parent = nullptr);
+
+    void setTitle(const QString &title, State state = State::Normal);
+    [[nodiscard]] QString title(State state = State::Normal) const;
+    [[nodiscard]] QString currentTitle() const { return title(currentState()); }
+    void setTitleColor(const QColor &color, State state = State::Normal);
+    [[nodiscard]] QColor titleColor(State state = State::Normal) const;
+    void setImage(const Image &image, State state = State::Normal);
+    [[nodiscard]] Image image(State state = State::Normal) const;
+    [[nodiscard]] Image currentImage() const { return image(currentState()); }
+    void setBackgroundImage(const Image &image, State state = State::Normal);
+    [[nodiscard]] Image backgroundImage(State state = State::Normal) const;
+    void setTitleFont(const QFont &font);
+    [[nodiscard]] QFont titleFont() const { return _titleFont; }
+
+    void setContentEdgeInsets(const QMarginsF &insets);
+    [[nodiscard]] QMarginsF contentEdgeInsets() const { return _contentInsets; }
+    void setImageEdgeInsets(const QMarginsF &insets);
+    [[nodiscard]] QMarginsF imageEdgeInsets() const { return _imageInsets; }
+    void setTitleEdgeInsets(const QMarginsF &insets);
+    [[nodiscard]] QMarginsF titleEdgeInsets() const { return _titleInsets; }
+    // Qt::AlignLeft, Qt::AlignHCenter (default) or Qt::AlignRight.
+    void setContentHorizontalAlignment(Qt::Alignment alignment);
+
+    [[nodiscard]] bool isSelected() const { return _selected; }
+    void setSelected(bool selected);
+    [[nodiscard]] bool isHighlighted() const { return _highlighted; }
+    [[nodiscard]] State currentState() const;
+
+    // Where the title and the image are drawn, in the button's coordinates.
+    [[nodiscard]] QRectF titleRect() const;
+    [[nodiscard]] QRectF imageRect() const;
+
+    // Each tap that ends inside the button while it is enabled.
+    [[nodiscard]] rx::Signal<rx::Unit> clicks() const { return _clicks.signal(); }
+    // What a finished tap does; a disabled button ignores it.
+    void sendActionsForTap();
+
+    [[nodiscard]] QSizeF sizeThatFits(const QSizeF &size) const override;
+
+protected:
+    void paint(QPainter &painter) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct Layout {
+        QRectF image;
+        QRectF title;
+    };
+    [[nodiscard]] Layout layoutContent(const QRectF &bounds) const;
+    void setHighlighted(bool highlighted);
+
+    QHash<State, QString> _titles;
+    QHash<State, QColor> _titleColors;
+    QHash<State, Image> _images;
+    QHash<State, Image> _backgroundImages;
+    QFont _titleFont;
+    QMarginsF _contentInsets;
+    QMarginsF _imageInsets;
+    QMarginsF _titleInsets;
+    Qt::Alignment _horizontalAlignment = Qt::AlignHCenter;
+    bool _selected = false;
+    bool _highlighted = false;
+    rx::Subject<rx::Unit> _clicks;
+};
+
+} // namespace ui

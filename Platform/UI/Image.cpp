@@ -1,0 +1,113 @@
+#include "Platform/UI/Image.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QPainter>
+#include <QSet>
+#include <QStringList>
+
+namespace ui {
+
+namespace {
+
+constexpr auto kResourcePrefix = ":/images/";
+
+QStringList &searchPaths()
+{
+    static QStringList paths;
+    return paths;
+}
+
+QHash<QString, Image> &cache()
+{
+    static QHash<QString, Image> images;
+    return images;
+}
+
+struct Candidate {
+    QString fileName;
+    qreal scale;
+};
+
+QList<Candidate> candidatesFor(const QString &name)
+{
+    const QFileInfo info(name);
+    const QString suffix = info.suffix();
+    const bool hasSuffix = !suffix.isEmpty() && !suffix.contains(u'@');
+    const QString base = hasSuffix ? name.left(name.size() - suffix.size() - 1) : name;
+    const QString ext = hasSuffix ? suffix : QStringLiteral("png");
+    QList<Candidate> list{{name, 1}};
+    if (!hasSuffix)
+        list.append({base + u'.' + ext, 1});
+    list.append({base + QStringLiteral("@2x.") + ext, 2});
+    list.append({base + QStringLiteral("@3x.") + ext, 3});
+    return list;
+}
+
+} // namespace
+
+Image::Image(const QImage &image, qreal scale)
+    : _image(image)
+    , _scale(scale > 0 ? scale : 1)
+{
+}
+
+Image Image::named(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    if (auto it = cache().constFind(name); it != cache().constEnd())
+        return *it;
+    QStringList folders{QString::fromLatin1(kResourcePrefix)};
+    for (const QString &path : std::as_const(searchPaths()))
+        folders.append(QDir(path).path() + u'/');
+    for (const QString &folder : folders) {
+        for (const Candidate &candidate : candidatesFor(name)) {
+            const QString path = folder + candidate.fileName;
+            if (!QFileInfo::exists(path))
+                continue;
+            QImage image(path);
+            if (image.isNull())
+                continue;
+            Image found(image, candidate.scale);
+            found._name = name;
+            cache().insert(name, found);
+            return found;
+        }
+    }
+    static QSet<QString> warned;
+    if (!warned.contains(name)) {
+        warned.insert(name);
+        qWarning("ui::Image: no picture named \"%s\"", qPrintable(name));
+    }
+    return {};
+}
+
+Image Image::fromData(const QByteArray &data)
+{
+    return Image(QImage::fromData(data));
+}
+
+void Image::addSearchPath(const QString &directory)
+{
+    if (!searchPaths().contains(directory))
+        searchPaths().append(directory);
+}
+
+QSizeF Image::size() const
+{
+    return QSizeF(_image.size()) / _scale;
+}
+
+void Image::draw(QPainter &painter, const QRectF &target) const
+{
+    if (isNull() || target.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, _image);
+    painter.restore();
+}
+
+} // namespace ui

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Platform/UI/Image.h"
+#include "Platform/UI/View.h"
+
+#include <QList>
+#include <QUrl>
+
+class QTimer;
+
+namespace ui {
+
+// Shows an image, a looping sequence of images, or a picture fetched from the network.
+// Takes no touches unless user interaction is switched on.
+class ImageView : public View {
+    Q_OBJECT
+public:
+    enum class ContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Center };
+
+    explicit ImageView(QWidget *parent = nullptr);
+    // Sized to the image.
+    ImageView(const Image &image, QWidget *parent);
+
+    [[nodiscard]] Image image() const { return _image; }
+    void setImage(const Image &image);
+    [[nodiscard]] ContentMode contentMode() const { return _contentMode; }
+    void setContentMode(ContentMode mode);
+
+    // One cycle through the images takes `duration` seconds (0: one image per 1/30 s);
+    // the cycle repeats `repeatCount` times, 0 meaning for ever.
+    void setAnimationImages(const QList<Image> &images);
+    [[nodiscard]] QList<Image> animationImages() const { return _animationImages; }
+    void setAnimationDuration(qreal seconds);
+    [[nodiscard]] qreal animationDuration() const { return _animationDuration; }
+    void setAnimationRepeatCount(int count);
+    void startAnimating();
+    void stopAnimating();
+    [[nodiscard]] bool isAnimating() const;
+    // The image shown right now (a frame of the animation while it runs).
+    [[nodiscard]] Image displayedImage() const;
+
+    // Shows `placeholder`, fetches the picture (answered from the disk cache when the
+    // server allows it) and shows it when it arrives. A failed fetch leaves the
+    // placeholder; a later call wins over an earlier one still in flight.
+    void setImageWithUrl(const QUrl &url, const Image &placeholder = {});
+    [[nodiscard]] QUrl imageUrl() const { return _url; }
+    // Where fetched pictures are cached on disk; the default is the cache location.
+    static void setImageCacheDirectory(const QString &directory);
+
+    [[nodiscard]] QSizeF sizeThatFits(const QSizeF &size) const override;
+
+protected:
+    void paint(QPainter &painter) override;
+
+private:
+    void advanceFrame();
+
+    Image _image;
+    ContentMode _contentMode = ContentMode::ScaleToFill;
+    QList<Image> _animationImages;
+    qreal _animationDuration = 0;
+    int _repeatCount = 0;
+    int _frame = 0;
+    int _cyclesDone = 0;
+    QTimer *_timer = nullptr;
+    QUrl _url;
+};
+
+} // namespace ui

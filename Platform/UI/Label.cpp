@@ -1,0 +1,200 @@
+#include "Platform/UI/Label.h"
+
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Style.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+constexpr qreal kUnbounded = 1e6;
+
+struct Line {
+    QString text;
+    qreal width = 0;
+};
+
+struct TextBlock {
+    QList<Line> lines;
+    qreal lineHeight = 0;
+    qreal lineSpacing = 0;
+    [[nodiscard]] qreal height() const
+    {
+        return lines.isEmpty() ? 0 : lineHeight + (lines.size() - 1) * lineSpacing;
+    }
+    [[nodiscard]] qreal width() const
+    {
+        qreal w = 0;
+        for (const auto &line : lines)
+            w = qMax(w, line.width);
+        return w;
+    }
+};
+
+Qt::TextElideMode elideModeFor(Label::LineBreakMode mode)
+{
+    switch (mode) {
+    case Label::LineBreakMode::TruncateHead:
+        return Qt::ElideLeft;
+    case Label::LineBreakMode::TruncateMiddle:
+        return Qt::ElideMiddle;
+    case Label::LineBreakMode::TruncateTail:
+        return Qt::ElideRight;
+    default:
+        return Qt::ElideNone;
+    }
+}
+
+// The one text layout: the same routine measures and paints, so a label sized with
+// sizeThatFits shows exactly the lines it was measured with.
+TextBlock layoutText(const QString &text, const QFont &font, qreal width, int maxLines,
+                     Label::LineBreakMode mode)
+{
+    const QFontMetricsF metrics(font);
+    TextBlock block;
+    block.lineHeight = metrics.height();
+    block.lineSpacing = metrics.lineSpacing();
+    if (text.isEmpty())
+        return block;
+    if (width <= 0)
+        width = kUnbounded;
+
+    QString flat = text;
+    flat.replace(u'\r', u'\n');
+    const bool singleLine = maxLines == 1;
+    if (singleLine) {
+        flat.replace(u'\n', u' ');
+        const qreal natural = metrics.horizontalAdvance(flat);
+        const auto elide = elideModeFor(mode);
+        QString shown = flat;
+        if (natural > width && elide != Qt::ElideNone)
+            shown = metrics.elidedText(flat, elide, width);
+        block.lines.append({shown, qMin(natural, metrics.horizontalAdvance(shown))});
+        return block;
+    }
+
+    QTextLayout layout(flat, font);
+    QTextOption option;
+    option.setWrapMode(mode == Label::LineBreakMode::CharWrap ? QTextOption::WrapAnywhere
+                                                              : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        const QString lineText = flat.mid(line.textStart(), line.textLength());
+        const bool last = maxLines > 0 && block.lines.size() == maxLines - 1;
+        const bool more = line.textStart() + line.textLength() < flat.size();
+        if (last && more) {
+            // The last allowed line carries the rest of the text, elided to fit.
+            QString rest = flat.mid(line.textStart());
+            rest.replace(u'\n', u' ');
+            const auto elide = elideModeFor(mode);
+            const QString shown = elide == Qt::ElideNone ? lineText : metrics.elidedText(rest, elide, width);
+            block.lines.append({shown, metrics.horizontalAdvance(shown)});
+            break;
+        }
+        QString trimmed = lineText;
+        while (trimmed.endsWith(u'\n'))
+            trimmed.chop(1);
+        block.lines.append({trimmed, line.naturalTextWidth()});
+    }
+    layout.endLayout();
+    return block;
+}
+
+} // namespace
+
+Label::Label(QWidget *parent)
+    : View(parent)
+    , _font(Font::systemFontOfSize(style::kLabelFontSize))
+{
+    setUserInteractionEnabled(false);
+}
+
+Label::Label(const QString &text, QWidget *parent)
+    : Label(parent)
+{
+    _text = text;
+}
+
+void Label::setText(const QString &text)
+{
+    if (_text == text)
+        return;
+    _text = text;
+    update();
+}
+
+void Label::setFont(const QFont &font)
+{
+    _font = font;
+    update();
+}
+
+void Label::setTextColor(const QColor &color)
+{
+    _textColor = color;
+    update();
+}
+
+void Label::setTextAlignment(Qt::Alignment alignment)
+{
+    _alignment = alignment & Qt::AlignHorizontal_Mask;
+    update();
+}
+
+void Label::setNumberOfLines(int lines)
+{
+    _numberOfLines = qMax(0, lines);
+    update();
+}
+
+void Label::setLineBreakMode(LineBreakMode mode)
+{
+    _lineBreakMode = mode;
+    update();
+}
+
+QSizeF Label::sizeThatFits(const QSizeF &size) const
+{
+    const TextBlock block = layoutText(_text, _font, size.width(), _numberOfLines, _lineBreakMode);
+    return {std::ceil(block.width()), std::ceil(block.height())};
+}
+
+qreal Label::widthOfText(const QString &text, const QFont &font)
+{
+    return layoutText(text, font, 0, 1, LineBreakMode::Clip).width();
+}
+
+qreal Label::heightOfText(const QString &text, const QFont &font, qreal width, int numberOfLines)
+{
+    return layoutText(text, font, width, numberOfLines, LineBreakMode::WordWrap).height();
+}
+
+void Label::paint(QPainter &painter)
+{
+    const QRectF area = QRectF(rect());
+    const TextBlock block = layoutText(_text, _font, area.width(), _numberOfLines, _lineBreakMode);
+    if (block.lines.isEmpty())
+        return;
+    painter.setFont(_font);
+    painter.setPen(_textColor);
+    painter.setClipRect(area);
+    qreal y = (area.height() - block.height()) / 2;
+    for (const Line &line : block.lines) {
+        painter.drawText(QRectF(0, y, area.width(), block.lineHeight),
+                         int(_alignment) | Qt::AlignVCenter | Qt::TextSingleLine, line.text);
+        y += block.lineSpacing;
+    }
+}
+
+} // namespace ui

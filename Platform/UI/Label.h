@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Platform/UI/View.h"
+
+#include <QFont>
+#include <QString>
+
+namespace ui {
+
+// Text drawn in one or more lines, centred vertically in the label's bounds.
+// Takes no touches unless user interaction is switched on.
+class Label : public View {
+    Q_OBJECT
+public:
+    enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
+
+    explicit Label(QWidget *parent = nullptr);
+    Label(const QString &text, QWidget *parent);
+
+    [[nodiscard]] QString text() const { return _text; }
+    void setText(const QString &text);
+    [[nodiscard]] QFont font() const { return _font; }
+    void setFont(const QFont &font);
+    [[nodiscard]] QColor textColor() const { return _textColor; }
+    void setTextColor(const QColor &color);
+    // Horizontal: Qt::AlignLeft (default), Qt::AlignHCenter or Qt::AlignRight.
+    [[nodiscard]] Qt::Alignment textAlignment() const { return _alignment; }
+    void setTextAlignment(Qt::Alignment alignment);
+    // 1 by default; 0 means as many as the text needs.
+    [[nodiscard]] int numberOfLines() const { return _numberOfLines; }
+    void setNumberOfLines(int lines);
+    [[nodiscard]] LineBreakMode lineBreakMode() const { return _lineBreakMode; }
+    void setLineBreakMode(LineBreakMode mode);
+
+    // The text's size within `size` (a zero or negative width is unbounded), whole points.
+    [[nodiscard]] QSizeF sizeThatFits(const QSizeF &size) const override;
+
+    // Width of the text on one unbounded line.
+    [[nodiscard]] static qreal widthOfText(const QString &text, const QFont &font);
+    // Height of the text wrapped at word boundaries within `width` (0 lines = no limit).
+    [[nodiscard]] static qreal heightOfText(const QString &text, const QFont &font, qreal width,
+                                            int numberOfLines = 0);
+
+protected:
+    void paint(QPainter &painter) override;
+
+private:
+    QString _text;
+    QFont _font;
+    QColor _textColor{0, 0, 0};
+    Qt::Alignment _alignment = Qt::AlignLeft;
+    int _numberOfLines = 1;
+    LineBreakMode _lineBreakMode = LineBreakMode::TruncateTail;
+};
+
+} // namespace ui

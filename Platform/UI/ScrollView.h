@@ -1,0 +1,121 @@
+#pragma once
+
+#include "Platform/Reactive/Signal.h"
+#include "Platform/Reactive/Subject.h"
+#include "Platform/UI/View.h"
+
+#include <QElapsedTimer>
+#include <QMarginsF>
+#include <QPointer>
+
+class QVariantAnimation;
+
+namespace ui {
+
+class RefreshFooter;
+class RefreshHeader;
+
+// A view whose children live in a larger content area that the user drags around with
+// the mouse (or a finger), or that code scrolls. Children's frames are in content
+// coordinates; the content offset is the content point shown at the top-left corner.
+//
+// Dragging past the edges is allowed when `bounces` is on (up to half the view), and
+// the content settles back when the drag ends. With paging, it settles on a multiple
+// of the view's size, at most one page away from where the drag started. In instant
+// animation mode a drag carries no momentum and the content settles at once.
+//
+// The events carry the system's names: didScroll (every offset change, also from
+// code), willBeginDragging, didEndDragging (with whether the content will move on; the
+// offset is still where the drag ended), didEndDecelerating, didEndScrollingAnimation.
+class ScrollView : public View {
+    Q_OBJECT
+public:
+    explicit ScrollView(QWidget *parent = nullptr);
+    ~ScrollView() override;
+
+    [[nodiscard]] QSizeF contentSize() const { return _contentSize; }
+    void setContentSize(const QSizeF &size);
+    [[nodiscard]] QPointF contentOffset() const { return _offset; }
+    void setContentOffset(const QPointF &offset, bool animated = false);
+    // Extra room around the content (Qt order: left, top, right, bottom).
+    [[nodiscard]] QMarginsF contentInset() const { return _inset; }
+    void setContentInset(const QMarginsF &inset);
+    [[nodiscard]] QPointF minimumContentOffset() const;
+    [[nodiscard]] QPointF maximumContentOffset() const;
+
+    [[nodiscard]] bool isPagingEnabled() const { return _paging; }
+    void setPagingEnabled(bool enabled) { _paging = enabled; }
+    [[nodiscard]] bool bounces() const { return _bounces; }
+    void setBounces(bool bounces) { _bounces = bounces; }
+    [[nodiscard]] bool alwaysBounceVertical() const { return _alwaysBounceVertical; }
+    void setAlwaysBounceVertical(bool bounce) { _alwaysBounceVertical = bounce; }
+    [[nodiscard]] bool alwaysBounceHorizontal() const { return _alwaysBounceHorizontal; }
+    void setAlwaysBounceHorizontal(bool bounce) { _alwaysBounceHorizontal = bounce; }
+    [[nodiscard]] bool isScrollEnabled() const { return _scrollEnabled; }
+    void setScrollEnabled(bool enabled);
+
+    [[nodiscard]] bool isDragging() const { return _dragging; }
+    [[nodiscard]] bool isDecelerating() const;
+
+    [[nodiscard]] rx::Signal<QPointF> didScroll() const { return _didScroll.signal(); }
+    [[nodiscard]] rx::Signal<rx::Unit> willBeginDragging() const { return _willBeginDragging.signal(); }
+    [[nodiscard]] rx::Signal<bool> didEndDragging() const { return _didEndDragging.signal(); }
+    [[nodiscard]] rx::Signal<rx::Unit> didEndDecelerating() const { return _didEndDecelerating.signal(); }
+    [[nodiscard]] rx::Signal<rx::Unit> didEndScrollingAnimation() const
+    {
+        return _didEndScrollingAnimation.signal();
+    }
+    [[nodiscard]] rx::Signal<QSizeF> contentSizeChanges() const { return _contentSizeChanges.signal(); }
+
+    // The pull-to-refresh controls attached to this view, if any.
+    [[nodiscard]] RefreshHeader *refreshHeader() const;
+    [[nodiscard]] RefreshFooter *refreshFooter() const;
+
+    [[nodiscard]] bool canScrollHorizontally() const;
+    [[nodiscard]] bool canScrollVertically() const;
+
+protected:
+    [[nodiscard]] QPointF boundsOrigin() const override { return _offset; }
+    // After each offset change, before didScroll is sent.
+    virtual void contentOffsetDidChange() {}
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    friend class TouchDispatcher;
+    void beginDrag(const QPointF &globalPos, qint64 timestamp);
+    void dragTo(const QPointF &globalPos, qint64 timestamp);
+    void endDrag();
+    // Stops a deceleration or scrolling animation where it is; true if one was running.
+    bool stopMotion();
+    void applyOffset(const QPointF &offset);
+    void moveTo(const QPointF &target, qreal duration, bool decelerating);
+    [[nodiscard]] QPointF restingOffset(const QPointF &velocity) const;
+    [[nodiscard]] QPointF clampDuringDrag(const QPointF &offset) const;
+
+    QSizeF _contentSize{0, 0};
+    QPointF _offset;
+    QMarginsF _inset;
+    bool _paging = false;
+    bool _bounces = true;
+    bool _alwaysBounceVertical = false;
+    bool _alwaysBounceHorizontal = false;
+    bool _scrollEnabled = true;
+    bool _dragging = false;
+    bool _decelerating = false;
+    QPointF _dragStartGlobal;
+    QPointF _dragStartOffset;
+    struct Sample {
+        qint64 time;
+        QPointF offset;
+    };
+    QList<Sample> _samples;
+    QPointer<QVariantAnimation> _motion;
+    rx::Subject<QPointF> _didScroll;
+    rx::Subject<rx::Unit> _willBeginDragging;
+    rx::Subject<bool> _didEndDragging;
+    rx::Subject<rx::Unit> _didEndDecelerating;
+    rx::Subject<rx::Unit> _didEndScrollingAnimation;
+    rx::Subject<QSizeF> _contentSizeChanges;
+};
+
+} // namespace ui

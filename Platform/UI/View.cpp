@@ -1,0 +1,347 @@
+#include "Platform/UI/View.h"
+
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Style.h"
+#include "Platform/UI/ViewController.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QResizeEvent>
+
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+// Rounds a frame to whole pixels; anything with a size keeps at least one pixel, so
+// hairlines stay visible.
+QRect pixelRect(const QRectF &r)
+{
+    const int left = qRound(r.left());
+    const int top = qRound(r.top());
+    int right = qRound(r.left() + r.width());
+    int bottom = qRound(r.top() + r.height());
+    if (r.width() > 0 && right <= left)
+        right = left + 1;
+    if (r.height() > 0 && bottom <= top)
+        bottom = top + 1;
+    return {QPoint(left, top), QSize(qMax(0, right - left), qMax(0, bottom - top))};
+}
+
+} // namespace
+
+View::View(QWidget *parent)
+    : QWidget(parent)
+{
+    setGeometry(QRect(0, 0, 0, 0));
+    _appliedGeometry = geometry();
+    if (parent)
+        setVisible(true); // shown with its parent, as a new subview is
+    setNeedsLayout();
+}
+
+View::~View() = default;
+
+QRectF View::frame() const
+{
+    if (geometry() != _appliedGeometry)
+        return QRectF(geometry()).translated(superviewOrigin()); // moved by plain QWidget calls
+    return _frame;
+}
+
+void View::setFrame(const QRectF &frame)
+{
+    const QRectF old = this->frame();
+    if (Animation::isRecording())
+        Animation::recordFrame(this, _presentationFrame.value_or(old));
+    _frame = frame;
+    ++_frameGeneration;
+    _presentationFrame.reset();
+    applyFrame();
+    if (old.size() != frame.size())
+        setNeedsLayout();
+}
+
+void View::setCenter(const QPointF &center)
+{
+    const QSizeF size = frame().size();
+    setFrame(QRectF(center.x() - size.width() / 2, center.y() - size.height() / 2, size.width(),
+                    size.height()));
+}
+
+void View::setBackgroundColor(const QColor &color)
+{
+    _backgroundColor = color;
+    update();
+}
+
+void View::setAlpha(qreal alpha)
+{
+    alpha = qBound(0.0, alpha, 1.0);
+    if (Animation::isRecording())
+        Animation::recordAlpha(this, _presentationAlpha.value_or(_alpha));
+    _alpha = alpha;
+    ++_alphaGeneration;
+    _presentationAlpha.reset();
+    applyAlpha(alpha);
+    updateMouseTransparency();
+}
+
+void View::setCornerRadius(qreal radius)
+{
+    _cornerRadius = qMax(0.0, radius);
+    updateMask();
+    update();
+}
+
+void View::setBorderWidth(qreal width)
+{
+    _borderWidth = qMax(0.0, width);
+    update();
+}
+
+void View::setBorderColor(const QColor &color)
+{
+    _borderColor = color;
+    update();
+}
+
+void View::setClipsToBounds(bool clips)
+{
+    _clipsToBounds = clips;
+    updateMask();
+}
+
+void View::setUserInteractionEnabled(bool enabled)
+{
+    _userInteractionEnabled = enabled;
+    updateMouseTransparency();
+}
+
+View *View::viewWithTag(int tag)
+{
+    if (_tag == tag)
+        return this;
+    for (QWidget *child : subviews()) {
+        if (auto *view = qobject_cast<View *>(child)) {
+            if (View *found = view->viewWithTag(tag))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+void View::addSubview(QWidget *view)
+{
+    if (!view || view == this)
+        return;
+    const bool hiddenOnPurpose = view->isHidden() && view->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (view->parentWidget() != this)
+        view->setParent(this);
+    view->raise();
+    if (!hiddenOnPurpose)
+        view->show();
+}
+
+void View::insertSubview(QWidget *view, int index)
+{
+    addSubview(view);
+    if (!view)
+        return;
+    QList<QWidget *> siblings = subviews();
+    siblings.removeAll(view);
+    if (index >= 0 && index < siblings.size())
+        view->stackUnder(siblings.at(index));
+}
+
+QList<QWidget *> View::subviews() const
+{
+    return findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+}
+
+View *View::superview() const
+{
+    return qobject_cast<View *>(parentWidget());
+}
+
+void View::removeFromSuperview()
+{
+    hide();
+    setParent(nullptr);
+    deleteLater();
+}
+
+void View::setNeedsLayout()
+{
+    _needsLayout = true;
+    if (_layoutQueued)
+        return;
+    _layoutQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _layoutQueued = false;
+            layoutIfNeeded();
+        },
+        Qt::QueuedConnection);
+}
+
+void View::layoutIfNeeded()
+{
+    if (_needsLayout && !_layingOut) {
+        _needsLayout = false;
+        runLayout();
+    }
+    for (QWidget *child : subviews()) {
+        if (auto *view = qobject_cast<View *>(child))
+            view->layoutIfNeeded();
+    }
+}
+
+void View::runLayout()
+{
+    _layingOut = true;
+    if (_viewController)
+        _viewController->viewWillLayoutSubviews();
+    layoutSubviews();
+    if (_viewController)
+        _viewController->viewDidLayoutSubviews();
+    _layingOut = false;
+}
+
+QSizeF View::sizeThatFits(const QSizeF &) const
+{
+    return frame().size();
+}
+
+void View::sizeToFit()
+{
+    const QRectF f = frame();
+    setFrame(QRectF(f.topLeft(), sizeThatFits(f.size())));
+}
+
+void View::paint(QPainter &) {}
+
+void View::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect());
+    if (_backgroundColor.isValid() && _backgroundColor.alpha() > 0) {
+        if (_cornerRadius > 0) {
+            QPainterPath path;
+            path.addRoundedRect(r, _cornerRadius, _cornerRadius);
+            painter.fillPath(path, _backgroundColor);
+        } else {
+            painter.fillRect(r, _backgroundColor);
+        }
+    }
+    painter.save();
+    paint(painter);
+    painter.restore();
+    if (_borderWidth > 0 && _borderColor.isValid()) {
+        // The border lies inside the bounds, as the platform draws it.
+        const qreal half = _borderWidth / 2;
+        painter.setPen(QPen(_borderColor, _borderWidth));
+        painter.setBrush(Qt::NoBrush);
+        const qreal radius = qMax(0.0, _cornerRadius - half);
+        painter.drawRoundedRect(r.adjusted(half, half, -half, -half), radius, radius);
+    }
+}
+
+void View::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateMask();
+    setNeedsLayout();
+}
+
+bool View::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ParentAboutToChange:
+        _frame = frame(); // keep the frame across the move, in the new parent's coordinates
+        break;
+    case QEvent::ParentChange:
+        applyFrame();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+QPointF View::superviewOrigin() const
+{
+    const View *parent = superview();
+    return parent ? parent->boundsOrigin() : QPointF();
+}
+
+void View::applyFrame()
+{
+    const QRectF shown = _presentationFrame.value_or(_frame).translated(-superviewOrigin());
+    _appliedGeometry = pixelRect(shown);
+    if (geometry() != _appliedGeometry)
+        setGeometry(_appliedGeometry);
+}
+
+void View::setPresentationFrame(const QRectF &frame)
+{
+    _presentationFrame = frame;
+    applyFrame();
+}
+
+void View::clearPresentationFrame()
+{
+    _presentationFrame.reset();
+    applyFrame();
+}
+
+void View::setPresentationAlpha(qreal alpha)
+{
+    _presentationAlpha = alpha;
+    applyAlpha(alpha);
+}
+
+void View::clearPresentationAlpha()
+{
+    _presentationAlpha.reset();
+    applyAlpha(_alpha);
+}
+
+void View::applyAlpha(qreal alpha)
+{
+    if (alpha >= 1) {
+        if (graphicsEffect())
+            setGraphicsEffect(nullptr);
+        return;
+    }
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(effect);
+    }
+    effect->setOpacity(alpha);
+}
+
+void View::updateMouseTransparency()
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents,
+                 !_userInteractionEnabled || _alpha < style::kAlphaHiddenThreshold);
+}
+
+void View::updateMask()
+{
+    if (_clipsToBounds && _cornerRadius > 0 && !size().isEmpty()) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), _cornerRadius, _cornerRadius);
+        setMask(QRegion(path.toFillPolygon().toPolygon()));
+    } else if (!mask().isEmpty()) {
+        clearMask();
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QRectF>
+#include <QWidget>
+
+#include <optional>
+
+class QPainter;
+
+namespace ui {
+
+class ViewController;
+
+// A rectangle on screen with the phone platform's view model on top of QWidget:
+// absolute geometry in points (setFrame), a background colour, alpha, corner radius,
+// border, tag, hidden flag, layoutSubviews() and paint() overrides.
+//
+// Children are owned by their parent widget; `new ui::Label(this)` adds a label that is
+// shown with its parent. Frames are kept exactly (0.5-point lines stay 0.5 in frame());
+// on screen they are rounded to whole pixels, never below one pixel. Inside a
+// ScrollView a frame is in content coordinates.
+//
+// Unlike the phone platform, a child is always clipped to its parent's rectangle.
+class View : public QWidget {
+    Q_OBJECT
+public:
+    explicit View(QWidget *parent = nullptr);
+    ~View() override;
+
+    [[nodiscard]] QRectF frame() const;
+    void setFrame(const QRectF &frame);
+    void setFrame(qreal x, qreal y, qreal width, qreal height) { setFrame(QRectF(x, y, width, height)); }
+    [[nodiscard]] QRectF bounds() const { return {QPointF(), frame().size()}; }
+    [[nodiscard]] QPointF center() const { return frame().center(); }
+    void setCenter(const QPointF &center);
+
+    // An invalid colour is clear (the default).
+    [[nodiscard]] QColor backgroundColor() const { return _backgroundColor; }
+    void setBackgroundColor(const QColor &color);
+    // Applies to the view and everything inside it. Below 0.01 the view takes no touches.
+    [[nodiscard]] qreal alpha() const { return _alpha; }
+    void setAlpha(qreal alpha);
+    [[nodiscard]] qreal cornerRadius() const { return _cornerRadius; }
+    void setCornerRadius(qreal radius);
+    [[nodiscard]] qreal borderWidth() const { return _borderWidth; }
+    void setBorderWidth(qreal width);
+    [[nodiscard]] QColor borderColor() const { return _borderColor; }
+    void setBorderColor(const QColor &color);
+    // With a corner radius, also clips the children to the rounded shape.
+    [[nodiscard]] bool clipsToBounds() const { return _clipsToBounds; }
+    void setClipsToBounds(bool clips);
+    // When off, touches go through the view and its children to what lies below.
+    [[nodiscard]] bool isUserInteractionEnabled() const { return _userInteractionEnabled; }
+    void setUserInteractionEnabled(bool enabled);
+
+    [[nodiscard]] int tag() const { return _tag; }
+    void setTag(int tag) { _tag = tag; }
+    // This view or the first descendant (depth first) with the tag.
+    [[nodiscard]] View *viewWithTag(int tag);
+
+    // Makes `view` a child, shown unless it was hidden on purpose, on top of the others.
+    void addSubview(QWidget *view);
+    // As addSubview, stacked at `index` (0 is the bottom).
+    void insertSubview(QWidget *view, int index);
+    // Children in stacking order, bottom first.
+    [[nodiscard]] QList<QWidget *> subviews() const;
+    [[nodiscard]] View *superview() const;
+    // Takes the view off screen and deletes it (its parent owned it). Safe to call from
+    // the view's own event handlers.
+    void removeFromSuperview();
+
+    // layoutSubviews() runs once per event-loop pass after a size change or a request;
+    // layoutIfNeeded() runs pending layouts of this view and its descendants now.
+    void setNeedsLayout();
+    void layoutIfNeeded();
+    void setNeedsDisplay() { update(); }
+
+    // The size that suits the view within `size`; the default is the current size.
+    [[nodiscard]] virtual QSizeF sizeThatFits(const QSizeF &size) const;
+    void sizeToFit();
+
+    // The controller whose root view this is, if any.
+    [[nodiscard]] ViewController *viewController() const { return _viewController; }
+
+protected:
+    virtual void layoutSubviews() {}
+    // Draws the view's own content, after the background and before the border.
+    virtual void paint(QPainter &painter);
+    // Where the children's coordinate space starts: a scroll view's content offset.
+    [[nodiscard]] virtual QPointF boundsOrigin() const { return {}; }
+
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    friend class Animation;
+    friend class ScrollView;
+    friend class ViewController;
+
+    [[nodiscard]] QPointF superviewOrigin() const;
+    void applyFrame();
+    void setPresentationFrame(const QRectF &frame);
+    void clearPresentationFrame();
+    void setPresentationAlpha(qreal alpha);
+    void clearPresentationAlpha();
+    void applyAlpha(qreal alpha);
+    void updateMouseTransparency();
+    void updateMask();
+    void runLayout();
+
+    QRectF _frame;
+    QRect _appliedGeometry;
+    std::optional<QRectF> _presentationFrame;
+    int _frameGeneration = 0;
+    QColor _backgroundColor;
+    qreal _alpha = 1;
+    std::optional<qreal> _presentationAlpha;
+    int _alphaGeneration = 0;
+    qreal _cornerRadius = 0;
+    qreal _borderWidth = 0;
+    QColor _borderColor{0, 0, 0};
+    bool _clipsToBounds = false;
+    bool _userInteractionEnabled = true;
+    bool _needsLayout = false;
+    bool _layoutQueued = false;
+    bool _layingOut = false;
+    int _tag = 0;
+    ViewController *_viewController = nullptr;
+};
+
+} // namespace ui

@@ -1,0 +1,262 @@
+#include "Platform/UI/Window.h"
+
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/ViewController.h"
+
+#include <QShowEvent>
+
+namespace ui {
+
+Window::Window(const QSize &size, QWidget *parent)
+    : View(parent)
+{
+    resize(size);
+    setFixedSize(size);
+    Screen::setSize(QSizeF(size));
+    setBackgroundColor(style::kWindowColor);
+}
+
+Window::~Window()
+{
+    // Screens go first, while the window they live in is still whole.
+    for (const auto &presented : std::as_const(_presented))
+        delete presented.data();
+    delete _root.data();
+}
+
+void Window::setRootViewController(ViewController *root)
+{
+    if (root == _root)
+        return;
+    prunePresented();
+    while (!_presented.isEmpty())
+        dismissController(_presented.last(), false, {});
+
+    QPointer<ViewController> old = _root;
+    _root = root;
+    if (root) {
+        root->removeFromParentViewController();
+        root->setParent(this);
+        View *view = root->view();
+        addSubview(view);
+        view->lower();
+        view->setFrame(bounds());
+    }
+    if (isVisible()) {
+        if (old)
+            old->beginAppearanceTransition(false, false);
+        if (root)
+            root->beginAppearanceTransition(true, false);
+        if (old)
+            old->endAppearanceTransition();
+        if (root)
+            root->endAppearanceTransition();
+    }
+    if (old) {
+        if (old->isViewLoaded())
+            old->view()->hide();
+        old->deleteLater();
+    }
+}
+
+void Window::makeKeyAndVisible()
+{
+    Application::sharedApplication().setKeyWindow(this);
+    show();
+}
+
+bool Window::isKeyWindow() const
+{
+    return Application::sharedApplication().keyWindow() == this;
+}
+
+QList<ViewController *> Window::presentedViewControllers() const
+{
+    QList<ViewController *> list;
+    for (const auto &p : _presented) {
+        if (p)
+            list.append(p);
+    }
+    return list;
+}
+
+void Window::layoutSubviews()
+{
+    const QRectF full = bounds();
+    if (_root && _root->isViewLoaded())
+        _root->view()->setFrame(full);
+    for (const auto &p : std::as_const(_presented)) {
+        if (p && p->isViewLoaded() && Animation::runningCount() == 0)
+            p->view()->setFrame(full);
+    }
+}
+
+void Window::showEvent(QShowEvent *event)
+{
+    View::showEvent(event);
+    if (event->spontaneous())
+        return;
+    const QList<ViewController *> layers = visibleLayers();
+    for (ViewController *layer : layers)
+        layer->beginAppearanceTransition(true, false);
+    for (ViewController *layer : layers)
+        layer->endAppearanceTransition();
+}
+
+void Window::hideEvent(QHideEvent *event)
+{
+    View::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    const QList<ViewController *> layers = visibleLayers();
+    for (ViewController *layer : layers)
+        layer->beginAppearanceTransition(false, false);
+    for (ViewController *layer : layers)
+        layer->endAppearanceTransition();
+}
+
+void Window::presentController(ViewController *controller, bool animated, std::function<void()> completion)
+{
+    prunePresented();
+    const bool fullScreen =
+        controller->modalPresentationStyle() == ViewController::ModalPresentationStyle::FullScreen;
+    controller->_covered.clear();
+    if (fullScreen) {
+        for (ViewController *layer : visibleLayers())
+            controller->_covered.append(layer);
+    }
+    _presented.append(controller);
+
+    View *view = controller->view();
+    addSubview(view);
+    view->raise();
+    const QRectF full = bounds();
+    const bool shown = isVisible();
+    const bool animate = animated && shown && !Animation::instant();
+
+    QPointer<ViewController> weak(controller);
+    const auto finish = [weak, shown, completion = std::move(completion)] {
+        if (weak && shown) {
+            for (const auto &covered : std::as_const(weak->_covered)) {
+                if (covered)
+                    covered->endAppearanceTransition();
+            }
+            weak->endAppearanceTransition();
+        }
+        if (completion)
+            completion();
+    };
+    if (shown) {
+        for (const auto &covered : std::as_const(controller->_covered)) {
+            if (covered)
+                covered->beginAppearanceTransition(false, animate);
+        }
+        controller->beginAppearanceTransition(true, animate);
+    }
+    if (animate) {
+        // Full-screen screens slide up; overlays such as alerts fade in.
+        view->setFrame(fullScreen ? full.translated(0, full.height()) : full);
+        if (!fullScreen)
+            view->setAlpha(0);
+        QPointer<View> weakView(view);
+        Animation::animate(style::kPresentDuration, [weakView, full, fullScreen] {
+            if (!weakView)
+                return;
+            if (fullScreen)
+                weakView->setFrame(full);
+            else
+                weakView->setAlpha(1);
+        }, finish);
+    } else {
+        view->setFrame(full);
+        view->setAlpha(1);
+        finish();
+    }
+}
+
+void Window::dismissController(ViewController *controller, bool animated, std::function<void()> completion)
+{
+    prunePresented();
+    const qsizetype index = _presented.indexOf(controller);
+    if (index < 0)
+        return;
+    while (_presented.size() > index + 1)
+        dismissController(_presented.last(), false, {});
+
+    const bool shown = isVisible()
+        && (controller->appearanceState() == ViewController::AppearanceState::Appeared
+            || controller->appearanceState() == ViewController::AppearanceState::Appearing);
+    const bool animate = animated && shown && !Animation::instant();
+    const QList<QPointer<ViewController>> uncovered = std::exchange(controller->_covered, {});
+    _presented.removeAt(index);
+    if (controller->_presenting)
+        controller->_presenting->_presented = nullptr;
+    controller->_presenting = nullptr;
+
+    if (shown) {
+        controller->beginAppearanceTransition(false, animate);
+        for (const auto &screen : uncovered) {
+            if (screen)
+                screen->beginAppearanceTransition(true, animate);
+        }
+    }
+    QPointer<ViewController> weak(controller);
+    const auto finish = [weak, uncovered, shown, completion = std::move(completion)] {
+        if (weak) {
+            if (shown)
+                weak->endAppearanceTransition();
+            if (weak->isViewLoaded())
+                weak->view()->hide();
+            weak->deleteLater();
+        }
+        if (shown) {
+            for (const auto &screen : uncovered) {
+                if (screen)
+                    screen->endAppearanceTransition();
+            }
+        }
+        if (completion)
+            completion();
+    };
+    if (animate && controller->isViewLoaded()) {
+        QPointer<View> weakView(controller->view());
+        const bool fullScreen =
+            controller->modalPresentationStyle() == ViewController::ModalPresentationStyle::FullScreen;
+        const QRectF below = bounds().translated(0, bounds().height());
+        Animation::animate(style::kPresentDuration, [weakView, below, fullScreen] {
+            if (!weakView)
+                return;
+            if (fullScreen)
+                weakView->setFrame(below);
+            else
+                weakView->setAlpha(0);
+        }, finish);
+    } else {
+        finish();
+    }
+}
+
+QList<ViewController *> Window::visibleLayers() const
+{
+    QList<ViewController *> layers;
+    for (qsizetype i = _presented.size() - 1; i >= 0; --i) {
+        ViewController *layer = _presented.at(i);
+        if (!layer)
+            continue;
+        layers.prepend(layer);
+        if (layer->modalPresentationStyle() == ViewController::ModalPresentationStyle::FullScreen)
+            return layers;
+    }
+    if (_root)
+        layers.prepend(_root);
+    return layers;
+}
+
+void Window::prunePresented()
+{
+    _presented.removeIf([](const QPointer<ViewController> &p) { return p.isNull(); });
+}
+
+} // namespace ui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Platform/UI/Style.h"
+#include "Platform/UI/View.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+
+namespace ui {
+
+class ViewController;
+
+// The app's top-level window: a phone screen of a fixed size in points. It shows its
+// root screen filling it, and presented screens above it, newest on top. Showing and
+// hiding the window makes the visible screens appear and disappear.
+class Window : public View {
+    Q_OBJECT
+public:
+    explicit Window(const QSize &size = style::kDefaultScreenSize, QWidget *parent = nullptr);
+    ~Window() override;
+
+    // Takes ownership. The previous root (and what it presented) disappears and is
+    // deleted once control returns to the event loop, so a root may replace itself
+    // from its own button handler.
+    void setRootViewController(ViewController *root);
+    [[nodiscard]] ViewController *rootViewController() const { return _root; }
+
+    // Shows the window and makes it the application's key window.
+    void makeKeyAndVisible();
+    [[nodiscard]] bool isKeyWindow() const;
+
+    // The screens presented in this window, bottom first.
+    [[nodiscard]] QList<ViewController *> presentedViewControllers() const;
+
+protected:
+    void layoutSubviews() override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    friend class ViewController;
+    void presentController(ViewController *controller, bool animated, std::function<void()> completion);
+    void dismissController(ViewController *controller, bool animated, std::function<void()> completion);
+    // The screens on view: the newest full-screen layer (or the root) and what lies over it.
+    [[nodiscard]] QList<ViewController *> visibleLayers() const;
+    void prunePresented();
+
+    QPointer<ViewController> _root;
+    QList<QPointer<ViewController>> _presented;
+};
+
+} // namespace ui

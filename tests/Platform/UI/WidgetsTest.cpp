@@ -1,0 +1,236 @@
+#include "RealAnimations.h"
+
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/View.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kWaitMs = 2000;
+
+TEST(Label, OneLineWidthIsTheTextsAdvance)
+{
+    const QFont font = ui::Font::systemFontOfSize(14);
+    ui::Label label;
+    label.setFont(font);
+    label.setText("自选股 600000");
+    const QSizeF size = label.sizeThatFits(QSizeF());
+    EXPECT_EQ(size.width(), std::ceil(QFontMetricsF(font).horizontalAdvance("自选股 600000")));
+    EXPECT_EQ(size.height(), std::ceil(QFontMetricsF(font).height()));
+    EXPECT_EQ(ui::Label::widthOfText("自选股 600000", font), QFontMetricsF(font).horizontalAdvance("自选股 600000"));
+    label.setText({});
+    EXPECT_EQ(label.sizeThatFits(QSizeF()), QSizeF(0, 0));
+}
+
+TEST(Label, WrappedHeightGrowsByLinesAndStopsAtTheLimit)
+{
+    const QFont font = ui::Font::systemFontOfSize(15);
+    const QFontMetricsF metrics(font);
+    const QString text = "one two three four five six seven eight nine ten eleven twelve";
+    const qreal wordWidth = metrics.horizontalAdvance("twelve ");
+    const qreal oneLine = metrics.height();
+    const qreal narrow = wordWidth * 2;
+
+    const qreal wrapped = ui::Label::heightOfText(text, font, narrow);
+    const int lines = qRound((wrapped - oneLine) / metrics.lineSpacing()) + 1;
+    EXPECT_GT(lines, 3);
+    EXPECT_DOUBLE_EQ(wrapped, oneLine + (lines - 1) * metrics.lineSpacing());
+    EXPECT_DOUBLE_EQ(ui::Label::heightOfText(text, font, 10000), oneLine);
+    EXPECT_DOUBLE_EQ(ui::Label::heightOfText(text, font, narrow, 2), oneLine + metrics.lineSpacing());
+
+    ui::Label label;
+    label.setFont(font);
+    label.setText(text);
+    label.setNumberOfLines(0);
+    label.setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
+    EXPECT_EQ(label.sizeThatFits(QSizeF(narrow, 0)).height(), std::ceil(wrapped));
+    EXPECT_LE(label.sizeThatFits(QSizeF(narrow, 0)).width(), narrow);
+}
+
+TEST(View, FrameIsKeptExactlyAndRoundedOnScreen)
+{
+    ui::View parent;
+    auto *line = new ui::View(&parent);
+    line->setFrame(10, 49.5, 100, 0.5);
+    EXPECT_EQ(line->frame(), QRectF(10, 49.5, 100, 0.5));
+    EXPECT_EQ(line->geometry().height(), 1) << "a hairline keeps one pixel";
+    line->setTag(7);
+    EXPECT_EQ(parent.viewWithTag(7), line);
+    EXPECT_EQ(line->superview(), &parent);
+
+    QPointer<ui::View> gone(line);
+    line->removeFromSuperview();
+    EXPECT_TRUE(parent.subviews().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, kWaitMs));
+}
+
+TEST(View, AddedSubviewsShowUnlessHiddenOnPurpose)
+{
+    ui::View root;
+    root.setFrame(0, 0, 100, 100);
+    root.show();
+    auto *shown = new ui::View;
+    auto *hidden = new ui::View;
+    hidden->setHidden(true);
+    root.addSubview(shown);
+    root.addSubview(hidden);
+    auto *bottom = new ui::View;
+    root.insertSubview(bottom, 0);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_FALSE(hidden->isVisible());
+    EXPECT_EQ(root.subviews().first(), bottom);
+    auto *late = new ui::View(&root);
+    EXPECT_TRUE(late->isVisible()) << "a child made inside a shown view shows at once";
+}
+
+TEST(View, TransparentViewsLetTouchesThrough)
+{
+    ui::View root;
+    root.setFrame(0, 0, 100, 100);
+    auto *button = new ui::Button(&root);
+    button->setFrame(0, 0, 100, 100);
+    auto *cover = new ui::View(&root);
+    cover->setFrame(0, 0, 100, 100);
+    root.show();
+    EXPECT_EQ(root.childAt(50, 50), cover);
+    cover->setUserInteractionEnabled(false);
+    EXPECT_EQ(root.childAt(50, 50), button);
+    cover->setUserInteractionEnabled(true);
+    cover->setAlpha(0);
+    EXPECT_EQ(root.childAt(50, 50), button);
+}
+
+TEST(Button, ClickSendsOnlyWhenEnabledAndReleasedInside)
+{
+    ui::Button button;
+    button.setFrame(0, 0, 80, 40);
+    button.show();
+    int clicks = 0;
+    auto subscription = button.clicks().subscribe([&](const rx::Unit &) { ++clicks; });
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(40, 20));
+    EXPECT_EQ(clicks, 1);
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(40, 20));
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(200, 20));
+    EXPECT_EQ(clicks, 1) << "released outside";
+    button.setEnabled(false);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(40, 20));
+    button.sendActionsForTap();
+    EXPECT_EQ(clicks, 1);
+    subscription.dispose();
+}
+
+TEST(Button, StatesFallBackToNormalAndInsetsMoveContent)
+{
+    ui::Button button;
+    button.setFrame(0, 0, 100, 30);
+    button.setTitle("登入");
+    button.setTitleColor(Qt::red, ui::Button::State::Selected);
+    EXPECT_EQ(button.title(ui::Button::State::Selected), "登入");
+    button.setSelected(true);
+    EXPECT_EQ(button.titleColor(button.currentState()), QColor(Qt::red));
+    const QRectF centred = button.titleRect();
+    EXPECT_NEAR(centred.center().x(), 50, 0.5);
+    button.setTitleEdgeInsets(QMarginsF(-20, 0, 0, 0)); // Qt's order: left, top, right, bottom
+    EXPECT_NEAR(button.titleRect().center().x(), 40, 0.5) << "a centred title moves by half the inset";
+    button.setContentHorizontalAlignment(Qt::AlignLeft);
+    EXPECT_NEAR(button.titleRect().left(), -20, 0.5);
+}
+
+TEST(Animation, InstantModeRunsChangesAndCompletionAtOnce)
+{
+    ui::View view;
+    bool done = false;
+    ui::Animation::animate(0.3, [&] { view.setFrame(5, 6, 7, 8); }, [&] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(view.frame(), QRectF(5, 6, 7, 8));
+    EXPECT_EQ(ui::Animation::runningCount(), 0);
+}
+
+TEST(Animation, RealAnimationReportsTheNewFrameAndFinishesOnRequest)
+{
+    RealAnimations real;
+    ui::View view;
+    view.setFrame(0, 0, 10, 10);
+    bool done = false;
+    ui::Animation::animate(10, [&] {
+        view.setFrame(100, 0, 10, 10);
+        view.setAlpha(0.5);
+    }, [&] { done = true; });
+    EXPECT_EQ(view.frame(), QRectF(100, 0, 10, 10)) << "the model value changes at once";
+    EXPECT_EQ(view.geometry().x(), 0) << "what is drawn starts where it was";
+    EXPECT_FALSE(done);
+    EXPECT_EQ(ui::Animation::runningCount(), 1);
+    ui::Animation::finishAll();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(view.geometry().x(), 100);
+    EXPECT_DOUBLE_EQ(view.alpha(), 0.5);
+}
+
+TEST(Animation, SettingAFrameOutsideTheBlockStopsItsAnimation)
+{
+    RealAnimations real;
+    ui::View view;
+    view.setFrame(0, 0, 10, 10);
+    ui::Animation::animate(10, [&] { view.setFrame(100, 0, 10, 10); });
+    view.setFrame(50, 0, 10, 10);
+    ui::Animation::finishAll();
+    EXPECT_EQ(view.frame(), QRectF(50, 0, 10, 10));
+    EXPECT_EQ(view.geometry().x(), 50);
+}
+
+QImage solid(const QSize &size, const QColor &color)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+TEST(Image, NamedLooksInSearchPathsWithAndWithoutSuffix)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(solid({20, 10}, Qt::red).save(dir.filePath("tile_u.png")));
+    ASSERT_TRUE(solid({40, 20}, Qt::blue).save(dir.filePath("retina@2x.png")));
+    ui::Image::addSearchPath(dir.path());
+
+    const ui::Image plain = ui::Image::named("tile_u.png");
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_EQ(plain.size(), QSizeF(20, 10));
+    EXPECT_EQ(plain.name(), "tile_u.png");
+    EXPECT_FALSE(ui::Image::named("tile_u").isNull()) << "names without a suffix find the PNG";
+    const ui::Image retina = ui::Image::named("retina");
+    EXPECT_EQ(retina.size(), QSizeF(20, 10)) << "@2x pictures have two pixels per point";
+    EXPECT_TRUE(ui::Image::named("no_such_picture.png").isNull());
+}
+
+TEST(ImageView, AnimationCyclesThroughItsImagesAndStops)
+{
+    ui::ImageView view;
+    view.setFrame(0, 0, 10, 10);
+    const ui::Image first(solid({1, 1}, Qt::red));
+    const ui::Image second(solid({1, 1}, Qt::green));
+    view.setAnimationImages({first, second});
+    view.setAnimationDuration(0.02);
+    view.startAnimating();
+    EXPECT_TRUE(view.isAnimating());
+    EXPECT_EQ(view.displayedImage(), first);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.displayedImage() == second; }, kWaitMs));
+    view.stopAnimating();
+    EXPECT_FALSE(view.isAnimating());
+    EXPECT_TRUE(view.displayedImage().isNull()) << "a stopped animation shows the still image";
+}
+
+} // namespace
