@@ -1,0 +1,123 @@
+#pragma once
+
+#include "Classes/Core/Network/QVNHSOauthModel.h"
+#include "Platform/Reactive/Signal.h"
+
+#include <QJsonObject>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <optional>
+
+class QVNRequestQueue;
+namespace ui {
+class AlertController;
+}
+
+// The app's one HTTP client: the maker's API by path and request type, absolute
+// GETs of the market-data gateway's HTTP form, and the gateway's access token.
+//
+// Every request starts when it is made, whether or not anybody subscribes, and
+// returns a signal that replays to every subscriber, late ones included, the one
+// decoded reply object or the one error, and never completes. An archived GET may
+// first send the stored copy (marked "IsArchiveData" = true). Replies must be JSON
+// objects; errors are as QVNRequestQueue describes them ("http", status and body).
+//
+// Headers: "X-QM-Agent" on every request; "Authorization: Bearer <login token>"
+// only on requests by path (the maker's API) and only while a login token is
+// stored, never on absolute GETs. Main thread only.
+class QVNNetWorkRequest : public QObject {
+public:
+    // The base of a request by path; any other number means the main API.
+    enum RequestType : int {
+        RequestTypeMain = 0,
+        RequestTypeInfluence = 1,
+        RequestTypeAnalyst = 2,
+    };
+
+    static constexpr char kArchiveFlagKey[] = "IsArchiveData";
+    static constexpr char kAgentHeader[] = "X-QM-Agent";
+    static constexpr char kForcedLogoutMessage[] = "您的帐号已在其它设备上登录本地将被迫下线！";
+    static constexpr char kForcedLogoutButton[] = "确定";
+
+    // Made on first use; owned by the application object.
+    static QVNNetWorkRequest &shareRequest();
+
+    rx::Signal<QJsonObject> getWithMethod(const QString &method, const QVariantMap &param);
+    rx::Signal<QJsonObject> getWithMethod(const QString &method, const QVariantMap &param, int type);
+    rx::Signal<QJsonObject> getWithMethod(const QString &method, const QVariantMap &param, bool shouldArchive);
+    rx::Signal<QJsonObject> getWithMethod(const QString &method, const QVariantMap &param, bool shouldArchive,
+                                          int type);
+    rx::Signal<QJsonObject> postWithMethod(const QString &method, const QVariantMap &param);
+    rx::Signal<QJsonObject> postWithMethod(const QString &method, const QVariantMap &param, int type);
+    rx::Signal<QJsonObject> putWithMethod(const QString &method, const QVariantMap &param);
+    rx::Signal<QJsonObject> deleteWithMethod(const QString &method, const QVariantMap &param);
+    rx::Signal<QJsonObject> deleteWithMethod(const QString &method, const QVariantMap &param, int type);
+
+    // GET of an address the caller built (the gateway's HTTP form, with its "token=");
+    // the address is used as given, without the login header and without the 401 handling.
+    rx::Signal<QJsonObject> getWithUrlString(const QString &urlString, const QVariantMap &param);
+
+    // The market-data access token. On failure the signal sends nothing at all.
+    rx::Signal<QJsonObject> getGatewayAccessToken();
+
+    // "<base of the type>/<method>".
+    [[nodiscard]] QString getUrlByMethodName(const QString &method, int type) const;
+    // The disk-copy file of an (escaped) address: "archiveFile_<n>" in the caches
+    // folder, n the same for the same address in every run.
+    [[nodiscard]] QString cachePathForUrl(const QString &url) const;
+
+    // The 401 handling of a failed request: returns the "message" of the reply body
+    // (a null text when there is none). For a 401 whose message contains
+    // "unauthorized" while a login token is stored, removes the token and shows the
+    // one forced-logout alert, replacing one still on screen.
+    QString message(const rx::Error &failure);
+
+    // The open-platform client, which nothing in the app starts. Its credentials
+    // are settings (QUILLMERE_OPEN_PLATFORM_CLIENT_ID / _CLIENT_SECRET).
+    rx::Signal<QJsonObject> hsLogin();
+    rx::Signal<QJsonObject> hsRefreshToken();
+    [[nodiscard]] std::optional<QVNHSOauthModel> getOauthModel() const { return _oauthModel; }
+    rx::Signal<QJsonObject> getHSWithMethod(const QString &method, const QVariantMap &param);
+    rx::Signal<QJsonObject> postHSWithMethod(const QString &method, const QVariantMap &param);
+    rx::Signal<QJsonObject> postHSWithUrlString(const QString &urlString, const QVariantMap &param);
+
+    // The forced-logout alert while it is on screen.
+    [[nodiscard]] ui::AlertController *alertView() const;
+
+private:
+    explicit QVNNetWorkRequest(QObject *parent);
+
+    enum class Verb { Get, Post, Put, Delete };
+    // ApiRequest: the 401 handling, then the error. AbsoluteGet: the error only.
+    // TokenFetch: the 401 handling, and nothing is sent.
+    enum class Handling { ApiRequest, AbsoluteGet, TokenFetch };
+    struct Call {
+        QNetworkRequest request;
+        QByteArray verb;
+        QByteArray body;
+        Handling handling = Handling::ApiRequest;
+        QString archivePath; // empty: no disk copy
+    };
+
+    rx::Signal<QJsonObject> apiRequest(Verb verb, const QString &method, const QVariantMap &param,
+                                       bool shouldArchive, int type);
+    rx::Signal<QJsonObject> send(Call call);
+    [[nodiscard]] QNetworkRequest baseRequest(const QUrl &url) const;
+    void showForcedLogoutAlert();
+
+    rx::Signal<QJsonObject> hsTokenRequest(const QString &grantType, const QByteArray &authorization);
+    void setOpenPlatformBearer(QNetworkRequest &request) const;
+    [[nodiscard]] static QString openPlatformAddress(const QString &method);
+    [[nodiscard]] static QString openPlatformCredentials();
+
+    QVNRequestQueue *_queue = nullptr;
+    const QString _agent;   // the same for every request of one run
+    const QString _openId;  // the open platform's "open_id" of this run
+    QPointer<ui::AlertController> _alertView;
+    std::optional<QVNHSOauthModel> _oauthModel;
+};

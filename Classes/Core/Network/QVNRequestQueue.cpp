@@ -1,0 +1,174 @@
+#include "Classes/Core/Network/QVNRequestQueue.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+constexpr char kDomain[] = "http";
+constexpr char kStatusKey[] = "status";
+constexpr char kBodyKey[] = "body";
+constexpr int kFirstSuccessStatus = 200;
+constexpr int kLastSuccessStatus = 299;
+const QByteArray kGetVerb = "GET";
+
+struct Running {
+    QPointer<QNetworkReply> reply;
+    bool timedOut = false;
+};
+
+rx::Error makeError(int code, const QString &message, int status, const QByteArray &body)
+{
+    return rx::Error{code, QString::fromLatin1(kDomain), message,
+                     QVariantMap{{QString::fromLatin1(kStatusKey), status},
+                                 {QString::fromLatin1(kBodyKey), QString::fromUtf8(body)}}};
+}
+
+// Our own texts: QNetworkReply::errorString() often quotes the whole address.
+QString transportMessage(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("Could not connect to the server.");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("The network connection was lost.");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("A server with the specified hostname could not be found.");
+    case QNetworkReply::TimeoutError:
+        return QStringLiteral("The request timed out.");
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("The request was cancelled.");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("A secure connection to the server could not be made.");
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        return QStringLiteral("The server redirected the request where it may not go.");
+    default:
+        return QStringLiteral("The network request failed (%1).").arg(int(error));
+    }
+}
+
+QByteArray mediaType(const QNetworkReply *reply)
+{
+    const QByteArray header = reply->rawHeader("Content-Type");
+    const qsizetype semicolon = header.indexOf(';');
+    return (semicolon < 0 ? header : header.left(semicolon)).trimmed().toLower();
+}
+
+} // namespace
+
+QVNRequestQueue::QVNRequestQueue(QObject *parent)
+    : QObject(parent)
+    , _manager(new QNetworkAccessManager(this))
+{
+}
+
+// Waiting requests are dropped with the queue; running replies die with the manager,
+// and their completions are not called because `this` is their connection context.
+QVNRequestQueue::~QVNRequestQueue() = default;
+
+const QList<QByteArray> &QVNRequestQueue::acceptedContentTypes()
+{
+    static const QList<QByteArray> kTypes{"application/json", "text/json", "text/javascript",
+                                          "text/html",        "text/plain", "application/xml"};
+    return kTypes;
+}
+
+void QVNRequestQueue::enqueue(const QNetworkRequest &request, const QByteArray &verb,
+                              const QByteArray &body, Completion completion)
+{
+    _waiting.push_back(Pending{request, verb, body, std::move(completion)});
+    startWaiting();
+}
+
+void QVNRequestQueue::startWaiting()
+{
+    while (_inFlight < kMaxInFlight && !_waiting.empty()) {
+        Pending next = std::move(_waiting.front());
+        _waiting.pop_front();
+        start(std::move(next));
+    }
+}
+
+void QVNRequestQueue::start(Pending pending)
+{
+    ++_inFlight;
+    QNetworkReply *reply = pending.verb == kGetVerb
+        ? _manager->get(pending.request)
+        : _manager->sendCustomRequest(pending.request, pending.verb, pending.body);
+
+    auto running = std::make_shared<Running>();
+    running->reply = reply;
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    // A coarse timer may fire up to 5% early.
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(kTimeout);
+    connect(timer, &QTimer::timeout, reply, [running] {
+        running->timedOut = true;
+        if (running->reply)
+            running->reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, timer, running, completion = std::move(pending.completion)] {
+                timer->stop();
+                finish(reply, running->timedOut, completion);
+            });
+    timer->start();
+}
+
+void QVNRequestQueue::finish(QNetworkReply *reply, bool timedOut, const Completion &completion)
+{
+    --_inFlight;
+    reply->deleteLater();
+
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+
+    bool ok = false;
+    QJsonObject object;
+    rx::Error error;
+    if (timedOut) {
+        error = makeError(QNetworkReply::TimeoutError, transportMessage(QNetworkReply::TimeoutError),
+                          status, body);
+    } else if (status == 0) {
+        error = makeError(reply->error(), transportMessage(reply->error()), status, body);
+    } else if (status < kFirstSuccessStatus || status > kLastSuccessStatus) {
+        const QString reason =
+            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toLower();
+        error = makeError(status, QStringLiteral("Request failed: %1 (%2)").arg(reason).arg(status),
+                          status, body);
+    } else if (reply->error() != QNetworkReply::NoError) {
+        error = makeError(reply->error(), transportMessage(reply->error()), status, body);
+    } else if (!acceptedContentTypes().contains(mediaType(reply))) {
+        const QString type = QString::fromLatin1(mediaType(reply));
+        error = makeError(QNetworkReply::UnknownContentError,
+                          QStringLiteral("Request failed: unacceptable content-type: %1")
+                              .arg(type.isEmpty() ? QStringLiteral("(none)") : type),
+                          status, body);
+    } else {
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+        if (parseError.error != QJsonParseError::NoError) {
+            error = makeError(QNetworkReply::UnknownContentError,
+                              QStringLiteral("The reply is not valid JSON: %1").arg(parseError.errorString()),
+                              status, body);
+        } else if (!document.isObject()) {
+            error = makeError(QNetworkReply::UnknownContentError,
+                              QStringLiteral("The reply is JSON but not an object."), status, body);
+        } else {
+            ok = true;
+            object = document.object();
+        }
+    }
+
+    startWaiting();
+    completion(ok, object, error);
+}

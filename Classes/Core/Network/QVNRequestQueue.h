@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Platform/Reactive/Error.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QNetworkRequest>
+#include <QObject>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Runs the app's HTTP requests: at most kMaxInFlight at a time (the rest wait in
+// order), each aborted when it has not finished kTimeout after it started, and
+// every reply decoded as one JSON object.
+//
+// A reply is accepted when its status is 200-299, its content type is one of
+// acceptedContentTypes() and its body is a JSON object. Everything else is an
+// rx::Error in the domain "http" whose userInfo holds "status" (0 without a reply)
+// and "body" (the reply's text):
+//   code = the HTTP status            for a status outside 200-299,
+//   code = QNetworkReply::TimeoutError when the time-out aborted the request,
+//   code = QNetworkReply::UnknownContentError for an accepted status whose content
+//          type is refused or whose body is not a JSON object (a JSON array or a
+//          bare value included: no reply of the app's servers has that shape),
+//   code = the QNetworkReply error     for any other failure (no connection, TLS).
+// Messages never contain the address, whose query may hold a token or a secret.
+class QVNRequestQueue : public QObject {
+    Q_OBJECT
+
+public:
+    using Completion = std::function<void(bool ok, const QJsonObject &reply, const rx::Error &error)>;
+
+    static constexpr int kMaxInFlight = 4;
+    static constexpr std::chrono::milliseconds kTimeout{10000};
+
+    explicit QVNRequestQueue(QObject *parent);
+    ~QVNRequestQueue() override;
+
+    // `completion` runs once, on the main thread, unless the queue is destroyed first.
+    void enqueue(const QNetworkRequest &request, const QByteArray &verb, const QByteArray &body,
+                 Completion completion);
+
+    [[nodiscard]] static const QList<QByteArray> &acceptedContentTypes();
+
+    [[nodiscard]] int inFlightCount() const { return _inFlight; }
+    [[nodiscard]] int waitingCount() const { return int(_waiting.size()); }
+
+private:
+    struct Pending {
+        QNetworkRequest request;
+        QByteArray verb;
+        QByteArray body;
+        Completion completion;
+    };
+
+    void startWaiting();
+    void start(Pending pending);
+    void finish(QNetworkReply *reply, bool timedOut, const Completion &completion);
+
+    QNetworkAccessManager *_manager = nullptr;
+    std::deque<Pending> _waiting;
+    int _inFlight = 0;
+};

@@ -1,0 +1,255 @@
+// The headers that identify the app and the user, the forced logout on a 401
+// "unauthorized" reply, and the market-data token fetch.
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/View.h" // ViewController.h needs it complete
+#include "tests/Classes/Core/Network/NetworkTest.h"
+#include "tests/Classes/Core/Network/SignalRecorder.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kEchoPath = QStringLiteral("/main/echo");
+const QString kForcedLogoutMessage = QString::fromUtf8(QVNNetWorkRequest::kForcedLogoutMessage);
+const QString kForcedLogoutButton = QString::fromUtf8(QVNNetWorkRequest::kForcedLogoutButton);
+const QString kLoginToken = QStringLiteral("login-token-1");
+
+class AuthorizationTest : public NetworkTest {
+protected:
+    // Sends one request and waits for its result.
+    void finish(const rx::Signal<QJsonObject> &signal)
+    {
+        SignalRecorder recorder(signal);
+        EXPECT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs));
+    }
+
+    rx::Error unauthorizedEcho(const QByteArray &body, int status = 401)
+    {
+        gateway().setNextReply(kEchoPath, status, "application/json", body);
+        SignalRecorder recorder(client().getWithMethod(QStringLiteral("echo"), {}));
+        EXPECT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs));
+        EXPECT_EQ(recorder.errors.size(), 1) << "the failed request still ends with its error";
+        return recorder.errors.value(0);
+    }
+
+    static QList<ui::AlertController *> forcedLogoutAlerts()
+    {
+        QList<ui::AlertController *> found;
+        for (ui::AlertController *alert : ui::AlertController::visibleAlerts()) {
+            if (alert->message() == kForcedLogoutMessage)
+                found.append(alert);
+        }
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(AuthorizationTest, AgentHeaderIsTheSameUpperCaseUuidOnEveryRequestOfTheRun)
+{
+    finish(client().getWithMethod(QStringLiteral("echo"), {}));
+    finish(client().postWithMethod(QStringLiteral("echo"), {}, QVNNetWorkRequest::RequestTypeAnalyst));
+    finish(client().getWithUrlString(gatewayUrl(kEchoPath), {}));
+    finish(client().getGatewayAccessToken());
+
+    const QRegularExpression format(
+        QStringLiteral("^ios/%1/[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
+            .arg(QRegularExpression::escape(CustomUserDefault::getAppVersion())));
+    const QList<gw::LoggedRequest> requests = gateway().requests();
+    ASSERT_EQ(requests.size(), 4);
+    const QByteArray agent = requests.first().header("X-QM-Agent");
+    EXPECT_TRUE(format.match(QString::fromLatin1(agent)).hasMatch()) << agent.toStdString();
+    for (const gw::LoggedRequest &request : requests)
+        EXPECT_EQ(request.header("X-QM-Agent"), agent) << request.path.toStdString();
+}
+
+TEST_F(AuthorizationTest, BearerHeaderGoesToTheApiOnlyWhileLoggedIn)
+{
+    finish(client().getWithMethod(QStringLiteral("echo"), {}));
+    EXPECT_TRUE(lastRequestFor(kEchoPath).header("Authorization").isEmpty()) << "logged out: no header";
+
+    CustomUserDefault::setLoginToken(kLoginToken);
+    struct Case {
+        const char *name;
+        std::function<rx::Signal<QJsonObject>()> send;
+        QString path;
+    };
+    const QList<Case> cases{
+        {"GET, main", [] { return client().getWithMethod(QStringLiteral("echo"), {}); }, kEchoPath},
+        {"GET, influence", [] { return client().getWithMethod(QStringLiteral("echo"), {}, 1); },
+         QStringLiteral("/influence/echo")},
+        {"archived GET, analysts", [] { return client().getWithMethod(QStringLiteral("echo"), {}, true, 2); },
+         QStringLiteral("/analyst/echo")},
+        {"other type, main", [] { return client().getWithMethod(QStringLiteral("echo"), {}, 7); }, kEchoPath},
+        {"POST", [] { return client().postWithMethod(QStringLiteral("echo"), {}); }, kEchoPath},
+        {"PUT", [] { return client().putWithMethod(QStringLiteral("echo"), {}); }, kEchoPath},
+        {"DELETE", [] { return client().deleteWithMethod(QStringLiteral("echo"), {}); }, kEchoPath},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        finish(c.send());
+        EXPECT_EQ(lastRequestFor(c.path).bearerToken(), kLoginToken);
+    }
+
+    finish(client().getWithUrlString(gatewayUrl(QStringLiteral("/main/echo")), {}));
+    EXPECT_TRUE(lastRequestFor(kEchoPath).header("Authorization").isEmpty()) << "never on absolute GETs";
+    finish(client().getGatewayAccessToken());
+    EXPECT_TRUE(lastRequestFor(QStringLiteral("/token/access")).header("Authorization").isEmpty());
+
+    CustomUserDefault::removeLoginToken();
+    finish(client().getWithMethod(QStringLiteral("echo"), {}));
+    EXPECT_TRUE(lastRequestFor(kEchoPath).header("Authorization").isEmpty()) << "not kept after logout";
+}
+
+TEST_F(AuthorizationTest, UnauthorizedReplyWhileLoggedInLogsOutWithOneAlert)
+{
+    CustomUserDefault::setLoginToken(kLoginToken);
+    const rx::Error error = unauthorizedEcho(R"({"message":"unauthorized"})");
+    EXPECT_EQ(error.code, 401);
+    EXPECT_TRUE(CustomUserDefault::getLoginToken().isEmpty()) << "the token is removed";
+    ASSERT_EQ(forcedLogoutAlerts().size(), 1);
+    ui::AlertController *alert = forcedLogoutAlerts().first();
+    EXPECT_TRUE(alert->title().isEmpty());
+    EXPECT_EQ(alert->buttonTitles(), QStringList{kForcedLogoutButton});
+
+    // Logged out now: the same reply changes nothing.
+    unauthorizedEcho(R"({"message":"unauthorized"})");
+    EXPECT_EQ(forcedLogoutAlerts().size(), 1);
+
+    EXPECT_TRUE(alert->tapButtonWithTitle(kForcedLogoutButton));
+    EXPECT_TRUE(forcedLogoutAlerts().isEmpty()) << "the button only closes the alert";
+    EXPECT_TRUE(CustomUserDefault::getLoginToken().isEmpty());
+}
+
+TEST_F(AuthorizationTest, SecondForcedLogoutReplacesTheAlertStillOnScreen)
+{
+    CustomUserDefault::setLoginToken(kLoginToken);
+    unauthorizedEcho(R"({"message":"unauthorized"})");
+    ASSERT_EQ(forcedLogoutAlerts().size(), 1);
+    const QPointer<ui::AlertController> first = forcedLogoutAlerts().first();
+
+    CustomUserDefault::setLoginToken(QStringLiteral("login-token-2"));
+    unauthorizedEcho(R"({"message":"unauthorized"})");
+    ASSERT_EQ(forcedLogoutAlerts().size(), 1) << "alerts never stack";
+    EXPECT_NE(forcedLogoutAlerts().first(), first.data());
+    EXPECT_TRUE(CustomUserDefault::getLoginToken().isEmpty());
+}
+
+TEST_F(AuthorizationTest, OtherFailuresShowNoAlertAndKeepTheLogin)
+{
+    struct Case {
+        const char *name;
+        int status;
+        QByteArray body;
+    };
+    const Case kCases[] = {
+        {"401 with another code", 401, R"({"message":"paramsError"})"},
+        {"401 without a message", 401, R"({"payload":{}})"},
+        {"401 with a body that is not JSON", 401, "unauthorized"},
+        {"403 saying unauthorized", 403, R"({"message":"unauthorized"})"},
+        {"500 saying unauthorized", 500, R"({"message":"unauthorized"})"},
+    };
+    CustomUserDefault::setLoginToken(kLoginToken);
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.name);
+        const rx::Error error = unauthorizedEcho(c.body, c.status);
+        EXPECT_EQ(error.code, c.status);
+        EXPECT_TRUE(ui::AlertController::visibleAlerts().isEmpty());
+        EXPECT_EQ(CustomUserDefault::getLoginToken(), kLoginToken);
+    }
+}
+
+TEST_F(AuthorizationTest, UnauthorizedReplyWhileLoggedOutShowsNothing)
+{
+    unauthorizedEcho(R"({"message":"unauthorized"})");
+    EXPECT_TRUE(ui::AlertController::visibleAlerts().isEmpty());
+}
+
+TEST_F(AuthorizationTest, AbsoluteGetHasNoUnauthorizedHandling)
+{
+    CustomUserDefault::setLoginToken(kLoginToken);
+    gateway().setNextReply(kEchoPath, 401, "application/json", R"({"message":"unauthorized"})");
+    SignalRecorder recorder(client().getWithUrlString(gatewayUrl(kEchoPath), {}));
+    ASSERT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs));
+    ASSERT_EQ(recorder.errors.size(), 1);
+    EXPECT_EQ(recorder.errors.first().code, 401);
+    EXPECT_TRUE(ui::AlertController::visibleAlerts().isEmpty());
+    EXPECT_EQ(CustomUserDefault::getLoginToken(), kLoginToken);
+}
+
+TEST_F(AuthorizationTest, MessageReturnsTheReplyMessage)
+{
+    const rx::Error error{400, "http", "bad", {{"status", 400}, {"body", R"({"message":"paramsMissing"})"}}};
+    EXPECT_EQ(client().message(error), QStringLiteral("paramsMissing"));
+    const rx::Error noBody{0, "http", "down", {{"status", 0}, {"body", ""}}};
+    EXPECT_TRUE(client().message(noBody).isNull());
+}
+
+TEST_F(AuthorizationTest, TokenFetchSendsTheDecodedReply)
+{
+    SignalRecorder recorder(client().getGatewayAccessToken());
+    ASSERT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs));
+    ASSERT_EQ(recorder.values.size(), 1);
+    const QString token = recorder.values.first()
+                              .value("Data").toObject()
+                              .value("RepDataToken").toArray()
+                              .at(0).toObject()
+                              .value("token").toString();
+    EXPECT_TRUE(gateway().isAccessToken(token)) << token.toStdString();
+    const gw::LoggedRequest seen = lastRequestFor(QStringLiteral("/token/access"));
+    EXPECT_EQ(seen.method, "GET");
+    EXPECT_EQ(seen.queryValue(QStringLiteral("appid")), gw::Gateway::kDefaultAppId);
+    EXPECT_EQ(seen.queryValue(QStringLiteral("secret_key")), gw::Gateway::kDefaultSecretKey);
+}
+
+TEST_F(AuthorizationTest, TokenFetchUsesTheConfiguredCredentials)
+{
+    gateway().setAppId(QStringLiteral("0123456789abcdef0123456789abcdef"));
+    gateway().setSecretKey(QStringLiteral("Zz9Yy8Xx7Ww6"));
+    qputenv("QUILLMERE_GATEWAY_APPID", "0123456789abcdef0123456789abcdef");
+    qputenv("QUILLMERE_GATEWAY_SECRET", "Zz9Yy8Xx7Ww6");
+    SignalRecorder recorder(client().getGatewayAccessToken());
+    const bool answered = qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs);
+    qunsetenv("QUILLMERE_GATEWAY_APPID");
+    qunsetenv("QUILLMERE_GATEWAY_SECRET");
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(recorder.values.size(), 1);
+}
+
+TEST_F(AuthorizationTest, FailedTokenFetchSendsNothing)
+{
+    struct Case {
+        const char *name;
+        int status;
+        QByteArray contentType;
+        QByteArray body;
+    };
+    const Case kCases[] = {
+        {"server error", 500, "application/json", R"({"message":"systemError"})"},
+        {"not JSON", 200, "application/json", "{broken"},
+        {"refused content type", 200, "image/png", R"({"Data":{}})"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.name);
+        gateway().setNextReply(QStringLiteral("/token/access"), c.status, c.contentType, c.body);
+        SignalRecorder recorder(client().getGatewayAccessToken());
+        ASSERT_TRUE(qmtest::waitFor([&] { return requestCountFor(QStringLiteral("/token/access")) > 0; }, kWaitMs));
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_FALSE(recorder.gotAnything());
+        EXPECT_EQ(recorder.completions, 0);
+        gateway().clearLog();
+    }
+}
+
+TEST_F(AuthorizationTest, TokenFetchRefusedAsUnauthorizedRunsTheLogoutAndSendsNothing)
+{
+    CustomUserDefault::setLoginToken(kLoginToken);
+    gateway().setSecretKey(QStringLiteral("another-secret"));
+    SignalRecorder recorder(client().getGatewayAccessToken());
+    ASSERT_TRUE(qmtest::waitFor([&] { return !forcedLogoutAlerts().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_FALSE(recorder.gotAnything());
+    EXPECT_TRUE(CustomUserDefault::getLoginToken().isEmpty());
+}

@@ -1,0 +1,259 @@
+// How a request's result reaches its subscribers: replay, disk copies, accepted
+// replies, failures, the time-out and the limit of requests in flight.
+#include "Classes/Core/Network/QVNRequestQueue.h"
+#include "Classes/Core/Network/QVNUrlTable.h"
+#include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/KeyedArchive.h"
+#include "tests/Classes/Core/Network/NetworkTest.h"
+#include "tests/Classes/Core/Network/SignalRecorder.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QNetworkReply>
+#include <QRegularExpression>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kEchoPath = QStringLiteral("/main/echo");
+const QString kHeadlinesPath = QStringLiteral("/main/infos/appTopInfos");
+
+class RequestDeliveryTest : public NetworkTest {
+protected:
+    void SetUp() override
+    {
+        NetworkTest::SetUp();
+        // A reply that changes with every call, so a stored copy and a fresh reply differ.
+        gateway().route("GET", kHeadlinesPath, [this](const gw::Request &) {
+            ++_headlineCalls;
+            return gw::Reply::envelope(QJsonArray{QStringLiteral("headline %1").arg(_headlineCalls)});
+        });
+    }
+
+    static rx::Signal<QJsonObject> headlines(const QVariantMap &parameters = {})
+    {
+        return client().getWithMethod(QStringLiteral("infos/appTopInfos"), parameters, true);
+    }
+    static QString headlinesArchivePath()
+    {
+        return client().cachePathForUrl(client().getUrlByMethodName(QStringLiteral("infos/appTopInfos"), 0));
+    }
+
+    int _headlineCalls = 0;
+};
+
+} // namespace
+
+TEST_F(RequestDeliveryTest, RequestStartsWithoutASubscriberAndReplaysItsOneValueToALateOne)
+{
+    const rx::Signal<QJsonObject> signal = client().getWithMethod(QStringLiteral("echo"), {});
+    ASSERT_TRUE(qmtest::waitFor([&] { return requestCountFor(kEchoPath) == 1; }, kWaitMs));
+
+    SignalRecorder early(signal);
+    ASSERT_TRUE(qmtest::waitFor([&] { return early.gotAnything(); }, kWaitMs));
+    SignalRecorder late(signal);
+
+    ASSERT_EQ(early.values.size(), 1);
+    EXPECT_EQ(late.values, early.values) << "the late subscriber gets the same single value at once";
+    EXPECT_EQ(early.values.first().value("method").toString(), QStringLiteral("GET"));
+    EXPECT_EQ(early.completions + late.completions, 0) << "a request's signal never completes";
+    EXPECT_TRUE(waitUntilIdle());
+    EXPECT_EQ(requestCountFor(kEchoPath), 1) << "subscribing again must not send again";
+}
+
+TEST_F(RequestDeliveryTest, ErrorIsReplayedToALateSubscriberWithStatusAndBody)
+{
+    gateway().setNextReply(kEchoPath, 500, "application/json", R"({"message":"systemError"})");
+    const rx::Signal<QJsonObject> signal = client().postWithMethod(QStringLiteral("echo"), {});
+    SignalRecorder early(signal);
+    ASSERT_TRUE(qmtest::waitFor([&] { return early.gotAnything(); }, kWaitMs));
+    SignalRecorder late(signal);
+
+    ASSERT_EQ(early.errors.size(), 1);
+    ASSERT_EQ(late.errors.size(), 1);
+    const rx::Error &error = late.errors.first();
+    EXPECT_EQ(error.code, 500);
+    EXPECT_EQ(error.domain, QStringLiteral("http"));
+    EXPECT_EQ(error.userInfo.value("status").toInt(), 500);
+    EXPECT_EQ(error.userInfo.value("body").toString(), QStringLiteral(R"({"message":"systemError"})"));
+    EXPECT_TRUE(early.values.isEmpty());
+    EXPECT_EQ(early.completions, 0);
+}
+
+TEST_F(RequestDeliveryTest, ArchivedGetWithoutACopySendsOneValueAndStoresIt)
+{
+    ASSERT_FALSE(QFileInfo::exists(headlinesArchivePath()));
+    SignalRecorder recorder(headlines());
+    ASSERT_TRUE(qmtest::waitFor([&] { return !recorder.values.isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(waitUntilIdle());
+
+    ASSERT_EQ(recorder.values.size(), 1);
+    EXPECT_FALSE(recorder.values.first().contains("IsArchiveData"));
+    const QVariant stored = fnd::KeyedArchive::unarchiveObjectWithFile(headlinesArchivePath());
+    ASSERT_EQ(stored.typeId(), QMetaType::QVariantMap);
+    EXPECT_EQ(QJsonObject::fromVariantMap(stored.toMap()), recorder.values.first())
+        << "the file holds the reply as it came, without the archive mark";
+}
+
+TEST_F(RequestDeliveryTest, ArchivedGetSendsTheStoredCopyFirstThenTheFreshReply)
+{
+    {
+        SignalRecorder first(headlines());
+        ASSERT_TRUE(qmtest::waitFor([&] { return !first.values.isEmpty(); }, kWaitMs));
+    }
+    // The copy is kept per address, whatever the parameters.
+    const rx::Signal<QJsonObject> signal = headlines({{"page", 1}, {"days", "7"}});
+    SignalRecorder recorder(signal);
+    ASSERT_EQ(recorder.values.size(), 1) << "the stored copy is there before the reply";
+    EXPECT_TRUE(recorder.values.first().value("IsArchiveData").toBool());
+    EXPECT_EQ(recorder.values.first().value("payload").toArray().first().toString(), QStringLiteral("headline 1"));
+
+    ASSERT_TRUE(qmtest::waitFor([&] { return recorder.values.size() == 2; }, kWaitMs));
+    const QJsonObject fresh = recorder.values.at(1);
+    EXPECT_FALSE(fresh.contains("IsArchiveData"));
+    EXPECT_EQ(fresh.value("payload").toArray().first().toString(), QStringLiteral("headline 2"));
+
+    SignalRecorder late(signal);
+    EXPECT_EQ(late.values, recorder.values) << "a late subscriber gets both";
+    const QVariant stored = fnd::KeyedArchive::unarchiveObjectWithFile(headlinesArchivePath());
+    EXPECT_EQ(QJsonObject::fromVariantMap(stored.toMap()), fresh) << "the fresh reply replaces the copy";
+}
+
+TEST_F(RequestDeliveryTest, ArchivedGetWhoseFreshRequestFailsSendsTheCopyThenTheError)
+{
+    {
+        SignalRecorder first(headlines());
+        ASSERT_TRUE(qmtest::waitFor([&] { return !first.values.isEmpty(); }, kWaitMs));
+    }
+    gateway().setNextReply(kHeadlinesPath, 503, "application/json", R"({"message":"systemError"})");
+    SignalRecorder recorder(headlines());
+    ASSERT_TRUE(qmtest::waitFor([&] { return !recorder.errors.isEmpty(); }, kWaitMs));
+    ASSERT_EQ(recorder.values.size(), 1);
+    EXPECT_TRUE(recorder.values.first().value("IsArchiveData").toBool());
+    EXPECT_EQ(recorder.errors.first().code, 503);
+    const QVariant stored = fnd::KeyedArchive::unarchiveObjectWithFile(headlinesArchivePath());
+    EXPECT_EQ(QJsonObject::fromVariantMap(stored.toMap()).value("payload").toArray().first().toString(),
+              QStringLiteral("headline 1"))
+        << "a failure leaves the copy as it was";
+}
+
+TEST_F(RequestDeliveryTest, UnreadableCopyIsSkipped)
+{
+    QFile file(headlinesArchivePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not an archive");
+    file.close();
+    SignalRecorder recorder(headlines());
+    ASSERT_TRUE(qmtest::waitFor([&] { return !recorder.values.isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(waitUntilIdle());
+    ASSERT_EQ(recorder.values.size(), 1);
+    EXPECT_FALSE(recorder.values.first().contains("IsArchiveData"));
+}
+
+TEST_F(RequestDeliveryTest, GetWithoutArchivingNeitherReadsNorWritesACopy)
+{
+    SignalRecorder recorder(client().getWithMethod(QStringLiteral("infos/appTopInfos"), {}));
+    ASSERT_TRUE(qmtest::waitFor([&] { return !recorder.values.isEmpty(); }, kWaitMs));
+    EXPECT_FALSE(QFileInfo::exists(headlinesArchivePath()));
+}
+
+TEST_F(RequestDeliveryTest, ArchiveFileIsNamedByAStableHashOfTheAddress)
+{
+    const QString path = client().cachePathForUrl(QStringLiteral("http://127.0.0.1:8765/main/infos/appTopInfos"));
+    // Pinned: a per-run hash would lose every copy at the next start.
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("archiveFile_2584326746550324335"));
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(fnd::Config::cachesPath()).absoluteFilePath());
+    EXPECT_NE(client().cachePathForUrl(QStringLiteral("http://127.0.0.1:8765/main/themes")), path);
+}
+
+TEST_F(RequestDeliveryTest, AcceptedContentTypes)
+{
+    struct Case {
+        const char *name;
+        QByteArray contentType;
+        QByteArray body;
+        bool accepted;
+    };
+    const Case kCases[] = {
+        {"application/json", "application/json", R"({"a":1})", true},
+        {"with a charset", "application/json; charset=utf-8", R"({"a":1})", true},
+        {"text/json", "text/json", R"({"a":1})", true},
+        {"text/javascript", "text/javascript", R"({"a":1})", true},
+        {"text/html", "text/html", R"({"a":1})", true},
+        {"text/plain", "text/plain", R"({"a":1})", true},
+        {"application/xml", "application/xml", R"({"a":1})", true},
+        {"upper case type", "Application/JSON", R"({"a":1})", true},
+        {"text/csv is refused", "text/csv", R"({"a":1})", false},
+        {"octet-stream is refused", "application/octet-stream", R"({"a":1})", false},
+        {"a body that is not JSON", "application/json", "<html>oops</html>", false},
+        {"a JSON array is not a reply object", "application/json", "[1,2]", false},
+        {"a bare JSON value", "application/json", "42", false},
+        {"an empty body", "application/json", "", false},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.name);
+        gateway().setNextReply(kEchoPath, 200, c.contentType, c.body);
+        SignalRecorder recorder(client().getWithMethod(QStringLiteral("echo"), {}));
+        ASSERT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs));
+        if (c.accepted) {
+            ASSERT_EQ(recorder.values.size(), 1);
+            EXPECT_EQ(recorder.values.first().value("a").toInt(), 1);
+        } else {
+            ASSERT_EQ(recorder.errors.size(), 1);
+            EXPECT_EQ(recorder.errors.first().code, int(QNetworkReply::UnknownContentError));
+            EXPECT_EQ(recorder.errors.first().userInfo.value("status").toInt(), 200);
+            EXPECT_EQ(recorder.errors.first().userInfo.value("body").toString().toUtf8(), c.body);
+        }
+    }
+}
+
+TEST_F(RequestDeliveryTest, ConnectionFailureReachesTheSignalWithoutTheAddress)
+{
+    // Port 1 on loopback: nothing listens there.
+    SignalRecorder recorder(
+        client().getWithUrlString(QStringLiteral("http://127.0.0.1:1/x?token=secret-token-value"), {}));
+    ASSERT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs));
+    ASSERT_EQ(recorder.errors.size(), 1);
+    const rx::Error &error = recorder.errors.first();
+    EXPECT_EQ(error.code, int(QNetworkReply::ConnectionRefusedError));
+    EXPECT_EQ(error.domain, QStringLiteral("http"));
+    EXPECT_EQ(error.userInfo.value("status").toInt(), 0);
+    EXPECT_FALSE(error.message.contains("secret-token-value")) << error.message.toStdString();
+}
+
+TEST_F(RequestDeliveryTest, AtMostFourRequestsAreInFlightAndTheRestFollow)
+{
+    constexpr int kRequests = 10;
+    constexpr int kDelayMs = 300;
+    constexpr int kLimit = 4;
+    gateway().setDelay(kDelayMs);
+    gateway().clearLog();
+    std::vector<std::unique_ptr<SignalRecorder>> recorders;
+    for (int i = 0; i < kRequests; ++i)
+        recorders.push_back(std::make_unique<SignalRecorder>(client().getWithMethod(QStringLiteral("echo"), {{"i", i}})));
+    ASSERT_TRUE(qmtest::waitFor(
+        [&] { return std::all_of(recorders.begin(), recorders.end(), [](const auto &r) { return r->gotAnything(); }); },
+        kWaitMs * 2));
+    for (const auto &recorder : recorders)
+        EXPECT_EQ(recorder->values.size(), 1);
+    EXPECT_EQ(gateway().maxConcurrentHttp(), kLimit);
+    EXPECT_EQ(requestCountFor(kEchoPath), kRequests);
+}
+
+TEST_F(RequestDeliveryTest, RequestWithoutAnAnswerTimesOutAfterTenSeconds)
+{
+    constexpr int kLongerThanTheTimeOutMs = 30000;
+    constexpr int kEarliestMs = 9900;
+    gateway().setDelay(kLongerThanTheTimeOutMs);
+    QElapsedTimer clock;
+    clock.start();
+    SignalRecorder recorder(client().getWithMethod(QStringLiteral("echo"), {}));
+    ASSERT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kLongerThanTheTimeOutMs / 2));
+    ASSERT_EQ(recorder.errors.size(), 1);
+    EXPECT_EQ(recorder.errors.first().code, int(QNetworkReply::TimeoutError));
+    EXPECT_GE(clock.elapsed(), kEarliestMs) << "the request was cut before its time";
+    gateway().setDelay(0);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Platform/Reactive/Signal.h"
+
+#include <QJsonObject>
+#include <QList>
+
+// Everything one subscriber of a request's signal sees, in order.
+class SignalRecorder {
+public:
+    explicit SignalRecorder(const rx::Signal<QJsonObject> &signal)
+    {
+        _subscription = signal.subscribe([this](const QJsonObject &value) { values.append(value); },
+                                         [this](const rx::Error &error) { errors.append(error); },
+                                         [this] { ++completions; });
+    }
+    ~SignalRecorder() { _subscription.dispose(); }
+    SignalRecorder(const SignalRecorder &) = delete;
+    SignalRecorder &operator=(const SignalRecorder &) = delete;
+
+    [[nodiscard]] bool gotAnything() const { return !values.isEmpty() || !errors.isEmpty(); }
+
+    QList<QJsonObject> values;
+    QList<rx::Error> errors;
+    int completions = 0;
+
+private:
+    rx::Disposable _subscription;
+};
