@@ -171,15 +171,21 @@ void ImageView::setImageWithUrl(const QUrl &url, const Image &placeholder)
     QNetworkReply *reply = network()->get(request);
     connect(reply, &QNetworkReply::finished, reply, [weak = QPointer(this), reply, url] {
         reply->deleteLater();
-        if (!weak || weak->_url != url)
-            return; // the view is gone or shows something else by now
-        if (reply->error() != QNetworkReply::NoError)
+        if (!weak)
             return;
-        const Image image = Image::fromData(reply->readAll());
-        if (image.isNull())
+        if (weak->_url != url) {
+            weak->_loadResults.sendNext(false); // the view shows something else by now
             return;
+        }
+        const Image image =
+            reply->error() == QNetworkReply::NoError ? Image::fromData(reply->readAll()) : Image();
+        if (image.isNull()) {
+            weak->_loadResults.sendNext(false);
+            return;
+        }
         weak->_image = image;
         weak->update();
+        weak->_loadResults.sendNext(true);
     });
 }
 

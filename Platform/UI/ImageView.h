@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Reactive/Signal.h"
+#include "Platform/Reactive/Subject.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/View.h"
 
@@ -44,6 +46,9 @@ public:
     // placeholder; a later call wins over an earlier one still in flight.
     void setImageWithUrl(const QUrl &url, const Image &placeholder = {});
     [[nodiscard]] QUrl imageUrl() const { return _url; }
+    // One value per fetch this view started, when it ends: true if its picture is now
+    // shown, false if it failed or was overtaken by a later image.
+    [[nodiscard]] rx::Signal<bool> loadResults() const { return _loadResults.signal(); }
     // Where fetched pictures are cached on disk; the default is the cache location.
     static void setImageCacheDirectory(const QString &directory);
 
@@ -64,6 +69,7 @@ private:
     int _cyclesDone = 0;
     QTimer *_timer = nullptr;
     QUrl _url;
+    rx::Subject<bool> _loadResults;
 };
 
 } // namespace ui

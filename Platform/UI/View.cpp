@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 
-#include <cmath>
+#include <QtMath>
 
 namespace ui {
 
@@ -20,14 +20,19 @@ namespace {
 // hairlines stay visible.
 QRect pixelRect(const QRectF &r)
 {
-    const int left = qRound(r.left());
-    const int top = qRound(r.top());
+    int left = qRound(r.left());
+    int top = qRound(r.top());
     int right = qRound(r.left() + r.width());
     int bottom = qRound(r.top() + r.height());
-    if (r.width() > 0 && right <= left)
+    // A hairline takes the pixel it starts in, so one along a bottom edge stays inside.
+    if (r.width() > 0 && right <= left) {
+        left = qFloor(r.left());
         right = left + 1;
-    if (r.height() > 0 && bottom <= top)
+    }
+    if (r.height() > 0 && bottom <= top) {
+        top = qFloor(r.top());
         bottom = top + 1;
+    }
     return {QPoint(left, top), QSize(qMax(0, right - left), qMax(0, bottom - top))};
 }
 

@@ -1,3 +1,4 @@
+#include "Drag.h"
 #include "RealAnimations.h"
 #include "RecordingController.h"
 
@@ -9,6 +10,7 @@
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/View.h"
@@ -184,6 +186,49 @@ TEST_F(Lifecycle, ReplacingTheRootSwapsAppearanceAndDeletesTheOldRoot)
     EXPECT_EQ(window.rootViewController(), next);
     EXPECT_EQ(next->view()->frame(), window.bounds());
     EXPECT_TRUE(QTest::qWaitFor([&] { return old.isNull(); }, kWaitMs));
+}
+
+// A welcome screen that leaves for the main screen from its own handlers.
+class Welcome : public RecordingController {
+public:
+    using RecordingController::RecordingController;
+    std::function<void()> leave;
+    QPointer<ui::Button> button;
+    QPointer<ui::ScrollView> pages;
+
+protected:
+    void viewDidLoad() override
+    {
+        RecordingController::viewDidLoad();
+        pages = new ui::ScrollView(view());
+        pages->setFrame(view()->bounds());
+        pages->setPagingEnabled(true);
+        pages->setContentSize(QSizeF(3 * view()->bounds().width(), view()->bounds().height()));
+        button = new ui::Button(view());
+        button->setFrame(100, 500, 175, 42);
+        _disposables += button->clicks().subscribe([this](const rx::Unit &) { leave(); });
+        _disposables += pages->didEndDragging().subscribe([this](bool) { leave(); });
+    }
+
+private:
+    rx::CompositeDisposable _disposables;
+};
+
+TEST_F(Lifecycle, RootCanReplaceItselfFromItsOwnClickOrDrag)
+{
+    for (const bool byClick : {true, false}) {
+        SCOPED_TRACE(byClick ? "click" : "drag");
+        QPointer<Welcome> welcome = new Welcome("W", &log);
+        welcome->leave = [this] { window.setRootViewController(screen("T")); };
+        window.setRootViewController(welcome);
+        window.show();
+        if (byClick)
+            QTest::mouseClick(welcome->button, Qt::LeftButton);
+        else
+            drag(welcome->pages, QPoint(300, 300), QPoint(100, 300));
+        EXPECT_NE(window.rootViewController(), welcome.data());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return welcome.isNull(); }, kWaitMs));
+    }
 }
 
 // The tab switch rule the shell needs: a hook that can refuse a tap.

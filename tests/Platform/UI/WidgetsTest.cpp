@@ -66,7 +66,9 @@ TEST(View, FrameIsKeptExactlyAndRoundedOnScreen)
     auto *line = new ui::View(&parent);
     line->setFrame(10, 49.5, 100, 0.5);
     EXPECT_EQ(line->frame(), QRectF(10, 49.5, 100, 0.5));
-    EXPECT_EQ(line->geometry().height(), 1) << "a hairline keeps one pixel";
+    EXPECT_EQ(line->geometry(), QRect(10, 49, 100, 1)) << "a hairline keeps the pixel it starts in";
+    line->setFrame(0, 43.5, 100, 0.5);
+    EXPECT_EQ(line->geometry().y(), 43) << "a hairline on a 44-point bottom edge stays inside";
     line->setTag(7);
     EXPECT_EQ(parent.viewWithTag(7), line);
     EXPECT_EQ(line->superview(), &parent);

@@ -1,0 +1,6 @@
+#include "Classes/Account/QVNLoginVC.h"
+
+QVNLoginVC::QVNLoginVC(QObject *parent)
+    : ui::ViewController(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "Classes/Account/QVNMineVC.h"
+
+QVNMineVC::QVNMineVC(QObject *parent)
+    : ui::ViewController(parent)
+{
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Platform/UI/View.h"  // ViewController.h needs the complete View
+#include "Platform/UI/ViewController.h"
+
+// The Mine tab's root screen (tab 4).
+class QVNMineVC : public ui::ViewController {
+    Q_OBJECT
+
+public:
+    explicit QVNMineVC(QObject *parent = nullptr);
+};

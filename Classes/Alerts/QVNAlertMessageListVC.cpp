@@ -1,0 +1,6 @@
+#include "Classes/Alerts/QVNAlertMessageListVC.h"
+
+QVNAlertMessageListVC::QVNAlertMessageListVC(QObject *parent)
+    : ui::ViewController(parent)
+{
+}

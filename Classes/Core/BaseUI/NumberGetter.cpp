@@ -1,0 +1,186 @@
+#include "Classes/Core/BaseUI/NumberGetter.h"
+
+#include <QJsonValue>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A decimal number at the start of a text, after optional white space.
+const QRegularExpression &leadingNumber()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*([+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?))"));
+    return pattern;
+}
+
+const QRegularExpression &leadingInteger()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^\s*([+-]?\d+))"));
+    return pattern;
+}
+
+double doubleFromText(const QString &text)
+{
+    const auto match = leadingNumber().match(text);
+    return match.hasMatch() ? match.captured(1).toDouble() : 0;
+}
+
+// Whole numbers beyond the 64-bit range stop at its ends.
+qint64 integerFromDouble(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double kLimit = 9223372036854775807.0;
+    if (value >= kLimit)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -kLimit)
+        return std::numeric_limits<qint64>::min();
+    return qint64(value);
+}
+
+qint64 integerFromText(const QString &text)
+{
+    const auto match = leadingInteger().match(text);
+    if (!match.hasMatch())
+        return 0;
+    bool ok = false;
+    const qint64 value = match.captured(1).toLongLong(&ok);
+    if (ok)
+        return value;
+    return match.captured(1).startsWith(u'-') ? std::numeric_limits<qint64>::min()
+                                              : std::numeric_limits<qint64>::max();
+}
+
+double doubleAt(const QJsonArray &array, int index)
+{
+    if (index < 0 || index >= array.size())
+        return 0;
+    const QJsonValue value = array.at(index);
+    switch (value.type()) {
+    case QJsonValue::Double:
+        return value.toDouble();
+    case QJsonValue::Bool:
+        return value.toBool() ? 1 : 0;
+    case QJsonValue::String:
+        return doubleFromText(value.toString());
+    default:
+        return 0;
+    }
+}
+
+qint64 integerAt(const QJsonArray &array, int index)
+{
+    if (index < 0 || index >= array.size())
+        return 0;
+    const QJsonValue value = array.at(index);
+    if (value.isString())
+        return integerFromText(value.toString());
+    // Whole numbers beyond 2^53 arrive as doubles already; the conversion truncates.
+    const QVariant variant = value.toVariant();
+    if (variant.typeId() == QMetaType::LongLong)
+        return variant.toLongLong();
+    return integerFromDouble(doubleAt(array, index));
+}
+
+bool isNumberVariant(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isTextVariant(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray;
+}
+
+double doubleAt(const QVariantList &array, int index)
+{
+    if (index < 0 || index >= array.size())
+        return 0;
+    const QVariant &value = array.at(index);
+    if (value.isNull())
+        return 0;
+    if (isTextVariant(value))
+        return doubleFromText(value.toString());
+    if (value.typeId() == QMetaType::QJsonValue)
+        return doubleAt(QJsonArray{value.toJsonValue()}, 0);
+    return isNumberVariant(value) ? value.toDouble() : 0;
+}
+
+qint64 integerAt(const QVariantList &array, int index)
+{
+    if (index < 0 || index >= array.size())
+        return 0;
+    const QVariant &value = array.at(index);
+    if (value.isNull())
+        return 0;
+    if (isTextVariant(value))
+        return integerFromText(value.toString());
+    if (value.typeId() == QMetaType::QJsonValue)
+        return integerAt(QJsonArray{value.toJsonValue()}, 0);
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return integerFromDouble(value.toDouble());
+    case QMetaType::ULongLong:
+    case QMetaType::ULong: {
+        const qulonglong u = value.toULongLong();
+        return u > qulonglong(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                   : qint64(u);
+    }
+    default:
+        return isNumberVariant(value) ? value.toLongLong() : 0;
+    }
+}
+
+} // namespace
+
+qint64 getIntegerAtIndex(const QJsonArray &array, int index)
+{
+    return integerAt(array, index);
+}
+
+double getDoubleAtIndex(const QJsonArray &array, int index)
+{
+    return doubleAt(array, index);
+}
+
+qint64 getLongLongAtIndex(const QJsonArray &array, int index)
+{
+    return integerAt(array, index);
+}
+
+qint64 getIntegerAtIndex(const QVariantList &array, int index)
+{
+    return integerAt(array, index);
+}
+
+double getDoubleAtIndex(const QVariantList &array, int index)
+{
+    return doubleAt(array, index);
+}
+
+qint64 getLongLongAtIndex(const QVariantList &array, int index)
+{
+    return integerAt(array, index);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QVariantList>
+
+// Bounds-safe reads of numbers from vendor arrays by position. An index outside the
+// array (negative ones included), a null element, or an element that is neither a
+// number, a bool nor a text reads 0. Texts read their leading number as the platform
+// did: "12.5" reads 12 as an integer and 12.5 as a double, "abc" reads 0.
+
+[[nodiscard]] qint64 getIntegerAtIndex(const QJsonArray &array, int index);
+[[nodiscard]] double getDoubleAtIndex(const QJsonArray &array, int index);
+[[nodiscard]] qint64 getLongLongAtIndex(const QJsonArray &array, int index);
+
+[[nodiscard]] qint64 getIntegerAtIndex(const QVariantList &array, int index);
+[[nodiscard]] double getDoubleAtIndex(const QVariantList &array, int index);
+[[nodiscard]] qint64 getLongLongAtIndex(const QVariantList &array, int index);

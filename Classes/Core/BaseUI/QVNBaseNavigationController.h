@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Platform/UI/NavigationController.h"
+
+// The navigation stack around every tab root. It keeps the app in portrait: being the
+// container, its answers are the ones that count for every screen pushed inside it.
+class QVNBaseNavigationController : public ui::NavigationController {
+    Q_OBJECT
+public:
+    explicit QVNBaseNavigationController(ui::ViewController *rootViewController = nullptr,
+                                         QObject *parent = nullptr);
+
+    [[nodiscard]] virtual bool shouldAutorotate() const { return false; }
+    // Portrait only (mask 2).
+    [[nodiscard]] virtual int supportedInterfaceOrientations() const;
+    // True for portrait and portrait upside down.
+    [[nodiscard]] virtual bool shouldAutorotateToInterfaceOrientation(int orientation) const;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Platform/UI/TableViewCell.h"
+
+#include <QColor>
+#include <QFont>
+#include <QVariant>
+
+namespace ui {
+class Label;
+}
+
+// The base of the app's list cells: a createSubviews() hook, a label factory and a
+// configureCell() hook for the row's model.
+//
+// The constructor only makes the cell: a cell that builds subviews calls its own
+// createSubviews() (or builds inline) in its constructor.
+class QVNBaseTableViewCell : public ui::TableViewCell {
+    Q_OBJECT
+public:
+    explicit QVNBaseTableViewCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+
+    virtual void createSubviews() {}
+    // A label with an empty text, already added to the cell itself (not its content view).
+    ui::Label *createLabelWithFont(const QFont &font, const QColor &textColor, Qt::Alignment textAlignment);
+    // Shows the row's model; the base shows nothing.
+    virtual void configureCell(const QVariant &model);
+};

@@ -1,0 +1,6 @@
+#include "Classes/Core/BaseUI/selfYBButton.h"
+
+selfYBButton::selfYBButton(QWidget *parent)
+    : ui::Button(parent)
+{
+}

@@ -1,0 +1,441 @@
+#include "Classes/Core/Shell/AppDelegate.h"
+
+#include "Classes/Core/Network/QVNNetWorkRequest.h"
+#include "Classes/Core/RealTime/QVNWebSocketManager.h"
+#include "Classes/Core/Shell/AppKeys.h"
+#include "Classes/Core/Shell/MainTabBarController.h"
+#include "Classes/Core/Shell/QVNRemoteNotificationCenter.h"
+#include "Classes/Core/Shell/QVNStartViewController.h"
+#include "Classes/Core/Shell/ScreenFactory.h"
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Storage/SqlManager.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Services/Analytics.h"
+#include "Platform/Services/ShareKit.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TabBarController.h"
+#include "Platform/UI/Window.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <atomic>
+
+namespace {
+
+constexpr char kDocumentReaderClass[] = "QVNPdfReaderViewController";
+constexpr char kUserInfoUpdatedLog[] = "更新用户信息成功。";
+constexpr char kWeiboCallbackPath[] = "/sina2/callback";
+
+// The share kit's platforms, in the order they are offered.
+const QList<int> kSharePlatforms = {
+    svc::ShareKit::PlatformWeChatTimeline, svc::ShareKit::PlatformWeChatFamily,
+    svc::ShareKit::PlatformSinaWeibo,      svc::ShareKit::PlatformQQFriend,
+    svc::ShareKit::PlatformQQFamily,       svc::ShareKit::PlatformTencentWeibo,
+    svc::ShareKit::PlatformSMS,
+};
+
+AppDelegate *gSharedDelegate = nullptr;
+std::atomic<AppDelegate::SharedKeyboardsMaker> gKeyboardsMaker{nullptr};
+
+// Goes down through containers to the screen that is actually on view.
+ui::ViewController *screenOnView(ui::ViewController *controller)
+{
+    while (controller) {
+        ui::ViewController *inner = nullptr;
+        if (auto *navigation = qobject_cast<ui::NavigationController *>(controller))
+            inner = navigation->visibleViewController();
+        else if (auto *tabs = qobject_cast<ui::TabBarController *>(controller))
+            inner = tabs->selectedViewController();
+        if (!inner || inner == controller)
+            break;
+        controller = inner;
+    }
+    return controller;
+}
+
+// The screens presented in the window, alerts left out (they are not screens a
+// user navigates to), oldest first.
+QList<ui::ViewController *> presentedScreens(const ui::Window *window)
+{
+    QList<ui::ViewController *> screens;
+    if (!window)
+        return screens;
+    for (ui::ViewController *presented : window->presentedViewControllers()) {
+        if (!qobject_cast<ui::AlertController *>(presented))
+            screens.append(presented);
+    }
+    return screens;
+}
+
+// "Data" -> "RepDataToken" -> [0] -> "token", or a null text.
+QString gatewayToken(const QJsonObject &reply)
+{
+    const QJsonValue token = reply.value(QLatin1String("Data"))
+                                 .toObject()
+                                 .value(QLatin1String("RepDataToken"))
+                                 .toArray()
+                                 .at(0)
+                                 .toObject()
+                                 .value(QLatin1String("token"));
+    return token.isString() ? token.toString() : QString();
+}
+
+// How the platform prints token bytes: "<0a1b2c3d 4e5f...>".
+QString tokenDescription(const QByteArray &deviceToken)
+{
+    constexpr int kBytesPerGroup = 4;
+    QStringList groups;
+    for (qsizetype i = 0; i < deviceToken.size(); i += kBytesPerGroup)
+        groups << QString::fromLatin1(deviceToken.mid(i, kBytesPerGroup).toHex());
+    return QLatin1Char('<') + groups.join(QLatin1Char(' ')) + QLatin1Char('>');
+}
+
+} // namespace
+
+void AppDelegate::setSharedKeyboardsMaker(SharedKeyboardsMaker maker)
+{
+    gKeyboardsMaker.store(maker);
+}
+
+AppDelegate::AppDelegate(ui::Window *window, QObject *parent)
+    : QObject(parent)
+    , _window(window)
+    , _pushService(new svc::PushService(this))
+{
+    Q_ASSERT_X(!gSharedDelegate, "AppDelegate", "there is one application delegate");
+    gSharedDelegate = this;
+
+    const QPointer<AppDelegate> weak(this);
+    _pushService->setHandlers({
+        [weak](const QByteArray &deviceToken) {
+            if (weak)
+                weak->didRegisterForRemoteNotificationsWithDeviceToken(deviceToken);
+        },
+        [weak](const rx::Error &error) {
+            if (weak)
+                weak->didFailToRegisterForRemoteNotificationsWithError(error);
+        },
+        [weak](const QVariantMap &userInfo, const svc::PushService::CompletionHandler &completion) {
+            if (weak)
+                weak->didReceiveRemoteNotification(userInfo, completion);
+            else
+                completion(svc::PushService::FetchResult::NoData);
+        },
+    });
+    followApplicationState();
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (gSharedDelegate == this)
+        gSharedDelegate = nullptr;
+}
+
+AppDelegate *AppDelegate::shareAppDelegate()
+{
+    return gSharedDelegate;
+}
+
+void AppDelegate::followApplicationState()
+{
+    auto &application = ui::Application::sharedApplication();
+    _lastState = application.applicationState();
+    const QPointer<AppDelegate> weak(this);
+    _disposables += application.stateChanges().subscribe([weak](const ui::Application::State &state) {
+        if (!weak)
+            return;
+        using State = ui::Application::State;
+        const State previous = std::exchange(weak->_lastState, state);
+        if (previous == State::Background)
+            weak->applicationWillEnterForeground();
+        if (state == State::Active)
+            weak->applicationDidBecomeActive();
+        else if (state == State::Background)
+            weak->applicationDidEnterBackground();
+    });
+}
+
+// MARK: app-wide services
+
+bool AppDelegate::isLogin() const
+{
+    return !CustomUserDefault::getLoginToken().isEmpty();
+}
+
+rx::Signal<rx::Unit> AppDelegate::login()
+{
+    CustomUserDefault::removeLoginToken();
+    const ScreenFactory::LoginScreen loginScreen = ScreenFactory::shared().makeLoginScreen();
+    if (!loginScreen.screen)
+        return rx::Signal<rx::Unit>::never();
+    const rx::Signal<rx::Unit> successes = loginScreen.loginSuccessSignal;
+    presentToViewController(loginScreen.screen);
+    // The first success, then completion. The screen's signal completes when the
+    // screen goes away; that must not read as a login, so its end is not passed on.
+    return rx::Signal<rx::Unit>([successes](const rx::Subscriber<rx::Unit> &out) {
+        return successes.subscribe([out](const rx::Unit &value) {
+            out.sendNext(value);
+            out.sendCompleted();
+        });
+    });
+}
+
+void AppDelegate::presentToViewController(ui::ViewController *controller)
+{
+    if (!controller)
+        return;
+    auto *tabs = qobject_cast<MainTabBarController *>(rootViewController());
+    auto *navigation = tabs ? qobject_cast<ui::NavigationController *>(tabs->selectedViewController()) : nullptr;
+    if (!navigation) {
+        controller->deleteLater();
+        return;
+    }
+    const QList<ui::ViewController *> presented = presentedScreens(_window);
+    if (!presented.isEmpty())
+        presented.first()->dismissViewControllerAnimated(true);
+    navigation->presentViewController(new ui::NavigationController(controller), true);
+}
+
+ui::ViewController *AppDelegate::visibleViewController() const
+{
+    auto *tabs = qobject_cast<ui::TabBarController *>(rootViewController());
+    if (!tabs || !tabs->selectedViewController())
+        return nullptr;
+    const QList<ui::ViewController *> presented = presentedScreens(_window);
+    return screenOnView(presented.isEmpty() ? tabs->selectedViewController() : presented.last());
+}
+
+bool AppDelegate::isInViewController(const QString &className) const
+{
+    const ui::ViewController *visible = visibleViewController();
+    return visible && !className.isEmpty() && visible->inherits(className.toLatin1().constData());
+}
+
+void AppDelegate::goMainController()
+{
+    if (_window)
+        _window->setRootViewController(new MainTabBarController());
+}
+
+ui::ViewController *AppDelegate::rootViewController() const
+{
+    return _window ? _window->rootViewController() : nullptr;
+}
+
+void AppDelegate::wxRegister()
+{
+    svc::WeChatApi::registerApp(AppKeys::weChatAppId(), QString::fromLatin1(kWeChatDescription));
+}
+
+// MARK: life cycle
+
+bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
+{
+    svc::Analytics::shared().start(AppKeys::analyticsAppKey());
+    CustomUserDefault::setBool(false, CustomUserDefault::kHasRefreshHeadlineKey);
+    fnd::Dispatch::background([] {
+        if (const SharedKeyboardsMaker maker = gKeyboardsMaker.load())
+            maker();
+    });
+    (void)SqlManager::shareManager();
+    _pushService->registerForRemoteNotifications(kRemoteNotificationTypes);
+    if (_window) {
+        if (CustomUserDefault::isFirstLaunch())
+            _window->setRootViewController(new QVNStartViewController());
+        else
+            _window->setRootViewController(new MainTabBarController());
+    }
+    QVNRemoteNotificationCenter::shareCenter().didFinishLaunchingWithOptions(launchOptions);
+    wxRegister();
+    registerShareKit();
+    return true;
+}
+
+void AppDelegate::registerShareKit()
+{
+    using svc::ShareKit;
+    const auto connect = [](int platform, ShareKit::Connector &connector) {
+        switch (platform) {
+        case ShareKit::PlatformSinaWeibo:
+            connector.connectWeibo();
+            break;
+        case ShareKit::PlatformWeChatFamily:
+            connector.connectWeChat();
+            break;
+        case ShareKit::PlatformQQFamily:
+            connector.connectQQ();
+            break;
+        default:
+            break;
+        }
+    };
+    const auto configure = [](int platform, ShareKit::AppInfo &info) {
+        switch (platform) {
+        case ShareKit::PlatformQQFamily:
+            info.setupQQ(AppKeys::qqAppId(), AppKeys::qqAppKey(), ShareKit::AuthType::SSO);
+            break;
+        case ShareKit::PlatformWeChatFamily:
+            info.setupWeChat(AppKeys::weChatAppId(), AppKeys::weChatAppSecret());
+            break;
+        case ShareKit::PlatformSinaWeibo:
+            info.setupSinaWeibo(AppKeys::weiboAppKey(), AppKeys::weiboAppSecret(),
+                                ShareKit::callbackHost() + QLatin1String(kWeiboCallbackPath),
+                                ShareKit::AuthType::Both);
+            break;
+        default:
+            break;
+        }
+    };
+    ShareKit::shared().registerApp(AppKeys::shareKitAppKey(), kSharePlatforms, connect, configure);
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    ui::Application::sharedApplication().setApplicationIconBadgeNumber(0);
+
+    _foregroundRequests += QVNNetWorkRequest::shareRequest().getGatewayAccessToken().take(1).subscribe(
+        [](const QJsonObject &reply) {
+            const QString token = gatewayToken(reply);
+            CustomUserDefault::setValue(token.isEmpty() ? QVariant() : QVariant(token),
+                                        CustomUserDefault::kGatewayAccessTokenKey);
+            QVNWebSocketManager::shareManager().open();
+        });
+
+    if (!isLogin())
+        return;
+    if (const auto refresh = CustomUserDefault::updateUserInfo()) {
+        _foregroundRequests += refresh->take(1).subscribe(
+            [](const QVNUserInfoModel &) {
+                qInfo().noquote() << kUserInfoUpdatedLog;
+                fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(kNotificationUpdateUserInfo));
+            },
+            [](const rx::Error &) {});
+    }
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    ui::Application::sharedApplication().setApplicationIconBadgeNumber(0);
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    // Nothing of the foreground runs in the background: a token that arrives now
+    // must not reopen the socket.
+    _foregroundRequests.dispose();
+    QVNWebSocketManager::shareManager().close();
+    CustomUserDefault::setBool(false, CustomUserDefault::kHasRefreshHeadlineKey);
+}
+
+// MARK: notifications
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken)
+{
+    QVNRemoteNotificationCenter::shareCenter().didRegisterForRemoteNotificationsWithDeviceToken(deviceToken);
+    const QString description = tokenDescription(deviceToken);
+    qInfo().noquote() << QStringLiteral("deviceToken:%1").arg(description);
+    QString plain = description;
+    plain.remove(QLatin1Char('<')).remove(QLatin1Char('>')).remove(QLatin1Char(' '));
+    qInfo().noquote() << plain;
+}
+
+void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const rx::Error &error)
+{
+    QVNRemoteNotificationCenter::shareCenter().didFailToRegisterForRemoteNotificationsWithError(error);
+    qInfo().noquote() << QStringLiteral("register notification failed:%1").arg(error.message);
+}
+
+void AppDelegate::didReceiveRemoteNotification(const QVariantMap &userInfo)
+{
+    QVNRemoteNotificationCenter::shareCenter().didReceiveRemoteNotification(userInfo);
+    qInfo().noquote() << "notifications:" << userInfo;
+    if (ui::Application::sharedApplication().applicationState() == ui::Application::State::Active)
+        showPushAlert(userInfo);
+}
+
+void AppDelegate::didReceiveRemoteNotification(const QVariantMap &userInfo,
+                                               const svc::PushService::CompletionHandler &completionHandler)
+{
+    const auto complete = [&completionHandler] {
+        if (completionHandler)
+            completionHandler(svc::PushService::FetchResult::NewData);
+    };
+    QVNRemoteNotificationCenter::shareCenter().didReceiveRemoteNotification(userInfo);
+    qInfo().noquote() << "notifications fetchCompletionHandler:" << userInfo;
+    if (ui::Application::sharedApplication().applicationState() != ui::Application::State::Active) {
+        complete();
+        return;
+    }
+    fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(kNotificationReloadAlertMessage));
+    showPushAlert(userInfo);
+    complete();
+}
+
+void AppDelegate::didReceiveLocalNotification(const QVariantMap &userInfo)
+{
+    qInfo().noquote() << "LocalNotification:" << userInfo;
+}
+
+void AppDelegate::showPushAlert(const QVariantMap &userInfo)
+{
+    if (!_window || !rootViewController())
+        return;
+    const QString message = userInfo.value(QString::fromLatin1(QVNRemoteNotificationCenter::kApsKey))
+                                .toMap()
+                                .value(QString::fromLatin1(QVNRemoteNotificationCenter::kAlertKey))
+                                .toString();
+    auto *alert = new ui::AlertController(QString::fromUtf8(kPushAlertTitle), message);
+    const QPointer<AppDelegate> weak(this);
+    const auto clicked = [weak, userInfo](int index) {
+        return [weak, userInfo, index] {
+            if (weak)
+                weak->alertViewClickedButtonAtIndex(userInfo, index);
+        };
+    };
+    alert->addAction(ui::AlertAction(QString::fromUtf8(kPushAlertViewButton), ui::AlertAction::Style::Cancel,
+                                     clicked(0)));
+    alert->addAction(ui::AlertAction(QString::fromUtf8(kPushAlertCancelButton), ui::AlertAction::Style::Default,
+                                     clicked(1)));
+    alert->setModalPresentationStyle(ui::ViewController::ModalPresentationStyle::OverFullScreen);
+    rootViewController()->presentViewController(alert, true);
+}
+
+void AppDelegate::alertViewClickedButtonAtIndex(const QVariantMap &userInfo, int buttonIndex)
+{
+    if (buttonIndex != 0)
+        return;
+    if (isInViewController(QString::fromLatin1(QVNRemoteNotificationCenter::kAlertMessageListClass)))
+        return;
+    const auto message = QVNRemoteNotificationCenter::alertMessageFromUserInfo(userInfo);
+    if (!message)
+        return;
+    const qint64 type = message->messageType.value_or(0);
+    ui::ViewController *list = ScreenFactory::shared().makeAlertMessageList(int(type));
+    if (!list)
+        return;
+    list->setTitle(QVNRemoteNotificationCenter::listTitleForType(type));
+    presentToViewController(list);
+}
+
+// MARK: URLs and orientation
+
+bool AppDelegate::openURL(const QUrl &url, const QVariantMap &options)
+{
+    Q_UNUSED(options);
+    return svc::WeChatApi::handleOpenURL(url, this);
+}
+
+void AppDelegate::onReq(const QVariantMap &request)
+{
+    Q_UNUSED(request);
+}
+
+int AppDelegate::supportedInterfaceOrientationsForWindow() const
+{
+    return isInViewController(QString::fromLatin1(kDocumentReaderClass)) ? kOrientationMaskAll
+                                                                          : kOrientationMaskPortrait;
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Platform/Reactive/Disposable.h"
+#include "Platform/Reactive/Error.h"
+#include "Platform/Reactive/Signal.h"
+#include "Platform/Services/PushService.h"
+#include "Platform/Services/WeChatApi.h"
+#include "Platform/UI/Window.h"  // Application.h needs the complete Window
+#include "Platform/UI/Application.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+namespace ui {
+class ViewController;
+} // namespace ui
+
+// The application delegate: runs the launch sequence, follows the application's
+// state (active, background), receives the push events and hands them to the push
+// centre, and offers the app-wide services that screens use (login state, the one
+// way to ask for a login, presenting over the selected tab, the screen on view).
+//
+// main() makes one, after the application object and the window; it does not own
+// the window. Main thread only.
+class AppDelegate : public QObject, public svc::WeChatApiDelegate {
+    Q_OBJECT
+
+public:
+    // Interface-orientation masks.
+    static constexpr int kOrientationMaskPortrait = 2;
+    static constexpr int kOrientationMaskLandscape = 24;
+    static constexpr int kOrientationMaskAll = 30;
+
+    // Notification types asked for at launch: badge, sound and alert.
+    static constexpr int kRemoteNotificationTypes = svc::PushService::NotificationTypeBadge
+        | svc::PushService::NotificationTypeSound | svc::PushService::NotificationTypeAlert;
+
+    static constexpr char kWeChatDescription[] = "quillmere";
+    static constexpr char kNotificationReloadAlertMessage[] = "NotificationReloadAlertMessage";
+    static constexpr char kNotificationUpdateUserInfo[] = "NotificationUpdateUserInfo";
+
+    // The in-app alert of a notification that arrives while the app is in use.
+    static constexpr char kPushAlertTitle[] = "预警消息";
+    static constexpr char kPushAlertViewButton[] = "查看消息";  // index 0
+    static constexpr char kPushAlertCancelButton[] = "取消";    // index 1
+
+    // Makes the shared stock-code keyboards; runs once per launch on a low-priority
+    // background thread, so it must not touch widgets. Installed by main().
+    using SharedKeyboardsMaker = void (*)();
+    static void setSharedKeyboardsMaker(SharedKeyboardsMaker maker);
+
+    explicit AppDelegate(ui::Window *window, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // The application's delegate; null when none exists.
+    [[nodiscard]] static AppDelegate *shareAppDelegate();
+
+    [[nodiscard]] ui::Window *window() const { return _window; }
+    [[nodiscard]] svc::PushService *pushService() const { return _pushService; }
+
+    // Logged in means a login token is stored.
+    [[nodiscard]] bool isLogin() const;
+    // Ends the current login, shows a new login screen over the selected tab and
+    // returns a signal that sends one value and completes after the first successful
+    // login on that screen. Without the tab shell as root nothing is shown and the
+    // signal never sends; a login screen closed without success never sends either.
+    [[nodiscard]] rx::Signal<rx::Unit> login();
+    // Takes ownership of `controller`. With the tab shell as root: dismisses what is
+    // presented, wraps `controller` in a new navigation controller and presents it
+    // from the selected tab. With any other root the controller is deleted.
+    void presentToViewController(ui::ViewController *controller);
+    // With the tab shell as root: the screen on view in the selected tab, or inside
+    // what is presented over it (alerts aside). Otherwise null.
+    [[nodiscard]] ui::ViewController *visibleViewController() const;
+    // Whether the visible screen's class is `className` or inherits from it.
+    [[nodiscard]] bool isInViewController(const QString &className) const;
+    // A new tab shell becomes the root (the welcome pages call this).
+    void goMainController();
+    [[nodiscard]] ui::ViewController *rootViewController() const;
+    void wxRegister();
+
+    // Platform events.
+    bool didFinishLaunchingWithOptions(const QVariantMap &launchOptions);
+    void applicationDidBecomeActive();
+    void applicationWillEnterForeground();
+    void applicationDidEnterBackground();
+    void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken);
+    void didFailToRegisterForRemoteNotificationsWithError(const rx::Error &error);
+    void didReceiveRemoteNotification(const QVariantMap &userInfo);
+    void didReceiveRemoteNotification(const QVariantMap &userInfo,
+                                      const svc::PushService::CompletionHandler &completionHandler);
+    void didReceiveLocalNotification(const QVariantMap &userInfo);
+    bool openURL(const QUrl &url, const QVariantMap &options);
+    // A button of the in-app push alert: 0 "查看消息", 1 "取消".
+    void alertViewClickedButtonAtIndex(const QVariantMap &userInfo, int buttonIndex);
+
+    // All orientations while a document reader is on view, portrait otherwise.
+    [[nodiscard]] int supportedInterfaceOrientationsForWindow() const;
+    [[nodiscard]] int supportedInterfaceOrientations() const { return kOrientationMaskLandscape; }
+    [[nodiscard]] bool shouldAutorotate() const { return true; }
+
+    // WeChat library callbacks: nothing to do.
+    void onReq(const QVariantMap &request) override;
+
+private:
+    void followApplicationState();
+    void registerShareKit();
+    void showPushAlert(const QVariantMap &userInfo);
+
+    QPointer<ui::Window> _window;
+    svc::PushService *_pushService = nullptr;  // child
+    ui::Application::State _lastState = ui::Application::State::Inactive;
+    // Requests of the current stay in the foreground; dropped on entering the background.
+    rx::CompositeDisposable _foregroundRequests;
+    rx::CompositeDisposable _disposables;  // keep last
+};

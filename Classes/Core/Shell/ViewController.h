@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Platform/UI/View.h"  // ViewController.h needs the complete View
+#include "Platform/UI/ViewController.h"
+
+// An empty screen that nothing opens.
+class ViewController : public ui::ViewController {
+    Q_OBJECT
+
+public:
+    explicit ViewController(QObject *parent = nullptr);
+};

@@ -1,0 +1,6 @@
+#include "Classes/Headlines/QVNHeadLinesVC.h"
+
+QVNHeadLinesVC::QVNHeadLinesVC(QObject *parent)
+    : ui::ViewController(parent)
+{
+}

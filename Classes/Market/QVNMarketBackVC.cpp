@@ -1,0 +1,6 @@
+#include "Classes/Market/QVNMarketBackVC.h"
+
+QVNMarketBackVC::QVNMarketBackVC(QObject *parent)
+    : ui::ViewController(parent)
+{
+}

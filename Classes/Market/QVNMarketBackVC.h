@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Platform/UI/View.h"  // ViewController.h needs the complete View
+#include "Platform/UI/ViewController.h"
+
+// The market tab's root screen (tab 3).
+class QVNMarketBackVC : public ui::ViewController {
+    Q_OBJECT
+
+public:
+    explicit QVNMarketBackVC(QObject *parent = nullptr);
+};

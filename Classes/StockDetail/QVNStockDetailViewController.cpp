@@ -1,0 +1,6 @@
+#include "Classes/StockDetail/QVNStockDetailViewController.h"
+
+QVNStockDetailViewController::QVNStockDetailViewController(QObject *parent)
+    : ui::ViewController(parent)
+{
+}

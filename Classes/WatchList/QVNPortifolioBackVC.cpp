@@ -1,0 +1,6 @@
+#include "Classes/WatchList/QVNPortifolioBackVC.h"
+
+QVNPortifolioBackVC::QVNPortifolioBackVC(QObject *parent)
+    : ui::ViewController(parent)
+{
+}

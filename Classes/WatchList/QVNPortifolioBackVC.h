@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Platform/UI/View.h"  // ViewController.h needs the complete View
+#include "Platform/UI/ViewController.h"
+
+// The watch-list tab's root screen (tab 1).
+class QVNPortifolioBackVC : public ui::ViewController {
+    Q_OBJECT
+
+public:
+    explicit QVNPortifolioBackVC(QObject *parent = nullptr);
+};

@@ -1,0 +1,183 @@
+#include "Platform/Services/PushService.h"
+
+#include "Platform/Foundation/Config.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QWebSocket>
+
+namespace svc {
+namespace {
+
+constexpr char kBaseSetting[] = "PUSH_BASE";
+constexpr char kDefaultBase[] = "http://127.0.0.1:8765";
+constexpr char kRegisterPath[] = "/push/register";
+constexpr char kChannelPath[] = "/push/ws";
+constexpr char kDeviceParameter[] = "device";
+constexpr char kTokenKey[] = "deviceToken";
+constexpr char kTypesKey[] = "types";
+constexpr char kErrorDomain[] = "push";
+
+enum ErrorCode { kNetworkError = 1, kBadReply = 2 };
+
+QString joinPath(QString base, const char *path)
+{
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base + QLatin1String(path);
+}
+
+// Lower-case hexadecimal of one or more whole bytes, nothing else.
+bool isHexToken(const QString &text)
+{
+    if (text.isEmpty() || text.size() % 2 != 0)
+        return false;
+    for (const QChar c : text) {
+        const bool digit = c >= u'0' && c <= u'9';
+        const bool letter = (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        if (!digit && !letter)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+PushService::PushService(QObject *parent)
+    : QObject(parent)
+    , _network(new QNetworkAccessManager(this))
+    , _reconnectTimer(new QTimer(this))
+{
+    _reconnectTimer->setSingleShot(true);
+    _reconnectTimer->setInterval(kReconnectDelayMs);
+    connect(_reconnectTimer, &QTimer::timeout, this, &PushService::openChannel);
+}
+
+PushService::~PushService()
+{
+    closeChannel();
+}
+
+void PushService::setHandlers(Handlers handlers)
+{
+    _handlers = std::move(handlers);
+}
+
+QString PushService::baseAddress()
+{
+    return fnd::Config::base(kBaseSetting, QString::fromLatin1(kDefaultBase));
+}
+
+bool PushService::isConnected() const
+{
+    return _channel && _channel->state() == QAbstractSocket::ConnectedState;
+}
+
+void PushService::registerForRemoteNotifications(int types)
+{
+    _types = types;
+    if (_pendingRegistration) {
+        _pendingRegistration->disconnect(this);
+        _pendingRegistration->abort();
+        _pendingRegistration->deleteLater();
+    }
+    QNetworkRequest request(QUrl(joinPath(baseAddress(), kRegisterPath)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setTransferTimeout(kRequestTimeoutMs);
+    const QJsonObject body{{QLatin1String(kTypesKey), types}};
+    QNetworkReply *reply = _network->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    _pendingRegistration = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { finishRegistration(reply); });
+}
+
+void PushService::finishRegistration(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    if (_pendingRegistration == reply)
+        _pendingRegistration = nullptr;
+    if (reply->error() != QNetworkReply::NoError) {
+        fail(kNetworkError, reply->errorString());
+        return;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &parseError);
+    const QString hex = document.object().value(QLatin1String(kTokenKey)).toString();
+    if (parseError.error != QJsonParseError::NoError || !document.isObject() || !isHexToken(hex)) {
+        fail(kBadReply, QStringLiteral("the push host answered without a device token"));
+        return;
+    }
+    _deviceToken = QByteArray::fromHex(hex.toLatin1());
+    openChannel();
+    if (_handlers.registered)
+        _handlers.registered(_deviceToken);
+}
+
+void PushService::fail(int code, const QString &message)
+{
+    if (_handlers.failed)
+        _handlers.failed(rx::Error{code, QString::fromLatin1(kErrorDomain), message, {}});
+}
+
+void PushService::openChannel()
+{
+    closeChannel();
+    if (_deviceToken.isEmpty())
+        return;
+    QUrl url(joinPath(baseAddress(), kChannelPath));
+    url.setScheme(url.scheme() == QLatin1String("https") ? QStringLiteral("wss") : QStringLiteral("ws"));
+    QUrlQuery query;
+    query.addQueryItem(QString::fromLatin1(kDeviceParameter), QString::fromLatin1(_deviceToken.toHex()));
+    url.setQuery(query);
+
+    auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    _channel = socket;
+    connect(socket, &QWebSocket::textMessageReceived, this, &PushService::receiveText);
+    connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+        // Only the current channel is looked after; a replaced one just goes away.
+        if (_channel != socket)
+            return;
+        _channel = nullptr;
+        socket->deleteLater();
+        scheduleReconnect();
+    });
+    socket->open(url);
+}
+
+void PushService::closeChannel()
+{
+    _reconnectTimer->stop();
+    if (!_channel)
+        return;
+    QWebSocket *socket = _channel;
+    _channel = nullptr;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void PushService::scheduleReconnect()
+{
+    if (!_deviceToken.isEmpty())
+        _reconnectTimer->start();
+}
+
+void PushService::receiveText(const QString &text)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        qInfo().noquote() << "push: dropped a notification that is not a JSON object";
+        return;
+    }
+    if (!_handlers.received)
+        return;
+    _handlers.received(document.object().toVariantMap(), [](FetchResult) {});
+}
+
+} // namespace svc

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Platform/Reactive/Error.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+class QWebSocket;
+
+namespace svc {
+
+// The device's remote-notification channel. Registering asks the push host for a
+// device token (POST "/push/register" answers {"deviceToken": hex}); the service
+// then keeps a WebSocket to "/push/ws?device=<hex>" open, on which the host sends
+// each notification as one JSON object (its user info). Everything is reported on
+// the thread that owns the service (the main thread).
+class PushService : public QObject {
+    Q_OBJECT
+
+public:
+    // Types of user-visible notification the app asks for (they combine as flags).
+    enum NotificationType : int {
+        NotificationTypeNone = 0,
+        NotificationTypeBadge = 1 << 0,
+        NotificationTypeSound = 1 << 1,
+        NotificationTypeAlert = 1 << 2,
+    };
+
+    // The result a receiver reports when it has handled a notification.
+    enum class FetchResult : int { NewData = 0, NoData = 1, Failed = 2 };
+
+    using CompletionHandler = std::function<void(FetchResult)>;
+
+    struct Handlers {
+        // The device token's bytes, after each successful registration.
+        std::function<void(const QByteArray &deviceToken)> registered;
+        // Registration failed: the host could not be reached or answered no token.
+        std::function<void(const rx::Error &error)> failed;
+        // One notification. The receiver calls `completion` once when done with it.
+        std::function<void(const QVariantMap &userInfo, const CompletionHandler &completion)> received;
+    };
+
+    static constexpr int kRequestTimeoutMs = 10000;
+    static constexpr int kReconnectDelayMs = 2000;
+
+    explicit PushService(QObject *parent = nullptr);
+    ~PushService() override;
+
+    void setHandlers(Handlers handlers);
+
+    // Starts a registration; its outcome arrives through the handlers. Registering
+    // again replaces the channel with one for the new token.
+    void registerForRemoteNotifications(int types);
+
+    [[nodiscard]] int registeredTypes() const { return _types; }
+    [[nodiscard]] QByteArray deviceToken() const { return _deviceToken; }
+    // Whether the notification channel is open right now.
+    [[nodiscard]] bool isConnected() const;
+
+    // The push host, "http://host:port": the setting PUSH_BASE (see fnd::Config::base).
+    [[nodiscard]] static QString baseAddress();
+
+private:
+    void finishRegistration(QNetworkReply *reply);
+    void fail(int code, const QString &message);
+    void openChannel();
+    void closeChannel();
+    void scheduleReconnect();
+    void receiveText(const QString &text);
+
+    Handlers _handlers;
+    int _types = NotificationTypeNone;
+    QByteArray _deviceToken;
+    QNetworkAccessManager *_network = nullptr;  // child
+    QPointer<QNetworkReply> _pendingRegistration;
+    QPointer<QWebSocket> _channel;
+    QTimer *_reconnectTimer = nullptr;  // child
+};
+
+} // namespace svc

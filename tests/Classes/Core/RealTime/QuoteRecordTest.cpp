@@ -1,0 +1,136 @@
+// The quote record: its field names, the mapper's rules on it and its sparse storage.
+#include "Classes/Core/RealTime/QVNGatewayStockModel.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject readFixture(const QString &name)
+{
+    QFile file(QStringLiteral(QM_REALTIME_FIXTURES "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+const QSet<QString> kNotTexts{QStringLiteral("ShiFouTingPai"), QStringLiteral("RongZiRongQuanBiaoJi"),
+                              QStringLiteral("LingZhangGu")};
+
+QJsonObject parse(const char *json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
+
+} // namespace
+
+TEST(QuoteRecord, FixtureWithEveryVendorKeyMapsEveryField)
+{
+    const QJsonObject fixture = readFixture(QStringLiteral("quote_record_all_fields.json"));
+    ASSERT_EQ(fixture.size(), QVNGatewayStockModel::kFieldCount);
+
+    const QStringList names = QVNGatewayStockModel::fieldNames();
+    const QStringList keys = fixture.keys();
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()), QSet<QString>(keys.begin(), keys.end()));
+
+    const auto record = QVNGatewayStockModel::fromJson(fixture);
+    ASSERT_TRUE(record);
+    // A misspelt field would leave its key unmapped and this count short.
+    EXPECT_EQ(record->textCount(), QVNGatewayStockModel::kTextFieldCount);
+    for (auto it = fixture.constBegin(); it != fixture.constEnd(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        const auto field = QVNGatewayStockModel::fieldForName(it.key());
+        if (kNotTexts.contains(it.key()))
+            continue; // checked below
+        ASSERT_TRUE(field);
+        const QString expected = it.value().isString() ? it.value().toString()
+                                                       : QString::number(it.value().toDouble(), 'g', 10);
+        EXPECT_EQ(record->text(*field), expected);
+    }
+    EXPECT_EQ(record->Id(), QStringLiteral("t0-Id"));
+    EXPECT_EQ(record->Obj(), QStringLiteral("1001.25"));
+    EXPECT_EQ(record->ZuiXinJia(), QStringLiteral("1009.25"));
+    EXPECT_FALSE(record->QiTaChengJiaoE().isEmpty());
+    EXPECT_FALSE(record->WeiTuoMaiChuLiang5().isEmpty());
+    EXPECT_TRUE(record->ShiFouTingPai());
+    EXPECT_TRUE(record->RongZiRongQuanBiaoJi());
+    EXPECT_EQ(record->LingZhangGu().value(QStringLiteral("ZhongWenJianCheng")).toString(), QStringLiteral("领涨股"));
+    EXPECT_FALSE(record->selected);
+    EXPECT_FALSE(record->hasAdd);
+
+    // Writing back gives the same record.
+    const auto again = QVNGatewayStockModel::fromJson(record->toJson());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->toJson(), record->toJson());
+}
+
+TEST(QuoteRecord, DynaReplyFillsOnlyTheRequestedFields)
+{
+    const auto record = QVNGatewayStockModel::fromJson(
+        parse(R"({"Id":7,"Obj":"SH000001","ZhangFu":"-0.52","ZhangDie":-16.3,"ZuiXinJia":10.5,"Extra":"x"})"));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->textCount(), 5);
+    EXPECT_EQ(record->Id(), QStringLiteral("7"));
+    EXPECT_EQ(record->ZuiXinJia(), QStringLiteral("10.5"));
+    EXPECT_EQ(record->ZhangDie(), QStringLiteral("-16.3"));
+    EXPECT_EQ(record->ZhangFu(), QStringLiteral("-0.52"));
+    EXPECT_TRUE(record->KaiPanJia().isNull());
+    EXPECT_EQ(record->ChengJiaoLiang().toLongLong(), 0);
+    EXPECT_EQ(record->ZuoShou().toDouble(), 0.0);
+    EXPECT_FALSE(record->ShiFouTingPai());
+    EXPECT_FALSE(record->RongZiRongQuanBiaoJi());
+    EXPECT_TRUE(record->LingZhangGu().isEmpty());
+}
+
+TEST(QuoteRecord, MappingRules)
+{
+    struct Case {
+        const char *name;
+        const char *json;
+        bool maps;
+    };
+    const Case cases[] = {
+        {"texts and numbers", R"({"Obj":"SZ000001","ZuiXinJia":12})", true},
+        {"null leaves a field empty", R"({"ZuiXinJia":null,"ShiFouTingPai":null,"LingZhangGu":null})", true},
+        {"bool for a text", R"({"ZuiXinJia":true})", true},
+        {"flag as text", R"({"ShiFouTingPai":"1"})", true},
+        {"object for a text", R"({"ZuiXinJia":{"a":1}})", false},
+        {"array for a text", R"({"Obj":["SH600000"]})", false},
+        {"text for a flag", R"({"ShiFouTingPai":"yes"})", false},
+        {"text for the leader", R"({"LingZhangGu":"x"})", false},
+        {"unknown keys ignored", R"({"NotAField":{"deep":[1]}})", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QVNGatewayStockModel::fromJson(parse(c.json)).has_value(), c.maps);
+    }
+    EXPECT_EQ(QVNGatewayStockModel::fromJson(parse(R"({"ZuiXinJia":true})"))->ZuiXinJia(), QStringLiteral("1"));
+    EXPECT_TRUE(QVNGatewayStockModel::fromJson(parse(R"({"ShiFouTingPai":"1"})"))->ShiFouTingPai());
+    EXPECT_FALSE(QVNGatewayStockModel::fromJson(parse(R"({"ShiFouTingPai":0})"))->ShiFouTingPai());
+    EXPECT_TRUE(QVNGatewayStockModel::fromJson(parse(R"({"ShiFouTingPai":2})"))->ShiFouTingPai());
+}
+
+TEST(QuoteRecord, SettersKeepOneSortedEntryPerField)
+{
+    QVNGatewayStockModel record;
+    record.setZuiXinJia(QStringLiteral("1"));
+    record.setObj(QStringLiteral("SH600000"));
+    record.setQiTaChengJiaoE(QStringLiteral("3"));
+    record.setZuiXinJia(QStringLiteral("2"));
+    EXPECT_EQ(record.textCount(), 3);
+    EXPECT_EQ(record.ZuiXinJia(), QStringLiteral("2"));
+    EXPECT_EQ(record.Obj(), QStringLiteral("SH600000"));
+    // The global-market list renames records in place.
+    record.setZhongWenJianCheng(QStringLiteral("恒生指数"));
+    EXPECT_EQ(record.ZhongWenJianCheng(), QStringLiteral("恒生指数"));
+    record.setZuiXinJia(QString());
+    EXPECT_TRUE(record.ZuiXinJia().isNull());
+    EXPECT_EQ(record.textCount(), 3);
+    const QStringList keys = record.toJson().keys();
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()),
+              (QSet<QString>{QStringLiteral("Obj"), QStringLiteral("QiTaChengJiaoE"),
+                             QStringLiteral("ZhongWenJianCheng")}));
+}

@@ -1,0 +1,200 @@
+// Becoming active (access token, WebSocket, profile refresh) and going to the background.
+#include "tests/Classes/Core/Shell/ShellTest.h"
+
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Storage/UserProfileSource.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Application.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QUrlQuery>
+
+using State = ui::Application::State;
+
+namespace {
+
+constexpr char kTokenPath[] = "/token/access";
+constexpr char kStaleToken[] = "stale-token";
+// Long enough to look between a token reply and the socket it opens.
+constexpr int kReplyDelayMs = 300;
+// How long "nothing happens" is watched for.
+constexpr int kQuietMs = 800;
+
+QString socketToken(const QList<gw::LoggedRequest> &upgrades)
+{
+    return upgrades.isEmpty() ? QString() : upgrades.last().queryValue(QStringLiteral("token"));
+}
+
+} // namespace
+
+TEST_F(ShellTest, ActivationFetchesATokenStoresItAndOpensTheSocketWithIt)
+{
+    ui::Application::sharedApplication().setApplicationIconBadgeNumber(5);
+
+    setState(State::Active);
+
+    EXPECT_EQ(ui::Application::sharedApplication().applicationIconBadgeNumber(), 0);
+    ASSERT_TRUE(qmtest::waitFor([&] { return gateway().webSocketCount() == 1; }));
+    const auto fetches = requestsTo(QString::fromLatin1(kTokenPath));
+    ASSERT_EQ(fetches.size(), 1);
+    EXPECT_EQ(fetches.first().method, QByteArray("GET"));
+    EXPECT_EQ(fetches.first().queryValue(QStringLiteral("appid")), gateway().appId());
+    EXPECT_EQ(fetches.first().queryValue(QStringLiteral("secret_key")), gateway().secretKey());
+
+    const QString token = CustomUserDefault::getGatewayAccessToken();
+    EXPECT_TRUE(gateway().isAccessToken(token));
+    EXPECT_EQ(CustomUserDefault::valueForKey(1).toString(), token);
+    EXPECT_EQ(socketToken(requestsTo(QStringLiteral("/ws"))), token);
+}
+
+TEST_F(ShellTest, BecomingActiveAgainStoresTheNewTokenAndCallsOpenAgain)
+{
+    delegate().applicationDidBecomeActive();
+    ASSERT_TRUE(qmtest::waitFor([&] { return gateway().webSocketCount() == 1; }));
+    const QString first = CustomUserDefault::getGatewayAccessToken();
+    EXPECT_EQ(socketToken(requestsTo(QStringLiteral("/ws"))), first);
+
+    delegate().applicationDidBecomeActive();
+
+    // Opening an open socket closes it to remake it; the app is not active here, so
+    // it stays closed and shows that open was called.
+    ASSERT_TRUE(qmtest::waitFor([&] {
+        return CustomUserDefault::getGatewayAccessToken() != first && gateway().webSocketCount() == 0;
+    }));
+    EXPECT_EQ(requestsTo(QString::fromLatin1(kTokenPath)).size(), 2);
+    EXPECT_TRUE(gateway().isAccessToken(CustomUserDefault::getGatewayAccessToken()));
+}
+
+TEST_F(ShellTest, AReplyWithoutATokenRemovesTheStoredOneAndStillOpens)
+{
+    struct Case {
+        const char *name;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"no Data", R"({"Qid":"","Err":0})"},
+        {"no RepDataToken", R"({"Data":{}})"},
+        {"empty RepDataToken", R"({"Data":{"RepDataToken":[]}})"},
+        {"token not a text", R"({"Data":{"RepDataToken":[{"token":17}]}})"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gateway().clearLog();
+        gateway().setDelay(kReplyDelayMs);
+        CustomUserDefault::setValue(QString::fromLatin1(kStaleToken), CustomUserDefault::kGatewayAccessTokenKey);
+        gateway().setNextReply(QString::fromLatin1(kTokenPath), 200, "application/json", c.body);
+
+        delegate().applicationDidBecomeActive();
+
+        // Opening without a token makes the socket client fetch one itself: a second fetch.
+        ASSERT_TRUE(qmtest::waitFor([&] { return requestsTo(QString::fromLatin1(kTokenPath)).size() >= 2; }));
+        EXPECT_FALSE(CustomUserDefault::valueForKey(CustomUserDefault::kGatewayAccessTokenKey).isValid());
+        ASSERT_TRUE(qmtest::waitFor([&] {
+            return gateway().isAccessToken(socketToken(requestsTo(QStringLiteral("/ws"))));
+        }));
+        gateway().setDelay(0);
+        delegate().applicationDidEnterBackground();
+        ASSERT_TRUE(qmtest::waitFor([&] { return gateway().webSocketCount() == 0; }));
+    }
+}
+
+TEST_F(ShellTest, AFailedFetchLeavesTheStoredTokenAndOpensNothing)
+{
+    CustomUserDefault::setValue(QString::fromLatin1(kStaleToken), CustomUserDefault::kGatewayAccessTokenKey);
+    gateway().setNextReply(QString::fromLatin1(kTokenPath), 500, "application/json", R"({"message":"systemError"})");
+
+    delegate().applicationDidBecomeActive();
+
+    ASSERT_TRUE(qmtest::waitFor([&] { return requestsTo(QString::fromLatin1(kTokenPath)).size() == 1; }));
+    EXPECT_FALSE(qmtest::waitFor(
+        [&] {
+            return !requestsTo(QStringLiteral("/ws")).isEmpty()
+                || requestsTo(QString::fromLatin1(kTokenPath)).size() > 1;
+        },
+        kQuietMs));
+    EXPECT_EQ(CustomUserDefault::getGatewayAccessToken(), QString::fromLatin1(kStaleToken));
+}
+
+TEST_F(ShellTest, ActivationRefreshesTheProfileOfALoggedInUser)
+{
+    // The account layer's profile source, answering with a profile or an error.
+    struct ProfileSource : UserProfileSource {
+        std::optional<rx::Error> failure;
+        int asked = 0;
+        std::optional<QVNUserInfoModel> userModel() const override { return std::nullopt; }
+        void setUserModel(const QVNUserInfoModel &) override {}
+        std::optional<rx::Signal<QVNUserInfoModel>> getUserInfo() override
+        {
+            ++asked;
+            if (failure)
+                return rx::Signal<QVNUserInfoModel>::error(*failure);
+            return rx::Signal<QVNUserInfoModel>::just(QVNUserInfoModel());
+        }
+    };
+    struct Case {
+        const char *name;
+        bool loggedIn;
+        bool fails;
+        int wantAsked;
+        int wantNotices;
+    };
+    const Case cases[] = {
+        {"logged in, profile arrives", true, false, 1, 1},
+        {"logged in, refresh fails", true, true, 1, 0},
+        {"logged out", false, false, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileSource source;
+        if (c.fails)
+            source.failure = rx::Error{500, QStringLiteral("http"), QStringLiteral("systemError"), {}};
+        CustomUserDefault::setUserProfileSource(&source);
+        if (c.loggedIn)
+            CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+        else
+            CustomUserDefault::removeLoginToken();
+        int notices = 0;
+        QObject owner;
+        fnd::NotificationCenter::defaultCenter().addObserver(
+            QString::fromLatin1(AppDelegate::kNotificationUpdateUserInfo), &owner,
+            [&](const fnd::Notification &) { ++notices; });
+
+        delegate().applicationDidBecomeActive();
+        CustomUserDefault::setUserProfileSource(nullptr);
+
+        EXPECT_EQ(source.asked, c.wantAsked);
+        EXPECT_EQ(notices, c.wantNotices);
+    }
+}
+
+TEST_F(ShellTest, BackgroundClosesTheSocketAndClearsTheHeadlineFlagAndForegroundClearsTheBadge)
+{
+    setState(State::Active);
+    ASSERT_TRUE(qmtest::waitFor([&] { return gateway().webSocketCount() == 1; }));
+    CustomUserDefault::setHasRefreshHeadline();
+
+    setState(State::Background);
+
+    EXPECT_FALSE(CustomUserDefault::boolForKey(CustomUserDefault::kHasRefreshHeadlineKey));
+    ASSERT_TRUE(qmtest::waitFor([&] { return gateway().webSocketCount() == 0; }));
+
+    ui::Application::sharedApplication().setApplicationIconBadgeNumber(3);
+    setState(State::Inactive);
+    EXPECT_EQ(ui::Application::sharedApplication().applicationIconBadgeNumber(), 0);
+    setState(State::Active);
+    EXPECT_TRUE(qmtest::waitFor([&] { return gateway().webSocketCount() == 1; }));
+}
+
+TEST_F(ShellTest, ATokenArrivingAfterGoingToTheBackgroundIsNotUsed)
+{
+    CustomUserDefault::setValue(QString::fromLatin1(kStaleToken), CustomUserDefault::kGatewayAccessTokenKey);
+    gateway().setDelay(kReplyDelayMs);
+    setState(State::Active);
+    ASSERT_TRUE(qmtest::waitFor([&] { return requestsTo(QString::fromLatin1(kTokenPath)).size() == 1; }));
+
+    setState(State::Background);
+
+    EXPECT_FALSE(qmtest::waitFor(
+        [&] { return CustomUserDefault::getGatewayAccessToken() != QString::fromLatin1(kStaleToken); },
+        kReplyDelayMs + kQuietMs));
+}

@@ -1,0 +1,244 @@
+// The launch sequence, the services registered at launch and what is never logged.
+#include "tests/Classes/Core/Shell/ShellTest.h"
+
+#include "Classes/Core/Shell/AppKeys.h"
+#include "Classes/Core/Shell/MainTabBarController.h"
+#include "Classes/Core/Shell/QVNStartViewController.h"
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Storage/SqlManager.h"
+#include "Platform/Services/Analytics.h"
+#include "Platform/Services/QQApi.h"
+#include "Platform/Services/ShareKit.h"
+#include "Platform/Services/WeChatApi.h"
+#include "Platform/Services/WeiboApi.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TabBarItem.h"
+#include "Platform/UI/Window.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int> gKeyboardCalls{0};
+std::atomic<bool> gKeyboardsOffMain{false};
+QThread *gMainThread = nullptr;
+
+void makeKeyboards()
+{
+    gKeyboardsOffMain = QThread::currentThread() != gMainThread;
+    ++gKeyboardCalls;
+}
+
+// Collects every log line while it lives.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        current() = this;
+        _previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(_previous);
+        current() = nullptr;
+    }
+    QString text() const
+    {
+        QMutexLocker locker(&_mutex);
+        return _lines.join(QLatin1Char('\n'));
+    }
+
+private:
+    static LogCapture *&current()
+    {
+        static LogCapture *capture = nullptr;
+        return capture;
+    }
+    static void handle(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        if (LogCapture *capture = current()) {
+            QMutexLocker locker(&capture->_mutex);
+            capture->_lines << message;
+        }
+    }
+
+    mutable QMutex _mutex;
+    QStringList _lines;
+    QtMessageHandler _previous = nullptr;
+};
+
+class LaunchTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        gMainThread = QThread::currentThread();
+        gKeyboardCalls = 0;
+        gKeyboardsOffMain = false;
+        AppDelegate::setSharedKeyboardsMaker(&makeKeyboards);
+    }
+    void TearDown() override
+    {
+        AppDelegate::setSharedKeyboardsMaker(nullptr);
+        ShellTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(LaunchTest, FirstLaunchBringsUpEveryServiceAndShowsTheWelcomePages)
+{
+    CustomUserDefault::setBool(true, CustomUserDefault::kHasRefreshHeadlineKey);
+
+    EXPECT_TRUE(delegate().didFinishLaunchingWithOptions({}));
+
+    EXPECT_TRUE(svc::Analytics::shared().isStarted());
+    EXPECT_EQ(svc::Analytics::shared().appKey(), AppKeys::analyticsAppKey());
+    EXPECT_FALSE(CustomUserDefault::boolForKey(CustomUserDefault::kHasRefreshHeadlineKey));
+    EXPECT_TRUE(SqlManager::shareManager().isOpen());
+    EXPECT_TRUE(QFileInfo::exists(SqlManager::shareManager().databasePath()));
+    EXPECT_TRUE(qobject_cast<QVNStartViewController *>(window().rootViewController()));
+    EXPECT_EQ(delegate().visibleViewController(), nullptr);
+
+    EXPECT_EQ(svc::WeChatApi::registeredAppId(), AppKeys::weChatAppId());
+    EXPECT_EQ(svc::WeChatApi::registeredDescription(), QStringLiteral("quillmere"));
+
+    ASSERT_TRUE(qmtest::waitFor([] { return gKeyboardCalls.load() == 1; }));
+    EXPECT_TRUE(gKeyboardsOffMain.load()) << "the keyboards are made off the main thread";
+
+    // Registration for notifications reaches the push host, which hands out a device token.
+    ASSERT_TRUE(qmtest::waitFor([] {
+        return CustomUserDefault::valueForKey(CustomUserDefault::kDeviceTokenKey).isValid();
+    }));
+    EXPECT_EQ(delegate().pushService()->registeredTypes(), 7);
+    EXPECT_EQ(CustomUserDefault::valueForKey(CustomUserDefault::kDeviceTokenKey).toByteArray(),
+              delegate().pushService()->deviceToken());
+    EXPECT_TRUE(qmtest::waitFor([&] { return gateway().pushClientCount() == 1; }));
+}
+
+TEST_F(LaunchTest, ShareKitGetsItsPlatformsLibrariesAndCredentials)
+{
+    delegate().didFinishLaunchingWithOptions({});
+
+    using svc::ShareKit;
+    const ShareKit &kit = ShareKit::shared();
+    EXPECT_EQ(kit.appKey(), AppKeys::shareKitAppKey());
+    EXPECT_EQ(kit.platforms(), (QList<int>{23, 997, 1, 24, 998, 2, 19}));
+
+    EXPECT_EQ(kit.connectedLibraries(1), QStringList{QStringLiteral("WeiboApi")});
+    EXPECT_EQ(kit.connectedLibraries(997), QStringList{QStringLiteral("WeChatApi")});
+    EXPECT_EQ(kit.connectedLibraries(998), (QStringList{QStringLiteral("QQApi"), QStringLiteral("TencentOAuth")}));
+    for (const int other : {23, 24, 2, 19}) {
+        SCOPED_TRACE(other);
+        EXPECT_TRUE(kit.connectedLibraries(other).isEmpty());
+        EXPECT_TRUE(kit.configuration(other).isEmpty());
+    }
+
+    const QVariantMap qq = kit.configuration(998);
+    EXPECT_EQ(qq.value(ShareKit::kAppIdKey).toString(), AppKeys::qqAppId());
+    EXPECT_EQ(qq.value(ShareKit::kAppKeyKey).toString(), AppKeys::qqAppKey());
+    EXPECT_EQ(qq.value(ShareKit::kAuthTypeKey).toString(), QStringLiteral("sso"));
+    const QVariantMap weChat = kit.configuration(997);
+    EXPECT_EQ(weChat.value(ShareKit::kAppIdKey).toString(), AppKeys::weChatAppId());
+    EXPECT_EQ(weChat.value(ShareKit::kAppSecretKey).toString(), AppKeys::weChatAppSecret());
+    const QVariantMap weibo = kit.configuration(1);
+    EXPECT_EQ(weibo.value(ShareKit::kAppKeyKey).toString(), AppKeys::weiboAppKey());
+    EXPECT_EQ(weibo.value(ShareKit::kAppSecretKey).toString(), AppKeys::weiboAppSecret());
+    EXPECT_TRUE(weibo.value(ShareKit::kRedirectUriKey).toString().endsWith(QStringLiteral("/sina2/callback")));
+    EXPECT_EQ(weibo.value(ShareKit::kAuthTypeKey).toString(), QStringLiteral("both"));
+
+    EXPECT_EQ(svc::QQApi::registeredId(), AppKeys::qqAppId());
+    EXPECT_EQ(svc::WeiboApi::registeredId(), AppKeys::weiboAppKey());
+}
+
+TEST_F(LaunchTest, KeysComeFromTheEnvironmentAndNeverReachTheLog)
+{
+    const QList<QPair<const char *, QByteArray>> settings = {
+        {"QUILLMERE_ANALYTICS_APP_KEY", "aaaaaaaaaaaaaaaaaaaaaaaa"},
+        {"QUILLMERE_SHARE_KIT_APP_KEY", "bbbbbbbbbbbbb"},
+        {"QUILLMERE_WECHAT_APP_ID", "wxcccccccccccccccc"},
+        {"QUILLMERE_WECHAT_APP_SECRET", "dddddddddddddddddddddddddddddddd"},
+        {"QUILLMERE_QQ_APP_ID", "1999999999"},
+        {"QUILLMERE_QQ_APP_KEY", "eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee"},
+        {"QUILLMERE_WEIBO_APP_KEY", "2888888888"},
+        {"QUILLMERE_WEIBO_APP_SECRET", "ffffffffffffffffffffffffffffffff"},
+    };
+    for (const auto &[name, value] : settings)
+        qputenv(name, value);
+
+    QString log;
+    {
+        LogCapture capture;
+        delegate().didFinishLaunchingWithOptions({});
+        setState(ui::Application::State::Active);
+        EXPECT_TRUE(qmtest::waitFor([&] { return gateway().webSocketCount() == 1; }));
+        log = capture.text();
+    }
+    for (const auto &[name, value] : settings)
+        qunsetenv(name);
+
+    EXPECT_EQ(svc::Analytics::shared().appKey(), QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaa"));
+    EXPECT_EQ(svc::ShareKit::shared().appKey(), QStringLiteral("bbbbbbbbbbbbb"));
+    EXPECT_EQ(svc::WeChatApi::registeredAppId(), QStringLiteral("wxcccccccccccccccc"));
+    EXPECT_EQ(svc::ShareKit::shared().configuration(998).value(svc::ShareKit::kAppKeyKey).toString(),
+              QStringLiteral("eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee"));
+    EXPECT_FALSE(log.isEmpty());
+    for (const auto &[name, value] : settings) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(log.contains(QString::fromLatin1(value)));
+    }
+    const QString accessToken = CustomUserDefault::getGatewayAccessToken();
+    ASSERT_FALSE(accessToken.isEmpty());
+    EXPECT_FALSE(log.contains(accessToken));
+}
+
+TEST_F(LaunchTest, LaterLaunchShowsTheTabShellWithItsFiveTabs)
+{
+    CustomUserDefault::setHasLaunch();
+
+    delegate().didFinishLaunchingWithOptions({});
+
+    auto *tabs = qobject_cast<MainTabBarController *>(window().rootViewController());
+    ASSERT_TRUE(tabs);
+    (void)tabs->view();
+    QStringList titles;
+    for (ui::ViewController *tab : tabs->viewControllers()) {
+        ASSERT_TRUE(qobject_cast<ui::NavigationController *>(tab));
+        titles << tab->tabBarItem()->title();
+    }
+    EXPECT_EQ(titles, (QStringList{"头条内参", "自选", "研究员", "行情", "我的"}));
+    EXPECT_TRUE(delegate().visibleViewController());
+}
+
+TEST_F(LaunchTest, WelcomePagesEnterTheTabShell)
+{
+    delegate().didFinishLaunchingWithOptions({});
+    auto *start = qobject_cast<QVNStartViewController *>(window().rootViewController());
+    ASSERT_TRUE(start);
+
+    start->goLogin();
+
+    EXPECT_TRUE(qobject_cast<MainTabBarController *>(window().rootViewController()));
+}
+
+TEST_F(LaunchTest, LaunchOptionsWithAMessageStoreItOnceAndOpenNothing)
+{
+    CustomUserDefault::setHasLaunch();
+    const QVariantMap options = notification(QStringLiteral("公告"), pushData(31, QStringLiteral("年报"), "SH600000"));
+
+    delegate().didFinishLaunchingWithOptions(options);
+
+    const auto rows = stored(31);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().name, QStringLiteral("年报"));
+    EXPECT_EQ(unreadCount(), 1);
+    EXPECT_TRUE(window().presentedViewControllers().isEmpty());
+    EXPECT_EQ(madeLists() + madeStocks(), 0);
+}

@@ -1,0 +1,168 @@
+// The app-wide services: login, presenting over the selected tab, the screen on view.
+#include "tests/Classes/Core/Shell/ShellTest.h"
+
+#include "Classes/Core/Shell/MainTabBarController.h"
+#include "Classes/Core/Shell/QVNStartViewController.h"
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace {
+
+// What a subscriber of a login request saw.
+struct LoginOutcome {
+    int values = 0;
+    int completions = 0;
+    rx::Disposable subscribe(const rx::Signal<rx::Unit> &signal)
+    {
+        return signal.subscribe([this](const rx::Unit &) { ++values; }, {}, [this] { ++completions; });
+    }
+};
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+TEST_F(ShellTest, LoginOverTheWelcomePagesShowsNothingAndNeverCompletes)
+{
+    window().setRootViewController(new QVNStartViewController());
+    CustomUserDefault::setLoginToken(QStringLiteral("t0ken"));
+
+    LoginOutcome outcome;
+    outcome.subscribe(delegate().login());
+    flushDeletes();
+
+    EXPECT_FALSE(delegate().isLogin());
+    EXPECT_TRUE(window().presentedViewControllers().isEmpty());
+    EXPECT_EQ(lastLoginScreen(), nullptr) << "the screen that was never shown is gone";
+    EXPECT_EQ(outcome.values, 0);
+    EXPECT_EQ(outcome.completions, 0);
+}
+
+TEST_F(ShellTest, LoginEndsTheCurrentLoginAndCompletesOnceAfterTheFirstSuccess)
+{
+    showTabShell();
+    CustomUserDefault::setLoginToken(QStringLiteral("t0ken"));
+    ASSERT_TRUE(delegate().isLogin());
+
+    const rx::Signal<rx::Unit> request = delegate().login();
+    EXPECT_FALSE(delegate().isLogin());
+    TestLoginScreen *screen = lastLoginScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(delegate().visibleViewController(), screen);
+    auto *wrapper = qobject_cast<ui::NavigationController *>(screen->parentViewController());
+    ASSERT_TRUE(wrapper);
+    EXPECT_EQ(wrapper->viewControllers(), QList<ui::ViewController *>{screen});
+
+    LoginOutcome first;
+    LoginOutcome second;
+    first.subscribe(request);
+    second.subscribe(request);
+    screen->succeed();
+    screen->succeed();
+
+    EXPECT_EQ(first.values, 1);
+    EXPECT_EQ(first.completions, 1);
+    EXPECT_EQ(second.values, 1);
+    EXPECT_EQ(second.completions, 1);
+}
+
+TEST_F(ShellTest, LoginScreenClosedWithoutSuccessNeverCompletes)
+{
+    showTabShell();
+    LoginOutcome outcome;
+    outcome.subscribe(delegate().login());
+    QPointer<TestLoginScreen> screen = lastLoginScreen();
+    ASSERT_TRUE(screen);
+
+    screen->dismissViewControllerAnimated(false);
+    flushDeletes();
+
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_EQ(outcome.values, 0);
+    EXPECT_EQ(outcome.completions, 0);
+}
+
+TEST_F(ShellTest, PresentingReplacesWhatThePreviousPresentationShowed)
+{
+    showTabShell();
+    auto *first = new TestStockScreen();
+    delegate().presentToViewController(first);
+    EXPECT_EQ(delegate().visibleViewController(), first);
+
+    auto *second = new TestStockScreen();
+    QPointer<TestStockScreen> firstAlive(first);
+    delegate().presentToViewController(second);
+    flushDeletes();
+
+    EXPECT_TRUE(firstAlive.isNull());
+    EXPECT_EQ(delegate().visibleViewController(), second);
+    ASSERT_EQ(window().presentedViewControllers().size(), 1);
+    EXPECT_EQ(window().presentedViewControllers().first()->presentingViewController(), selectedNavigation());
+}
+
+TEST_F(ShellTest, PresentingOverTheWelcomePagesDoesNothing)
+{
+    window().setRootViewController(new QVNStartViewController());
+    QPointer<TestStockScreen> screen = new TestStockScreen();
+
+    delegate().presentToViewController(screen);
+    flushDeletes();
+
+    EXPECT_TRUE(window().presentedViewControllers().isEmpty());
+    EXPECT_TRUE(screen.isNull());
+}
+
+TEST_F(ShellTest, VisibleScreenFollowsTheSelectedTabAndItsStack)
+{
+    EXPECT_EQ(delegate().visibleViewController(), nullptr) << "no root yet";
+    EXPECT_FALSE(delegate().isInViewController(QStringLiteral("ViewController")));
+
+    MainTabBarController *tabs = showTabShell();
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(delegate().visibleViewController(), selectedNavigation()->topViewController());
+
+    tabs->setSelectedIndex(3);
+    auto *list = new SpecialAlertMessageList();
+    selectedNavigation()->pushViewController(list, false);
+
+    EXPECT_EQ(delegate().visibleViewController(), list);
+    EXPECT_TRUE(delegate().isInViewController(QStringLiteral("QVNAlertMessageListVC"))) << "a subclass counts";
+    EXPECT_TRUE(delegate().isInViewController(QStringLiteral("SpecialAlertMessageList")));
+    EXPECT_FALSE(delegate().isInViewController(QStringLiteral("QVNPdfReaderViewController")));
+    EXPECT_FALSE(delegate().isInViewController(QStringLiteral("NoSuchClass")));
+}
+
+TEST_F(ShellTest, OrientationFollowsTheDocumentReaderOnView)
+{
+    showTabShell();
+    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), AppDelegate::kOrientationMaskPortrait);
+
+    auto *reader = new QVNPdfReaderViewController();
+    selectedNavigation()->pushViewController(reader, false);
+    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), AppDelegate::kOrientationMaskAll);
+
+    selectedNavigation()->popViewControllerAnimated(false);
+    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), AppDelegate::kOrientationMaskPortrait);
+
+    // A reader presented over the tab is on view too.
+    delegate().presentToViewController(new QVNPdfReaderViewController());
+    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), AppDelegate::kOrientationMaskAll);
+}
+
+TEST_F(ShellTest, WeChatUrlsGoToTheWeChatLibrary)
+{
+    delegate().wxRegister();
+    const QString scheme = svc::WeChatApi::registeredAppId();
+
+    EXPECT_TRUE(delegate().openURL(QUrl(scheme + QStringLiteral("://oauth?code=abc")), {}));
+    EXPECT_FALSE(delegate().openURL(QUrl(QStringLiteral("https://example.org/x")), {}));
+    EXPECT_EQ(svc::WeChatApi::handledUrls().size(), 1);
+}

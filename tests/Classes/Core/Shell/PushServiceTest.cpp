@@ -1,0 +1,204 @@
+// The push service against the gateway's push channel, and the whole road of a
+// pushed message: gateway -> push service -> app -> local inbox -> alert on screen.
+#include "tests/Classes/Core/Shell/ShellTest.h"
+
+#include "Classes/Core/Shell/QVNDataStatistics.h"
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Platform/Services/Analytics.h"
+#include "Platform/Services/PushService.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/Window.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QJsonObject>
+#include <QTcpServer>
+
+namespace {
+
+constexpr char kRegisterPath[] = "/push/register";
+
+// A push service with recording handlers.
+struct PushRecorder {
+    svc::PushService service;
+    QList<QByteArray> tokens;
+    QList<rx::Error> failures;
+    QList<QVariantMap> notifications;
+
+    PushRecorder()
+    {
+        service.setHandlers({
+            [this](const QByteArray &token) { tokens << token; },
+            [this](const rx::Error &error) { failures << error; },
+            [this](const QVariantMap &userInfo, const svc::PushService::CompletionHandler &completion) {
+                notifications << userInfo;
+                completion(svc::PushService::FetchResult::NewData);
+            },
+        });
+    }
+};
+
+QJsonObject pushPayload(const QString &alert, const QString &pushData)
+{
+    return {{QStringLiteral("aps"), QJsonObject{{QStringLiteral("alert"), alert}}},
+            {QStringLiteral("pushData"), pushData}};
+}
+
+class PushServiceTest : public qmtest::AppTest {};
+
+} // namespace
+
+TEST_F(PushServiceTest, RegistrationHandsOutTheTokenBytesAndNotificationsFollow)
+{
+    PushRecorder push;
+    push.service.registerForRemoteNotifications(7);
+
+    ASSERT_TRUE(qmtest::waitFor([&] { return push.tokens.size() == 1 && gateway().pushClientCount() == 1; }));
+    EXPECT_TRUE(push.failures.isEmpty());
+    EXPECT_EQ(push.service.registeredTypes(), 7);
+    const QByteArray token = push.tokens.first();
+    EXPECT_EQ(token.size(), 32) << "64 hexadecimal digits";
+    const auto sockets = gateway().requests();
+    const bool channelForToken = std::any_of(sockets.begin(), sockets.end(), [&](const gw::LoggedRequest &r) {
+        return r.path == QStringLiteral("/push/ws") && r.queryValue(QStringLiteral("device")) == QString::fromLatin1(token.toHex());
+    });
+    EXPECT_TRUE(channelForToken);
+
+    const QString data = QStringLiteral(R"({"name":"浦发银行","messageType":11})");
+    EXPECT_EQ(gateway().deliverPush(pushPayload(QStringLiteral("提醒"), data)), 1);
+    ASSERT_TRUE(qmtest::waitFor([&] { return push.notifications.size() == 1; }));
+    const QVariantMap userInfo = push.notifications.first();
+    EXPECT_EQ(userInfo.value(QStringLiteral("pushData")).toString(), data);
+    EXPECT_EQ(userInfo.value(QStringLiteral("aps")).toMap().value(QStringLiteral("alert")).toString(),
+              QStringLiteral("提醒"));
+}
+
+TEST_F(PushServiceTest, RegistrationFailuresReachTheFailureHandler)
+{
+    struct Case {
+        const char *name;
+        int status;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"server error", 500, R"({"message":"systemError"})"},
+        {"not JSON", 200, "<html>"},
+        {"no token", 200, R"({})"},
+        {"token not hexadecimal", 200, R"({"deviceToken":"xyz"})"},
+        {"token of half a byte", 200, R"({"deviceToken":"abc"})"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PushRecorder push;
+        gateway().setNextReply(QString::fromLatin1(kRegisterPath), c.status, "application/json", c.body);
+
+        push.service.registerForRemoteNotifications(7);
+
+        ASSERT_TRUE(qmtest::waitFor([&] { return push.failures.size() == 1; }));
+        EXPECT_EQ(push.failures.first().domain, QStringLiteral("push"));
+        EXPECT_TRUE(push.tokens.isEmpty());
+        EXPECT_FALSE(push.service.isConnected());
+    }
+}
+
+TEST_F(PushServiceTest, AnUnreachableHostIsAFailure)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    qputenv("QUILLMERE_PUSH_BASE", QStringLiteral("http://127.0.0.1:%1").arg(port).toUtf8());
+    PushRecorder push;
+
+    push.service.registerForRemoteNotifications(7);
+
+    const bool failed = qmtest::waitFor([&] { return push.failures.size() == 1; });
+    qunsetenv("QUILLMERE_PUSH_BASE");
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(push.tokens.isEmpty());
+}
+
+TEST_F(PushServiceTest, TheChannelComesBackAfterTheHostDropsIt)
+{
+    PushRecorder push;
+    push.service.registerForRemoteNotifications(7);
+    ASSERT_TRUE(qmtest::waitFor([&] { return gateway().pushClientCount() == 1; }));
+
+    gateway().closeAllSockets();
+    ASSERT_TRUE(qmtest::waitFor([&] { return gateway().pushClientCount() == 0; }));
+
+    ASSERT_TRUE(qmtest::waitFor([&] { return gateway().pushClientCount() == 1; },
+                                svc::PushService::kReconnectDelayMs * 3));
+    gateway().deliverPush(pushPayload(QStringLiteral("again"), QStringLiteral("{}")));
+    EXPECT_TRUE(qmtest::waitFor([&] { return push.notifications.size() == 1; }));
+}
+
+TEST_F(ShellTest, APushedMessageTravelsFromTheGatewayToTheInboxAndTheScreen)
+{
+    CustomUserDefault::setHasLaunch();
+    delegate().didFinishLaunchingWithOptions({});
+    window().makeKeyAndVisible();
+    setState(ui::Application::State::Active);
+    ASSERT_TRUE(qmtest::waitFor([&] { return gateway().pushClientCount() == 1; }));
+
+    const QString data = pushData(11, QStringLiteral("浦发银行"), QStringLiteral("SH600000"));
+    ASSERT_EQ(gateway().deliverPush(pushPayload(QStringLiteral("浦发银行 股价上涨7%"), data)), 1);
+
+    ASSERT_TRUE(qmtest::waitFor([&] { return alerts().size() == 1; }));
+    const auto rows = stored(11);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().name, QStringLiteral("浦发银行"));
+    EXPECT_EQ(rows.first().sCode, QStringLiteral("SH600000"));
+    EXPECT_EQ(unreadCount(), 1);
+    EXPECT_EQ(reloadNotices(), 1);
+    EXPECT_EQ(alerts().first()->message(), QStringLiteral("浦发银行 股价上涨7%"));
+    qmtest::saveScreenshot(&window(), QStringLiteral("shell-push-alert"));
+
+    ASSERT_TRUE(alerts().first()->tapButtonWithTitle(QStringLiteral("查看消息")));
+    ASSERT_TRUE(lastList());
+    EXPECT_EQ(lastList()->alertMessageType(), 11);
+    EXPECT_EQ(lastList()->title(), QStringLiteral("股价"));
+    EXPECT_TRUE(delegate().isInViewController(QStringLiteral("QVNAlertMessageListVC")));
+
+    // With its list on view, the next message of that type arrives read.
+    gateway().deliverPush(pushPayload(QStringLiteral("浦发银行 盘中放量"), data));
+    ASSERT_TRUE(qmtest::waitFor([&] { return stored(11).size() == 2; }));
+    EXPECT_EQ(unreadCount(), 1);
+}
+
+TEST(DataStatistics, ClickCountRecordsOneAttribute)
+{
+    struct Case {
+        const char *name;
+        QStringList attributes;
+        QVariantMap want;
+    };
+    const Case cases[] = {
+        {"name only", {QStringLiteral("stock")}, {{QStringLiteral("stock"), QStringLiteral("0")}}},
+        {"name and value", {QStringLiteral("stock"), QStringLiteral("SH600000")},
+         {{QStringLiteral("stock"), QStringLiteral("SH600000")}}},
+        {"extra elements ignored", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+         {{QStringLiteral("a"), QStringLiteral("b")}}},
+        {"no attributes", {}, {}},
+    };
+    svc::Analytics &analytics = svc::Analytics::shared();
+    analytics.reset();
+    analytics.start(QStringLiteral("0123456789abcdef01234567"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVNDataStatistics::clickCount(QStringLiteral("tap"), c.attributes);
+        ASSERT_FALSE(analytics.entries().isEmpty());
+        EXPECT_EQ(analytics.entries().last().kind, svc::Analytics::Kind::Event);
+        EXPECT_EQ(analytics.entries().last().name, QStringLiteral("tap"));
+        EXPECT_EQ(analytics.entries().last().attributes, c.want);
+    }
+
+    QVNDataStatistics::logPageTheLength(QStringLiteral("page"));
+    EXPECT_EQ(analytics.entries().last().kind, svc::Analytics::Kind::PageView);
+    EXPECT_EQ(analytics.entries().last().seconds, 1);
+    QVNDataStatistics::beginStockClickCount(QStringLiteral("stock"));
+    QVNDataStatistics::endStockClickCount(QStringLiteral("stock"));
+    EXPECT_EQ(analytics.entries().at(analytics.entries().size() - 2).kind, svc::Analytics::Kind::BeginPage);
+    EXPECT_EQ(analytics.entries().last().kind, svc::Analytics::Kind::EndPage);
+    analytics.reset();
+}

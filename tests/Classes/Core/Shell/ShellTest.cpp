@@ -1,0 +1,149 @@
+#include "tests/Classes/Core/Shell/ShellTest.h"
+
+#include "Classes/Core/RealTime/QVNWebSocketManager.h"
+#include "Classes/Core/Shell/MainTabBarController.h"
+#include "Classes/Core/Shell/ScreenFactory.h"
+#include "Classes/Core/Storage/SqlManager.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Services/Analytics.h"
+#include "Platform/Services/QQApi.h"
+#include "Platform/Services/ShareKit.h"
+#include "Platform/Services/TencentOAuth.h"
+#include "Platform/Services/WeChatApi.h"
+#include "Platform/Services/WeiboApi.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+void ShellTest::resetSharedState()
+{
+    QVNWebSocketManager::resetShareManager();
+    SqlManager::resetShared();
+    fnd::UserDefaults::resetStandard();
+    svc::Analytics::shared().reset();
+    svc::ShareKit::shared().reset();
+    svc::WeChatApi::reset();
+    svc::QQApi::reset();
+    svc::TencentOAuth::reset();
+    svc::WeiboApi::reset();
+}
+
+void ShellTest::SetUp()
+{
+    AppTest::SetUp();
+    resetSharedState();
+    ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
+
+    ScreenFactory &screens = ScreenFactory::shared();
+    screens.setLoginMaker([this] {
+        auto *login = new TestLoginScreen();
+        _logins.append(login);
+        return ScreenFactory::LoginScreen{login, login->loginSuccessSignal()};
+    });
+    screens.setAlertMessageListMaker([this](int type) {
+        auto *list = new QVNAlertMessageListVC();
+        list->setAlertMessageType(type);
+        _lists.append(list);
+        return list;
+    });
+    screens.setStockDetailMaker([this](const QString &name, const QString &code) {
+        auto *stock = new TestStockScreen();
+        stock->sName = name;
+        stock->sCode = code;
+        _stocks.append(stock);
+        return stock;
+    });
+
+    _observer = std::make_unique<QObject>();
+    fnd::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(AppDelegate::kNotificationReloadAlertMessage), _observer.get(),
+        [this](const fnd::Notification &) { ++_reloadNotices; });
+
+    _window = std::make_unique<ui::Window>();
+    _delegate = std::make_unique<AppDelegate>(_window.get());
+}
+
+void ShellTest::TearDown()
+{
+    _delegate.reset();
+    _window.reset();
+    _observer.reset();
+    ScreenFactory &screens = ScreenFactory::shared();
+    screens.setLoginMaker({});
+    screens.setAlertMessageListMaker({});
+    screens.setStockDetailMaker({});
+    resetSharedState();
+    ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AppTest::TearDown();
+}
+
+void ShellTest::setState(ui::Application::State state)
+{
+    ui::Application::sharedApplication().setState(state);
+}
+
+MainTabBarController *ShellTest::showTabShell()
+{
+    _delegate->goMainController();
+    auto *tabs = qobject_cast<MainTabBarController *>(_window->rootViewController());
+    if (tabs)
+        (void)tabs->view();
+    return tabs;
+}
+
+ui::NavigationController *ShellTest::selectedNavigation() const
+{
+    auto *tabs = qobject_cast<ui::TabBarController *>(_window->rootViewController());
+    return tabs ? qobject_cast<ui::NavigationController *>(tabs->selectedViewController()) : nullptr;
+}
+
+QVariantMap ShellTest::notification(const QString &alert, const QString &pushData)
+{
+    return {{QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), alert}}},
+            {QStringLiteral("pushData"), pushData}};
+}
+
+QString ShellTest::pushData(qint64 messageType, const QString &name, const QString &code)
+{
+    const QJsonObject message{
+        {QStringLiteral("name"), name},
+        {QStringLiteral("sCode"), code},
+        {QStringLiteral("price"), QStringLiteral("12.34")},
+        {QStringLiteral("time"), 1500000000},
+        {QStringLiteral("messageType"), messageType},
+        {QStringLiteral("policyType"), 1},
+    };
+    return QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
+}
+
+qint64 ShellTest::unreadCount()
+{
+    return SqlManager::shareManager().getUnreadMessageCount();
+}
+
+QList<QVNAlertMessageModel> ShellTest::stored(qint64 messageType)
+{
+    return SqlManager::shareManager().getAlertMessageArrayByType(messageType);
+}
+
+QList<ui::AlertController *> ShellTest::alerts()
+{
+    return ui::AlertController::visibleAlerts();
+}
+
+QList<gw::LoggedRequest> ShellTest::requestsTo(const QString &pathEnd)
+{
+    QList<gw::LoggedRequest> found;
+    for (const gw::LoggedRequest &request : gateway().requests()) {
+        if (request.path.endsWith(pathEnd))
+            found.append(request);
+    }
+    return found;
+}

@@ -1,0 +1,221 @@
+// The web view against the local gateway's cookie page ("/m/page" shows the Cookie
+// header it received), read back through script evaluation.
+#include "Platform/UI/Web/WebView.h"
+
+#include "tests/support/AppTest.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTest>
+#include <QWebEngineProfile>
+
+#include <optional>
+
+namespace {
+
+constexpr int kLoadTimeoutMs = 30000;
+constexpr int kScriptTimeoutMs = 10000;
+const QString kPageText = QStringLiteral("document.body.innerText");
+
+class WebViewTest : public qmtest::AppTest {
+protected:
+    QUrl pageUrl(const QString &host = QStringLiteral("127.0.0.1"), const QString &path = QStringLiteral("/m/page"))
+    {
+        QUrl url;
+        url.setScheme(QStringLiteral("http"));
+        url.setHost(host);
+        url.setPort(gateway().port());
+        url.setPath(path);
+        return url;
+    }
+
+    // Loads `url` and waits for the load's end; its success, or nullopt on time-out.
+    static std::optional<bool> load(ui::WebView &view, const QUrl &url)
+    {
+        std::optional<bool> finished;
+        rx::CompositeDisposable subscriptions;
+        subscriptions += view.loadFinishes().subscribe([&](bool ok) { finished = ok; });
+        view.load(url);
+        if (!QTest::qWaitFor([&] { return finished.has_value(); }, kLoadTimeoutMs))
+            return std::nullopt;
+        return finished;
+    }
+
+    // The script's result; nullopt when the callback never came.
+    static std::optional<QVariant> evaluate(ui::WebView &view, const QString &script)
+    {
+        std::optional<QVariant> result;
+        view.evaluateJavaScript(script, [&](const QVariant &value) { result = value; });
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, kScriptTimeoutMs))
+            return std::nullopt;
+        return result;
+    }
+
+    // What the gateway's page says it got as the Cookie header.
+    QString cookieHeaderSeenBy(ui::WebView &view, const QUrl &url)
+    {
+        const auto ok = load(view, url);
+        EXPECT_TRUE(ok.has_value() && *ok) << "page did not load: " << url.toString().toStdString();
+        const auto text = evaluate(view, kPageText);
+        EXPECT_TRUE(text.has_value()) << "page text was not read";
+        return text ? text->toString().trimmed() : QStringLiteral("<no answer>");
+    }
+};
+
+TEST_F(WebViewTest, cookieSetForTheHostIsSentWithThePageRequest)
+{
+    ui::WebView view(nullptr, ui::WebView::Store::Private);
+    // Quotes and a character that the page must escape survive the round trip.
+    view.setCookie(QStringLiteral("token"), QStringLiteral("\"abc<1>\""), pageUrl());
+    EXPECT_EQ(cookieHeaderSeenBy(view, pageUrl()), QStringLiteral("token=\"abc<1>\""));
+}
+
+TEST_F(WebViewTest, cookieReachesOnlyItsOwnHostAndPath)
+{
+    struct Case {
+        const char *name;
+        QUrl cookieUrl;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"same host, same path", pageUrl(), true},
+        {"same host, parent path", pageUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/m")), true},
+        {"same host, no path", pageUrl(QStringLiteral("127.0.0.1"), QString()), true},
+        {"same host, other path", pageUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/other")), false},
+        {"other host", pageUrl(QStringLiteral("localhost")), false},
+        {"no host", QUrl(QStringLiteral("page.html")), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::WebView view(nullptr, ui::WebView::Store::Private);
+        view.setCookie(QStringLiteral("token"), QStringLiteral("v1"), c.cookieUrl);
+        EXPECT_EQ(cookieHeaderSeenBy(view, pageUrl()), c.sent ? QStringLiteral("token=v1") : QString());
+    }
+}
+
+TEST_F(WebViewTest, cookieForOtherHostIsSentToThatHost)
+{
+    // The counterpart of the "other host" case: the cookie was stored, for localhost.
+    ui::WebView view(nullptr, ui::WebView::Store::Private);
+    view.setCookie(QStringLiteral("token"), QStringLiteral("v1"), pageUrl(QStringLiteral("localhost")));
+    EXPECT_EQ(cookieHeaderSeenBy(view, pageUrl()), QString());
+    EXPECT_EQ(cookieHeaderSeenBy(view, pageUrl(QStringLiteral("localhost"))), QStringLiteral("token=v1"));
+}
+
+TEST_F(WebViewTest, settingACookieAgainReplacesIt)
+{
+    ui::WebView view(nullptr, ui::WebView::Store::Private);
+    view.setCookie(QStringLiteral("token"), QStringLiteral("old"), pageUrl());
+    view.setCookie(QStringLiteral("token"), QStringLiteral("new"), pageUrl());
+    EXPECT_EQ(cookieHeaderSeenBy(view, pageUrl()), QStringLiteral("token=new"));
+}
+
+TEST_F(WebViewTest, deletedCookiesAreNoLongerSent)
+{
+    ui::WebView view(nullptr, ui::WebView::Store::Private);
+    view.setCookie(QStringLiteral("token"), QStringLiteral("a"), pageUrl());
+    view.setCookie(QStringLiteral("other"), QStringLiteral("b"), pageUrl());
+    view.deleteCookie(QStringLiteral("token"), pageUrl());
+    EXPECT_EQ(cookieHeaderSeenBy(view, pageUrl()), QStringLiteral("other=b"));
+
+    view.deleteAllCookies();
+    EXPECT_EQ(cookieHeaderSeenBy(view, pageUrl()), QString());
+}
+
+TEST_F(WebViewTest, sharedViewsShareOneCookieStoreAndPrivateViewsDoNot)
+{
+    const QUrl url = pageUrl();
+    {
+        ui::WebView setter;
+        EXPECT_EQ(setter.profile(), ui::WebView::sharedProfile());
+        setter.setCookie(QStringLiteral("token"), QStringLiteral("shared"), url);
+    }
+    ui::WebView later;
+    EXPECT_EQ(cookieHeaderSeenBy(later, url), QStringLiteral("token=shared"));
+
+    ui::WebView isolated(nullptr, ui::WebView::Store::Private);
+    EXPECT_NE(isolated.profile(), ui::WebView::sharedProfile());
+    EXPECT_TRUE(isolated.profile()->isOffTheRecord());
+    EXPECT_EQ(cookieHeaderSeenBy(isolated, url), QString());
+
+    later.deleteAllCookies();
+}
+
+TEST_F(WebViewTest, scriptResultsArriveAsVariants)
+{
+    ui::WebView view(nullptr, ui::WebView::Store::Private);
+    view.setHtml(QStringLiteral("<p id='x'>hello</p>"), pageUrl());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto ready = evaluate(view, QStringLiteral("document.getElementById('x') !== null"));
+        return ready && ready->toBool();
+    }, kLoadTimeoutMs));
+
+    struct Case {
+        const char *name;
+        QString script;
+        QVariant want;
+    };
+    const Case cases[] = {
+        {"text of the page", QStringLiteral("document.getElementById('x').textContent"), QStringLiteral("hello")},
+        {"number", QStringLiteral("6 * 7"), 42},
+        {"bool", QStringLiteral("1 < 2"), true},
+        {"list", QStringLiteral("[1, 'a']"), QVariantList{1, QStringLiteral("a")}},
+        {"object", QStringLiteral("({k: 'v'})"), QVariantMap{{QStringLiteral("k"), QStringLiteral("v")}}},
+        {"base address", QStringLiteral("document.baseURI"), pageUrl().toString()},
+        {"thrown error", QStringLiteral("throw new Error('x')"), QVariant()},
+        {"undefined", QStringLiteral("undefined"), QVariant()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = evaluate(view, c.script);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->isValid(), c.want.isValid());
+        if (c.want.isValid()) {
+            EXPECT_EQ(result->toJsonValue(), c.want.toJsonValue());
+        }
+    }
+}
+
+TEST_F(WebViewTest, failedLoadFinishesWithFalse)
+{
+    // A loopback port that nothing listens on any more.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    QUrl url = pageUrl();
+    url.setPort(probe.serverPort());
+    probe.close();
+
+    ui::WebView view(nullptr, ui::WebView::Store::Private);
+    int starts = 0;
+    rx::CompositeDisposable subscriptions;
+    subscriptions += view.loadStarts().subscribe([&](const rx::Unit &) { ++starts; });
+    const auto ok = load(view, url);
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_FALSE(*ok);
+    EXPECT_EQ(starts, 1);
+}
+
+TEST_F(WebViewTest, scriptAnswerAfterTheViewIsGoneIsDropped)
+{
+    auto view = std::make_unique<ui::WebView>(nullptr, ui::WebView::Store::Private);
+    ASSERT_EQ(load(*view, pageUrl()), std::optional<bool>(true));
+    bool called = false;
+    view->evaluateJavaScript(kPageText, [&called](const QVariant &) { called = true; });
+    // The engine answers pending scripts while their page is deleted.
+    view.reset();
+    EXPECT_FALSE(called);
+}
+
+TEST_F(WebViewTest, backgroundColourShowsBeforeThePagePaints)
+{
+    ui::WebView view(nullptr, ui::WebView::Store::Private);
+    const QColor darkBlue(30, 31, 43);
+    view.setBackgroundColor(darkBlue);
+    EXPECT_EQ(view.backgroundColor(), darkBlue);
+    EXPECT_EQ(view.page()->backgroundColor(), darkBlue);
+    view.resize(100, 100);
+    EXPECT_EQ(view.grab().toImage().pixelColor(50, 50), darkBlue);
+}
+
+} // namespace
