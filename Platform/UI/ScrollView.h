@@ -4,7 +4,6 @@
 #include "Platform/Reactive/Subject.h"
 #include "Platform/UI/View.h"
 
-#include <QElapsedTimer>
 #include <QMarginsF>
 #include <QPointer>
 
