@@ -1,6 +1,6 @@
 #include "Classes/Component/DropDownMenu.h"
 
-#include "Classes/Component/AdaptiveFont.h"
+#include "Classes/Core/BaseUI/QVNAdaptFont.h"
 #include "Classes/Component/ComponentStyle.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Screen.h"
@@ -76,7 +76,7 @@ DropDownMenu::DropDownMenu(const QRectF &frame, const QStringList &titles, QWidg
         auto *button = new ui::Button(box);
         button->setFrame(0, i * _itemHeight, _itemWidth, _itemHeight);
         button->setTitleColor(i == 0 ? _selectedColor : _titleColor);
-        button->setTitleFont(component::adaptFontWithSize(kMenuItemFontSize));
+        button->setTitleFont(qvnAdaptFontWithSize(kMenuItemFontSize));
         button->setTitle(titles.at(i));
         button->setTag(kMenuItemTagBase + i);
         _disposables += button->clicks().subscribe([this, i](rx::Unit) { setSelectedIndex(i); });

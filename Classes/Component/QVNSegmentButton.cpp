@@ -1,6 +1,6 @@
 #include "Classes/Component/QVNSegmentButton.h"
 
-#include "Classes/Component/AdaptiveFont.h"
+#include "Classes/Core/BaseUI/QVNAdaptFont.h"
 #include "Classes/Component/ComponentStyle.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
@@ -23,7 +23,7 @@ QVNSegmentButton::QVNSegmentButton(const QRectF &frame, const QString &title,
     build();
     _segmentAlignment = AlignmentCenter;
     setTitle(title);
-    setTitleFont(component::adaptFontWithSize(component::style::kSegmentButtonFontSize));
+    setTitleFont(qvnAdaptFontWithSize(component::style::kSegmentButtonFontSize));
     if (!imageName.isEmpty())
         setImage(ui::Image::named(imageName));
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/Reactive/Signal.h"
 #include "Platform/Reactive/Subject.h"
+#include "Platform/UI/Window.h"
 
 #include <QObject>
 #include <QPointer>

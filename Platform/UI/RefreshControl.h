@@ -3,6 +3,7 @@
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Signal.h"
 #include "Platform/Reactive/Subject.h"
+#include "Platform/UI/ScrollView.h"
 #include "Platform/UI/View.h"
 
 #include <QHash>

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/TabBarItem.h"
+#include "Platform/UI/View.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>

@@ -2,6 +2,7 @@
 
 #include "Platform/UI/Style.h"
 #include "Platform/UI/View.h"
+#include "Platform/UI/ViewController.h"
 
 #include <QList>
 #include <QPointer>
