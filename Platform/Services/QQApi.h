@@ -1,20 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "Platform/Services/RegisteredLibrary.h"
 
 namespace svc {
 
 // The QQ open-platform API library (sharing to QQ friends and QZone). It keeps what it was given for this run.
-class QQApi {
-public:
-    QQApi() = delete;
-
-    static bool registerApp(const QString &appId);
-    [[nodiscard]] static bool isRegistered();
-    [[nodiscard]] static QString registeredId();
-
-    // Forgets everything (tests).
-    static void reset();
+class QQApi : public RegisteredLibrary<QQApi> {
 };
 
 } // namespace svc

@@ -1,20 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "Platform/Services/RegisteredLibrary.h"
 
 namespace svc {
 
 // The Weibo open-platform library. It keeps what it was given for this run.
-class WeiboApi {
-public:
-    WeiboApi() = delete;
-
-    static bool registerApp(const QString &appKey);
-    [[nodiscard]] static bool isRegistered();
-    [[nodiscard]] static QString registeredId();
-
-    // Forgets everything (tests).
-    static void reset();
+class WeiboApi : public RegisteredLibrary<WeiboApi> {
 };
 
 } // namespace svc

@@ -24,25 +24,6 @@ Image solidImage(const QColor &color)
     return Image(image);
 }
 
-// The dimmed full-window backdrop; its layout pass places the alert box.
-class OverlayView : public View {
-public:
-    explicit OverlayView(std::function<void()> layout)
-        : _layout(std::move(layout))
-    {
-    }
-
-protected:
-    void layoutSubviews() override
-    {
-        if (_layout)
-            _layout();
-    }
-
-private:
-    std::function<void()> _layout;
-};
-
 } // namespace
 
 AlertController::AlertController(const QString &title, const QString &message, Style style, QObject *parent)
@@ -129,7 +110,7 @@ QList<AlertController *> AlertController::visibleAlerts()
 
 void AlertController::loadView()
 {
-    auto *overlay = new OverlayView([this] { layoutAlert(); });
+    auto *overlay = new LayoutView([this] { layoutAlert(); });
     overlay->setFrame(Screen::bounds());
     overlay->setBackgroundColor(style::kAlertDimColor);
     setView(overlay);

@@ -8,29 +8,6 @@
 
 namespace ui {
 
-namespace {
-
-// The stack's root view; its layout pass places the bar and the top screen.
-class StackView : public View {
-public:
-    explicit StackView(std::function<void()> layout)
-        : _layout(std::move(layout))
-    {
-    }
-
-protected:
-    void layoutSubviews() override
-    {
-        if (_layout)
-            _layout();
-    }
-
-private:
-    std::function<void()> _layout;
-};
-
-} // namespace
-
 NavigationController::NavigationController(ViewController *rootViewController, QObject *parent)
     : ViewController(parent)
 {
@@ -42,7 +19,7 @@ NavigationController::NavigationController(ViewController *rootViewController, Q
 
 void NavigationController::loadView()
 {
-    auto *container = new StackView([this] { layoutContainer(); });
+    auto *container = new LayoutView([this] { layoutContainer(); });
     container->setFrame(Screen::bounds());
     setView(container);
     _bar = new NavigationBar(container);

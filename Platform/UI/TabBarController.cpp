@@ -8,29 +8,6 @@
 
 namespace ui {
 
-namespace {
-
-// The tab bar controller's root view; its layout pass places the bar and the tab.
-class TabsView : public View {
-public:
-    explicit TabsView(std::function<void()> layout)
-        : _layout(std::move(layout))
-    {
-    }
-
-protected:
-    void layoutSubviews() override
-    {
-        if (_layout)
-            _layout();
-    }
-
-private:
-    std::function<void()> _layout;
-};
-
-} // namespace
-
 TabBarController::TabBarController(QObject *parent)
     : ViewController(parent)
 {
@@ -140,7 +117,7 @@ bool TabBarController::shouldSelectViewController(ViewController *)
 
 void TabBarController::loadView()
 {
-    auto *container = new TabsView([this] { layoutContainer(); });
+    auto *container = new LayoutView([this] { layoutContainer(); });
     container->setFrame(Screen::bounds());
     setView(container);
     _tabBar = new TabBar(container);

@@ -349,4 +349,16 @@ void View::updateMask()
     }
 }
 
+LayoutView::LayoutView(std::function<void()> layout, QWidget *parent)
+    : View(parent)
+    , _layout(std::move(layout))
+{
+}
+
+void LayoutView::layoutSubviews()
+{
+    if (_layout)
+        _layout();
+}
+
 } // namespace ui

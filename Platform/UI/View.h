@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <functional>
+
 #include <optional>
 
 class QPainter;
@@ -129,6 +131,19 @@ private:
     bool _layingOut = false;
     int _tag = 0;
     ViewController *_viewController = nullptr;
+};
+
+// A container whose layout pass is a function of its owner: the root view of a
+// controller whose children are placed by the controller.
+class LayoutView : public View {
+public:
+    explicit LayoutView(std::function<void()> layout, QWidget *parent = nullptr);
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    std::function<void()> _layout;
 };
 
 } // namespace ui
