@@ -103,10 +103,7 @@ protected:
         return picture ? picture->findChild<ui::Button *>() : nullptr;
     }
 
-    bool inTabShell() const
-    {
-        return qobject_cast<MainTabBarController *>(const_cast<TabShellTest *>(this)->window().rootViewController());
-    }
+    bool inTabShell() { return qobject_cast<MainTabBarController *>(window().rootViewController()); }
 };
 
 } // namespace
@@ -244,7 +241,8 @@ TEST_F(TabShellTest, TabBarShowsItsGreyBackingBehindItemsInTheirOwnColours)
         for (const QPointF spot : {item.topLeft() + QPointF(1, 1), item.topRight() + QPointF(-2, 1),
                                    item.bottomLeft() + QPointF(1, -2)}) {
             SCOPED_TRACE(i);
-            EXPECT_TRUE(sameColor(image.pixel(spot.toPoint()), kBacking)) << QColor(image.pixel(spot.toPoint())).name().toStdString();
+            const QRgb pixel = image.pixel(spot.toPoint());
+            EXPECT_TRUE(sameColor(pixel, kBacking)) << QColor(pixel).name().toStdString();
         }
     }
     // The selected tab's picture keeps its own blue.

@@ -1,0 +1,73 @@
+// Quillmere: builds the application object, the window and the application
+// delegate, installs the feature screens the shell opens, launches, and runs.
+#include "Classes/Account/QVNLoginVC.h"
+#include "Classes/Account/QVNMineVC.h"
+#include "Classes/Alerts/QVNAlertMessageListVC.h"
+#include "Classes/Core/Shell/AppDelegate.h"
+#include "Classes/Core/Shell/ScreenFactory.h"
+#include "Classes/Headlines/QVNHeadLinesVC.h"
+#include "Classes/Market/QVNMarketBackVC.h"
+#include "Classes/Research/QVNAnalyst2ViewController.h"
+#include "Classes/StockDetail/QVNStockDetailViewController.h"
+#include "Classes/WatchList/QVNPortifolioBackVC.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Window.h"
+#include "Resources/Resources.h"
+
+#include <QApplication>
+
+namespace {
+
+void installScreens()
+{
+    ScreenFactory &screens = ScreenFactory::shared();
+    screens.setLoginMaker([] {
+        auto *login = new QVNLoginVC();
+        return ScreenFactory::LoginScreen{login, login->loginSuccessSignal()};
+    });
+    screens.setAlertMessageListMaker([](int alertMessageType) {
+        auto *list = new QVNAlertMessageListVC();
+        list->setAlertMessageType(alertMessageType);
+        return list;
+    });
+    screens.setStockDetailMaker([](const QString &sName, const QString &sCode) {
+        auto *stock = new QVNStockDetailViewController();
+        stock->setSName(sName);
+        stock->setSCode(sCode);
+        return stock;
+    });
+
+    using Tab = ScreenFactory::TabRoot;
+    screens.setTabRootMaker(Tab::HeadLines, [] { return new QVNHeadLinesVC(); });
+    screens.setTabRootMaker(Tab::Portifolio, [] { return new QVNPortifolioBackVC(); });
+    screens.setTabRootMaker(Tab::Analyst, [] { return new QVNAnalyst2ViewController(); });
+    screens.setTabRootMaker(Tab::Market, [] { return new QVNMarketBackVC(); });
+    screens.setTabRootMaker(Tab::Mine, [] { return new QVNMineVC(); });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Web views share GL contexts; the attribute must be set before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillmere"));
+    qmres::init();
+    installScreens();
+
+    ui::Window window;
+    AppDelegate delegate(&window);
+    delegate.didFinishLaunchingWithOptions({});
+    window.makeKeyAndVisible();
+
+    // The app starts in the foreground; activation runs once whether or not the
+    // platform has already reported the window active.
+    auto &state = ui::Application::sharedApplication();
+    if (state.applicationState() == ui::Application::State::Active)
+        delegate.applicationDidBecomeActive();
+    else
+        state.setState(ui::Application::State::Active);
+
+    return application.exec();
+}
