@@ -68,8 +68,7 @@ bool Animation::instant()
 {
     auto &flag = instantFlag();
     if (!flag) {
-        flag = QGuiApplication::platformName() == QLatin1String("offscreen")
-            || qgetenv("QT_QPA_PLATFORM") == "offscreen";
+        flag = QGuiApplication::platformName() == QLatin1String("offscreen");
     }
     return *flag;
 }
