@@ -1,4 +1,7 @@
 #include "Platform/UI/Window.h"
+#include "Platform/UI/TabBarController.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/AlertController.h"
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
@@ -80,6 +83,26 @@ QList<ViewController *> Window::presentedViewControllers() const
             list.append(p);
     }
     return list;
+}
+
+ViewController *Window::visibleViewController() const
+{
+    ViewController *controller = _root;
+    for (const auto &p : _presented) {
+        if (p && !qobject_cast<AlertController *>(p.data()))
+            controller = p;
+    }
+    while (controller) {
+        ViewController *inner = nullptr;
+        if (auto *navigation = qobject_cast<NavigationController *>(controller))
+            inner = navigation->visibleViewController();
+        else if (auto *tabs = qobject_cast<TabBarController *>(controller))
+            inner = tabs->selectedViewController();
+        if (!inner || inner == controller)
+            break;
+        controller = inner;
+    }
+    return controller;
 }
 
 void Window::layoutSubviews()

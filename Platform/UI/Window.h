@@ -35,6 +35,10 @@ public:
     // The screens presented in this window, bottom first.
     [[nodiscard]] QList<ViewController *> presentedViewControllers() const;
 
+    // The screen a user sees: the newest presented screen (alerts left out, they cover
+    // no screen), else the root; then down through navigation stacks and selected tabs.
+    [[nodiscard]] ViewController *visibleViewController() const;
+
 protected:
     void layoutSubviews() override;
     void showEvent(QShowEvent *event) override;

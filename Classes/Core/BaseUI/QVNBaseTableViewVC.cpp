@@ -21,35 +21,14 @@ QVNBaseTableViewVC::VisibleViewControllerProvider &installedProvider()
     return provider;
 }
 
-// The screen on view inside `controller`: the top of a navigation stack, or what a
-// screen presents full-screen over itself (alerts leave the screen below on view).
-ui::ViewController *screenOnViewIn(ui::ViewController *controller)
-{
-    while (controller) {
-        ui::ViewController *presented = controller->presentedViewController();
-        if (presented && !qobject_cast<ui::AlertController *>(presented)) {
-            controller = presented;
-            continue;
-        }
-        auto *navigation = qobject_cast<ui::NavigationController *>(controller);
-        ui::ViewController *top = navigation ? navigation->topViewController() : nullptr;
-        if (!top)
-            return controller;
-        controller = top;
-    }
-    return nullptr;
-}
-
+// The screen on view while the tab shell is the root; none over the welcome pages.
 ui::ViewController *selectedTabScreen()
 {
     ui::Window *window = ui::Application::sharedApplication().keyWindow();
     auto *tabs = window ? qobject_cast<ui::TabBarController *>(window->rootViewController()) : nullptr;
     if (!tabs || !tabs->selectedViewController())
         return nullptr;
-    if (ui::ViewController *presented = tabs->presentedViewController();
-        presented && !qobject_cast<ui::AlertController *>(presented))
-        return screenOnViewIn(presented);
-    return screenOnViewIn(tabs->selectedViewController());
+    return window->visibleViewController();
 }
 
 } // namespace

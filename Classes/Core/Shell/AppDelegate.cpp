@@ -41,22 +41,6 @@ const QList<int> kSharePlatforms = {
 AppDelegate *gSharedDelegate = nullptr;
 std::atomic<AppDelegate::SharedKeyboardsMaker> gKeyboardsMaker{nullptr};
 
-// Goes down through containers to the screen that is actually on view.
-ui::ViewController *screenOnView(ui::ViewController *controller)
-{
-    while (controller) {
-        ui::ViewController *inner = nullptr;
-        if (auto *navigation = qobject_cast<ui::NavigationController *>(controller))
-            inner = navigation->visibleViewController();
-        else if (auto *tabs = qobject_cast<ui::TabBarController *>(controller))
-            inner = tabs->selectedViewController();
-        if (!inner || inner == controller)
-            break;
-        controller = inner;
-    }
-    return controller;
-}
-
 // The screens presented in the window, alerts left out (they are not screens a
 // user navigates to), oldest first.
 QList<ui::ViewController *> presentedScreens(const ui::Window *window)
@@ -205,8 +189,7 @@ ui::ViewController *AppDelegate::visibleViewController() const
     auto *tabs = qobject_cast<ui::TabBarController *>(rootViewController());
     if (!tabs || !tabs->selectedViewController())
         return nullptr;
-    const QList<ui::ViewController *> presented = presentedScreens(_window);
-    return screenOnView(presented.isEmpty() ? tabs->selectedViewController() : presented.last());
+    return _window ? _window->visibleViewController() : nullptr;
 }
 
 bool AppDelegate::isInViewController(const QString &className) const
