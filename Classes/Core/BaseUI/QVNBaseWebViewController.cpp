@@ -121,6 +121,10 @@ void QVNBaseWebViewController::loadRequestWithUrl(const QString &url)
         const QUrl recorded = cookieAddress(address);
         if (!tokenCookieAddresses().contains(recorded))
             tokenCookieAddresses().append(recorded);
+        // Whatever logs the user out (the account screen, a forced logout, a new login
+        // request) takes the cookie back at once, not only at the next page load.
+        static const rx::Disposable removal = CustomUserDefault::logoutRequests().subscribe(
+            [](const rx::Unit &) { removeTokenCookies(); });
     }
     webView()->load(address);
 }

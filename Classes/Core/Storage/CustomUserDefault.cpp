@@ -2,6 +2,7 @@
 
 #include "Classes/Core/Storage/UserProfileSource.h"
 #include "Platform/Foundation/ModelMapper.h"
+#include "Platform/Reactive/Subject.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,12 @@
 #include <cstdio>
 
 namespace {
+
+rx::Subject<rx::Unit> &logoutSubject()
+{
+    static rx::Subject<rx::Unit> subject;
+    return subject;
+}
 
 Q_LOGGING_CATEGORY(lcSettings, "quillmere.storage.settings")
 
@@ -65,7 +72,10 @@ QVariant CustomUserDefault::valueForKey(int key)
 
 void CustomUserDefault::setValue(const QVariant &value, int key)
 {
+    const bool wasLoggedIn = key == kLoginTokenKey && !getLoginToken().isEmpty();
     store().setValue(getRealKeyForKey(key), value);
+    if (wasLoggedIn && getLoginToken().isEmpty())
+        logoutSubject().sendNext({});
 }
 
 bool CustomUserDefault::boolForKey(int key)
@@ -90,7 +100,12 @@ void CustomUserDefault::setInteger(qint64 value, int key)
 
 void CustomUserDefault::removeValueForKey(int key)
 {
-    store().removeObject(getRealKeyForKey(key));
+    setValue(QVariant(), key);
+}
+
+rx::Signal<rx::Unit> CustomUserDefault::logoutRequests()
+{
+    return logoutSubject().signal();
 }
 
 QString CustomUserDefault::getLoginToken()

@@ -51,6 +51,8 @@ public:
     [[nodiscard]] static QString getLoginToken();
     static void setLoginToken(const QString &token);
     static void removeLoginToken();
+    // Sends each time a stored login token goes away, however it was removed.
+    [[nodiscard]] static rx::Signal<rx::Unit> logoutRequests();
     [[nodiscard]] static QString getGatewayAccessToken();
 
     [[nodiscard]] static bool isFirstLaunch();

@@ -166,8 +166,10 @@ TEST_F(WebScreenTest, LoggedOutLoadsSetNoCookieAndLogoutTakesItBack)
     CustomUserDefault::setLoginToken(kLoginToken);
     EXPECT_EQ(cookieSeenBy(makerPage()), tokenCookie());
 
-    // Logged out: the next load goes without the earlier cookie.
+    // Logged out: the cookie is gone at once, even for a page that is not loaded
+    // through the screen.
     CustomUserDefault::removeLoginToken();
+    EXPECT_EQ(cookieSeenBy(makerPage(), true), QString());
     EXPECT_EQ(cookieSeenBy(makerPage()), QString());
 
     // The account layer's logout call takes it back on its own too.
