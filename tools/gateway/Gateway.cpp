@@ -220,6 +220,14 @@ void Gateway::closeAllSockets()
     }
 }
 
+void Gateway::dropMarketSockets()
+{
+    for (const QPointer<WsSession> &session : std::as_const(_sessions)) {
+        if (session)
+            session->abort();
+    }
+}
+
 void Gateway::setNextReply(const QString &path, int status, const QByteArray &contentType,
                            const QByteArray &body)
 {

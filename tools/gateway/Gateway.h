@@ -112,6 +112,8 @@ public:
     void setDelay(int ms) { _delayMs = qMax(0, ms); }
     int delay() const { return _delayMs; }
     void closeAllSockets();
+    // Drops the market-data WebSocket connections without a closing handshake.
+    void dropMarketSockets();
     // The next request for `path` (any method) gets this reply, once.
     void setNextReply(const QString &path, int status, const QByteArray &contentType,
                       const QByteArray &body);

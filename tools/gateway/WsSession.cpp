@@ -36,6 +36,12 @@ void WsSession::close()
         _socket->close(QWebSocketProtocol::CloseCodeGoingAway);
 }
 
+void WsSession::abort()
+{
+    if (_socket)
+        _socket->abort();
+}
+
 void WsSession::onText(const QString &text)
 {
     if (!_gateway->admitFrame(_socket, text))

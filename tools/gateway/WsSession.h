@@ -27,6 +27,8 @@ public:
     bool isOpen() const;
     void pushSubscriptions();
     void close();
+    // Drops the connection without a closing handshake, as a lost network does.
+    void abort();
 
 private:
     void onText(const QString &text);

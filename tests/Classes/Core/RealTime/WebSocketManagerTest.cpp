@@ -530,11 +530,7 @@ TEST_F(WebSocketManagerTest, AConnectionTheGatewayDropsFailsAsNotConnectedAndReo
     ASSERT_TRUE(waitOpen());
     // Reopening after this failure does not depend on the app being active.
     ui::Application::sharedApplication().setState(ui::Application::State::Background);
-    // The gateway's own end of the connection, dropped without a closing handshake,
-    // as a lost network does.
-    const auto serverSockets = gateway().findChildren<QWebSocket *>();
-    ASSERT_EQ(serverSockets.size(), 1);
-    serverSockets.first()->abort();
+    gateway().dropMarketSockets();
     ASSERT_TRUE(QTest::qWaitFor([&] { return _failed == 1; }, kWaitMs));
     EXPECT_EQ(manager().webSocket(), nullptr);
     EXPECT_FALSE(QTest::qWaitFor([&] { return _connected > 1; }, QVNWebSocketManager::kReopenDelayMs - 500));
