@@ -2,6 +2,7 @@
 // delegate, installs the feature screens the shell opens, launches, and runs.
 #include "Classes/Account/QVNLoginVC.h"
 #include "Classes/Account/QVNMineVC.h"
+#include "Classes/Account/QVNMineViewModel.h"
 #include "Classes/Alerts/QVNAlertMessageListVC.h"
 #include "Classes/Core/Shell/AppDelegate.h"
 #include "Classes/Core/Shell/ScreenFactory.h"
@@ -55,6 +56,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     qmres::init();
     installScreens();
+    // The settings store's profile refresh and collection questions go to the account.
+    QVNMineViewModel::shareViewModel();
 
     ui::Window window;
     AppDelegate delegate(&window);

@@ -230,6 +230,42 @@ void CustomUserDefault::updateUserInfoWithInfo(const QJsonObject &info)
         source->setUserModel(*model);
 }
 
+bool CustomUserDefault::isCollectionNews(const QString &newsId)
+{
+    UserProfileSource *source = profileSource().load();
+    return source && source->isCollectionNews(newsId);
+}
+
+void CustomUserDefault::addNewsToCollection(const QJsonObject &news)
+{
+    if (UserProfileSource *source = profileSource().load())
+        source->addNewsToCollection(news);
+}
+
+void CustomUserDefault::deleteNewsFromCollection(const QJsonObject &news)
+{
+    if (UserProfileSource *source = profileSource().load())
+        source->deleteNewsFromCollection(news);
+}
+
+std::optional<QJsonArray> CustomUserDefault::getPortifolioNews()
+{
+    UserProfileSource *source = profileSource().load();
+    return source ? source->getPortifolioNews() : std::nullopt;
+}
+
+std::optional<QJsonArray> CustomUserDefault::getPortifolioStocks()
+{
+    UserProfileSource *source = profileSource().load();
+    return source ? source->getPortifolioStocks() : std::nullopt;
+}
+
+std::optional<QJsonArray> CustomUserDefault::getPortifolioTopics()
+{
+    UserProfileSource *source = profileSource().load();
+    return source ? source->getPortifolioTopics() : std::nullopt;
+}
+
 void CustomUserDefault::setUserProfileSource(UserProfileSource *source)
 {
     profileSource().store(source);

@@ -81,6 +81,13 @@ public:
     [[nodiscard]] static std::optional<rx::Signal<QVNUserInfoModel>> updateUserInfo();
     // Sets the in-memory profile from a login reply's payload; key 8 is not written.
     static void updateUserInfoWithInfo(const QJsonObject &info);
+    // Forwarded to the account view model; none or NO before it is set up.
+    [[nodiscard]] static bool isCollectionNews(const QString &newsId);
+    static void addNewsToCollection(const QJsonObject &news);
+    static void deleteNewsFromCollection(const QJsonObject &news);
+    [[nodiscard]] static std::optional<QJsonArray> getPortifolioNews();
+    [[nodiscard]] static std::optional<QJsonArray> getPortifolioStocks();
+    [[nodiscard]] static std::optional<QJsonArray> getPortifolioTopics();
     // Installed by the account layer at start-up; not owned. Null detaches it.
     static void setUserProfileSource(UserProfileSource *source);
 

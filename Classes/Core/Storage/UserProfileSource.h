@@ -3,6 +3,10 @@
 #include "Classes/Core/Models/QVNUserInfoModel.h"
 #include "Platform/Reactive/Signal.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
 #include <optional>
 
 // The keeper of the logged-in user's profile in memory, which the account layer
@@ -17,4 +21,14 @@ public:
     virtual void setUserModel(const QVNUserInfoModel &model) = 0;
     // The profile refresh ("users/me"); none when no login token is stored.
     [[nodiscard]] virtual std::optional<rx::Signal<QVNUserInfoModel>> getUserInfo() = 0;
+
+    // Saved headlines and the account's lists (a headline travels as its JSON record).
+    // The account keeps none of them on the device: no headline is collected, adding
+    // or removing one changes nothing, and the lists are none.
+    [[nodiscard]] virtual bool isCollectionNews(const QString &) const { return false; }
+    virtual void addNewsToCollection(const QJsonObject &) {}
+    virtual void deleteNewsFromCollection(const QJsonObject &) {}
+    [[nodiscard]] virtual std::optional<QJsonArray> getPortifolioNews() const { return std::nullopt; }
+    [[nodiscard]] virtual std::optional<QJsonArray> getPortifolioStocks() const { return std::nullopt; }
+    [[nodiscard]] virtual std::optional<QJsonArray> getPortifolioTopics() const { return std::nullopt; }
 };

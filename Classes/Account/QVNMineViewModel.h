@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Classes/Core/Models/QVNUserInfoModel.h"
+#include "Classes/Core/Storage/UserProfileSource.h"
+#include "Platform/Reactive/Signal.h"
+
+#include <optional>
+
+// The account's shared view model: the logged-in user's profile in memory, its refresh
+// from "users/me" and the cached copy of that reply. The settings store reaches it
+// through UserProfileSource; creating the shared instance registers it there.
+class QVNMineViewModel : public UserProfileSource {
+public:
+    static QVNMineViewModel &shareViewModel();
+
+    [[nodiscard]] std::optional<QVNUserInfoModel> userModel() const override { return _userModel; }
+    void setUserModel(const QVNUserInfoModel &model) override { _userModel = model; }
+
+    // None, and no request, while logged out. Otherwise GET "users/me": the reply's
+    // "payload" becomes the profile and is cached unchanged in the settings store; a
+    // failed request leaves both as they were.
+    [[nodiscard]] std::optional<rx::Signal<QVNUserInfoModel>> getUserInfo() override;
+
+private:
+    QVNMineViewModel();
+
+    std::optional<QVNUserInfoModel> _userModel;
+};
