@@ -301,14 +301,14 @@ struct JsonConverter<std::shared_ptr<M>> {
 
 // One entry of a model's table, as written by field(); see fields().
 template <class Owner, class T>
-struct FieldSpec {
+struct FieldDeclaration {
     const char *name = nullptr;
     T Owner::*member = nullptr;
     bool isRequired = false;
 
-    [[nodiscard]] FieldSpec required() const
+    [[nodiscard]] FieldDeclaration required() const
     {
-        FieldSpec copy = *this;
+        FieldDeclaration copy = *this;
         copy.isRequired = true;
         return copy;
     }
@@ -316,9 +316,9 @@ struct FieldSpec {
 
 // `name` is the JSON key; `member` may be declared in a base class of the model.
 template <class Owner, class T>
-[[nodiscard]] FieldSpec<Owner, T> field(const char *name, T Owner::*member)
+[[nodiscard]] FieldDeclaration<Owner, T> field(const char *name, T Owner::*member)
 {
-    return FieldSpec<Owner, T>{name, member, false};
+    return FieldDeclaration<Owner, T>{name, member, false};
 }
 
 namespace detail {
@@ -397,16 +397,16 @@ private:
     };
 
     template <class Owner, class T>
-    void add(const FieldSpec<Owner, T> &spec)
+    void add(const FieldDeclaration<Owner, T> &declaration)
     {
         static_assert(std::is_base_of_v<Owner, M>, "fnd::fields: the member belongs to another class");
-        const QString name = QString::fromUtf8(spec.name);
+        const QString name = QString::fromUtf8(declaration.name);
         Q_ASSERT_X(!_byName.contains(name), "fnd::fields", "a JSON key is listed twice");
         _byName.insert(name, int(_entries.size()));
-        T M::*member = spec.member;
+        T M::*member = declaration.member;
         _entries.push_back(
-            Entry{name, spec.isRequired, std::make_unique<detail::MemberAccessOf<M, T>>(member)});
-        if (spec.isRequired)
+            Entry{name, declaration.isRequired, std::make_unique<detail::MemberAccessOf<M, T>>(member)});
+        if (declaration.isRequired)
             ++_requiredCount;
     }
 
