@@ -2,7 +2,6 @@
 
 #include "Platform/Reactive/Signal.h"
 #include "Platform/Reactive/Subject.h"
-#include "Platform/UI/View.h"  // ViewController.h needs the complete View
 #include "Platform/UI/ViewController.h"
 
 // The login screen (phone number and SMS code).

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/UI/View.h"  // ViewController.h needs the complete View
 #include "Platform/UI/ViewController.h"
 
 // The message list of one message type. The push routing recognizes it on screen by

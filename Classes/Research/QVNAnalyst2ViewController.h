@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/UI/View.h"  // ViewController.h needs the complete View
 #include "Platform/UI/ViewController.h"
 
 // The research tab's root screen (tab 2). The tab shell finds it by its class name,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/UI/View.h"  // ViewController.h needs the complete View
 #include "Platform/UI/ViewController.h"
 
 // The watch-list tab's root screen (tab 1).

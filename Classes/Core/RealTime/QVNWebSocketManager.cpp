@@ -5,12 +5,6 @@
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Services/Reachability.h"
-// Application.h needs the complete types of what its inline accessors return.
-#include "Platform/UI/NavigationItem.h"
-#include "Platform/UI/TabBarItem.h"
-#include "Platform/UI/View.h"
-#include "Platform/UI/ViewController.h"
-#include "Platform/UI/Window.h"
 #include "Platform/UI/Application.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,6 @@
 #include "Platform/Reactive/Signal.h"
 #include "Platform/Services/PushService.h"
 #include "Platform/Services/WeChatApi.h"
-#include "Platform/UI/Window.h"  // Application.h needs the complete Window
 #include "Platform/UI/Application.h"
 
 #include <QByteArray>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Platform/Reactive/Disposable.h"
-#include "Platform/UI/View.h"  // ViewController.h needs the complete View
 #include "Platform/UI/TabBarController.h"
 
 #include <QColor>

@@ -2,7 +2,6 @@
 // "unauthorized" reply, and the market-data token fetch.
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Platform/UI/AlertController.h"
-#include "Platform/UI/View.h" // ViewController.h needs it complete
 #include "tests/Classes/Core/Network/NetworkTest.h"
 #include "tests/Classes/Core/Network/SignalRecorder.h"
 

@@ -4,11 +4,6 @@
 
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/UI/NavigationItem.h"
-#include "Platform/UI/TabBarItem.h"
-#include "Platform/UI/View.h"
-#include "Platform/UI/ViewController.h"
-#include "Platform/UI/Window.h"
 #include "Platform/UI/Application.h"
 #include "tests/support/AppTest.h"
 #include "tools/gateway/Gateway.h"
