@@ -1,6 +1,7 @@
 #include "Platform/Services/PushService.h"
 
 #include "Platform/Foundation/Config.h"
+#include "Platform/Services/ReconnectingWebSocket.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -8,7 +9,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <QUrlQuery>
 #include <QWebSocket>
 
@@ -25,6 +25,8 @@ constexpr char kTypesKey[] = "types";
 constexpr char kErrorDomain[] = "push";
 
 enum ErrorCode { kNetworkError = 1, kBadReply = 2 };
+constexpr int kUnauthorizedStatus = 401;
+constexpr int kForbiddenStatus = 403;
 
 QString joinPath(QString base, const char *path)
 {
@@ -52,11 +54,9 @@ bool isHexToken(const QString &text)
 PushService::PushService(QObject *parent)
     : QObject(parent)
     , _network(new QNetworkAccessManager(this))
-    , _reconnectTimer(new QTimer(this))
+    , _link(new ReconnectingWebSocket({kReconnectInitialMs, kReconnectMaxMs}, this))
 {
-    _reconnectTimer->setSingleShot(true);
-    _reconnectTimer->setInterval(kReconnectDelayMs);
-    connect(_reconnectTimer, &QTimer::timeout, this, &PushService::openChannel);
+    _link->setReconnectHandler([this] { reconnect(); });
 }
 
 PushService::~PushService()
@@ -67,6 +67,11 @@ PushService::~PushService()
 void PushService::setHandlers(Handlers handlers)
 {
     _handlers = std::move(handlers);
+}
+
+void PushService::setReconnectBackoff(int initialMs, int maxMs)
+{
+    _link->setBackoff({initialMs, maxMs});
 }
 
 QString PushService::baseAddress()
@@ -82,6 +87,13 @@ bool PushService::isConnected() const
 void PushService::registerForRemoteNotifications(int types)
 {
     _types = types;
+    _link->cancelReconnect();
+    _link->resetBackoff();
+    startRegistration();
+}
+
+void PushService::startRegistration()
+{
     if (_pendingRegistration) {
         _pendingRegistration->disconnect(this);
         _pendingRegistration->abort();
@@ -90,7 +102,7 @@ void PushService::registerForRemoteNotifications(int types)
     QNetworkRequest request(QUrl(joinPath(baseAddress(), kRegisterPath)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setTransferTimeout(kRequestTimeoutMs);
-    const QJsonObject body{{QLatin1String(kTypesKey), types}};
+    const QJsonObject body{{QLatin1String(kTypesKey), _types}};
     QNetworkReply *reply = _network->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
     _pendingRegistration = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finishRegistration(reply); });
@@ -113,6 +125,7 @@ void PushService::finishRegistration(QNetworkReply *reply)
         return;
     }
     _deviceToken = QByteArray::fromHex(hex.toLatin1());
+    _needsRegistration = false;
     openChannel();
     if (_handlers.registered)
         _handlers.registered(_deviceToken);
@@ -120,8 +133,20 @@ void PushService::finishRegistration(QNetworkReply *reply)
 
 void PushService::fail(int code, const QString &message)
 {
+    // A registration the service started itself, after a refusal, keeps trying;
+    // the app's own first registration reports and stops, as it always did.
+    if (_needsRegistration)
+        _link->scheduleReconnect();
     if (_handlers.failed)
         _handlers.failed(rx::Error{code, QString::fromLatin1(kErrorDomain), message, {}});
+}
+
+void PushService::reconnect()
+{
+    if (_needsRegistration)
+        startRegistration();
+    else
+        openChannel();
 }
 
 void PushService::openChannel()
@@ -135,36 +160,51 @@ void PushService::openChannel()
     query.addQueryItem(QString::fromLatin1(kDeviceParameter), QString::fromLatin1(_deviceToken.toHex()));
     url.setQuery(query);
 
-    auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    ReconnectingWebSocket::Events events;
+    events.opened = [this](QWebSocket *socket) {
+        if (socket == _channel)
+            _link->resetBackoff();
+    };
+    events.textMessage = [this](QWebSocket *socket, const QString &text) {
+        if (socket == _channel)
+            receiveText(text);
+    };
+    events.failed = [this](QWebSocket *socket, QAbstractSocket::SocketError, const QString &, int status) {
+        channelFailed(socket, status);
+    };
+    events.closed = [this](QWebSocket *socket, int, const QString &, bool) { channelClosed(socket); };
+    QWebSocket *socket = _link->makeSocket(events);
     _channel = socket;
-    connect(socket, &QWebSocket::textMessageReceived, this, &PushService::receiveText);
-    connect(socket, &QWebSocket::disconnected, this, [this, socket] {
-        // Only the current channel is looked after; a replaced one just goes away.
-        if (_channel != socket)
-            return;
-        _channel = nullptr;
-        socket->deleteLater();
-        scheduleReconnect();
-    });
     socket->open(url);
 }
 
 void PushService::closeChannel()
 {
-    _reconnectTimer->stop();
-    if (!_channel)
-        return;
+    _link->cancelReconnect();
     QWebSocket *socket = _channel;
     _channel = nullptr;
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    _link->release(socket);
 }
 
-void PushService::scheduleReconnect()
+void PushService::channelFailed(QWebSocket *socket, int handshakeStatus)
 {
-    if (!_deviceToken.isEmpty())
-        _reconnectTimer->start();
+    // Only the current channel is looked after; a replaced one just goes away.
+    if (socket != _channel)
+        return;
+    _channel = nullptr;
+    _link->release(socket);
+    if (handshakeStatus == kUnauthorizedStatus || handshakeStatus == kForbiddenStatus)
+        _needsRegistration = true;
+    _link->scheduleReconnect();
+}
+
+void PushService::channelClosed(QWebSocket *socket)
+{
+    if (socket != _channel)
+        return;
+    _channel = nullptr;
+    _link->release(socket);
+    _link->scheduleReconnect();
 }
 
 void PushService::receiveText(const QString &text)

@@ -13,10 +13,11 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QTimer;
 class QWebSocket;
 
 namespace svc {
+
+class ReconnectingWebSocket;
 
 // The device's remote-notification channel. Registering asks the push host for a
 // device token (POST "/push/register" answers {"deviceToken": hex}); the service
@@ -50,12 +51,15 @@ public:
     };
 
     static constexpr int kRequestTimeoutMs = 10000;
-    static constexpr int kReconnectDelayMs = 2000;
+    static constexpr int kReconnectInitialMs = 1000;
+    static constexpr int kReconnectMaxMs = 32000;
 
     explicit PushService(QObject *parent = nullptr);
     ~PushService() override;
 
     void setHandlers(Handlers handlers);
+    // The reconnect back-off (tests shorten it).
+    void setReconnectBackoff(int initialMs, int maxMs);
 
     // Starts a registration; its outcome arrives through the handlers. Registering
     // again replaces the channel with one for the new token.
@@ -70,11 +74,14 @@ public:
     [[nodiscard]] static QString baseAddress();
 
 private:
+    void startRegistration();
     void finishRegistration(QNetworkReply *reply);
     void fail(int code, const QString &message);
+    void reconnect();
     void openChannel();
     void closeChannel();
-    void scheduleReconnect();
+    void channelFailed(QWebSocket *socket, int handshakeStatus);
+    void channelClosed(QWebSocket *socket);
     void receiveText(const QString &text);
 
     Handlers _handlers;
@@ -83,7 +90,9 @@ private:
     QNetworkAccessManager *_network = nullptr;  // child
     QPointer<QNetworkReply> _pendingRegistration;
     QPointer<QWebSocket> _channel;
-    QTimer *_reconnectTimer = nullptr;  // child
+    ReconnectingWebSocket *_link = nullptr;  // child
+    // The host refused the channel for its device token: register before reopening.
+    bool _needsRegistration = false;
 };
 
 } // namespace svc

@@ -1,7 +1,10 @@
 #include "Platform/Services/Reachability.h"
 
+#include <QNetworkInformation>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -56,69 +59,150 @@ bool Reachability::startNotifier()
 {
     if (_host.isEmpty())
         return false;
-    if (_timer)
+    if (_notifying)
         return true;
+    _notifying = true;
+    _probeCount = 0;
+    _failures = 0;
+    if (_source == Source::Automatic)
+        followSystemMonitor();
     _timer = new QTimer(this);
-    _timer->setInterval(kProbeIntervalMs);
-    connect(_timer, &QTimer::timeout, this, &Reachability::probe);
+    _timer->setInterval(_timings.probeIntervalMs);
+    connect(_timer, &QTimer::timeout, this, &Reachability::tick);
     _timer->start();
-    probe();
+    if (!_networkDown)
+        startProbe();
     return true;
 }
 
 void Reachability::stopNotifier()
 {
-    if (_timer) {
-        _timer->stop();
-        delete _timer;
-    }
-    if (_socket) {
-        _socket->disconnect(this);
-        _socket->abort();
-        _socket->deleteLater();
-    }
+    _notifying = false;
+    _usesSystemMonitor = false;
+    _networkDown = false;
+    QObject::disconnect(_monitorConnection);
+    delete _timer.data();
+    dropProbes();
 }
 
 bool Reachability::isNotifying() const
 {
-    return !_timer.isNull();
+    return _notifying;
 }
 
-void Reachability::probe()
+void Reachability::followSystemMonitor()
 {
-    // A probe still pending after a whole interval counts as a failure: a host that
-    // swallows connection attempts is as unreachable as one that refuses them.
-    if (_socket) {
-        auto *stale = _socket.data();
-        stale->disconnect(this);
-        stale->abort();
-        stale->deleteLater();
-        finishProbe(false);
+    // A monitor knows whether the device has a network at all, not whether this
+    // host answers: "no network" is an outage at once, anything else is left to
+    // the probes. Without a backend (a container, a headless test) probes decide alone.
+    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return;
+    QNetworkInformation *monitor = QNetworkInformation::instance();
+    if (!monitor)
+        return;
+    _usesSystemMonitor = true;
+    const auto follow = [this](QNetworkInformation::Reachability reachability) {
+        const bool down = reachability == QNetworkInformation::Reachability::Disconnected;
+        if (down == _networkDown)
+            return;
+        _networkDown = down;
+        _failures = 0;
+        if (down) {
+            dropProbes();
+            setStatus(false);
+        } else if (_timer) {
+            startProbe();
+        }
+    };
+    _monitorConnection = connect(monitor, &QNetworkInformation::reachabilityChanged, this, follow);
+    follow(monitor->reachability());
+}
+
+void Reachability::reportActivity()
+{
+    _lastActivity.start();
+    _failures = 0;
+    if (_notifying)
+        setStatus(true);
+}
+
+bool Reachability::recentlyActive() const
+{
+    return _lastActivity.isValid() && _lastActivity.elapsed() < _timings.quietMs;
+}
+
+void Reachability::tick()
+{
+    _probes.removeAll(nullptr);
+    if (_networkDown)
+        return;
+    if (_known && _status == NotReachable) {
+        // Overlapping probes: one lost SYN must not hide a host that is back.
+        startProbe();
+        return;
     }
+    if (_probes.isEmpty() && !recentlyActive())
+        startProbe();
+}
+
+void Reachability::startProbe()
+{
+    ++_probeCount;
     auto *socket = new QTcpSocket(this);
-    _socket = socket;
-    connect(socket, &QTcpSocket::connected, this, [this, socket] {
-        if (socket != _socket)
-            return;
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
-        finishProbe(true);
-    });
-    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError) {
-        if (socket != _socket)
-            return;
-        socket->disconnect(this);
-        socket->deleteLater();
-        finishProbe(false);
-    });
+    _probes.append(socket);
+    auto *deadline = new QTimer(socket);
+    deadline->setSingleShot(true);
+    // A slow accept is not an outage: the probe waits as long as a person would.
+    connect(deadline, &QTimer::timeout, this, [this, socket] { probeFinished(socket, false); });
+    connect(socket, &QTcpSocket::connected, this, [this, socket] { probeFinished(socket, true); });
+    connect(socket, &QTcpSocket::errorOccurred, this,
+            [this, socket](QAbstractSocket::SocketError) { probeFinished(socket, false); });
+    deadline->start(_timings.probeTimeoutMs);
     socket->connectToHost(_host, _port);
 }
 
-void Reachability::finishProbe(bool reachable)
+void Reachability::probeFinished(QTcpSocket *socket, bool reachable)
 {
-    _socket.clear();
+    if (!_probes.contains(socket))
+        return;
+    _probes.removeAll(socket);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    if (reachable) {
+        // Probes still pending from an outage would only count stale failures.
+        dropProbes();
+        setStatus(true);
+        return;
+    }
+    if (_known && _status == NotReachable)
+        return;
+    // The host spoke to the owner meanwhile: the failed probe proves nothing.
+    if (recentlyActive()) {
+        _failures = 0;
+        return;
+    }
+    if (++_failures >= _timings.failuresForOutage)
+        setStatus(false);
+}
+
+void Reachability::dropProbes()
+{
+    const auto probes = std::exchange(_probes, {});
+    for (const QPointer<QTcpSocket> &socket : probes) {
+        if (!socket)
+            continue;
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+void Reachability::setStatus(bool reachable)
+{
     const NetworkStatus status = reachable ? ReachableViaWiFi : NotReachable;
+    if (reachable)
+        _failures = 0;
     const bool changed = _known && status != _status;
     _known = true;
     _status = status;

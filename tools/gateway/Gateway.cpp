@@ -14,6 +14,8 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <sys/socket.h>
+
 namespace gw {
 namespace {
 
@@ -25,6 +27,8 @@ constexpr qint64 kMaxFrameBytes = 1024 * 1024;
 constexpr int kAccessTokenDigits = 32;
 constexpr int kLoginTokenDigits = 40;
 constexpr int kDeviceTokenDigits = 64;
+// QTcpServer's own listen backlog.
+constexpr int kListenBacklog = 50;
 // Keeps the token stream apart from the market's, so issuing tokens never
 // changes prices.
 constexpr quint64 kTokenStream = 0x746F6B656E73ull;
@@ -228,6 +232,33 @@ void Gateway::dropMarketSockets()
     }
 }
 
+void Gateway::setAcceptStalled(bool stalled)
+{
+    if (stalled == acceptStalled() || !_server->isListening())
+        return;
+    const int descriptor = int(_server->socketDescriptor());
+    if (!stalled) {
+        ::listen(descriptor, kListenBacklog);
+        delete _acceptStall;
+        _acceptStall = nullptr;
+        _server->resumeAccepting();
+        return;
+    }
+    _server->pauseAccepting();
+    // Listening again with a backlog of none leaves room for one connection that
+    // nobody accepts; once ours takes it, every further SYN is dropped.
+    ::listen(descriptor, 0);
+    _acceptStall = new QTcpSocket(this);
+    _acceptStall->connectToHost(QHostAddress::LocalHost, port());
+    _acceptStall->waitForConnected(1000);
+}
+
+void Gateway::forgetPushDevices()
+{
+    _push->forgetDevices();
+    _push->closeAll();
+}
+
 void Gateway::setNextReply(const QString &path, int status, const QByteArray &contentType,
                            const QByteArray &body)
 {
@@ -314,6 +345,8 @@ std::optional<Reply> Gateway::marketOverHttp(const Request &request) const
 int Gateway::upgradeStatus(const Request &request)
 {
     logRequest(request);
+    if (request.path == kMarketSocketPath && _marketHandshakeStatus != 0)
+        return _marketHandshakeStatus;
     if (request.path == kMarketSocketPath)
         return isAccessToken(request.queryValue(QStringLiteral("token"))) ? kSwitchingProtocols : kUnauthorized;
     if (request.path == kPushSocketPath)

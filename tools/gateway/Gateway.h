@@ -114,6 +114,19 @@ public:
     void closeAllSockets();
     // Drops the market-data WebSocket connections without a closing handshake.
     void dropMarketSockets();
+    // Stops taking connections the way an overloaded host does: the listening
+    // socket's backlog is filled, so the kernel drops new SYNs and connection
+    // attempts hang (clients retransmit) until accepting resumes. Linux only.
+    void setAcceptStalled(bool stalled);
+    bool acceptStalled() const { return _acceptStall != nullptr; }
+    // Forgets every market-data access token issued so far: a client still
+    // holding one is refused (401) on its next handshake or HTTP call.
+    void revokeAccessTokens() { _accessTokens.clear(); }
+    // Refuses every market-data WebSocket handshake with this HTTP status (0: serve them).
+    void setMarketHandshakeStatus(int status) { _marketHandshakeStatus = status; }
+    // Forgets every registered push device and drops the push connections: a
+    // client reconnecting with its old device token is refused (401).
+    void forgetPushDevices();
     // The next request for `path` (any method) gets this reply, once.
     void setNextReply(const QString &path, int status, const QByteArray &contentType,
                       const QByteArray &body);
@@ -183,6 +196,8 @@ private:
 
     Fault _fault = Fault::None;
     int _delayMs = 0;
+    int _marketHandshakeStatus = 0;
+    QTcpSocket *_acceptStall = nullptr;  // fills the backlog while accepting is stalled
 };
 
 } // namespace gw

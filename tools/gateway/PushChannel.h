@@ -23,6 +23,7 @@ public:
     explicit PushChannel(Gateway *gateway);
 
     void addDevice(const QString &device) { _devices.insert(device); }
+    void forgetDevices() { _devices.clear(); }
     bool hasDevice(const QString &device) const { return !device.isEmpty() && _devices.contains(device); }
     void addClient(QWebSocket *socket);
     int deliver(const QJsonObject &notification);

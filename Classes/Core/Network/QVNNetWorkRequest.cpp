@@ -151,6 +151,11 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::getWithUrlString(const QString &urlSt
 
 rx::Signal<QJsonObject> QVNNetWorkRequest::getGatewayAccessToken()
 {
+    return getGatewayAccessToken(false);
+}
+
+rx::Signal<QJsonObject> QVNNetWorkRequest::getGatewayAccessToken(bool reportFailure)
+{
     // The secret travels in the query because the gateway asks for it there; the
     // address is therefore never logged or put into an error text.
     const QVariantMap param{
@@ -162,7 +167,7 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::getGatewayAccessToken()
     call.request = baseRequest(
         urlWithQuery(QVNUrlTable::at(QVNUrlTable::GatewayTokenAccess), QVNFormEncoder::queryString(param)));
     call.verb = "GET";
-    call.handling = Handling::TokenFetch;
+    call.handling = reportFailure ? Handling::TokenFetchReportingFailure : Handling::TokenFetch;
     return send(std::move(call));
 }
 
@@ -249,9 +254,12 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::send(Call call)
         }
     }
     const QPointer<QVNNetWorkRequest> self(this);
-    _queue->enqueue(call.request, call.verb, call.body,
-                    [self, result, handling = call.handling, archivePath = call.archivePath](
+    auto finished = std::make_shared<bool>(false);
+    const auto ticket = _queue->enqueue(
+                    call.request, call.verb, call.body,
+                    [self, result, finished, handling = call.handling, archivePath = call.archivePath](
                         bool ok, const QJsonObject &reply, const rx::Error &error) {
+                        *finished = true;
                         if (ok) {
                             // A copy that cannot be written is only a lost cache entry.
                             if (!archivePath.isEmpty())
@@ -264,7 +272,30 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::send(Call call)
                         if (handling != Handling::TokenFetch)
                             result.sendError(error);
                     });
-    return result.signal();
+    if (call.verb != "GET")
+        return result.signal();
+    return cancellable(result.signal(), ticket, finished);
+}
+
+rx::Signal<QJsonObject> QVNNetWorkRequest::cancellable(const rx::Signal<QJsonObject> &result, quint64 ticket,
+                                                       const std::shared_ptr<bool> &finished)
+{
+    auto subscribers = std::make_shared<int>(0);
+    const QPointer<QVNRequestQueue> queue(_queue);
+    return rx::Signal<QJsonObject>([result, ticket, finished, subscribers, queue](
+                                       const rx::Subscriber<QJsonObject> &out) {
+        ++*subscribers;
+        const rx::Disposable inner = result.subscribe([out](const QJsonObject &value) { out.sendNext(value); },
+                                                      [out](const rx::Error &error) { out.sendError(error); },
+                                                      [out] { out.sendCompleted(); });
+        return rx::Disposable([inner, ticket, finished, subscribers, queue] {
+            inner.dispose();
+            // Search-as-you-type drops each query as the next is typed: a stale
+            // request must not hold a place in the queue ahead of the fresh one.
+            if (--*subscribers == 0 && !*finished && queue)
+                queue->cancel(ticket);
+        });
+    });
 }
 
 ui::AlertController *QVNNetWorkRequest::alertView() const

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 class QVNRequestQueue;
@@ -30,6 +31,12 @@ class AlertController;
 // Headers: "X-QM-Agent" on every request; "Authorization: Bearer <login token>"
 // only on requests by path (the maker's API) and only while a login token is
 // stored, never on absolute GETs. Main thread only.
+//
+// A GET is given up when nobody wants its answer any more: once every subscriber
+// of its signal has disposed (and at least one had subscribed), a waiting GET
+// leaves the queue and a running one is aborted, so its late subscribers get the
+// error QNetworkReply::OperationCanceledError. Requests that change data (POST,
+// PUT, DELETE) always run to their end.
 class QVNNetWorkRequest : public QObject {
 public:
     // The base of a request by path; any other number means the main API.
@@ -62,8 +69,10 @@ public:
     // the address is used as given, without the login header and without the 401 handling.
     rx::Signal<QJsonObject> getWithUrlString(const QString &urlString, const QVariantMap &param);
 
-    // The market-data access token. On failure the signal sends nothing at all.
+    // The market-data access token. On failure the signal sends nothing at all,
+    // unless `reportFailure` asks for the error.
     rx::Signal<QJsonObject> getGatewayAccessToken();
+    rx::Signal<QJsonObject> getGatewayAccessToken(bool reportFailure);
 
     // "<base of the type>/<method>".
     [[nodiscard]] QString getUrlByMethodName(const QString &method, int type) const;
@@ -94,8 +103,8 @@ private:
 
     enum class Verb { Get, Post, Put, Delete };
     // ApiRequest: the 401 handling, then the error. AbsoluteGet: the error only.
-    // TokenFetch: the 401 handling, and nothing is sent.
-    enum class Handling { ApiRequest, AbsoluteGet, TokenFetch };
+    // TokenFetch: the 401 handling, and nothing is sent (TokenFetchReportingFailure: the error).
+    enum class Handling { ApiRequest, AbsoluteGet, TokenFetch, TokenFetchReportingFailure };
     struct Call {
         QNetworkRequest request;
         QByteArray verb;
@@ -107,6 +116,9 @@ private:
     rx::Signal<QJsonObject> apiRequest(Verb verb, const QString &method, const QVariantMap &param,
                                        bool shouldArchive, int type);
     rx::Signal<QJsonObject> send(Call call);
+    // The result's signal, whose last subscriber's dispose cancels the request.
+    rx::Signal<QJsonObject> cancellable(const rx::Signal<QJsonObject> &result, quint64 ticket,
+                                        const std::shared_ptr<bool> &finished);
     [[nodiscard]] QNetworkRequest baseRequest(const QUrl &url) const;
     void showForcedLogoutAlert();
 

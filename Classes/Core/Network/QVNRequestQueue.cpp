@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -80,11 +81,32 @@ const QList<QByteArray> &QVNRequestQueue::acceptedContentTypes()
     return kTypes;
 }
 
-void QVNRequestQueue::enqueue(const QNetworkRequest &request, const QByteArray &verb,
-                              const QByteArray &body, Completion completion)
+QVNRequestQueue::Ticket QVNRequestQueue::enqueue(const QNetworkRequest &request, const QByteArray &verb,
+                                                 const QByteArray &body, Completion completion)
 {
-    _waiting.push_back(Pending{request, verb, body, std::move(completion)});
+    const Ticket ticket = ++_lastTicket;
+    _waiting.push_back(Pending{ticket, request, verb, body, std::move(completion)});
     startWaiting();
+    return ticket;
+}
+
+void QVNRequestQueue::cancel(Ticket ticket)
+{
+    if (const auto running = _running.constFind(ticket); running != _running.cend()) {
+        // Aborting finishes the reply, which completes it as cancelled.
+        if (QNetworkReply *reply = running.value())
+            reply->abort();
+        return;
+    }
+    const auto waiting = std::find_if(_waiting.begin(), _waiting.end(),
+                                      [ticket](const Pending &pending) { return pending.ticket == ticket; });
+    if (waiting == _waiting.end())
+        return;
+    const Completion completion = std::move(waiting->completion);
+    _waiting.erase(waiting);
+    completion(false, QJsonObject(),
+               makeError(QNetworkReply::OperationCanceledError,
+                         transportMessage(QNetworkReply::OperationCanceledError), 0, QByteArray()));
 }
 
 void QVNRequestQueue::startWaiting()
@@ -102,6 +124,8 @@ void QVNRequestQueue::start(Pending pending)
     QNetworkReply *reply = pending.verb == kGetVerb
         ? _manager->get(pending.request)
         : _manager->sendCustomRequest(pending.request, pending.verb, pending.body);
+    const Ticket ticket = pending.ticket;
+    _running.insert(ticket, reply);
 
     auto running = std::make_shared<Running>();
     running->reply = reply;
@@ -109,15 +133,16 @@ void QVNRequestQueue::start(Pending pending)
     timer->setSingleShot(true);
     // A coarse timer may fire up to 5% early.
     timer->setTimerType(Qt::PreciseTimer);
-    timer->setInterval(kTimeout);
+    timer->setInterval(_timeout);
     connect(timer, &QTimer::timeout, reply, [running] {
         running->timedOut = true;
         if (running->reply)
             running->reply->abort();
     });
     connect(reply, &QNetworkReply::finished, this,
-            [this, reply, timer, running, completion = std::move(pending.completion)] {
+            [this, reply, timer, running, ticket, completion = std::move(pending.completion)] {
                 timer->stop();
+                _running.remove(ticket);
                 finish(reply, running->timedOut, completion);
             });
     timer->start();

@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QNetworkRequest>
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 
 #include <chrono>
 #include <deque>
@@ -29,11 +31,16 @@ class QNetworkReply;
 //          bare value included: no reply of the app's servers has that shape),
 //   code = the QNetworkReply error     for any other failure (no connection, TLS).
 // Messages never contain the address, whose query may hold a token or a secret.
+//
+// A request can be cancelled by its ticket: a waiting one leaves the queue, a
+// running one is aborted; either way its completion runs at once with
+// QNetworkReply::OperationCanceledError.
 class QVNRequestQueue : public QObject {
     Q_OBJECT
 
 public:
     using Completion = std::function<void(bool ok, const QJsonObject &reply, const rx::Error &error)>;
+    using Ticket = quint64;
 
     static constexpr int kMaxInFlight = 4;
     static constexpr std::chrono::milliseconds kTimeout{10000};
@@ -42,8 +49,15 @@ public:
     ~QVNRequestQueue() override;
 
     // `completion` runs once, on the main thread, unless the queue is destroyed first.
-    void enqueue(const QNetworkRequest &request, const QByteArray &verb, const QByteArray &body,
-                 Completion completion);
+    Ticket enqueue(const QNetworkRequest &request, const QByteArray &verb, const QByteArray &body,
+                   Completion completion);
+    // Takes a waiting request out of the queue or aborts a running one; a
+    // finished or unknown ticket is ignored.
+    void cancel(Ticket ticket);
+
+    // The time-out of requests started from now on (kTimeout unless changed).
+    void setTimeout(std::chrono::milliseconds timeout) { _timeout = timeout; }
+    [[nodiscard]] std::chrono::milliseconds timeout() const { return _timeout; }
 
     [[nodiscard]] static const QList<QByteArray> &acceptedContentTypes();
 
@@ -52,6 +66,7 @@ public:
 
 private:
     struct Pending {
+        Ticket ticket = 0;
         QNetworkRequest request;
         QByteArray verb;
         QByteArray body;
@@ -64,5 +79,8 @@ private:
 
     QNetworkAccessManager *_manager = nullptr;
     std::deque<Pending> _waiting;
+    QHash<Ticket, QPointer<QNetworkReply>> _running;
+    Ticket _lastTicket = 0;
     int _inFlight = 0;
+    std::chrono::milliseconds _timeout = kTimeout;
 };

@@ -5,20 +5,41 @@
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Services/Reachability.h"
+#include "Platform/Services/ReconnectingWebSocket.h"
 #include "Platform/UI/Application.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
 #include <QtDebug>
 
+#include <array>
 #include <limits>
 
+// Every line the client logs per message or connection event; silence them with
+// QT_LOGGING_RULES="quillmere.realtime.socket=false".
+Q_LOGGING_CATEGORY(lcMarketSocket, "quillmere.realtime.socket", QtInfoMsg)
+
 namespace {
+
+constexpr int kUnauthorizedStatus = 401;
+
+QVNWebSocketManager::Timings &configuredTimings()
+{
+    static QVNWebSocketManager::Timings timings;
+    return timings;
+}
+
+Reachability::Source &configuredReachabilitySource()
+{
+    static Reachability::Source source = Reachability::Source::Automatic;
+    return source;
+}
 
 QPointer<QVNWebSocketManager> &instance()
 {
@@ -64,20 +85,13 @@ int integerValue(const QJsonValue &value)
 
 void logLine(const QString &line)
 {
-    qInfo().noquote() << line;
+    qCInfo(lcMarketSocket).noquote() << line;
 }
 
 bool applicationIsActive()
 {
     return ui::Application::sharedApplication().applicationState() == ui::Application::State::Active;
 }
-
-// What the client remembers of each connection: after a failure a connection
-// reports nothing more (a failure is final; Qt's later "disconnected" is not a close).
-struct SocketLink {
-    bool opened = false;
-    bool failed = false;
-};
 
 } // namespace
 
@@ -121,20 +135,37 @@ void QVNWebSocketManager::resetShareManager()
 
 QVNWebSocketManager::QVNWebSocketManager(QObject *parent)
     : QObject(parent)
+    , _timings(configuredTimings())
 {
     _wsTimer = new QTimer(this);
     _wsTimer->setSingleShot(true);
-    _wsTimer->setInterval(kWatchdogMs);
+    _wsTimer->setInterval(_timings.watchdogMs);
     connect(_wsTimer, &QTimer::timeout, this, &QVNWebSocketManager::sendFailed);
 
-    _reopenTimer = new QTimer(this);
-    _reopenTimer->setSingleShot(true);
-    _reopenTimer->setInterval(kReopenDelayMs);
-    connect(_reopenTimer, &QTimer::timeout, this, &QVNWebSocketManager::open);
+    // The market socket reopens at one fixed delay, whatever happened before.
+    _link = new svc::ReconnectingWebSocket({_timings.reopenDelayMs, _timings.reopenDelayMs}, this);
+    _link->setHandshakeTimeout(_timings.handshakeTimeoutMs);
+    _link->setReconnectHandler([this] { open(); });
 
+    _tokenRetryMs = _timings.tokenRetryInitialMs;
     _tokenRetryTimer = new QTimer(this);
     _tokenRetryTimer->setSingleShot(true);
     connect(_tokenRetryTimer, &QTimer::timeout, this, &QVNWebSocketManager::open);
+}
+
+void QVNWebSocketManager::setTimings(const Timings &timings)
+{
+    configuredTimings() = timings;
+}
+
+QVNWebSocketManager::Timings QVNWebSocketManager::timings()
+{
+    return configuredTimings();
+}
+
+void QVNWebSocketManager::setReachabilitySource(Reachability::Source source)
+{
+    configuredReachabilitySource() = source;
 }
 
 QVNWebSocketManager::~QVNWebSocketManager()
@@ -148,6 +179,8 @@ void QVNWebSocketManager::start()
 {
     connectWebSocket();
     _reachability = new Reachability(QVNUrlTable::at(QVNUrlTable::GatewayHost), this);
+    _reachability->setSource(configuredReachabilitySource());
+    _reachability->setTimings(_timings.reachability);
     _disposables += _reachability->reachabilityChanges().subscribe(
         [weak = QPointer(this)](Reachability::NetworkStatus status) {
             if (weak)
@@ -252,7 +285,7 @@ QVNWebSocketManager::ReadyState QVNWebSocketManager::readyState() const
 void QVNWebSocketManager::fetchToken()
 {
     _tokenRetryTimer->stop();
-    _tokenFetch.set(QVNNetWorkRequest::shareRequest().getGatewayAccessToken().subscribe(
+    _tokenFetch.set(QVNNetWorkRequest::shareRequest().getGatewayAccessToken(true).subscribe(
         [weak = QPointer(this)](const QJsonObject &reply) {
             if (!weak)
                 return;
@@ -264,74 +297,59 @@ void QVNWebSocketManager::fetchToken()
             CustomUserDefault::setValue(text.isEmpty() ? QVariant() : QVariant(text),
                                         CustomUserDefault::kGatewayAccessTokenKey);
             if (!text.isEmpty()) {
-                weak->_tokenRetryMs = kTokenRetryInitialMs;
                 weak->open();
                 return;
             }
             // Asking again at once would hammer a gateway that has no token to give.
-            weak->_tokenRetryTimer->start(weak->_tokenRetryMs);
-            weak->_tokenRetryMs = qMin(weak->_tokenRetryMs * 2, kTokenRetryMaxMs);
+            weak->scheduleTokenRetry();
+        },
+        [weak = QPointer(this)](const rx::Error &) {
+            // A failed fetch is tried again, or the feed would stay dead until the
+            // app is next activated.
+            if (weak)
+                weak->scheduleTokenRetry();
         }));
+}
+
+void QVNWebSocketManager::scheduleTokenRetry()
+{
+    _tokenRetryTimer->start(_tokenRetryMs);
+    _tokenRetryMs = qMin(_tokenRetryMs * 2, _timings.tokenRetryMaxMs);
+}
+
+void QVNWebSocketManager::refreshStaleToken()
+{
+    // The gateway no longer knows the token: keeping it would only be refused again.
+    CustomUserDefault::setValue(QVariant(), CustomUserDefault::kGatewayAccessTokenKey);
+    forgetWebSocket();
+    // The first refusal fetches at once; refusals of fresh tokens wait their turn.
+    if (_refusalsInARow++ == 0)
+        fetchToken();
+    else
+        scheduleTokenRetry();
 }
 
 QWebSocket *QVNWebSocketManager::makeWebSocket(QVNWebSocketDelegate *delegate)
 {
-    auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     _webSocketStarted = false;
     _webSocketFailed = false;
-    if (!delegate)
-        return socket;
-    auto link = std::make_shared<SocketLink>();
-    const auto fail = [this, socket, delegate, link](QAbstractSocket::SocketError error) {
-        link->failed = true;
-        if (socket == _webSocket)
-            _webSocketFailed = true;
-        delegate->webSocketDidFailWithError(socket, socketErrorCode(error), socket->errorString());
-    };
-    // Qt sets no limit on the opening handshake; a gateway that takes the TCP
-    // connection and never answers would leave the client connecting for good.
-    auto *handshakeTimer = new QTimer(socket);
-    handshakeTimer->setSingleShot(true);
-    handshakeTimer->setInterval(kHandshakeTimeoutMs);
-    connect(socket, &QWebSocket::stateChanged, handshakeTimer, [handshakeTimer](QAbstractSocket::SocketState state) {
-        if (state == QAbstractSocket::ConnectingState && !handshakeTimer->isActive())
-            handshakeTimer->start();
-        else if (state != QAbstractSocket::ConnectingState && state != QAbstractSocket::HostLookupState)
-            handshakeTimer->stop();
-    });
-    connect(handshakeTimer, &QTimer::timeout, this, [link, fail] {
-        if (!link->opened && !link->failed)
-            fail(QAbstractSocket::SocketTimeoutError);
-    });
-    connect(socket, &QWebSocket::connected, this, [socket, delegate, link] {
-        link->opened = true;
-        if (!link->failed)
-            delegate->webSocketDidOpen(socket);
-    });
-    connect(socket, &QWebSocket::binaryMessageReceived, this, [socket, delegate, link](const QByteArray &message) {
-        if (!link->failed)
+    svc::ReconnectingWebSocket::Events events;
+    if (delegate) {
+        events.opened = [delegate](QWebSocket *socket) { delegate->webSocketDidOpen(socket); };
+        events.binaryMessage = [delegate](QWebSocket *socket, const QByteArray &message) {
             delegate->webSocketDidReceiveMessage(socket, message);
-    });
-    connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
-            [link, fail](QAbstractSocket::SocketError error) {
-                if (!link->failed)
-                    fail(error);
-            });
-    connect(socket, &QWebSocket::disconnected, this, [socket, delegate, link, fail] {
-        if (link->failed)
-            return;
-        // Qt ends a connection attempt that fails at the TCP level (refused, timed
-        // out) with "disconnected" alone, the error left on the socket; that is a
-        // failure, not a close.
-        if (!link->opened && socket->error() != QAbstractSocket::UnknownSocketError) {
-            fail(socket->error());
-            return;
-        }
-        const auto code = socket->closeCode();
-        delegate->webSocketDidCloseWithCode(socket, int(code), socket->closeReason(),
-                                            code != QWebSocketProtocol::CloseCodeAbnormalDisconnection);
-    });
-    return socket;
+        };
+        events.failed = [this, delegate](QWebSocket *socket, QAbstractSocket::SocketError error,
+                                         const QString &description, int) {
+            if (socket == _webSocket)
+                _webSocketFailed = true;
+            delegate->webSocketDidFailWithError(socket, socketErrorCode(error), description);
+        };
+        events.closed = [delegate](QWebSocket *socket, int code, const QString &reason, bool wasClean) {
+            delegate->webSocketDidCloseWithCode(socket, code, reason, wasClean);
+        };
+    }
+    return _link->makeSocket(events);
 }
 
 void QVNWebSocketManager::startWebSocket()
@@ -348,16 +366,7 @@ void QVNWebSocketManager::forgetWebSocket()
     _webSocket.clear();
     _webSocketStarted = false;
     _webSocketFailed = false;
-    if (!socket)
-        return;
-    // Its events no longer matter; closing it keeps the gateway from pushing to a
-    // connection nobody reads.
-    socket->disconnect(this);
-    if (socket->state() == QAbstractSocket::ConnectedState)
-        socket->close();
-    else
-        socket->abort();
-    socket->deleteLater();
+    _link->release(socket);
 }
 
 void QVNWebSocketManager::stopWatchdog()
@@ -375,6 +384,8 @@ void QVNWebSocketManager::webSocketDidOpen(QWebSocket *socket)
 {
     if (socket != _webSocket)
         return;
+    _refusalsInARow = 0;
+    _tokenRetryMs = _timings.tokenRetryInitialMs;
     logLine(QStringLiteral("Websocket Connected"));
     fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(kNotificationWebSocketConnected));
 }
@@ -390,6 +401,9 @@ void QVNWebSocketManager::webSocketDidReceiveMessage(QWebSocket *socket, const Q
     const QJsonObject reply = document.object();
     const int loggedQid = integerValue(reply.value(QLatin1String("Qid")));
     stopWatchdog();
+    _lastMessage.start();
+    if (_reachability)
+        _reachability->reportActivity();
     logLine(QStringLiteral("qid %1").arg(loggedQid));
     std::optional<QVNWebSocketMessage> mapped;
     if (error.error == QJsonParseError::NoError && document.isObject())
@@ -399,73 +413,6 @@ void QVNWebSocketManager::webSocketDidReceiveMessage(QWebSocket *socket, const Q
         return;
     }
     deliver(leadingInteger(mapped->Qid), reply, *mapped);
-}
-
-void QVNWebSocketManager::deliver(int qid, const QJsonObject &reply, const QVNWebSocketMessage &message)
-{
-    const auto data = [&reply] { return reply.value(QLatin1String("Data")).toObject(); };
-    const auto dataKey = [&data](const char *key) { return data().value(QLatin1String(key)); };
-    const auto send = [](auto &subject, const auto &value) { subject.sendNext(value); };
-    // Hooks run first, synchronously, with the value the subject then sends.
-    const auto sendWithHook = [](auto &subject, const auto &hook, const auto &value) {
-        if (hook)
-            hook(value);
-        subject.sendNext(value);
-    };
-
-    switch (qid) {
-    case 0: return send(_callBackPortifolio, message);
-    case 1: return send(_callBackHangqing, message);
-    case 2: return send(_callBackZhangFu, message);
-    case 3: return send(_callBackDieFu, message);
-    case 5: return send(_callBackKbspirit, message);
-    case 6: return sendWithHook(_callBack5MinZhangFu, _callBack5MinZhangFuBlock, message);
-    case 7: return send(_callBack5MinDieFu, message);
-    case 8: return sendWithHook(_callBackHangYeZhangFu, _callBackHangyeZhangFuBlock, message);
-    case 9: return sendWithHook(_callBackGaiNianZhangFu, _callBackGaiNianZhangFuBlock, message);
-    case 10: return sendWithHook(_callBackHangYeSort, _callBackHangYeSortBlock, data());
-    case 11: return sendWithHook(_callBackAllZhangFu, _callBackAllZhangFuBlock, message);
-    case 12: return sendWithHook(_callBackAll5MinZhangFu, _callBackAll5MinZhangFuBlock, message);
-    case 15: return sendWithHook(_callBackAllBanKuai, _callBackAllBanKuaiBlock, data());
-    case 16: return sendWithHook(_callBackAllBanKuaiZhangFu, _callBackAllBanKuaiZhangFuBlock, message);
-    case 17: return send(_callBackAllSingleStockInfo, message);
-    case 18: return send(_callBackYanBao, message);
-    case 19: return send(_callBackNews, message);
-    case 20: return send(_callBackGongGao, message);
-    case 21: return send(_callBackBlockComponent, message);
-    case 22: return send(_callBackBlockStockDetail, message);
-    case 23: return send(_callBackPortifolioNews, message);
-    case 24: return send(_callBackPortifolioIndex, message);
-    case 25: return send(_callBackPortifolioTheme, message);
-    case 27: return send(_callBackQuoteMin, dataKey("JsonTbl"));
-    case 28: return send(_callBackQuoteTick, dataKey("JsonTbl"));
-    case 29: return send(_callBackFiveRange, message);
-    case 30: case 31: case 32: case 33: case 34:
-    case 35: case 36: case 37: case 38: case 39:
-        return send(_callBackKlineData, reply);
-    case 40: return send(_callBackMaValue, dataKey("RepDataZhiBiaoShuChu"));
-    case 41: return send(_callBack5DaysMlineData, dataKey("JsonTbl"));
-    case 42: return send(_callBackHotestStocks, message);
-    case 43: return send(_callBackCapitalData, data());
-    case 44: return send(_callBackStockPowerCapital, dataKey("JsonTbl"));
-    case 45: return send(_callBackTodayCapitalFlow, dataKey("JsonTbl"));
-    case 46: return send(_callBackJunJia, message);
-    case 47: case 48: case 49: case 50:
-        return send(_callBackTechIndicator, reply);
-    case 51: return send(_callBackMarket, message);
-    case 52: return send(_callBackMarketAH, message);
-    case 53: return send(_callBackMarketHSI, message);
-    case 54: return send(_callBackMarketCN, message);
-    case 55: return send(_callBackMarketTECH, message);
-    case 56: return send(_callBackMarketDJ, message);
-    case 57: return send(_callBackMarketMAIN, message);
-    case 58: return send(_callBackMarketQQ, message);
-    case 59: return send(_callBackMarketDZSP, message);
-    case 60: return send(_callBackMarketRMB, message);
-    case 61: return send(_callBackMarketWHSC, message);
-    default: // 4, 13, 14, 26, negative ids and ids above 61: nothing asks for them
-        return send(_callBackSubject, message);
-    }
 }
 
 void QVNWebSocketManager::webSocketDidFailWithError(QWebSocket *socket, int code, const QString &description)
@@ -481,7 +428,13 @@ void QVNWebSocketManager::webSocketDidFailWithError(QWebSocket *socket, int code
         // Nothing is left to say goodbye to: a closing handshake would write to a dead socket.
         _webSocket->abort();
         forgetWebSocket();
-        _reopenTimer->start();
+        _link->scheduleReconnect();
+        return;
+    }
+    if (code == kConnectionRefused
+        && svc::ReconnectingWebSocket::handshakeStatus(QAbstractSocket::ConnectionRefusedError, description)
+            == kUnauthorizedStatus) {
+        refreshStaleToken();
         return;
     }
     if (_webSocket->state() == QAbstractSocket::ConnectedState)
@@ -497,12 +450,15 @@ void QVNWebSocketManager::webSocketDidCloseWithCode(QWebSocket *socket, int, con
     logLine(QStringLiteral("WebSocket closed"));
     forgetWebSocket();
     if (applicationIsActive())
-        _reopenTimer->start();
+        _link->scheduleReconnect();
 }
 
 void QVNWebSocketManager::reachabilityChanged(bool reachable)
 {
     if (!reachable) {
+        // A connection that has just carried a message is alive, whatever a probe says.
+        if (_lastMessage.isValid() && _lastMessage.elapsed() < _timings.reachability.quietMs)
+            return;
         forgetWebSocket();
         return;
     }

@@ -5,8 +5,10 @@
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Signal.h"
 #include "Platform/Reactive/Subject.h"
+#include "Platform/Services/Reachability.h"
 
 #include <QAbstractSocket>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
@@ -19,7 +21,9 @@
 
 class QTimer;
 
-class Reachability;
+namespace svc {
+class ReconnectingWebSocket;
+}
 
 // The delivery channels of the market-data client: X(name, value type). Each reply
 // goes to exactly one of them, chosen by its request id (see deliver()):
@@ -86,6 +90,12 @@ class Reachability;
 // reachable again. It posts "NotificationWebSocketConnected" on every new
 // connection, so screens can send their requests again: it resends nothing itself.
 //
+// A handshake refused as unauthorised (a stale token) clears the stored token,
+// fetches a new one and opens with it; a token fetch that fails or brings no
+// token is tried again after kTokenRetryInitialMs, doubled up to kTokenRetryMaxMs.
+// Reachability never drops a connection that carried a message in the last
+// Timings::reachability.quietMs.
+//
 // A connection the client lets go of is closed, and events of connections that
 // are no longer current are ignored. Main thread only.
 class QVNWebSocketManager : public QObject, public QVNWebSocketDelegate {
@@ -102,6 +112,20 @@ public:
     // further empty reply up to the maximum.
     static constexpr int kTokenRetryInitialMs = 1000;
     static constexpr int kTokenRetryMaxMs = 32000;
+
+    // The intervals above, for managers made after setTimings() (tests shorten them).
+    struct Timings {
+        int watchdogMs = kWatchdogMs;
+        int reopenDelayMs = kReopenDelayMs;
+        int handshakeTimeoutMs = kHandshakeTimeoutMs;
+        int tokenRetryInitialMs = kTokenRetryInitialMs;
+        int tokenRetryMaxMs = kTokenRetryMaxMs;
+        Reachability::Timings reachability;
+    };
+    static void setTimings(const Timings &timings);
+    [[nodiscard]] static Timings timings();
+    // How managers made later watch the gateway host (tests force probing).
+    static void setReachabilitySource(Reachability::Source source);
 
     // Failure codes passed to webSocketDidFailWithError (POSIX numbering).
     static constexpr int kSocketNotConnected = 57;  // ENOTCONN: reopened after kReopenDelayMs
@@ -137,6 +161,7 @@ public:
 
     [[nodiscard]] ReadyState readyState() const;
     [[nodiscard]] QWebSocket *webSocket() const { return _webSocket; }
+    [[nodiscard]] Reachability *reachability() const { return _reachability; }
 
 #define QVN_SUBJECT_GETTER(name, Type) \
     [[nodiscard]] rx::Signal<Type> name() const { return _##name.signal(); }
@@ -171,11 +196,20 @@ private:
     void reachabilityChanged(bool reachable);
 
     void deliver(int qid, const QJsonObject &reply, const QVNWebSocketMessage &message);
+    template <typename Channel, typename Hook, typename Value>
+    static void sendWithHook(Channel &subject, const Hook &hook, const Value &value)
+    {
+        if (hook)
+            hook(value);
+        subject.sendNext(value);
+    }
     QWebSocket *makeWebSocket(QVNWebSocketDelegate *delegate);
     void startWebSocket();
     void forgetWebSocket();
     void stopWatchdog();
     void fetchToken();
+    void scheduleTokenRetry();
+    void refreshStaleToken();
     [[nodiscard]] QString masked(QString text) const;
 
     QPointer<QWebSocket> _webSocket;
@@ -183,10 +217,13 @@ private:
     bool _webSocketStarted = false;
     bool _webSocketFailed = false;
 
+    const Timings _timings;
     QTimer *_wsTimer = nullptr;       // the send watchdog
-    QTimer *_reopenTimer = nullptr;   // the delayed open after a close or failure
+    svc::ReconnectingWebSocket *_link = nullptr; // makes connections; the delayed open
     QTimer *_tokenRetryTimer = nullptr;
     int _tokenRetryMs = kTokenRetryInitialMs;
+    int _refusalsInARow = 0;          // handshakes refused for the token since the last open
+    QElapsedTimer _lastMessage;
     Reachability *_reachability = nullptr;
 
     MessageHook _callBack5MinZhangFuBlock;

@@ -11,6 +11,7 @@ NetworkTest::~NetworkTest() = default;
 void NetworkTest::SetUp()
 {
     AppTest::SetUp();
+    queue().setTimeout(kShortTimeout);
     CustomUserDefault::removeLoginToken();
     _window = std::make_unique<ui::Window>();
     _window->setRootViewController(new ui::ViewController());
@@ -33,6 +34,7 @@ void NetworkTest::TearDown()
         alert->dismissViewControllerAnimated(false);
     _window.reset();
     CustomUserDefault::removeLoginToken();
+    queue().setTimeout(QVNRequestQueue::kTimeout);
     AppTest::TearDown();
 }
 

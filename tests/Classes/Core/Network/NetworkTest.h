@@ -21,6 +21,8 @@ class Window;
 class NetworkTest : public qmtest::AppTest {
 protected:
     static constexpr int kWaitMs = 5000;
+    // The queue's time-out at test scale; one test runs the real 10 s.
+    static constexpr std::chrono::milliseconds kShortTimeout{1500};
 
     void SetUp() override;
     void TearDown() override;
@@ -28,6 +30,7 @@ protected:
     ~NetworkTest() override;
 
     static QVNNetWorkRequest &client() { return QVNNetWorkRequest::shareRequest(); }
+    static QVNRequestQueue &queue() { return *client().findChild<QVNRequestQueue *>(); }
     // Absolute address of a gateway path ("/main/echo").
     QString gatewayUrl(const QString &path) { return gateway().baseUrl() + path; }
     // The last request the gateway received for `path`; fails the test when none.

@@ -243,10 +243,26 @@ TEST_F(RequestDeliveryTest, AtMostFourRequestsAreInFlightAndTheRestFollow)
     EXPECT_EQ(requestCountFor(kEchoPath), kRequests);
 }
 
+TEST_F(RequestDeliveryTest, RequestWithoutAnAnswerTimesOutAtTheQueueTimeOut)
+{
+    const int timeoutMs = int(kShortTimeout.count());
+    gateway().setDelay(timeoutMs * 10);
+    QElapsedTimer clock;
+    clock.start();
+    SignalRecorder recorder(client().getWithMethod(QStringLiteral("echo"), {}));
+    ASSERT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, timeoutMs * 5));
+    ASSERT_EQ(recorder.errors.size(), 1);
+    EXPECT_EQ(recorder.errors.first().code, int(QNetworkReply::TimeoutError));
+    EXPECT_GE(clock.elapsed(), timeoutMs) << "the request was cut before its time";
+    gateway().setDelay(0);
+}
+
+// The time-out at its real value.
 TEST_F(RequestDeliveryTest, RequestWithoutAnAnswerTimesOutAfterTenSeconds)
 {
     constexpr int kLongerThanTheTimeOutMs = 30000;
     constexpr int kEarliestMs = 9900;
+    queue().setTimeout(QVNRequestQueue::kTimeout);
     gateway().setDelay(kLongerThanTheTimeOutMs);
     QElapsedTimer clock;
     clock.start();

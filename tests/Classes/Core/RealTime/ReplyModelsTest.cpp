@@ -80,9 +80,48 @@ TEST(ReplyModels, AnyUnmappablePartMapsTheWholeReplyToNothing)
         {"Data not an object", R"({"Qid":"0","Data":[1]})"},
         {"bad lookup match", R"({"Qid":"5","Data":{"RepDataJianPanBaoShuChu":[{"JieGuo":[{"ShuJu":[7]}]}]}})"},
         {"index element Data not an object", R"({"Qid":"1","Data":{"RepDataQuoteDynaSingle":[{"Data":"x"}]}})"},
+        {"one news item with an object for its title",
+         R"({"Qid":"19","Data":{"RepDataXinWenXinXiOutput":[{"Obj":"SH600000","Data":[{"title":"a"},{"title":{}}]}]}})"},
+        {"news items not an array", R"({"Qid":"19","Data":{"RepDataXinWenXinXiOutput":[{"Data":{"title":"a"}}]}})"},
+        {"a report with a list for its date",
+         R"({"Qid":"18","Data":{"RepDataGeGuTouZiYanBaoOutPut":[{"Data":[{"baoGaoRiQi":[1]}]}]}})"},
+        {"an announcement block that is a bare text", R"({"Qid":"20","Data":{"RepDataGongGaoXinXiOutput":["x"]}})"},
+        {"an F10 element that is not an object", R"({"Qid":"0","Data":{"RepDataF10GsgkOutput":[{"Obj":"SH600000"},7]}})"},
+        {"an F10 field holding an object", R"({"Qid":"0","Data":{"RepDataF10GlcOutPut":[{"data":[{"xm":{"a":1}}]}]}})"},
+        {"an F10 list of bare values", R"({"Qid":"0","Data":{"RepDataF10ZygcOutput":[{"Data":[{"data":[1,2]}]}]}})"},
+        {"a shareholder row that is not an object", R"({"Qid":"0","Data":{"RepDataF10GdjcSdgdOutput":[[1]]}})"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(mapReply(c.json));
     }
+}
+
+TEST(ReplyModels, ListsMapEveryElement)
+{
+    const auto message = mapReply(R"({"Qid":"19","Data":{
+        "RepDataXinWenXinXiOutput":[{"Obj":"SH600000","TotalCount":2,"Data":[
+            {"title":"业绩预增","date":"20261211093000","source":"证券时报","context":"http://t/1.txt"},
+            {"title":"回购进展","date":20261210150000}]}],
+        "RepDataGongGaoXinXiOutput":[{"Obj":"SH600000","Data":[{"title":"年报","context":"http://d/1.pdf"}]}],
+        "RepDataGeGuTouZiYanBaoOutPut":[{"Data":[{"yanBaoBiaoTi":"首次覆盖","pinJiLeiBie":"买入"}]}],
+        "RepDataF10ZygcOutput":[{"Obj":"SH600000","Data":[{"date":"2026-06-30 00:00:00",
+            "data":[{"hy":"银行业","zysr":12.5,"zysrzb":"98.1"}]}]}]}})");
+    ASSERT_TRUE(message);
+    const QVNWebSocketData &data = message->data();
+    ASSERT_EQ(data.RepDataXinWenXinXiOutput.size(), 1);
+    const QVNGatewayStockNewsDataModel &news = data.RepDataXinWenXinXiOutput.first();
+    EXPECT_EQ(news.Obj, QStringLiteral("SH600000"));
+    EXPECT_EQ(news.TotalCount, 2.0);
+    ASSERT_EQ(news.Data.size(), 2);
+    EXPECT_EQ(news.Data[0].title, QStringLiteral("业绩预增"));
+    EXPECT_EQ(news.Data[0].source, QStringLiteral("证券时报"));
+    EXPECT_EQ(news.Data[1].date, QStringLiteral("20261210150000")) << "a number is kept as its text";
+    EXPECT_TRUE(news.Data[1].context.isNull());
+    ASSERT_EQ(data.RepDataGongGaoXinXiOutput.size(), 1);
+    EXPECT_EQ(data.RepDataGongGaoXinXiOutput[0].Data.value(0).context, QStringLiteral("http://d/1.pdf"));
+    ASSERT_EQ(data.RepDataGeGuTouZiYanBaoOutPut.size(), 1);
+    EXPECT_EQ(data.RepDataGeGuTouZiYanBaoOutPut[0].Data.value(0).pinJiLeiBie, QStringLiteral("买入"));
+    ASSERT_EQ(data.RepDataF10ZygcOutput.size(), 1);
+    EXPECT_EQ(data.RepDataF10ZygcOutput[0].fields.value("Obj").toString(), QStringLiteral("SH600000"));
 }

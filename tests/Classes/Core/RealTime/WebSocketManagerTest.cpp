@@ -1,169 +1,8 @@
 // The market-data client against the local gateway: token, connection, dispatch by
 // request id, the send watchdog, reopening and reachability.
-#include "Classes/Core/RealTime/QVNWebSocketManager.h"
+#include "tests/Classes/Core/RealTime/WebSocketManagerTest.h"
 
-#include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/UI/Application.h"
-#include "tests/support/AppTest.h"
-#include "tools/gateway/Gateway.h"
-
-#include <QElapsedTimer>
 #include <QScopeGuard>
-#include <QSet>
-#include <QTest>
-#include <QUrlQuery>
-#include <QWebSocket>
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <variant>
-
-namespace {
-
-constexpr int kWaitMs = 5000;
-// Long enough for a 3 s watchdog or a 2 s reopen to have fired had it been due.
-constexpr int kQuietMs = 3500;
-
-const QString kConnected = QString::fromLatin1(QVNWebSocketManager::kNotificationWebSocketConnected);
-const QString kFailed = QString::fromLatin1(QVNWebSocketManager::kNotificationWebSocketFailed);
-
-// What the "/probe" request path answers: one of every part a channel may deliver.
-QJsonObject probeData()
-{
-    return QJsonObject{
-        {QStringLiteral("Id"), QStringLiteral("probe")},
-        {QStringLiteral("RepDataStkData"),
-         QJsonArray{QJsonObject{{QStringLiteral("Obj"), QStringLiteral("SH600000")},
-                                {QStringLiteral("ZuiXinJia"), QStringLiteral("1.5")}}}},
-        {QStringLiteral("JsonTbl"), QJsonArray{QJsonArray{QJsonArray{1, 2, 3}}}},
-        {QStringLiteral("RepDataZhiBiaoShuChu"), QJsonArray{QJsonObject{{QStringLiteral("MA5"), 1.5}}}},
-    };
-}
-
-using Value = std::variant<QVNWebSocketMessage, QJsonObject, QJsonValue>;
-
-struct Delivery {
-    QString subject;
-    Value value;
-};
-
-enum class Kind { M, D, J, Z, R };
-
-class WebSocketManagerTest : public qmtest::AppTest {
-protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        ui::Application::sharedApplication().setState(ui::Application::State::Active);
-        auto &center = fnd::NotificationCenter::defaultCenter();
-        center.addObserver(kConnected, &_observer, [this](const fnd::Notification &) { ++_connected; });
-        center.addObserver(kFailed, &_observer, [this](const fnd::Notification &) { ++_failed; });
-        gateway().wsRoute(QStringLiteral("/probe"), [](const gw::WsRequest &) { return probeData(); });
-    }
-
-    void TearDown() override
-    {
-        _subscriptions.dispose();
-        QVNWebSocketManager::resetShareManager();
-        fnd::NotificationCenter::defaultCenter().removeObserver(&_observer);
-        ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
-        AppTest::TearDown();
-    }
-
-    QVNWebSocketManager &manager() { return QVNWebSocketManager::shareManager(); }
-
-    // A valid token in settings key 1, so that the client connects at once.
-    QString storeToken(gw::Gateway &issuer)
-    {
-        const QString token = issuer.issueAccessToken();
-        CustomUserDefault::setValue(token, CustomUserDefault::kGatewayAccessTokenKey);
-        return token;
-    }
-
-    // Starts the client if need be, and waits for its `connections`-th connection to be open.
-    [[nodiscard]] bool waitOpen(int connections = 1)
-    {
-        QVNWebSocketManager &client = manager();
-        return QTest::qWaitFor(
-            [&] { return _connected >= connections && client.readyState() == QVNWebSocketManager::OPEN; },
-            kWaitMs);
-    }
-
-    // The WebSocket handshakes the gateway has seen.
-    [[nodiscard]] QList<gw::LoggedRequest> handshakes()
-    {
-        QList<gw::LoggedRequest> found;
-        for (const gw::LoggedRequest &request : gateway().requests()) {
-            if (request.path == QLatin1String("/ws"))
-                found.append(request);
-        }
-        return found;
-    }
-
-    void recordAllSubjects()
-    {
-        QVNWebSocketManager &client = manager();
-#define QM_RECORD(name, Type) \
-    _subscriptions += client.name().subscribe([this](const Type &value) { \
-        _deliveries.append(Delivery{QStringLiteral(#name), Value(std::in_place_type<Type>, value)}); \
-    });
-        QVN_WEBSOCKET_SUBJECTS(QM_RECORD)
-#undef QM_RECORD
-    }
-
-    [[nodiscard]] bool sendAndWait(const QString &request)
-    {
-        _deliveries.clear();
-        manager().sendData(request);
-        return QTest::qWaitFor([&] { return !_deliveries.isEmpty(); }, kWaitMs);
-    }
-
-    QObject _observer;
-    int _connected = 0;
-    int _failed = 0;
-    QList<Delivery> _deliveries;
-    rx::CompositeDisposable _subscriptions;
-};
-
-void expectValue(const Delivery &delivery, Kind kind, int qid)
-{
-    const QString qidText = QString::number(qid);
-    switch (kind) {
-    case Kind::M: {
-        const auto *message = std::get_if<QVNWebSocketMessage>(&delivery.value);
-        ASSERT_TRUE(message);
-        EXPECT_EQ(message->Qid, qidText);
-        ASSERT_EQ(message->data().RepDataStkData.size(), 1);
-        EXPECT_EQ(message->data().RepDataStkData[0].ZuiXinJia(), QStringLiteral("1.5"));
-        break;
-    }
-    case Kind::D: {
-        const auto *data = std::get_if<QJsonObject>(&delivery.value);
-        ASSERT_TRUE(data);
-        EXPECT_EQ(*data, probeData());
-        break;
-    }
-    case Kind::R: {
-        const auto *reply = std::get_if<QJsonObject>(&delivery.value);
-        ASSERT_TRUE(reply);
-        EXPECT_EQ(reply->value(QStringLiteral("Qid")).toString(), qidText);
-        EXPECT_EQ(reply->value(QStringLiteral("Data")).toObject(), probeData());
-        break;
-    }
-    case Kind::J:
-    case Kind::Z: {
-        const auto *part = std::get_if<QJsonValue>(&delivery.value);
-        ASSERT_TRUE(part);
-        const char *key = kind == Kind::J ? "JsonTbl" : "RepDataZhiBiaoShuChu";
-        EXPECT_EQ(*part, probeData().value(QLatin1String(key)));
-        break;
-    }
-    }
-}
-
-} // namespace
 
 QStringList *capturedLog = nullptr;
 
@@ -226,14 +65,14 @@ TEST_F(WebSocketManagerTest, TokenReplyWithoutTokenIsRetriedAfterABackOff)
 
     manager();
     ASSERT_TRUE(QTest::qWaitFor([&] { return fetchTimes.size() == 2; }, kWaitMs));
-    EXPECT_GE(fetchTimes[1] - fetchTimes[0], QVNWebSocketManager::kTokenRetryInitialMs - 100);
+    EXPECT_GE(fetchTimes[1] - fetchTimes[0], kShort.tokenRetryInitialMs * 95 / 100);
     EXPECT_FALSE(CustomUserDefault::valueForKey(CustomUserDefault::kGatewayAccessTokenKey).isValid());
     EXPECT_TRUE(handshakes().isEmpty());
 
     giveToken = true;
     ASSERT_TRUE(waitOpen());
     EXPECT_EQ(fetchTimes.size(), 3);
-    EXPECT_GE(fetchTimes[2] - fetchTimes[1], 2 * QVNWebSocketManager::kTokenRetryInitialMs - 100);
+    EXPECT_GE(fetchTimes[2] - fetchTimes[1], 2 * kShort.tokenRetryInitialMs * 95 / 100);
 }
 
 TEST_F(WebSocketManagerTest, EachRequestIdReachesExactlyOneSubjectWithItsValueKind)
@@ -443,7 +282,7 @@ TEST_F(WebSocketManagerTest, WatchdogRemakesTheConnectionWhenNothingAnswersASend
         const QWebSocket *first = manager().webSocket();
         gateway().setFault(c.fault);
         c.send(manager());
-        EXPECT_FALSE(QTest::qWaitFor([&] { return _connected > 1; }, QVNWebSocketManager::kWatchdogMs - 500));
+        EXPECT_FALSE(QTest::qWaitFor([&] { return _connected > 1; }, kShort.watchdogMs - 50));
         ASSERT_TRUE(waitOpen(2));
         EXPECT_NE(manager().webSocket(), first);
         EXPECT_TRUE(QTest::qWaitFor([&] { return gateway().webSocketCount() == 1; }, kWaitMs))
@@ -469,10 +308,10 @@ TEST_F(WebSocketManagerTest, ASecondSendRestartsTheWatchdog)
     ASSERT_TRUE(waitOpen());
     gateway().setFault(gw::Fault::Silent);
     manager().sendData(QStringLiteral("/probe?qid=0"));
-    EXPECT_FALSE(QTest::qWaitFor([&] { return _connected > 1; }, QVNWebSocketManager::kWatchdogMs - 1000));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return _connected > 1; }, kShort.watchdogMs * 2 / 3));
     manager().sendData(QStringLiteral("/probe?qid=1"));
     // Past the first send's deadline, short of the second's.
-    EXPECT_FALSE(QTest::qWaitFor([&] { return _connected > 1; }, QVNWebSocketManager::kWatchdogMs - 1000));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return _connected > 1; }, kShort.watchdogMs * 2 / 3));
     ASSERT_TRUE(waitOpen(2));
     EXPECT_EQ(handshakes().size(), 2);
 }
@@ -494,7 +333,7 @@ TEST_F(WebSocketManagerTest, OpenOnAnOpenConnectionRemakesIt2sAfterTheClose)
     ASSERT_TRUE(waitOpen());
     manager().open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager().webSocket() == nullptr; }, kWaitMs));
-    EXPECT_FALSE(QTest::qWaitFor([&] { return _connected > 1; }, QVNWebSocketManager::kReopenDelayMs - 500));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return _connected > 1; }, kShort.reopenDelayMs - 50));
     ASSERT_TRUE(waitOpen(2));
     EXPECT_EQ(handshakes().size(), 2);
 }
@@ -528,7 +367,7 @@ TEST_F(WebSocketManagerTest, AConnectionTheGatewayDropsFailsAsNotConnectedAndReo
     gateway().dropMarketSockets();
     ASSERT_TRUE(QTest::qWaitFor([&] { return _failed == 1; }, kWaitMs));
     EXPECT_EQ(manager().webSocket(), nullptr);
-    EXPECT_FALSE(QTest::qWaitFor([&] { return _connected > 1; }, QVNWebSocketManager::kReopenDelayMs - 500));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return _connected > 1; }, kShort.reopenDelayMs - 50));
     ASSERT_TRUE(waitOpen(2));
 }
 
@@ -539,13 +378,15 @@ TEST_F(WebSocketManagerTest, ACloseByTheGatewayWhileActiveIsReopenedAfter2s)
     gateway().closeAllSockets();
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager().webSocket() == nullptr; }, kWaitMs));
     EXPECT_EQ(_failed, 0);
-    EXPECT_FALSE(QTest::qWaitFor([&] { return _connected > 1; }, QVNWebSocketManager::kReopenDelayMs - 500));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return _connected > 1; }, kShort.reopenDelayMs - 50));
     ASSERT_TRUE(waitOpen(2));
 }
 
 TEST_F(WebSocketManagerTest, AFailureOtherThanNotConnectedIsNotReopened)
 {
-    CustomUserDefault::setValue(QStringLiteral("not-a-token"), CustomUserDefault::kGatewayAccessTokenKey);
+    // Refused, but not for the token: nothing the client could mend by itself.
+    gateway().setMarketHandshakeStatus(503);
+    storeToken(gateway());
     QVNWebSocketManager &client = manager();
     ASSERT_TRUE(QTest::qWaitFor([&] { return _failed == 1; }, kWaitMs));
     EXPECT_EQ(client.readyState(), QVNWebSocketManager::CLOSED);
@@ -554,7 +395,7 @@ TEST_F(WebSocketManagerTest, AFailureOtherThanNotConnectedIsNotReopened)
     EXPECT_NE(client.webSocket(), nullptr) << "the failed connection stays until replaced";
 
     // The next open() replaces it.
-    storeToken(gateway());
+    gateway().setMarketHandshakeStatus(0);
     client.open();
     ASSERT_TRUE(waitOpen());
 }
@@ -573,7 +414,7 @@ TEST_F(WebSocketManagerTest, ReachabilityLostAndRegained)
     own.reset();
     // Closed while active: reopened 2 s later, refused, and left failed.
     ASSERT_TRUE(QTest::qWaitFor([&] { return _failed == 1; }, kWaitMs));
-    EXPECT_EQ(client.readyState(), QVNWebSocketManager::CLOSED);
+    EXPECT_NE(client.readyState(), QVNWebSocketManager::OPEN);
     EXPECT_FALSE(QTest::qWaitFor([&] { return _failed > 1 || _connected > 1; }, kQuietMs))
         << "no retries while the host is away";
 

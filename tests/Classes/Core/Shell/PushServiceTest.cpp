@@ -11,6 +11,7 @@
 #include "tests/support/AppTest.h"
 #include "tests/support/TestHelpers.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QTcpServer>
 
@@ -25,8 +26,12 @@ struct PushRecorder {
     QList<rx::Error> failures;
     QList<QVariantMap> notifications;
 
+    static constexpr int kBackoffMs = 100;
+    static constexpr int kBackoffMaxMs = 800;
+
     PushRecorder()
     {
+        service.setReconnectBackoff(kBackoffMs, kBackoffMaxMs);
         service.setHandlers({
             [this](const QByteArray &token) { tokens << token; },
             [this](const rx::Error &error) { failures << error; },
@@ -127,10 +132,57 @@ TEST_F(PushServiceTest, TheChannelComesBackAfterTheHostDropsIt)
     gateway().closeAllSockets();
     ASSERT_TRUE(qmtest::waitFor([&] { return gateway().pushClientCount() == 0; }));
 
-    ASSERT_TRUE(qmtest::waitFor([&] { return gateway().pushClientCount() == 1; },
-                                svc::PushService::kReconnectDelayMs * 3));
+    ASSERT_TRUE(qmtest::waitFor([&] { return gateway().pushClientCount() == 1; }));
     gateway().deliverPush(pushPayload(QStringLiteral("again"), QStringLiteral("{}")));
     EXPECT_TRUE(qmtest::waitFor([&] { return push.notifications.size() == 1; }));
+    EXPECT_EQ(push.tokens.size(), 1) << "the same device token serves again";
+}
+
+TEST_F(PushServiceTest, AChannelRefusedForItsDeviceTokenRegistersAgain)
+{
+    PushRecorder push;
+    push.service.registerForRemoteNotifications(7);
+    ASSERT_TRUE(qmtest::waitFor([&] { return gateway().pushClientCount() == 1; }));
+
+    // The host forgets the device: the old token is refused on reconnecting.
+    gateway().forgetPushDevices();
+
+    ASSERT_TRUE(qmtest::waitFor([&] { return push.tokens.size() == 2 && gateway().pushClientCount() == 1; }));
+    EXPECT_NE(push.tokens.at(1), push.tokens.at(0));
+    EXPECT_EQ(push.service.deviceToken(), push.tokens.at(1));
+    EXPECT_TRUE(push.failures.isEmpty());
+    gateway().deliverPush(pushPayload(QStringLiteral("back"), QStringLiteral("{}")));
+    EXPECT_TRUE(qmtest::waitFor([&] { return push.notifications.size() == 1; }));
+}
+
+TEST_F(PushServiceTest, RegisteringAgainBacksOffWhileTheHostRefuses)
+{
+    constexpr int kRefusals = 3;
+    PushRecorder push;
+    push.service.registerForRemoteNotifications(7);
+    ASSERT_TRUE(qmtest::waitFor([&] { return gateway().pushClientCount() == 1; }));
+
+    QList<qint64> attempts;
+    QElapsedTimer clock;
+    clock.start();
+    gateway().route("POST", QString::fromLatin1(kRegisterPath), [&](const gw::Request &) {
+        attempts.append(clock.elapsed());
+        if (attempts.size() <= kRefusals)
+            return gw::Reply::error(503, QStringLiteral("systemError"));
+        return gw::Reply::json(QJsonObject{{QStringLiteral("deviceToken"), gateway().registerPushDevice()}});
+    });
+    gateway().forgetPushDevices();
+
+    ASSERT_TRUE(qmtest::waitFor([&] { return push.tokens.size() == 2 && gateway().pushClientCount() == 1; }));
+    ASSERT_EQ(attempts.size(), kRefusals + 1);
+    EXPECT_EQ(push.failures.size(), kRefusals);
+    // The waits double up to the cap (a coarse timer may fire up to 5% early).
+    // Two delays passed before the first attempt: the reconnect and the refused one.
+    for (int i = 1; i < attempts.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int expected = qMin(PushRecorder::kBackoffMs << (i + 1), PushRecorder::kBackoffMaxMs);
+        EXPECT_GE(attempts[i] - attempts[i - 1], expected * 95 / 100);
+    }
 }
 
 TEST_F(ShellTest, APushedMessageTravelsFromTheGatewayToTheInboxAndTheScreen)

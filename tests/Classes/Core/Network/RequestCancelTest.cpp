@@ -1,0 +1,119 @@
+// Giving up a request: when the last subscriber of a GET's signal disposes, the
+// request leaves the queue or is aborted, so fresh requests never wait behind
+// stale ones. Requests that change data run to their end.
+#include "Platform/Reactive/Disposable.h"
+#include "tests/Classes/Core/Network/NetworkTest.h"
+#include "tests/Classes/Core/Network/SignalRecorder.h"
+
+#include <QNetworkReply>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kEchoPath = QStringLiteral("/main/echo");
+constexpr int kDelayMs = 400;
+
+class RequestCancelTest : public NetworkTest {
+protected:
+    static rx::Signal<QJsonObject> echo(int i)
+    {
+        return client().getWithMethod(QStringLiteral("echo"), {{QStringLiteral("i"), i}});
+    }
+    // The values of "i" the gateway has been asked for, in order.
+    QStringList askedFor()
+    {
+        QStringList asked;
+        for (const gw::LoggedRequest &request : gateway().requests()) {
+            if (request.path == kEchoPath)
+                asked.append(request.queryValue(QStringLiteral("i")));
+        }
+        return asked;
+    }
+};
+
+} // namespace
+
+TEST_F(RequestCancelTest, AWaitingRequestLeavesTheQueueWhenItsLastSubscriberDisposes)
+{
+    gateway().setDelay(kDelayMs);
+    std::vector<std::unique_ptr<SignalRecorder>> running;
+    for (int i = 0; i < QVNRequestQueue::kMaxInFlight; ++i)
+        running.push_back(std::make_unique<SignalRecorder>(echo(i)));
+    ASSERT_EQ(queue().inFlightCount(), QVNRequestQueue::kMaxInFlight);
+
+    const rx::Signal<QJsonObject> stale = echo(100);
+    auto first = std::make_unique<SignalRecorder>(stale);
+    auto second = std::make_unique<SignalRecorder>(stale);
+    ASSERT_EQ(queue().waitingCount(), 1);
+    first.reset();
+    EXPECT_EQ(queue().waitingCount(), 1) << "another subscriber still wants it";
+    second.reset();
+    EXPECT_EQ(queue().waitingCount(), 0);
+    EXPECT_EQ(queue().inFlightCount(), QVNRequestQueue::kMaxInFlight);
+
+    SignalRecorder late(stale);
+    ASSERT_EQ(late.errors.size(), 1) << "a late subscriber learns it was given up";
+    EXPECT_EQ(late.errors.first().code, int(QNetworkReply::OperationCanceledError));
+
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_FALSE(askedFor().contains(QStringLiteral("100"))) << "the gateway never saw it";
+    gateway().setDelay(0);
+}
+
+TEST_F(RequestCancelTest, ARunningRequestIsAbortedWhenItsLastSubscriberDisposes)
+{
+    gateway().setDelay(kDelayMs);
+    auto recorder = std::make_unique<SignalRecorder>(echo(1));
+    ASSERT_TRUE(qmtest::waitFor([&] { return askedFor().contains(QStringLiteral("1")); }, kWaitMs));
+    ASSERT_EQ(queue().inFlightCount(), 1);
+    recorder.reset();
+    EXPECT_EQ(queue().inFlightCount(), 0);
+    gateway().setDelay(0);
+}
+
+TEST_F(RequestCancelTest, SearchAsYouTypeNeverQueuesStaleQueriesAheadOfTheFreshOne)
+{
+    constexpr int kKeystrokes = 12;
+    gateway().setDelay(kDelayMs);
+    rx::SerialDisposable search;
+    QList<QJsonObject> results;
+    int mostWaiting = 0;
+    for (int i = 0; i < kKeystrokes; ++i) {
+        search.set(echo(i).subscribe([&results](const QJsonObject &reply) { results.append(reply); }));
+        mostWaiting = qMax(mostWaiting, queue().waitingCount());
+        EXPECT_LE(queue().inFlightCount(), 1) << "keystroke " << i;
+    }
+    EXPECT_EQ(mostWaiting, 0);
+
+    ASSERT_TRUE(qmtest::waitFor([&] { return !results.isEmpty(); }, kWaitMs));
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results.first().value(QStringLiteral("path")).toString(), kEchoPath);
+    EXPECT_TRUE(askedFor().contains(QString::number(kKeystrokes - 1))) << "the last query was asked";
+    search.dispose();
+    gateway().setDelay(0);
+}
+
+TEST_F(RequestCancelTest, RequestsThatChangeDataRunOnWithoutSubscribers)
+{
+    gateway().setDelay(kDelayMs);
+    const int before = _echoCount;
+    auto post = std::make_unique<SignalRecorder>(client().postWithMethod(QStringLiteral("echo"), {}));
+    auto remove = std::make_unique<SignalRecorder>(client().deleteWithMethod(QStringLiteral("echo"), {}));
+    post.reset();
+    remove.reset();
+    EXPECT_EQ(queue().inFlightCount(), 2);
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(_echoCount, before + 2);
+    gateway().setDelay(0);
+}
+
+TEST_F(RequestCancelTest, AGetThatNobodySubscribedToRunsToItsEnd)
+{
+    const rx::Signal<QJsonObject> unobserved = echo(7);
+    ASSERT_TRUE(waitUntilIdle());
+    SignalRecorder late(unobserved);
+    ASSERT_EQ(late.values.size(), 1);
+    EXPECT_TRUE(late.errors.isEmpty());
+}

@@ -1,0 +1,169 @@
+// How the market-data client recovers: a stale token, failed token fetches, a
+// gateway that stalls while the connection is healthy, and the real intervals.
+#include "tests/Classes/Core/RealTime/WebSocketManagerTest.h"
+
+#include <QLoggingCategory>
+
+namespace {
+
+int countRequests(gw::Gateway &gateway, const QString &path)
+{
+    const QList<gw::LoggedRequest> requests = gateway.requests();
+    return int(std::count_if(requests.begin(), requests.end(),
+                             [&path](const gw::LoggedRequest &request) { return request.path == path; }));
+}
+
+const QString kTokenPath = QStringLiteral("/token/access");
+
+} // namespace
+
+TEST_F(WebSocketManagerTest, AHandshakeRefusedForAStaleTokenFetchesANewTokenAndReopens)
+{
+    const QString stale = storeToken(gateway());
+    ASSERT_TRUE(waitOpen());
+    ASSERT_EQ(countRequests(gateway(), kTokenPath), 0);
+
+    // The gateway restarts its token store and drops the connection.
+    gateway().revokeAccessTokens();
+    gateway().closeAllSockets();
+
+    ASSERT_TRUE(waitOpen(2)) << "a new token and a new connection, without any activation";
+    const QString fresh = CustomUserDefault::getGatewayAccessToken();
+    EXPECT_NE(fresh, stale);
+    EXPECT_TRUE(gateway().isAccessToken(fresh));
+    EXPECT_EQ(countRequests(gateway(), kTokenPath), 1);
+    const QList<gw::LoggedRequest> opened = handshakes();
+    ASSERT_EQ(opened.size(), 3) << "open, refused, open";
+    EXPECT_EQ(opened.at(1).queryValue(QStringLiteral("token")), stale);
+    EXPECT_EQ(opened.at(2).queryValue(QStringLiteral("token")), fresh);
+    EXPECT_EQ(_failed, 1);
+}
+
+TEST_F(WebSocketManagerTest, FailedTokenFetchesAreRetriedWithADoublingBackOff)
+{
+    constexpr int kFailures = 3;
+    QList<qint64> fetchTimes;
+    QElapsedTimer clock;
+    clock.start();
+    gateway().route("GET", kTokenPath, [&](const gw::Request &) {
+        fetchTimes.append(clock.elapsed());
+        if (fetchTimes.size() <= kFailures)
+            return gw::Reply::error(503, QStringLiteral("systemError"));
+        const QJsonObject token{{QStringLiteral("token"), gateway().issueAccessToken()}};
+        return gw::Reply::json(QJsonObject{
+            {QStringLiteral("Data"), QJsonObject{{QStringLiteral("RepDataToken"), QJsonArray{token}}}}});
+    });
+
+    manager();
+    ASSERT_TRUE(waitOpen());
+    ASSERT_EQ(fetchTimes.size(), kFailures + 1);
+    for (int i = 1; i < fetchTimes.size(); ++i) {
+        SCOPED_TRACE(i);
+        // A coarse timer may fire up to 5% early.
+        EXPECT_GE(fetchTimes[i] - fetchTimes[i - 1], (kShort.tokenRetryInitialMs << (i - 1)) * 95 / 100);
+    }
+}
+
+TEST_F(WebSocketManagerTest, RefusedFreshTokensAreFetchedAgainOnlyAfterTheBackOff)
+{
+    storeToken(gateway());
+    ASSERT_TRUE(waitOpen());
+    QList<qint64> fetchTimes;
+    QElapsedTimer clock;
+    clock.start();
+    // Every token it hands out is already stale.
+    gateway().route("GET", kTokenPath, [&](const gw::Request &) {
+        fetchTimes.append(clock.elapsed());
+        const QJsonObject token{{QStringLiteral("token"), QStringLiteral("never-valid-%1").arg(fetchTimes.size())}};
+        return gw::Reply::json(QJsonObject{
+            {QStringLiteral("Data"), QJsonObject{{QStringLiteral("RepDataToken"), QJsonArray{token}}}}});
+    });
+    gateway().revokeAccessTokens();
+    gateway().closeAllSockets();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetchTimes.size() >= 3; }, kWaitMs));
+    EXPECT_GE(fetchTimes[1] - fetchTimes[0], kShort.tokenRetryInitialMs * 95 / 100) << "no hammering of the gateway";
+    EXPECT_GE(fetchTimes[2] - fetchTimes[1], 2 * kShort.tokenRetryInitialMs * 95 / 100);
+    EXPECT_EQ(_connected, 1);
+}
+
+TEST_F(WebSocketManagerTest, AConnectionThatCarriesMessagesSurvivesAGatewayThatStallsNewConnections)
+{
+    gateway().setTickInterval(50);
+    storeToken(gateway());
+    ASSERT_TRUE(waitOpen());
+    QWebSocket *healthy = manager().webSocket();
+    int pushes = 0;
+    _subscriptions += manager().callBackPortifolio().subscribe([&pushes](const QVNWebSocketMessage &) { ++pushes; });
+    manager().sendData(QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=0&sub=1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pushes > 2; }, kWaitMs));
+
+    gateway().setAcceptStalled(true);
+    const int kSeveralProbeTimeOuts = 4 * kShort.reachability.probeTimeoutMs;
+    EXPECT_FALSE(QTest::qWaitFor([&] { return manager().webSocket() != healthy || _failed > 0; },
+                                 kSeveralProbeTimeOuts));
+    EXPECT_EQ(manager().readyState(), QVNWebSocketManager::OPEN);
+
+    // Once the connection falls silent, the stalled host is an outage after all...
+    gateway().setTickInterval(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager().webSocket() != healthy; }, kWaitMs));
+    // ...and its return brings a new connection.
+    gateway().setAcceptStalled(false);
+    ASSERT_TRUE(waitOpen(2));
+}
+
+// The watchdog at its real 3 s.
+TEST_F(WebSocketManagerTest, TheWatchdogFiresThreeSecondsAfterAnUnansweredSend)
+{
+    QVNWebSocketManager::setTimings({});
+    storeToken(gateway());
+    ASSERT_TRUE(waitOpen());
+    gateway().setFault(gw::Fault::Silent);
+    QElapsedTimer clock;
+    clock.start();
+    manager().sendData(QStringLiteral("/probe?qid=0"));
+    ASSERT_TRUE(waitOpen(2));
+    EXPECT_GE(clock.elapsed(), QVNWebSocketManager::kWatchdogMs);
+    gateway().setFault(gw::Fault::None);
+}
+
+// The reopen delay at its real 2 s.
+TEST_F(WebSocketManagerTest, AClosedConnectionIsReopenedTwoSecondsLater)
+{
+    QVNWebSocketManager::setTimings({});
+    storeToken(gateway());
+    ASSERT_TRUE(waitOpen());
+    QElapsedTimer clock;
+    gateway().closeAllSockets();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager().webSocket() == nullptr; }, kWaitMs));
+    clock.start();
+    ASSERT_TRUE(waitOpen(2));
+    EXPECT_GE(clock.elapsed(), QVNWebSocketManager::kReopenDelayMs);
+}
+
+TEST_F(WebSocketManagerTest, ItsLogLinesCanBeSilenced)
+{
+    static QStringList *lines = nullptr;
+    QStringList captured;
+    lines = &captured;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &context, const QString &message) {
+            if (lines && QLatin1String(context.category) == QLatin1String("quillmere.realtime.socket"))
+                lines->append(message);
+        });
+    const auto restore = qScopeGuard([previous] {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        lines = nullptr;
+    });
+
+    storeToken(gateway());
+    ASSERT_TRUE(waitOpen());
+    EXPECT_TRUE(captured.contains(QStringLiteral("Websocket Connected")));
+
+    QLoggingCategory::setFilterRules(QStringLiteral("quillmere.realtime.socket=false"));
+    captured.clear();
+    recordAllSubjects();
+    ASSERT_TRUE(sendAndWait(QStringLiteral("/probe?qid=3")));
+    EXPECT_TRUE(captured.isEmpty()) << captured.join(u'|').toStdString();
+}
