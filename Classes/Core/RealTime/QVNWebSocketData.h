@@ -26,27 +26,27 @@
 class QVNWebSocketData : public QVNBaseModel {
 public:
     QString Id;
-    QList<QVNGatewayStockDataModel> RepDataQuoteDynaSingle; // "/quote/dyna"
-    QList<QVNGatewayStockModel> RepDataStkData;             // "/stkdata"
+    QList<QVNGatewayStockDataModel> RepDataQuoteDynaSingle;       // "/quote/dyna"
+    QList<QVNGatewayStockModel> RepDataStkData;                   // "/stkdata"
     QList<QVNGatewayStockNewsDataModel> RepDataXinWenXinXiOutput; // "/news/stock"
-    QList<QVNKbSpiritResponseModel> RepDataJianPanBaoShuChu; // "/kbspirit"
-    QList<QVNYanBaoDataModel> RepDataGeGuTouZiYanBaoOutPut; // "/forecasts/ggtzyb"
-    QList<QVNGongGaoDataModel> RepDataGongGaoXinXiOutput;   // "/announcemt/stock"
-    QList<QVNBlockComponentModel> RepDataBlockObjOutput;    // "/block/obj"
-    QList<QVNF10Record> RepDataF10GsgkOutput; // company profile
-    QList<QVNF10Record> RepDataF10ZygcOutput; // main-business composition
-    QList<QVNF10Record> RepDataF10GbfhFhkgOutput; // dividends and allotments
-    QList<QVNF10Record> RepDataF10GlcOutPut; // management
-    QJsonArray RepDataF10GlcNdbcqkOutPut;   // not requested by the app
-    QList<QJsonObject> RepDataF10GbfhGbjgOutput; // share structure
-    QList<QJsonObject> RepDataF10GdjcSjkzrOutPut; // actual controller
-    QList<QJsonObject> RepDataF10GdjcKggdOutPut; // not requested by the app
-    QList<QJsonObject> RepDataF10GdjcSdgdOutput; // top ten shareholders
-    QList<QVNF10Record> RepDataF10GdjcGdhsOutput; // shareholder counts
-    QList<QVNF10Record> RepDataF10CwtsZycwzbOutput; // key financial indicators
-    QList<QVNF10Record> RepDataF10CwtsLrfpbzyOutput; // income statement summary
-    QList<QVNF10Record> RepDataF10CwtsZcfzbzyOutput; // balance sheet summary
-    QList<QVNF10Record> RepDataF10CwtsXjllbzyOutput; // cash-flow statement summary
+    QList<QVNKbSpiritResponseModel> RepDataJianPanBaoShuChu;      // "/kbspirit"
+    QList<QVNYanBaoDataModel> RepDataGeGuTouZiYanBaoOutPut;       // "/forecasts/ggtzyb"
+    QList<QVNGongGaoDataModel> RepDataGongGaoXinXiOutput;         // "/announcemt/stock"
+    QList<QVNBlockComponentModel> RepDataBlockObjOutput;          // "/block/obj"
+    QList<QVNF10Record> RepDataF10GsgkOutput;                     // company profile
+    QList<QVNF10Record> RepDataF10ZygcOutput;                     // main-business composition
+    QList<QVNF10Record> RepDataF10GbfhFhkgOutput;                 // dividends and allotments
+    QList<QVNF10Record> RepDataF10GlcOutPut;                      // management
+    QJsonArray RepDataF10GlcNdbcqkOutPut;                         // not requested by the app
+    QList<QJsonObject> RepDataF10GbfhGbjgOutput;                  // share structure
+    QList<QJsonObject> RepDataF10GdjcSjkzrOutPut;                 // actual controller
+    QList<QJsonObject> RepDataF10GdjcKggdOutPut;                  // not requested by the app
+    QList<QJsonObject> RepDataF10GdjcSdgdOutput;                  // top ten shareholders
+    QList<QVNF10Record> RepDataF10GdjcGdhsOutput;                 // shareholder counts
+    QList<QVNF10Record> RepDataF10CwtsZycwzbOutput;               // key financial indicators
+    QList<QVNF10Record> RepDataF10CwtsLrfpbzyOutput;              // income statement summary
+    QList<QVNF10Record> RepDataF10CwtsZcfzbzyOutput;              // balance sheet summary
+    QList<QVNF10Record> RepDataF10CwtsXjllbzyOutput;              // cash-flow statement summary
 
     static const fnd::FieldTable<QVNWebSocketData> &fields();
 };
