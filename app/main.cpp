@@ -11,11 +11,16 @@
 #include "Classes/Research/QVNAnalyst2ViewController.h"
 #include "Classes/StockDetail/QVNStockDetailViewController.h"
 #include "Classes/WatchList/QVNPortifolioBackVC.h"
+#include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/SingleInstance.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 
 #include <QApplication>
+#include <QFile>
+
+#include <cstdio>
 
 namespace {
 
@@ -54,12 +59,29 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
+
+    // One copy per home folder, before anything reads the settings or the database.
+    const QString settingsFolder = fnd::Config::settingsPath();
+    fnd::SingleInstance instance(settingsFolder);
+    if (!instance.tryLock()) {
+        const QByteArray folder = QFile::encodeName(settingsFolder);
+        if (instance.raisedTheHolder()) {
+            std::fprintf(stderr, "Quillmere is already running for %s; its window was brought to the front.\n",
+                         folder.constData());
+            return 0;
+        }
+        std::fprintf(stderr, "Quillmere is already running for %s but does not answer; not starting a second copy.\n",
+                     folder.constData());
+        return 1;
+    }
+
     qmres::init();
     installScreens();
     // The settings store's profile refresh and collection questions go to the account.
     QVNMineViewModel::shareViewModel();
 
     ui::Window window;
+    instance.setRaiseHandler([&window] { window.bringToFront(); });
     AppDelegate delegate(&window);
     delegate.didFinishLaunchingWithOptions({});
     window.makeKeyAndVisible();

@@ -77,7 +77,10 @@ QString Config::documentsPath()
 
 QString Config::cachesPath()
 {
-    return folderUnderHomeOr(kCachesFolder, QStandardPaths::CacheLocation);
+    // Cached replies can hold what a logged-in user was shown.
+    const QString path = folderUnderHomeOr(kCachesFolder, QStandardPaths::CacheLocation);
+    QFile::setPermissions(path, kOwnerOnlyFolder);
+    return path;
 }
 
 QString Config::settingsPath()

@@ -21,6 +21,7 @@ public:
     // Folders are created when asked for. Without QUILLMERE_HOME they are the
     // platform's application-data, cache and configuration locations.
     [[nodiscard]] static QString documentsPath();
+    // Readable by its owner only, like the settings folder.
     [[nodiscard]] static QString cachesPath();
     // Created readable by its owner only: it holds login tokens.
     [[nodiscard]] static QString settingsPath();

@@ -3,19 +3,24 @@
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/PropertyList.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QObject>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <sys/stat.h>
 
 namespace fnd {
 namespace {
 
-constexpr char kCorruptSuffix[] = ".corrupt";
+constexpr char kCorruptInfix[] = ".corrupt-";
+constexpr char kCorruptTimeFormat[] = "yyyyMMdd-HHmmss-zzz";
 constexpr mode_t kOwnerOnlyFile = S_IRUSR | S_IWUSR;
 
 QString standardFilePath()
@@ -29,11 +34,57 @@ QMutex &standardMutex()
     return mutex;
 }
 
+// A name beside `filePath` that no earlier copy has taken.
+QString quarantinePath(const QString &filePath)
+{
+    const QString stamped = filePath + QLatin1String(kCorruptInfix)
+        + QDateTime::currentDateTimeUtc().toString(QLatin1String(kCorruptTimeFormat));
+    QString candidate = stamped;
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = stamped + u'-' + QString::number(n);
+    return candidate;
+}
+
+enum class ReadResult { Read, Missing, CannotRead, Undecodable };
+
+ReadResult readStore(const QString &filePath, QVariantMap &values)
+{
+    QFile file(filePath);
+    if (!file.exists())
+        return ReadResult::Missing;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "UserDefaults: cannot open" << filePath << file.errorString()
+                             << "- keeping it and running from memory";
+        return ReadResult::CannotRead;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qWarning().noquote() << "UserDefaults: cannot read" << filePath << file.errorString()
+                             << "- keeping it and running from memory";
+        return ReadResult::CannotRead;
+    }
+    const std::optional<QVariant> stored = PropertyList::decode(bytes);
+    if (!stored || stored->typeId() != QMetaType::QVariantMap)
+        return ReadResult::Undecodable;
+    values = stored->toMap();
+    return ReadResult::Read;
+}
+
 } // namespace
 
 UserDefaults::UserDefaults(const QString &filePath)
+    : _writer(std::make_unique<QObject>())
 {
+    // The coalesced write runs on the main thread, wherever the store was made.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        _writer->moveToThread(app->thread());
     reopen(filePath);
+}
+
+UserDefaults::~UserDefaults()
+{
+    QMutexLocker locker(&_mutex);
+    writePending();
 }
 
 UserDefaults &UserDefaults::standard()
@@ -61,28 +112,170 @@ void UserDefaults::resetStandard()
 void UserDefaults::reopen(const QString &filePath)
 {
     QMutexLocker locker(&_mutex);
+    if (!_filePath.isEmpty())
+        writePending();
     _filePath = filePath;
     _values.clear();
-    load();
+    _changesBeforeLoad.clear();
+    _loaded = false;
+    _dirty = false;
+    _sinceLastTry.invalidate();
+    ensureLoaded();
 }
 
-void UserDefaults::load()
+bool UserDefaults::ensureLoaded() const
 {
-    QFile file(_filePath);
-    if (!file.exists())
+    if (_loaded)
+        return true;
+    // An unreadable file is tried again at most once a second by readers; writes
+    // always try.
+    if (!_dirty && _sinceLastTry.isValid() && _sinceLastTry.elapsed() < kRetryIntervalMs)
+        return false;
+    _sinceLastTry.start();
+    QVariantMap stored;
+    switch (readStore(_filePath, stored)) {
+    case ReadResult::CannotRead:
+        return false;
+    case ReadResult::Undecodable: {
+        const QString aside = quarantinePath(_filePath);
+        if (!QFile::rename(_filePath, aside)) {
+            // A file that cannot be kept aside is not replaced either.
+            qWarning().noquote() << "UserDefaults: unreadable settings file" << _filePath
+                                 << "cannot be moved aside - running from memory";
+            return false;
+        }
+        qWarning().noquote() << "UserDefaults: unreadable settings file" << _filePath
+                             << "- starting empty, the file is kept as" << aside;
+        break;
+    }
+    case ReadResult::Missing:
+    case ReadResult::Read:
+        break;
+    }
+    // This run's changes win over what the file held.
+    for (auto it = _changesBeforeLoad.constBegin(); it != _changesBeforeLoad.constEnd(); ++it) {
+        if (it.value())
+            stored.insert(it.key(), *it.value());
+        else
+            stored.remove(it.key());
+    }
+    _changesBeforeLoad.clear();
+    _values = std::move(stored);
+    _loaded = true;
+    return true;
+}
+
+QVariant UserDefaults::value(const QString &key) const
+{
+    QMutexLocker locker(&_mutex);
+    ensureLoaded();
+    return _values.value(key);
+}
+
+bool UserDefaults::contains(const QString &key) const
+{
+    QMutexLocker locker(&_mutex);
+    ensureLoaded();
+    return _values.contains(key);
+}
+
+QString UserDefaults::filePath() const
+{
+    QMutexLocker locker(&_mutex);
+    return _filePath;
+}
+
+bool UserDefaults::setValue(const QString &key, const QVariant &value)
+{
+    if (value.isNull())
+        return removeObject(key);
+    auto stored = PropertyList::normalized(value);
+    if (!stored) {
+        qWarning().noquote() << "UserDefaults: a value of this kind cannot be stored under" << key
+                             << value.typeName();
+        return false;
+    }
+    QMutexLocker locker(&_mutex);
+    changed(key, *std::move(stored));
+    return true;
+}
+
+bool UserDefaults::removeObject(const QString &key)
+{
+    QMutexLocker locker(&_mutex);
+    ensureLoaded();
+    if (_loaded && !_values.contains(key))
+        return true;
+    changed(key, std::nullopt);
+    return true;
+}
+
+void UserDefaults::changed(const QString &key, const std::optional<QVariant> &value)
+{
+    ensureLoaded();
+    if (value)
+        _values.insert(key, *value);
+    else
+        _values.remove(key);
+    if (!_loaded)
+        _changesBeforeLoad.insert(key, value);
+    _dirty = true;
+    scheduleWrite();
+}
+
+bool UserDefaults::synchronize()
+{
+    QMutexLocker locker(&_mutex);
+    return writePending();
+}
+
+bool UserDefaults::hasPendingChanges() const
+{
+    QMutexLocker locker(&_mutex);
+    return _dirty;
+}
+
+void UserDefaults::scheduleWrite()
+{
+    if (_writeScheduled)
         return;
-    std::optional<QVariant> stored;
-    if (file.open(QIODevice::ReadOnly))
-        stored = PropertyList::decode(file.readAll());
-    file.close();
-    if (stored && stored->typeId() == QMetaType::QVariantMap) {
-        _values = stored->toMap();
+    if (!QCoreApplication::instance()) {
+        writePending();
         return;
     }
-    qWarning().noquote() << "UserDefaults: unreadable settings file" << _filePath
-                         << "- starting empty, the file is kept as" << _filePath + kCorruptSuffix;
-    QFile::remove(_filePath + kCorruptSuffix);
-    QFile::rename(_filePath, _filePath + kCorruptSuffix);
+    _writeScheduled = true;
+    QMetaObject::invokeMethod(
+        _writer.get(),
+        [this] {
+            QMutexLocker locker(&_mutex);
+            _writeScheduled = false;
+            writePending();
+        },
+        Qt::QueuedConnection);
+}
+
+void UserDefaults::scheduleRetry()
+{
+    if (_retryScheduled || !QCoreApplication::instance())
+        return;
+    _retryScheduled = true;
+    QTimer::singleShot(kRetryIntervalMs, _writer.get(), [this] {
+        QMutexLocker locker(&_mutex);
+        _retryScheduled = false;
+        writePending();
+    });
+}
+
+bool UserDefaults::writePending()
+{
+    if (!_dirty)
+        return true;
+    if (ensureLoaded() && persist()) {
+        _dirty = false;
+        return true;
+    }
+    scheduleRetry();
+    return false;
 }
 
 bool UserDefaults::persist() const
@@ -108,48 +301,6 @@ bool UserDefaults::persist() const
         return false;
     }
     return true;
-}
-
-QVariant UserDefaults::value(const QString &key) const
-{
-    QMutexLocker locker(&_mutex);
-    return _values.value(key);
-}
-
-bool UserDefaults::contains(const QString &key) const
-{
-    QMutexLocker locker(&_mutex);
-    return _values.contains(key);
-}
-
-QString UserDefaults::filePath() const
-{
-    QMutexLocker locker(&_mutex);
-    return _filePath;
-}
-
-bool UserDefaults::setValue(const QString &key, const QVariant &value)
-{
-    if (value.isNull())
-        return removeObject(key);
-    auto stored = PropertyList::normalized(value);
-    if (!stored) {
-        qWarning().noquote() << "UserDefaults: a value of this kind cannot be stored under" << key
-                             << value.typeName();
-        return false;
-    }
-    QMutexLocker locker(&_mutex);
-    _values.insert(key, *std::move(stored));
-    return persist();
-}
-
-bool UserDefaults::removeObject(const QString &key)
-{
-    QMutexLocker locker(&_mutex);
-    if (!_values.contains(key))
-        return true;
-    _values.remove(key);
-    return persist();
 }
 
 } // namespace fnd

@@ -4,6 +4,7 @@
 #include "Platform/UI/Window.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 
 namespace ui {
@@ -52,8 +53,11 @@ Application::Application()
 {
     if (auto *gui = qobject_cast<QGuiApplication *>(qApp)) {
         _state = fromQt(QGuiApplication::applicationState());
+        // Qt's "inactive" is only a lost focus: the window is still on screen and the
+        // app stays in the foreground. Only the key window going off screen (or the
+        // platform hiding the app) is the background.
         connect(gui, &QGuiApplication::applicationStateChanged, this,
-                [this](Qt::ApplicationState state) { setState(fromQt(state)); });
+                [this](Qt::ApplicationState) { setState(platformState()); });
     }
 }
 
@@ -97,7 +101,46 @@ void Application::sendMemoryWarning()
 
 void Application::setKeyWindow(Window *window)
 {
+    if (_keyWindow == window)
+        return;
+    if (_keyWindow)
+        _keyWindow->removeEventFilter(this);
     _keyWindow = window;
+    if (_keyWindow)
+        _keyWindow->installEventFilter(this);
+}
+
+bool Application::keyWindowIsOffScreen() const
+{
+    return _keyWindow && (_keyWindow->isMinimized() || _keyWindow->isHidden());
+}
+
+Application::State Application::platformState() const
+{
+    if (keyWindowIsOffScreen())
+        return State::Background;
+    return fromQt(QGuiApplication::applicationState());
+}
+
+bool Application::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _keyWindow) {
+        switch (event->type()) {
+        case QEvent::WindowStateChange:
+        case QEvent::Hide:
+        case QEvent::Show:
+            // Only going off screen and coming back change the state here; the focus
+            // is followed through the platform's own state.
+            if (keyWindowIsOffScreen())
+                setState(State::Background);
+            else if (_state == State::Background)
+                setState(fromQt(QGuiApplication::applicationState()));
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace ui

@@ -12,8 +12,11 @@ namespace ui {
 class Window;
 
 // The application's state, badge and key window, over QApplication (which must exist).
-// The state follows the platform's application state; tests and the desktop shell call
-// setState() to simulate going to the background or coming back.
+//
+// On a desktop the phone's states map as: a window on screen with the focus is
+// active; a window on screen without the focus (another program in front) is
+// inactive, never background; a minimised or hidden key window is background.
+// Tests and the desktop shell call setState() to simulate a change.
 class Application : public QObject {
     Q_OBJECT
 public:
@@ -37,10 +40,16 @@ public:
     // loaded: the root, its children, and the presented screens.
     void sendMemoryWarning();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     friend class Window;
     Application();
     void setKeyWindow(Window *window);
+    // The state that the platform and the key window show now.
+    [[nodiscard]] State platformState() const;
+    [[nodiscard]] bool keyWindowIsOffScreen() const;
 
     State _state = State::Inactive;
     int _badge = 0;

@@ -70,6 +70,15 @@ void Window::makeKeyAndVisible()
     show();
 }
 
+void Window::bringToFront()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 bool Window::isKeyWindow() const
 {
     return Application::sharedApplication().keyWindow() == this;

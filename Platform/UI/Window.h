@@ -31,6 +31,9 @@ public:
     // Shows the window and makes it the application's key window.
     void makeKeyAndVisible();
     [[nodiscard]] bool isKeyWindow() const;
+    // Shows a minimised or hidden window again, in front, with the focus (a second
+    // launch of the app asks for this).
+    void bringToFront();
 
     // The screens presented in this window, bottom first.
     [[nodiscard]] QList<ViewController *> presentedViewControllers() const;

@@ -1,5 +1,8 @@
 #include "tests/support/AppTest.h"
 
+#include "Platform/Foundation/KeyedArchive.h"
+#include "Platform/Foundation/UserDefaults.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTemporaryDir>
@@ -30,6 +33,10 @@ void AppTest::TearDown()
     // Sockets and sessions go with deleteLater; run those deletions now so the
     // next test starts clean.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Settings and cache copies still on their way to disk land in this test's home,
+    // not in a folder made again after it is gone.
+    fnd::UserDefaults::standard().synchronize();
+    fnd::KeyedArchive::waitForPendingWrites();
     restoreVariables();
     _home.reset();
 }

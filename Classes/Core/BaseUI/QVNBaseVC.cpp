@@ -115,9 +115,9 @@ void QVNBaseVC::rightButtonClick(ui::View *)
 
 void QVNBaseVC::wireBarButton(ui::Button *button, bool isLeft)
 {
-    // The subscription lives as long as the button, and holds the screen weakly: a tap
-    // that arrives after the screen is gone does nothing.
-    button->clicks().subscribe(
+    // Kept by the screen; it holds the screen weakly: a tap that arrives after the
+    // screen is gone does nothing.
+    _barButtonClicks += button->clicks().subscribe(
         [weak = QPointer<QVNBaseVC>(this), sender = QPointer<ui::Button>(button), isLeft](const rx::Unit &) {
             if (!weak)
                 return;

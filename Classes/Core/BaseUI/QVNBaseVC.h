@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/QVNNetWorkLoadingView.h"
+#include "Platform/Reactive/Disposable.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ViewController.h"
@@ -113,4 +114,5 @@ private:
     QColor _navigationColor;
     QPointer<QVNNetWorkLoadingView> _loadingView;
     QPointer<ui::Button> _rightTitleImageButton;
+    rx::CompositeDisposable _barButtonClicks;  // keep last
 };

@@ -122,9 +122,13 @@ void QVNBaseWebViewController::loadRequestWithUrl(const QString &url)
         if (!tokenCookieAddresses().contains(recorded))
             tokenCookieAddresses().append(recorded);
         // Whatever logs the user out (the account screen, a forced logout, a new login
-        // request) takes the cookie back at once, not only at the next page load.
-        static const rx::Disposable removal = CustomUserDefault::logoutRequests().subscribe(
-            [](const rx::Unit &) { removeTokenCookies(); });
+        // request) while this screen is open takes the cookie back at once, not only at
+        // the next page load.
+        if (!_followsLogout) {
+            _followsLogout = true;
+            _webDisposables += CustomUserDefault::logoutRequests().subscribe(
+                [](const rx::Unit &) { removeTokenCookies(); });
+        }
     }
     webView()->load(address);
 }

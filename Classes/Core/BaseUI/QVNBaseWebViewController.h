@@ -53,5 +53,6 @@ protected:
 
 private:
     QPointer<ui::WebView> _webView;
+    bool _followsLogout = false;
     rx::CompositeDisposable _webDisposables; // keep last
 };

@@ -8,10 +8,6 @@
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/KeyedArchive.h"
 #include "Platform/Reactive/Subject.h"
-#include "Platform/UI/AlertAction.h"
-#include "Platform/UI/AlertController.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/Window.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -201,7 +197,7 @@ QString QVNNetWorkRequest::message(const rx::Error &failure)
     if (CustomUserDefault::getLoginToken().isEmpty())
         return text;
     CustomUserDefault::removeLoginToken();
-    showForcedLogoutAlert();
+    _forcedLogouts.sendNext({});
     return text;
 }
 
@@ -261,9 +257,11 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::send(Call call)
                         bool ok, const QJsonObject &reply, const rx::Error &error) {
                         *finished = true;
                         if (ok) {
-                            // A copy that cannot be written is only a lost cache entry.
+                            // Written off the main thread; a copy that cannot be written
+                            // is only a lost cache entry.
                             if (!archivePath.isEmpty())
-                                fnd::KeyedArchive::archiveRootObject(reply.toVariantMap(), archivePath);
+                                fnd::KeyedArchive::archiveRootObjectInBackground(reply.toVariantMap(),
+                                                                                 archivePath);
                             result.sendNext(reply);
                             return;
                         }
@@ -296,34 +294,6 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::cancellable(const rx::Signal<QJsonObj
                 queue->cancel(ticket);
         });
     });
-}
-
-ui::AlertController *QVNNetWorkRequest::alertView() const
-{
-    return _alertView;
-}
-
-void QVNNetWorkRequest::showForcedLogoutAlert()
-{
-    if (_alertView && ui::AlertController::visibleAlerts().contains(_alertView.data()))
-        _alertView->dismissViewControllerAnimated(false);
-    _alertView = nullptr;
-
-    // Presented by the root, the alert goes on top of whatever is on screen.
-    ui::Window *window = ui::Application::sharedApplication().keyWindow();
-    ui::ViewController *root = window ? window->rootViewController() : nullptr;
-    if (!root) {
-        qWarning("QVNNetWorkRequest: no window to show the forced-logout alert in");
-        return;
-    }
-    auto *alert = new ui::AlertController(QString(), QString::fromUtf8(kForcedLogoutMessage));
-    const QPointer<QVNNetWorkRequest> self(this);
-    alert->addAction(ui::AlertAction(QString::fromUtf8(kForcedLogoutButton), ui::AlertAction::Style::Default, [self] {
-        if (self)
-            self->_alertView = nullptr;
-    }));
-    _alertView = alert;
-    root->presentViewController(alert, true);
 }
 
 rx::Signal<QJsonObject> QVNNetWorkRequest::hsLogin()
@@ -398,9 +368,8 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::hsTokenRequest(const QString &grantTy
     call.handling = Handling::AbsoluteGet;
     const QPointer<QVNNetWorkRequest> self(this);
     auto signal = send(std::move(call));
-    // The model follows every token reply, whether or not anybody subscribes; the
-    // subscription lives as long as the request's result.
-    signal.subscribe([self](const QJsonObject &reply) {
+    // The model follows every token reply, whether or not anybody subscribes.
+    _disposables += signal.subscribe([self](const QJsonObject &reply) {
         if (self)
             self->_oauthModel = QVNHSOauthModel::fromJson(reply);
     });

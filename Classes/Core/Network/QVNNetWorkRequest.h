@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Classes/Core/Network/QVNHSOauthModel.h"
+#include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Signal.h"
+#include "Platform/Reactive/Subject.h"
 
 #include <QJsonObject>
 #include <QNetworkRequest>
@@ -15,9 +17,6 @@
 #include <optional>
 
 class QVNRequestQueue;
-namespace ui {
-class AlertController;
-}
 
 // The app's one HTTP client: the maker's API by path and request type, absolute
 // GETs of the market-data gateway's HTTP form, and the gateway's access token.
@@ -48,8 +47,6 @@ public:
 
     static constexpr char kArchiveFlagKey[] = "IsArchiveData";
     static constexpr char kAgentHeader[] = "X-QM-Agent";
-    static constexpr char kForcedLogoutMessage[] = "您的帐号已在其它设备上登录本地将被迫下线！";
-    static constexpr char kForcedLogoutButton[] = "确定";
 
     // Made on first use; owned by the application object.
     static QVNNetWorkRequest &shareRequest();
@@ -82,9 +79,15 @@ public:
 
     // The 401 handling of a failed request: returns the "message" of the reply body
     // (a null text when there is none). For a 401 whose message contains
-    // "unauthorized" while a login token is stored, removes the token and shows the
-    // one forced-logout alert, replacing one still on screen.
+    // "unauthorized" while a login token is stored, removes the token and sends
+    // on forcedLogouts().
     QString message(const rx::Error &failure);
+    // Sends each time a 401 "unauthorized" reply ended the stored login; the shell
+    // tells the user.
+    [[nodiscard]] rx::Signal<rx::Unit> forcedLogouts() const { return _forcedLogouts.signal(); }
+
+    // The queue every request goes through (its counts tell what is under way).
+    [[nodiscard]] const QVNRequestQueue &requestQueue() const { return *_queue; }
 
     // The open-platform client, which nothing in the app starts. Its credentials
     // are settings (QUILLMERE_OPEN_PLATFORM_CLIENT_ID / _CLIENT_SECRET).
@@ -94,9 +97,6 @@ public:
     rx::Signal<QJsonObject> getHSWithMethod(const QString &method, const QVariantMap &param);
     rx::Signal<QJsonObject> postHSWithMethod(const QString &method, const QVariantMap &param);
     rx::Signal<QJsonObject> postHSWithUrlString(const QString &urlString, const QVariantMap &param);
-
-    // The forced-logout alert while it is on screen.
-    [[nodiscard]] ui::AlertController *alertView() const;
 
 private:
     explicit QVNNetWorkRequest(QObject *parent);
@@ -120,7 +120,6 @@ private:
     rx::Signal<QJsonObject> cancellable(const rx::Signal<QJsonObject> &result, quint64 ticket,
                                         const std::shared_ptr<bool> &finished);
     [[nodiscard]] QNetworkRequest baseRequest(const QUrl &url) const;
-    void showForcedLogoutAlert();
 
     rx::Signal<QJsonObject> hsTokenRequest(const QString &grantType, const QByteArray &authorization);
     void setOpenPlatformBearer(QNetworkRequest &request) const;
@@ -130,6 +129,7 @@ private:
     QVNRequestQueue *_queue = nullptr;
     const QString _agent;   // the same for every request of one run
     const QString _openId;  // the open platform's "open_id" of this run
-    QPointer<ui::AlertController> _alertView;
     std::optional<QVNHSOauthModel> _oauthModel;
+    rx::Subject<rx::Unit> _forcedLogouts;
+    rx::CompositeDisposable _disposables;  // keep last
 };

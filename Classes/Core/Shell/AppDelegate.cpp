@@ -18,6 +18,7 @@
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/Window.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -111,6 +112,10 @@ AppDelegate::AppDelegate(ui::Window *window, QObject *parent)
         },
     });
     followApplicationState();
+    _disposables += QVNNetWorkRequest::shareRequest().forcedLogouts().subscribe([weak](const rx::Unit &) {
+        if (weak)
+            weak->showForcedLogoutAlert();
+    });
 }
 
 AppDelegate::~AppDelegate()
@@ -279,16 +284,30 @@ void AppDelegate::registerShareKit()
 void AppDelegate::applicationDidBecomeActive()
 {
     ui::Application::sharedApplication().setApplicationIconBadgeNumber(0);
+    // A return after a mere loss of focus (another window was in front) finds the
+    // foreground work still running: a live socket is kept, with its subscriptions,
+    // and the profile is not asked for again.
+    const bool resumed = std::exchange(_inForeground, true);
+    const auto socketIsOpen = [] {
+        // Asked without making the client: a new client connects on its own.
+        const auto *socket = QCoreApplication::instance()->findChild<QVNWebSocketManager *>(
+            QString(), Qt::FindDirectChildrenOnly);
+        return socket && socket->readyState() == QVNWebSocketManager::OPEN;
+    };
 
-    _foregroundRequests += QVNNetWorkRequest::shareRequest().getGatewayAccessToken().take(1).subscribe(
-        [](const QJsonObject &reply) {
-            const QString token = gatewayToken(reply);
-            CustomUserDefault::setValue(token.isEmpty() ? QVariant() : QVariant(token),
-                                        CustomUserDefault::kGatewayAccessTokenKey);
-            QVNWebSocketManager::shareManager().open();
-        });
+    if (!socketIsOpen()) {
+        _foregroundRequests += QVNNetWorkRequest::shareRequest().getGatewayAccessToken().take(1).subscribe(
+            [socketIsOpen](const QJsonObject &reply) {
+                const QString token = gatewayToken(reply);
+                CustomUserDefault::setValue(token.isEmpty() ? QVariant() : QVariant(token),
+                                            CustomUserDefault::kGatewayAccessTokenKey);
+                // Opening an open socket would close it to remake it.
+                if (!socketIsOpen())
+                    QVNWebSocketManager::shareManager().open();
+            });
+    }
 
-    if (!isLogin())
+    if (resumed || !isLogin())
         return;
     if (const auto refresh = CustomUserDefault::updateUserInfo()) {
         _foregroundRequests += refresh->take(1).subscribe(
@@ -310,6 +329,7 @@ void AppDelegate::applicationDidEnterBackground()
     // Nothing of the foreground runs in the background: a token that arrives now
     // must not reopen the socket.
     _foregroundRequests.dispose();
+    _inForeground = false;
     QVNWebSocketManager::shareManager().close();
     CustomUserDefault::setBool(false, CustomUserDefault::kHasRefreshHeadlineKey);
 }
@@ -385,6 +405,24 @@ void AppDelegate::showPushAlert(const QVariantMap &userInfo)
                                      clicked(1)));
     alert->setModalPresentationStyle(ui::ViewController::ModalPresentationStyle::OverFullScreen);
     rootViewController()->presentViewController(alert, true);
+}
+
+void AppDelegate::showForcedLogoutAlert()
+{
+    if (_forcedLogoutAlert && ui::AlertController::visibleAlerts().contains(_forcedLogoutAlert.data()))
+        _forcedLogoutAlert->dismissViewControllerAnimated(false);
+    _forcedLogoutAlert = nullptr;
+
+    // Presented by the root, the alert goes on top of whatever is on screen.
+    ui::ViewController *root = rootViewController();
+    if (!root) {
+        qWarning("AppDelegate: no window to show the forced-logout alert in");
+        return;
+    }
+    auto *alert = new ui::AlertController(QString(), QString::fromUtf8(kForcedLogoutMessage));
+    alert->addAction(ui::AlertAction(QString::fromUtf8(kForcedLogoutButton), ui::AlertAction::Style::Default, {}));
+    _forcedLogoutAlert = alert;
+    root->presentViewController(alert, true);
 }
 
 void AppDelegate::alertViewClickedButtonAtIndex(const QVariantMap &userInfo, int buttonIndex)

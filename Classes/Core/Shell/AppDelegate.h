@@ -15,6 +15,7 @@
 #include <QVariantMap>
 
 namespace ui {
+class AlertController;
 class ViewController;
 } // namespace ui
 
@@ -46,6 +47,10 @@ public:
     static constexpr char kPushAlertTitle[] = "预警消息";
     static constexpr char kPushAlertViewButton[] = "查看消息";  // index 0
     static constexpr char kPushAlertCancelButton[] = "取消";    // index 1
+
+    // The alert shown when the server ended the login (the account is in use elsewhere).
+    static constexpr char kForcedLogoutMessage[] = "您的帐号已在其它设备上登录本地将被迫下线！";
+    static constexpr char kForcedLogoutButton[] = "确定";
 
     // Makes the shared stock-code keyboards; runs once per launch on a low-priority
     // background thread, so it must not touch widgets. Installed by main().
@@ -109,10 +114,15 @@ private:
     void followApplicationState();
     void registerShareKit();
     void showPushAlert(const QVariantMap &userInfo);
+    // One at a time: a new one replaces one still on screen.
+    void showForcedLogoutAlert();
 
     QPointer<ui::Window> _window;
+    QPointer<ui::AlertController> _forcedLogoutAlert;
     svc::PushService *_pushService = nullptr;  // child
     ui::Application::State _lastState = ui::Application::State::Inactive;
+    // Active since launch or since the last return from the background.
+    bool _inForeground = false;
     // Requests of the current stay in the foreground; dropped on entering the background.
     rx::CompositeDisposable _foregroundRequests;
     rx::CompositeDisposable _disposables;  // keep last

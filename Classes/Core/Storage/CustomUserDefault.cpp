@@ -74,6 +74,10 @@ void CustomUserDefault::setValue(const QVariant &value, int key)
 {
     const bool wasLoggedIn = key == kLoginTokenKey && !getLoginToken().isEmpty();
     store().setValue(getRealKeyForKey(key), value);
+    // Other settings reach the disk with the rest of this pass's changes; a token
+    // must survive a crash right after it arrived or went.
+    if (key == kLoginTokenKey || key == kGatewayAccessTokenKey || key == kDeviceTokenKey)
+        store().synchronize();
     if (wasLoggedIn && getLoginToken().isEmpty())
         logoutSubject().sendNext({});
 }

@@ -13,8 +13,9 @@
 class UserProfileSource;
 
 // The app's small persistent settings, each under a numbered key stored as
-// "QM_USER_DEFAULTS_<n>" in the standard settings store. Every write reaches the
-// disk before it returns. Class methods only; no state of its own beyond the
+// "QM_USER_DEFAULTS_<n>" in the standard settings store. A write is read back at
+// once; the tokens (keys 0, 1 and 2) are on disk before the setter returns, the
+// other keys with the store's next write at the end of the event-loop pass. Class methods only; no state of its own beyond the
 // profile source that the account layer installs.
 class CustomUserDefault {
 public:

@@ -23,6 +23,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcSql, "quillmere.storage.sql")
 
 constexpr char kDatabaseFileName[] = "edrUser.sqlite";
+constexpr int kBusyTimeoutMs = 5000;
 // A text the model does not carry is stored as this marker, as the app always has.
 constexpr char kMissingText[] = "(null)";
 constexpr char kNoLeadStock[] = "--";
@@ -162,6 +163,9 @@ void SqlManager::open()
         return;
     }
     _dataBase = connection;
+    // Another process on the same file (a second copy of the app, a backup) holds
+    // its lock only briefly: wait for it rather than fail the statement.
+    sqlite3_busy_timeout(_dataBase, kBusyTimeoutMs);
     qCInfo(lcSql) << "create database";
     createTables();
     _isOpen = true;
@@ -518,6 +522,10 @@ void SqlManager::clearAlertMessage()
 void SqlManager::saveNewStocks(const QList<QVNNewStockModel> &stocks)
 {
     std::lock_guard guard(_lock);
+    // One transaction for the batch: one sync to disk instead of one per record,
+    // and a batch that fails half-way leaves nothing of itself behind (it is saved
+    // whole when the list comes again).
+    const bool inTransaction = execSql(kBeginTransaction);
     for (const QVNNewStockModel &stock : stocks) {
         const QString eCode = storedText(stock.eCode);
         // A record that is already stored is left as it is; the rest of the list
@@ -535,9 +543,13 @@ void SqlManager::saveNewStocks(const QList<QVNNewStockModel> &stocks)
         if (!insert.run()) {
             warn(QStringLiteral("save NewStocks table failed,error strsql:%1,name:%2,eCode:%3")
                      .arg(QLatin1String(kInsertNewStock), storedText(stock.name), eCode));
+            if (inTransaction)
+                execSql(kRollbackTransaction);
             return;
         }
     }
+    if (inTransaction && !execSql(kCommitTransaction))
+        execSql(kRollbackTransaction);
 }
 
 bool SqlManager::didHasNewStocksAddToCalendar()
@@ -585,6 +597,7 @@ QString SqlManager::getSecodeUpdateTime() const
 void SqlManager::updateHeadImageUrl(const QString &url)
 {
     fnd::UserDefaults::standard().setValue(QString::fromLatin1(kHeadImageKey), url);
+    fnd::UserDefaults::standard().synchronize();
 }
 
 QString SqlManager::getHeadImageUrl() const
@@ -595,6 +608,7 @@ QString SqlManager::getHeadImageUrl() const
 void SqlManager::updateAccount(const QString &account)
 {
     fnd::UserDefaults::standard().setValue(QString::fromLatin1(kAccountKey), account);
+    fnd::UserDefaults::standard().synchronize();
 }
 
 QString SqlManager::getAccount() const

@@ -20,6 +20,11 @@ constexpr char kCreateNewStocks[] =
     "CREATE TABLE IF NOT EXISTS NewStocks (ID INTEGER PRIMARY KEY AUTOINCREMENT, eCode "
     "TEXT,iCode TEXT,ipoCode TEXT,ipoPrice TEXT,ipoPurchaseDate INTEGER,name TEXT, "
     "HasAddToCalendar INTEGER)";
+// The IPO batch runs in one transaction; IMMEDIATE takes the write lock at once,
+// waiting out another connection's lock with the busy time-out.
+constexpr char kBeginTransaction[] = "BEGIN IMMEDIATE";
+constexpr char kCommitTransaction[] = "COMMIT";
+constexpr char kRollbackTransaction[] = "ROLLBACK";
 constexpr char kAddPdfUrlColumn[] = "alter TABLE AlertMessage  add  column pdfUrl TEXT";
 
 constexpr char kFindStock[] = "select * from PortifolioStocks where eCode = ?";

@@ -1,4 +1,6 @@
 #include "Classes/Account/QVNMineViewModel.h"
+#include "Classes/Core/Network/QVNNetWorkRequest.h"
+#include "Classes/Core/Network/QVNRequestQueue.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "tests/support/AppTest.h"
 
@@ -13,14 +15,6 @@ constexpr int kWaitMs = 5000;
 
 class MineViewModelTest : public qmtest::AppTest {
 protected:
-    int profileRequests()
-    {
-        int count = 0;
-        for (const auto &request : gateway().requests())
-            count += request.path == QLatin1String("/main/users/me");
-        return count;
-    }
-
     // Subscribes to a refresh and waits for its one outcome.
     struct Outcome {
         std::optional<QVNUserInfoModel> model;
@@ -36,6 +30,14 @@ protected:
     }
 
     QVNMineViewModel &model() { return QVNMineViewModel::shareViewModel(); }
+
+    // A request starts the moment it is made, so one made would be counted here.
+    static void expectNoRequestUnderWay()
+    {
+        const QVNRequestQueue &queue = QVNNetWorkRequest::shareRequest().requestQueue();
+        EXPECT_EQ(queue.inFlightCount(), 0);
+        EXPECT_EQ(queue.waitingCount(), 0);
+    }
 };
 
 TEST_F(MineViewModelTest, LoggedOutRefreshSendsNothingAndReturnsNone)
@@ -43,8 +45,7 @@ TEST_F(MineViewModelTest, LoggedOutRefreshSendsNothingAndReturnsNone)
     model();
     EXPECT_FALSE(model().getUserInfo().has_value());
     EXPECT_FALSE(CustomUserDefault::updateUserInfo().has_value());
-    QTest::qWait(0);
-    EXPECT_EQ(profileRequests(), 0);
+    expectNoRequestUnderWay();
 }
 
 TEST_F(MineViewModelTest, RefreshKeepsTheProfileAndCachesThePayloadUnchanged)
@@ -97,8 +98,7 @@ TEST_F(MineViewModelTest, CollectionAndListQuestionsHaveFixedAnswersAndSendNothi
     EXPECT_FALSE(CustomUserDefault::getPortifolioNews().has_value());
     EXPECT_FALSE(CustomUserDefault::getPortifolioStocks().has_value());
     EXPECT_FALSE(CustomUserDefault::getPortifolioTopics().has_value());
-    QTest::qWait(0);
-    EXPECT_TRUE(gateway().requests().isEmpty());
+    expectNoRequestUnderWay();
 }
 
 } // namespace

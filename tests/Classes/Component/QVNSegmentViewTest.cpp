@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using componenttest::tapAt;
@@ -239,6 +241,12 @@ struct LayoutCase {
     int alignment;
     bool withImage;
 };
+
+// How a case reads in the test's output (the default prints its raw bytes).
+void PrintTo(const LayoutCase &c, std::ostream *out)
+{
+    *out << c.name << " (alignment " << c.alignment << (c.withImage ? ", with image)" : ", without image)");
+}
 
 class SegmentButtonLayoutTest : public ::testing::TestWithParam<LayoutCase> {
 protected:

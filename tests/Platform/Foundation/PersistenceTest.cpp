@@ -4,17 +4,26 @@
 #include "Platform/Foundation/UserDefaults.h"
 
 #include "tests/Platform/Foundation/FoundationFixture.h"
+#include "tests/support/FileReplacements.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
+#include <memory>
+#include <fcntl.h>
+#include <unistd.h>
 
 using fnd::KeyedArchive;
 using fnd::UserDefaults;
@@ -75,10 +84,42 @@ private:
     void (*_previousHandler)(int) = nullptr;
 };
 
+// Makes every new file descriptor of this process fail to open (EMFILE), the way a
+// process that has used up its descriptors meets the settings file.
+class NoFreeDescriptors {
+public:
+    NoFreeDescriptors()
+    {
+        getrlimit(RLIMIT_NOFILE, &_previous);
+        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ::close(lowestFree);
+        rlimit limited = _previous;
+        limited.rlim_cur = rlim_t(lowestFree);
+        setrlimit(RLIMIT_NOFILE, &limited);
+    }
+    ~NoFreeDescriptors() { setrlimit(RLIMIT_NOFILE, &_previous); }
+    NoFreeDescriptors(const NoFreeDescriptors &) = delete;
+    NoFreeDescriptors &operator=(const NoFreeDescriptors &) = delete;
+
+private:
+    rlimit _previous{};
+};
+
 class PersistenceTest : public FoundationTest {
 protected:
     QString storePath() const { return QDir(homePath()).filePath("store/defaults.cbor"); }
     QString archivePath() const { return QDir(fnd::Config::cachesPath()).filePath("archiveFile_42"); }
+    // The copies of unreadable files kept beside the store, oldest first.
+    QStringList quarantined() const
+    {
+        const QFileInfo store(storePath());
+        QStringList paths;
+        for (const QFileInfo &info : QDir(store.absolutePath())
+                                         .entryInfoList({store.fileName() + ".corrupt-*"}, QDir::Files,
+                                                        QDir::Time | QDir::Reversed))
+            paths << info.absoluteFilePath();
+        return paths;
+    }
 };
 
 QByteArray readAll(const QString &path)
@@ -161,6 +202,7 @@ TEST_F(PersistenceTest, SmallerIntegerAndListKindsAreStoredAsTheStoreKinds)
     UserDefaults store(storePath());
     ASSERT_TRUE(store.setValue("int", 7));
     ASSERT_TRUE(store.setValue("strings", QStringList{"SH600000", "SZ000001"}));
+    ASSERT_TRUE(store.synchronize());
     // What is read back in this run is what a later run reads from the file.
     EXPECT_TRUE(sameTyped(store.value("int"), QVariant(qint64(7))));
     EXPECT_TRUE(sameTyped(store.value("strings"), QVariantList{"SH600000", "SZ000001"}));
@@ -176,6 +218,7 @@ TEST_F(PersistenceTest, NullValueAndRemoveObjectDeleteTheKeyOnDisk)
     EXPECT_TRUE(store.setValue("QM_USER_DEFAULTS_0", QVariant()));
     EXPECT_TRUE(store.removeObject("QM_USER_DEFAULTS_1"));
     EXPECT_FALSE(store.contains("QM_USER_DEFAULTS_0"));
+    ASSERT_TRUE(store.synchronize());
     UserDefaults reopened(storePath());
     EXPECT_FALSE(reopened.contains("QM_USER_DEFAULTS_0"));
     EXPECT_FALSE(reopened.contains("QM_USER_DEFAULTS_1"));
@@ -185,10 +228,12 @@ TEST_F(PersistenceTest, StoreFileIsReadableByItsOwnerOnly)
 {
     UserDefaults store(storePath());
     ASSERT_TRUE(store.setValue("QM_USER_DEFAULTS_0", QString("secret-token")));
+    ASSERT_TRUE(store.synchronize());
     EXPECT_EQ(permissionBits(storePath()), mode_t(0600));
     // A file that was opened up by someone else is closed again on the next write.
     ::chmod(QFile::encodeName(storePath()).constData(), 0644);
     ASSERT_TRUE(store.setValue("QM_USER_DEFAULTS_1", QString("gateway-token")));
+    ASSERT_TRUE(store.synchronize());
     EXPECT_EQ(permissionBits(storePath()), mode_t(0600));
 }
 
@@ -196,6 +241,7 @@ TEST_F(PersistenceTest, UnstorableValueIsRefusedAndChangesNothing)
 {
     UserDefaults store(storePath());
     store.setValue("k", QString("before"));
+    ASSERT_TRUE(store.synchronize());
     EXPECT_FALSE(store.setValue("k", QVariantList{QString("ok"), QDateTime::currentDateTime()}));
     EXPECT_TRUE(sameTyped(store.value("k"), QString("before")));
     EXPECT_TRUE(sameTyped(UserDefaults(storePath()).value("k"), QString("before")));
@@ -227,21 +273,108 @@ TEST_F(PersistenceTest, UnreadableStoreFileStartsEmptyAndIsKeptAside)
         writeAll(storePath(), c.bytes);
         UserDefaults store(storePath());
         EXPECT_FALSE(store.contains("k"));
-        EXPECT_EQ(readAll(storePath() + ".corrupt"), c.bytes);
+        ASSERT_EQ(quarantined().size(), 1);
+        EXPECT_EQ(readAll(quarantined().first()), c.bytes);
         EXPECT_TRUE(store.setValue("k", QString("fresh")));
+        EXPECT_TRUE(store.synchronize());
         EXPECT_TRUE(sameTyped(UserDefaults(storePath()).value("k"), QString("fresh")));
-        QFile::remove(storePath() + ".corrupt");
+        QFile::remove(quarantined().first());
     }
+}
+
+TEST_F(PersistenceTest, EveryUnreadableFileIsKeptUnderItsOwnName)
+{
+    writeAll(storePath(), "first broken file");
+    (void)UserDefaults(storePath()).contains("k");
+    writeAll(storePath(), "second broken file");
+    UserDefaults store(storePath());
+    EXPECT_FALSE(store.contains("k"));
+
+    const QStringList copies = quarantined();
+    ASSERT_EQ(copies.size(), 2);
+    QList<QByteArray> kept{readAll(copies[0]), readAll(copies[1])};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (QList<QByteArray>{"first broken file", "second broken file"}));
+}
+
+TEST_F(PersistenceTest, AFileThatCannotBeOpenedIsKeptAndThisRunsChangesJoinItLater)
+{
+    const QByteArray stored = *fnd::PropertyList::encode(
+        QVariantMap{{"QM_USER_DEFAULTS_0", QString("login-token")}, {"k", QString("old")}});
+    struct Case {
+        const char *name;
+        // Makes the file unopenable while `run` runs, then lets it be read again.
+        std::function<void(const std::function<void()> &run)> unopenable;
+    };
+    const Case cases[] = {
+        {"a folder in its place",
+         [&](const std::function<void()> &run) {
+             QFile::remove(storePath());
+             ASSERT_TRUE(QDir().mkpath(storePath()));
+             run();
+             ASSERT_TRUE(QDir(storePath()).removeRecursively());
+             writeAll(storePath(), stored);
+         }},
+        {"no file descriptors left",
+         [&](const std::function<void()> &run) {
+             writeAll(storePath(), stored);
+             NoFreeDescriptors limit;
+             run();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<UserDefaults> store;
+        c.unopenable([&] {
+            store = std::make_unique<UserDefaults>(storePath());
+            EXPECT_FALSE(store->contains("QM_USER_DEFAULTS_0"));
+            EXPECT_TRUE(store->setValue("k", QString("this run")));
+            EXPECT_TRUE(store->setValue("n", qint64(7)));
+            EXPECT_TRUE(sameTyped(store->value("k"), QString("this run"))) << "runs from memory";
+            EXPECT_FALSE(store->synchronize()) << "the unread file is not replaced";
+        });
+        EXPECT_TRUE(quarantined().isEmpty()) << "nothing was wrong with the file itself";
+
+        ASSERT_TRUE(store->synchronize());
+        UserDefaults reopened(storePath());
+        EXPECT_TRUE(sameTyped(reopened.value("QM_USER_DEFAULTS_0"), QString("login-token")));
+        EXPECT_TRUE(sameTyped(reopened.value("k"), QString("this run")));
+        EXPECT_TRUE(sameTyped(reopened.value("n"), qint64(7)));
+        EXPECT_TRUE(sameTyped(store->value("QM_USER_DEFAULTS_0"), QString("login-token")));
+    }
+}
+
+TEST_F(PersistenceTest, ChangesOfOnePassAreOneWriteAndReadBackAtOnce)
+{
+    UserDefaults store(storePath());
+    ASSERT_TRUE(store.setValue("first", true));
+    ASSERT_TRUE(store.synchronize());
+    qmtest::FileReplacements writes(storePath());
+    ASSERT_TRUE(writes.isValid());
+
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(store.setValue(QString("k%1").arg(i % 4), qint64(i)));
+        EXPECT_TRUE(sameTyped(store.value(QString("k%1").arg(i % 4)), qint64(i)));
+    }
+    EXPECT_EQ(writes.count(), 0) << "nothing is written while the pass runs";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.hasPendingChanges(); }));
+    EXPECT_EQ(writes.count(), 1);
+    UserDefaults reopened(storePath());
+    EXPECT_TRUE(sameTyped(reopened.value("k3"), qint64(19)));
+    EXPECT_TRUE(sameTyped(reopened.value("first"), true));
 }
 
 TEST_F(PersistenceTest, FailedWriteKeepsTheOldFileAndTheValueForThisRun)
 {
     UserDefaults store(storePath());
     ASSERT_TRUE(store.setValue("small", QString("kept")));
+    ASSERT_TRUE(store.synchronize());
     const QByteArray before = readAll(storePath());
     {
         FileSizeLimit limit(1024);
-        EXPECT_FALSE(store.setValue("large", largeTree()));
+        EXPECT_TRUE(store.setValue("large", largeTree()));
+        EXPECT_FALSE(store.synchronize());
     }
     EXPECT_EQ(readAll(storePath()), before);
     EXPECT_TRUE(store.contains("large"));
@@ -251,6 +384,7 @@ TEST_F(PersistenceTest, FailedWriteKeepsTheOldFileAndTheValueForThisRun)
 TEST_F(PersistenceTest, StandardStoreFollowsTheHomeFolder)
 {
     UserDefaults::standard().setValue("QM_USER_DEFAULTS_3", true);
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
     EXPECT_TRUE(UserDefaults::standard().filePath().startsWith(homePath()));
     EXPECT_TRUE(QFile::exists(UserDefaults::standard().filePath()));
     const QByteArray firstHome = qgetenv("QUILLMERE_HOME");
@@ -302,5 +436,48 @@ TEST_F(PersistenceTest, UnarchivableValueLeavesTheOldFileIntact)
     EXPECT_FALSE(KeyedArchive::archiveRootObject(
         QVariantMap{{"when", QDateTime::currentDateTime()}}, archivePath()));
     EXPECT_FALSE(KeyedArchive::archiveRootObject(QVariant(), archivePath()));
+    EXPECT_TRUE(sameTyped(KeyedArchive::unarchiveObjectWithFile(archivePath()), replyTree()));
+}
+
+TEST_F(PersistenceTest, BackgroundArchivesLandInOrderOwnerOnlyAndReportOnTheMainThread)
+{
+    const QString folder = QFileInfo(archivePath()).absolutePath();
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    constexpr int kWrites = 30;
+    int reported = 0;
+    bool allOk = true;
+    bool allOnMain = true;
+    QObject context;
+    for (int i = 0; i < kWrites; ++i) {
+        KeyedArchive::archiveRootObjectInBackground(QVariantMap{{"version", qint64(i)}}, archivePath(), &context,
+                                                    [&](bool ok) {
+                                                        ++reported;
+                                                        allOk = allOk && ok;
+                                                        allOnMain = allOnMain
+                                                            && QThread::currentThread() == qApp->thread();
+                                                    });
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reported == kWrites; }));
+    EXPECT_TRUE(allOk);
+    EXPECT_TRUE(allOnMain);
+    EXPECT_TRUE(sameTyped(KeyedArchive::unarchiveObjectWithFile(archivePath()),
+                          QVariantMap{{"version", qint64(kWrites - 1)}}))
+        << "the last write asked for is the one that stays";
+    EXPECT_EQ(permissionBits(archivePath()), mode_t(0600));
+    EXPECT_EQ(permissionBits(folder), mode_t(0700));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"archiveFile_42"}) << "no temporary file is left";
+}
+
+TEST_F(PersistenceTest, BackgroundArchiveOfAGoneOwnerReportsNothing)
+{
+    int reported = 0;
+    {
+        QObject context;
+        KeyedArchive::archiveRootObjectInBackground(replyTree(), archivePath(), &context,
+                                                    [&](bool) { ++reported; });
+        ASSERT_TRUE(KeyedArchive::waitForPendingWrites(5000));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reported, 0);
     EXPECT_TRUE(sameTyped(KeyedArchive::unarchiveObjectWithFile(archivePath()), replyTree()));
 }

@@ -167,11 +167,24 @@ TEST_F(BaseVCTest, RightItemTapReachesTheScreenWithTheButton)
 
 TEST_F(BaseVCTest, TapAfterTheScreenIsGoneDoesNothing)
 {
-    auto *orphan = new RecordingScreen();
+    // Counts outside the screen, so a tap that still reached it would show.
+    class CountingScreen : public QVNBaseVC {
+    public:
+        explicit CountingScreen(int *taps) : _taps(taps) {}
+        void rightButtonClick(ui::View *) override { ++*_taps; }
+
+    private:
+        int *_taps;
+    };
+    int taps = 0;
+    auto *orphan = new CountingScreen(&taps);
     std::unique_ptr<ui::Button> button(orphan->createButton(false, 2));
+    button->sendActionsForTap();
+    ASSERT_EQ(taps, 1) << "the button is wired to the screen";
+
     delete orphan;
-    button->sendActionsForTap(); // must not reach the deleted screen
-    SUCCEED();
+    button->sendActionsForTap();
+    EXPECT_EQ(taps, 1);
 }
 
 TEST_F(BaseVCTest, TitleImageControlIsMadeOnceThenOnlyUpdated)

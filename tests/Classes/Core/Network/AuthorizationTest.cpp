@@ -1,7 +1,6 @@
 // The headers that identify the app and the user, the forced logout on a 401
 // "unauthorized" reply, and the market-data token fetch.
 #include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Platform/UI/AlertController.h"
 #include "tests/Classes/Core/Network/NetworkTest.h"
 #include "tests/Classes/Core/Network/SignalRecorder.h"
 
@@ -11,12 +10,22 @@
 namespace {
 
 const QString kEchoPath = QStringLiteral("/main/echo");
-const QString kForcedLogoutMessage = QString::fromUtf8(QVNNetWorkRequest::kForcedLogoutMessage);
-const QString kForcedLogoutButton = QString::fromUtf8(QVNNetWorkRequest::kForcedLogoutButton);
 const QString kLoginToken = QStringLiteral("login-token-1");
 
 class AuthorizationTest : public NetworkTest {
 protected:
+    void SetUp() override
+    {
+        NetworkTest::SetUp();
+        _forcedLogoutSubscription =
+            client().forcedLogouts().subscribe([this](const rx::Unit &) { ++forcedLogouts; });
+    }
+    void TearDown() override
+    {
+        _forcedLogoutSubscription.dispose();
+        NetworkTest::TearDown();
+    }
+
     // Sends one request and waits for its result.
     void finish(const rx::Signal<QJsonObject> &signal)
     {
@@ -33,15 +42,11 @@ protected:
         return recorder.errors.value(0);
     }
 
-    static QList<ui::AlertController *> forcedLogoutAlerts()
-    {
-        QList<ui::AlertController *> found;
-        for (ui::AlertController *alert : ui::AlertController::visibleAlerts()) {
-            if (alert->message() == kForcedLogoutMessage)
-                found.append(alert);
-        }
-        return found;
-    }
+    // Times the client told the shell that the server ended the login.
+    int forcedLogouts = 0;
+
+private:
+    rx::Disposable _forcedLogoutSubscription;
 };
 
 } // namespace
@@ -102,41 +107,26 @@ TEST_F(AuthorizationTest, BearerHeaderGoesToTheApiOnlyWhileLoggedIn)
     EXPECT_TRUE(lastRequestFor(kEchoPath).header("Authorization").isEmpty()) << "not kept after logout";
 }
 
-TEST_F(AuthorizationTest, UnauthorizedReplyWhileLoggedInLogsOutWithOneAlert)
+TEST_F(AuthorizationTest, UnauthorizedReplyWhileLoggedInLogsOutAndTellsTheShellOnce)
 {
     CustomUserDefault::setLoginToken(kLoginToken);
     const rx::Error error = unauthorizedEcho(R"({"message":"unauthorized"})");
     EXPECT_EQ(error.code, 401);
     EXPECT_TRUE(CustomUserDefault::getLoginToken().isEmpty()) << "the token is removed";
-    ASSERT_EQ(forcedLogoutAlerts().size(), 1);
-    ui::AlertController *alert = forcedLogoutAlerts().first();
-    EXPECT_TRUE(alert->title().isEmpty());
-    EXPECT_EQ(alert->buttonTitles(), QStringList{kForcedLogoutButton});
+    EXPECT_EQ(forcedLogouts, 1);
 
     // Logged out now: the same reply changes nothing.
     unauthorizedEcho(R"({"message":"unauthorized"})");
-    EXPECT_EQ(forcedLogoutAlerts().size(), 1);
+    EXPECT_EQ(forcedLogouts, 1);
 
-    EXPECT_TRUE(alert->tapButtonWithTitle(kForcedLogoutButton));
-    EXPECT_TRUE(forcedLogoutAlerts().isEmpty()) << "the button only closes the alert";
-    EXPECT_TRUE(CustomUserDefault::getLoginToken().isEmpty());
-}
-
-TEST_F(AuthorizationTest, SecondForcedLogoutReplacesTheAlertStillOnScreen)
-{
-    CustomUserDefault::setLoginToken(kLoginToken);
-    unauthorizedEcho(R"({"message":"unauthorized"})");
-    ASSERT_EQ(forcedLogoutAlerts().size(), 1);
-    const QPointer<ui::AlertController> first = forcedLogoutAlerts().first();
-
+    // A new login ended the same way is told again.
     CustomUserDefault::setLoginToken(QStringLiteral("login-token-2"));
     unauthorizedEcho(R"({"message":"unauthorized"})");
-    ASSERT_EQ(forcedLogoutAlerts().size(), 1) << "alerts never stack";
-    EXPECT_NE(forcedLogoutAlerts().first(), first.data());
+    EXPECT_EQ(forcedLogouts, 2);
     EXPECT_TRUE(CustomUserDefault::getLoginToken().isEmpty());
 }
 
-TEST_F(AuthorizationTest, OtherFailuresShowNoAlertAndKeepTheLogin)
+TEST_F(AuthorizationTest, OtherFailuresKeepTheLogin)
 {
     struct Case {
         const char *name;
@@ -155,15 +145,15 @@ TEST_F(AuthorizationTest, OtherFailuresShowNoAlertAndKeepTheLogin)
         SCOPED_TRACE(c.name);
         const rx::Error error = unauthorizedEcho(c.body, c.status);
         EXPECT_EQ(error.code, c.status);
-        EXPECT_TRUE(ui::AlertController::visibleAlerts().isEmpty());
+        EXPECT_EQ(forcedLogouts, 0);
         EXPECT_EQ(CustomUserDefault::getLoginToken(), kLoginToken);
     }
 }
 
-TEST_F(AuthorizationTest, UnauthorizedReplyWhileLoggedOutShowsNothing)
+TEST_F(AuthorizationTest, UnauthorizedReplyWhileLoggedOutTellsNothing)
 {
     unauthorizedEcho(R"({"message":"unauthorized"})");
-    EXPECT_TRUE(ui::AlertController::visibleAlerts().isEmpty());
+    EXPECT_EQ(forcedLogouts, 0);
 }
 
 TEST_F(AuthorizationTest, AbsoluteGetHasNoUnauthorizedHandling)
@@ -174,7 +164,7 @@ TEST_F(AuthorizationTest, AbsoluteGetHasNoUnauthorizedHandling)
     ASSERT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs));
     ASSERT_EQ(recorder.errors.size(), 1);
     EXPECT_EQ(recorder.errors.first().code, 401);
-    EXPECT_TRUE(ui::AlertController::visibleAlerts().isEmpty());
+    EXPECT_EQ(forcedLogouts, 0);
     EXPECT_EQ(CustomUserDefault::getLoginToken(), kLoginToken);
 }
 
@@ -247,7 +237,7 @@ TEST_F(AuthorizationTest, TokenFetchRefusedAsUnauthorizedRunsTheLogoutAndSendsNo
     CustomUserDefault::setLoginToken(kLoginToken);
     gateway().setSecretKey(QStringLiteral("another-secret"));
     SignalRecorder recorder(client().getGatewayAccessToken());
-    ASSERT_TRUE(qmtest::waitFor([&] { return !forcedLogoutAlerts().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(qmtest::waitFor([&] { return forcedLogouts == 1; }, kWaitMs));
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(recorder.gotAnything());
     EXPECT_TRUE(CustomUserDefault::getLoginToken().isEmpty());

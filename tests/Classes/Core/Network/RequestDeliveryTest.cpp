@@ -89,6 +89,7 @@ TEST_F(RequestDeliveryTest, ArchivedGetWithoutACopySendsOneValueAndStoresIt)
     SignalRecorder recorder(headlines());
     ASSERT_TRUE(qmtest::waitFor([&] { return !recorder.values.isEmpty(); }, kWaitMs));
     EXPECT_TRUE(waitUntilIdle());
+    ASSERT_TRUE(fnd::KeyedArchive::waitForPendingWrites(kWaitMs));
 
     ASSERT_EQ(recorder.values.size(), 1);
     EXPECT_FALSE(recorder.values.first().contains("IsArchiveData"));
@@ -104,6 +105,7 @@ TEST_F(RequestDeliveryTest, ArchivedGetSendsTheStoredCopyFirstThenTheFreshReply)
         SignalRecorder first(headlines());
         ASSERT_TRUE(qmtest::waitFor([&] { return !first.values.isEmpty(); }, kWaitMs));
     }
+    ASSERT_TRUE(fnd::KeyedArchive::waitForPendingWrites(kWaitMs));
     // The copy is kept per address, whatever the parameters.
     const rx::Signal<QJsonObject> signal = headlines({{"page", 1}, {"days", "7"}});
     SignalRecorder recorder(signal);
@@ -118,6 +120,7 @@ TEST_F(RequestDeliveryTest, ArchivedGetSendsTheStoredCopyFirstThenTheFreshReply)
 
     SignalRecorder late(signal);
     EXPECT_EQ(late.values, recorder.values) << "a late subscriber gets both";
+    ASSERT_TRUE(fnd::KeyedArchive::waitForPendingWrites(kWaitMs));
     const QVariant stored = fnd::KeyedArchive::unarchiveObjectWithFile(headlinesArchivePath());
     EXPECT_EQ(QJsonObject::fromVariantMap(stored.toMap()), fresh) << "the fresh reply replaces the copy";
 }
@@ -128,6 +131,7 @@ TEST_F(RequestDeliveryTest, ArchivedGetWhoseFreshRequestFailsSendsTheCopyThenThe
         SignalRecorder first(headlines());
         ASSERT_TRUE(qmtest::waitFor([&] { return !first.values.isEmpty(); }, kWaitMs));
     }
+    ASSERT_TRUE(fnd::KeyedArchive::waitForPendingWrites(kWaitMs));
     gateway().setNextReply(kHeadlinesPath, 503, "application/json", R"({"message":"systemError"})");
     SignalRecorder recorder(headlines());
     ASSERT_TRUE(qmtest::waitFor([&] { return !recorder.errors.isEmpty(); }, kWaitMs));
@@ -149,6 +153,7 @@ TEST_F(RequestDeliveryTest, UnreadableCopyIsSkipped)
     SignalRecorder recorder(headlines());
     ASSERT_TRUE(qmtest::waitFor([&] { return !recorder.values.isEmpty(); }, kWaitMs));
     EXPECT_TRUE(waitUntilIdle());
+    ASSERT_TRUE(fnd::KeyedArchive::waitForPendingWrites(kWaitMs));
     ASSERT_EQ(recorder.values.size(), 1);
     EXPECT_FALSE(recorder.values.first().contains("IsArchiveData"));
 }

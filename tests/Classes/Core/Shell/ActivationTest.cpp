@@ -1,13 +1,17 @@
 // Becoming active (access token, WebSocket, profile refresh) and going to the background.
 #include "tests/Classes/Core/Shell/ShellTest.h"
 
+#include "Classes/Core/RealTime/QVNWebSocketManager.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/UserProfileSource.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Window.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QUrlQuery>
+
+#include <functional>
 
 using State = ui::Application::State;
 
@@ -19,6 +23,26 @@ constexpr char kStaleToken[] = "stale-token";
 constexpr int kReplyDelayMs = 300;
 // How long "nothing happens" is watched for.
 constexpr int kQuietMs = 800;
+
+// The account layer's profile source, answering with a profile or an error.
+struct CountingProfileSource : UserProfileSource {
+    std::optional<rx::Error> failure;
+    int asked = 0;
+    std::optional<QVNUserInfoModel> userModel() const override { return std::nullopt; }
+    void setUserModel(const QVNUserInfoModel &) override {}
+    std::optional<rx::Signal<QVNUserInfoModel>> getUserInfo() override
+    {
+        ++asked;
+        if (failure)
+            return rx::Signal<QVNUserInfoModel>::error(*failure);
+        return rx::Signal<QVNUserInfoModel>::just(QVNUserInfoModel());
+    }
+};
+
+bool socketIsOpen()
+{
+    return QVNWebSocketManager::shareManager().readyState() == QVNWebSocketManager::OPEN;
+}
 
 QString socketToken(const QList<gw::LoggedRequest> &upgrades)
 {
@@ -47,22 +71,77 @@ TEST_F(ShellTest, ActivationFetchesATokenStoresItAndOpensTheSocketWithIt)
     EXPECT_EQ(socketToken(requestsTo(QStringLiteral("/ws"))), token);
 }
 
-TEST_F(ShellTest, BecomingActiveAgainStoresTheNewTokenAndCallsOpenAgain)
+TEST_F(ShellTest, AReturnAfterALostFocusKeepsTheLiveSocketAndSendsNothing)
 {
-    delegate().applicationDidBecomeActive();
-    ASSERT_TRUE(qmtest::waitFor([&] { return gateway().webSocketCount() == 1; }));
-    const QString first = CustomUserDefault::getGatewayAccessToken();
-    EXPECT_EQ(socketToken(requestsTo(QStringLiteral("/ws"))), first);
+    CountingProfileSource profiles;
+    CustomUserDefault::setUserProfileSource(&profiles);
+    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    setState(State::Active);
+    ASSERT_TRUE(qmtest::waitFor([&] { return socketIsOpen() && gateway().webSocketCount() == 1; }));
+    ASSERT_EQ(profiles.asked, 1);
+    gateway().clearLog();
 
+    // Another window comes to the front and goes again.
+    setState(State::Inactive);
+    setState(State::Active);
+
+    EXPECT_FALSE(qmtest::waitFor(
+        [&] {
+            return !gateway().requests().isEmpty() || !gateway().wsFrames().isEmpty()
+                || gateway().webSocketCount() != 1;
+        },
+        kQuietMs));
+    EXPECT_TRUE(socketIsOpen());
+    EXPECT_EQ(profiles.asked, 1) << "the profile is asked for once per stay in the foreground";
+    CustomUserDefault::setUserProfileSource(nullptr);
+}
+
+TEST_F(ShellTest, BecomingActiveTwiceBeforeTheSocketOpensFetchesTwiceAndOpensOnce)
+{
+    gateway().setDelay(kReplyDelayMs);
+    setState(State::Active);
     delegate().applicationDidBecomeActive();
 
-    // Opening an open socket closes it to remake it; the app is not active here, so
-    // it stays closed and shows that open was called.
-    ASSERT_TRUE(qmtest::waitFor([&] {
-        return CustomUserDefault::getGatewayAccessToken() != first && gateway().webSocketCount() == 0;
-    }));
-    EXPECT_EQ(requestsTo(QString::fromLatin1(kTokenPath)).size(), 2);
+    ASSERT_TRUE(qmtest::waitFor([&] { return requestsTo(QString::fromLatin1(kTokenPath)).size() == 2; }));
+    ASSERT_TRUE(qmtest::waitFor([&] { return socketIsOpen(); }));
+    EXPECT_FALSE(qmtest::waitFor([&] { return requestsTo(QStringLiteral("/ws")).size() > 1; },
+                                 kReplyDelayMs + kQuietMs))
+        << "the second token does not remake the socket that the first one opened";
+    EXPECT_EQ(gateway().webSocketCount(), 1);
     EXPECT_TRUE(gateway().isAccessToken(CustomUserDefault::getGatewayAccessToken()));
+}
+
+TEST_F(ShellTest, AMinimisedOrHiddenWindowIsTheBackgroundAndComingBackOpensOnce)
+{
+    struct Case {
+        const char *name;
+        std::function<void(ui::Window &)> leave;
+        std::function<void(ui::Window &)> comeBack;
+    };
+    const Case cases[] = {
+        {"minimised", [](ui::Window &w) { w.showMinimized(); }, [](ui::Window &w) { w.showNormal(); }},
+        {"hidden", [](ui::Window &w) { w.hide(); }, [](ui::Window &w) { w.show(); }},
+    };
+    auto &application = ui::Application::sharedApplication();
+    window().makeKeyAndVisible();
+    window().activateWindow();
+    ASSERT_TRUE(qmtest::waitFor([&] { return application.applicationState() == State::Active; }));
+    ASSERT_TRUE(qmtest::waitFor([&] { return socketIsOpen() && gateway().webSocketCount() == 1; }));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.leave(window());
+        EXPECT_EQ(application.applicationState(), State::Background);
+        ASSERT_TRUE(qmtest::waitFor([&] { return gateway().webSocketCount() == 0; }));
+        gateway().clearLog();
+
+        c.comeBack(window());
+        window().activateWindow();
+
+        ASSERT_TRUE(qmtest::waitFor([&] { return application.applicationState() == State::Active; }));
+        ASSERT_TRUE(qmtest::waitFor([&] { return socketIsOpen() && gateway().webSocketCount() == 1; }));
+        EXPECT_FALSE(qmtest::waitFor([&] { return requestsTo(QStringLiteral("/ws")).size() > 1; }, kQuietMs));
+        EXPECT_EQ(requestsTo(QString::fromLatin1(kTokenPath)).size(), 1);
+    }
 }
 
 TEST_F(ShellTest, AReplyWithoutATokenRemovesTheStoredOneAndStillOpens)
@@ -117,20 +196,6 @@ TEST_F(ShellTest, AFailedFetchLeavesTheStoredTokenAndOpensNothing)
 
 TEST_F(ShellTest, ActivationRefreshesTheProfileOfALoggedInUser)
 {
-    // The account layer's profile source, answering with a profile or an error.
-    struct ProfileSource : UserProfileSource {
-        std::optional<rx::Error> failure;
-        int asked = 0;
-        std::optional<QVNUserInfoModel> userModel() const override { return std::nullopt; }
-        void setUserModel(const QVNUserInfoModel &) override {}
-        std::optional<rx::Signal<QVNUserInfoModel>> getUserInfo() override
-        {
-            ++asked;
-            if (failure)
-                return rx::Signal<QVNUserInfoModel>::error(*failure);
-            return rx::Signal<QVNUserInfoModel>::just(QVNUserInfoModel());
-        }
-    };
     struct Case {
         const char *name;
         bool loggedIn;
@@ -145,7 +210,7 @@ TEST_F(ShellTest, ActivationRefreshesTheProfileOfALoggedInUser)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ProfileSource source;
+        CountingProfileSource source;
         if (c.fails)
             source.failure = rx::Error{500, QStringLiteral("http"), QStringLiteral("systemError"), {}};
         CustomUserDefault::setUserProfileSource(&source);
@@ -160,6 +225,7 @@ TEST_F(ShellTest, ActivationRefreshesTheProfileOfALoggedInUser)
             [&](const fnd::Notification &) { ++notices; });
 
         delegate().applicationDidBecomeActive();
+        delegate().applicationDidEnterBackground();
         CustomUserDefault::setUserProfileSource(nullptr);
 
         EXPECT_EQ(source.asked, c.wantAsked);

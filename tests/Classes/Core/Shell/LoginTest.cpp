@@ -1,15 +1,18 @@
 // The app-wide services: login, presenting over the selected tab, the screen on view.
 #include "tests/Classes/Core/Shell/ShellTest.h"
 
+#include "Classes/Core/Network/QVNNetWorkRequest.h"
 #include "Classes/Core/Shell/MainTabBarController.h"
 #include "Classes/Core/Shell/QVNStartViewController.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QJsonObject>
 
 namespace {
 
@@ -165,4 +168,42 @@ TEST_F(ShellTest, WeChatUrlsGoToTheWeChatLibrary)
     EXPECT_TRUE(delegate().openURL(QUrl(scheme + QStringLiteral("://oauth?code=abc")), {}));
     EXPECT_FALSE(delegate().openURL(QUrl(QStringLiteral("https://example.org/x")), {}));
     EXPECT_EQ(svc::WeChatApi::handledUrls().size(), 1);
+}
+
+TEST_F(ShellTest, ALoginTheServerEndedShowsOneAlertOverTheScreen)
+{
+    showTabShell();
+    const QString message = QString::fromUtf8(AppDelegate::kForcedLogoutMessage);
+    const QString button = QString::fromUtf8(AppDelegate::kForcedLogoutButton);
+    const auto forcedLogoutAlerts = [&] {
+        QList<ui::AlertController *> found;
+        for (ui::AlertController *alert : alerts()) {
+            if (alert->message() == message)
+                found.append(alert);
+        }
+        return found;
+    };
+    const auto endLoginOnTheServer = [&] {
+        CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+        gateway().setNextReply(QStringLiteral("/main/users/me"), 401, "application/json",
+                               R"({"message":"unauthorized"})");
+        rx::Disposable request = QVNNetWorkRequest::shareRequest()
+                                     .getWithMethod(QStringLiteral("users/me"), {})
+                                     .subscribe([](const QJsonObject &) {}, [](const rx::Error &) {});
+        EXPECT_TRUE(qmtest::waitFor([] { return CustomUserDefault::getLoginToken().isEmpty(); }));
+    };
+
+    endLoginOnTheServer();
+    ASSERT_EQ(forcedLogoutAlerts().size(), 1);
+    const QPointer<ui::AlertController> first = forcedLogoutAlerts().first();
+    EXPECT_TRUE(first->title().isEmpty());
+    EXPECT_EQ(first->buttonTitles(), QStringList{button});
+
+    endLoginOnTheServer();
+    ASSERT_EQ(forcedLogoutAlerts().size(), 1) << "alerts never stack";
+    EXPECT_NE(forcedLogoutAlerts().first(), first.data());
+
+    EXPECT_TRUE(forcedLogoutAlerts().first()->tapButtonWithTitle(button));
+    EXPECT_TRUE(forcedLogoutAlerts().isEmpty()) << "the button only closes the alert";
+    EXPECT_TRUE(CustomUserDefault::getLoginToken().isEmpty());
 }

@@ -4,11 +4,14 @@
 #include "Classes/Core/Storage/UserProfileSource.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Reactive/Subject.h"
+#include "tests/support/TestHelpers.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -273,7 +276,50 @@ TEST_F(CustomUserDefaultTest, ProfileRefreshGoesThroughTheInstalledSource)
     EXPECT_EQ(mobile, QStringLiteral("13800000000"));
 }
 
-TEST(CustomUserDefaultVersion, AppVersionIsKnown)
+TEST(CustomUserDefaultVersion, AppVersionIsTheApplicationsElseTheBuilds)
 {
-    EXPECT_FALSE(CustomUserDefault::getAppVersion().isEmpty());
+    const QString before = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QString());
+    EXPECT_EQ(CustomUserDefault::getAppVersion(), QStringLiteral(QM_TEST_PROJECT_VERSION));
+    QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
+    EXPECT_EQ(CustomUserDefault::getAppVersion(), QStringLiteral("9.8.7"));
+    QCoreApplication::setApplicationVersion(before);
+}
+
+TEST_F(CustomUserDefaultTest, TokensAreOnDiskBeforeTheSetterReturnsOtherSettingsAtTheEndOfThePass)
+{
+    const QString file = fnd::UserDefaults::standard().filePath();
+    // What a crash right now would leave: the file as it is on disk.
+    const auto onDisk = [&file](int key) {
+        return fnd::UserDefaults(file).value(CustomUserDefault::getRealKeyForKey(key));
+    };
+    struct Case {
+        const char *name;
+        int key;
+        std::function<void()> write;
+        QVariant want;
+    };
+    const Case tokens[] = {
+        {"login token", CustomUserDefault::kLoginTokenKey,
+         [] { CustomUserDefault::setLoginToken(QStringLiteral("login-1")); }, QStringLiteral("login-1")},
+        {"login token removed", CustomUserDefault::kLoginTokenKey, [] { CustomUserDefault::removeLoginToken(); },
+         QVariant()},
+        {"gateway token", CustomUserDefault::kGatewayAccessTokenKey,
+         [] { CustomUserDefault::setValue(QStringLiteral("gw-1"), CustomUserDefault::kGatewayAccessTokenKey); },
+         QStringLiteral("gw-1")},
+        {"device token", CustomUserDefault::kDeviceTokenKey,
+         [] { CustomUserDefault::setValue(QByteArray("\x01\x02", 2), CustomUserDefault::kDeviceTokenKey); },
+         QByteArray("\x01\x02", 2)},
+    };
+    for (const Case &c : tokens) {
+        SCOPED_TRACE(c.name);
+        c.write();
+        EXPECT_EQ(onDisk(c.key), c.want);
+    }
+
+    CustomUserDefault::setInteger(7, CustomUserDefault::kGlobalMarketVersionKey);
+    EXPECT_EQ(CustomUserDefault::getGlobalMarketVersion(), 7) << "read back at once";
+    EXPECT_FALSE(onDisk(CustomUserDefault::kGlobalMarketVersionKey).isValid()) << "written with the pass";
+    ASSERT_TRUE(qmtest::waitFor([] { return !fnd::UserDefaults::standard().hasPendingChanges(); }));
+    EXPECT_EQ(onDisk(CustomUserDefault::kGlobalMarketVersionKey), QVariant(qint64(7)));
 }

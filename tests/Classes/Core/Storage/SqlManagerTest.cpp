@@ -9,7 +9,10 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -427,6 +430,54 @@ TEST_F(SqlManagerTest, IpoSaveSkipsStoredRecordsAndKeepsTheRest)
               (QStringList{"SZ002001", "iSZ002001", "702001", "9.87", "新股SZ002001", "0"}));
     EXPECT_EQ(rows[2].value(0), QStringLiteral("SZ300001"));
     EXPECT_TRUE(manager.didHasNewStocksAddToCalendar());
+}
+
+TEST_F(SqlManagerTest, IpoBatchIsStoredWholeOrNotAtAll)
+{
+    SqlManager &manager = SqlManager::shareManager();
+    // The third record of the batch is refused by the database itself.
+    execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON NewStocks WHEN NEW.eCode = 'SZ300002' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const QList<QVNNewStockModel> batch{ipo("SH732001"), ipo("SZ300001"), ipo("SZ300002"), ipo("SZ300003")};
+
+    manager.saveNewStocks(batch);
+
+    EXPECT_EQ(query(QStringLiteral("select count(*) from NewStocks")).value(0).value(0), QStringLiteral("0"))
+        << "the records before the failure went with it";
+    EXPECT_EQ(logCount(QStringLiteral("save NewStocks table failed")), 1);
+    EXPECT_FALSE(manager.didHasNewStocksAddToCalendar());
+
+    execute(QStringLiteral("DROP TRIGGER refuse"));
+    manager.saveNewStocks(batch);
+    EXPECT_EQ(query(QStringLiteral("select eCode from NewStocks order by ID")),
+              (QList<QStringList>{{"SH732001"}, {"SZ300001"}, {"SZ300002"}, {"SZ300003"}}));
+}
+
+TEST_F(SqlManagerTest, AWriteWaitsForAnotherConnectionsLock)
+{
+    SqlManager &manager = SqlManager::shareManager();
+    constexpr auto kHeldFor = std::chrono::milliseconds(400);
+    std::atomic<bool> locked{false};
+    // Another process on the same file (a second copy of the app) holding the write lock.
+    std::thread other([&] {
+        sqlite3 *connection = nullptr;
+        sqlite3_open_v2(databasePath().toUtf8().constData(), &connection, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        locked = true;
+        std::this_thread::sleep_for(kHeldFor);
+        sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(connection);
+    });
+    while (!locked)
+        std::this_thread::yield();
+
+    manager.savePortifolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行")));
+    manager.saveNewStocks({ipo("SH732001"), ipo("SZ300001")});
+    other.join();
+
+    EXPECT_EQ(codes(manager.getPortifolioStocksArray()), QStringList{"SH600000"});
+    EXPECT_EQ(query(QStringLiteral("select count(*) from NewStocks")).value(0).value(0), QStringLiteral("2"));
+    EXPECT_EQ(logCount(QStringLiteral("failed")), 0);
 }
 
 TEST_F(SqlManagerTest, IpoPurchaseDateIsStoredInSeconds)

@@ -1,0 +1,101 @@
+#include "Platform/Foundation/SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QObject>
+
+namespace fnd {
+namespace {
+
+constexpr char kLockFileName[] = "quillmere.lock";
+constexpr char kServerPrefix[] = "quillmere-";
+constexpr int kConnectTimeoutMs = 2000;
+constexpr qsizetype kMaxRequestBytes = 64;
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString &settingsFolder)
+    : _settingsFolder(settingsFolder)
+    , _lock(std::make_unique<QLockFile>(QDir(settingsFolder).filePath(QString::fromLatin1(kLockFileName))))
+    , _context(std::make_unique<QObject>())
+{
+    // A copy that died leaves its lock behind; its process id tells it is stale.
+    _lock->setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (_server)
+        _server->close();
+    if (_holder)
+        _lock->unlock();
+}
+
+QString SingleInstance::serverName(const QString &settingsFolder)
+{
+    const QByteArray folder = QFileInfo(settingsFolder).absoluteFilePath().toUtf8();
+    const QByteArray digest = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(24);
+    return QString::fromLatin1(kServerPrefix) + QString::fromLatin1(digest);
+}
+
+bool SingleInstance::tryLock()
+{
+    if (_holder)
+        return true;
+    QDir().mkpath(_settingsFolder);
+    if (_lock->tryLock(0)) {
+        _holder = true;
+        listen();
+        return true;
+    }
+    _raisedHolder = askHolderToRaise();
+    return false;
+}
+
+void SingleInstance::setRaiseHandler(std::function<void()> handler)
+{
+    _raiseHandler = std::move(handler);
+}
+
+void SingleInstance::listen()
+{
+    const QString name = serverName(_settingsFolder);
+    // Holding the lock, any socket of that name is a dead copy's leftover.
+    QLocalServer::removeServer(name);
+    _server = new QLocalServer(_context.get());
+    _server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!_server->listen(name)) {
+        qWarning().noquote() << "SingleInstance: cannot listen for later copies:" << _server->errorString();
+        return;
+    }
+    QObject::connect(_server, &QLocalServer::newConnection, _context.get(), [this] {
+        while (QLocalSocket *socket = _server->nextPendingConnection()) {
+            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+                const QByteArray request = socket->read(kMaxRequestBytes);
+                socket->disconnectFromServer();
+                if (request == kRaiseRequest && _raiseHandler)
+                    _raiseHandler();
+            });
+        }
+    });
+}
+
+bool SingleInstance::askHolderToRaise() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName(_settingsFolder));
+    if (!socket.waitForConnected(kConnectTimeoutMs))
+        return false;
+    socket.write(kRaiseRequest);
+    const bool sent = socket.waitForBytesWritten(kConnectTimeoutMs);
+    socket.disconnectFromServer();
+    return sent;
+}
+
+} // namespace fnd

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+class QObject;
+
+namespace fnd {
+
+// One running copy of the app per home folder (QUILLMERE_HOME, or the platform's
+// folders when it is unset): two copies would each rewrite the settings from
+// their own memory and fight over the database.
+//
+// The first copy holds a lock file in the settings folder and listens on a local
+// socket named from that folder, open to its own user only. A later copy finds
+// the lock taken, asks the first to come to the front, and must exit. A lock left
+// by a copy that died is taken over. Main thread only.
+class SingleInstance {
+public:
+    // What a later copy sends; the holder answers nothing.
+    static constexpr char kRaiseRequest[] = "raise\n";
+
+    // `settingsFolder` is the home's settings folder (Config::settingsPath()).
+    explicit SingleInstance(const QString &settingsFolder);
+    ~SingleInstance();
+    SingleInstance(const SingleInstance &) = delete;
+    SingleInstance &operator=(const SingleInstance &) = delete;
+
+    // True when this copy now holds the folder. False when another copy holds it;
+    // that copy has then been asked to come to the front when it could be reached.
+    bool tryLock();
+    [[nodiscard]] bool isHolder() const { return _holder; }
+    // After a refused tryLock(): whether the holder got the request.
+    [[nodiscard]] bool raisedTheHolder() const { return _raisedHolder; }
+
+    // Called on the holder, on the main thread, once per later copy's request.
+    void setRaiseHandler(std::function<void()> handler);
+
+    // The local socket name for a settings folder: the same for every copy.
+    [[nodiscard]] static QString serverName(const QString &settingsFolder);
+
+private:
+    void listen();
+    bool askHolderToRaise() const;
+
+    QString _settingsFolder;
+    std::unique_ptr<QLockFile> _lock;
+    std::unique_ptr<QObject> _context;
+    QLocalServer *_server = nullptr;  // child of _context
+    std::function<void()> _raiseHandler;
+    bool _holder = false;
+    bool _raisedHolder = false;
+};
+
+} // namespace fnd
