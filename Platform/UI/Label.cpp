@@ -128,9 +128,17 @@ Label::Label(const QString &text, QWidget *parent)
 
 void Label::setText(const QString &text)
 {
-    if (_text == text)
+    if (_text == text && _textRanges.isEmpty())
         return;
     _text = text;
+    _textRanges.clear();
+    update();
+}
+
+void Label::setText(const QString &text, const QList<TextRange> &ranges)
+{
+    _text = text;
+    _textRanges = ranges;
     update();
 }
 
@@ -183,6 +191,10 @@ qreal Label::heightOfText(const QString &text, const QFont &font, qreal width, i
 void Label::paint(QPainter &painter)
 {
     const QRectF area = QRectF(rect());
+    if (!_textRanges.isEmpty()) {
+        drawTextRuns(painter, area, textRuns(_text, _font, _textColor, _textRanges), _alignment);
+        return;
+    }
     const TextBlock block = layoutText(_text, _font, area.width(), _numberOfLines, _lineBreakMode);
     if (block.lines.isEmpty())
         return;

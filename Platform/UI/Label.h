@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/UI/TextRange.h"
 #include "Platform/UI/View.h"
 
 #include <QFont>
@@ -31,6 +32,9 @@ public:
     void setNumberOfLines(int lines);
     [[nodiscard]] LineBreakMode lineBreakMode() const { return _lineBreakMode; }
     void setLineBreakMode(LineBreakMode mode);
+    // Runs of the text in their own colour or font, drawn on one line; setText() clears them.
+    [[nodiscard]] QList<TextRange> textRanges() const { return _textRanges; }
+    void setText(const QString &text, const QList<TextRange> &ranges);
 
     // The text's size within `size` (a zero or negative width is unbounded), whole points.
     [[nodiscard]] QSizeF sizeThatFits(const QSizeF &size) const override;
@@ -51,6 +55,7 @@ private:
     Qt::Alignment _alignment = Qt::AlignLeft;
     int _numberOfLines = 1;
     LineBreakMode _lineBreakMode = LineBreakMode::TruncateTail;
+    QList<TextRange> _textRanges;
 };
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "tools/gateway/Gateway.h"
 
+#include "tools/gateway/ChartRoutes.h"
 #include "tools/gateway/HttpConnection.h"
 #include "tools/gateway/MakerRoutes.h"
 #include "tools/gateway/MarketData.h"
@@ -71,6 +72,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     _tickTimer->start(kDefaultTickMs);
 
     installMarketRoutes(*this);
+    installChartRoutes(*this);
     installMakerRoutes(*this);
     installPushRoutes();
 }
@@ -267,6 +269,21 @@ void Gateway::setNextReply(const QString &path, int status, const QByteArray &co
     reply.contentType = contentType;
     reply.body = body;
     _nextReplies.insert(path, reply);
+}
+
+void Gateway::setNextMarketData(const QString &path, const QJsonObject &data)
+{
+    _nextMarketData.insert(path, data);
+}
+
+std::optional<QJsonObject> Gateway::takeNextMarketData(const QString &path)
+{
+    const auto it = _nextMarketData.constFind(path);
+    if (it == _nextMarketData.cend())
+        return std::nullopt;
+    const QJsonObject data = *it;
+    _nextMarketData.erase(it);
+    return data;
 }
 
 void Gateway::logRequest(const Request &request)

@@ -130,6 +130,9 @@ public:
     // The next request for `path` (any method) gets this reply, once.
     void setNextReply(const QString &path, int status, const QByteArray &contentType,
                       const QByteArray &body);
+    // The next WebSocket request for the market path `path` is answered with this
+    // "Data", once, whatever it asked.
+    void setNextMarketData(const QString &path, const QJsonObject &data);
 
 signals:
     void requestReceived(const gw::LoggedRequest &request);
@@ -162,6 +165,7 @@ private:
     void httpFinished();
     bool admitFrame(QWebSocket *socket, const QString &text);
     const MarketHandler *marketHandler(const QString &path) const;
+    std::optional<QJsonObject> takeNextMarketData(const QString &path);
     static QByteArray garbageBytes();
 
     void logRequest(const Request &request);
@@ -183,6 +187,7 @@ private:
     QList<HttpRoute> _routes;
     QHash<QString, MarketRoute> _marketRoutes;
     QHash<QString, Reply> _nextReplies;
+    QHash<QString, QJsonObject> _nextMarketData;
 
     QString _appId = kDefaultAppId;
     QString _secretKey = kDefaultSecretKey;

@@ -44,8 +44,16 @@ constexpr double kBuyShare = 0.5;
 const QDate kTradingDay(2025, 3, 3);
 const QTime kOpeningTime(9, 30);
 
+const QString kPennyStock = QStringLiteral("SZ000003");
+constexpr double kPennyClose = 0.85;
+const QTime kAuctionTime(9, 25);
+const QTime kAfternoonOpening(13, 0);
+constexpr int kMorningSlots = 120;
+constexpr int kSecondsPerMinute = 60;
+constexpr int kBeijingOffsetSeconds = 8 * 3600;
+
 // Codes the tests and the app's defaults name; they always trade.
-const QStringList kAlwaysTrading = {QStringLiteral("SH600000"), QStringLiteral("SZ000001")};
+const QStringList kAlwaysTrading = {QStringLiteral("SH600000"), QStringLiteral("SZ000001"), kPennyStock};
 
 const QStringList kNameHeads = {
     QStringLiteral("澄川"), QStringLiteral("云岭"), QStringLiteral("青禾"), QStringLiteral("星澜"),
@@ -100,7 +108,68 @@ MarketData::MarketData(quint32 seed)
     for (qsizetype i = 0; i < _securities.size(); ++i) {
         _securities[i].id = int(i) + 1;
         _byCode.insert(_securities.at(i).code, i);
+        openChartData(_securities[i]);
     }
+}
+
+QDate MarketData::tradingDay()
+{
+    return kTradingDay;
+}
+
+QTimeZone MarketData::beijing()
+{
+    return QTimeZone(kBeijingOffsetSeconds);
+}
+
+qint64 MarketData::beijingSeconds(const QDate &day, const QTime &time)
+{
+    return QDateTime(day, time, beijing()).toSecsSinceEpoch();
+}
+
+QTime MarketData::slotTime(int slot)
+{
+    return slot <= kMorningSlots ? kOpeningTime.addSecs(qint64(slot) * kSecondsPerMinute)
+                                 : kAfternoonOpening.addSecs(qint64(slot - kMorningSlots) * kSecondsPerMinute);
+}
+
+const QString &MarketData::pennyStockCode()
+{
+    return kPennyStock;
+}
+
+// The call auction traded the opening volume at the open; the 09:30 minute starts empty.
+void MarketData::openChartData(Security &s) const
+{
+    const qint64 auctionTime = beijingSeconds(kTradingDay, kAuctionTime);
+    const double open = s.open;
+    s.auction = MinuteBar{auctionTime, open, open, open, open, s.volume, s.amount, open};
+    s.minutes = {MinuteBar{beijingSeconds(kTradingDay, kOpeningTime), open, open, open, open, 0, 0, open}};
+    s.tape.clear();
+    if (s.volume > 0)
+        s.tape.append(Trade{auctionTime, open, s.volume, true});
+}
+
+void MarketData::recordTrade(Security &s, qint64 shares, bool buy) const
+{
+    const int slot = std::min(kLastMinuteSlot, _ticks * kSecondsPerTick / kSecondsPerMinute);
+    const qint64 slotStart = beijingSeconds(kTradingDay, slotTime(slot));
+    const double price = s.last;
+    const double average = s.volume > 0 ? s.amount / double(s.volume) : price;
+    if (s.minutes.isEmpty() || s.minutes.constLast().time != slotStart)
+        s.minutes.append(MinuteBar{slotStart, price, price, price, price, 0, 0, average});
+    MinuteBar &bar = s.minutes.last();
+    bar.high = std::max(bar.high, price);
+    bar.low = std::min(bar.low, price);
+    bar.close = price;
+    bar.volume += shares;
+    bar.amount += std::round(double(shares) * price);
+    bar.average = average;
+
+    const qint64 time = beijingSeconds(kTradingDay, kOpeningTime) + qint64(_ticks) * kSecondsPerTick;
+    s.tape.append(Trade{time, price, s.volume, buy});
+    while (s.tape.size() > kTapeLength)
+        s.tape.removeFirst();
 }
 
 const QStringList &MarketData::indexCodes()
@@ -173,6 +242,10 @@ void MarketData::addStock(const QString &stockCode, const QString &name, double 
     stock.limitRatio = limitRatio;
     stock.prevClose = round2(_rng.uniform(kLowestClose, kHighestClose));
     stock.open = round2(stock.prevClose * (1 + _rng.uniform(-kOpeningGap, kOpeningGap)));
+    if (stockCode == kPennyStock) {
+        stock.open = round2(kPennyClose * stock.open / stock.prevClose);
+        stock.prevClose = kPennyClose;
+    }
     stock.totalShares = std::round(_rng.uniform(kFewestShares, kMostShares));
     stock.floatShares = std::round(stock.totalShares * _rng.uniform(kLeastFloat, 1));
     stock.earningsPerShare = round2(_rng.uniform(kLeastEarnings, kMostEarnings));
@@ -223,9 +296,11 @@ void MarketData::advance()
             roundToLot(double(s.typicalTickVolume) * _rng.uniform(kLeastTickShare, kMostTickShare));
         s.volume += shares;
         s.lastVolume = shares;
-        if (_rng.uniform() < kBuyShare)
+        const bool buy = _rng.uniform() < kBuyShare;
+        if (buy)
             s.outerVolume += shares;
         s.amount += std::round(double(shares) * price);
+        recordTrade(s, shares, buy);
         s.trades += _rng.bounded(1, kMaxTradesPerTick);
         s.history.append(price);
         if (s.history.size() > kHistoryLength)

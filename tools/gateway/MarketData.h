@@ -7,6 +7,9 @@
 #include <QJsonObject>
 #include <QList>
 #include <QStringList>
+#include <QDate>
+#include <QTime>
+#include <QTimeZone>
 
 namespace gw {
 
@@ -32,12 +35,27 @@ public:
 
     static const QStringList &indexCodes();
 
+    // The simulated trading day and the zone its wall times are in (Beijing).
+    static QDate tradingDay();
+    static QTimeZone beijing();
+    // Seconds since 1970 of a wall time on `day` in Beijing.
+    static qint64 beijingSeconds(const QDate &day, const QTime &time);
+    // The minute slots of a day: 0 is 09:30, 120 is 11:30, 121 is 13:01, 240 is 15:00.
+    static constexpr int kLastMinuteSlot = 240;
+    static QTime slotTime(int slot);
+    // How many trades `Security::tape` keeps.
+    static constexpr int kTapeLength = 16;
+    // A stock that always trades below 1.00 yuan.
+    static const QString &pennyStockCode();
+
 private:
     void addIndexes();
     void addStocks();
     void addStock(const QString &code, const QString &name, double limitRatio);
     void addOrderBook(const Security &security, QJsonObject &record) const;
     double changeOver(const Security &security, int minutes) const;
+    void openChartData(Security &security) const;
+    void recordTrade(Security &security, qint64 shares, bool buy) const;
 
     Rng _rng;
     QList<Security> _securities;

@@ -6,6 +6,28 @@
 
 namespace gw {
 
+// One minute of the trading day so far; `time` in seconds since 1970.
+struct MinuteBar
+{
+    qint64 time = 0;
+    double open = 0;
+    double high = 0;
+    double low = 0;
+    double close = 0;
+    qint64 volume = 0;  // shares traded in this minute
+    double amount = 0;  // yuan traded in this minute
+    double average = 0; // the day's average price up to this minute
+};
+
+// One trade; `volume` is the day's cumulative volume after it.
+struct Trade
+{
+    qint64 time = 0;
+    double price = 0;
+    qint64 volume = 0;
+    bool buy = false;   // buy-initiated
+};
+
 // One made-up security and its state in the simulated trading day.
 struct Security
 {
@@ -36,6 +58,10 @@ struct Security
     double bookPerShare = 0;
 
     QList<double> history;     // latest prices, one per tick, newest last
+
+    MinuteBar auction;         // the 09:25 call auction
+    QList<MinuteBar> minutes;  // 09:30 onwards, one per minute slot so far
+    QList<Trade> tape;         // the newest trades, oldest first
 };
 
 } // namespace gw

@@ -16,6 +16,7 @@ struct WsRequest
     QString qid;        // the "qid" value as sent; empty when absent
     bool sub = false;   // "sub=1": keep pushing on every tick
     bool overHttp = false;
+    bool push = false;  // a "sub=1" request answered again on a tick
 
     static WsRequest parse(const QString &text);
 

@@ -73,7 +73,9 @@ bool WsSession::answer(const WsRequest &request)
     const Gateway::MarketHandler *found = _gateway->marketHandler(request.path);
     // A copy: the handler may register routes while it runs.
     const Gateway::MarketHandler handler = found ? *found : Gateway::MarketHandler();
-    const std::optional<QJsonObject> data = handler ? handler(request) : std::nullopt;
+    std::optional<QJsonObject> data = _gateway->takeNextMarketData(request.path);
+    if (!data)
+        data = handler ? handler(request) : std::nullopt;
     if (!data) {
         send(request.qid, kUnknownRequest, QJsonObject());
         return false;
@@ -88,8 +90,10 @@ void WsSession::pushSubscriptions()
         return;
     // A copy: sending may close the socket and end this session's state.
     const auto subscriptions = _subscriptions;
-    for (const auto &[qid, request] : subscriptions)
+    for (auto [qid, request] : subscriptions) {
+        request.push = true;
         answer(request);
+    }
 }
 
 void WsSession::send(const QString &qid, int err, const QJsonObject &data)

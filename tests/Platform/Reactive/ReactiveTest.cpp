@@ -273,3 +273,36 @@ TEST(Disposables, SerialDisposesPreviousOnRebind)
     subject.sendNext(1);
     EXPECT_EQ(seen, QStringList{"new1"});
 }
+
+#include "Platform/Reactive/Variable.h"
+
+namespace {
+
+TEST(Variable, SendsTheCurrentValueThenOnlyChanges)
+{
+    rx::Variable<bool> shown(false);
+    QList<bool> values;
+    QList<bool> changes;
+    const rx::Disposable a = shown.value().subscribe([&](bool v) { values.append(v); });
+    const rx::Disposable b = shown.changes().subscribe([&](bool v) { changes.append(v); });
+    shown.set(true);
+    shown.set(true);
+    shown.set(false);
+    EXPECT_EQ(values, QList<bool>({false, true, false}));
+    EXPECT_EQ(changes, QList<bool>({true, false}));
+    a.dispose();
+    shown.set(true);
+    EXPECT_EQ(values.size(), 3) << "a disposed observer hears nothing more";
+    EXPECT_TRUE(shown.current());
+}
+
+TEST(Variable, DestroyingItCompletesItsObservers)
+{
+    bool completed = false;
+    auto variable = std::make_unique<rx::Variable<int>>(1);
+    const rx::Disposable d = variable->value().subscribe([](int) {}, {}, [&] { completed = true; });
+    variable.reset();
+    EXPECT_TRUE(completed);
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+#include "Classes/QuoteCharts/QVNChartDrawing.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <cmath>
+
+namespace charts {
+
+namespace {
+
+QPen penFor(const QColor &color, qreal width, qreal dash)
+{
+    QPen pen(color, width);
+    pen.setCapStyle(Qt::FlatCap);
+    if (dash > 0 && width > 0)
+        pen.setDashPattern({dash / width, dash / width});
+    return pen;
+}
+
+} // namespace
+
+void paint(QPainter &painter, const ChartSegment &segment)
+{
+    painter.setPen(penFor(segment.color, segment.width, segment.dash));
+    painter.drawLine(segment.line);
+}
+
+void paint(QPainter &painter, const QList<ChartSegment> &segments)
+{
+    for (const ChartSegment &segment : segments)
+        paint(painter, segment);
+}
+
+void paint(QPainter &painter, const ChartPolyline &polyline)
+{
+    if (polyline.points.size() < 2)
+        return;
+    painter.setPen(penFor(polyline.color, polyline.width, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(polyline.points);
+}
+
+void paint(QPainter &painter, const ChartFrame &frame)
+{
+    painter.setPen(penFor(frame.color, frame.width, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame.rect);
+}
+
+void paint(QPainter &painter, const ChartCandle &candle)
+{
+    painter.setPen(penFor(candle.color, 1, 0));
+    painter.setBrush(candle.filled ? QBrush(candle.color) : QBrush(Qt::NoBrush));
+    painter.drawRect(candle.body);
+    painter.drawLine(candle.upperWick);
+    painter.drawLine(candle.lowerWick);
+    painter.setBrush(Qt::NoBrush);
+}
+
+void paint(QPainter &painter, const ChartAxis &axis)
+{
+    paint(painter, axis.outline);
+    paint(painter, axis.lines);
+}
+
+bool isFinite(const QPointF &point)
+{
+    return std::isfinite(point.x()) && std::isfinite(point.y());
+}
+
+} // namespace charts

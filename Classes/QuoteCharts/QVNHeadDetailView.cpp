@@ -1,0 +1,6 @@
+#include "Classes/QuoteCharts/QVNHeadDetailView.h"
+
+QVNHeadDetailView::QVNHeadDetailView(const QRectF &frame, QWidget *parent)
+    : QVNBaseLineView(frame, nullptr, parent)
+{
+}

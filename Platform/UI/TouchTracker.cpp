@@ -1,0 +1,90 @@
+#include "Platform/UI/TouchTracker.h"
+
+#include "Platform/UI/View.h"
+
+#include <QMouseEvent>
+#include <QTouchEvent>
+
+namespace ui {
+
+TouchTracker::TouchTracker(View *view)
+    : QObject(view)
+{
+    view->setAttribute(Qt::WA_AcceptTouchEvents);
+    view->installEventFilter(this);
+}
+
+void TouchTracker::send(Touch::Phase phase, const QPointF &point, int touchCount)
+{
+    switch (phase) {
+    case Touch::Phase::Began:
+        _tracking = true;
+        break;
+    case Touch::Phase::Moved:
+        if (!_tracking)
+            return;
+        break;
+    case Touch::Phase::Ended:
+    case Touch::Phase::Cancelled:
+        if (!_tracking)
+            return;
+        _tracking = false;
+        break;
+    }
+    _touches.sendNext(Touch{phase, point, touchCount});
+}
+
+bool TouchTracker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != parent())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        send(Touch::Phase::Began, mouse->position());
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!(mouse->buttons() & Qt::LeftButton))
+            return false;
+        send(Touch::Phase::Moved, mouse->position());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        // A release far outside the view is a scroll view taking the touch over.
+        const bool cancelled = !static_cast<QWidget *>(parent())->rect().adjusted(-1000, -1000, 1000, 1000)
+                                    .contains(mouse->position().toPoint());
+        send(cancelled ? Touch::Phase::Cancelled : Touch::Phase::Ended, mouse->position());
+        return true;
+    }
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+        auto *touch = static_cast<QTouchEvent *>(event);
+        const auto &points = touch->points();
+        const QPointF point = points.isEmpty() ? QPointF() : points.first().position();
+        const int count = int(points.size());
+        if (event->type() == QEvent::TouchBegin)
+            send(Touch::Phase::Began, point, count);
+        else if (event->type() == QEvent::TouchUpdate)
+            send(Touch::Phase::Moved, point, count);
+        else if (event->type() == QEvent::TouchEnd)
+            send(Touch::Phase::Ended, point, count);
+        else
+            send(Touch::Phase::Cancelled, point, count);
+        event->accept();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace ui

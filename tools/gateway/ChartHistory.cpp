@@ -1,0 +1,136 @@
+#include "tools/gateway/ChartHistory.h"
+
+#include "tools/gateway/MarketData.h"
+#include "tools/gateway/Rng.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gw {
+namespace {
+
+constexpr double kOpeningGap = 0.015;
+constexpr double kDailyMove = 0.02;
+constexpr double kMinuteMove = 0.0015;
+constexpr double kWick = 0.001;
+constexpr double kLeastVolumeShare = 0.5;
+constexpr double kMostVolumeShare = 1.5;
+constexpr int kTicksPerMinute = 20;
+constexpr qint64 kLot = 100;
+constexpr double kMinPrice = 0.01;
+const QTime kClosingTime(15, 0);
+constexpr quint64 kHistoryStream = 0x686973746F7279ull;
+
+double round2(double value)
+{
+    return std::max(kMinPrice, std::round(value * 100) / 100);
+}
+
+Rng dayRng(quint32 seed, const Security &security, int back, quint64 salt)
+{
+    return Rng((quint64(seed) << 40) ^ (quint64(security.id) << 20) ^ quint64(back) ^ kHistoryStream ^ salt);
+}
+
+} // namespace
+
+QDate ChartHistory::pastTradingDay(int back)
+{
+    QDate day = MarketData::tradingDay();
+    for (int i = 0; i < back; ++i) {
+        do {
+            day = day.addDays(-1);
+        } while (day.dayOfWeek() > 5);
+    }
+    return day;
+}
+
+QPair<double, double> ChartHistory::openClose(const Security &security, int back) const
+{
+    double close = security.prevClose;
+    double open = close;
+    for (int b = 1; b <= back; ++b) {
+        if (b > 1) {
+            Rng gap = dayRng(_seed, security, b, 1);
+            close = round2(open * (1 + gap.uniform(-kOpeningGap, kOpeningGap)));
+        }
+        Rng move = dayRng(_seed, security, b, 2);
+        open = round2(close * (1 + move.uniform(-kDailyMove, kDailyMove)));
+    }
+    return {open, close};
+}
+
+QList<MinuteBar> ChartHistory::pastMinutes(const Security &security, int back) const
+{
+    const auto [open, close] = openClose(security, back);
+    const QDate day = pastTradingDay(back);
+    Rng rng = dayRng(_seed, security, back, 3);
+
+    // A walk from the open, bent so that it ends exactly at the close.
+    QList<double> walk{open};
+    for (int i = 0; i < kMinutesPerDay; ++i)
+        walk.append(walk.constLast() * (1 + rng.uniform(-kMinuteMove, kMinuteMove)));
+    const double bend = close - walk.constLast();
+    for (int i = 0; i <= kMinutesPerDay; ++i)
+        walk[i] += bend * double(i) / kMinutesPerDay;
+
+    QList<MinuteBar> bars;
+    bars.reserve(kMinutesPerDay);
+    double dayAmount = 0;
+    qint64 dayVolume = 0;
+    for (int i = 0; i < kMinutesPerDay; ++i) {
+        MinuteBar bar;
+        bar.time = MarketData::beijingSeconds(day, MarketData::slotTime(i + 1));
+        bar.open = round2(walk.at(i));
+        bar.close = i + 1 == kMinutesPerDay ? close : round2(walk.at(i + 1));
+        bar.high = round2(std::max(bar.open, bar.close) * (1 + rng.uniform(0, kWick)));
+        bar.low = round2(std::min(bar.open, bar.close) * (1 - rng.uniform(0, kWick)));
+        const double shares = double(security.typicalTickVolume) * kTicksPerMinute
+            * rng.uniform(kLeastVolumeShare, kMostVolumeShare);
+        bar.volume = std::max<qint64>(kLot, qint64(std::llround(shares / kLot)) * kLot);
+        bar.amount = std::round(double(bar.volume) * bar.close);
+        dayVolume += bar.volume;
+        dayAmount += bar.amount;
+        bar.average = std::round(dayAmount / double(dayVolume) * 100) / 100;
+        bars.append(bar);
+    }
+    return bars;
+}
+
+MinuteBar ChartHistory::pastDay(const Security &security, int back) const
+{
+    const QList<MinuteBar> minutes = pastMinutes(security, back);
+    MinuteBar day = minutes.constFirst();
+    day.time = MarketData::beijingSeconds(pastTradingDay(back), kClosingTime);
+    day.close = minutes.constLast().close;
+    day.volume = 0;
+    day.amount = 0;
+    for (const MinuteBar &bar : minutes) {
+        day.high = std::max(day.high, bar.high);
+        day.low = std::min(day.low, bar.low);
+        day.volume += bar.volume;
+        day.amount += bar.amount;
+    }
+    day.average = day.volume > 0 ? day.amount / double(day.volume) : day.close;
+    return day;
+}
+
+MinuteBar ChartHistory::today(const Security &security)
+{
+    MinuteBar day;
+    day.time = MarketData::beijingSeconds(MarketData::tradingDay(), kClosingTime);
+    day.open = security.open;
+    day.high = security.high;
+    day.low = security.low;
+    day.close = security.last;
+    day.volume = security.volume;
+    day.amount = security.amount;
+    day.average = security.volume > 0 ? security.amount / double(security.volume) : security.last;
+    return day;
+}
+
+QList<MinuteBar> ChartHistory::todayMinutes(const Security &security)
+{
+    return security.minutes.mid(0, kMinutesPerDay);
+}
+
+} // namespace gw

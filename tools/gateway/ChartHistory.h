@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tools/gateway/Security.h"
+
+#include <QDate>
+#include <QList>
+
+namespace gw {
+
+// The days before the simulated trading day, made up from the seed and the
+// security alone, so every request sees the same past. The day before the
+// trading day closes at the security's previous close, and each day's daily
+// bar is built from its 240 one-minute bars.
+class ChartHistory
+{
+public:
+    static constexpr int kMinutesPerDay = 240;
+
+    explicit ChartHistory(quint32 seed) : _seed(seed) {}
+
+    // The trading day `back` days before the simulated one (1: the day before),
+    // skipping weekends.
+    static QDate pastTradingDay(int back);
+    // The one-minute bars of that day, 09:31 to 11:30 and 13:01 to 15:00; each
+    // bar's `time` is its closing minute.
+    QList<MinuteBar> pastMinutes(const Security &security, int back) const;
+    // That day's bar, timed at 15:00 Beijing time.
+    MinuteBar pastDay(const Security &security, int back) const;
+    // The trading day's bar so far, timed at 15:00 Beijing time.
+    static MinuteBar today(const Security &security);
+    // The trading day's one-minute bars so far, at most kMinutesPerDay.
+    static QList<MinuteBar> todayMinutes(const Security &security);
+
+private:
+    // Open and close of the day `back` days ago.
+    QPair<double, double> openClose(const Security &security, int back) const;
+
+    quint32 _seed;
+};
+
+} // namespace gw
