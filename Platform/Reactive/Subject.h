@@ -14,18 +14,35 @@ namespace detail {
 
 // Subscribers of a multicast source, in subscription order. Delivery walks a
 // snapshot, so a callback may subscribe, dispose or send again; a subscriber
-// added during a delivery gets only later values.
+// added during a delivery gets only later values. A subscription that ends leaves
+// the list at once, so a source that many subscribe to and leave does not grow.
+//
+// The list belongs to its source's shared core; whoever delivers holds that core for
+// the whole delivery, since a callback may destroy the source's owner.
 template <typename T>
 class SubscriberList {
 public:
-    void add(const std::shared_ptr<SubscriberState<T>> &state) { _states.push_back(state); }
+    using State = SubscriberState<T>;
 
-    void next(const T &value)
+    // Adds a subscriber; the returned teardown takes it off the list. It holds the
+    // core weakly: the list must not keep alive what keeps the list alive.
+    template <typename Core>
+    Disposable add(const std::shared_ptr<Core> &core, const std::shared_ptr<State> &state)
+    {
+        _states.push_back(state);
+        std::weak_ptr<Core> weak = core;
+        const State *key = state.get(); // only compared: the teardown runs while the state lives
+        return Disposable([weak, key] {
+            if (auto alive = weak.lock())
+                alive->subscribers.remove(key);
+        });
+    }
+
+    void next(const T &value) const
     {
         const auto snapshot = _states;
         for (const auto &state : snapshot)
             Subscriber<T>(state).sendNext(value);
-        prune();
     }
 
     void error(const Error &error)
@@ -42,26 +59,29 @@ public:
             Subscriber<T>(state).sendCompleted();
     }
 
-    [[nodiscard]] int count() const
-    {
-        return int(std::count_if(_states.begin(), _states.end(),
-                                 [](const auto &s) { return !s->stopped; }));
-    }
+    // Subscribers held; an ended subscription is never among them.
+    [[nodiscard]] int count() const { return int(_states.size()); }
 
 private:
-    void prune()
+    void remove(const State *key)
     {
-        std::erase_if(_states, [](const auto &s) { return s->stopped; });
+        // The newest subscribers are the likeliest to leave first.
+        const auto it = std::find_if(_states.rbegin(), _states.rend(),
+                                     [key](const auto &s) { return s.get() == key; });
+        if (it != _states.rend())
+            _states.erase(std::next(it).base());
     }
 
-    std::vector<std::shared_ptr<SubscriberState<T>>> _states;
+    std::vector<std::shared_ptr<State>> _states;
 };
 
 } // namespace detail
 
 // A hot source: subscribers get what is sent after they subscribed, synchronously and
 // in subscription order. Owned by one object, which alone sends; others get signal().
-// Destroying the subject completes its subscribers.
+// Destroying the subject completes its subscribers, also from inside one of its own
+// deliveries (a tap handler that deletes the tapped button): the delivery holds the
+// subject's core, and the subscribers it has not reached yet get only the completion.
 template <typename T = Unit>
 class Subject {
 public:
@@ -73,24 +93,32 @@ public:
     Subject(const Subject &) = delete;
     Subject &operator=(const Subject &) = delete;
 
+    // Each send works on its own reference to the core and a copy of what it sends:
+    // a callback may destroy this subject, and with it whatever `value` refers to.
     void sendNext(const T &value)
     {
-        if (!_core->ended)
-            _core->subscribers.next(value);
+        const std::shared_ptr<Core> core = _core;
+        if (core->ended)
+            return;
+        const T copy = value;
+        core->subscribers.next(copy);
     }
     void sendError(const Error &error)
     {
-        if (_core->ended)
+        const std::shared_ptr<Core> core = _core;
+        if (core->ended)
             return;
-        _core->ended = true;
-        _core->subscribers.error(error);
+        core->ended = true;
+        const Error copy = error;
+        core->subscribers.error(copy);
     }
     void sendCompleted()
     {
-        if (_core->ended)
+        const std::shared_ptr<Core> core = _core;
+        if (core->ended)
             return;
-        _core->ended = true;
-        _core->subscribers.completed();
+        core->ended = true;
+        core->subscribers.completed();
     }
 
     [[nodiscard]] Signal<T> signal() const
@@ -102,11 +130,11 @@ public:
                 out.sendCompleted();
                 return Disposable();
             }
-            core->subscribers.add(out.state());
-            return Disposable();
+            return core->subscribers.add(core, out.state());
         });
     }
 
+    // Subscriptions held now; for tests of the lifetime rules.
     [[nodiscard]] int subscriberCount() const { return _core->subscribers.count(); }
 
 private:
@@ -120,7 +148,8 @@ private:
 // A source that remembers what it sent (all of it, or the last `capacity` values, and
 // its end) and replays that to every subscriber, late ones included, before going on
 // live. Copies share one source; its signal keeps it alive, which is what a request's
-// result needs: whoever holds the signal can still read the answer.
+// result needs: whoever holds the signal can still read the answer. A delivery holds
+// the source too, so a callback may drop the last copy.
 template <typename T = Unit>
 class ReplaySubject {
 public:
@@ -132,27 +161,34 @@ public:
 
     void sendNext(const T &value) const
     {
-        if (_core->ended)
+        const std::shared_ptr<Core> core = _core;
+        if (core->ended)
             return;
-        _core->values.push_back(value);
-        if (_core->capacity > 0 && int(_core->values.size()) > _core->capacity)
-            _core->values.pop_front();
-        _core->subscribers.next(value);
+        // Delivered from a copy: a callback may send again and push this value out of
+        // a bounded buffer.
+        const T copy = value;
+        core->values.push_back(copy);
+        if (core->capacity > 0 && int(core->values.size()) > core->capacity)
+            core->values.pop_front();
+        core->subscribers.next(copy);
     }
     void sendError(const Error &error) const
     {
-        if (_core->ended)
+        const std::shared_ptr<Core> core = _core;
+        if (core->ended)
             return;
-        _core->ended = true;
-        _core->error = error;
-        _core->subscribers.error(error);
+        core->ended = true;
+        core->error = error;
+        const Error copy = error;
+        core->subscribers.error(copy);
     }
     void sendCompleted() const
     {
-        if (_core->ended)
+        const std::shared_ptr<Core> core = _core;
+        if (core->ended)
             return;
-        _core->ended = true;
-        _core->subscribers.completed();
+        core->ended = true;
+        core->subscribers.completed();
     }
 
     [[nodiscard]] Signal<T> signal() const
@@ -165,6 +201,8 @@ public:
                     return Disposable();
                 out.sendNext(v);
             }
+            if (out.isStopped())
+                return Disposable();
             if (core->ended) {
                 if (core->error)
                     out.sendError(*core->error);
@@ -172,12 +210,12 @@ public:
                     out.sendCompleted();
                 return Disposable();
             }
-            core->subscribers.add(out.state());
-            return Disposable();
+            return core->subscribers.add(core, out.state());
         });
     }
 
     [[nodiscard]] bool hasEnded() const { return _core->ended; }
+    // Subscriptions held now; for tests of the lifetime rules.
     [[nodiscard]] int subscriberCount() const { return _core->subscribers.count(); }
 
 private:

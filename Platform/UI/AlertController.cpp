@@ -123,8 +123,16 @@ void AlertController::rebuild()
     if (!overlay)
         return;
     _buttonDisposables.dispose();
-    delete _box.data();
-    delete _cancelBox.data();
+    // An action's handler may rebuild this alert while the tapped button is still
+    // delivering the tap: the old boxes are hidden now and deleted later.
+    for (View *box : {_box.data(), _cancelBox.data()}) {
+        if (box)
+            box->removeFromSuperview();
+    }
+    _box = nullptr;
+    _cancelBox = nullptr;
+    _titleLabel = nullptr;
+    _messageLabel = nullptr;
     _buttons.clear();
     _separators.clear();
 

@@ -10,7 +10,9 @@ namespace ui {
 class View;
 
 // An item of a navigation bar: a view of the screen's own making (usually a Button),
-// placed by the bar. The item owns the view.
+// placed by the bar. The item owns the view: deleting the item hides the view at once
+// and deletes it when the event loop runs, since it may be delivering the tap that
+// replaced it.
 class BarButtonItem : public QObject {
     Q_OBJECT
 public:

@@ -12,7 +12,17 @@ NavigationItem::NavigationItem(QObject *parent)
 
 NavigationItem::~NavigationItem()
 {
-    delete _titleView.data();
+    dropTitleView();
+}
+
+void NavigationItem::dropTitleView()
+{
+    // It may be the view whose tap replaces it: hidden now, deleted once the event
+    // loop runs (the bar lets go of it when this item reports the change).
+    if (View *view = _titleView) {
+        view->hide();
+        view->deleteLater();
+    }
 }
 
 View *NavigationItem::titleView() const
@@ -42,7 +52,7 @@ void NavigationItem::setTitleView(View *view)
 {
     if (_titleView == view)
         return;
-    delete _titleView.data();
+    dropTitleView();
     _titleView = view;
     Q_EMIT changed();
 }

@@ -11,7 +11,8 @@ class View;
 
 // What a screen shows in the navigation bar while it is on top: a title (or a title
 // view) and a left and a right item. Setting an item or a title view takes ownership
-// and deletes the one it replaces.
+// and deletes the one it replaces: a replaced view is hidden (and the bar lets go of
+// it) at once, and deleted when the event loop runs, so its own tap may replace it.
 class NavigationItem : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +33,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void dropTitleView();
+
     QString _title;
     QPointer<View> _titleView;
     QPointer<BarButtonItem> _left;

@@ -111,8 +111,10 @@ void TabBar::mouseReleaseEvent(QMouseEvent *event)
 
 void TabBar::setItems(const QList<TabBarItem *> &items)
 {
+    // Tabs are often rebuilt from a tap on this bar: the old pictures go when the
+    // event loop runs again.
     for (View *view : std::as_const(_itemViews))
-        delete view;
+        view->removeFromSuperview();
     _itemViews.clear();
     _items.clear();
     for (TabBarItem *item : items) {

@@ -137,7 +137,9 @@ void TableView::setTableHeaderView(View *view)
 {
     if (view == _tableHeaderView)
         return;
-    delete _tableHeaderView.data();
+    // A header is often replaced from a tap on itself: deleted once that tap is over.
+    if (_tableHeaderView)
+        _tableHeaderView->removeFromSuperview();
     _tableHeaderView = view;
     if (view)
         addSubview(view);
@@ -148,7 +150,8 @@ void TableView::setTableFooterView(View *view)
 {
     if (view == _tableFooterView)
         return;
-    delete _tableFooterView.data();
+    if (_tableFooterView)
+        _tableFooterView->removeFromSuperview();
     _tableFooterView = view;
     if (view)
         addSubview(view);

@@ -62,7 +62,8 @@ public:
     [[nodiscard]] qreal sectionFooterHeight() const { return _sectionFooterHeight; }
     void setSectionFooterHeight(qreal height);
 
-    // Above the first section / below the last, at their own height, table-wide. Owned.
+    // Above the first section / below the last, at their own height, table-wide. Owned;
+    // a replaced one is hidden at once and deleted when the event loop runs.
     [[nodiscard]] View *tableHeaderView() const { return _tableHeaderView; }
     void setTableHeaderView(View *view);
     [[nodiscard]] View *tableFooterView() const { return _tableFooterView; }

@@ -338,7 +338,9 @@ TEST_F(Lifecycle, CustomBarItemsAreShownForTheirScreenOnly)
     nav->popViewControllerAnimated(false);
     EXPECT_TRUE(right->isVisible());
     root->navigationItem()->setRightBarButtonItem(nullptr);
-    EXPECT_TRUE(right.isNull()) << "a replaced item is deleted with its view";
+    EXPECT_FALSE(right->isVisible()) << "a replaced item's view leaves the bar at once";
+    EXPECT_NE(right->parentWidget(), bar);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return right.isNull(); }, kWaitMs)) << "and is deleted with its item";
 }
 
 TEST_F(Lifecycle, AlertIsFoundAndTappedByTitle)
