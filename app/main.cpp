@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -51,12 +53,28 @@ void installScreens()
     screens.setTabRootMaker(Tab::Mine, [] { return new QVNMineVC(); });
 }
 
+// For bench/StartupBench: prints "mapped" once the window is first exposed, then quits.
+void probeStartup(ui::Window &window)
+{
+    auto *probe = new QTimer(&window);
+    probe->setInterval(1);
+    QObject::connect(probe, &QTimer::timeout, &window, [probe, &window] {
+        if (window.windowHandle() && window.windowHandle()->isExposed()) {
+            probe->stop();
+            std::fputs("mapped\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        }
+    });
+    probe->start();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Web views share GL contexts; the attribute must be set before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts: the web engine is loaded with the first web view
+    // and composites its pages in software, so launching sets up no GL at all.
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
 
@@ -85,6 +103,8 @@ int main(int argc, char **argv)
     AppDelegate delegate(&window);
     delegate.didFinishLaunchingWithOptions({});
     window.makeKeyAndVisible();
+    if (qEnvironmentVariableIsSet("QUILLMERE_STARTUP_PROBE"))
+        probeStartup(window);
 
     // The app starts in the foreground; activation runs once whether or not the
     // platform has already reported the window active.

@@ -6,9 +6,6 @@
 #include "Platform/UI/Web/WebView.h"
 
 #include <QLoggingCategory>
-#include <QNetworkCookie>
-#include <QWebEngineCookieStore>
-#include <QWebEngineProfile>
 
 #include <array>
 
@@ -162,12 +159,8 @@ void QVNBaseWebViewController::removeTokenCookies()
     const QList<QUrl> addresses = std::exchange(tokenCookieAddresses(), {});
     if (addresses.isEmpty())
         return;
-    QWebEngineCookieStore *store = ui::WebView::sharedProfile()->cookieStore();
-    for (const QUrl &address : addresses) {
-        QNetworkCookie cookie{QByteArray(kTokenCookieName)};
-        cookie.setPath(address.path());
-        store->deleteCookie(cookie, address);
-    }
+    for (const QUrl &address : addresses)
+        ui::WebView::deleteSharedCookie(QString::fromLatin1(kTokenCookieName), address);
 }
 
 void QVNBaseWebViewController::webViewDidStartLoad()

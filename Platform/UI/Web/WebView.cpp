@@ -1,21 +1,64 @@
 #include "Platform/UI/Web/WebView.h"
 
-#include <QNetworkCookie>
+#include "Platform/UI/Web/WebViewBackend.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QLoggingCategory>
 #include <QPalette>
-#include <QWebEngineCookieStore>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
+#include <QResizeEvent>
 
 namespace ui {
 namespace {
 
-// No domain attribute: the engine then binds the cookie to the origin's host alone,
-// where a domain attribute would also send it to every subdomain.
-QNetworkCookie hostCookie(const QString &name, const QString &value, const QUrl &url)
+Q_LOGGING_CATEGORY(lcWebView, "qm.ui.web")
+
+// The browser engine's module: loaded once, on the first web view, and kept.
+struct EngineModule {
+    CreateWebViewBackend create = nullptr;
+    DeleteSharedCookies deleteSharedCookies = nullptr;
+};
+
+EngineModule *&loadedModule()
 {
-    QNetworkCookie cookie(name.toUtf8(), value.toUtf8());
-    cookie.setPath(url.path().isEmpty() ? QStringLiteral("/") : url.path());
-    return cookie;
+    static EngineModule *module = nullptr;
+    return module;
+}
+
+// Next to the program first, then where the build put it.
+QStringList moduleCandidates()
+{
+    QStringList candidates;
+    const QString name = QFileInfo(QStringLiteral(QM_WEBENGINE_MODULE)).fileName();
+    if (QCoreApplication::instance())
+        candidates << QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    candidates << QStringLiteral(QM_WEBENGINE_MODULE);
+    return candidates;
+}
+
+const EngineModule *engineModule()
+{
+    static bool tried = false;
+    if (tried)
+        return loadedModule();
+    tried = true;
+    for (const QString &path : moduleCandidates()) {
+        if (!QFileInfo::exists(path))
+            continue;
+        QLibrary library(path);
+        const auto create = reinterpret_cast<CreateWebViewBackend>(library.resolve(kCreateWebViewBackend));
+        const auto remove = reinterpret_cast<DeleteSharedCookies>(library.resolve(kDeleteSharedCookies));
+        if (create && remove) {
+            // Never unloaded: the engine's threads outlive every view.
+            loadedModule() = new EngineModule{create, remove};
+            return loadedModule();
+        }
+        qCWarning(lcWebView) << "web engine module unusable:" << library.errorString();
+    }
+    qCWarning(lcWebView) << "web engine module not found; web views stay empty";
+    return nullptr;
 }
 
 bool canHoldCookie(const QString &name, const QUrl &url)
@@ -26,82 +69,106 @@ bool canHoldCookie(const QString &name, const QUrl &url)
 } // namespace
 
 WebView::WebView(QWidget *parent, Store store)
-    : QWebEngineView(parent)
+    : QWidget(parent)
 {
-    // A private profile made without a storage name is off-the-record.
-    _profile = store == Store::Private ? new QWebEngineProfile(this) : sharedProfile();
-    _page = new QWebEnginePage(_profile, this);
-    setPage(_page);
-
-    connect(_page, &QWebEnginePage::loadStarted, this, [this] { _loadStarts.sendNext(rx::Unit()); });
-    connect(_page, &QWebEnginePage::loadFinished, this, [this](bool ok) { _loadFinishes.sendNext(ok); });
+    if (const EngineModule *module = engineModule()) {
+        WebViewBackend::Events events;
+        events.loadStarted = [this] { _loadStarts.sendNext(rx::Unit()); };
+        events.loadFinished = [this](bool ok) { _loadFinishes.sendNext(ok); };
+        _backend.reset(module->create(this, store == Store::Private, std::move(events)));
+        _backend->widget()->setGeometry(rect());
+    }
     setBackgroundColor(_backgroundColor);
 }
 
+// The backend goes first, while this view is still whole: the engine reports the end of
+// a load in progress as the page is deleted.
 WebView::~WebView()
 {
-    *_alive = false;
-    // The page goes before a private profile: a profile deleted under a live page
-    // leaves the engine with a dangling browser context.
-    delete _page;
-    _page = nullptr;
-    if (_profile != sharedProfile())
-        delete _profile;
+    _backend.reset();
 }
 
-QWebEngineProfile *WebView::sharedProfile()
+bool WebView::isEngineLoaded()
 {
-    // Off-the-record in Qt 6; the engine deletes it after the last page at shutdown.
-    return QWebEngineProfile::defaultProfile();
+    return loadedModule() != nullptr;
 }
 
-QWebEngineCookieStore *WebView::cookieStore() const
+void WebView::deleteSharedCookie(const QString &name, const QUrl &url)
 {
-    return _profile->cookieStore();
+    if (!isEngineLoaded() || (!name.isEmpty() && !canHoldCookie(name, url)))
+        return;
+    loadedModule()->deleteSharedCookies(name, url);
+}
+
+void WebView::load(const QUrl &url)
+{
+    if (_backend) {
+        _backend->load(url);
+        return;
+    }
+    _loadStarts.sendNext(rx::Unit());
+    _loadFinishes.sendNext(false);
+}
+
+void WebView::setHtml(const QString &html, const QUrl &baseUrl)
+{
+    if (_backend)
+        _backend->setHtml(html, baseUrl);
+}
+
+void WebView::stop()
+{
+    if (_backend)
+        _backend->stop();
+}
+
+QUrl WebView::url() const
+{
+    return _backend ? _backend->url() : QUrl();
 }
 
 void WebView::setCookie(const QString &name, const QString &value, const QUrl &url)
 {
-    if (!canHoldCookie(name, url))
-        return;
-    cookieStore()->setCookie(hostCookie(name, value, url), url);
+    if (_backend && canHoldCookie(name, url))
+        _backend->setCookie(name, value, url);
 }
 
 void WebView::deleteCookie(const QString &name, const QUrl &url)
 {
-    if (!canHoldCookie(name, url))
-        return;
-    cookieStore()->deleteCookie(hostCookie(name, QString(), url), url);
+    if (_backend && canHoldCookie(name, url))
+        _backend->deleteCookie(name, url);
 }
 
 void WebView::deleteAllCookies()
 {
-    cookieStore()->deleteAllCookies();
+    if (_backend)
+        _backend->deleteAllCookies();
 }
 
 void WebView::evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> callback)
 {
-    if (!callback) {
-        _page->runJavaScript(script);
-        return;
-    }
-    _page->runJavaScript(script, [alive = std::weak_ptr<bool>(_alive),
-                                  callback = std::move(callback)](const QVariant &result) {
-        const auto flag = alive.lock();
-        if (!flag || !*flag)
-            return;
-        callback(result);
-    });
+    if (_backend)
+        _backend->runJavaScript(script, std::move(callback));
+    else if (callback)
+        callback(QVariant());
 }
 
 void WebView::setBackgroundColor(const QColor &color)
 {
     _backgroundColor = color;
-    _page->setBackgroundColor(color);
+    if (_backend)
+        _backend->setBackgroundColor(color);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, color);
     setPalette(palette);
     setAutoFillBackground(color.isValid() && color.alpha() > 0);
+}
+
+void WebView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (_backend)
+        _backend->widget()->setGeometry(rect());
 }
 
 } // namespace ui

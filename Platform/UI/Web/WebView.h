@@ -7,29 +7,31 @@
 #include <QString>
 #include <QUrl>
 #include <QVariant>
-#include <QWebEngineView>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 
-class QWebEngineCookieStore;
-class QWebEnginePage;
-class QWebEngineProfile;
-
 namespace ui {
+
+class WebViewBackend;
 
 // A web view: loads addresses and HTML, evaluates scripts, and keeps cookies per host
 // in its profile's cookie store.
 //
-// The app's web screens share one profile (sharedProfile()), so a cookie set through
-// one of them is sent by all of them. A view made with Store::Private has its own
-// off-the-record profile instead, which nothing else sees and which ends with the view.
-// Cookies of both kinds live in memory only and last until the process ends (or the
-// private view goes).
+// The app's web screens share one cookie store, so a cookie set through one of them is
+// sent by all of them. A view made with Store::Private has its own off-the-record store
+// instead, which nothing else sees and which ends with the view. Cookies of both kinds
+// live in memory only and last until the process ends (or the private view goes).
+//
+// The browser engine is a module of its own, loaded when the first web view is made:
+// launching maps none of its libraries. A view made when the module cannot be loaded
+// stays empty, loads nothing, reports every load as failed and every script as giving
+// no result.
 //
 // The cookie calls hand their work to the browser engine's network thread; a load
 // started after them on the main thread sees their effect.
-class WebView : public QWebEngineView {
+class WebView : public QWidget {
     Q_OBJECT
 public:
     enum class Store { Shared, Private };
@@ -37,15 +39,20 @@ public:
     explicit WebView(QWidget *parent = nullptr, Store store = Store::Shared);
     ~WebView() override;
 
-    // The one profile of the app's web screens: off-the-record, made on first use and
-    // kept by the browser engine until the application ends.
-    [[nodiscard]] static QWebEngineProfile *sharedProfile();
+    // Whether the browser engine's module is loaded (the first web view loads it).
+    [[nodiscard]] static bool isEngineLoaded();
 
-    [[nodiscard]] QWebEngineProfile *profile() const { return _profile; }
-    [[nodiscard]] QWebEngineCookieStore *cookieStore() const;
+    // Removes the shared store's cookies called `name` that a request to `url` would
+    // carry; every cookie of the shared store when `name` is empty. Loads nothing: before
+    // the first web view there are no cookies.
+    static void deleteSharedCookie(const QString &name, const QUrl &url);
+    static void deleteAllSharedCookies() { deleteSharedCookie(QString(), QUrl()); }
 
-    // Pages load with QWebEngineView's load(url) and setHtml(html, baseUrl); with
-    // setHtml the page's origin, cookies included, is that of `baseUrl`.
+    // Loads `url`; with setHtml the page's origin, cookies included, is that of `baseUrl`.
+    void load(const QUrl &url);
+    void setHtml(const QString &html, const QUrl &baseUrl = QUrl());
+    void stop();
+    [[nodiscard]] QUrl url() const;
 
     // A host-only cookie for `url`'s host and path ("/" when the path is empty), with no
     // expiry. It replaces a cookie of the same name, host and path. Ignored when `url`
@@ -70,13 +77,12 @@ public:
     [[nodiscard]] rx::Signal<> loadStarts() const { return _loadStarts.signal(); }
     [[nodiscard]] rx::Signal<bool> loadFinishes() const { return _loadFinishes.signal(); }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
-    QWebEngineProfile *_profile = nullptr;
-    QWebEnginePage *_page = nullptr;
     QColor _backgroundColor = Qt::white;
-    // Cleared first on destruction: the engine answers pending scripts while the page
-    // is being deleted, and those answers must not reach a caller that is going away.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    std::unique_ptr<WebViewBackend> _backend;
     rx::Subject<> _loadStarts;
     rx::Subject<bool> _loadFinishes;
 };

@@ -10,8 +10,6 @@
 #include "tests/support/TestHelpers.h"
 
 #include <QTcpServer>
-#include <QWebEngineCookieStore>
-#include <QWebEngineProfile>
 
 #include <gtest/gtest.h>
 
@@ -65,7 +63,7 @@ protected:
     static void forgetCookies()
     {
         QVNBaseWebViewController::removeTokenCookies();
-        ui::WebView::sharedProfile()->cookieStore()->deleteAllCookies();
+        ui::WebView::deleteAllSharedCookies();
     }
 
     static QString address(const QString &host, quint16 port, const QString &path)

@@ -8,7 +8,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTest>
-#include <QWebEngineProfile>
+#include <QFile>
 
 #include <optional>
 
@@ -62,6 +62,47 @@ protected:
         return text ? text->toString().trimmed() : QStringLiteral("<no answer>");
     }
 };
+
+// Whether the browser engine's core library is mapped into this process.
+bool engineLibraryMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    return maps.readAll().contains("libQt6WebEngineCore");
+}
+
+TEST_F(WebViewTest, engineIsLoadedByTheFirstWebViewAndNotBefore)
+{
+    if (ui::WebView::isEngineLoaded())
+        GTEST_SKIP() << "an earlier test in this process made a web view";
+    // This test program links no browser engine, as the app does not.
+    EXPECT_FALSE(engineLibraryMapped());
+    ui::WebView::deleteAllSharedCookies();
+    ui::WebView::deleteSharedCookie(QStringLiteral("token"), pageUrl());
+    EXPECT_FALSE(ui::WebView::isEngineLoaded());
+    EXPECT_FALSE(engineLibraryMapped());
+
+    ui::WebView view;
+    EXPECT_TRUE(ui::WebView::isEngineLoaded());
+    EXPECT_TRUE(engineLibraryMapped());
+    // And the engine works once loaded.
+    view.setCookie(QStringLiteral("token"), QStringLiteral("late"), pageUrl());
+    EXPECT_EQ(cookieHeaderSeenBy(view, pageUrl()), QStringLiteral("token=late"));
+    view.deleteAllCookies();
+}
+
+TEST_F(WebViewTest, sharedCookieDeletedWithoutAViewIsNoLongerSent)
+{
+    const QUrl url = pageUrl();
+    ui::WebView view;
+    view.setCookie(QStringLiteral("token"), QStringLiteral("a"), url);
+    view.setCookie(QStringLiteral("other"), QStringLiteral("b"), url);
+    ui::WebView::deleteSharedCookie(QStringLiteral("token"), url);
+    EXPECT_EQ(cookieHeaderSeenBy(view, url), QStringLiteral("other=b"));
+    ui::WebView::deleteAllSharedCookies();
+    EXPECT_EQ(cookieHeaderSeenBy(view, url), QString());
+}
 
 TEST_F(WebViewTest, cookieSetForTheHostIsSentWithThePageRequest)
 {
@@ -128,15 +169,12 @@ TEST_F(WebViewTest, sharedViewsShareOneCookieStoreAndPrivateViewsDoNot)
     const QUrl url = pageUrl();
     {
         ui::WebView setter;
-        EXPECT_EQ(setter.profile(), ui::WebView::sharedProfile());
         setter.setCookie(QStringLiteral("token"), QStringLiteral("shared"), url);
     }
     ui::WebView later;
     EXPECT_EQ(cookieHeaderSeenBy(later, url), QStringLiteral("token=shared"));
 
     ui::WebView isolated(nullptr, ui::WebView::Store::Private);
-    EXPECT_NE(isolated.profile(), ui::WebView::sharedProfile());
-    EXPECT_TRUE(isolated.profile()->isOffTheRecord());
     EXPECT_EQ(cookieHeaderSeenBy(isolated, url), QString());
 
     later.deleteAllCookies();
@@ -213,7 +251,6 @@ TEST_F(WebViewTest, backgroundColourShowsBeforeThePagePaints)
     const QColor darkBlue(30, 31, 43);
     view.setBackgroundColor(darkBlue);
     EXPECT_EQ(view.backgroundColor(), darkBlue);
-    EXPECT_EQ(view.page()->backgroundColor(), darkBlue);
     view.resize(100, 100);
     EXPECT_EQ(view.grab().toImage().pixelColor(50, 50), darkBlue);
 }

@@ -1,0 +1,122 @@
+#include "Platform/UI/Web/Engine/EngineWebView.h"
+
+#include <QNetworkCookie>
+#include <QPalette>
+#include <QWebEngineCookieStore>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+namespace QtWebEngineCore {
+// Qt WebEngine's own set-up of the shared GL context that its pages render through
+// (exported by the engine, declared in no public header). Linking the engine runs it
+// when the application is made; this module is loaded later, so the first view runs it.
+void initialize();
+} // namespace QtWebEngineCore
+
+namespace ui {
+namespace {
+
+// No domain attribute: the engine then binds the cookie to the origin's host alone,
+// where a domain attribute would also send it to every subdomain.
+QNetworkCookie hostCookie(const QString &name, const QString &value, const QUrl &url)
+{
+    QNetworkCookie cookie(name.toUtf8(), value.toUtf8());
+    cookie.setPath(url.path().isEmpty() ? QStringLiteral("/") : url.path());
+    return cookie;
+}
+
+} // namespace
+
+EngineWebView::EngineWebView(QWidget *parent, bool privateStore, Events events)
+    : QWebEngineView(parent)
+{
+    // A private profile made without a storage name is off-the-record.
+    _profile = privateStore ? new QWebEngineProfile(this) : sharedProfile();
+    _page = new QWebEnginePage(_profile, this);
+    setPage(_page);
+
+    if (events.loadStarted)
+        connect(_page, &QWebEnginePage::loadStarted, this, std::move(events.loadStarted));
+    if (events.loadFinished)
+        connect(_page, &QWebEnginePage::loadFinished, this, std::move(events.loadFinished));
+}
+
+EngineWebView::~EngineWebView()
+{
+    *_alive = false;
+    // The page goes before a private profile: a profile deleted under a live page
+    // leaves the engine with a dangling browser context.
+    delete _page;
+    _page = nullptr;
+    if (_profile != sharedProfile())
+        delete _profile;
+}
+
+QWebEngineProfile *EngineWebView::sharedProfile()
+{
+    // Off-the-record in Qt 6; the engine deletes it after the last page at shutdown.
+    return QWebEngineProfile::defaultProfile();
+}
+
+void EngineWebView::setCookie(const QString &name, const QString &value, const QUrl &url)
+{
+    _profile->cookieStore()->setCookie(hostCookie(name, value, url), url);
+}
+
+void EngineWebView::deleteCookie(const QString &name, const QUrl &url)
+{
+    _profile->cookieStore()->deleteCookie(hostCookie(name, QString(), url), url);
+}
+
+void EngineWebView::deleteAllCookies()
+{
+    _profile->cookieStore()->deleteAllCookies();
+}
+
+void EngineWebView::runJavaScript(const QString &script, std::function<void(const QVariant &)> callback)
+{
+    if (!callback) {
+        _page->runJavaScript(script);
+        return;
+    }
+    _page->runJavaScript(script, [alive = std::weak_ptr<bool>(_alive),
+                                  callback = std::move(callback)](const QVariant &result) {
+        const auto flag = alive.lock();
+        if (!flag || !*flag)
+            return;
+        callback(result);
+    });
+}
+
+void EngineWebView::setBackgroundColor(const QColor &color)
+{
+    _page->setBackgroundColor(color);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, color);
+    setPalette(palette);
+    setAutoFillBackground(color.isValid() && color.alpha() > 0);
+}
+
+} // namespace ui
+
+// The entry points that ui::WebView looks up when it loads this module.
+extern "C" Q_DECL_EXPORT ui::WebViewBackend *qm_createWebViewBackend(QWidget *parent, bool privateStore,
+                                                                    ui::WebViewBackend::Events events)
+{
+    static const bool initialized = [] {
+        QtWebEngineCore::initialize();
+        return true;
+    }();
+    Q_UNUSED(initialized);
+    return new ui::EngineWebView(parent, privateStore, std::move(events));
+}
+
+// Only ever called after a view was made (ui::WebView checks).
+extern "C" Q_DECL_EXPORT void qm_deleteSharedCookies(const QString &name, const QUrl &url)
+{
+    QWebEngineCookieStore *store = ui::EngineWebView::sharedProfile()->cookieStore();
+    if (name.isEmpty())
+        store->deleteAllCookies();
+    else
+        store->deleteCookie(ui::hostCookie(name, QString(), url), url);
+}
