@@ -101,20 +101,12 @@ TableViewCell *TableView::dequeueReusableCell(const QString &identifier)
 {
     if (_reconfiguredCell && _reconfiguredCell->reuseIdentifier() == identifier)
         return std::exchange(_reconfiguredCell, nullptr); // configured again where it is
-    auto it = _pool.find(identifier);
-    if (it != _pool.end() && !it->isEmpty()) {
-        TableViewCell *cell = it->takeLast();
-        cell->prepareForReuse();
-        return cell;
-    }
-    if (const auto factory = _factories.value(identifier))
-        return factory(identifier);
-    return nullptr;
+    return _pool.dequeue(identifier);
 }
 
 void TableView::registerCellFactory(const QString &identifier, CellFactory factory)
 {
-    _factories.insert(identifier, std::move(factory));
+    _pool.registerFactory(identifier, std::move(factory));
 }
 
 int TableView::numberOfSections() const
@@ -253,13 +245,13 @@ TableViewCell *TableView::cellForRowAtIndexPath(const IndexPath &indexPath) cons
 View *TableView::headerViewForSection(int section) const
 {
     settlePendingChanges();
-    return _headerViews.value(section);
+    return _sectionViews.header(section);
 }
 
 View *TableView::footerViewForSection(int section) const
 {
     settlePendingChanges();
-    return _footerViews.value(section);
+    return _sectionViews.footer(section);
 }
 
 void TableView::selectRowAtIndexPath(const IndexPath &indexPath, bool animated, ScrollPosition position)
@@ -355,6 +347,7 @@ void TableView::relayout()
     if (!_loaded)
         return;
     _restackPending = true;
+    setNeedsLayout(); // for when a pass is under way and this has to wait for the next
     applyPendingChanges();
 }
 
@@ -422,7 +415,7 @@ void TableView::loadEverything()
     }
     _geometry.setSections(std::move(sections));
     _loadedWidth = bounds().width();
-    clearSectionViews();
+    _sectionViews.clear();
     _selected.reset();
     // Rows still on screen keep their cells and are configured again in place.
     _rowsToReconfigure.clear();
@@ -431,7 +424,7 @@ void TableView::loadEverything()
         if (_geometry.isValid(path))
             _rowsToReconfigure.insert(path);
         else
-            enqueue(_visibleCells.take(path));
+            _pool.enqueue(_visibleCells.take(path));
     }
     _restackPending = true;
 }
@@ -516,7 +509,7 @@ void TableView::reconfigureCell(const IndexPath &indexPath)
     }
     // The data source made another cell: the old one goes back to the pool.
     _visibleCells.remove(indexPath);
-    enqueue(old);
+    _pool.enqueue(old);
     if (!cell)
         cell = new TableViewCell(); // an empty row rather than a hole
     adoptCell(cell);
@@ -590,7 +583,7 @@ void TableView::layoutVisible()
     const QList<IndexPath> shown = _visibleCells.keys();
     for (const IndexPath &path : shown) {
         if (!wantedSet.contains(path))
-            enqueue(_visibleCells.take(path));
+            _pool.enqueue(_visibleCells.take(path));
     }
     for (const IndexPath &path : wanted) {
         const QRectF rect = _geometry.rowRect(path, width);
@@ -611,92 +604,18 @@ void TableView::layoutVisible()
         if (!self)
             return;
     }
-    placeSectionViews(visible);
+    _sectionViews.place(this, _geometry, visible, contentOffset().y() + contentInset().top(),
+                        _style == Style::Plain);
     _layingOutCells = false;
-}
-
-void TableView::placeSectionViews(const QRectF &visible)
-{
-    const qreal width = bounds().width();
-    const qreal pinnedTop = contentOffset().y() + contentInset().top();
-    for (int s = 0; s < _geometry.sectionCount(); ++s) {
-        const TableGeometry::Section &section = _geometry.section(s);
-        const bool inView = section.bottom > visible.top() && section.top < visible.bottom();
-
-        if (inView && section.headerHeight > 0) {
-            if (!_headerViews.contains(s)) {
-                View *view = _delegate ? _delegate->viewForHeaderInSection(this, s) : nullptr;
-                _headerViews.insert(s, view);
-                if (view)
-                    addSubview(view);
-            }
-            if (View *view = _headerViews.value(s)) {
-                qreal y = section.top;
-                if (_style == Style::Plain)
-                    y = qMin(qMax(section.top, pinnedTop), section.footerTop - section.headerHeight);
-                view->setFrame(0, y, width, section.headerHeight);
-                view->show();
-                view->raise();
-            }
-        } else if (View *view = _headerViews.value(s)) {
-            view->hide();
-        }
-
-        if (inView && section.footerHeight > 0) {
-            if (!_footerViews.contains(s)) {
-                View *view = _delegate ? _delegate->viewForFooterInSection(this, s) : nullptr;
-                _footerViews.insert(s, view);
-                if (view)
-                    addSubview(view);
-            }
-            if (View *view = _footerViews.value(s)) {
-                view->setFrame(0, section.footerTop, width, section.footerHeight);
-                view->show();
-            }
-        } else if (View *view = _footerViews.value(s)) {
-            view->hide();
-        }
-    }
 }
 
 TableViewCell *TableView::adoptCell(TableViewCell *cell)
 {
-    for (auto &pooled : _pool)
-        pooled.removeAll(cell);
+    _pool.remove(cell);
     if (cell->parentWidget() != this)
         addSubview(cell);
     cell->show();
     return cell;
-}
-
-void TableView::enqueue(TableViewCell *cell)
-{
-    if (!cell)
-        return;
-    cell->hide();
-    cell->setSelected(false);
-    if (cell->reuseIdentifier().isEmpty()) {
-        cell->deleteLater();
-        return;
-    }
-    QList<TableViewCell *> &pooled = _pool[cell->reuseIdentifier()];
-    if (!pooled.contains(cell))
-        pooled.append(cell);
-}
-
-void TableView::clearSectionViews()
-{
-    const auto drop = [](QHash<int, QPointer<View>> &views) {
-        for (const auto &view : std::as_const(views)) {
-            if (view) {
-                view->hide();
-                view->deleteLater();
-            }
-        }
-        views.clear();
-    };
-    drop(_headerViews);
-    drop(_footerViews);
 }
 
 void TableView::handleRowTap(const IndexPath &indexPath)

@@ -3,7 +3,9 @@
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/UI/IndexPath.h"
 #include "Platform/UI/ScrollView.h"
+#include "Platform/UI/TableCellPool.h"
 #include "Platform/UI/TableGeometry.h"
+#include "Platform/UI/TableSectionViews.h"
 
 #include <QHash>
 #include <QList>
@@ -134,10 +136,7 @@ private:
     void refreshSeparators();
     void placeTableViews();
     void layoutVisible();
-    void placeSectionViews(const QRectF &visible);
     TableViewCell *adoptCell(TableViewCell *cell);
-    void enqueue(TableViewCell *cell);
-    void clearSectionViews();
     void handleRowTap(const IndexPath &indexPath);
     void relayout();
     [[nodiscard]] bool isValid(const IndexPath &indexPath) const;
@@ -147,10 +146,8 @@ private:
     TableViewDelegate *_delegate = nullptr;
     TableGeometry _geometry;
     QHash<IndexPath, TableViewCell *> _visibleCells;
-    QHash<QString, QList<TableViewCell *>> _pool;
-    QHash<QString, CellFactory> _factories;
-    QHash<int, QPointer<View>> _headerViews;
-    QHash<int, QPointer<View>> _footerViews;
+    TableCellPool _pool;
+    TableSectionViews _sectionViews;
     QPointer<View> _tableHeaderView;
     QPointer<View> _tableFooterView;
     std::optional<IndexPath> _selected;
