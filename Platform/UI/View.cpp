@@ -303,7 +303,7 @@ void View::paintEvent(QPaintEvent *event)
     if (alpha < 1)
         painter.setOpacity(alpha);
     if (_layerCached) {
-        drawLayer(painter, event->rect());
+        drawLayer(painter, event->region());
         return;
     }
     paintContent(painter);
@@ -340,7 +340,7 @@ void View::paintContent(QPainter &painter)
     }
 }
 
-void View::drawLayer(QPainter &painter, const QRect &area)
+void View::drawLayer(QPainter &painter, const QRegion &region)
 {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
@@ -360,8 +360,12 @@ void View::drawLayer(QPainter &painter, const QRect &area)
         paintContent(layer);
         _layerDirty = QRegion();
     }
-    const QRectF source(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio);
-    painter.drawImage(QRectF(area), _layer, source);
+    // One rectangle at a time: a plain copy of rows, where the whole region as a clip
+    // would blend span by span (handed to Qt's thread pool for tall strips).
+    for (const QRect &area : region) {
+        painter.setClipRect(area);
+        painter.drawImage(QRectF(area), _layer, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    }
 }
 
 void View::resizeEvent(QResizeEvent *event)

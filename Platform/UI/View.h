@@ -145,7 +145,7 @@ private:
     void applyAlpha(qreal alpha);
     void fadeForeignWidgets();
     void paintContent(QPainter &painter);
-    void drawLayer(QPainter &painter, const QRect &area);
+    void drawLayer(QPainter &painter, const QRegion &region);
     void updateMouseTransparency();
     void updateMask();
     void runLayout();
