@@ -230,7 +230,7 @@ void QVNSegmentView::moveIndicatorToX(qreal x)
     if (!_indicatorView)
         return;
     QPointer<ui::ImageView> indicator = _indicatorView;
-    ui::Animation::animate(kIndicatorSlideSeconds, [indicator, x] {
+    ui::Animation::animate(this, kIndicatorSlideSeconds, [indicator, x] {
         if (!indicator)
             return;
         QRectF f = indicator->frame();

@@ -78,13 +78,15 @@ void Animation::setInstant(bool instant)
     instantFlag() = instant;
 }
 
-void Animation::animate(qreal duration, const std::function<void()> &changes,
+void Animation::animate(QObject *context, qreal duration, const std::function<void()> &changes,
                         std::function<void()> completion)
 {
+    Q_ASSERT(context);
+    const QPointer<QObject> owner(context);
     if (instant() || duration <= 0) {
         if (changes)
             changes();
-        if (completion)
+        if (completion && owner) // `changes` may have destroyed it
             completion();
         return;
     }
@@ -137,9 +139,9 @@ void Animation::animate(qreal duration, const std::function<void()> &changes,
     QObject::connect(animation, &QVariantAnimation::valueChanged, animation,
                      [tracks, applyAt](const QVariant &value) { applyAt(tracks, value.toReal()); });
     QObject::connect(animation, &QVariantAnimation::finished, animation,
-                     [tracks, finish, completion = std::move(completion)] {
+                     [tracks, finish, owner, completion = std::move(completion)] {
                          finish(tracks);
-                         if (completion)
+                         if (completion && owner)
                              completion();
                      });
     addRunning(animation);

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAbstractAnimation;
+class QObject;
 
 namespace ui {
 
@@ -19,13 +20,14 @@ class View;
 // before animate() returns. Instant mode is on by default on the offscreen platform,
 // so tests never wait for a transition.
 //
-// A completion may outlive the objects it touches: capture them with QPointer.
+// `context` owns the completion: once it is destroyed the completion never runs (the
+// views still arrive where `changes` put them). A null context runs no completion.
 class Animation {
 public:
     [[nodiscard]] static bool instant();
     static void setInstant(bool instant);
 
-    static void animate(qreal duration, const std::function<void()> &changes,
+    static void animate(QObject *context, qreal duration, const std::function<void()> &changes,
                         std::function<void()> completion = {});
 
     // Jumps every running animation of this layer (view animations, transitions,

@@ -34,7 +34,7 @@ Button::Button(QWidget *parent)
 void Button::setTitle(const QString &title, State state)
 {
     _titles.insert(state, title);
-    update();
+    setNeedsDisplay();
 }
 
 QString Button::title(State state) const
@@ -45,7 +45,7 @@ QString Button::title(State state) const
 void Button::setTitleColor(const QColor &color, State state)
 {
     _titleColors.insert(state, color);
-    update();
+    setNeedsDisplay();
 }
 
 QColor Button::titleColor(State state) const
@@ -56,7 +56,7 @@ QColor Button::titleColor(State state) const
 void Button::setImage(const Image &image, State state)
 {
     _images.insert(state, image);
-    update();
+    setNeedsDisplay();
 }
 
 Image Button::image(State state) const
@@ -67,7 +67,7 @@ Image Button::image(State state) const
 void Button::setBackgroundImage(const Image &image, State state)
 {
     _backgroundImages.insert(state, image);
-    update();
+    setNeedsDisplay();
 }
 
 Image Button::backgroundImage(State state) const
@@ -78,37 +78,37 @@ Image Button::backgroundImage(State state) const
 void Button::setTitleFont(const QFont &font)
 {
     _titleFont = font;
-    update();
+    setNeedsDisplay();
 }
 
 void Button::setContentEdgeInsets(const QMarginsF &insets)
 {
     _contentInsets = insets;
-    update();
+    setNeedsDisplay();
 }
 
 void Button::setImageEdgeInsets(const QMarginsF &insets)
 {
     _imageInsets = insets;
-    update();
+    setNeedsDisplay();
 }
 
 void Button::setTitleEdgeInsets(const QMarginsF &insets)
 {
     _titleInsets = insets;
-    update();
+    setNeedsDisplay();
 }
 
 void Button::setContentHorizontalAlignment(Qt::Alignment alignment)
 {
     _horizontalAlignment = alignment & Qt::AlignHorizontal_Mask;
-    update();
+    setNeedsDisplay();
 }
 
 void Button::setSelected(bool selected)
 {
     _selected = selected;
-    update();
+    setNeedsDisplay();
 }
 
 Button::State Button::currentState() const
@@ -239,7 +239,7 @@ void Button::mouseReleaseEvent(QMouseEvent *event)
 void Button::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::EnabledChange)
-        update();
+        setNeedsDisplay();
     View::changeEvent(event);
 }
 
@@ -248,7 +248,7 @@ void Button::setHighlighted(bool highlighted)
     if (_highlighted == highlighted)
         return;
     _highlighted = highlighted;
-    update();
+    setNeedsDisplay();
 }
 
 } // namespace ui

@@ -84,13 +84,13 @@ void ImageView::setImage(const Image &image)
 {
     _image = image;
     _url.clear(); // an explicit image wins over a fetch in flight
-    update();
+    setNeedsDisplay();
 }
 
 void ImageView::setContentMode(ContentMode mode)
 {
     _contentMode = mode;
-    update();
+    setNeedsDisplay();
 }
 
 void ImageView::setAnimationImages(const QList<Image> &images)
@@ -123,14 +123,14 @@ void ImageView::startAnimating()
     _frame = 0;
     _cyclesDone = 0;
     _timer->start(qMax(1, qRound(perFrame)));
-    update();
+    setNeedsDisplay();
 }
 
 void ImageView::stopAnimating()
 {
     if (_timer)
         _timer->stop();
-    update();
+    setNeedsDisplay();
 }
 
 bool ImageView::isAnimating() const
@@ -156,14 +156,14 @@ void ImageView::advanceFrame()
             return;
         }
     }
-    update();
+    setNeedsDisplay();
 }
 
 void ImageView::setImageWithUrl(const QUrl &url, const Image &placeholder)
 {
     _image = placeholder;
     _url = url;
-    update();
+    setNeedsDisplay();
     if (!url.isValid() || url.isEmpty())
         return;
     QNetworkRequest request(url);
@@ -184,7 +184,7 @@ void ImageView::setImageWithUrl(const QUrl &url, const Image &placeholder)
             return;
         }
         weak->_image = image;
-        weak->update();
+        weak->setNeedsDisplay();
         weak->_loadResults.sendNext(true);
     });
 }

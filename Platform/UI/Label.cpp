@@ -111,7 +111,39 @@ TextBlock layoutText(const QString &text, const QFont &font, qreal width, int ma
     return block;
 }
 
+constexpr qsizetype kKeptLayouts = 3;
+
 } // namespace
+
+struct Label::Layout {
+    qreal width = 0;
+    TextBlock block;
+};
+
+const Label::Layout &Label::layoutFor(qreal width) const
+{
+    if (width <= 0)
+        width = kUnbounded;
+    for (qsizetype i = 0; i < _layouts.size(); ++i) {
+        if (_layouts.at(i)->width == width) {
+            if (i > 0)
+                _layouts.move(i, 0);
+            return *_layouts.constFirst();
+        }
+    }
+    auto layout = std::make_shared<Layout>();
+    layout->width = width;
+    layout->block = layoutText(_text, _font, width, _numberOfLines, _lineBreakMode);
+    _layouts.prepend(std::move(layout));
+    if (_layouts.size() > kKeptLayouts)
+        _layouts.removeLast();
+    return *_layouts.constFirst();
+}
+
+void Label::dropLayouts()
+{
+    _layouts.clear();
+}
 
 Label::Label(QWidget *parent)
     : View(parent)
@@ -132,49 +164,54 @@ void Label::setText(const QString &text)
         return;
     _text = text;
     _textRanges.clear();
-    update();
+    dropLayouts();
+    setNeedsDisplay();
 }
 
 void Label::setText(const QString &text, const QList<TextRange> &ranges)
 {
     _text = text;
     _textRanges = ranges;
-    update();
+    dropLayouts();
+    setNeedsDisplay();
 }
 
 void Label::setFont(const QFont &font)
 {
     _font = font;
-    update();
+    dropLayouts();
+    setNeedsDisplay();
 }
 
 void Label::setTextColor(const QColor &color)
 {
     _textColor = color;
-    update();
+    setNeedsDisplay();
 }
 
 void Label::setTextAlignment(Qt::Alignment alignment)
 {
     _alignment = alignment & Qt::AlignHorizontal_Mask;
-    update();
+    setNeedsDisplay();
 }
 
 void Label::setNumberOfLines(int lines)
 {
     _numberOfLines = qMax(0, lines);
-    update();
+    dropLayouts();
+    setNeedsDisplay();
 }
 
 void Label::setLineBreakMode(LineBreakMode mode)
 {
     _lineBreakMode = mode;
-    update();
+    dropLayouts();
+    setNeedsDisplay();
 }
 
 QSizeF Label::sizeThatFits(const QSizeF &size) const
 {
-    const TextBlock block = layoutText(_text, _font, size.width(), _numberOfLines, _lineBreakMode);
+    const TextBlock &block = layoutFor(size.width()).block;
     return {std::ceil(block.width()), std::ceil(block.height())};
 }
 
@@ -195,7 +232,7 @@ void Label::paint(QPainter &painter)
         drawTextRuns(painter, area, textRuns(_text, _font, _textColor, _textRanges), _alignment);
         return;
     }
-    const TextBlock block = layoutText(_text, _font, area.width(), _numberOfLines, _lineBreakMode);
+    const TextBlock &block = layoutFor(area.width()).block;
     if (block.lines.isEmpty())
         return;
     painter.setFont(_font);

@@ -4,12 +4,17 @@
 #include "Platform/UI/View.h"
 
 #include <QFont>
+#include <QList>
 #include <QString>
+
+#include <memory>
 
 namespace ui {
 
 // Text drawn in one or more lines, centred vertically in the label's bounds.
-// Takes no touches unless user interaction is switched on.
+// Takes no touches unless user interaction is switched on. The lines laid out for a
+// width are kept until the text, font, line count or break mode changes, so a repaint
+// or a second measurement at the same width lays nothing out.
 class Label : public View {
     Q_OBJECT
 public:
@@ -49,6 +54,10 @@ protected:
     void paint(QPainter &painter) override;
 
 private:
+    struct Layout;
+    [[nodiscard]] const Layout &layoutFor(qreal width) const;
+    void dropLayouts();
+
     QString _text;
     QFont _font;
     QColor _textColor{0, 0, 0};
@@ -56,6 +65,8 @@ private:
     int _numberOfLines = 1;
     LineBreakMode _lineBreakMode = LineBreakMode::TruncateTail;
     QList<TextRange> _textRanges;
+    // Newest first; a label is measured and painted at few widths.
+    mutable QList<std::shared_ptr<const Layout>> _layouts;
 };
 
 } // namespace ui

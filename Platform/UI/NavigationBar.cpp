@@ -59,7 +59,7 @@ NavigationBar::NavigationBar(QWidget *parent)
 void NavigationBar::setBackgroundImage(const Image &image)
 {
     _backgroundImage = image;
-    update();
+    setNeedsDisplay();
 }
 
 void NavigationBar::setTitleTextColor(const QColor &color)

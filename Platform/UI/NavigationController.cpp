@@ -232,7 +232,7 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
     }
     QPointer<View> weakToView(toView);
     QPointer<View> weakFromView(fromView);
-    Animation::animate(style::kPushDuration, [=] {
+    Animation::animate(this, style::kPushDuration, [=] {
         if (weakToView)
             weakToView->setFrame(content);
         if (weakFromView)

@@ -31,7 +31,7 @@ RefreshControl::RefreshControl(ScrollView *scrollView, qreal height)
     _spinner->setInterval(style::kRefreshSpinnerStepMs);
     connect(_spinner, &QTimer::timeout, this, [this] {
         _spinnerAngle = (_spinnerAngle + kSpinnerStepDegrees) % kFullTurn;
-        update();
+        setNeedsDisplay();
     });
     setFrame(0, 0, scrollView->bounds().width(), height);
     _watched = scrollView;
@@ -81,7 +81,7 @@ void RefreshControl::setState(State state)
         _spinner->start();
     else
         _spinner->stop();
-    update();
+    setNeedsDisplay();
 }
 
 void RefreshControl::paint(QPainter &painter)

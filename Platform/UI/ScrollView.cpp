@@ -66,6 +66,7 @@ QPointF ScrollView::minimumContentOffset() const
 
 QPointF ScrollView::maximumContentOffset() const
 {
+    settlePendingChanges();
     const QPointF low = minimumContentOffset();
     const QSizeF size = bounds().size();
     return {qMax(low.x(), _contentSize.width() + _inset.right() - size.width()),
@@ -94,12 +95,14 @@ RefreshFooter *ScrollView::refreshFooter() const
 
 bool ScrollView::canScrollHorizontally() const
 {
+    settlePendingChanges();
     return _scrollEnabled
         && (_alwaysBounceHorizontal || _contentSize.width() + _inset.left() + _inset.right() > bounds().width());
 }
 
 bool ScrollView::canScrollVertically() const
 {
+    settlePendingChanges();
     return _scrollEnabled
         && (_alwaysBounceVertical || _contentSize.height() + _inset.top() + _inset.bottom() > bounds().height());
 }

@@ -32,9 +32,17 @@ public:
     explicit ScrollView(QWidget *parent = nullptr);
     ~ScrollView() override;
 
-    [[nodiscard]] QSizeF contentSize() const { return _contentSize; }
+    [[nodiscard]] QSizeF contentSize() const
+    {
+        settlePendingChanges();
+        return _contentSize;
+    }
     void setContentSize(const QSizeF &size);
-    [[nodiscard]] QPointF contentOffset() const { return _offset; }
+    [[nodiscard]] QPointF contentOffset() const
+    {
+        settlePendingChanges();
+        return _offset;
+    }
     void setContentOffset(const QPointF &offset, bool animated = false);
     // Extra room around the content (Qt order: left, top, right, bottom).
     [[nodiscard]] QMarginsF contentInset() const { return _inset; }
@@ -75,6 +83,9 @@ public:
 
 protected:
     [[nodiscard]] QPointF boundsOrigin() const override { return _offset; }
+    // Brings in what a subclass has put off (a table's coalesced reloads) before the
+    // content's size or offset is read.
+    virtual void settlePendingChanges() const {}
     // After each offset change, before didScroll is sent.
     virtual void contentOffsetDidChange() {}
     void wheelEvent(QWheelEvent *event) override;

@@ -25,7 +25,7 @@ public:
     void setSelected(bool selected)
     {
         _selected = selected;
-        update();
+        setNeedsDisplay();
     }
 
 protected:
@@ -122,7 +122,7 @@ void TabBar::setItems(const QList<TabBarItem *> &items)
         auto *view = new TabItemView(item, this);
         _itemViews.append(view);
         if (item)
-            connect(item, &TabBarItem::changed, view, [view] { view->update(); });
+            connect(item, &TabBarItem::changed, view, [view] { view->setNeedsDisplay(); });
     }
     setSelectedIndex(_selectedIndex);
     layoutItems();

@@ -43,94 +43,100 @@ void TableView::setDelegate(TableViewDelegate *delegate)
 {
     _delegate = delegate;
     if (_loaded)
-        setNeedsLayout();
+        invalidateRowHeights();
 }
 
 void TableView::reloadData()
 {
-    if (_layingOutCells) {
-        // Asked from inside a cell or display call: reload once the pass is over.
-        if (!_reloadQueued) {
-            _reloadQueued = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    _reloadQueued = false;
-                    reloadData();
-                },
-                Qt::QueuedConnection);
-        }
-        return;
-    }
-    _loaded = true;
-    const QList<TableViewCell *> cells = _visibleCells.values();
-    _visibleCells.clear();
-    for (TableViewCell *cell : cells)
-        enqueue(cell);
-    clearSectionViews();
-    _selected.reset();
-    loadSections();
-    placeTableViews();
-    if (!isDragging()) {
-        const QPointF high = maximumContentOffset();
-        if (contentOffset().y() > high.y())
-            setContentOffset(QPointF(contentOffset().x(), high.y()));
-    }
-    layoutVisible();
+    _reloadPending = true;
+    setNeedsLayout();
 }
 
 void TableView::reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths)
 {
-    if (!_loaded) {
+    if (!_loaded || _reloadPending) {
         reloadData();
         return;
     }
     for (const IndexPath &indexPath : indexPaths) {
-        if (TableViewCell *cell = _visibleCells.take(indexPath))
-            enqueue(cell);
+        if (!_geometry.isValid(indexPath))
+            continue;
+        _rowsToMeasure.insert(indexPath);
+        _rowsToReconfigure.insert(indexPath);
     }
-    relayout();
+    setNeedsLayout();
+}
+
+void TableView::insertRowsAtIndexPaths(const QList<IndexPath> &indexPaths)
+{
+    if (!_loaded || _reloadPending) {
+        reloadData();
+        return;
+    }
+    QList<IndexPath> sorted = indexPaths;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (const IndexPath &indexPath : std::as_const(sorted)) {
+        if (indexPath.section < 0 || indexPath.section >= _geometry.sectionCount() || indexPath.row < 0
+            || indexPath.row > _geometry.rowCount(indexPath.section)) {
+            reloadData(); // a path outside the table: start over rather than guess
+            return;
+        }
+        // In ascending order each path is already where it ends up.
+        shiftRowsForInsertion(indexPath);
+        _geometry.insertRow(indexPath, 0);
+        _rowsToMeasure.insert(indexPath);
+    }
+    _restackPending = true;
+    setNeedsLayout();
+}
+
+void TableView::invalidateRowHeights()
+{
+    _heightsInvalid = true;
+    setNeedsLayout();
 }
 
 TableViewCell *TableView::dequeueReusableCell(const QString &identifier)
 {
-    auto it = _pool.find(identifier);
-    if (it != _pool.end() && !it->isEmpty()) {
-        TableViewCell *cell = it->takeLast();
-        cell->prepareForReuse();
-        return cell;
-    }
-    if (const auto factory = _factories.value(identifier))
-        return factory(identifier);
-    return nullptr;
+    if (_reconfiguredCell && _reconfiguredCell->reuseIdentifier() == identifier)
+        return std::exchange(_reconfiguredCell, nullptr); // configured again where it is
+    return _pool.dequeue(identifier);
 }
 
 void TableView::registerCellFactory(const QString &identifier, CellFactory factory)
 {
-    _factories.insert(identifier, std::move(factory));
+    _pool.registerFactory(identifier, std::move(factory));
+}
+
+int TableView::numberOfSections() const
+{
+    settlePendingChanges();
+    return _geometry.sectionCount();
 }
 
 int TableView::numberOfRowsInSection(int section) const
 {
-    return section >= 0 && section < _sections.size() ? int(_sections.at(section).rowTops.size()) : 0;
+    settlePendingChanges();
+    return _geometry.rowCount(section);
 }
 
 void TableView::setRowHeight(qreal height)
 {
     _rowHeight = height;
-    relayout();
+    invalidateRowHeights();
 }
 
 void TableView::setSectionHeaderHeight(qreal height)
 {
     _sectionHeaderHeight = height;
-    relayout();
+    invalidateRowHeights();
 }
 
 void TableView::setSectionFooterHeight(qreal height)
 {
     _sectionFooterHeight = height;
-    relayout();
+    invalidateRowHeights();
 }
 
 void TableView::setTableHeaderView(View *view)
@@ -161,13 +167,13 @@ void TableView::setTableFooterView(View *view)
 void TableView::setSeparatorStyle(SeparatorStyle style)
 {
     _separatorStyle = style;
-    relayout();
+    refreshSeparators();
 }
 
 void TableView::setSeparatorColor(const QColor &color)
 {
     _separatorColor = color;
-    relayout();
+    refreshSeparators();
 }
 
 void TableView::setAllowsSelection(bool allows)
@@ -179,47 +185,37 @@ void TableView::setAllowsSelection(bool allows)
 
 QRectF TableView::rectForRowAtIndexPath(const IndexPath &indexPath) const
 {
-    if (!isValid(indexPath))
-        return {};
-    const Section &section = _sections.at(indexPath.section);
-    return {0, section.rowTops.at(indexPath.row), bounds().width(), section.rowHeights.at(indexPath.row)};
+    settlePendingChanges();
+    return _geometry.rowRect(indexPath, bounds().width());
 }
 
 QRectF TableView::rectForHeaderInSection(int section) const
 {
-    if (section < 0 || section >= _sections.size())
+    settlePendingChanges();
+    if (section < 0 || section >= _geometry.sectionCount())
         return {};
-    const Section &s = _sections.at(section);
+    const TableGeometry::Section &s = _geometry.section(section);
     return {0, s.top, bounds().width(), s.headerHeight};
 }
 
 QRectF TableView::rectForFooterInSection(int section) const
 {
-    if (section < 0 || section >= _sections.size())
+    settlePendingChanges();
+    if (section < 0 || section >= _geometry.sectionCount())
         return {};
-    const Section &s = _sections.at(section);
+    const TableGeometry::Section &s = _geometry.section(section);
     return {0, s.footerTop, bounds().width(), s.footerHeight};
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPointF &contentPoint) const
 {
-    const qreal y = contentPoint.y();
-    for (int s = 0; s < _sections.size(); ++s) {
-        const Section &section = _sections.at(s);
-        if (y < section.top || y >= section.bottom)
-            continue;
-        for (int r = 0; r < section.rowTops.size(); ++r) {
-            const qreal top = section.rowTops.at(r);
-            if (y >= top && y < top + section.rowHeights.at(r))
-                return IndexPath{s, r};
-        }
-        return std::nullopt;
-    }
-    return std::nullopt;
+    settlePendingChanges();
+    return _geometry.rowAt(contentPoint.y());
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell *cell) const
 {
+    settlePendingChanges();
     for (auto it = _visibleCells.constBegin(); it != _visibleCells.constEnd(); ++it) {
         if (it.value() == cell)
             return it.key();
@@ -229,6 +225,7 @@ std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell *cell) 
 
 QList<IndexPath> TableView::indexPathsForVisibleRows() const
 {
+    settlePendingChanges();
     QList<IndexPath> paths = _visibleCells.keys();
     std::sort(paths.begin(), paths.end());
     return paths;
@@ -244,21 +241,25 @@ QList<TableViewCell *> TableView::visibleCells() const
 
 TableViewCell *TableView::cellForRowAtIndexPath(const IndexPath &indexPath) const
 {
+    settlePendingChanges();
     return _visibleCells.value(indexPath);
 }
 
 View *TableView::headerViewForSection(int section) const
 {
-    return _headerViews.value(section);
+    settlePendingChanges();
+    return _sectionViews.header(section);
 }
 
 View *TableView::footerViewForSection(int section) const
 {
-    return _footerViews.value(section);
+    settlePendingChanges();
+    return _sectionViews.footer(section);
 }
 
 void TableView::selectRowAtIndexPath(const IndexPath &indexPath, bool animated, ScrollPosition position)
 {
+    settlePendingChanges();
     if (!isValid(indexPath))
         return;
     if (_selected && *_selected != indexPath)
@@ -281,6 +282,7 @@ void TableView::deselectRowAtIndexPath(const IndexPath &indexPath, bool animated
 
 void TableView::scrollToRowAtIndexPath(const IndexPath &indexPath, ScrollPosition position, bool animated)
 {
+    settlePendingChanges();
     if (!isValid(indexPath))
         return;
     const QRectF row = rectForRowAtIndexPath(indexPath);
@@ -319,55 +321,242 @@ bool TableView::tapRow(const IndexPath &indexPath)
 
 void TableView::contentOffsetDidChange()
 {
-    layoutVisible();
+    if (_applying)
+        return; // the pass that moved the content lays the cells out when it is done
+    if (hasPendingChanges())
+        applyPendingChanges();
+    else
+        layoutVisible();
 }
 
 void TableView::layoutSubviews()
 {
-    if (!_loaded)
-        reloadData();
-    else if (bounds().width() != _loadedWidth)
-        relayout();
+    if (hasPendingChanges())
+        applyPendingChanges();
     else
         layoutVisible();
+}
+
+void TableView::settlePendingChanges() const
+{
+    // Reading the table brings in what its reloads have put off, so callers never see
+    // rows or geometry from before their own reload.
+    if (!_applying && hasPendingChanges())
+        const_cast<TableView *>(this)->applyPendingChanges();
 }
 
 void TableView::relayout()
 {
     if (!_loaded)
         return;
-    loadSections();
-    placeTableViews();
+    _restackPending = true;
+    setNeedsLayout(); // for when a pass is under way and this has to wait for the next
+    applyPendingChanges();
+}
+
+bool TableView::hasPendingChanges() const
+{
+    return !_loaded || _reloadPending || _heightsInvalid || _restackPending || !_rowsToMeasure.isEmpty()
+        || !_rowsToReconfigure.isEmpty() || bounds().width() != _loadedWidth;
+}
+
+void TableView::applyPendingChanges()
+{
+    if (_applying || _layingOutCells)
+        return;
+    _applying = true;
+    QPointer<TableView> self(this);
+    const bool everything = !_loaded || _reloadPending || !rowCountsMatch();
+    if (everything) {
+        loadEverything();
+    } else {
+        if (_heightsInvalid || bounds().width() != _loadedWidth) {
+            // Heights may follow the width (wrapped text): ask them all, keep the cells.
+            _heightsInvalid = false;
+            for (int s = 0; s < _geometry.sectionCount(); ++s) {
+                _geometry.setHeaderHeight(s, _delegate ? _delegate->heightForHeaderInSection(this, s)
+                                                       : _sectionHeaderHeight);
+                _geometry.setFooterHeight(s, _delegate ? _delegate->heightForFooterInSection(this, s)
+                                                       : _sectionFooterHeight);
+                for (int r = 0; r < _geometry.rowCount(s); ++r)
+                    _rowsToMeasure.insert({s, r});
+            }
+            _loadedWidth = bounds().width();
+        }
+        measure();
+    }
+    if (!self)
+        return;
+    restack(everything);
+    const QSet<IndexPath> rows = std::exchange(_rowsToReconfigure, {});
+    reconfigureRows(rows);
+    if (!self)
+        return;
+    _applying = false;
     layoutVisible();
 }
 
-void TableView::loadSections()
+void TableView::loadEverything()
 {
-    _sections.clear();
-    const int sections = _dataSource ? qMax(0, _dataSource->numberOfSectionsInTableView(this)) : 0;
-    qreal y = _tableHeaderView ? _tableHeaderView->frame().height() : 0;
-    for (int s = 0; s < sections; ++s) {
-        Section section;
-        section.top = y;
-        section.headerHeight = qMax(0.0, _delegate ? _delegate->heightForHeaderInSection(this, s) : _sectionHeaderHeight);
-        y += section.headerHeight;
+    _loaded = true;
+    _reloadPending = false;
+    _heightsInvalid = false;
+    _rowsToMeasure.clear();
+    QList<TableGeometry::Section> sections;
+    const int count = _dataSource ? qMax(0, _dataSource->numberOfSectionsInTableView(this)) : 0;
+    for (int s = 0; s < count; ++s) {
+        TableGeometry::Section section;
+        section.headerHeight =
+            qMax(0.0, _delegate ? _delegate->heightForHeaderInSection(this, s) : _sectionHeaderHeight);
         const int rows = qMax(0, _dataSource->numberOfRowsInSection(this, s));
-        for (int r = 0; r < rows; ++r) {
-            const qreal height = qMax(0.0, _delegate ? _delegate->heightForRowAtIndexPath(this, {s, r}) : _rowHeight);
-            section.rowTops.append(y);
-            section.rowHeights.append(height);
-            y += height;
-        }
-        section.footerTop = y;
-        section.footerHeight = qMax(0.0, _delegate ? _delegate->heightForFooterInSection(this, s) : _sectionFooterHeight);
-        y += section.footerHeight;
-        section.bottom = y;
-        _sections.append(section);
+        section.rowHeights.reserve(rows);
+        for (int r = 0; r < rows; ++r)
+            section.rowHeights.append(askRowHeight({s, r}));
+        section.footerHeight =
+            qMax(0.0, _delegate ? _delegate->heightForFooterInSection(this, s) : _sectionFooterHeight);
+        sections.append(std::move(section));
     }
-    if (_tableFooterView)
-        y += _tableFooterView->frame().height();
+    _geometry.setSections(std::move(sections));
     _loadedWidth = bounds().width();
-    setContentSize(QSizeF(_loadedWidth, y));
+    _sectionViews.clear();
+    _selected.reset();
+    // Rows still on screen keep their cells and are configured again in place.
+    _rowsToReconfigure.clear();
+    const QList<IndexPath> shown = _visibleCells.keys();
+    for (const IndexPath &path : shown) {
+        if (_geometry.isValid(path))
+            _rowsToReconfigure.insert(path);
+        else
+            _pool.enqueue(_visibleCells.take(path));
+    }
+    _restackPending = true;
+}
+
+bool TableView::rowCountsMatch() const
+{
+    const int sections = _dataSource ? qMax(0, _dataSource->numberOfSectionsInTableView(const_cast<TableView *>(this))) : 0;
+    if (sections != _geometry.sectionCount())
+        return false;
+    for (int s = 0; s < sections; ++s) {
+        if (qMax(0, _dataSource->numberOfRowsInSection(const_cast<TableView *>(this), s)) != _geometry.rowCount(s))
+            return false;
+    }
+    return true;
+}
+
+void TableView::measure()
+{
+    const QSet<IndexPath> rows = std::exchange(_rowsToMeasure, {});
+    for (const IndexPath &path : rows) {
+        if (_geometry.isValid(path))
+            _geometry.setRowHeight(path, askRowHeight(path));
+    }
+    if (!rows.isEmpty())
+        _restackPending = true;
+}
+
+qreal TableView::askRowHeight(const IndexPath &indexPath) const
+{
+    return qMax(0.0, _delegate ? _delegate->heightForRowAtIndexPath(const_cast<TableView *>(this), indexPath)
+                               : _rowHeight);
+}
+
+void TableView::restack(bool clampOffset)
+{
+    if (!_restackPending)
+        return;
+    _restackPending = false;
+    const qreal oldHeight = contentSize().height();
+    qreal height = _geometry.stack(_tableHeaderView ? _tableHeaderView->frame().height() : 0);
+    if (_tableFooterView)
+        height += _tableFooterView->frame().height();
+    setContentSize(QSizeF(bounds().width(), height));
+    placeTableViews();
+    if ((clampOffset || height < oldHeight) && !isDragging()) {
+        const QPointF high = maximumContentOffset();
+        if (contentOffset().y() > high.y())
+            setContentOffset(QPointF(contentOffset().x(), high.y()));
+    }
+}
+
+void TableView::reconfigureRows(const QSet<IndexPath> &rows)
+{
+    if (!_dataSource)
+        return;
+    // Rows off screen, or scrolled out by this pass, are asked when they come into view.
+    const QRectF visible(contentOffset(), bounds().size());
+    QList<IndexPath> shown;
+    for (const IndexPath &path : _geometry.rowsBetween(visible.top(), visible.bottom())) {
+        if (rows.contains(path) && _visibleCells.contains(path))
+            shown.append(path);
+    }
+    QPointer<TableView> self(this);
+    _layingOutCells = true;
+    for (const IndexPath &path : std::as_const(shown)) {
+        reconfigureCell(path);
+        if (!self)
+            return;
+    }
+    _layingOutCells = false;
+}
+
+void TableView::reconfigureCell(const IndexPath &indexPath)
+{
+    TableViewCell *old = _visibleCells.value(indexPath);
+    _reconfiguredCell = old;
+    TableViewCell *cell = _dataSource->cellForRowAtIndexPath(this, indexPath);
+    _reconfiguredCell = nullptr;
+    if (cell == old) {
+        configureShownCell(cell, indexPath, _geometry.rowRect(indexPath, bounds().width()));
+        return;
+    }
+    // The data source made another cell: the old one goes back to the pool.
+    _visibleCells.remove(indexPath);
+    _pool.enqueue(old);
+    if (!cell)
+        cell = new TableViewCell(); // an empty row rather than a hole
+    adoptCell(cell);
+    configureShownCell(cell, indexPath, _geometry.rowRect(indexPath, bounds().width()));
+    _visibleCells.insert(indexPath, cell);
+    if (_delegate)
+        _delegate->willDisplayCell(this, cell, indexPath);
+}
+
+void TableView::configureShownCell(TableViewCell *cell, const IndexPath &indexPath, const QRectF &rect)
+{
+    cell->setFrame(rect);
+    cell->setSelected(_selected == indexPath);
+    const bool lastInGroup =
+        _style == Style::Grouped && indexPath.row == _geometry.rowCount(indexPath.section) - 1;
+    cell->setSeparator(_separatorStyle == SeparatorStyle::SingleLine && !lastInGroup, _separatorColor);
+}
+
+void TableView::shiftRowsForInsertion(const IndexPath &inserted)
+{
+    const auto shifted = [&inserted](const IndexPath &path) {
+        return path.section == inserted.section && path.row >= inserted.row ? IndexPath{path.section, path.row + 1}
+                                                                            : path;
+    };
+    QHash<IndexPath, TableViewCell *> cells;
+    for (auto it = _visibleCells.cbegin(); it != _visibleCells.cend(); ++it)
+        cells.insert(shifted(it.key()), it.value());
+    _visibleCells = std::move(cells);
+    if (_selected)
+        _selected = shifted(*_selected);
+    const auto shiftSet = [&shifted](QSet<IndexPath> &set) {
+        QSet<IndexPath> moved;
+        for (const IndexPath &path : std::as_const(set))
+            moved.insert(shifted(path));
+        set = std::move(moved);
+    };
+    shiftSet(_rowsToMeasure);
+    shiftSet(_rowsToReconfigure);
+}
+
+void TableView::refreshSeparators()
+{
+    for (auto it = _visibleCells.cbegin(); it != _visibleCells.cend(); ++it)
+        configureShownCell(it.value(), it.key(), it.value()->frame());
 }
 
 void TableView::placeTableViews()
@@ -376,43 +565,31 @@ void TableView::placeTableViews()
     if (_tableHeaderView)
         _tableHeaderView->setFrame(0, 0, width, _tableHeaderView->frame().height());
     if (_tableFooterView) {
-        const qreal top = _sections.isEmpty()
-            ? (_tableHeaderView ? _tableHeaderView->frame().height() : 0)
-            : _sections.last().bottom;
+        const int sections = _geometry.sectionCount();
+        const qreal top = sections == 0 ? (_tableHeaderView ? _tableHeaderView->frame().height() : 0)
+                                        : _geometry.section(sections - 1).bottom;
         _tableFooterView->setFrame(0, top, width, _tableFooterView->frame().height());
     }
 }
 
 void TableView::layoutVisible()
 {
-    if (!_loaded || _layingOutCells)
+    if (!_loaded || _layingOutCells || _applying)
         return;
     _layingOutCells = true;
     QPointer<TableView> self(this);
     const qreal width = bounds().width();
     const QRectF visible(contentOffset(), bounds().size());
 
-    QList<IndexPath> wanted;
-    for (int s = 0; s < _sections.size(); ++s) {
-        const Section &section = _sections.at(s);
-        if (section.bottom <= visible.top() || section.top >= visible.bottom())
-            continue;
-        for (int r = 0; r < section.rowTops.size(); ++r) {
-            const qreal top = section.rowTops.at(r);
-            const qreal height = section.rowHeights.at(r);
-            if (height <= 0 || top + height <= visible.top() || top >= visible.bottom())
-                continue;
-            wanted.append({s, r});
-        }
-    }
+    const QList<IndexPath> wanted = _geometry.rowsBetween(visible.top(), visible.bottom());
+    const QSet<IndexPath> wantedSet(wanted.cbegin(), wanted.cend());
     const QList<IndexPath> shown = _visibleCells.keys();
     for (const IndexPath &path : shown) {
-        if (!wanted.contains(path))
-            enqueue(_visibleCells.take(path));
+        if (!wantedSet.contains(path))
+            _pool.enqueue(_visibleCells.take(path));
     }
-    for (const IndexPath &path : std::as_const(wanted)) {
-        const Section &section = _sections.at(path.section);
-        const QRectF rect(0, section.rowTops.at(path.row), width, section.rowHeights.at(path.row));
+    for (const IndexPath &path : wanted) {
+        const QRectF rect = _geometry.rowRect(path, width);
         if (TableViewCell *cell = _visibleCells.value(path)) {
             cell->setFrame(rect);
             continue;
@@ -423,102 +600,25 @@ void TableView::layoutVisible()
         if (!cell)
             cell = new TableViewCell(); // an empty row rather than a hole
         adoptCell(cell);
-        cell->setFrame(rect);
-        cell->setSelected(_selected == path);
-        const bool lastInGroup = _style == Style::Grouped && path.row == section.rowTops.size() - 1;
-        cell->setSeparator(_separatorStyle == SeparatorStyle::SingleLine && !lastInGroup, _separatorColor);
+        configureShownCell(cell, path, rect);
         _visibleCells.insert(path, cell);
         if (_delegate)
             _delegate->willDisplayCell(this, cell, path);
         if (!self)
             return;
     }
-    placeSectionViews(visible);
+    _sectionViews.place(this, _geometry, visible, contentOffset().y() + contentInset().top(),
+                        _style == Style::Plain);
     _layingOutCells = false;
-}
-
-void TableView::placeSectionViews(const QRectF &visible)
-{
-    const qreal width = bounds().width();
-    const qreal pinnedTop = contentOffset().y() + contentInset().top();
-    for (int s = 0; s < _sections.size(); ++s) {
-        const Section &section = _sections.at(s);
-        const bool inView = section.bottom > visible.top() && section.top < visible.bottom();
-
-        if (inView && section.headerHeight > 0) {
-            if (!_headerViews.contains(s)) {
-                View *view = _delegate ? _delegate->viewForHeaderInSection(this, s) : nullptr;
-                _headerViews.insert(s, view);
-                if (view)
-                    addSubview(view);
-            }
-            if (View *view = _headerViews.value(s)) {
-                qreal y = section.top;
-                if (_style == Style::Plain)
-                    y = qMin(qMax(section.top, pinnedTop), section.footerTop - section.headerHeight);
-                view->setFrame(0, y, width, section.headerHeight);
-                view->show();
-                view->raise();
-            }
-        } else if (View *view = _headerViews.value(s)) {
-            view->hide();
-        }
-
-        if (inView && section.footerHeight > 0) {
-            if (!_footerViews.contains(s)) {
-                View *view = _delegate ? _delegate->viewForFooterInSection(this, s) : nullptr;
-                _footerViews.insert(s, view);
-                if (view)
-                    addSubview(view);
-            }
-            if (View *view = _footerViews.value(s)) {
-                view->setFrame(0, section.footerTop, width, section.footerHeight);
-                view->show();
-            }
-        } else if (View *view = _footerViews.value(s)) {
-            view->hide();
-        }
-    }
 }
 
 TableViewCell *TableView::adoptCell(TableViewCell *cell)
 {
-    for (auto &pooled : _pool)
-        pooled.removeAll(cell);
+    _pool.remove(cell);
     if (cell->parentWidget() != this)
         addSubview(cell);
     cell->show();
     return cell;
-}
-
-void TableView::enqueue(TableViewCell *cell)
-{
-    if (!cell)
-        return;
-    cell->hide();
-    cell->setSelected(false);
-    if (cell->reuseIdentifier().isEmpty()) {
-        cell->deleteLater();
-        return;
-    }
-    QList<TableViewCell *> &pooled = _pool[cell->reuseIdentifier()];
-    if (!pooled.contains(cell))
-        pooled.append(cell);
-}
-
-void TableView::clearSectionViews()
-{
-    const auto drop = [](QHash<int, QPointer<View>> &views) {
-        for (const auto &view : std::as_const(views)) {
-            if (view) {
-                view->hide();
-                view->deleteLater();
-            }
-        }
-        views.clear();
-    };
-    drop(_headerViews);
-    drop(_footerViews);
 }
 
 void TableView::handleRowTap(const IndexPath &indexPath)
@@ -532,8 +632,7 @@ void TableView::handleRowTap(const IndexPath &indexPath)
 
 bool TableView::isValid(const IndexPath &indexPath) const
 {
-    return indexPath.section >= 0 && indexPath.section < _sections.size() && indexPath.row >= 0
-        && indexPath.row < _sections.at(indexPath.section).rowTops.size();
+    return _geometry.isValid(indexPath);
 }
 
 } // namespace ui

@@ -3,10 +3,14 @@
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/UI/IndexPath.h"
 #include "Platform/UI/ScrollView.h"
+#include "Platform/UI/TableCellPool.h"
+#include "Platform/UI/TableGeometry.h"
+#include "Platform/UI/TableSectionViews.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -23,8 +27,14 @@ class TapGesture;
 // Plain tables keep a section's header at the top while the section scrolls under
 // it; grouped ones scroll headers with their rows.
 //
-// The table loads its rows at its first layout pass, and again on each reloadData().
-// Heights are asked for every row at each load (there are no estimates).
+// Changes are coalesced: reloadData(), reloadRowsAtIndexPaths(), insertRowsAtIndexPaths()
+// and invalidateRowHeights() only note what is out of date, and the next layout pass
+// (or the first read of the table's rows or geometry, whichever comes first) brings it
+// in once. Heights are kept: a row's height is asked again only when the row is
+// reloaded or inserted, on a full reload, when the width changes, or after
+// invalidateRowHeights(). A visible row that is reloaded keeps its cell: while the data
+// source configures the row, dequeueReusableCell() with the cell's identifier hands
+// back that same cell (without prepareForReuse()).
 class TableView : public ScrollView {
     Q_OBJECT
 public:
@@ -42,16 +52,23 @@ public:
     [[nodiscard]] TableViewDelegate *delegate() const { return _delegate; }
     void setDelegate(TableViewDelegate *delegate);
 
+    // Asks for everything again (sections, rows, heights, cells) at the next layout
+    // pass; the selection is cleared.
     void reloadData();
-    // Asks again for these rows' cells and all heights; other cells stay.
+    // Asks again for these rows' heights and cells; visible ones are reconfigured in place.
     void reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths);
+    // The data source already has these rows (paths as they are after the insertion);
+    // only their heights are asked. A count that does not add up reloads everything.
+    void insertRowsAtIndexPaths(const QList<IndexPath> &indexPaths);
+    // Asks every row, header and footer height again at the next layout pass; cells stay.
+    void invalidateRowHeights();
 
     // A pooled cell for `identifier` (prepared for reuse), a new one from the factory
     // registered for it, or null.
     [[nodiscard]] TableViewCell *dequeueReusableCell(const QString &identifier);
     void registerCellFactory(const QString &identifier, CellFactory factory);
 
-    [[nodiscard]] int numberOfSections() const { return int(_sections.size()); }
+    [[nodiscard]] int numberOfSections() const;
     [[nodiscard]] int numberOfRowsInSection(int section) const;
 
     [[nodiscard]] qreal rowHeight() const { return _rowHeight; }
@@ -103,25 +120,24 @@ public:
 protected:
     void contentOffsetDidChange() override;
     void layoutSubviews() override;
+    void settlePendingChanges() const override;
 
 private:
-    struct Section {
-        qreal top = 0;
-        qreal headerHeight = 0;
-        QList<qreal> rowTops;
-        QList<qreal> rowHeights;
-        qreal footerTop = 0;
-        qreal footerHeight = 0;
-        qreal bottom = 0;
-    };
-
-    void loadSections();
+    [[nodiscard]] bool hasPendingChanges() const;
+    void applyPendingChanges();
+    void loadEverything();
+    [[nodiscard]] bool rowCountsMatch() const;
+    void measure();
+    void restack(bool clampOffset);
+    void reconfigureRows(const QSet<IndexPath> &rows);
+    void reconfigureCell(const IndexPath &indexPath);
+    void configureShownCell(TableViewCell *cell, const IndexPath &indexPath, const QRectF &rect);
+    [[nodiscard]] qreal askRowHeight(const IndexPath &indexPath) const;
+    void shiftRowsForInsertion(const IndexPath &inserted);
+    void refreshSeparators();
     void placeTableViews();
     void layoutVisible();
-    void placeSectionViews(const QRectF &visible);
     TableViewCell *adoptCell(TableViewCell *cell);
-    void enqueue(TableViewCell *cell);
-    void clearSectionViews();
     void handleRowTap(const IndexPath &indexPath);
     void relayout();
     [[nodiscard]] bool isValid(const IndexPath &indexPath) const;
@@ -129,12 +145,10 @@ private:
     Style _style;
     TableViewDataSource *_dataSource = nullptr;
     TableViewDelegate *_delegate = nullptr;
-    QList<Section> _sections;
+    TableGeometry _geometry;
     QHash<IndexPath, TableViewCell *> _visibleCells;
-    QHash<QString, QList<TableViewCell *>> _pool;
-    QHash<QString, CellFactory> _factories;
-    QHash<int, QPointer<View>> _headerViews;
-    QHash<int, QPointer<View>> _footerViews;
+    TableCellPool _pool;
+    TableSectionViews _sectionViews;
     QPointer<View> _tableHeaderView;
     QPointer<View> _tableFooterView;
     std::optional<IndexPath> _selected;
@@ -145,8 +159,15 @@ private:
     QColor _separatorColor;
     bool _allowsSelection = true;
     bool _loaded = false;
+    bool _reloadPending = false;
+    bool _heightsInvalid = false;
+    bool _restackPending = false;
+    bool _applying = false;
     bool _layingOutCells = false;
-    bool _reloadQueued = false;
+    QSet<IndexPath> _rowsToMeasure;
+    QSet<IndexPath> _rowsToReconfigure;
+    // The visible cell of the row being reconfigured, handed back by dequeueReusableCell().
+    QPointer<TableViewCell> _reconfiguredCell;
     qreal _loadedWidth = -1;
     TapGesture *_rowTap = nullptr;
     rx::CompositeDisposable _disposables; // keep last

@@ -4,7 +4,9 @@
 #include "Platform/UI/Style.h"
 #include "Platform/UI/ViewController.h"
 
+#include <QChildEvent>
 #include <QGraphicsOpacityEffect>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -80,7 +82,7 @@ void View::setCenter(const QPointF &center)
 void View::setBackgroundColor(const QColor &color)
 {
     _backgroundColor = color;
-    update();
+    setNeedsDisplay();
 }
 
 void View::setAlpha(qreal alpha)
@@ -99,19 +101,19 @@ void View::setCornerRadius(qreal radius)
 {
     _cornerRadius = qMax(0.0, radius);
     updateMask();
-    update();
+    setNeedsDisplay();
 }
 
 void View::setBorderWidth(qreal width)
 {
     _borderWidth = qMax(0.0, width);
-    update();
+    setNeedsDisplay();
 }
 
 void View::setBorderColor(const QColor &color)
 {
     _borderColor = color;
-    update();
+    setNeedsDisplay();
 }
 
 void View::setClipsToBounds(bool clips)
@@ -147,6 +149,8 @@ void View::addSubview(QWidget *view)
     if (view->parentWidget() != this)
         view->setParent(this);
     view->raise();
+    if (_overlay && view != _overlay)
+        _overlay->raise();
     if (!hiddenOnPurpose)
         view->show();
 }
@@ -158,7 +162,7 @@ void View::insertSubview(QWidget *view, int index)
         return;
     QList<QWidget *> siblings = subviews();
     siblings.removeAll(view);
-    if (index >= 0 && index < siblings.size())
+    if (index >= 0 && index < siblings.size() && siblings.at(index) != _overlay)
         view->stackUnder(siblings.at(index));
 }
 
@@ -230,10 +234,84 @@ void View::sizeToFit()
 
 void View::paint(QPainter &) {}
 
-void View::paintEvent(QPaintEvent *)
+void View::setNeedsDisplay()
 {
+    if (_layerCached)
+        _layerDirty = QRegion(rect());
+    update();
+}
+
+void View::setNeedsDisplayInRect(const QRectF &rect)
+{
+    const QRect area = rect.toAlignedRect() & this->rect();
+    if (area.isEmpty())
+        return;
+    if (_layerCached)
+        _layerDirty += area;
+    update(area);
+}
+
+void View::setAntialiased(bool antialiased)
+{
+    if (_antialiased == antialiased)
+        return;
+    _antialiased = antialiased;
+    setNeedsDisplay();
+}
+
+void View::setPaintHandler(std::function<void(QPainter &)> handler)
+{
+    _paintHandler = std::move(handler);
+    setNeedsDisplay();
+}
+
+View *View::overlayView()
+{
+    if (!_overlay) {
+        _overlay = new View(this);
+        _overlay->setUserInteractionEnabled(false);
+        _overlay->setFrame(bounds());
+        _overlay->raise();
+    }
+    return _overlay;
+}
+
+void View::setLayerCached(bool cached)
+{
+    if (_layerCached == cached)
+        return;
+    _layerCached = cached;
+    _layer = QImage();
+    _layerDirty = QRegion();
+    update();
+}
+
+qreal View::effectiveAlpha() const
+{
+    qreal alpha = _presentationAlpha.value_or(_alpha);
+    for (const View *view = superview(); view && alpha > 0; view = view->superview())
+        alpha *= view->_presentationAlpha.value_or(view->_alpha);
+    return alpha;
+}
+
+void View::paintEvent(QPaintEvent *event)
+{
+    const qreal alpha = effectiveAlpha();
+    if (alpha <= 0)
+        return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    if (alpha < 1)
+        painter.setOpacity(alpha);
+    if (_layerCached) {
+        drawLayer(painter, event->region());
+        return;
+    }
+    paintContent(painter);
+}
+
+void View::paintContent(QPainter &painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing, _antialiased);
     const QRectF r = QRectF(rect());
     if (_backgroundColor.isValid() && _backgroundColor.alpha() > 0) {
         if (_cornerRadius > 0) {
@@ -247,6 +325,11 @@ void View::paintEvent(QPaintEvent *)
     painter.save();
     paint(painter);
     painter.restore();
+    if (_paintHandler) {
+        painter.save();
+        _paintHandler(painter);
+        painter.restore();
+    }
     if (_borderWidth > 0 && _borderColor.isValid()) {
         // The border lies inside the bounds, as the platform draws it.
         const qreal half = _borderWidth / 2;
@@ -257,10 +340,41 @@ void View::paintEvent(QPaintEvent *)
     }
 }
 
+void View::drawLayer(QPainter &painter, const QRegion &region)
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pixels.isEmpty())
+        return;
+    if (_layer.size() != pixels || _layer.devicePixelRatio() != ratio) {
+        _layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        _layer.setDevicePixelRatio(ratio);
+        _layerDirty = QRegion(rect());
+    }
+    if (!_layerDirty.isEmpty()) {
+        QPainter layer(&_layer);
+        layer.setClipRegion(_layerDirty);
+        layer.setCompositionMode(QPainter::CompositionMode_Source);
+        layer.fillRect(_layerDirty.boundingRect(), Qt::transparent);
+        layer.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        paintContent(layer);
+        _layerDirty = QRegion();
+    }
+    // One rectangle at a time: a plain copy of rows, where the whole region as a clip
+    // would blend span by span (handed to Qt's thread pool for tall strips).
+    for (const QRect &area : region) {
+        painter.setClipRect(area);
+        painter.drawImage(QRectF(area), _layer, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    }
+}
+
 void View::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     updateMask();
+    _layer = QImage(); // made again at the new size on the next paint
+    if (_overlay)
+        _overlay->setFrame(bounds());
     setNeedsLayout();
 }
 
@@ -272,6 +386,14 @@ bool View::event(QEvent *event)
         break;
     case QEvent::ParentChange:
         applyFrame();
+        break;
+    case QEvent::ChildAdded:
+    case QEvent::ChildPolished:
+        // Views made with `new X(this)` land on top; the overlay stays above them.
+        if (_overlay && static_cast<QChildEvent *>(event)->child() != _overlay)
+            _overlay->raise();
+        if (event->type() == QEvent::ChildPolished && effectiveAlpha() < 1)
+            fadeForeignWidgets();
         break;
     default:
         break;
@@ -317,19 +439,36 @@ void View::clearPresentationAlpha()
     applyAlpha(_alpha);
 }
 
-void View::applyAlpha(qreal alpha)
+void View::applyAlpha(qreal)
 {
-    if (alpha >= 1) {
-        if (graphicsEffect())
-            setGraphicsEffect(nullptr);
-        return;
+    update(); // the whole subtree paints again with the new product
+    fadeForeignWidgets();
+}
+
+void View::fadeForeignWidgets()
+{
+    // Widgets that are not views cannot take the alpha while painting; they keep an
+    // effect at the alpha of the view that holds them.
+    const QList<QWidget *> widgets = findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        auto *holder = qobject_cast<View *>(widget->parentWidget());
+        if (qobject_cast<View *>(widget) || !holder)
+            continue;
+        const qreal alpha = holder->effectiveAlpha();
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+        if (widget->graphicsEffect() && !effect)
+            continue; // an effect of its own: leave it
+        if (alpha >= 1) {
+            if (effect)
+                widget->setGraphicsEffect(nullptr);
+            continue;
+        }
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(widget);
+            widget->setGraphicsEffect(effect);
+        }
+        effect->setOpacity(alpha);
     }
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(this);
-        setGraphicsEffect(effect);
-    }
-    effect->setOpacity(alpha);
 }
 
 void View::updateMouseTransparency()

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QRectF>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -25,6 +28,11 @@ class ViewController;
 // ScrollView a frame is in content coordinates.
 //
 // Unlike the phone platform, a child is always clipped to its parent's rectangle.
+//
+// Alpha is applied while painting: each view paints with the product of its own alpha
+// and its ancestors', so a fade costs no offscreen pass. Overlapping children of a
+// faded view show through each other (no group opacity). Plain QWidget children of a
+// faded view get a QGraphicsOpacityEffect, as they cannot be painted that way.
 class View : public QWidget {
     Q_OBJECT
 public:
@@ -41,7 +49,8 @@ public:
     // An invalid colour is clear (the default).
     [[nodiscard]] QColor backgroundColor() const { return _backgroundColor; }
     void setBackgroundColor(const QColor &color);
-    // Applies to the view and everything inside it. Below 0.01 the view takes no touches.
+    // Applies to the view and everything inside it (when painting). Below 0.01 the view
+    // takes no touches.
     [[nodiscard]] qreal alpha() const { return _alpha; }
     void setAlpha(qreal alpha);
     [[nodiscard]] qreal cornerRadius() const { return _cornerRadius; }
@@ -77,7 +86,29 @@ public:
     // layoutIfNeeded() runs pending layouts of this view and its descendants now.
     void setNeedsLayout();
     void layoutIfNeeded();
-    void setNeedsDisplay() { update(); }
+    // The view's own drawing is out of date, all of it or the part in `rect` (points);
+    // only that part is painted again. A layer-cached view redraws exactly that part.
+    void setNeedsDisplay();
+    void setNeedsDisplayInRect(const QRectF &rect);
+
+    // Whether the view's background, paint() and border are antialiased (on by default).
+    [[nodiscard]] bool isAntialiased() const { return _antialiased; }
+    void setAntialiased(bool antialiased);
+
+    // Drawing without a subclass: runs after paint(), before the border.
+    void setPaintHandler(std::function<void(QPainter &)> handler);
+
+    // A child made on first use that covers the bounds, stays above every other child
+    // and takes no touches. It draws what its paint handler draws (a crosshair, a
+    // selection); with the layer cached, repainting it never runs this view's paint().
+    [[nodiscard]] View *overlayView();
+
+    // Keeps the view's own drawing (background, paint(), paint handler, border) in an
+    // image at the screen's pixel ratio. Repaints from children, the overlay, scrolling
+    // or a fade copy from it; it is drawn again only after a resize, setNeedsDisplay(),
+    // setNeedsDisplayInRect() (that part only) or a change of the view's properties.
+    [[nodiscard]] bool isLayerCached() const { return _layerCached; }
+    void setLayerCached(bool cached);
 
     // The size that suits the view within `size`; the default is the current size.
     [[nodiscard]] virtual QSizeF sizeThatFits(const QSizeF &size) const;
@@ -92,6 +123,9 @@ protected:
     virtual void paint(QPainter &painter);
     // Where the children's coordinate space starts: a scroll view's content offset.
     [[nodiscard]] virtual QPointF boundsOrigin() const { return {}; }
+
+    // The product of this view's alpha (as shown, mid-animation) and its ancestors'.
+    [[nodiscard]] qreal effectiveAlpha() const;
 
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -109,6 +143,9 @@ private:
     void setPresentationAlpha(qreal alpha);
     void clearPresentationAlpha();
     void applyAlpha(qreal alpha);
+    void fadeForeignWidgets();
+    void paintContent(QPainter &painter);
+    void drawLayer(QPainter &painter, const QRegion &region);
     void updateMouseTransparency();
     void updateMask();
     void runLayout();
@@ -125,6 +162,12 @@ private:
     qreal _borderWidth = 0;
     QColor _borderColor{0, 0, 0};
     bool _clipsToBounds = false;
+    bool _antialiased = true;
+    bool _layerCached = false;
+    QImage _layer;
+    QRegion _layerDirty;
+    QPointer<View> _overlay;
+    std::function<void(QPainter &)> _paintHandler;
     bool _userInteractionEnabled = true;
     bool _needsLayout = false;
     bool _layoutQueued = false;

@@ -193,7 +193,7 @@ void Window::presentController(ViewController *controller, bool animated, std::f
         if (!fullScreen)
             view->setAlpha(0);
         QPointer<View> weakView(view);
-        Animation::animate(style::kPresentDuration, [weakView, full, fullScreen] {
+        Animation::animate(this, style::kPresentDuration, [weakView, full, fullScreen] {
             if (!weakView)
                 return;
             if (fullScreen)
@@ -257,7 +257,7 @@ void Window::dismissController(ViewController *controller, bool animated, std::f
         const bool fullScreen =
             controller->modalPresentationStyle() == ViewController::ModalPresentationStyle::FullScreen;
         const QRectF below = bounds().translated(0, bounds().height());
-        Animation::animate(style::kPresentDuration, [weakView, below, fullScreen] {
+        Animation::animate(this, style::kPresentDuration, [weakView, below, fullScreen] {
             if (!weakView)
                 return;
             if (fullScreen)

@@ -155,7 +155,7 @@ TEST(Animation, InstantModeRunsChangesAndCompletionAtOnce)
 {
     ui::View view;
     bool done = false;
-    ui::Animation::animate(0.3, [&] { view.setFrame(5, 6, 7, 8); }, [&] { done = true; });
+    ui::Animation::animate(&view, 0.3, [&] { view.setFrame(5, 6, 7, 8); }, [&] { done = true; });
     EXPECT_TRUE(done);
     EXPECT_EQ(view.frame(), QRectF(5, 6, 7, 8));
     EXPECT_EQ(ui::Animation::runningCount(), 0);
@@ -167,7 +167,7 @@ TEST(Animation, RealAnimationReportsTheNewFrameAndFinishesOnRequest)
     ui::View view;
     view.setFrame(0, 0, 10, 10);
     bool done = false;
-    ui::Animation::animate(10, [&] {
+    ui::Animation::animate(&view, 10, [&] {
         view.setFrame(100, 0, 10, 10);
         view.setAlpha(0.5);
     }, [&] { done = true; });
@@ -186,7 +186,7 @@ TEST(Animation, SettingAFrameOutsideTheBlockStopsItsAnimation)
     RealAnimations real;
     ui::View view;
     view.setFrame(0, 0, 10, 10);
-    ui::Animation::animate(10, [&] { view.setFrame(100, 0, 10, 10); });
+    ui::Animation::animate(&view, 10, [&] { view.setFrame(100, 0, 10, 10); });
     view.setFrame(50, 0, 10, 10);
     ui::Animation::finishAll();
     EXPECT_EQ(view.frame(), QRectF(50, 0, 10, 10));

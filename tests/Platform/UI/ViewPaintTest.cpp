@@ -1,0 +1,181 @@
+// How views paint: only the dirty part, with the alpha of their ancestors, from a
+// cached layer under an overlay; and animation completions that die with their owner.
+#include "RealAnimations.h"
+
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/View.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+constexpr int kWaitMs = 2000;
+
+// Records the region of each paint event and counts its own drawing.
+class RecordingView : public ui::View {
+public:
+    using ui::View::View;
+    QList<QRegion> regions;
+    int drawings = 0;
+    bool antialiasedDrawing = false;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        regions.append(event->region());
+        ui::View::paintEvent(event);
+    }
+    void paint(QPainter &painter) override
+    {
+        ++drawings;
+        antialiasedDrawing = painter.testRenderHint(QPainter::Antialiasing);
+        painter.fillRect(QRectF(0, 0, 40, 40), Qt::blue);
+    }
+};
+
+class Painting : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.setFrame(0, 0, 200, 200);
+        window.setBackgroundColor(Qt::white);
+        view = new RecordingView(&window);
+        view->setFrame(20, 20, 100, 100);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return view->drawings > 0; }, kWaitMs));
+        view->regions.clear();
+        view->drawings = 0;
+    }
+
+    ui::View window;
+    RecordingView *view = nullptr;
+};
+
+TEST_F(Painting, ADirtyRectRepaintsOnlyThatRegion)
+{
+    view->setNeedsDisplayInRect(QRectF(10.5, 10, 20, 20));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !view->regions.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(view->regions.first(), QRegion(10, 10, 21, 20)) << "the rect grown to whole pixels";
+
+    view->regions.clear();
+    view->setNeedsDisplayInRect(QRectF(500, 500, 10, 10));
+    view->setNeedsDisplay();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !view->regions.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(view->regions.first(), QRegion(0, 0, 100, 100));
+}
+
+TEST_F(Painting, AntialiasingIsAPropertyOfEachView)
+{
+    view->setNeedsDisplay();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->drawings > 0; }, kWaitMs));
+    EXPECT_TRUE(view->antialiasedDrawing) << "on by default";
+    view->setAntialiased(false);
+    view->drawings = 0;
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->drawings > 0; }, kWaitMs));
+    EXPECT_FALSE(view->antialiasedDrawing);
+}
+
+TEST_F(Painting, AFadedViewPaintsItsSubtreeWithItsAlpha)
+{
+    auto *child = new ui::View(view);
+    child->setFrame(50, 50, 50, 50);
+    child->setBackgroundColor(Qt::red);
+    auto *field = new QLineEdit(view);
+    view->setAlpha(0.5);
+    EXPECT_EQ(view->graphicsEffect(), nullptr) << "no offscreen pass for views";
+    EXPECT_NE(field->graphicsEffect(), nullptr) << "a plain widget cannot take the alpha while painting";
+
+    const QImage shot = window.grab().toImage();
+    const QColor faded = shot.pixelColor(20 + 75, 20 + 75); // the red child over white
+    EXPECT_NEAR(faded.red(), 255, 2);
+    EXPECT_NEAR(faded.green(), 128, 3);
+    EXPECT_NEAR(faded.blue(), 128, 3);
+    const QColor drawn = shot.pixelColor(20 + 10, 20 + 30); // the view's own blue
+    EXPECT_NEAR(drawn.red(), 128, 3);
+    EXPECT_NEAR(drawn.blue(), 255, 2);
+
+    view->setAlpha(1);
+    EXPECT_EQ(field->graphicsEffect(), nullptr);
+    EXPECT_EQ(window.grab().toImage().pixelColor(95, 95), QColor(Qt::red));
+}
+
+TEST_F(Painting, ACachedLayerIsNotDrawnAgainForOverlayRepaints)
+{
+    view->setLayerCached(true);
+    QPointF crosshair(30, 30);
+    int overlayPaints = 0;
+    ui::View *overlay = view->overlayView();
+    overlay->setPaintHandler([&](QPainter &painter) {
+        ++overlayPaints;
+        painter.fillRect(QRectF(crosshair.x(), 0, 1, 100), Qt::black);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlayPaints > 0 && view->drawings > 0; }, kWaitMs));
+    const int drawings = view->drawings;
+
+    const QRectF before(crosshair.x(), 0, 1, 100);
+    crosshair = QPointF(70, 30);
+    overlay->setNeedsDisplayInRect(before);
+    overlay->setNeedsDisplayInRect(QRectF(crosshair.x(), 0, 1, 100));
+    const int paints = overlayPaints;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlayPaints > paints; }, kWaitMs));
+    EXPECT_EQ(view->drawings, drawings) << "the content below came from the layer";
+    const QImage shot = window.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(20 + 70, 20 + 60), QColor(Qt::black)) << "the crosshair moved";
+    EXPECT_EQ(shot.pixelColor(20 + 30, 20 + 60), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(20 + 10, 20 + 10), QColor(Qt::blue)) << "the layer holds the view's drawing";
+
+    view->setNeedsDisplay();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->drawings > drawings; }, kWaitMs));
+    view->setFrame(20, 20, 120, 100);
+    const int resized = view->drawings;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->drawings > resized; }, kWaitMs)) << "made again at the new size";
+    EXPECT_EQ(overlay->frame(), QRectF(0, 0, 120, 100));
+}
+
+TEST_F(Painting, TheOverlayStaysAboveLaterChildren)
+{
+    ui::View *overlay = view->overlayView();
+    auto *made = new ui::View(view);
+    auto *added = new ui::View();
+    view->addSubview(added);
+    auto *inserted = new ui::View();
+    view->insertSubview(inserted, 5);
+    EXPECT_EQ(view->subviews().last(), overlay);
+    EXPECT_TRUE(view->subviews().contains(made));
+    EXPECT_FALSE(overlay->isUserInteractionEnabled());
+}
+
+TEST(Animation, ACompletionDoesNotRunAfterItsOwnerIsGone)
+{
+    RealAnimations real;
+    ui::View view;
+    view.setFrame(0, 0, 10, 10);
+    auto owner = std::make_unique<QObject>();
+    bool done = false;
+    ui::Animation::animate(owner.get(), 10, [&] { view.setFrame(100, 0, 10, 10); }, [&] { done = true; });
+    owner.reset();
+    ui::Animation::finishAll();
+    EXPECT_FALSE(done);
+    EXPECT_EQ(view.geometry().x(), 100) << "the view still arrives";
+
+    auto kept = std::make_unique<QObject>();
+    ui::Animation::animate(kept.get(), 10, [&] { view.setFrame(0, 0, 10, 10); }, [&] { done = true; });
+    ui::Animation::finishAll();
+    EXPECT_TRUE(done);
+}
+
+TEST(Animation, AnInstantCompletionDoesNotRunWhenTheChangesDestroyedItsOwner)
+{
+    auto *owner = new QObject();
+    bool done = false;
+    ui::Animation::animate(owner, 0.3, [&] { delete owner; }, [&] { done = true; });
+    EXPECT_FALSE(done);
+}
+
+} // namespace
