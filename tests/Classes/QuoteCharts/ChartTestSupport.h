@@ -21,6 +21,8 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
+        // A client made by an earlier test of this process knows another gateway.
+        QVNWebSocketManager::resetShareManager();
         ui::Application::sharedApplication().setState(ui::Application::State::Active);
         CustomUserDefault::setValue(gateway().issueAccessToken(), CustomUserDefault::kGatewayAccessTokenKey);
         QVNWebSocketManager &client = QVNWebSocketManager::shareManager();

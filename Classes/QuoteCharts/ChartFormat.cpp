@@ -1,0 +1,46 @@
+#include "Classes/QuoteCharts/ChartFormat.h"
+
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/QuoteCharts/QuoteChartsStyle.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+namespace charts {
+
+namespace {
+
+constexpr int kBeijingOffsetSeconds = 8 * 3600;
+
+} // namespace
+
+QString beijingTimeText(qint64 seconds, const QString &pattern)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone(kBeijingOffsetSeconds)).toString(pattern);
+}
+
+QString priceText(double price)
+{
+    return QString::asprintf("%0.2f", price);
+}
+
+QColor priceColor(const QString &text, double lastClose)
+{
+    bool ok = false;
+    const double price = text.toDouble(&ok);
+    if (!ok)
+        return style::kLabel;
+    const double close = priceText(lastClose).toDouble();
+    if (price > close)
+        return style::kRise;
+    if (price < close)
+        return style::kFall;
+    return style::kLabel;
+}
+
+QString largeNumberText(qint64 value)
+{
+    return CustomUserDefault::getFormateStringByValue(value);
+}
+
+} // namespace charts

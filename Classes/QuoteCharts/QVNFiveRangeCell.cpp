@@ -1,0 +1,96 @@
+#include "Classes/QuoteCharts/QVNFiveRangeCell.h"
+
+#include "Classes/Core/BaseUI/QVNAdaptFont.h"
+#include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Label.h"
+
+#include <cmath>
+
+#include <QPainter>
+
+namespace {
+
+constexpr int kFontSize = 12;
+constexpr int kLongVolumeFontSize = 10;
+constexpr int kShortVolumeLength = 3;
+constexpr qreal kInset = 2;
+
+} // namespace
+
+QVNFiveRangeCell::QVNFiveRangeCell(const QRectF &frame, QWidget *parent)
+    : QVNBaseView(frame, parent)
+{
+    using namespace charts::style;
+    _titleLabel = createLabelWithFont(qvnAdaptFontWithSize(kFontSize), kLabel, Qt::AlignLeft);
+    _priceLabel = createLabelWithFont(qvnAdaptFontWithSize(kFontSize), kLabel, Qt::AlignLeft);
+    _volumeLabel = createLabelWithFont(qvnAdaptFontWithSize(kFontSize), kLabel, Qt::AlignRight);
+    layoutSubviews();
+}
+
+void QVNFiveRangeCell::layoutSubviews()
+{
+    const qreal w = bounds().width();
+    const qreal h = bounds().height();
+    const float t = float(w - 2 * kInset) / 3;
+    _titleLabel->setFrame(kInset, 0, t, h);
+    _priceLabel->setFrame(kInset + t, 0, t, h);
+    // Whole points and one to spare: a frame rounded below the text's width would cut it.
+    const qreal volumeWidth = std::ceil(ui::Label::widthOfText(_volumeLabel->text(), _volumeLabel->font())) + 1;
+    _volumeLabel->setFrame(w - kInset - volumeWidth, 0, volumeWidth, h);
+}
+
+void QVNFiveRangeCell::paint(QPainter &painter)
+{
+    painter.fillRect(rect(), charts::style::kBackground);
+    if (!shouldShowBorderLine)
+        return;
+    painter.setPen(QPen(charts::style::kWhite, 1));
+    painter.drawLine(QLineF(0, 0.5, width(), 0.5));
+    painter.drawLine(QLineF(0, height() - 0.5, width(), height() - 0.5));
+}
+
+void QVNFiveRangeCell::setTitle(const QString &title)
+{
+    _titleLabel->setText(title);
+}
+
+void QVNFiveRangeCell::setPrice(const QString &price, const QColor &textColor)
+{
+    constexpr int kLong = 7;
+    constexpr int kMedium = 6;
+    const qsizetype length = price.size();
+    const int priceSize = length >= kLong ? 9 : length == kMedium ? 10 : 12;
+    const int volumeSize = length >= kLong ? 10 : length == kMedium ? 11 : 12;
+    setPrice(price, textColor, ui::Font::systemFontOfSize(priceSize));
+    _volumeLabel->setFont(ui::Font::systemFontOfSize(volumeSize));
+    layoutSubviews();
+}
+
+void QVNFiveRangeCell::setPrice(const QString &price, const QColor &textColor, const QFont &font)
+{
+    _priceLabel->setText(price);
+    _priceLabel->setTextColor(textColor);
+    _priceLabel->setFont(font);
+}
+
+void QVNFiveRangeCell::setVolume(const QString &volume)
+{
+    _volumeLabel->setText(volume);
+    if (volume.size() > kShortVolumeLength)
+        _volumeLabel->setFont(qvnAdaptFontWithSize(kLongVolumeFontSize));
+    layoutSubviews();
+}
+
+void QVNFiveRangeCell::setVolume(const QString &volume, const QFont &font)
+{
+    _volumeLabel->setText(volume);
+    _volumeLabel->setFont(font);
+    layoutSubviews();
+}
+
+void QVNFiveRangeCell::setVolume(const QString &volume, const QFont &font, const QColor &color)
+{
+    _volumeLabel->setTextColor(color);
+    setVolume(volume, font);
+}
