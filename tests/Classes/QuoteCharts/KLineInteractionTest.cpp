@@ -9,6 +9,7 @@
 #include "Platform/UI/PinchGesture.h"
 #include "Platform/UI/TouchTracker.h"
 #include "Platform/UI/Window.h"
+#include "tests/Classes/Component/ComponentTestSupport.h"
 #include "tests/Classes/QuoteCharts/KLineTestSupport.h"
 
 #include <QTimer>
@@ -184,9 +185,19 @@ TEST_F(KLineInteractionTest, TappingThePaneWalksThroughTheIndicators)
         {"BOLL", {"/cancel?qid=49", "/cancel?qid=50", calc.arg("BOLL").arg(50)}, QVNTechLineView::BOLL, "BOLL"},
         {"back to volume", {"/cancel?qid=50"}, QVNTechLineView::Volume, "成交量"},
     };
+    bool first = true;
     for (const auto &t : taps) {
         SCOPED_TRACE(t.name);
-        expectSends([&] { chart.changeTechIndicator(); }, t.sends);
+        expectSends([&] {
+            if (!first) {
+                chart.changeTechIndicator();
+                return;
+            }
+            // The first tap goes through real input on the pane.
+            first = false;
+            const QRectF pane = chart.techLineView()->convertRect(chart.techLineView()->bounds(), &window);
+            componenttest::tapAt(&window, pane.center().toPoint());
+        }, t.sends);
         ASSERT_TRUE(QTest::qWaitFor([&] { return chart.techLineView()->techLineType == t.paneType; }, kChartWaitMs));
         EXPECT_EQ(chart.techButton()->title(), QString::fromUtf8(t.title));
         EXPECT_EQ(chart.existingTechDropMenu()->selectedIndex(), chart.currentTechType());
