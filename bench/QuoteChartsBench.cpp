@@ -20,10 +20,10 @@ QJsonArray minute(int i, double price)
 
 QJsonArray record(const QJsonArray &rows, bool header)
 {
-    QJsonArray r{"SH600000", QJsonObject{{"data", rows}}};
-    if (header)
-        r += QJsonArray{0, 0, 1, 0, 10.0};
-    return r;
+    if (!header)
+        return QJsonArray{"SH600000", QJsonObject{{"data", rows}}};
+    // [code, rows, _, _, one call-auction row, _, previous close]
+    return QJsonArray{"SH600000", QJsonObject{{"data", rows}}, 0, 0, 1, 0, 10.0};
 }
 
 void BM_IntradayPushedMinute(benchmark::State &state)

@@ -309,6 +309,39 @@ TEST_F(MLineViewGatewayTest, SidePanelsWaitForTheMinuteHeader)
     counting.dispose();
 }
 
+TEST_F(MLineViewGatewayTest, ShortRepliesChangeOnlyWhatTheyHold)
+{
+    QVNMLineView chart(kFrame, nullptr, nullptr);
+    int minuteReplies = 0;
+    const rx::Disposable counting =
+        QVNLineViewViewModel().getQuoteMinSignal().subscribe([&](const auto &) { ++minuteReplies; });
+
+    // A security row of one cell: no rows, no header: still waiting.
+    gateway().setNextMarketData("/quote/min", jsonTblData(QJsonArray{"SH600000"}));
+    chart.refreshDataWithCode("SH600000");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return minuteReplies == 1; }, kChartWaitMs));
+    EXPECT_TRUE(chart.dataSource().isEmpty());
+    EXPECT_FALSE(chart.drawing().drawn);
+
+    // Six cells: rows and a header whose previous close (cell 6) is missing and reads 0.
+    const QJsonArray rows{minuteRow(kOpening, 10, 100, 1000, 10), minuteRow(kOpening + 60, 10.2, 100, 1000, 10.1)};
+    gateway().setNextMarketData("/quote/min",
+                                jsonTblData(QJsonArray{"SH600000", rowsTable(rows), 0, 0, 0, 0}));
+    chart.refreshDataWithCode("SH600000");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return minuteReplies == 2; }, kChartWaitMs));
+    EXPECT_TRUE(chart.drawing().drawn) << "a count of 0 draws from row 0";
+    EXPECT_EQ(chart.drawing().priceLine.points.size(), 2);
+    EXPECT_EQ(chart.scaleLabels()[3]->text(), "--");
+    for (const QPointF &p : chart.drawing().priceLine.points)
+        EXPECT_TRUE(std::isfinite(p.y()));
+    EXPECT_EQ(chart.fiveRangeView()->levelRow(0)->priceLabel()->text(), "--") << "no close, no panels";
+
+    // An empty record changes nothing.
+    chart.refreshView(QJsonArray());
+    EXPECT_EQ(chart.dataSource().size(), 2);
+    counting.dispose();
+}
+
 TEST_F(MLineViewGatewayTest, OtherMarketsGetPushedMinutesAndNoSidePanel)
 {
     auto host = hostScreen(1);
