@@ -17,10 +17,13 @@ public:
     [[nodiscard]] qreal scale() const { return _scale; }
     void setScale(qreal scale) { _scale = scale; }
 
-private:
-    friend class TouchDispatcher;
+    // One step of a pinch, as the platform reports it: the gesture begins (or goes on)
+    // with the scale multiplied by `factor`; finish() ends it. Tests drive pinches so.
     void zoomBy(qreal factor, const QPointF &point);
     void finish();
+
+private:
+    friend class TouchDispatcher;
 
     qreal _scale = 1;
     QTimer *_idle = nullptr;

@@ -500,4 +500,12 @@ void LayoutView::layoutSubviews()
         _layout();
 }
 
+QRectF View::convertRect(const QRectF &rect, const QWidget *view) const
+{
+    if (!view)
+        return rect;
+    const QPointF offset = QPointF(mapTo(window(), QPoint(0, 0))) - QPointF(view->mapTo(view->window(), QPoint(0, 0)));
+    return rect.translated(offset);
+}
+
 } // namespace ui

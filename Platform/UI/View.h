@@ -81,6 +81,9 @@ public:
     // Takes the view off screen and deletes it (its parent owned it). Safe to call from
     // the view's own event handlers.
     void removeFromSuperview();
+    // `rect`, given in this view's coordinates, in the coordinates of `view` (a view of
+    // the same window, an ancestor such as the window itself included).
+    [[nodiscard]] QRectF convertRect(const QRectF &rect, const QWidget *view) const;
 
     // layoutSubviews() runs once per event-loop pass after a size change or a request;
     // layoutIfNeeded() runs pending layouts of this view and its descendants now.

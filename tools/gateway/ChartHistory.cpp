@@ -133,4 +133,39 @@ QList<MinuteBar> ChartHistory::todayMinutes(const Security &security)
     return security.minutes.mid(0, kMinutesPerDay);
 }
 
+QList<MinuteBar> ChartHistory::roughPastDays(const Security &security, int days) const
+{
+    constexpr double kRoughWick = 0.012;
+    QList<MinuteBar> bars;
+    bars.reserve(days);
+    double close = security.prevClose;
+    double open = close;
+    QDate date = MarketData::tradingDay();
+    for (int b = 1; b <= days; ++b) {
+        do {
+            date = date.addDays(-1);
+        } while (date.dayOfWeek() > 5);
+        if (b > 1) {
+            Rng gap = dayRng(_seed, security, b, 1);
+            close = round2(open * (1 + gap.uniform(-kOpeningGap, kOpeningGap)));
+        }
+        Rng move = dayRng(_seed, security, b, 2);
+        open = round2(close * (1 + move.uniform(-kDailyMove, kDailyMove)));
+        Rng rest = dayRng(_seed, security, b, 4);
+        MinuteBar day;
+        day.time = MarketData::beijingSeconds(date, kClosingTime);
+        day.open = open;
+        day.close = close;
+        day.high = round2(std::max(open, close) * (1 + rest.uniform(0, kRoughWick)));
+        day.low = round2(std::min(open, close) * (1 - rest.uniform(0, kRoughWick)));
+        const double shares = double(security.typicalTickVolume) * kTicksPerMinute * kMinutesPerDay
+            * rest.uniform(kLeastVolumeShare, kMostVolumeShare);
+        day.volume = std::max<qint64>(kLot, qint64(std::llround(shares / kLot)) * kLot);
+        day.amount = std::round(double(day.volume) * (open + close) / 2);
+        day.average = day.amount / double(day.volume);
+        bars.prepend(day);
+    }
+    return bars;
+}
+
 } // namespace gw

@@ -30,6 +30,10 @@ public:
     static MinuteBar today(const Security &security);
     // The trading day's one-minute bars so far, at most kMinutesPerDay.
     static QList<MinuteBar> todayMinutes(const Security &security);
+    // The `days` days before the trading day, oldest first, in one pass: open and
+    // close as pastDay() gives them, high, low, volume and amount drawn without the
+    // minutes (for long periods, where building every minute would be slow).
+    QList<MinuteBar> roughPastDays(const Security &security, int days) const;
 
 private:
     // Open and close of the day `back` days ago.

@@ -1,5 +1,6 @@
 #include "tools/gateway/ChartRoutes.h"
 
+#include "tools/gateway/CandleRoutes.h"
 #include "tools/gateway/ChartHistory.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/MarketData.h"
@@ -148,9 +149,12 @@ std::optional<QJsonObject> minuteBars(const ChartHistory &history, const Securit
     return table(QJsonArray{s.code, series(rows)});
 }
 
-std::optional<QJsonObject> quoteKline(const MarketData &market, const ChartHistory &history,
-                                      const WsRequest &request)
+std::optional<QJsonObject> quoteKline(const Gateway &gateway, const MarketData &market,
+                                      const ChartHistory &history, const WsRequest &request)
 {
+    // The candlestick chart's requests name a price adjustment.
+    if (request.query.hasQueryItem(QStringLiteral("split")))
+        return adjustedCandles(gateway, request);
     const Security *s = requested(market, request);
     if (!s)
         return std::nullopt;
@@ -218,10 +222,11 @@ void installChartRoutes(Gateway &gateway)
                     [g](const WsRequest &request) { return quoteTick(g->market(), request); },
                     Gateway::Serve::WebSocketOnly);
     gateway.wsRoute(QStringLiteral("/quote/kline"),
-                    [g, history](const WsRequest &request) { return quoteKline(g->market(), *history, request); },
+                    [g, history](const WsRequest &request) { return quoteKline(*g, g->market(), *history, request); },
                     Gateway::Serve::WebSocketOnly);
     gateway.route("GET", QStringLiteral("/f10/dstx/rzrq"),
                   [g, history](const Request &request) { return margin(*g, *history, request); });
+    installCandleRoutes(gateway);
 }
 
 } // namespace gw

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Classes/QuoteCharts/QuoteChartsStyle.h"
+
+#include <QColor>
+#include <QtGlobal>
+
+// Colours and sizes of the candlestick chart, its indicator pane and read-out bars.
+namespace charts::style {
+
+inline const QColor kPurple{208, 60, 180};
+inline const QColor kMa5{160, 160, 160};
+inline const QColor kMa10{255, 148, 46};
+inline const QColor kMa20{208, 60, 180};
+inline const QColor kMa30{0, 160, 0};
+
+namespace kline {
+inline constexpr qreal kMaBarHeight = 32;
+inline constexpr qreal kTechGap = 40;
+inline constexpr qreal kTimeHeight = 20;
+inline constexpr qreal kRightMargin = 55;
+inline constexpr qreal kLeftMargin = 10;
+inline constexpr int kPriceRows = 5;
+inline constexpr int kTechRows = 2;
+inline constexpr float kInitialKSize = 6;
+inline constexpr float kMostKSize = 10;
+inline constexpr float kLeastKSize = 2;
+inline constexpr float kKSizeStep = 0.5f;
+inline constexpr int kZoomThrottleMs = 50;
+inline constexpr qreal kButtonWidth = 60;
+inline constexpr qreal kButtonHeight = 18;
+inline constexpr qreal kLabelWidth = 45;
+inline constexpr qreal kLabelHeight = 20;
+inline constexpr qreal kMenuArrowX = 30;
+inline constexpr qreal kMenuGap = 10;
+inline constexpr int kReadoutFont = 12;
+inline constexpr int kScaleFont = 10;
+inline constexpr int kHeadFont = 14;
+} // namespace kline
+
+} // namespace charts::style

@@ -1,0 +1,105 @@
+// The candlestick chart's hot paths.
+//
+//   KLineFullRedraw    160 daily bars with averages and MACD in a 375 x 300 chart:
+//                      the price-area and pane drawing data computed and painted into
+//                      an image (target: under 2 ms)
+//   KLinePushMerge     a pushed one-row bar reply and its one-row averages merged into
+//                      160 bars (target: under 0.1 ms)
+#include "Classes/QuoteCharts/QVNKLineView.h"
+#include "Classes/QuoteCharts/QVNTechLineView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kBars = 160;
+constexpr qint64 kFirstDay = 1735747200;
+constexpr qint64 kDay = 86400;
+
+QJsonArray part(const QJsonArray &rows)
+{
+    return QJsonArray{QJsonObject{{QStringLiteral("data"),
+                                   QJsonArray{QJsonArray{QStringLiteral("SH600000"),
+                                                         QJsonObject{{QStringLiteral("data"), rows}}}}}}};
+}
+
+QJsonArray bar(int i, double close)
+{
+    return QJsonArray{kFirstDay + i * kDay, close - 0.1, close + 0.2, close - 0.2, close, 100000 + i * 10, 1e6};
+}
+
+QJsonValue averages(int n)
+{
+    QJsonArray shuJu;
+    for (int i = 0; i < n; ++i)
+        shuJu.append(QJsonObject{{QStringLiteral("JieGuo"), QJsonArray{10.0, 10.1, 10.2, 10.3, 10.4, 10.5}}});
+    return QJsonArray{QJsonObject{{QStringLiteral("ShuJu"), shuJu}}};
+}
+
+QList<QJsonObject> macdRows(int n)
+{
+    QList<QJsonObject> rows;
+    for (int i = 0; i < n; ++i)
+        rows.append(QJsonObject{{QStringLiteral("JieGuo"), QJsonArray{0.01 * (i % 7), 0.02, 0.01 * (i % 5) - 0.02}}});
+    return rows;
+}
+
+std::unique_ptr<QVNKLineView> loadedChart()
+{
+    auto chart = std::make_unique<QVNKLineView>(QRectF(0, 0, 375, 300), nullptr, nullptr);
+    QJsonArray rows;
+    for (int i = 0; i < kBars; ++i)
+        rows.append(bar(i, 10 + 0.01 * (i % 30)));
+    chart->refreshView(part(rows));
+    chart->mergeMaValue(averages(kBars));
+    chart->techLineView()->techLineType = QVNTechLineView::MACD;
+    chart->techLineView()->setTechDataSource(macdRows(kBars));
+    return chart;
+}
+
+void KLineFullRedraw(benchmark::State &state)
+{
+    auto chart = loadedChart();
+    chart->fKSize = 2;  // every bar in view
+    chart->techLineView()->setKSize(2);
+    QImage image(375, 300, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        chart->redraw();
+        chart->techLineView()->redraw();
+        QPainter painter(&image);
+        chart->render(&painter);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(KLineFullRedraw)->Unit(benchmark::kMicrosecond);
+
+void KLinePushMerge(benchmark::State &state)
+{
+    auto chart = loadedChart();
+    // Drawing is left to the next paint; what a push costs is the merge and its data.
+    const QJsonArray pushed = part(QJsonArray{bar(kBars - 1, 10.5)});
+    const QJsonValue pushedAverages = averages(1);
+    for (auto _ : state) {
+        chart->refreshView(pushed);
+        chart->mergeMaValue(pushedAverages);
+        benchmark::DoNotOptimize(chart->dataSource().size());
+    }
+}
+BENCHMARK(KLinePushMerge)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
