@@ -2,7 +2,7 @@
 // outside them, and where the box and its speech-bubble outline are drawn.
 #include "Classes/Component/DropDownMenu.h"
 #include "Platform/UI/Button.h"
-#include "tests/Classes/Component/ComponentTestSupport.h"
+#include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QCoreApplication>
@@ -12,7 +12,7 @@
 
 namespace {
 
-using componenttest::tapAt;
+using qmtest::tapAt;
 
 const QStringList kMinuteTitles{"5分钟", "15分钟", "30分钟", "60分钟"};
 const QColor kBlue(90, 150, 255);

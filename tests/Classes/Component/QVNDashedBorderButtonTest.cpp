@@ -1,7 +1,7 @@
 // The "add" button: only its image, centred, no border, and one report per tap.
 #include "Classes/Component/QVNDashedBorderButton.h"
 #include "Platform/UI/Label.h"
-#include "tests/Classes/Component/ComponentTestSupport.h"
+#include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QImage>
@@ -63,11 +63,11 @@ TEST_F(DashedBorderButtonTest, EveryTapIsReportedOnce)
     int taps = 0;
     auto subscription = button->buttonActionSignal().subscribe([&](auto) { ++taps; });
     // On the picture and on the bare part of the button alike.
-    componenttest::tapAt(&host, QPoint(87, 87));
-    componenttest::tapAt(&host, QPoint(30, 30));
+    qmtest::tapAt(&host, QPoint(87, 87));
+    qmtest::tapAt(&host, QPoint(30, 30));
     EXPECT_EQ(taps, 2);
     // Outside the button nothing is reported.
-    componenttest::tapAt(&host, QPoint(190, 190));
+    qmtest::tapAt(&host, QPoint(190, 190));
     EXPECT_EQ(taps, 2);
     subscription.dispose();
 }

@@ -6,7 +6,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 #include "Resources/Resources.h"
-#include "tests/Classes/Component/ComponentTestSupport.h"
+#include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QImage>
@@ -19,7 +19,7 @@
 
 namespace {
 
-using componenttest::tapAt;
+using qmtest::tapAt;
 
 constexpr qreal kBarWidth = 375;
 constexpr qreal kBarHeight = 31;
@@ -163,7 +163,7 @@ TEST_F(SegmentViewTest, ReleaseOutsideTheItemIsNotATap)
     auto *bar = makeBar(QVNSegmentView::SegmentStyleUnderLine);
     int reports = 0;
     auto subscription = bar->selectedSignal().subscribe([&](QVNSegmentButton *) { ++reports; });
-    componenttest::pressAndReleaseAt(&host, centreOf(bar, 2), QPoint(200, 100));
+    qmtest::pressAndReleaseAt(&host, centreOf(bar, 2), QPoint(200, 100));
     EXPECT_EQ(reports, 0);
     subscription.dispose();
 }

@@ -9,7 +9,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
 #include "Resources/Resources.h"
-#include "tests/Classes/Component/ComponentTestSupport.h"
+#include "tests/support/Taps.h"
 #include "tests/Classes/QuoteCharts/ChartFixtures.h"
 #include "tests/Classes/QuoteCharts/KLineTestSupport.h"
 
@@ -37,7 +37,7 @@ TEST_F(AllLineViewKLineTest, DailyAndWeeklyTapsRefreshTheCandlestickChart)
     ASSERT_TRUE(waitForFrame("/quote/min?obj=SH600000&sub=0&qid=27"));
     const auto tap = [&](int item) {
         QVNSegmentButton *button = container.segmentView()->arrButtons().at(item);
-        componenttest::tapAt(&container, button->mapTo(&container, button->rect().center()));
+        qmtest::tapAt(&container, button->mapTo(&container, button->rect().center()));
     };
 
     gateway().clearLog();

@@ -14,7 +14,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
 #include "Resources/Resources.h"
-#include "tests/Classes/Component/ComponentTestSupport.h"
+#include "tests/support/Taps.h"
 #include "tests/Classes/QuoteCharts/ChartFixtures.h"
 #include "tests/Classes/QuoteCharts/ChartTestSupport.h"
 #include "tests/support/TestHelpers.h"
@@ -48,13 +48,13 @@ protected:
     void tap(QVNAllLineView &container, int item)
     {
         QVNSegmentButton *button = container.segmentView()->arrButtons().at(item);
-        componenttest::tapAt(&container, button->mapTo(&container, button->rect().center()));
+        qmtest::tapAt(&container, button->mapTo(&container, button->rect().center()));
     }
 
     void pick(QVNAllLineView &container, int item)
     {
         ui::Button *button = container.dropMenu()->buttonAt(item);
-        componenttest::tapAt(&container, button->mapTo(&container, button->rect().center()));
+        qmtest::tapAt(&container, button->mapTo(&container, button->rect().center()));
     }
 
     static QString title(QVNAllLineView &c, int i) { return c.segmentView()->getTextAtIndex(i); }

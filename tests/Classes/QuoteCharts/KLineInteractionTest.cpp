@@ -9,7 +9,7 @@
 #include "Platform/UI/PinchGesture.h"
 #include "Platform/UI/TouchTracker.h"
 #include "Platform/UI/Window.h"
-#include "tests/Classes/Component/ComponentTestSupport.h"
+#include "tests/support/Taps.h"
 #include "tests/Classes/QuoteCharts/KLineTestSupport.h"
 
 #include <QTimer>
@@ -196,7 +196,7 @@ TEST_F(KLineInteractionTest, TappingThePaneWalksThroughTheIndicators)
             // The first tap goes through real input on the pane.
             first = false;
             const QRectF pane = chart.techLineView()->convertRect(chart.techLineView()->bounds(), &window);
-            componenttest::tapAt(&window, pane.center().toPoint());
+            qmtest::tapAt(&window, pane.center().toPoint());
         }, t.sends);
         ASSERT_TRUE(QTest::qWaitFor([&] { return chart.techLineView()->techLineType == t.paneType; }, kChartWaitMs));
         EXPECT_EQ(chart.techButton()->title(), QString::fromUtf8(t.title));

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QWidget>
 
-namespace componenttest {
+namespace qmtest {
 
 // Taps the way a finger would: the press and the release go to whatever widget is on
 // top at `pos` (a point in `root`), so transparent labels and covering views count.
@@ -26,4 +26,4 @@ inline void pressAndReleaseAt(QWidget *root, const QPoint &press, const QPoint &
     QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFrom(root, release));
 }
 
-} // namespace componenttest
+} // namespace qmtest
