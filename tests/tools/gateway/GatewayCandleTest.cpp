@@ -1,7 +1,6 @@
 // The gateway's candlestick services: candles of the nine periods with price
 // adjustment, the indicators calculated from them, and daily capital flow.
-#include "tests/support/AppTest.h"
-#include "tests/support/WsTestClient.h"
+#include "tests/tools/gateway/MarketSocketTest.h"
 #include "tools/gateway/CandleSeries.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/MarketData.h"
@@ -15,23 +14,8 @@
 
 namespace {
 
-class GatewayCandleTest : public qmtest::AppTest {
+class GatewayCandleTest : public MarketSocketTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        _client.openMarket(gateway());
-        ASSERT_TRUE(_client.waitConnected());
-    }
-
-    QJsonObject ask(const QString &text, const QString &qid)
-    {
-        const qsizetype before = _client.messagesFor(qid).size();
-        _client.send(text);
-        EXPECT_TRUE(_client.waitForMessage([&](const QJsonObject &) { return _client.messagesFor(qid).size() > before; }));
-        return _client.messagesFor(qid).constLast();
-    }
-
     QJsonArray bars(const QString &period, const QString &split, int count = 160)
     {
         const QJsonObject reply = ask(QStringLiteral("/quote/kline?obj=SH600000&period=%1&start=-1&count=-%2&sub=0&qid=37&split=%3")
@@ -53,7 +37,6 @@ protected:
         return reply["Data"]["RepDataZhiBiaoShuChu"].toArray().at(0)["ShuJu"].toArray();
     }
 
-    qmtest::WsTestClient _client;
 };
 
 TEST_F(GatewayCandleTest, EveryPeriodServes160BarsEndingAtTheQuote)

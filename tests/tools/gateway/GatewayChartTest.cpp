@@ -1,7 +1,6 @@
 // The gateway's chart services: minutes, ticks, candles and margin days agree with
 // the quote record and with each other.
-#include "tests/support/AppTest.h"
-#include "tests/support/WsTestClient.h"
+#include "tests/tools/gateway/MarketSocketTest.h"
 #include "tools/gateway/ChartHistory.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/MarketData.h"
@@ -15,23 +14,8 @@ namespace {
 
 constexpr int kTicks = 30;
 
-class GatewayChartTest : public qmtest::AppTest {
+class GatewayChartTest : public MarketSocketTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        _client.openMarket(gateway());
-        ASSERT_TRUE(_client.waitConnected());
-    }
-
-    QJsonObject ask(const QString &text, const QString &qid)
-    {
-        const qsizetype before = _client.messagesFor(qid).size();
-        _client.send(text);
-        EXPECT_TRUE(_client.waitForMessage([&](const QJsonObject &) { return _client.messagesFor(qid).size() > before; }));
-        return _client.messagesFor(qid).constLast();
-    }
-
     // "JsonTbl" → "data"[0][0] → "data"[0].
     static QJsonArray securityRow(const QJsonObject &reply)
     {
@@ -47,7 +31,6 @@ protected:
         return market.fullRecord(*market.find(code));
     }
 
-    qmtest::WsTestClient _client;
 };
 
 TEST_F(GatewayChartTest, MinutesTicksAndDailyBarsAgreeWithTheQuote)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "tests/support/AppTest.h"
+#include "tests/support/WsTestClient.h"
+
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+// A test with a market-data socket open on the in-process gateway.
+class MarketSocketTest : public qmtest::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        _client.openMarket(gateway());
+        ASSERT_TRUE(_client.waitConnected());
+    }
+
+    // Sends one request and returns the next reply that carries `qid`.
+    QJsonObject ask(const QString &text, const QString &qid)
+    {
+        const qsizetype before = _client.messagesFor(qid).size();
+        _client.send(text);
+        EXPECT_TRUE(_client.waitForMessage([&](const QJsonObject &) { return _client.messagesFor(qid).size() > before; }));
+        return _client.messagesFor(qid).constLast();
+    }
+
+    qmtest::WsTestClient _client;
+};
