@@ -106,13 +106,14 @@ void Application::setKeyWindow(Window *window)
     if (_keyWindow)
         _keyWindow->removeEventFilter(this);
     _keyWindow = window;
+    _keyWidget = window;
     if (_keyWindow)
         _keyWindow->installEventFilter(this);
 }
 
 bool Application::keyWindowIsOffScreen() const
 {
-    return _keyWindow && (_keyWindow->isMinimized() || _keyWindow->isHidden());
+    return _keyWidget && (_keyWidget->isMinimized() || _keyWidget->isHidden());
 }
 
 Application::State Application::platformState() const
@@ -124,7 +125,7 @@ Application::State Application::platformState() const
 
 bool Application::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _keyWindow) {
+    if (watched == _keyWidget) {
         switch (event->type()) {
         case QEvent::WindowStateChange:
         case QEvent::Hide:

@@ -54,6 +54,9 @@ private:
     State _state = State::Inactive;
     int _badge = 0;
     QPointer<Window> _keyWindow;
+    // The same window seen as a widget: its events still arrive while ~QWidget runs,
+    // when it is no longer a Window and must not be reached through _keyWindow.
+    QPointer<QWidget> _keyWidget;
     rx::Subject<State> _stateChanges;
 };
 
