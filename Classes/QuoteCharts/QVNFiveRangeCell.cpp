@@ -1,6 +1,7 @@
 #include "Classes/QuoteCharts/QVNFiveRangeCell.h"
 
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
+#include "Classes/QuoteCharts/QVNQuoteRow.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr int kFontSize = 12;
 constexpr int kLongVolumeFontSize = 10;
 constexpr int kShortVolumeLength = 3;
-constexpr qreal kInset = 2;
 
 } // namespace
 
@@ -30,14 +30,7 @@ QVNFiveRangeCell::QVNFiveRangeCell(const QRectF &frame, QWidget *parent)
 
 void QVNFiveRangeCell::layoutSubviews()
 {
-    const qreal w = bounds().width();
-    const qreal h = bounds().height();
-    const float t = float(w - 2 * kInset) / 3;
-    _titleLabel->setFrame(kInset, 0, t, h);
-    _priceLabel->setFrame(kInset + t, 0, t, h);
-    // Whole points and one to spare: a frame rounded below the text's width would cut it.
-    const qreal volumeWidth = std::ceil(ui::Label::widthOfText(_volumeLabel->text(), _volumeLabel->font())) + 1;
-    _volumeLabel->setFrame(w - kInset - volumeWidth, 0, volumeWidth, h);
+    charts::quoterow::layout(bounds(), _titleLabel, _priceLabel, _volumeLabel);
 }
 
 void QVNFiveRangeCell::paint(QPainter &painter)
@@ -57,13 +50,9 @@ void QVNFiveRangeCell::setTitle(const QString &title)
 
 void QVNFiveRangeCell::setPrice(const QString &price, const QColor &textColor)
 {
-    constexpr int kLong = 7;
-    constexpr int kMedium = 6;
-    const qsizetype length = price.size();
-    const int priceSize = length >= kLong ? 9 : length == kMedium ? 10 : 12;
-    const int volumeSize = length >= kLong ? 10 : length == kMedium ? 11 : 12;
-    setPrice(price, textColor, ui::Font::systemFontOfSize(priceSize));
-    _volumeLabel->setFont(ui::Font::systemFontOfSize(volumeSize));
+    const charts::quoterow::PriceFonts sizes = charts::quoterow::fontsForPrice(price.size());
+    setPrice(price, textColor, ui::Font::systemFontOfSize(sizes.price));
+    _volumeLabel->setFont(ui::Font::systemFontOfSize(sizes.volume));
     layoutSubviews();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Classes/Component/DropDownMenu.h"
 #include "Classes/QuoteCharts/QVNBaseLineView.h"
+#include "Classes/QuoteCharts/QVNChartCrosshair.h"
 #include "Classes/QuoteCharts/QVNChartProtocol.h"
 #include "Classes/QuoteCharts/QVNLineViewViewModel.h"
 #include "Classes/QuoteCharts/QVNMALabelView.h"
@@ -59,11 +60,11 @@ public:
     void bindSubscribers() override;
     void dispose() override;
     void resetLabels() override;
-    [[nodiscard]] rx::Signal<bool> showCursorValue() const override { return _showCursor.value(); }
-    [[nodiscard]] bool isShowCursor() const override { return _showCursor.current(); }
+    [[nodiscard]] rx::Signal<bool> showCursorValue() const override { return _crosshair.shownValue(); }
+    [[nodiscard]] bool isShowCursor() const override { return _crosshair.isShown(); }
     void showCursor(bool show) override;
     void setCursorPosition(const QPointF &point) override;
-    [[nodiscard]] rx::Signal<QJsonArray> touchMoveSignal() const override { return _touchMoveSignal.signal(); }
+    [[nodiscard]] rx::Signal<QJsonArray> touchMoveSignal() const override { return _crosshair.rows(); }
 
     // Replies.
     void refreshView(const QJsonArray &part);
@@ -179,8 +180,7 @@ private:
     QPointer<DropDownMenu> _techDropMenu;
     QPointer<DropDownMenu> _dropMenu;
 
-    rx::Variable<bool> _showCursor{false};
-    rx::Subject<QJsonArray> _touchMoveSignal;
+    QVNChartCrosshair _crosshair;
     rx::SerialDisposable _kLineDataDispose;
     rx::SerialDisposable _maValueDispose;
     rx::SerialDisposable _capitalDataDispose;

@@ -114,7 +114,7 @@ void QVNKLineView::handleTouch(const ui::Touch &touch)
         _bShouldZoom = true;
         // A chart without bars has nothing to point at.
         if (touch.touchCount == 1 && clientRect.contains(touch.point) && !_dataSource.isEmpty()) {
-            _showCursor.set(true);
+            _crosshair.setShown(true);
             showCursor(true);
             setCursorPosition(touch.point);
         }
@@ -125,7 +125,7 @@ void QVNKLineView::handleTouch(const ui::Touch &touch)
         break;
     case ui::Touch::Phase::Ended:
     case ui::Touch::Phase::Cancelled:
-        _showCursor.set(false);
+        _crosshair.setShown(false);
         showCursor(false);
         updateTechButtonText();
         break;
@@ -160,7 +160,7 @@ void QVNKLineView::setCursorPosition(const QPointF &point)
     row.append(reference);
     _cursor.index = index;
     _cursor.row = row;
-    _touchMoveSignal.sendNext(row);
+    _crosshair.publish(row);
     updateTechButtonTextAtIndex(index);
     if (index < _maDataSource.size())
         _maLabelView->setupViewWithDatas(_maDataSource.at(index));

@@ -392,7 +392,7 @@ void QVNMLineMutiDayView::setCursorPosition(const QPointF &point)
     const float close = float(getDoubleAtIndex(row, 4));
     QJsonArray published = row;
     published.append(double(reference > 0 ? (close - reference) / reference : 0.0f));
-    _touchMoveSignal.sendNext(published);
+    _crosshair.publish(published);
 
     QRectF vertical = _cursorVerLine->frame();
     vertical.moveLeft(std::trunc(m + o * t + o / 2));
@@ -404,23 +404,5 @@ void QVNMLineMutiDayView::setCursorPosition(const QPointF &point)
 
 void QVNMLineMutiDayView::touch(const ui::Touch &t)
 {
-    using Phase = ui::Touch::Phase;
-    switch (t.phase) {
-    case Phase::Began:
-        if (!_MinuteRect.contains(t.point))
-            return;
-        _showCursor.set(true);
-        showCursor(true);
-        setCursorPosition(t.point);
-        return;
-    case Phase::Moved:
-        if (_showCursor.current() && _MinuteRect.adjusted(0, 0, 1, 0).contains(t.point))
-            setCursorPosition(t.point);
-        return;
-    case Phase::Ended:
-    case Phase::Cancelled:
-        _showCursor.set(false);
-        showCursor(false);
-        return;
-    }
+    _crosshair.track(*this, t, _MinuteRect, _MinuteRect.adjusted(0, 0, 1, 0));
 }

@@ -2,6 +2,7 @@
 
 #include "Classes/Core/BaseUI/QVNBaseView.h"
 #include "Classes/QuoteCharts/QVNChartDrawing.h"
+#include "Classes/QuoteCharts/QVNChartCrosshair.h"
 #include "Classes/QuoteCharts/QVNChartProtocol.h"
 #include "Classes/QuoteCharts/QVNLineViewViewModel.h"
 #include "Platform/Reactive/Disposable.h"
@@ -57,11 +58,11 @@ public:
     void bindSubscribers() override;
     void dispose() override;
     void resetLabels() override;
-    [[nodiscard]] rx::Signal<bool> showCursorValue() const override { return _showCursor.value(); }
-    [[nodiscard]] bool isShowCursor() const override { return _showCursor.current(); }
+    [[nodiscard]] rx::Signal<bool> showCursorValue() const override { return _crosshair.shownValue(); }
+    [[nodiscard]] bool isShowCursor() const override { return _crosshair.isShown(); }
     void showCursor(bool show) override;
     void setCursorPosition(const QPointF &point) override;
-    [[nodiscard]] rx::Signal<QJsonArray> touchMoveSignal() const override { return _touchMoveSignal.signal(); }
+    [[nodiscard]] rx::Signal<QJsonArray> touchMoveSignal() const override { return _crosshair.rows(); }
 
     // Step 1: the daily reply (the whole reply; only "Qid" 31 is read).
     void refreshDailyReply(const QJsonObject &reply);
@@ -109,8 +110,7 @@ private:
     QPointer<ui::View> _cursorVerLine;
     QPointer<ui::TouchTracker> _touchTracker;
 
-    rx::Variable<bool> _showCursor{false};
-    rx::Subject<QJsonArray> _touchMoveSignal;
+    QVNChartCrosshair _crosshair;
     rx::SerialDisposable _fiveDaysKLineDispose;
     rx::SerialDisposable _fiveDaysMLineDispose;
     rx::CompositeDisposable _disposables; // keep last: stops callbacks first

@@ -462,7 +462,7 @@ void QVNMLineView::setCursorPosition(const QPointF &point)
     const float ratio = close > 0 ? (price - close) / close : 0;
     QJsonArray published = row;
     published.append(double(ratio));
-    _touchMoveSignal.sendNext(published);
+    _crosshair.publish(published);
 
     QRectF vertical = _cursorVerLine->frame();
     vertical.moveLeft(std::trunc(g / 2 + g * k + float(_MinuteRect.x())));
@@ -474,23 +474,5 @@ void QVNMLineView::setCursorPosition(const QPointF &point)
 
 void QVNMLineView::touch(const ui::Touch &t)
 {
-    using Phase = ui::Touch::Phase;
-    switch (t.phase) {
-    case Phase::Began:
-        if (!_MinuteRect.contains(t.point))
-            return;
-        _showCursor.set(true);
-        showCursor(true);
-        setCursorPosition(t.point);
-        return;
-    case Phase::Moved:
-        if (_showCursor.current() && _MinuteRect.contains(t.point))
-            setCursorPosition(t.point);
-        return;
-    case Phase::Ended:
-    case Phase::Cancelled:
-        _showCursor.set(false);
-        showCursor(false);
-        return;
-    }
+    _crosshair.track(*this, t, _MinuteRect, _MinuteRect);
 }

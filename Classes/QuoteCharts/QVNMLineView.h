@@ -2,6 +2,7 @@
 
 #include "Classes/Core/RealTime/QVNGatewayStockModel.h"
 #include "Classes/QuoteCharts/QVNBaseLineView.h"
+#include "Classes/QuoteCharts/QVNChartCrosshair.h"
 #include "Classes/QuoteCharts/QVNChartProtocol.h"
 #include "Classes/QuoteCharts/QVNLineViewViewModel.h"
 #include "Platform/Reactive/Disposable.h"
@@ -50,11 +51,11 @@ public:
     void bindSubscribers() override;
     void dispose() override;
     void resetLabels() override;
-    [[nodiscard]] rx::Signal<bool> showCursorValue() const override { return _showCursor.value(); }
-    [[nodiscard]] bool isShowCursor() const override { return _showCursor.current(); }
+    [[nodiscard]] rx::Signal<bool> showCursorValue() const override { return _crosshair.shownValue(); }
+    [[nodiscard]] bool isShowCursor() const override { return _crosshair.isShown(); }
     void showCursor(bool show) override;
     void setCursorPosition(const QPointF &point) override;
-    [[nodiscard]] rx::Signal<QJsonArray> touchMoveSignal() const override { return _touchMoveSignal.signal(); }
+    [[nodiscard]] rx::Signal<QJsonArray> touchMoveSignal() const override { return _crosshair.rows(); }
 
     // Reply handling: the minute record R, the tick record, the order-book records.
     void refreshView(const QJsonArray &record);
@@ -124,8 +125,7 @@ private:
     QPointer<QVNFiveRangeView> _fiveRangeView;
     QPointer<ui::TouchTracker> _touchTracker;
 
-    rx::Variable<bool> _showCursor{false};
-    rx::Subject<QJsonArray> _touchMoveSignal;
+    QVNChartCrosshair _crosshair;
     rx::SerialDisposable _quoteMinDispose;
     rx::SerialDisposable _quoteTickDispose;
     rx::SerialDisposable _fiveRangeDispose;

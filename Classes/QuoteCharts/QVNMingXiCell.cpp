@@ -1,6 +1,7 @@
 #include "Classes/QuoteCharts/QVNMingXiCell.h"
 
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
+#include "Classes/QuoteCharts/QVNQuoteRow.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr int kFontSize = 12;
-constexpr qreal kInset = 2;
 
 } // namespace
 
@@ -26,14 +26,7 @@ QVNMingXiCell::QVNMingXiCell(const QRectF &frame, QWidget *parent)
 
 void QVNMingXiCell::layoutSubviews()
 {
-    const qreal w = bounds().width();
-    const qreal h = bounds().height();
-    const float t = float(w - 2 * kInset) / 3;
-    _timeLabel->setFrame(kInset, 0, t, h);
-    _priceLabel->setFrame(kInset + t, 0, t, h);
-    // Whole points and one to spare: a frame rounded below the text's width would cut it.
-    const qreal volumeWidth = std::ceil(ui::Label::widthOfText(_volumeLabel->text(), _volumeLabel->font())) + 1;
-    _volumeLabel->setFrame(w - kInset - volumeWidth, 0, volumeWidth, h);
+    charts::quoterow::layout(bounds(), _timeLabel, _priceLabel, _volumeLabel);
 }
 
 void QVNMingXiCell::setTime(const QString &time)
@@ -43,13 +36,11 @@ void QVNMingXiCell::setTime(const QString &time)
 
 void QVNMingXiCell::setPrice(const QString &price, const QColor &textColor)
 {
-    constexpr int kLong = 7;
-    constexpr int kMedium = 6;
-    const qsizetype length = price.size();
+    const charts::quoterow::PriceFonts sizes = charts::quoterow::fontsForPrice(price.size());
     _priceLabel->setText(price);
     _priceLabel->setTextColor(textColor);
-    _priceLabel->setFont(ui::Font::systemFontOfSize(length >= kLong ? 9 : length == kMedium ? 10 : 12));
-    _volumeLabel->setFont(ui::Font::systemFontOfSize(length >= kLong ? 10 : length == kMedium ? 11 : 12));
+    _priceLabel->setFont(ui::Font::systemFontOfSize(sizes.price));
+    _volumeLabel->setFont(ui::Font::systemFontOfSize(sizes.volume));
     layoutSubviews();
 }
 

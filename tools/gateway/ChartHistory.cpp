@@ -36,6 +36,11 @@ Rng dayRng(quint32 seed, const Security &security, int back, quint64 salt)
 QDate ChartHistory::pastTradingDay(int back)
 {
     QDate day = MarketData::tradingDay();
+    // Five trading days back from a weekday is the same weekday a week earlier.
+    if (day.dayOfWeek() <= 5) {
+        day = day.addDays(-7 * (back / 5));
+        back %= 5;
+    }
     for (int i = 0; i < back; ++i) {
         do {
             day = day.addDays(-1);
@@ -46,17 +51,20 @@ QDate ChartHistory::pastTradingDay(int back)
 
 QPair<double, double> ChartHistory::openClose(const Security &security, int back) const
 {
-    double close = security.prevClose;
-    double open = close;
-    for (int b = 1; b <= back; ++b) {
+    if (back < 1)
+        return {security.prevClose, security.prevClose};
+    QList<QPair<double, double>> &walk = _walks[security.id];
+    while (walk.size() < back) {
+        const int b = int(walk.size()) + 1;
+        double close = security.prevClose;
         if (b > 1) {
             Rng gap = dayRng(_seed, security, b, 1);
-            close = round2(open * (1 + gap.uniform(-kOpeningGap, kOpeningGap)));
+            close = round2(walk.constLast().first * (1 + gap.uniform(-kOpeningGap, kOpeningGap)));
         }
         Rng move = dayRng(_seed, security, b, 2);
-        open = round2(close * (1 + move.uniform(-kDailyMove, kDailyMove)));
+        walk.append({round2(close * (1 + move.uniform(-kDailyMove, kDailyMove))), close});
     }
-    return {open, close};
+    return walk.at(back - 1);
 }
 
 QList<MinuteBar> ChartHistory::pastMinutes(const Security &security, int back) const

@@ -3,7 +3,9 @@
 #include "tools/gateway/Security.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QPair>
 
 namespace gw {
 
@@ -36,10 +38,15 @@ public:
     QList<MinuteBar> roughPastDays(const Security &security, int days) const;
 
 private:
-    // Open and close of the day `back` days ago.
+    // Open and close of the day `back` days ago. Each day follows from the one
+    // after it, so the walk is kept per security and grown as far back as asked:
+    // a history of n days costs n steps, not n squared.
     QPair<double, double> openClose(const Security &security, int back) const;
 
     quint32 _seed;
+    // Security id -> open and close of the days 1, 2, ... back. The gateway serves
+    // from one thread, so the cache needs no lock.
+    mutable QHash<int, QList<QPair<double, double>>> _walks;
 };
 
 } // namespace gw

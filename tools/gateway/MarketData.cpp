@@ -124,7 +124,12 @@ QTimeZone MarketData::beijing()
 
 qint64 MarketData::beijingSeconds(const QDate &day, const QTime &time)
 {
-    return QDateTime(day, time, beijing()).toSecsSinceEpoch();
+    // A fixed offset: plain arithmetic, which the chart history calls for every
+    // made-up minute, instead of a QDateTime for each.
+    constexpr qint64 kUnixEpochJulianDay = 2440588;
+    constexpr qint64 kSecondsPerDay = 86400;
+    return (day.toJulianDay() - kUnixEpochJulianDay) * kSecondsPerDay + time.msecsSinceStartOfDay() / 1000
+        - kBeijingOffsetSeconds;
 }
 
 QTime MarketData::slotTime(int slot)

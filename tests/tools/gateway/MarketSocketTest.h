@@ -23,7 +23,8 @@ protected:
         const qsizetype before = _client.messagesFor(qid).size();
         _client.send(text);
         EXPECT_TRUE(_client.waitForMessage([&](const QJsonObject &) { return _client.messagesFor(qid).size() > before; }));
-        return _client.messagesFor(qid).constLast();
+        const QList<QJsonObject> replies = _client.messagesFor(qid);
+        return replies.size() > before ? replies.constLast() : QJsonObject();
     }
 
     qmtest::WsTestClient _client;

@@ -1,5 +1,7 @@
 #include "tests/Classes/Core/Shell/ShellTest.h"
 
+#include "Classes/Core/Network/QVNNetWorkRequest.h"
+#include "Classes/Core/Network/QVNRequestQueue.h"
 #include "Classes/Core/RealTime/QVNWebSocketManager.h"
 #include "Classes/Core/Shell/MainTabBarController.h"
 #include "Classes/Core/Shell/ScreenFactory.h"
@@ -9,6 +11,7 @@
 #include "Platform/Services/Analytics.h"
 #include "Platform/Services/QQApi.h"
 #include "Platform/Services/ShareKit.h"
+#include "tests/support/TestHelpers.h"
 #include "Platform/Services/TencentOAuth.h"
 #include "Platform/Services/WeChatApi.h"
 #include "Platform/Services/WeiboApi.h"
@@ -71,6 +74,9 @@ void ShellTest::SetUp()
 
 void ShellTest::TearDown()
 {
+    // A request still under way when the test ends would be cut off by the
+    // teardown, leaving Qt's transfer objects to leak; let it finish first.
+    EXPECT_TRUE(qmtest::waitFor([] { return QVNNetWorkRequest::shareRequest().requestQueue().inFlightCount() == 0; }));
     _delegate.reset();
     _window.reset();
     _observer.reset();
