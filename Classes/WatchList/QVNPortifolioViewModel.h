@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Classes/Core/Models/QVNUserPortifolioModel.h"
-#include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Signal.h"
 
 #include <QJsonObject>
@@ -61,5 +60,6 @@ private:
     QList<QVNUserPortifolioModel> _dataSource;
     QString _mutCodesString;
     std::shared_ptr<PortiCodeMap> _portiCodeMap = std::make_shared<PortiCodeMap>();
-    rx::CompositeDisposable _disposables; // keep last
+    // Answers that arrive after the store went away find this gone.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
