@@ -11,7 +11,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Resources/Resources.h"
-#include "tests/Classes/QuoteCharts/ChartTestSupport.h"
+#include "tests/Classes/StockDetail/StockDetailTestSupport.h"
 #include "tools/gateway/MarketData.h"
 #include "tests/support/TestHelpers.h"
 
@@ -19,8 +19,8 @@
 
 namespace {
 
-using qmtest::ChartTest;
-using qmtest::kChartWaitMs;
+using qmtest::StockDetailTest;
+constexpr int kWaitMs = qmtest::kStockDetailWaitMs;
 
 const QColor kRowBackground(68, 68, 68);
 constexpr qreal kWidth = 375;
@@ -162,12 +162,12 @@ TEST_F(StockDetailRows, ALongTitleStopsAtTwoLines)
     EXPECT_LT(cut, 2.5 * oneLine);
 }
 
-class StockDetailRowsWithGatewayTest : public ChartTest {
+class StockDetailRowsWithGatewayTest : public StockDetailTest {
 protected:
     void SetUp() override
     {
         qmres::init();
-        ChartTest::SetUp();
+        StockDetailTest::SetUp();
     }
 };
 
@@ -181,7 +181,7 @@ TEST_F(StockDetailRowsWithGatewayTest, RowsShowTheGatewaysFirstItems)
     bag.add(vm.getStockNewsSignalByCode("SH600000").subscribe([&](const auto &m) { news = m; }));
     bag.add(vm.getStockGongGaoSignalByCode("SH600000").subscribe([&](const auto &m) { gongGao = m; }));
     bag.add(vm.getStockYanBaoSignalByCode("SH600000").subscribe([&](const auto &m) { yanBao = m; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return news && gongGao && yanBao; }, kChartWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return news && gongGao && yanBao; }, kWaitMs));
 
     const QVNGatewayStockNewsModel newsItem = news->data().RepDataXinWenXinXiOutput.value(0).Data.value(0);
     const QVNGongGaoModel gongGaoItem = gongGao->data().RepDataGongGaoXinXiOutput.value(0).Data.value(0);

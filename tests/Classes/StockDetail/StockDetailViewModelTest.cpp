@@ -5,7 +5,7 @@
 #include "Classes/StockDetail/QVNQuoteSubscriptionOwner.h"
 #include "Classes/StockDetail/QVNStockDetailViewModel.h"
 
-#include "tests/Classes/QuoteCharts/ChartTestSupport.h"
+#include "tests/Classes/StockDetail/StockDetailTestSupport.h"
 #include "tools/gateway/MarketData.h"
 
 #include <QLoggingCategory>
@@ -14,8 +14,8 @@
 
 namespace {
 
-using qmtest::ChartTest;
-using qmtest::kChartWaitMs;
+using qmtest::StockDetailTest;
+constexpr int kWaitMs = qmtest::kStockDetailWaitMs;
 using Message = std::optional<QVNWebSocketMessage>;
 
 const QString kQuoteText = QStringLiteral(
@@ -25,11 +25,11 @@ const QString kQuoteText = QStringLiteral(
     "RongZiRongQuanBiaoJi&sub=1&qid=17");
 const QByteArray kSecondHostVariable = "QUILLMERE_GATEWAY_SECOND_HOST";
 
-class StockDetailViewModelTest : public ChartTest {
+class StockDetailViewModelTest : public StockDetailTest {
 protected:
     void SetUp() override
     {
-        ChartTest::SetUp();
+        StockDetailTest::SetUp();
         ASSERT_TRUE(_second.listen());
         _second.setTickInterval(0);
         _second.trustAccessTokensOf(&gateway());
@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         qunsetenv(kSecondHostVariable);
-        ChartTest::TearDown();
+        StockDetailTest::TearDown();
     }
 
     static QString storedToken()
@@ -57,7 +57,7 @@ protected:
         auto outcome = std::make_shared<Outcome>();
         const rx::Disposable d = signal.subscribe([outcome](const Message &m) { outcome->value = m; },
                                                   [outcome](const rx::Error &e) { outcome->error = e; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->value || outcome->error; }, kChartWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->value || outcome->error; }, kWaitMs));
         d.dispose();
         return *outcome;
     }
@@ -116,7 +116,7 @@ TEST_F(StockDetailViewModelTest, SocketRepliesArriveOnTheirChannels)
     _vm.getStockGongGaoByCode("SZ000001");
     _vm.getStockYanBaoByCode("SZ000001");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !quotes.isEmpty() && !news.isEmpty() && !gongGao.isEmpty() && !yanBao.isEmpty(); },
-                                kChartWaitMs));
+                                kWaitMs));
     ASSERT_EQ(quotes[0].data().RepDataStkData.size(), 1);
     EXPECT_EQ(quotes[0].data().RepDataStkData[0].Obj(), "SZ000001");
     EXPECT_EQ(quotes[0].data().RepDataStkData[0].ZhongWenJianCheng(), gateway().market().find("SZ000001")->name);
@@ -125,7 +125,7 @@ TEST_F(StockDetailViewModelTest, SocketRepliesArriveOnTheirChannels)
     EXPECT_EQ(yanBao[0].data().RepDataGeGuTouZiYanBaoOutPut.value(0).Data.size(), 20);
 
     gateway().tick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return quotes.size() == 2; }, kChartWaitMs)) << "the quote is pushed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quotes.size() == 2; }, kWaitMs)) << "the quote is pushed";
     EXPECT_EQ(news.size(), 1) << "the lists are not";
     bag.dispose();
 }
