@@ -44,6 +44,16 @@ std::optional<List> payloadOf(const QJsonObject &reply)
 
 } // namespace
 
+QVNPortifolioViewModel::QVNPortifolioViewModel()
+    : _logoutWatch(CustomUserDefault::logoutRequests().subscribe([this](const rx::Unit &) { clearData(); }))
+{
+}
+
+QVNPortifolioViewModel::~QVNPortifolioViewModel()
+{
+    _logoutWatch.dispose();
+}
+
 QVNPortifolioViewModel &QVNPortifolioViewModel::shareViewmodel()
 {
     if (!instance())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Core/Models/QVNUserPortifolioModel.h"
+#include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Signal.h"
 
 #include <QJsonObject>
@@ -17,7 +18,8 @@
 // out, and keeps the followed-code map: each followed stock's eCode to its iCode.
 // The map is handed out as a shared object that its holders edit in place (an
 // added code gets the empty text); every load puts a new map object in its place,
-// so holders take it again after a load. Main thread only.
+// so holders take it again after a load. Logging out (the login token going away)
+// empties the store, with a new map. Main thread only.
 class QVNPortifolioViewModel {
 public:
     using PortiCodeMap = QMap<QString, QString>;
@@ -53,8 +55,12 @@ public:
     // Empties the list, the codes text and the map (new objects).
     void clearData();
 
+    ~QVNPortifolioViewModel();
+    QVNPortifolioViewModel(const QVNPortifolioViewModel &) = delete;
+    QVNPortifolioViewModel &operator=(const QVNPortifolioViewModel &) = delete;
+
 private:
-    QVNPortifolioViewModel() = default;
+    QVNPortifolioViewModel();
     void takeList(const QList<QVNUserPortifolioModel> &list);
 
     QList<QVNUserPortifolioModel> _dataSource;
@@ -62,4 +68,5 @@ private:
     std::shared_ptr<PortiCodeMap> _portiCodeMap = std::make_shared<PortiCodeMap>();
     // Answers that arrive after the store went away find this gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rx::Disposable _logoutWatch;
 };

@@ -148,6 +148,21 @@ TEST_F(PortifolioViewModelTest, FailedLoadKeepsTheListAndMapAndAReplyWithoutALis
     EXPECT_TRUE(store().mutCodesString().isEmpty());
 }
 
+TEST_F(PortifolioViewModelTest, LoggingOutEmptiesTheStoreWithANewMap)
+{
+    logIn();
+    gateway().favorStocks().setCodes({"SH600000"});
+    ASSERT_TRUE(load().has_value());
+    const auto map = store().getPortiCodeMap();
+    ASSERT_FALSE(map->isEmpty());
+
+    CustomUserDefault::removeLoginToken();
+    EXPECT_NE(store().getPortiCodeMap(), map);
+    EXPECT_TRUE(store().getPortiCodeMap()->isEmpty());
+    EXPECT_TRUE(store().dataSource().isEmpty());
+    EXPECT_TRUE(store().mutCodesString().isEmpty());
+}
+
 enum class Reply { Ok, OtherMessage, ErrorStatus };
 
 struct FollowCase {
