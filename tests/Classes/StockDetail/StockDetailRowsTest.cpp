@@ -24,7 +24,7 @@ constexpr int kWaitMs = qmtest::kStockDetailWaitMs;
 
 const QColor kRowBackground(68, 68, 68);
 constexpr qreal kWidth = 375;
-constexpr qreal kNewsHeight = 85.0f / 667.0f * 667.0;
+const qreal kNewsHeight = QVNStockDetailNewsCell::rowHeight(667);
 
 template <typename Cell>
 void place(Cell &cell, qreal height)
@@ -115,6 +115,8 @@ TEST_F(StockDetailRows, NewsRowShowsTitleTimeAndSourceAndAnEightDigitDateOnlyEmp
     EXPECT_EQ(cell.titleLabel()->textColor(), QColor(Qt::white));
     cell.setUnderLineViewHidden(true);
     EXPECT_TRUE(cell.underLineView()->isHidden());
+    EXPECT_NEAR(QVNStockDetailNewsCell::rowHeight(667), 85, 1e-4);
+    EXPECT_NEAR(QVNStockDetailNewsCell::rowHeight(736), 93.79, 0.01);
 }
 
 TEST_F(StockDetailRows, ReportRowShowsItsOwnTitleAndAnAnnouncementRowIgnoresIt)
