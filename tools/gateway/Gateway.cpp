@@ -1,6 +1,7 @@
 #include "tools/gateway/Gateway.h"
 
 #include "tools/gateway/ChartRoutes.h"
+#include "tools/gateway/DocumentRoutes.h"
 #include "tools/gateway/HttpConnection.h"
 #include "tools/gateway/MakerRoutes.h"
 #include "tools/gateway/MarketData.h"
@@ -74,6 +75,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     installMarketRoutes(*this);
     installChartRoutes(*this);
     installMakerRoutes(*this);
+    installDocumentRoutes(*this);
     installPushRoutes();
 }
 
