@@ -20,8 +20,9 @@ constexpr int kGzipWindowBits = 15 + 16;
 constexpr int kMemLevel = 8;
 constexpr char kStateName[] = "qm_documents";
 
-const QString kDocsPrefix = QStringLiteral("/docs/");
-const QString kTextPrefix = QStringLiteral("/newstxt/");
+const QString kDocsPrefix = QStringLiteral("/doc/");
+const QString kPagePrefix = QStringLiteral("/m/news/");
+const QString kTextPrefix = QStringLiteral("/txt/news/");
 
 // Per gateway: the generated PDFs (drawing one takes a few milliseconds) and the delay
 // switch. A child of the gateway, so it ends with it.
@@ -153,33 +154,38 @@ QString pageHtml(const Security &security, int index)
         .arg(index);
 }
 
-// "/docs/<kind>/<code>/<n>.<ext>" or "/newstxt/<code>/<name>".
+// "/doc/<gonggao|yanbao>/<code>/<n>.pdf".
 Reply serveDocument(Gateway &gateway, const Request &request)
 {
     const QStringList parts = request.path.mid(kDocsPrefix.size()).split(u'/');
-    if (parts.size() != 3)
+    if (parts.size() != 3 || !parts.at(2).endsWith(QLatin1String(".pdf")))
         return Reply::error(kNotFound, QStringLiteral("not found"));
     const Security *security = gateway.market().find(parts.at(1));
-    const QString file = parts.at(2);
     bool numbered = false;
-    const int index = file.section(u'.', 0, 0).toInt(&numbered);
+    const int index = parts.at(2).section(u'.', 0, 0).toInt(&numbered);
+    const QString kind = parts.at(0);
+    if (!security || !numbered || (kind != QLatin1String("yanbao") && kind != QLatin1String("gonggao")))
+        return Reply::error(kNotFound, QStringLiteral("not found"));
+    const DocumentKind documentKind = kind == QLatin1String("yanbao") ? DocumentKind::Report : DocumentKind::Notice;
+    DocumentState *state = stateOf(gateway);
+    if (!state->pdfs.contains(request.path))
+        state->pdfs.insert(request.path, makePdf(*security, documentKind, index));
+    Reply reply;
+    reply.contentType = "application/pdf";
+    reply.body = state->pdfs.value(request.path);
+    return delayed(gateway, reply);
+}
+
+// "/m/news/<code>/<n>".
+Reply serveNewsPage(Gateway &gateway, const Request &request)
+{
+    const QStringList parts = request.path.mid(kPagePrefix.size()).split(u'/');
+    const Security *security = parts.size() == 2 ? gateway.market().find(parts.at(0)) : nullptr;
+    bool numbered = false;
+    const int index = parts.value(1).toInt(&numbered);
     if (!security || !numbered)
         return Reply::error(kNotFound, QStringLiteral("not found"));
-    const QString kind = parts.at(0);
-    if (kind == QLatin1String("page") && file.endsWith(QLatin1String(".html")))
-        return delayed(gateway, Reply::html(pageHtml(*security, index).toUtf8()));
-    if ((kind == QLatin1String("report") || kind == QLatin1String("notice")) && file.endsWith(QLatin1String(".pdf"))) {
-        const DocumentKind documentKind = kind == QLatin1String("report") ? DocumentKind::Report : DocumentKind::Notice;
-        DocumentState *cache = stateOf(gateway);
-        const QString key = request.path;
-        if (!cache->pdfs.contains(key))
-            cache->pdfs.insert(key, makePdf(*security, documentKind, index));
-        Reply reply;
-        reply.contentType = "application/pdf";
-        reply.body = cache->pdfs.value(key);
-        return delayed(gateway, reply);
-    }
-    return Reply::error(kNotFound, QStringLiteral("not found"));
+    return delayed(gateway, Reply::html(pageHtml(*security, index).toUtf8()));
 }
 
 Reply serveTextFile(Gateway &gateway, const Request &request)
@@ -210,6 +216,7 @@ void installDocumentRoutes(Gateway &gateway)
 {
     Gateway *g = &gateway;
     gateway.route("GET", kDocsPrefix + u'*', [g](const Request &request) { return serveDocument(*g, request); });
+    gateway.route("GET", kPagePrefix + u'*', [g](const Request &request) { return serveNewsPage(*g, request); });
     gateway.route("GET", kTextPrefix + u'*', [g](const Request &request) { return serveTextFile(*g, request); });
 }
 
@@ -217,18 +224,18 @@ QString documentAddress(const Gateway &gateway, DocumentKind kind, const QString
 {
     switch (kind) {
     case DocumentKind::Report:
-        return QStringLiteral("%1/docs/report/%2/%3.pdf").arg(gateway.baseUrl(), code).arg(index);
+        return QStringLiteral("%1/doc/yanbao/%2/%3.pdf").arg(gateway.baseUrl(), code).arg(index);
     case DocumentKind::Notice:
-        return QStringLiteral("%1/docs/notice/%2/%3.pdf").arg(gateway.baseUrl(), code).arg(index);
+        return QStringLiteral("%1/doc/gonggao/%2/%3.pdf").arg(gateway.baseUrl(), code).arg(index);
     case DocumentKind::Page:
         break;
     }
-    return QStringLiteral("%1/docs/page/%2/%3.html").arg(gateway.baseUrl(), code).arg(index);
+    return QStringLiteral("%1/m/news/%2/%3").arg(gateway.baseUrl(), code).arg(index);
 }
 
 QString textFileAddress(const Gateway &gateway, TextFileKind kind, const QString &code, int index)
 {
-    const QString base = QStringLiteral("%1/newstxt/%2/").arg(gateway.baseUrl(), code);
+    const QString base = QStringLiteral("%1/txt/news/%2/").arg(gateway.baseUrl(), code);
     switch (kind) {
     case TextFileKind::Gzip:
         return base + QStringLiteral("%1.gz").arg(index);

@@ -113,7 +113,7 @@ TEST_F(PdfReaderTest, LoginCookieGoesToTheMakersHostsOnly)
     CustomUserDefault::setLoginToken(QStringLiteral("tok-reader"));
     // The maker's bases point at 127.0.0.1; "localhost" is the same server under another
     // host name, as a vendor's document host is.
-    const QString path = QStringLiteral("/docs/report/%1/7.pdf").arg(kCode);
+    const QString path = QStringLiteral("/doc/yanbao/%1/7.pdf").arg(kCode);
     const QString maker = gw::documentAddress(gateway(), gw::DocumentKind::Report, kCode, 7);
     QString vendor = maker;
     vendor.replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
@@ -132,7 +132,7 @@ TEST_F(PdfReaderTest, LoginCookieGoesToTheMakersHostsOnly)
 
 TEST_F(PdfReaderTest, FailedLoadHidesTheLoadingView)
 {
-    const auto reader = open(QStringLiteral("http://127.0.0.1:%1/docs/report/NOPE/1.pdf").arg(gateway().port()),
+    const auto reader = open(QStringLiteral("http://127.0.0.1:%1/doc/yanbao/NOPE/1.pdf").arg(gateway().port()),
                              stockName());
     EXPECT_NE(reader->loadingView(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reader->loadingView() == nullptr; }, kLoadTimeoutMs));

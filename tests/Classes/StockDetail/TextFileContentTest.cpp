@@ -90,10 +90,10 @@ TEST(TextFileContent, TextFileAddressesHoldTheFragment)
         bool want;
     };
     const Case cases[] = {
-        {"default fragment", QString(), "http://127.0.0.1:9/newstxt/SH600000/1.gz", true},
-        {"a page", QString(), "http://127.0.0.1:9/docs/page/SH600000/1.html", false},
+        {"default fragment", QString(), "http://127.0.0.1:9/txt/news/SH600000/1.gz", true},
+        {"a page", QString(), "http://127.0.0.1:9/m/news/SH600000/2", false},
         {"a set fragment", "txt.example", "http://txt.example.com/a/1.txt", true},
-        {"the default no longer counts", "txt.example", "http://127.0.0.1:9/newstxt/SH600000/1.gz", false},
+        {"the default no longer counts", "txt.example", "http://127.0.0.1:9/txt/news/SH600000/1.gz", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
