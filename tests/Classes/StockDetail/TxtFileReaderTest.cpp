@@ -7,7 +7,11 @@
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/DocumentRoutes.h"
 
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -120,15 +124,12 @@ TEST_F(TxtFileReaderTest, ReaderThatIsGoneReceivesNothing)
     window().setRootViewController(nullptr);
     flushDeletes();
     ASSERT_TRUE(QTest::qWaitFor([&] { return reader.isNull(); }, kLoadTimeoutMs));
-    // The download ends after the reader went; the result has nowhere to go.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto log = gateway().requests();
-            return std::any_of(log.cbegin(), log.cend(), [](const gw::Request &r) { return r.path.endsWith("3.gz"); });
-        },
-        kLoadTimeoutMs));
-    QTest::qWait(600);
-    SUCCEED();
+    // The download ends after the reader went; its result is posted and finds no reader.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; },
+                                kLoadTimeoutMs));
+    QCoreApplication::sendPostedEvents();
+    const auto log = gateway().requests();
+    EXPECT_TRUE(std::any_of(log.cbegin(), log.cend(), [](const gw::Request &r) { return r.path.endsWith("3.gz"); }));
 }
 
 } // namespace
