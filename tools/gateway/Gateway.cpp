@@ -1,10 +1,12 @@
 #include "tools/gateway/Gateway.h"
 
 #include "tools/gateway/ChartRoutes.h"
+#include "tools/gateway/F10Routes.h"
 #include "tools/gateway/HttpConnection.h"
 #include "tools/gateway/MakerRoutes.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/MarketRoutes.h"
+#include "tools/gateway/MonitorRoutes.h"
 #include "tools/gateway/PushChannel.h"
 #include "tools/gateway/WsSession.h"
 
@@ -74,6 +76,8 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     installMarketRoutes(*this);
     installChartRoutes(*this);
     installMakerRoutes(*this);
+    installF10Routes(*this);
+    installMonitorRoutes(*this);
     installPushRoutes();
 }
 
