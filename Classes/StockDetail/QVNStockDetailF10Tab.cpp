@@ -1,13 +1,11 @@
 #include "Classes/StockDetail/QVNStockDetailF10Tab.h"
 
 #include "Classes/Core/BaseUI/StringHeight.h"
-#include "Classes/Core/Network/QVNNetWorkRequest.h"
-#include "Classes/Core/Network/QVNUrlTable.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/StockDetail/F10Style.h"
 #include "Classes/StockDetail/QVNFinanciaiCell.h"
 #include "Classes/StockDetail/QVNIntroductionCell.h"
 #include "Classes/StockDetail/QVNStockDetailF10View.h"
+#include "Classes/StockDetail/QVNStockDetailViewModel.h"
 #include "Classes/StockDetail/QVNshareholderCell.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
@@ -302,12 +300,7 @@ void QVNStockDetailF10Tab::request(int slot, std::function<void(const std::optio
 
 rx::Signal<std::optional<QVNWebSocketMessage>> QVNStockDetailF10Tab::f10Signal(const QString &path) const
 {
-    const QString address = QStringLiteral("http://%1/%2?obj=%3&token=%4")
-                                .arg(QVNUrlTable::at(QVNUrlTable::GatewayHost), path, _sCode,
-                                     CustomUserDefault::getGatewayAccessToken());
-    return QVNNetWorkRequest::shareRequest().getWithUrlString(address, {}).map([](const QJsonObject &reply) {
-        return fnd::mapModel<QVNWebSocketMessage>(reply);
-    });
+    return QVNStockDetailViewModel().getStockF10SignalByCode(_sCode, path);
 }
 
 qint64 QVNStockDetailF10Tab::jkCellHeight() const

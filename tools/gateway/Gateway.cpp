@@ -1,6 +1,7 @@
 #include "tools/gateway/Gateway.h"
 
 #include "tools/gateway/ChartRoutes.h"
+#include "tools/gateway/DocumentRoutes.h"
 #include "tools/gateway/F10Routes.h"
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/HttpConnection.h"
@@ -82,6 +83,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     installMonitorRoutes(*this);
     installStockDetailRoutes(*this);
     _favorStocks = std::make_unique<FavorStocks>(*this);
+    installDocumentRoutes(*this);
     installPushRoutes();
 }
 
