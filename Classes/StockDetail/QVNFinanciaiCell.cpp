@@ -87,13 +87,6 @@ const SectionOutlets<XjllbPeriod> &xjllbOutlets()
     return s;
 }
 
-void setFigure(ui::Label *label, const f10::Figure &figure)
-{
-    label->setText(figure.text);
-    if (figure.color)
-        label->setTextColor(*figure.color);
-}
-
 // Applies the chosen run of periods to the two columns, taking turns from column 2,
 // and shows "--" in a column the run does not reach.
 template <class Block, class Period, class Text>

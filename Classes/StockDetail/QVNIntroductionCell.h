@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/QVNBaseTableViewCell.h"
+#include "Platform/UI/Label.h"
 #include "Classes/StockDetail/QVNRepDataF10Model.h"
 #include "Classes/StockDetail/QVNRepDataF10ZygcModel.h"
 #include "Classes/StockDetail/QVNRepDataF10fhkgModel.h"
@@ -13,10 +14,6 @@
 
 #include <optional>
 
-namespace ui {
-class Label;
-class View;
-}
 
 // The row of the "简况" page: four stacked sections, the company facts (nine labels
 // tagged 1 to 9 in introductionView), the main business (business scope and revenue

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Reactive/Disposable.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/View.h"
 
 #include <QColor>
@@ -7,13 +9,7 @@
 #include <QList>
 #include <QPointer>
 
-#include "Platform/Reactive/Disposable.h"
-
 class QVNStockDetailF10ViewDelegate;
-
-namespace ui {
-class Button;
-}
 
 // The bar of three page buttons at the top of the F10 tab: "简况", "股本股东", "财务".
 // The selected button is blue with dark text, the others grey with light text; a tap

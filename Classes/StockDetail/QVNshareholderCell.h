@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/QVNBaseTableViewCell.h"
+#include "Platform/UI/Label.h"
 #include "Classes/StockDetail/QVNRepDataF10GBGDModel.h"
 
 #include <QJsonObject>
@@ -9,10 +10,6 @@
 
 #include <optional>
 
-namespace ui {
-class Label;
-class View;
-}
 
 // The row of the "股本股东" page: the share capital (gbgdView, 120 high), the
 // holder counts of the last four reporting dates and the top-ten holders of the
