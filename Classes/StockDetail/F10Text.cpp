@@ -51,7 +51,7 @@ Figure statementAmount(const QString &value, const QString &unit)
     if (value.isNull())
         return {kMissing, std::nullopt};
     const float x = floatValueOfText(value);
-    if (unit == QLatin1String("元"))
+    if (unit == QStringLiteral("元"))
         return {scaled(x, QStringLiteral("元"), QStringLiteral("万")), signColor(x)};
     return {scaled(x, QStringLiteral("万"), QStringLiteral("亿")), signColor(x)};
 }
