@@ -112,8 +112,12 @@ ui::TableViewCell *QVNStockDetailF10Tab::cellForRow(ui::TableView &tableView, in
     const qreal w = ui::Screen::width();
     if (row == 0) {
         const QString identifier = QString::fromLatin1(kPageBarIdentifier);
-        if (ui::TableViewCell *cell = tableView.dequeueReusableCell(identifier))
+        if (ui::TableViewCell *cell = tableView.dequeueReusableCell(identifier)) {
+            // The page may have been chosen by the host while the bar was away.
+            if (auto *bar = cell->findChild<QVNStockDetailF10View *>())
+                bar->showSelection(_F10Index);
             return cell;
+        }
         auto *cell = new ui::TableViewCell(identifier);
         cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
         auto *bar = new QVNStockDetailF10View(QRectF(0, 0, w, kPageBarHeight), cell);

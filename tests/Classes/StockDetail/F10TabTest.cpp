@@ -226,6 +226,17 @@ TEST_F(F10TabTest, ThePageBarColoursTheChosenButtonAndRepeatsATapOnIt)
     EXPECT_EQ(delegate.taps, (QList<qint64>{2, 2, 1}));
 }
 
+TEST_F(F10TabTest, ThePageBarFollowsAPageTheHostChose)
+{
+    host->tab->upDataTableView(2);
+    waitForPage(kFinancePaths);
+    QVNStockDetailF10View *bar = pageBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->allBtn(), bar->buttons()[2]);
+    EXPECT_EQ(bar->buttons()[2]->backgroundColor(), QVNStockDetailF10View::kSelectedBackground);
+    EXPECT_EQ(bar->buttons()[0]->backgroundColor(), QVNStockDetailF10View::kBackgroundGrey);
+}
+
 TEST_F(F10TabTest, HeightsWithNoDataAndTheirCountedParts)
 {
     QVNStockDetailF10Tab tab;
@@ -308,7 +319,7 @@ TEST_F(F10TabTest, ProfilePageShowsTheCompanyAndOpensItsWebsite)
 TEST_F(F10TabTest, ShareholderPageOfTheStockWithTwelveHolders)
 {
     show(gw::f10::twelveHoldersCode());
-    host->tab->upDataTableView(1);
+    tapPage(1);
     waitForPage(kHolderPaths);
     auto *page = qobject_cast<QVNshareholderCell *>(pageCell());
     ASSERT_TRUE(page);
@@ -332,7 +343,7 @@ TEST_F(F10TabTest, FinancePageInYuanAndInTenThousands)
     for (const QString &code : {kCode, gw::f10::yuanStockCode()}) {
         SCOPED_TRACE(code.toStdString());
         show(code);
-        host->tab->upDataTableView(2);
+        tapPage(2);
         waitForPage(kFinancePaths);
         auto *page = qobject_cast<QVNFinanciaiCell *>(pageCell());
         ASSERT_TRUE(page);
