@@ -18,6 +18,9 @@ class QVNStockDetailNewsCell : public QVNBaseTableViewCell {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "newsCell";
+    // The height the stock screen gives news rows: 85/667 of the screen height (the
+    // ratio in single precision, as every such size).
+    [[nodiscard]] static qreal rowHeight(qreal screenHeight) { return qreal(85.0f / 667.0f) * screenHeight; }
 
     explicit QVNStockDetailNewsCell(const QString &reuseIdentifier = QString::fromLatin1(kReuseIdentifier),
                                     QWidget *parent = nullptr);
