@@ -106,6 +106,14 @@ TEST_F(PdfReaderTest, OtherPagesLoadInTheWebViewAndAreHighlighted)
     const auto marks = evaluate(reader->webView(), QStringLiteral("document.querySelectorAll('span.MyAppHighlight').length"));
     ASSERT_TRUE(marks.has_value());
     EXPECT_EQ(marks->toInt(), 2);
+
+    // A keyword holding script stays a word to look for.
+    const auto second = open(address, QStringLiteral("'); document.title = 'pwned'; ('"));
+    ASSERT_TRUE(waitForCount(second));
+    EXPECT_EQ(*second->keywordCount(), 0);
+    const auto title = evaluate(second->webView(), QStringLiteral("document.title"));
+    ASSERT_TRUE(title.has_value());
+    EXPECT_EQ(title->toString(), stockName());
 }
 
 TEST_F(PdfReaderTest, LoginCookieGoesToTheMakersHostsOnly)
