@@ -1,6 +1,9 @@
 #include "Classes/WatchList/QVNPortifolioSearchViewModel.h"
 
+#include "Classes/Core/Network/QVNNetWorkRequest.h"
 #include "Classes/Core/RealTime/QVNWebSocketManager.h"
+
+#include <QVariantList>
 
 rx::Signal<QVNWebSocketMessage> QVNPortifolioSearchViewModel::searchStockWithKey(const QString &key) const
 {
@@ -11,4 +14,21 @@ rx::Signal<QVNWebSocketMessage> QVNPortifolioSearchViewModel::searchStockWithKey
     manager.sendData(QStringLiteral("/kbspirit?input=%1&kuozhan=1&count=20&market=SH,SZ&type=0&qid=%2")
                          .arg(key, QString::number(kSearchQid)));
     return manager.callBackKbspirit();
+}
+
+rx::Signal<QJsonObject> QVNPortifolioSearchViewModel::addPortifolioStockWithCode(const QString &code) const
+{
+    return QVNNetWorkRequest::shareRequest().postWithMethod(QStringLiteral("users/favorStock"),
+                                                            {{QStringLiteral("associatedKey"), code}});
+}
+
+rx::Signal<QJsonObject> QVNPortifolioSearchViewModel::delPortifolioStockWithCode(const QString &code) const
+{
+    return QVNNetWorkRequest::shareRequest().deleteWithMethod(QStringLiteral("users/favorStock"),
+                                                              {{QStringLiteral("associatedKeys"), QVariantList{code}}});
+}
+
+bool QVNPortifolioSearchViewModel::isOk(const QJsonObject &reply)
+{
+    return reply.value(QStringLiteral("message")).toString() == QLatin1String("ok");
 }

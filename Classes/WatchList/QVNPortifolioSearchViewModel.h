@@ -3,6 +3,7 @@
 #include "Classes/Core/RealTime/QVNWebSocketMessage.h"
 #include "Platform/Reactive/Signal.h"
 
+#include <QJsonObject>
 #include <QString>
 
 // The stock search's requests. Holds no state of its own.
@@ -17,4 +18,13 @@ public:
     // client's shared lookup channel: it delivers every later lookup reply, whoever
     // asked, and never fails; nothing comes while the socket is not open.
     [[nodiscard]] rx::Signal<QVNWebSocketMessage> searchStockWithKey(const QString &key) const;
+
+    // The logged-in watch list on the maker's API: POST "users/favorStock" with
+    // "associatedKey", DELETE with "associatedKeys[]". One reply ({"message":"ok"} on
+    // success) or an error. Neither touches the shared followed-code map.
+    [[nodiscard]] rx::Signal<QJsonObject> addPortifolioStockWithCode(const QString &code) const;
+    [[nodiscard]] rx::Signal<QJsonObject> delPortifolioStockWithCode(const QString &code) const;
+
+    // True for a reply of the maker's API whose "message" is "ok".
+    [[nodiscard]] static bool isOk(const QJsonObject &reply);
 };

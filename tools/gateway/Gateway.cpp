@@ -1,11 +1,13 @@
 #include "tools/gateway/Gateway.h"
 
 #include "tools/gateway/ChartRoutes.h"
+#include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/HttpConnection.h"
 #include "tools/gateway/MakerRoutes.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/MarketRoutes.h"
 #include "tools/gateway/PushChannel.h"
+#include "tools/gateway/StockDetailRoutes.h"
 #include "tools/gateway/WsSession.h"
 
 #include <QHostAddress>
@@ -74,6 +76,8 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     installMarketRoutes(*this);
     installChartRoutes(*this);
     installMakerRoutes(*this);
+    installStockDetailRoutes(*this);
+    _favorStocks = std::make_unique<FavorStocks>(*this);
     installPushRoutes();
 }
 
@@ -156,7 +160,7 @@ QString Gateway::issueAccessToken()
 
 bool Gateway::isAccessToken(const QString &token) const
 {
-    return !token.isEmpty() && _accessTokens.contains(token);
+    return !token.isEmpty() && (_accessTokens.contains(token) || (_tokenIssuer && _tokenIssuer->isAccessToken(token)));
 }
 
 QString Gateway::issueLoginToken()

@@ -25,6 +25,7 @@ class QWebSocketServer;
 
 namespace gw {
 
+class FavorStocks;
 class HttpConnection;
 class MarketData;
 class PushChannel;
@@ -76,6 +77,8 @@ public:
     void wsRoute(const QString &path, MarketHandler handler, Serve serve = Serve::WebSocketAndHttp);
 
     MarketData &market() { return *_market; }
+    // The maker's watch-list API and its switches.
+    FavorStocks &favorStocks() { return *_favorStocks; }
     const MarketData &market() const { return *_market; }
     // Moves the market one step and pushes to every "sub=1" request.
     void tick();
@@ -89,6 +92,9 @@ public:
     QString secretKey() const { return _secretKey; }
     QString issueAccessToken();
     bool isAccessToken(const QString &token) const;
+    // Also takes the access tokens that `issuer` hands out, as a second host of the
+    // same vendor does (null: only its own).
+    void trustAccessTokensOf(const Gateway *issuer) { _tokenIssuer = issuer; }
     QString issueLoginToken();
     bool isLoginToken(const QString &token) const;
 
@@ -193,6 +199,8 @@ private:
     QString _secretKey = kDefaultSecretKey;
     QSet<QString> _accessTokens;
     QSet<QString> _loginTokens;
+    QPointer<const Gateway> _tokenIssuer;
+    std::unique_ptr<FavorStocks> _favorStocks;
 
     QList<LoggedRequest> _requests;
     QStringList _wsFrames;

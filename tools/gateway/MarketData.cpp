@@ -45,6 +45,14 @@ const QDate kTradingDay(2025, 3, 3);
 const QTime kOpeningTime(9, 30);
 
 const QString kPennyStock = QStringLiteral("SZ000003");
+// Stocks the stock screen's tests name: one open for margin trading, one suspended
+// and one that trades all day at its previous close (neither of the last two is
+// open for margin trading).
+const QString kMarginStock = QStringLiteral("SH600000");
+const QString kSuspendedStock = QStringLiteral("SH600003");
+const QString kFlatStock = QStringLiteral("SH600006");
+// Share counts and market values are quoted in units of ten thousand (万).
+constexpr double kWan = 10000;
 constexpr double kPennyClose = 0.85;
 const QTime kAuctionTime(9, 25);
 const QTime kAfternoonOpening(13, 0);
@@ -131,6 +139,21 @@ QTime MarketData::slotTime(int slot)
 {
     return slot <= kMorningSlots ? kOpeningTime.addSecs(qint64(slot) * kSecondsPerMinute)
                                  : kAfternoonOpening.addSecs(qint64(slot - kMorningSlots) * kSecondsPerMinute);
+}
+
+const QString &MarketData::marginStockCode()
+{
+    return kMarginStock;
+}
+
+const QString &MarketData::suspendedStockCode()
+{
+    return kSuspendedStock;
+}
+
+const QString &MarketData::flatStockCode()
+{
+    return kFlatStock;
 }
 
 const QString &MarketData::pennyStockCode()
@@ -253,6 +276,14 @@ void MarketData::addStock(const QString &stockCode, const QString &name, double 
     stock.typicalTickVolume = kLot * _rng.bounded(kFewestTickLots, kMostTickLots);
     stock.marginTrading = _rng.uniform() < kMarginShare || kAlwaysTrading.contains(stockCode);
     stock.suspended = _rng.uniform() < kSuspendedShare && !kAlwaysTrading.contains(stockCode);
+    // Fixed after the draws, so the other stocks come out as they always did.
+    if (stockCode == kMarginStock)
+        stock.marginTrading = true;
+    if (stockCode == kSuspendedStock || stockCode == kFlatStock)
+        stock.marginTrading = false;
+    stock.suspended = (stock.suspended || stockCode == kSuspendedStock) && stockCode != kFlatStock;
+    if (stockCode == kFlatStock)
+        stock.open = stock.prevClose;
     if (stock.suspended) {
         stock.open = stock.last = stock.high = stock.low = stock.prevClose;
         stock.history = {stock.last};
@@ -287,7 +318,9 @@ void MarketData::advance()
         const double shock = (_rng.uniform() + _rng.uniform() + _rng.uniform() - 1.5) * 2 * volatility;
         const double ceiling = round2(s.prevClose * (1 + s.limitRatio));
         const double floor = std::max(kMinPrice, round2(s.prevClose * (1 - s.limitRatio)));
-        const double price = std::clamp(round2(s.last * (1 + shock)), floor, ceiling);
+        // The flat stock draws like the others, so they come out as they always did.
+        const double moved = std::clamp(round2(s.last * (1 + shock)), floor, ceiling);
+        const double price = s.code == kFlatStock ? s.prevClose : moved;
         s.last = price;
         s.high = std::max(s.high, price);
         s.low = std::min(s.low, price);
@@ -375,10 +408,10 @@ QJsonObject MarketData::fullRecord(const Security &s) const
     r.insert(QStringLiteral("DieTing"), round2(s.prevClose * (1 - s.limitRatio)));
     r.insert(QStringLiteral("ShiYingLv"), round2(last / s.earningsPerShare));
     r.insert(QStringLiteral("ShiJingLv"), round2(last / s.bookPerShare));
-    r.insert(QStringLiteral("ZongShiZhi"), std::round(last * s.totalShares));
-    r.insert(QStringLiteral("LiuTongShiZhi"), std::round(last * s.floatShares));
-    r.insert(QStringLiteral("ZongGuBen"), s.totalShares);
-    r.insert(QStringLiteral("LiuTongAGu"), s.floatShares);
+    r.insert(QStringLiteral("ZongShiZhi"), round2(last * s.totalShares / kWan));
+    r.insert(QStringLiteral("LiuTongShiZhi"), round2(last * s.floatShares / kWan));
+    r.insert(QStringLiteral("ZongGuBen"), round2(s.totalShares / kWan));
+    r.insert(QStringLiteral("LiuTongAGu"), round2(s.floatShares / kWan));
     r.insert(QStringLiteral("RongZiRongQuanBiaoJi"), s.marginTrading ? 1 : 0);
     if (!s.suspended)
         addOrderBook(s, r);

@@ -47,6 +47,12 @@ public:
     static constexpr int kTapeLength = 16;
     // A stock that always trades below 1.00 yuan.
     static const QString &pennyStockCode();
+    // A stock open for margin trading ("RongZiRongQuanBiaoJi" 1).
+    static const QString &marginStockCode();
+    // A suspended stock ("ShiFouTingPai" 1), not open for margin trading.
+    static const QString &suspendedStockCode();
+    // A stock that trades all day at its previous close, not open for margin trading.
+    static const QString &flatStockCode();
 
 private:
     void addIndexes();

@@ -1,0 +1,137 @@
+#include "Classes/WatchList/QVNPortifolioViewModel.h"
+
+#include "Classes/Core/Network/QVNNetWorkRequest.h"
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Storage/SqlManager.h"
+#include "Classes/WatchList/QVNPortifolioSearchViewModel.h"
+#include "Platform/Foundation/ModelMapper.h"
+#include "Platform/Reactive/Subject.h"
+
+#include <QJsonArray>
+
+#include <optional>
+
+namespace {
+
+using List = QList<QVNUserPortifolioModel>;
+
+std::unique_ptr<QVNPortifolioViewModel> &instance()
+{
+    static std::unique_ptr<QVNPortifolioViewModel> shared;
+    return shared;
+}
+
+bool loggedIn()
+{
+    return !CustomUserDefault::getLoginToken().isEmpty();
+}
+
+// The "payload" of the list reply; none when the reply holds no list.
+std::optional<List> payloadOf(const QJsonObject &reply)
+{
+    const QJsonValue payload = reply.value(QStringLiteral("payload"));
+    if (!payload.isArray())
+        return std::nullopt;
+    List list;
+    for (const QJsonValue &entry : payload.toArray()) {
+        std::optional<QVNUserPortifolioModel> model = fnd::mapModel<QVNUserPortifolioModel>(entry);
+        // The map is keyed by eCode: an entry without one cannot be followed.
+        if (model && !model->eCode.isEmpty())
+            list.append(*model);
+    }
+    return list;
+}
+
+} // namespace
+
+QVNPortifolioViewModel &QVNPortifolioViewModel::shareViewmodel()
+{
+    if (!instance())
+        instance().reset(new QVNPortifolioViewModel());
+    return *instance();
+}
+
+void QVNPortifolioViewModel::resetShareViewmodel()
+{
+    instance().reset();
+}
+
+void QVNPortifolioViewModel::takeList(const List &list)
+{
+    _dataSource = list;
+    _mutCodesString = QString();
+    auto map = std::make_shared<PortiCodeMap>();
+    for (const QVNUserPortifolioModel &entry : list) {
+        _mutCodesString += entry.eCode + u',';
+        map->insert(entry.eCode, entry.iCode);
+    }
+    _portiCodeMap = std::move(map);
+}
+
+rx::Signal<List> QVNPortifolioViewModel::loadDataSource()
+{
+    rx::Signal<std::optional<List>> loaded;
+    if (loggedIn()) {
+        loaded = QVNNetWorkRequest::shareRequest()
+                     .getWithMethod(QString::fromLatin1(kFavorStockMethod), {})
+                     .map([](const QJsonObject &reply) { return payloadOf(reply); });
+    } else {
+        loaded = SqlManager::shareManager().getPortifolioStocks().map(
+            [](const List &list) { return std::optional<List>(list); });
+    }
+    // The replay keeps the one answer for callers that subscribe after this store,
+    // so their handlers always run after the store took the list.
+    rx::ReplaySubject<List> result;
+    auto subscription = std::make_shared<rx::Disposable>();
+    *subscription = loaded.subscribe(
+        [this, result](const std::optional<List> &list) {
+            // A reply without a list empties the store, and callers get no list.
+            takeList(list.value_or(List()));
+            if (list)
+                result.sendNext(*list);
+        },
+        [result](const rx::Error &error) { result.sendError(error); });
+    _disposables.add(*subscription);
+    return result.signal();
+}
+
+rx::Signal<bool> QVNPortifolioViewModel::switchFollowWithCode(const QString &code, const QString &name)
+{
+    const bool followed = _portiCodeMap->contains(code);
+    if (!loggedIn()) {
+        if (followed) {
+            SqlManager::shareManager().deletePortifolioStock(code);
+            _portiCodeMap->remove(code);
+        } else {
+            QVNSearchStockModel stock;
+            stock.DaiMa = code;
+            stock.MingCheng = name;
+            SqlManager::shareManager().savePortifolioStocks(stock);
+            _portiCodeMap->insert(code, QString());
+        }
+        return rx::Signal<bool>::just(!followed);
+    }
+
+    const QVNPortifolioSearchViewModel search;
+    const rx::Signal<QJsonObject> request =
+        followed ? search.delPortifolioStockWithCode(code) : search.addPortifolioStockWithCode(code);
+    rx::ReplaySubject<bool> result;
+    _disposables.add(request.subscribe(
+        [this, code, followed, result](const QJsonObject &reply) {
+            const bool ok = QVNPortifolioSearchViewModel::isOk(reply);
+            if (ok && followed)
+                _portiCodeMap->remove(code);
+            else if (ok)
+                _portiCodeMap->insert(code, QString());
+            result.sendNext(ok ? !followed : followed);
+        },
+        [followed, result](const rx::Error &) { result.sendNext(followed); }));
+    return result.signal();
+}
+
+void QVNPortifolioViewModel::clearData()
+{
+    _dataSource = List();
+    _mutCodesString = QString();
+    _portiCodeMap = std::make_shared<PortiCodeMap>();
+}

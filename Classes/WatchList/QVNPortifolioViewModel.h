@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Classes/Core/Models/QVNUserPortifolioModel.h"
+#include "Platform/Reactive/Disposable.h"
+#include "Platform/Reactive/Signal.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+
+// The one shared store of the user's watch list of stocks.
+//
+// It loads the list from the maker's API ("users/favorStock") while logged in (a
+// login token is stored) and from the local table PortifolioStocks while logged
+// out, and keeps the followed-code map: each followed stock's eCode to its iCode.
+// The map is handed out as a shared object that its holders edit in place (an
+// added code gets the empty text); every load puts a new map object in its place,
+// so holders take it again after a load. Main thread only.
+class QVNPortifolioViewModel {
+public:
+    using PortiCodeMap = QMap<QString, QString>;
+
+    // The maker's API path of the watch list.
+    static constexpr char kFavorStockMethod[] = "users/favorStock";
+
+    // Made on first use with an empty list and an empty map; lives for the run.
+    static QVNPortifolioViewModel &shareViewmodel();
+    // For tests: the next shareViewmodel() starts empty.
+    static void resetShareViewmodel();
+
+    // The current followed-code map object (never null).
+    [[nodiscard]] std::shared_ptr<PortiCodeMap> getPortiCodeMap() const { return _portiCodeMap; }
+    // The list of the last load, in the server's order (newest first when local).
+    [[nodiscard]] const QList<QVNUserPortifolioModel> &dataSource() const { return _dataSource; }
+    // Every code of the list followed by a comma ("SH600000,SZ000001,").
+    [[nodiscard]] const QString &mutCodesString() const { return _mutCodesString; }
+
+    // Loads the list: one value, or (logged in) the request's error. The store's own
+    // subscriber runs first: when a caller's handler runs, the list, the codes text
+    // and a new map already describe the new list. An error leaves them as they were.
+    rx::Signal<QList<QVNUserPortifolioModel>> loadDataSource();
+
+    // The stock screen's watch-list button: follows `code` (saved with `name` in the
+    // local table when logged out) or, when the map holds it, stops following it.
+    // The signal sends once whether the stock is followed afterwards. Logged in, the
+    // map changes only when the API answers {"message":"ok"}; an error or any other
+    // message leaves it as it was. Logged out, the local table and the map change
+    // at once. The map edited is the one current when the answer arrives.
+    rx::Signal<bool> switchFollowWithCode(const QString &code, const QString &name);
+
+    // Empties the list, the codes text and the map (new objects).
+    void clearData();
+
+private:
+    QVNPortifolioViewModel() = default;
+    void takeList(const QList<QVNUserPortifolioModel> &list);
+
+    QList<QVNUserPortifolioModel> _dataSource;
+    QString _mutCodesString;
+    std::shared_ptr<PortiCodeMap> _portiCodeMap = std::make_shared<PortiCodeMap>();
+    rx::CompositeDisposable _disposables; // keep last
+};
