@@ -5,6 +5,7 @@
 #include "Classes/QuoteCharts/QVNAllLineView.h"
 #include "Classes/StockDetail/QVNStockDetailHeadView.h"
 #include "Classes/StockDetail/QVNStockDetailMoreView.h"
+#include "Classes/StockDetail/QVNQuoteSubscriptionOwner.h"
 #include "Classes/StockDetail/QVNStockDetailViewModel.h"
 #include "Classes/StockDetail/QVNStockTitleView.h"
 #include "Classes/StockDetail/StockScreenStyle.h"
@@ -35,7 +36,7 @@ QVNIndexDetailVC::QVNIndexDetailVC(QObject *parent)
 
 QVNIndexDetailVC::~QVNIndexDetailVC()
 {
-    if (_viewModel && _viewModel->ownsAllStockInfo())
+    if (_viewModel && QVNQuoteSubscriptionOwner::releaseIfOwner(this))
         _viewModel->cancelAllSubscribe();
     dispose();
     _disposables.dispose();
@@ -103,7 +104,7 @@ void QVNIndexDetailVC::addHeadView()
     container->setBackgroundColor(kContainerColor);
     container->setClipsToBounds(true);
     // No owning stock screen: header and charts read as A-share whatever the index.
-    _headView = new QVNStockDetailHeadView(QRectF(0, 0, width, headHeight), nullptr);
+    _headView = new QVNStockDetailHeadView(QRectF(0, 0, width, headHeight));
     _headView->setBackgroundColor(kHeadViewColor);
     _allLineView = new QVNAllLineView(QRectF(0, headHeight, width, chartHeight), nullptr, nullptr);
     _allLineView->setIsIndex(true);
@@ -176,6 +177,7 @@ void QVNIndexDetailVC::loadDataSource()
         return;
     endRefresh();
     _viewModel->cancelAllSubscribe();
+    QVNQuoteSubscriptionOwner::claim(this);
     _viewModel->getAllStockInfoByCode(_sCode);
     // With the name, so that an index chart's capital request carries it.
     _allLineView->refreshDataWithCode(_sCode, _sName);
@@ -184,7 +186,7 @@ void QVNIndexDetailVC::loadDataSource()
 void QVNIndexDetailVC::viewWillDisappear(bool animated)
 {
     QVNBaseTableViewVC::viewWillDisappear(animated);
-    if (_viewModel && _viewModel->ownsAllStockInfo())
+    if (_viewModel && QVNQuoteSubscriptionOwner::releaseIfOwner(this))
         _viewModel->cancelAllSubscribe();
     dispose();
     _allLineView->endRefreshData();

@@ -2,6 +2,9 @@
 
 #include "Classes/Core/BaseUI/QVNBaseTableViewVC.h"
 #include "Classes/Core/RealTime/QVNGatewayStockModel.h"
+#include "Classes/QuoteCharts/QVNAllLineView.h"
+#include "Classes/StockDetail/QVNStockDetailHeadView.h"
+#include "Classes/StockDetail/QVNStockDetailMoreView.h"
 #include "Platform/Reactive/Disposable.h"
 
 #include <QPointer>
@@ -10,9 +13,6 @@
 #include <memory>
 #include <optional>
 
-class QVNAllLineView;
-class QVNStockDetailHeadView;
-class QVNStockDetailMoreView;
 class QVNStockDetailViewModel;
 class QVNWebSocketMessage;
 

@@ -2,6 +2,7 @@
 
 #include "Classes/Core/BaseUI/QVNBaseTableViewVC.h"
 #include "Classes/QuoteCharts/QVNRzrqDetailView.h"
+#include "Classes/StockDetail/QVNStockDetailViewController.h"
 #include "Classes/StockDetail/QVNStockTitleView.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/UI/ScrollView.h"
@@ -11,7 +12,6 @@
 #include <QPointer>
 #include <QVariantList>
 
-class QVNStockDetailViewController;
 
 // Swipes sideways through a list of stocks, one stock screen per page. However long
 // the list, at most three pages exist: the current one and its neighbours; a swipe

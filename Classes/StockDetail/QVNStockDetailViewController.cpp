@@ -1,15 +1,13 @@
 #include "Classes/StockDetail/QVNStockDetailViewController.h"
 
 #include "Classes/Core/RealTime/QVNWebSocketMessage.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Classes/Core/Storage/SqlManager.h"
 #include "Classes/QuoteCharts/QVNAllLineView.h"
 #include "Classes/StockDetail/QVNScrollStocksDetailVC.h"
 #include "Classes/StockDetail/QVNStockDetailHeadView.h"
 #include "Classes/StockDetail/QVNStockDetailMoreView.h"
+#include "Classes/StockDetail/QVNQuoteSubscriptionOwner.h"
 #include "Classes/StockDetail/QVNStockDetailViewModel.h"
 #include "Classes/StockDetail/StockScreenStyle.h"
-#include "Classes/WatchList/QVNPortifolioSearchViewModel.h"
 #include "Classes/WatchList/QVNPortifolioViewModel.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/Animation.h"
@@ -23,6 +21,9 @@
 Q_LOGGING_CATEGORY(lcStockScreen, "quillmere.stockdetail.screen")
 
 using namespace stockscreen;
+using stockdetail::style::kFall;
+using stockdetail::style::kFlat;
+using stockdetail::style::kRise;
 
 QVNStockDetailViewController::QVNStockDetailViewController(QObject *parent)
     : QVNBaseStockDetailVC(parent)
@@ -47,6 +48,16 @@ QVNStockDetailViewController::~QVNStockDetailViewController()
     }
 }
 
+QVNScrollStocksDetailVC *QVNStockDetailViewController::myParentViewController() const
+{
+    return static_cast<QVNScrollStocksDetailVC *>(_pager.data());
+}
+
+void QVNStockDetailViewController::setMyParentViewController(QVNScrollStocksDetailVC *pager)
+{
+    _pager = pager;
+}
+
 void QVNStockDetailViewController::viewDidLoad()
 {
     QVNBaseStockDetailVC::viewDidLoad();
@@ -58,7 +69,6 @@ void QVNStockDetailViewController::viewDidLoad()
     addHeaderRefreshView();
     addHeadStockInfoView();
     ensureMoreView()->setHidden(true);
-    _searchViewModel = std::make_unique<QVNPortifolioSearchViewModel>();
 
     _disposables += tableView()->didScroll().subscribe(
         [weak = QPointer<QVNStockDetailViewController>(this)](const QPointF &offset) {
@@ -109,8 +119,8 @@ void QVNStockDetailViewController::addHeadStockInfoView()
             if (!weak)
                 return;
             weak->tableView()->setScrollEnabled(!showCursor);
-            if (weak->_myParentViewController)
-                weak->_myParentViewController->setCanScroll(!showCursor);
+            if (weak->myParentViewController())
+                weak->myParentViewController()->setCanScroll(!showCursor);
         });
 
     container->addSubview(_allLineView);
@@ -187,8 +197,8 @@ void QVNStockDetailViewController::showQuote(const QVNWebSocketMessage &message)
 
     setSName(record.ZhongWenJianCheng());
     _titleView->setName(sName());
-    if (_myParentViewController)
-        _myParentViewController->setTitleName(sName());
+    if (myParentViewController())
+        myParentViewController()->setTitleName(sName());
 
     const double change = record.ZhangDie().toDouble();
     QColor color = kFlat;
@@ -203,9 +213,9 @@ void QVNStockDetailViewController::showQuote(const QVNWebSocketMessage &message)
                                  record.ZhangFu().toDouble());
     }
     _titleView->setPriceLine(line, color);
-    if (_myParentViewController) {
-        _myParentViewController->setTitleZuiXinValue(line, color);
-        _myParentViewController->setShouldShowRzrqButton(record.RongZiRongQuanBiaoJi());
+    if (myParentViewController()) {
+        myParentViewController()->setTitleZuiXinValue(line, color);
+        myParentViewController()->setShouldShowRzrqButton(record.RongZiRongQuanBiaoJi());
     } else {
         setShouldShowRzrqButton(record.RongZiRongQuanBiaoJi());
     }
@@ -227,6 +237,7 @@ void QVNStockDetailViewController::loadDataSource()
         return;
     endRefresh();
     _viewModel->cancelAllSubscribe();
+    QVNQuoteSubscriptionOwner::claim(this);
     _viewModel->getAllStockInfoByCode(sCode());
     _allLineView->refreshDataWithCode(sCode());
     // The tab section's lists come with the company data; nothing more is asked yet.
@@ -247,7 +258,7 @@ void QVNStockDetailViewController::viewWillDisappear(bool animated)
 
 void QVNStockDetailViewController::cancelQuoteIfOwned()
 {
-    if (_viewModel && _viewModel->ownsAllStockInfo())
+    if (_viewModel && QVNQuoteSubscriptionOwner::releaseIfOwner(this))
         _viewModel->cancelAllSubscribe();
 }
 
@@ -292,7 +303,7 @@ void QVNStockDetailViewController::showMoreView()
 {
     QVNStockDetailMoreView *panel = ensureMoreView();
     ui::NavigationController *navigation =
-        _myParentViewController ? _myParentViewController->navigationController() : navigationController();
+        myParentViewController() ? myParentViewController()->navigationController() : navigationController();
     if (navigation)
         navigation->addOverlayView(panel);
     else
@@ -315,8 +326,8 @@ void QVNStockDetailViewController::animateTitleTo(qreal offset)
 {
     ui::Animation::animate(this, QVNStockTitleView::kOffsetDuration, [this, offset] {
         _titleView->titleScrollView()->setContentOffset(QPointF(0, offset));
-        if (_myParentViewController)
-            _myParentViewController->setTitleScrollViewOffset(QPointF(0, offset));
+        if (myParentViewController())
+            myParentViewController()->setTitleScrollViewOffset(QPointF(0, offset));
     });
 }
 
@@ -325,75 +336,43 @@ void QVNStockDetailViewController::animateTitleTo(qreal offset)
 void QVNStockDetailViewController::setWatchListImage(const QString &imageName)
 {
     const ui::Image image = ui::Image::named(imageName);
-    if (_myParentViewController)
-        _myParentViewController->setRightNavigationItemBarImage(image, kWatchListTitle, kWatchListColor);
+    if (myParentViewController())
+        myParentViewController()->setRightNavigationItemBarImage(image, kWatchListTitle, kWatchListColor);
     else
         setRightNavigationItemBarImage(image, kWatchListTitle, kWatchListColor);
 }
 
 bool QVNStockDetailViewController::isFollowed() const
 {
-    return QVNPortifolioViewModel::shareViewmodel().getPortiCodeMap().contains(sCode());
+    return QVNPortifolioViewModel::shareViewmodel().getPortiCodeMap()->contains(sCode());
 }
 
 void QVNStockDetailViewController::getPortiCodeMap()
 {
     QVNPortifolioViewModel &shared = QVNPortifolioViewModel::shareViewmodel();
-    if (!shared.getPortiCodeMap().isEmpty()) {
+    if (!shared.getPortiCodeMap()->isEmpty()) {
         if (isFollowed())
             setWatchListImage(kMinusImage);
         return;
     }
-    _disposables += shared.loadDataSource().subscribe([weak = QPointer<QVNStockDetailViewController>(this)](const auto &) {
-        if (weak && weak->isFollowed())
-            weak->setWatchListImage(kMinusImage);
-    });
+    // The load puts a new map in place; it is read again when the list has come.
+    _disposables += shared.loadDataSource().subscribe(
+        [weak = QPointer<QVNStockDetailViewController>(this)](const QList<QVNUserPortifolioModel> &) {
+            if (weak && weak->isFollowed())
+                weak->setWatchListImage(kMinusImage);
+        },
+        [](const rx::Error &) {});
 }
 
 void QVNStockDetailViewController::rightButtonClick(ui::View *)
 {
     if (marketType() != kMarketTypeAShare || sCode().isEmpty())
         return;
-    const bool loggedIn = !CustomUserDefault::getLoginToken().isEmpty();
-    QVNPortifolioViewModel &shared = QVNPortifolioViewModel::shareViewmodel();
-    const QString code = sCode();
-    if (!loggedIn) {
-        if (isFollowed()) {
-            SqlManager::shareManager().deletePortifolioStock(code);
-            setWatchListImage(kAddImage);
-            shared.getPortiCodeMap().remove(code);
-        } else {
-            QVNSearchStockModel stock;
-            stock.DaiMa = code;
-            stock.MingCheng = sName();
-            SqlManager::shareManager().savePortifolioStocks(stock);
-            setWatchListImage(kMinusImage);
-            shared.getPortiCodeMap().insert(code, QString());
-        }
-        return;
-    }
-    // Only a reply the server confirms changes the icon and the followed codes; a
-    // failed change leaves both as they were.
-    const QPointer<QVNStockDetailViewController> weak(this);
-    if (isFollowed()) {
-        _disposables += _searchViewModel->delPortifolioStockWithCode(code).subscribe(
-            [weak, code](bool ok) {
-                if (!ok)
-                    return;
-                QVNPortifolioViewModel::shareViewmodel().getPortiCodeMap().remove(code);
-                if (weak)
-                    weak->setWatchListImage(kAddImage);
-            },
-            [](const rx::Error &) {});
-    } else {
-        _disposables += _searchViewModel->addPortifolioStockWithCode(code).subscribe(
-            [weak, code](bool ok) {
-                if (!ok)
-                    return;
-                QVNPortifolioViewModel::shareViewmodel().getPortiCodeMap().insert(code, QString());
-                if (weak)
-                    weak->setWatchListImage(kMinusImage);
-            },
-            [](const rx::Error &) {});
-    }
+    // The shared store changes the followed codes (and, logged out, the local table);
+    // a change the server refuses leaves them and the icon as they were.
+    _disposables += QVNPortifolioViewModel::shareViewmodel().switchFollowWithCode(sCode(), sName()).subscribe(
+        [weak = QPointer<QVNStockDetailViewController>(this)](bool followed) {
+            if (weak)
+                weak->setWatchListImage(followed ? kMinusImage : kAddImage);
+        });
 }

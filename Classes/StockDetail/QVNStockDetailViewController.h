@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Classes/Core/RealTime/QVNGatewayStockModel.h"
+#include "Classes/QuoteCharts/QVNAllLineView.h"
+#include "Classes/StockDetail/QVNStockDetailHeadView.h"
+#include "Classes/StockDetail/QVNStockDetailMoreView.h"
 #include "Classes/StockDetail/QVNBaseStockDetailVC.h"
 #include "Classes/StockDetail/QVNStockTitleView.h"
 #include "Platform/Reactive/Disposable.h"
@@ -12,11 +15,7 @@
 #include <memory>
 #include <optional>
 
-class QVNAllLineView;
-class QVNPortifolioSearchViewModel;
 class QVNScrollStocksDetailVC;
-class QVNStockDetailHeadView;
-class QVNStockDetailMoreView;
 class QVNStockDetailViewModel;
 class QVNWebSocketMessage;
 
@@ -43,8 +42,8 @@ public:
     ~QVNStockDetailViewController() override;
 
     // The hosting pager; empty for a screen of its own. Not owned.
-    [[nodiscard]] QVNScrollStocksDetailVC *myParentViewController() const { return _myParentViewController; }
-    void setMyParentViewController(QVNScrollStocksDetailVC *pager) { _myParentViewController = pager; }
+    [[nodiscard]] QVNScrollStocksDetailVC *myParentViewController() const;
+    void setMyParentViewController(QVNScrollStocksDetailVC *pager);
 
     // Requests the quote (after cancelling request 17) and the charts.
     void loadDataSource() override;
@@ -90,9 +89,8 @@ private:
     void cancelQuoteIfOwned();
     QVNStockDetailMoreView *ensureMoreView();
 
-    QPointer<QVNScrollStocksDetailVC> _myParentViewController;
+    QPointer<ui::ViewController> _pager; // a QVNScrollStocksDetailVC
     std::unique_ptr<QVNStockDetailViewModel> _viewModel;
-    std::unique_ptr<QVNPortifolioSearchViewModel> _searchViewModel;
     QPointer<QVNStockTitleView> _titleView;
     QPointer<QVNStockDetailHeadView> _headView;
     QPointer<QVNAllLineView> _allLineView;
