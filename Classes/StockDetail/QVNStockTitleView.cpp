@@ -3,6 +3,8 @@
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
 #include "Platform/UI/Image.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr qreal kTitleHeight = 44;
@@ -13,6 +15,7 @@ const QColor kCodeColor{128, 128, 128}; // the system grey, 50 % white
 const QColor kPriceLineColor{160, 160, 160};
 const QString kRzrqImageName = QStringLiteral("rzrq.png");
 const QString kNoName = QStringLiteral("--");
+constexpr qreal kCodeSlack = 2;
 
 } // namespace
 
@@ -91,7 +94,9 @@ void QVNStockTitleView::layoutSubviews()
     // The code is as wide as its text and centred under the name; the icon sits
     // kIconGap points left of it, in the same row.
     const qreal width = bounds().width();
-    const qreal codeWidth = qMin(width, ui::Label::widthOfText(_codeLabel->text(), _codeLabel->font()));
+    // Rounded up with a point to spare: a label cut to its exact advance elides the last digit.
+    const qreal codeWidth =
+        qMin(width, std::ceil(ui::Label::widthOfText(_codeLabel->text(), _codeLabel->font())) + kCodeSlack);
     const qreal codeX = (width - codeWidth) / 2;
     _codeLabel->setFrame(codeX, 0, codeWidth, kRowHeight);
     const QSizeF icon = _rzrqIconIV->image().size();
