@@ -72,19 +72,19 @@ void QVNStockDetailGongGaoCell::configureCell(const QVariant &model, int type)
 
 void QVNStockDetailGongGaoCell::configureCell(const QVNGongGaoModel &model)
 {
-    show(model.title, model.date);
+    fill(model.title, model.date);
 }
 
 void QVNStockDetailGongGaoCell::configureCell(const QVNYanBaoModel &model)
 {
-    show(model.yanBaoBiaoTi, model.baoGaoRiQi);
+    fill(model.yanBaoBiaoTi, model.baoGaoRiQi);
 }
 
-void QVNStockDetailGongGaoCell::show(const QString &title, const QString &date)
+void QVNStockDetailGongGaoCell::fill(const QString &title, const QString &date)
 {
     _titleLabel->setText(title);
     _timeLabel->setText(dateText(date));
-    layoutSubviews();
+    setNeedsLayout();
 }
 
 void QVNStockDetailGongGaoCell::layoutSubviews()

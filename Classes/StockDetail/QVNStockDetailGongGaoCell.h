@@ -49,7 +49,7 @@ protected:
     void layoutSubviews() override;
 
 private:
-    void show(const QString &title, const QString &date);
+    void fill(const QString &title, const QString &date);
 
     ui::Label *_titleLabel = nullptr;
     ui::Label *_timeLabel = nullptr;

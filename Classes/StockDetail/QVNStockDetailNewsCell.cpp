@@ -58,7 +58,7 @@ void QVNStockDetailNewsCell::configureCell(const QVNGatewayStockNewsModel &model
     _titleLabel->setText(model.title);
     _timeLabel->setText(timeText(model.date));
     _sourceLabel->setText(model.source);
-    layoutSubviews();
+    setNeedsLayout();
 }
 
 void QVNStockDetailNewsCell::setTimeColor(const QColor &color)

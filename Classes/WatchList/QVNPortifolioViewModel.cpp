@@ -44,6 +44,16 @@ std::optional<List> payloadOf(const QJsonObject &reply)
 
 } // namespace
 
+QVNPortifolioViewModel::QVNPortifolioViewModel()
+    : _logoutWatch(CustomUserDefault::logoutRequests().subscribe([this](const rx::Unit &) { clearData(); }))
+{
+}
+
+QVNPortifolioViewModel::~QVNPortifolioViewModel()
+{
+    _logoutWatch.dispose();
+}
+
 QVNPortifolioViewModel &QVNPortifolioViewModel::shareViewmodel()
 {
     if (!instance())
@@ -82,16 +92,19 @@ rx::Signal<List> QVNPortifolioViewModel::loadDataSource()
     // The replay keeps the one answer for callers that subscribe after this store,
     // so their handlers always run after the store took the list.
     rx::ReplaySubject<List> result;
-    auto subscription = std::make_shared<rx::Disposable>();
-    *subscription = loaded.subscribe(
-        [this, result](const std::optional<List> &list) {
+    const std::weak_ptr<bool> alive = _alive;
+    // Not kept in a bag: the answer ends the subscription's use, and the guard
+    // stops a store that went away (tests start a new one) from being reached.
+    loaded.subscribe(
+        [this, alive, result](const std::optional<List> &list) {
+            if (!alive.lock())
+                return;
             // A reply without a list empties the store, and callers get no list.
             takeList(list.value_or(List()));
             if (list)
                 result.sendNext(*list);
         },
         [result](const rx::Error &error) { result.sendError(error); });
-    _disposables.add(*subscription);
     return result.signal();
 }
 
@@ -116,8 +129,11 @@ rx::Signal<bool> QVNPortifolioViewModel::switchFollowWithCode(const QString &cod
     const rx::Signal<QJsonObject> request =
         followed ? search.delPortifolioStockWithCode(code) : search.addPortifolioStockWithCode(code);
     rx::ReplaySubject<bool> result;
-    _disposables.add(request.subscribe(
-        [this, code, followed, result](const QJsonObject &reply) {
+    const std::weak_ptr<bool> alive = _alive;
+    request.subscribe(
+        [this, alive, code, followed, result](const QJsonObject &reply) {
+            if (!alive.lock())
+                return;
             const bool ok = QVNPortifolioSearchViewModel::isOk(reply);
             if (ok && followed)
                 _portiCodeMap->remove(code);
@@ -125,7 +141,7 @@ rx::Signal<bool> QVNPortifolioViewModel::switchFollowWithCode(const QString &cod
                 _portiCodeMap->insert(code, QString());
             result.sendNext(ok ? !followed : followed);
         },
-        [followed, result](const rx::Error &) { result.sendNext(followed); }));
+        [followed, result](const rx::Error &) { result.sendNext(followed); });
     return result.signal();
 }
 

@@ -18,7 +18,8 @@
 // out, and keeps the followed-code map: each followed stock's eCode to its iCode.
 // The map is handed out as a shared object that its holders edit in place (an
 // added code gets the empty text); every load puts a new map object in its place,
-// so holders take it again after a load. Main thread only.
+// so holders take it again after a load. Logging out (the login token going away)
+// empties the store, with a new map. Main thread only.
 class QVNPortifolioViewModel {
 public:
     using PortiCodeMap = QMap<QString, QString>;
@@ -54,12 +55,18 @@ public:
     // Empties the list, the codes text and the map (new objects).
     void clearData();
 
+    ~QVNPortifolioViewModel();
+    QVNPortifolioViewModel(const QVNPortifolioViewModel &) = delete;
+    QVNPortifolioViewModel &operator=(const QVNPortifolioViewModel &) = delete;
+
 private:
-    QVNPortifolioViewModel() = default;
+    QVNPortifolioViewModel();
     void takeList(const QList<QVNUserPortifolioModel> &list);
 
     QList<QVNUserPortifolioModel> _dataSource;
     QString _mutCodesString;
     std::shared_ptr<PortiCodeMap> _portiCodeMap = std::make_shared<PortiCodeMap>();
-    rx::CompositeDisposable _disposables; // keep last
+    // Answers that arrive after the store went away find this gone.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    rx::Disposable _logoutWatch;
 };

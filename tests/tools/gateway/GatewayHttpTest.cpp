@@ -162,14 +162,14 @@ TEST_F(GatewayHttpTest, LogKeepsEveryRequestWithItsDecodedForm)
 {
     QSignalSpy spy(&gateway(), &gw::Gateway::requestReceived);
     const HttpResult result =
-        _http.post(url("/main/users/favorStock?x=1"), "codes%5B%5D=SH600000&codes%5B%5D=SZ000001&name=%E4%B8%AD+x",
+        _http.post(url("/main/users/unservedList?x=1"), "codes%5B%5D=SH600000&codes%5B%5D=SZ000001&name=%E4%B8%AD+x",
                    "application/x-www-form-urlencoded", {{"X-QM-Agent", "ios/1/ABC"}});
     EXPECT_EQ(result.status, 404);
     ASSERT_EQ(gateway().requests().size(), 1);
     EXPECT_EQ(spy.count(), 1);
     const gw::LoggedRequest logged = gateway().requests().at(0);
     EXPECT_EQ(logged.method, "POST");
-    EXPECT_EQ(logged.path, "/main/users/favorStock");
+    EXPECT_EQ(logged.path, "/main/users/unservedList");
     EXPECT_EQ(logged.queryValue("x"), "1");
     EXPECT_EQ(logged.header("x-qm-agent"), "ios/1/ABC");
     EXPECT_EQ(logged.body, "codes%5B%5D=SH600000&codes%5B%5D=SZ000001&name=%E4%B8%AD+x");
