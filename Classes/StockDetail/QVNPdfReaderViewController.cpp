@@ -15,6 +15,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace {
 
@@ -111,12 +112,15 @@ void QVNPdfReaderViewController::replyHeadersArrived()
 
 void QVNPdfReaderViewController::dropReply()
 {
-    // Aborting finishes the reply at once; nothing of this reader may hear of it.
+    // Nothing of this reader may hear of the reply again. It is aborted once control
+    // is back in the event loop: aborting from inside its own signal upsets Qt.
     if (QNetworkReply *reply = _reply) {
         _reply = nullptr;
         reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
+        QTimer::singleShot(0, reply, [reply] {
+            reply->abort();
+            reply->deleteLater();
+        });
     }
 }
 

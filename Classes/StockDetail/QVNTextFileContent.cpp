@@ -75,7 +75,7 @@ std::optional<QString> qvnDecodeGB18030(const QByteArray &bytes)
 
 QString qvnTextFileHostFragment()
 {
-    return fnd::Config::setting("QUILLMERE_TEXT_FILE_FRAGMENT", QStringLiteral("newstxt"));
+    return fnd::Config::setting("QUILLMERE_TEXT_FILE_FRAGMENT", QStringLiteral("/txt/news/"));
 }
 
 bool qvnIsTextFileAddress(const QString &address)

@@ -18,7 +18,8 @@
 [[nodiscard]] std::optional<QString> qvnDecodeGB18030(const QByteArray &bytes);
 
 // The host-name fragment that marks the vendor's text-file host:
-// QUILLMERE_TEXT_FILE_FRAGMENT, "newstxt" by default.
+// QUILLMERE_TEXT_FILE_FRAGMENT, "/txt/news/" by default (the path where the
+// local gateway serves them).
 [[nodiscard]] QString qvnTextFileHostFragment();
 // Whether a news item's address is a compressed text file (a plain substring test).
 [[nodiscard]] bool qvnIsTextFileAddress(const QString &address);

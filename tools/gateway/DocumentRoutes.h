@@ -11,14 +11,15 @@ struct Security;
 // Documents behind the list rows: reports and announcements as two-page PDFs,
 // articles as HTML pages, and news texts as compressed GB18030 files.
 //
-//   GET /docs/report/C/N.pdf, /docs/notice/C/N.pdf   two-page PDF naming the stock
-//   GET /docs/page/C/N.html                          HTML article naming the stock
-//   GET /newstxt/C/N.gz                              the news text, GB18030, gzip
-//   GET /newstxt/C/N.zlib                            the same text, zlib stream
-//   GET /newstxt/C/corrupt.gz                        bytes that do not inflate
-//   GET /newstxt/C/missing.gz                        404
-// C is a known code (404 otherwise). "newstxt" is the text-file fragment that the app
-// recognises (QUILLMERE_TEXT_FILE_FRAGMENT).
+//   GET /doc/yanbao/C/N.pdf, /doc/gonggao/C/N.pdf   two-page PDF naming the stock
+//   GET /m/news/C/N                                 HTML article naming the stock
+//   GET /txt/news/C/N.gz                            the news text, GB18030, gzip
+//   GET /txt/news/C/N.zlib                          the same text, zlib stream
+//   GET /txt/news/C/corrupt.gz                      bytes that do not inflate
+//   GET /txt/news/C/missing.gz                      404
+// These are the addresses the stock lists hand out (StockDetailRoutes). C is a known
+// code (404 otherwise). "/txt/news/" is the text-file fragment that the app recognises
+// (QUILLMERE_TEXT_FILE_FRAGMENT).
 void installDocumentRoutes(Gateway &gateway);
 
 enum class DocumentKind { Report, Notice, Page };

@@ -2,7 +2,7 @@
 #include "tools/gateway/Gateway.h"
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -24,10 +24,7 @@ bool writePortFile(const QString &path, quint16 port)
 
 int main(int argc, char **argv)
 {
-    // Documents are drawn with fonts, which needs a GUI application; it shows nothing.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quillmere-gateway"));
 
     QCommandLineParser parser;
