@@ -32,4 +32,12 @@ inline constexpr qreal kMenuSeparatorHeight = 0.5;
 inline constexpr qreal kMenuItemFontSize = 14;        // adaptive
 inline constexpr int kMenuItemTagBase = 99999;
 
+// Share sheet
+inline constexpr qreal kShareHeaderHeight = 50;
+inline constexpr qreal kShareRowHeight = 90;
+inline constexpr int kShareColumns = 3;
+inline constexpr qreal kShareHeaderFontSize = 15;
+inline constexpr qreal kShareTargetFontSize = 13;
+inline const QColor kShareTextColor{68, 68, 68};
+
 } // namespace component::style

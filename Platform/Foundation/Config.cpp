@@ -110,4 +110,10 @@ QString Config::secret(const char *envName, const QString &defaultValue)
     return value.isEmpty() ? defaultValue : value;
 }
 
+QString Config::setting(const char *envName, const QString &defaultValue)
+{
+    const QString value = qEnvironmentVariable(envName);
+    return value.isEmpty() ? defaultValue : value;
+}
+
 } // namespace fnd

@@ -35,6 +35,10 @@ public:
     // An application id, key or secret of an outside service: the environment
     // variable `envName` when set, else the default. Never log what this returns.
     [[nodiscard]] static QString secret(const char *envName, const QString &defaultValue);
+
+    // A plain setting that is not an address (a host-name fragment, say): the
+    // environment variable `envName` when set, else the default.
+    [[nodiscard]] static QString setting(const char *envName, const QString &defaultValue);
 };
 
 } // namespace fnd

@@ -1,6 +1,7 @@
 #include "tools/gateway/Gateway.h"
 
 #include "tools/gateway/ChartRoutes.h"
+#include "tools/gateway/DocumentRoutes.h"
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/HttpConnection.h"
 #include "tools/gateway/MakerRoutes.h"
@@ -78,6 +79,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     installMakerRoutes(*this);
     installStockDetailRoutes(*this);
     _favorStocks = std::make_unique<FavorStocks>(*this);
+    installDocumentRoutes(*this);
     installPushRoutes();
 }
 

@@ -135,7 +135,7 @@ void HttpConnection::dispatch()
     _gateway->httpStarted();
     const Reply reply = _gateway->handleHttp(request);
     const bool keepAlive = _head.keepAlive;
-    const int delay = _gateway->delay();
+    const int delay = qMax(_gateway->delay(), reply.delayMs);
     if (delay > 0) {
         QTimer::singleShot(delay, this, [this, reply, keepAlive] { respond(reply, keepAlive); });
         return;

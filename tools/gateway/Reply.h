@@ -16,6 +16,7 @@ struct Reply
     QByteArray contentType = "application/json";
     QByteArray body;
     HeaderList headers;  // extra headers (Content-Type/-Length are written from the fields)
+    int delayMs = 0;     // held back this long (or by the gateway's delay, if longer)
 
     static Reply json(const QJsonObject &object, int status = 200);
     // The maker's API envelope: {"message": message, "payload": payload}.

@@ -106,10 +106,15 @@ void QVNBaseWebViewController::viewWillLayoutSubviews()
         _webView->setGeometry(0, 0, view()->width(), view()->height());
 }
 
-void QVNBaseWebViewController::loadRequestWithUrl(const QString &url)
+QUrl QVNBaseWebViewController::addressOfUrl(const QString &url)
 {
     const QByteArray encoded = QUrl::toPercentEncoding(url, kQueryAllowedPunctuation);
-    const QUrl address = QUrl::fromEncoded(encoded, QUrl::TolerantMode);
+    return QUrl::fromEncoded(encoded, QUrl::TolerantMode);
+}
+
+void QVNBaseWebViewController::loadRequestWithUrl(const QString &url)
+{
+    const QUrl address = addressOfUrl(url);
     const QString token = CustomUserDefault::getLoginToken();
     if (token.isEmpty()) {
         removeTokenCookies();

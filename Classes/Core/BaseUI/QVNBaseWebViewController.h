@@ -28,7 +28,10 @@ public:
     // for an address on one of the maker's own hosts, the page gets the login token as the
     // cookie token="<login token>" for its host and path. While logged out, token cookies
     // set earlier are removed first. May be called before the screen is shown.
-    void loadRequestWithUrl(const QString &url);
+    virtual void loadRequestWithUrl(const QString &url);
+
+    // `url` percent-encoded as a query, as loadRequestWithUrl loads it.
+    [[nodiscard]] static QUrl addressOfUrl(const QString &url);
 
     // `countText` (HTML) with every occurrence of each word, in list order, wrapped in a
     // yellow highlight. Words are matched and inserted HTML-escaped, so a word can only

@@ -1,0 +1,156 @@
+#include "Classes/StockDetail/QVNTxtFileReaderVC.h"
+
+#include "Classes/Core/BaseUI/DateFormatter.h"
+#include "Classes/StockDetail/QVNTextFileContent.h"
+#include "Classes/StockDetail/StockDetailStyle.h"
+#include "Platform/Foundation/Config.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/View.h"
+#include "Platform/UI/Web/WebView.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThreadPool>
+
+#include <atomic>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTxt, "qm.stockdetail.txtreader")
+
+namespace st = stockdetail::style;
+
+const QString kDateFormat = QStringLiteral("yyyyMMddHHmmss");
+const QString kShownDateFormat = QStringLiteral("yyyy-MM-dd HH:mm");
+
+std::atomic<int> &downloadTimeout()
+{
+    static std::atomic<int> timeout{st::kTextDownloadTimeoutMs};
+    return timeout;
+}
+
+// Runs on a pool thread: one blocking fetch, then inflate and decode. Nothing when
+// any step fails.
+std::optional<QString> fetchText(const QUrl &url, int timeoutMs)
+{
+    QNetworkAccessManager network;
+    network.setTransferTimeout(timeoutMs);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply *reply = network.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray body = reply->readAll();
+    const bool ok = reply->error() == QNetworkReply::NoError;
+    if (!ok)
+        qCInfo(lcTxt) << "text file not fetched:" << reply->error();
+    delete reply;
+    if (!ok)
+        return std::nullopt;
+    const std::optional<QByteArray> inflated = qvnInflate(body);
+    if (!inflated) {
+        qCInfo(lcTxt) << "text file does not inflate";
+        return std::nullopt;
+    }
+    std::optional<QString> text = qvnDecodeGB18030(*inflated);
+    if (!text)
+        qCInfo(lcTxt) << "text file is not GB18030";
+    return text;
+}
+
+} // namespace
+
+QVNTxtFileReaderVC::QVNTxtFileReaderVC(QObject *parent)
+    : QVNBaseVC(parent)
+{
+}
+
+QVNTxtFileReaderVC::~QVNTxtFileReaderVC()
+{
+    _disposables.dispose();
+}
+
+void QVNTxtFileReaderVC::setDownloadTimeoutMs(int ms)
+{
+    downloadTimeout() = ms;
+}
+
+int QVNTxtFileReaderVC::downloadTimeoutMs()
+{
+    return downloadTimeout();
+}
+
+void QVNTxtFileReaderVC::viewDidLoad()
+{
+    QVNBaseVC::viewDidLoad();
+    setBackNavigationItem();
+    setTitle(QStringLiteral("新闻"));
+    _downloadPath = QDir(fnd::Config::cachesPath()).filePath(QStringLiteral("zipfile"));
+
+    _webView = new ui::WebView(view());
+    _webView->setBackgroundColor(st::kReaderBackground);
+    const QPointer<QVNTxtFileReaderVC> weak(this);
+    _disposables += _webView->loadStarts().subscribe([](const rx::Unit &) { qCInfo(lcTxt) << "webView start load"; });
+    _disposables += _webView->loadFinishes().subscribe([weak](bool ok) {
+        qCInfo(lcTxt) << (ok ? "webView finish load" : "webView fail load");
+        if (weak)
+            weak->hideLoadingView();
+    });
+    view()->addSubview(_webView);
+    startDownload();
+    showLoadingView();
+}
+
+void QVNTxtFileReaderVC::viewWillLayoutSubviews()
+{
+    QVNBaseVC::viewWillLayoutSubviews();
+    if (_webView)
+        _webView->setGeometry(0, 0, int(ui::Screen::width()), int(view()->height() - st::kTextReaderBarsHeight));
+}
+
+void QVNTxtFileReaderVC::startDownload()
+{
+    const QUrl url(_loadUrl);
+    const int timeoutMs = downloadTimeoutMs();
+    // The result is posted to the application object and read there, on the main
+    // thread, only while this reader still lives: a reader that is gone receives nothing.
+    const QPointer<QVNTxtFileReaderVC> weak(this);
+    QThreadPool::globalInstance()->start([url, timeoutMs, weak] {
+        std::optional<QString> text = url.isValid() && !url.isRelative() ? fetchText(url, timeoutMs) : std::nullopt;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [weak, text = std::move(text)] {
+                if (weak)
+                    weak->showArticle(text);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void QVNTxtFileReaderVC::showArticle(const std::optional<QString> &text)
+{
+    _articleText = text;
+    const auto date = DateFormatter::getDateFromString(_newsModel.date, kDateFormat);
+    const QString time = date ? DateFormatter::dateStringFromFormater(*date, DateFormatter::sharedDateFormatter(),
+                                                                      kShownDateFormat)
+                              : QString();
+    _pageHtml = qvnTextFilePage(_newsModel.title, _newsModel.source, time, text.value_or(QString()));
+    if (_webView)
+        _webView->setHtml(_pageHtml, QUrl());
+}
+
+void QVNTxtFileReaderVC::unzipArchiveFile(const QString &path)
+{
+    Q_UNUSED(path);
+    if (_downloadPath.isEmpty() || !QFile::exists(_downloadPath))
+        return;
+    if (!QFile::remove(_downloadPath))
+        qCWarning(lcTxt).noquote() << QStringLiteral("error: remove File Failed,url:%1!").arg(_loadUrl);
+}

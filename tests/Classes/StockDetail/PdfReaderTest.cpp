@@ -1,0 +1,204 @@
+// The document reader: PDF replies in the PDF view, other pages in the web view, the
+// keyword count, the login cookie's hosts and the share sheet.
+#include "Classes/StockDetail/QVNPdfReaderViewController.h"
+
+#include "Classes/Component/QVNStockShareView.h"
+#include "Classes/Core/BaseUI/QVNNetWorkLoadingView.h"
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/StockDetail/QVNPdfView.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/Screen.h"
+#include "tests/Classes/StockDetail/ReaderTestSupport.h"
+#include "tests/support/Taps.h"
+#include "tests/support/TestHelpers.h"
+#include "tools/gateway/DocumentRoutes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using stockdetail_test::kCode;
+using stockdetail_test::kLoadTimeoutMs;
+
+class PdfReaderTest : public stockdetail_test::ReaderTest {
+protected:
+    void TearDown() override
+    {
+        CustomUserDefault::removeLoginToken();
+        QVNBaseWebViewController::removeTokenCookies();
+        ui::WebView::deleteAllSharedCookies();
+        ReaderTest::TearDown();
+    }
+
+    // Opens the reader the way the stock screen does.
+    QPointer<QVNPdfReaderViewController> open(const QString &address, const QString &keyword, qint64 indexTage = 0)
+    {
+        auto *reader = new QVNPdfReaderViewController();
+        reader->loadRequestWithUrl(address);
+        reader->setTitle(QStringLiteral("公告"));
+        reader->setKeyWordStr(keyword);
+        if (indexTage == 1) {
+            QVNGatewayStockNewsModel item;
+            item.title = QStringLiteral("浦发银行发布年报");
+            item.context = address;
+            reader->setModel(item);
+        }
+        reader->setIndexTage(indexTage);
+        show(reader);
+        return reader;
+    }
+
+    bool waitForCount(const QPointer<QVNPdfReaderViewController> &reader)
+    {
+        return QTest::qWaitFor([&] { return reader && reader->keywordCount().has_value(); }, kLoadTimeoutMs);
+    }
+
+    // Requests the gateway saw for `path`.
+    QList<gw::Request> requestsFor(const QString &path)
+    {
+        QList<gw::Request> found;
+        for (const gw::Request &request : gateway().requests()) {
+            if (request.path == path)
+                found.append(request);
+        }
+        return found;
+    }
+};
+
+TEST_F(PdfReaderTest, TwoPagePdfReportShowsItsPagesAndCountsTheKeyword)
+{
+    struct Case {
+        const char *name;
+        gw::DocumentKind kind;
+        QString keyword;
+        int want;
+    };
+    const Case cases[] = {
+        {"the stock's name in a report", gw::DocumentKind::Report, stockName(), gw::kNameCountInPdf},
+        {"the stock's name in a notice", gw::DocumentKind::Notice, stockName(), gw::kNameCountInPdf},
+        {"an absent word", gw::DocumentKind::Report, QStringLiteral("茅台"), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto reader = open(gw::documentAddress(gateway(), c.kind, kCode, 1), c.keyword);
+        ASSERT_TRUE(waitForCount(reader));
+        EXPECT_EQ(*reader->keywordCount(), c.want);
+        ASSERT_NE(reader->pdfView(), nullptr);
+        EXPECT_EQ(reader->pdfView()->pageCount(), 2);
+        EXPECT_EQ(reader->loadingView(), nullptr);
+        const int marked = int(reader->pdfView()->matchRects(0).size() + reader->pdfView()->matchRects(1).size());
+        EXPECT_GE(marked, c.want) << "every match is marked";
+        EXPECT_EQ(reader->navigationItem()->rightBarButtonItem(), nullptr) << "no share button without indexTage 1";
+        if (c.kind == gw::DocumentKind::Report && c.want > 0)
+            qmtest::saveScreenshot(&window(), "stockdetail-pdf-reader-report");
+    }
+}
+
+TEST_F(PdfReaderTest, OtherPagesLoadInTheWebViewAndAreHighlighted)
+{
+    const QString address = gw::documentAddress(gateway(), gw::DocumentKind::Page, kCode, 1);
+    const auto reader = open(address, stockName());
+    ASSERT_TRUE(waitForCount(reader));
+    EXPECT_EQ(reader->pdfView(), nullptr);
+    EXPECT_EQ(*reader->keywordCount(), 2); // the heading and the paragraph
+    const auto marks = evaluate(reader->webView(), QStringLiteral("document.querySelectorAll('span.MyAppHighlight').length"));
+    ASSERT_TRUE(marks.has_value());
+    EXPECT_EQ(marks->toInt(), 2);
+}
+
+TEST_F(PdfReaderTest, LoginCookieGoesToTheMakersHostsOnly)
+{
+    CustomUserDefault::setLoginToken(QStringLiteral("tok-reader"));
+    // The maker's bases point at 127.0.0.1; "localhost" is the same server under another
+    // host name, as a vendor's document host is.
+    const QString path = QStringLiteral("/doc/yanbao/%1/7.pdf").arg(kCode);
+    const QString maker = gw::documentAddress(gateway(), gw::DocumentKind::Report, kCode, 7);
+    QString vendor = maker;
+    vendor.replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+
+    const auto first = open(maker, stockName());
+    ASSERT_TRUE(waitForCount(first));
+    ASSERT_EQ(requestsFor(path).size(), 1);
+    EXPECT_EQ(requestsFor(path).at(0).header("Cookie"), QByteArray("token=\"tok-reader\""));
+
+    gateway().clearLog();
+    const auto second = open(vendor, stockName());
+    ASSERT_TRUE(waitForCount(second));
+    ASSERT_EQ(requestsFor(path).size(), 1);
+    EXPECT_TRUE(requestsFor(path).at(0).header("Cookie").isEmpty());
+}
+
+TEST_F(PdfReaderTest, FailedLoadHidesTheLoadingView)
+{
+    const auto reader = open(QStringLiteral("http://127.0.0.1:%1/doc/yanbao/NOPE/1.pdf").arg(gateway().port()),
+                             stockName());
+    EXPECT_NE(reader->loadingView(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader->loadingView() == nullptr; }, kLoadTimeoutMs));
+    EXPECT_EQ(reader->pdfView(), nullptr);
+}
+
+TEST_F(PdfReaderTest, ShareSheetSlidesInAndOut)
+{
+    const QString address = gw::documentAddress(gateway(), gw::DocumentKind::Report, kCode, 1);
+    const auto reader = open(address, stockName(), 1);
+    ASSERT_TRUE(waitForCount(reader));
+    ui::BarButtonItem *item = reader->navigationItem()->rightBarButtonItem();
+    ASSERT_NE(item, nullptr);
+    auto *button = qobject_cast<ui::Button *>(item->customView());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->image().name(), QStringLiteral("shareButton"));
+
+    const qreal w = ui::Screen::width();
+    const qreal h = ui::Screen::height();
+    const QRectF shown(0, h - 230, w, 230);
+    const QRectF hidden(0, h, w, 230);
+
+    button->sendActionsForTap();
+    QVNStockShareView *sheet = reader->shareView();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->frame(), shown);
+    EXPECT_EQ(reader->lastShareSheetDuration(), 0.2);
+    EXPECT_EQ(sheet->parentWidget(), &window());
+    EXPECT_EQ(sheet->title(), QStringLiteral("浦发银行发布年报"));
+    EXPECT_EQ(sheet->shareUrl(), address);
+    EXPECT_TRUE(sheet->content().isEmpty());
+    EXPECT_EQ(sheet->shareImage().name(), QStringLiteral("shareIcon2"));
+    ASSERT_NE(reader->baseView(), nullptr);
+    EXPECT_FALSE(reader->baseView()->isHidden());
+    EXPECT_EQ(reader->baseView()->frame(), window().bounds());
+    QStringList targets;
+    for (ui::Button *target : sheet->targetButtons())
+        targets << target->currentTitle();
+    EXPECT_EQ(targets, QStringList({"微信朋友圈", "微信好友", "新浪微博", "QQ好友", "QQ空间", "短信"}));
+    qmtest::saveScreenshot(&window(), "stockdetail-pdf-reader-share-sheet");
+
+    // A tap on the backing closes it.
+    qmtest::tapAt(&window(), QPoint(int(w / 2), 100));
+    EXPECT_EQ(sheet->frame(), hidden);
+    EXPECT_EQ(reader->lastShareSheetDuration(), 0.2);
+    EXPECT_TRUE(reader->baseView()->isHidden());
+
+    // Later taps reuse the sheet and take 0.3 s.
+    button->sendActionsForTap();
+    EXPECT_EQ(reader->shareView(), sheet);
+    EXPECT_EQ(sheet->frame(), shown);
+    EXPECT_EQ(reader->lastShareSheetDuration(), 0.3);
+    EXPECT_FALSE(reader->baseView()->isHidden());
+
+    // A share closes it by itself.
+    const QPoint target = sheet->targetButtons().at(1)->mapTo(&window(), sheet->targetButtons().at(1)->rect().center());
+    qmtest::tapAt(&window(), target);
+    EXPECT_EQ(sheet->lastSharedTarget(), QStringLiteral("微信好友"));
+    EXPECT_EQ(sheet->frame(), hidden);
+    EXPECT_EQ(reader->lastShareSheetDuration(), 0.2);
+    EXPECT_TRUE(reader->baseView()->isHidden());
+
+    // The sheet and its backing go with the reader.
+    const QPointer<QVNStockShareView> sheetLeft = sheet;
+    window().setRootViewController(nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.isNull() && sheetLeft.isNull(); }, kLoadTimeoutMs));
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/QVNBaseNavigationController.h"
+#include "Platform/UI/Style.h"
+#include "Platform/UI/Web/WebView.h"
+#include "Platform/UI/Window.h"
+#include "Resources/Resources.h"
+#include "tests/support/AppTest.h"
+#include "tools/gateway/MarketData.h"
+#include "tools/gateway/Security.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace stockdetail_test {
+
+constexpr int kLoadTimeoutMs = 30000;
+constexpr int kScriptTimeoutMs = 10000;
+const QString kCode = QStringLiteral("SH600000");
+
+// A phone window on show with a navigation controller around the screen under test,
+// against the fixture's gateway.
+class ReaderTest : public qmtest::AppTest {
+protected:
+    void SetUp() override
+    {
+        qmtest::AppTest::SetUp();
+        qmres::init();
+        _window = std::make_unique<ui::Window>(ui::style::kDefaultScreenSize);
+        _window->makeKeyAndVisible();
+    }
+
+    void TearDown() override
+    {
+        _window.reset();
+        flushDeletes();
+        qmtest::AppTest::TearDown();
+    }
+
+    ui::Window &window() { return *_window; }
+
+    // Shows `screen` as the root of a navigation controller in the window.
+    void show(ui::ViewController *screen)
+    {
+        navigation = new QVNBaseNavigationController(screen);
+        window().setRootViewController(navigation);
+        QCoreApplication::processEvents();
+    }
+
+    QString stockName() { return gateway().market().find(kCode)->name; }
+
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    std::optional<QVariant> evaluate(ui::WebView *view, const QString &script)
+    {
+        std::optional<QVariant> result;
+        view->evaluateJavaScript(script, [&](const QVariant &value) { result = value; });
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, kScriptTimeoutMs))
+            return std::nullopt;
+        return result;
+    }
+
+    QPointer<QVNBaseNavigationController> navigation;
+
+private:
+    std::unique_ptr<ui::Window> _window;
+};
+
+} // namespace stockdetail_test

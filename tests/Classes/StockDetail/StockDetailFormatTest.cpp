@@ -1,0 +1,46 @@
+// Number texts of the quote header and panel.
+#include "Classes/StockDetail/QVNStockDetailFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StockDetailFormat, NumberTextsOfQuoteFields)
+{
+    struct Case {
+        const char *name;
+        QString (*format)(const QString &);
+        QString field;
+        QString want;
+    };
+    const Case cases[] = {
+        {"price with two decimals", qvnPriceText, "12.345", "12.35"},
+        {"missing price reads 0", qvnPriceText, QString(), "0.00"},
+        {"text with trailing letters keeps its number", qvnPriceText, "9.5abc", "9.50"},
+        {"percent", qvnPercentText, "2.1", "2.10%"},
+        {"missing percent", qvnPercentText, QString(), "0.00%"},
+        {"market value in 万 to 亿", qvnTenThousandsText, "123456", "12.35亿"},
+        {"total value in 万 to 亿", qvnTenThousandsText, "1234567", "123.5亿"},
+        {"share count below 1万 万", qvnTenThousandsText, "5", "5.00万"},
+        {"decimals of a 万 field are dropped", qvnTenThousandsText, "123456.78", "12.35亿"},
+        {"missing 万 field", qvnTenThousandsText, QString(), "0"},
+        {"shares to lots", qvnLotsText, "123456789", "123.5万"},
+        {"fewer than a lot", qvnLotsText, "99", "0"},
+        {"turnover in yuan", qvnLargeNumberText, "123456789", "1.23亿"},
+        {"outer volume positive", qvnSignedLotsText, "250", "2"},
+        {"outer volume zero", qvnSignedLotsText, "0", "0"},
+        {"outer volume negative shows its magnitude", qvnSignedLotsText, "-250", "2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.format(c.field), c.want);
+    }
+}
+
+TEST(StockDetailFormat, HugeTenThousandsFieldStaysPositive)
+{
+    EXPECT_FALSE(qvnTenThousandsText(QStringLiteral("9223372036854775807")).startsWith(u'-'));
+    EXPECT_TRUE(qvnTenThousandsText(QStringLiteral("-9223372036854775807")).startsWith(u'-'));
+}
+
+} // namespace

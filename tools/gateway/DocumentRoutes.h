@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace gw {
+
+class Gateway;
+struct Security;
+
+// Documents behind the list rows: reports and announcements as two-page PDFs,
+// articles as HTML pages, and news texts as compressed GB18030 files.
+//
+//   GET /doc/yanbao/C/N.pdf, /doc/gonggao/C/N.pdf   two-page PDF naming the stock
+//   GET /m/news/C/N                                 HTML article naming the stock
+//   GET /txt/news/C/N.gz                            the news text, GB18030, gzip
+//   GET /txt/news/C/N.zlib                          the same text, zlib stream
+//   GET /txt/news/C/corrupt.gz                      bytes that do not inflate
+//   GET /txt/news/C/missing.gz                      404
+// These are the addresses the stock lists hand out (StockDetailRoutes). C is a known
+// code (404 otherwise). "/txt/news/" is the text-file fragment that the app recognises
+// (QUILLMERE_TEXT_FILE_FRAGMENT).
+void installDocumentRoutes(Gateway &gateway);
+
+enum class DocumentKind { Report, Notice, Page };
+enum class TextFileKind { Gzip, Zlib, Corrupt, Missing };
+
+// Full addresses on `gateway` of the documents above.
+[[nodiscard]] QString documentAddress(const Gateway &gateway, DocumentKind kind, const QString &code, int index);
+[[nodiscard]] QString textFileAddress(const Gateway &gateway, TextFileKind kind, const QString &code, int index);
+
+// The text behind a text file, before encoding.
+[[nodiscard]] QString newsText(const Security &security, int index);
+// How often the stock's name occurs in its report or notice PDF (2 on page 1, 1 on page 2).
+inline constexpr int kNameCountInPdf = 3;
+
+// Holds every document reply back by `ms` milliseconds (0: answer at once), for a
+// document slower than the app's time-out.
+void setDocumentDelay(Gateway &gateway, int ms);
+
+// GB18030 bytes of `text`, and zlib or gzip streams of bytes (the gateway's own encoders).
+[[nodiscard]] QByteArray encodeGB18030(const QString &text);
+[[nodiscard]] QByteArray deflateBytes(const QByteArray &bytes, bool gzip);
+
+} // namespace gw
