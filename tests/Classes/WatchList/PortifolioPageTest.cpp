@@ -4,6 +4,7 @@
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/SqlManager.h"
+#include "Classes/WatchList/QVNPortifolioBackVC.h"
 #include "Classes/WatchList/QVNPortifolioCell.h"
 #include "Classes/WatchList/QVNPortifolioSort.h"
 #include "Classes/WatchList/QVNPortifolioVC.h"
@@ -215,6 +216,35 @@ TEST_F(PortifolioPageTest, LeavingEndsTheThreeRequests)
     gateway().clearLog();
     _nav->pushViewController(new ui::ViewController(), false);
     EXPECT_EQ(framesAfter(3), (QStringList{"/cancel?qid=0", "/cancel?qid=23", "/cancel?qid=24"}));
+}
+
+TEST_F(PortifolioPageTest, TheTabHostsTheStockPageAndAReconnectionReloadsIt)
+{
+    gateway().favorStocks().setCodes({"SH600000", "SZ000001"});
+    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    auto *back = new QVNPortifolioBackVC();
+    QVNBaseTableViewVC::setVisibleViewControllerProvider([back] { return back; });
+    _nav = show(back);
+    QVNPortifolioVC *page = back->portifolioVC();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->numberOfRowsInSection(0) == 2; },
+                                qmtest::kScreenWaitMs));
+    EXPECT_EQ(page->view()->frame(), back->view()->bounds());
+
+    const auto listRequests = [&] {
+        int n = 0;
+        for (const gw::LoggedRequest &r : gateway().requests())
+            n += r.path == gw::FavorStocks::kPath ? 1 : 0;
+        return n;
+    };
+    gateway().clearLog();
+    gateway().favorStocks().setCodes({"SZ000001"});
+    gateway().dropMarketSockets();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->numberOfRowsInSection(0) == 1; },
+                                qmtest::kScreenWaitMs));
+    waitPast(200);
+    EXPECT_EQ(listRequests(), 1);
+    QVNBaseTableViewVC::setVisibleViewControllerProvider({});
 }
 
 } // namespace
