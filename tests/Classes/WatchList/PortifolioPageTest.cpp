@@ -10,7 +10,8 @@
 #include "Classes/WatchList/QVNPortifolioVC.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
-#include "tests/Classes/StockDetail/StockScreenTestSupport.h"
+#include "tests/Classes/WatchList/WatchListTestSupport.h"
+#include "tools/gateway/MarketData.h"
 #include "tools/gateway/FavorStocks.h"
 
 namespace {
@@ -23,12 +24,12 @@ struct Opened {
     QStringList codes;
 };
 
-class PortifolioPageTest : public qmtest::ScreenTest {
+class PortifolioPageTest : public qmtest::WatchListTest {
 protected:
     void SetUp() override
     {
-        ScreenTest::SetUp();
-        SqlManager::resetShared();
+        WatchListTest::SetUp();
+        ASSERT_TRUE(ui::Animation::instant());
         ScreenFactory &screens = ScreenFactory::shared();
         screens.setIndexDetailMaker([this](const QString &name, const QString &code) {
             _opened.append({"index", name, code});
@@ -48,9 +49,7 @@ protected:
     {
         ScreenFactory::shared().setIndexDetailMaker({});
         ScreenFactory::shared().setStockPagerMaker({});
-        CustomUserDefault::removeLoginToken();
-        ScreenTest::TearDown();
-        SqlManager::resetShared();
+        WatchListTest::TearDown();
     }
 
     // The page on a navigation stack, logged in with `codes` on the server.
@@ -61,7 +60,7 @@ protected:
         auto *page = new QVNPortifolioVC([this] { return _now; });
         _nav = show(page);
         EXPECT_TRUE(QTest::qWaitFor([&] { return page->arrOriginDataSource().size() == codes.size() && page->sortCount() > 0 || (codes.isEmpty() && !page->addButton()->isHidden()); },
-                                    qmtest::kScreenWaitMs));
+                                    qmtest::kWatchListWaitMs));
         return page;
     }
 
@@ -84,7 +83,7 @@ protected:
                 const auto map = QVNPortifolioViewModel::shareViewmodel().getStockModelMap();
                 return std::all_of(codes.begin(), codes.end(), [&](const QString &c) { return map->contains(c); });
             },
-            qmtest::kScreenWaitMs);
+            qmtest::kWatchListWaitMs);
     }
 
     qint64 _now = 100000;
@@ -110,7 +109,7 @@ TEST_F(PortifolioPageTest, RowsShowQuotesAndSortByChangeOnTap)
     ASSERT_TRUE(waitForQuotes(codes));
     _now += 2000; // past the throttle window: the next push redraws
     gateway().tick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownCodes(page).contains("?"); }, qmtest::kScreenWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownCodes(page).contains("?"); }, qmtest::kWatchListWaitMs));
 
     page->sortBarTapped(2);
     const auto map = QVNPortifolioViewModel::shareViewmodel().getStockModelMap();
@@ -139,7 +138,7 @@ TEST_F(PortifolioPageTest, ANewListInsideTheWindowIsDrawnAtOnce)
     // The clock stands still: the window of the last sort is still open.
     gateway().favorStocks().setCodes({"SZ000001"});
     page->loadDataSource();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->sortCount() > sorts; }, qmtest::kScreenWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->sortCount() > sorts; }, qmtest::kWatchListWaitMs));
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
     EXPECT_EQ(shownCodes(page), QStringList{"000001"});
 }
@@ -150,7 +149,7 @@ TEST_F(PortifolioPageTest, QuotePushesInsideTheWindowAreDropped)
     ASSERT_TRUE(waitForQuotes({"SH600000", "SZ000001"}));
     _now += 2000;
     gateway().tick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->sortCount() >= 2; }, qmtest::kScreenWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->sortCount() >= 2; }, qmtest::kWatchListWaitMs));
     const int sorts = page->sortCount();
     gateway().tick();
     gateway().tick();
@@ -158,7 +157,7 @@ TEST_F(PortifolioPageTest, QuotePushesInsideTheWindowAreDropped)
     EXPECT_EQ(page->sortCount(), sorts);
     _now += 1000;
     gateway().tick();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->sortCount() == sorts + 1; }, qmtest::kScreenWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->sortCount() == sorts + 1; }, qmtest::kWatchListWaitMs));
 }
 
 TEST_F(PortifolioPageTest, TapsOpenThePagerForStocksAndTheIndexScreenOtherwise)
@@ -192,7 +191,7 @@ TEST_F(PortifolioPageTest, TilesShowTheIndexesAndOpenTheirScreens)
     const char *names[] = {"上证", "创业", "沪深300"};
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return page->indexView(i)->bottomLeftLabel()->text() == names[i]; },
-                                    qmtest::kScreenWaitMs));
+                                    qmtest::kWatchListWaitMs));
         EXPECT_FALSE(page->indexView(i)->topLabel()->text().isEmpty());
     }
     EXPECT_TRUE(page->indexView(2)->devisionView()->isHidden());
@@ -215,7 +214,8 @@ TEST_F(PortifolioPageTest, LeavingEndsTheThreeRequests)
                                             "ShiFouTingPai,ZuiXinJia&sub=1&qid=0")));
     gateway().clearLog();
     _nav->pushViewController(new ui::ViewController(), false);
-    EXPECT_EQ(framesAfter(3), (QStringList{"/cancel?qid=0", "/cancel?qid=23", "/cancel?qid=24"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().wsFrames().size() >= 3; }, qmtest::kWatchListWaitMs));
+    EXPECT_EQ(gateway().wsFrames(), (QStringList{"/cancel?qid=0", "/cancel?qid=23", "/cancel?qid=24"}));
 }
 
 TEST_F(PortifolioPageTest, TheTabHostsTheStockPageAndAReconnectionReloadsIt)
@@ -228,7 +228,7 @@ TEST_F(PortifolioPageTest, TheTabHostsTheStockPageAndAReconnectionReloadsIt)
     QVNPortifolioVC *page = back->portifolioVC();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->numberOfRowsInSection(0) == 2; },
-                                qmtest::kScreenWaitMs));
+                                qmtest::kWatchListWaitMs));
     EXPECT_EQ(page->view()->frame(), back->view()->bounds());
 
     const auto listRequests = [&] {
@@ -241,7 +241,7 @@ TEST_F(PortifolioPageTest, TheTabHostsTheStockPageAndAReconnectionReloadsIt)
     gateway().favorStocks().setCodes({"SZ000001"});
     gateway().dropMarketSockets();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->numberOfRowsInSection(0) == 1; },
-                                qmtest::kScreenWaitMs));
+                                qmtest::kWatchListWaitMs));
     waitPast(200);
     EXPECT_EQ(listRequests(), 1);
     QVNBaseTableViewVC::setVisibleViewControllerProvider({});

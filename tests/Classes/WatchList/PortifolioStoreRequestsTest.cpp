@@ -4,7 +4,7 @@
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Classes/WatchList/QVNPortifolioViewModel.h"
-#include "tests/Classes/StockDetail/StockDetailTestSupport.h"
+#include "tests/Classes/WatchList/WatchListTestSupport.h"
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/MarketData.h"
 
@@ -16,23 +16,8 @@ namespace {
 constexpr int kWaitMs = 5000;
 using List = QList<QVNUserPortifolioModel>;
 
-class PortifolioStoreRequestsTest : public qmtest::StockDetailTest {
+class PortifolioStoreRequestsTest : public qmtest::WatchListTest {
 protected:
-    void SetUp() override
-    {
-        StockDetailTest::SetUp();
-        SqlManager::resetShared();
-        QVNPortifolioViewModel::resetShareViewmodel();
-    }
-
-    void TearDown() override
-    {
-        QVNPortifolioViewModel::resetShareViewmodel();
-        CustomUserDefault::removeLoginToken();
-        SqlManager::resetShared();
-        StockDetailTest::TearDown();
-    }
-
     QString logIn()
     {
         const QString token = gateway().issueLoginToken();
