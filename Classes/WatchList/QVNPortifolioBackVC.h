@@ -1,11 +1,26 @@
 #pragma once
 
-#include "Platform/UI/ViewController.h"
+#include "Classes/Core/BaseUI/QVNBaseTableViewVC.h"
+#include "Classes/WatchList/QVNPortifolioVC.h"
 
-// The watch-list tab's root screen (tab 1).
-class QVNPortifolioBackVC : public ui::ViewController {
+#include <QPointer>
+
+// The watch-list tab's root screen (tab 1). It hosts the stock page as a child that
+// fills it; its own table stays empty under the page. A new market-data connection
+// while this is the visible screen reloads the page.
+class QVNPortifolioBackVC : public QVNBaseTableViewVC {
     Q_OBJECT
 
 public:
     explicit QVNPortifolioBackVC(QObject *parent = nullptr);
+
+    [[nodiscard]] QVNPortifolioVC *portifolioVC() const { return _portifolioVC; }
+    void loadDataSource() override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+
+private:
+    QPointer<QVNPortifolioVC> _portifolioVC;
 };

@@ -1,6 +1,7 @@
 #include "Classes/WatchList/QVNPortifolioViewModel.h"
 
 #include "Classes/Core/Network/QVNNetWorkRequest.h"
+#include "Classes/Core/RealTime/QVNWebSocketManager.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Classes/WatchList/QVNPortifolioSearchViewModel.h"
@@ -8,6 +9,7 @@
 #include "Platform/Reactive/Subject.h"
 
 #include <QJsonArray>
+#include <QVariantList>
 
 #include <optional>
 
@@ -145,9 +147,87 @@ rx::Signal<bool> QVNPortifolioViewModel::switchFollowWithCode(const QString &cod
     return result.signal();
 }
 
+void QVNPortifolioViewModel::getRealStockInfo(int kind)
+{
+    Q_UNUSED(kind);
+    auto &manager = QVNWebSocketManager::shareManager();
+    manager.cancelWithQid(kRealStockQid);
+    if (_mutCodesString.isEmpty())
+        return;
+    // The codes text goes unchanged, its trailing comma included.
+    manager.sendData(
+        QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ShiFouTingPai,ZuiXinJia&sub=1&qid=%2")
+            .arg(_mutCodesString, QString::number(kRealStockQid)));
+}
+
+rx::Signal<QList<QVNGatewayStockModel>> QVNPortifolioViewModel::getRealStockInfoSignal()
+{
+    const std::weak_ptr<bool> alive = _alive;
+    return QVNWebSocketManager::shareManager().callBackPortifolio().map(
+        [this, alive](const QVNWebSocketMessage &message) {
+            const QList<QVNGatewayStockModel> &records = message.data().RepDataStkData;
+            if (alive.lock()) {
+                for (const QVNGatewayStockModel &record : records) {
+                    if (!record.Obj().isEmpty())
+                        _stockModelMap->insert(record.Obj(), record);
+                }
+            }
+            return records;
+        });
+}
+
+void QVNPortifolioViewModel::getIndexInfo()
+{
+    auto &manager = QVNWebSocketManager::shareManager();
+    manager.cancelWithQid(kIndexQid);
+    manager.sendData(QStringLiteral("/quote/dyna?obj=%1&field=Id,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=%2")
+                         .arg(QLatin1String(kIndexCodes), QString::number(kIndexQid)));
+}
+
+rx::Signal<QVNWebSocketMessage> QVNPortifolioViewModel::getIndexInfoSignal()
+{
+    return QVNWebSocketManager::shareManager().callBackPortifolioIndex();
+}
+
+rx::Signal<QVNWebSocketMessage> QVNPortifolioViewModel::getPortifolioNewsByCodes()
+{
+    auto &manager = QVNWebSocketManager::shareManager();
+    manager.cancelWithQid(kNewsQid);
+    manager.sendData(QStringLiteral("/news/stock?obj=%1&start=1&count=20&qid=%2")
+                         .arg(_mutCodesString, QString::number(kNewsQid)));
+    return manager.callBackPortifolioNews();
+}
+
+void QVNPortifolioViewModel::cancelAllSubscribe()
+{
+    auto &manager = QVNWebSocketManager::shareManager();
+    manager.cancelWithQid(kRealStockQid);
+    manager.cancelWithQid(kNewsQid);
+    manager.cancelWithQid(kIndexQid);
+}
+
+rx::Signal<QJsonObject> QVNPortifolioViewModel::settopStockWithCode(const QString &code, int index)
+{
+    Q_UNUSED(index);
+    if (!loggedIn())
+        return SqlManager::shareManager().settopPortifolioStocks(code);
+    return QVNNetWorkRequest::shareRequest().postWithMethod(QStringLiteral("users/favorStock/setTop"),
+                                                            {{QStringLiteral("associatedKey"), code}});
+}
+
+rx::Signal<QJsonObject> QVNPortifolioViewModel::delPortifolioStockWithCode(const QStringList &codes)
+{
+    QVariantList keys;
+    for (const QString &code : codes)
+        keys.append(code);
+    return QVNNetWorkRequest::shareRequest().deleteWithMethod(QString::fromLatin1(kFavorStockMethod),
+                                                              {{QStringLiteral("associatedKeys"), keys}});
+}
+
 void QVNPortifolioViewModel::clearData()
 {
     _dataSource = List();
     _mutCodesString = QString();
     _portiCodeMap = std::make_shared<PortiCodeMap>();
+    _stockModelMap = std::make_shared<StockModelMap>();
 }

@@ -1,17 +1,26 @@
 #pragma once
 
 #include "Classes/Core/Models/QVNUserPortifolioModel.h"
+#include "Classes/Core/RealTime/QVNGatewayStockModel.h"
+#include "Classes/Core/RealTime/QVNWebSocketMessage.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Signal.h"
 
 #include <QJsonObject>
 #include <QList>
+#include <QHash>
 #include <QMap>
+#include <QStringList>
 #include <QString>
 
 #include <memory>
 
 // The one shared store of the user's watch list of stocks.
+//
+// Besides the list it keeps the latest-quote map (code to the newest quote record
+// of the live-quote replies, request id 0; kept across loads, emptied only by
+// clearData) and makes the watch-list page's market-data requests: live quotes
+// (0), index quotes (24) and the list's news (23).
 //
 // It loads the list from the maker's API ("users/favorStock") while logged in (a
 // login token is stored) and from the local table PortifolioStocks while logged
@@ -23,6 +32,13 @@
 class QVNPortifolioViewModel {
 public:
     using PortiCodeMap = QMap<QString, QString>;
+    using StockModelMap = QHash<QString, QVNGatewayStockModel>;
+
+    static constexpr int kRealStockQid = 0;
+    static constexpr int kNewsQid = 23;
+    static constexpr int kIndexQid = 24;
+    // The index tiles of the page header, in tile order.
+    static constexpr char kIndexCodes[] = "SH000001,SZ399006,SH000300";
 
     // The maker's API path of the watch list.
     static constexpr char kFavorStockMethod[] = "users/favorStock";
@@ -52,7 +68,31 @@ public:
     // at once. The map edited is the one current when the answer arrives.
     rx::Signal<bool> switchFollowWithCode(const QString &code, const QString &name);
 
-    // Empties the list, the codes text and the map (new objects).
+    // The latest-quote map object (never null).
+    [[nodiscard]] std::shared_ptr<StockModelMap> getStockModelMap() const { return _stockModelMap; }
+
+    // Cancels request 0, then (re)asks the live quotes of every listed code unless
+    // the list is empty. `kind` is 2, the only kind there is.
+    void getRealStockInfo(int kind = 2);
+    // The request-0 replies' records, each stored in the latest-quote map under its
+    // "Obj" (a record without one is passed on but not stored) before a subscriber
+    // sees them.
+    [[nodiscard]] rx::Signal<QList<QVNGatewayStockModel>> getRealStockInfoSignal();
+    // Cancels request 24, then asks the three index quotes.
+    void getIndexInfo();
+    [[nodiscard]] static rx::Signal<QVNWebSocketMessage> getIndexInfoSignal();
+    // Cancels request 23, then asks the news of the listed codes (also for none).
+    rx::Signal<QVNWebSocketMessage> getPortifolioNewsByCodes();
+    // Ends requests 0, 23 and 24, in this order.
+    static void cancelAllSubscribe();
+
+    // Puts `code` at the top of the stored list: "users/favorStock/setTop" logged in,
+    // the local row's time logged out ({"message":"ok"}). The list here is unchanged.
+    rx::Signal<QJsonObject> settopStockWithCode(const QString &code, int index = 0);
+    // Removes the codes from the server's list (logged in only); the list here is unchanged.
+    rx::Signal<QJsonObject> delPortifolioStockWithCode(const QStringList &codes);
+
+    // Empties the list, the codes text and both maps (new objects).
     void clearData();
 
     ~QVNPortifolioViewModel();
@@ -66,6 +106,7 @@ private:
     QList<QVNUserPortifolioModel> _dataSource;
     QString _mutCodesString;
     std::shared_ptr<PortiCodeMap> _portiCodeMap = std::make_shared<PortiCodeMap>();
+    std::shared_ptr<StockModelMap> _stockModelMap = std::make_shared<StockModelMap>();
     // Answers that arrive after the store went away find this gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     rx::Disposable _logoutWatch;

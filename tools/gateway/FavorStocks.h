@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonArray>
 #include <QString>
 #include <QStringList>
@@ -13,19 +14,29 @@ class Gateway;
 //   GET    /main/users/favorStock                       {"message":"ok","payload":[{"eCode","iCode","name"}]}
 //   POST   /main/users/favorStock  associatedKey=C      adds C at the top, {"message":"ok"}
 //   DELETE /main/users/favorStock  associatedKeys[]=C…  removes them, {"message":"ok"}
+//   POST   /main/users/favorStock/setTop  associatedKey=C  moves a listed C to the top
 // (form body or query). An unknown code is refused with {"message":"stockNotFound"}.
-// The list starts empty; an entry's iCode is made up from the code's record id.
+// Each login token has its own list, made from the seed on the token's first call
+// (the seed is empty unless set; defaultSeed() is a list of stocks, an index and a
+// suspended stock). An entry's iCode is made up from the code's record id.
 class FavorStocks
 {
 public:
     static constexpr char kPath[] = "/main/users/favorStock";
+    static constexpr char kSetTopPath[] = "/main/users/favorStock/setTop";
 
     explicit FavorStocks(Gateway &gateway);
 
-    // The followed codes, in the order GET lists them.
+    // The followed codes of the token that called last (the seed before any call),
+    // in the order GET lists them.
     [[nodiscard]] QStringList codes() const;
-    // Replaces the list (known codes only).
+    [[nodiscard]] QStringList codesOf(const QString &loginToken) const;
+    // Replaces the seed and every token's list (known codes only).
     void setCodes(const QStringList &codes);
+    // The list a token starts with, for tokens that have not called yet.
+    void setSeed(const QStringList &codes);
+    // SH600000, SZ000001, SZ300001, SH000001 and the market's suspended stock.
+    [[nodiscard]] static QStringList defaultSeed();
     // The iCode the gateway gives a code.
     [[nodiscard]] QString iCodeOf(const QString &code) const;
 
@@ -38,10 +49,14 @@ public:
     [[nodiscard]] QString replyMessage() const { return _replyMessage; }
 
 private:
-    [[nodiscard]] QJsonArray payload() const;
+    [[nodiscard]] QJsonArray payload(const QStringList &codes) const;
+    [[nodiscard]] QStringList known(const QStringList &codes) const;
+    QStringList &listOf(const QString &loginToken);
 
     Gateway &_gateway;
-    QStringList _codes;
+    QStringList _seed;
+    QHash<QString, QStringList> _lists;
+    QString _lastToken;
     int _failStatus = 0;
     QString _replyMessage = QStringLiteral("ok");
 };

@@ -1,0 +1,250 @@
+// The watch-list stock page on a shown window against the gateway: the empty page,
+// rows with live quotes, sorting on the device, the index tiles, row taps and the
+// requests it ends when it leaves.
+#include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Storage/SqlManager.h"
+#include "Classes/WatchList/QVNPortifolioBackVC.h"
+#include "Classes/WatchList/QVNPortifolioCell.h"
+#include "Classes/WatchList/QVNPortifolioSort.h"
+#include "Classes/WatchList/QVNPortifolioVC.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/TableView.h"
+#include "tests/Classes/WatchList/WatchListTestSupport.h"
+#include "tools/gateway/MarketData.h"
+#include "tools/gateway/FavorStocks.h"
+
+namespace {
+
+struct Opened {
+    QString role;
+    QString name;
+    QString code;
+    qint64 index = -1;
+    QStringList codes;
+};
+
+class PortifolioPageTest : public qmtest::WatchListTest {
+protected:
+    void SetUp() override
+    {
+        WatchListTest::SetUp();
+        ASSERT_TRUE(ui::Animation::instant());
+        ScreenFactory &screens = ScreenFactory::shared();
+        screens.setIndexDetailMaker([this](const QString &name, const QString &code) {
+            _opened.append({"index", name, code});
+            return new ui::ViewController();
+        });
+        screens.setStockPagerMaker([this](const QVariantList &models, qint64 index, int type, int) {
+            Opened o{"pager", {}, {}, index};
+            EXPECT_EQ(type, 0);
+            for (const QVariant &m : models)
+                o.codes.append(m.value<QVNUserPortifolioModel>().eCode);
+            _opened.append(o);
+            return new ui::ViewController();
+        });
+    }
+
+    void TearDown() override
+    {
+        ScreenFactory::shared().setIndexDetailMaker({});
+        ScreenFactory::shared().setStockPagerMaker({});
+        WatchListTest::TearDown();
+    }
+
+    // The page on a navigation stack, logged in with `codes` on the server.
+    QVNPortifolioVC *openPage(const QStringList &codes)
+    {
+        gateway().favorStocks().setCodes(codes);
+        CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+        auto *page = new QVNPortifolioVC([this] { return _now; });
+        _nav = show(page);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->arrOriginDataSource().size() == codes.size() && page->sortCount() > 0 || (codes.isEmpty() && !page->addButton()->isHidden()); },
+                                    qmtest::kWatchListWaitMs));
+        return page;
+    }
+
+    static QStringList shownCodes(QVNPortifolioVC *page)
+    {
+        QStringList out;
+        ui::TableView *table = page->tableView();
+        for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+            table->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableView::ScrollPosition::None, false);
+            auto *cell = qobject_cast<QVNPortifolioCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+            out.append(cell ? cell->codeLabel()->text() : QStringLiteral("?"));
+        }
+        return out;
+    }
+
+    bool waitForQuotes(const QStringList &codes)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const auto map = QVNPortifolioViewModel::shareViewmodel().getStockModelMap();
+                return std::all_of(codes.begin(), codes.end(), [&](const QString &c) { return map->contains(c); });
+            },
+            qmtest::kWatchListWaitMs);
+    }
+
+    qint64 _now = 100000;
+    QList<Opened> _opened;
+    ui::NavigationController *_nav = nullptr;
+};
+
+TEST_F(PortifolioPageTest, AnEmptyListShowsTheAddButtonAndAsksNoQuotes)
+{
+    QVNPortifolioVC *page = openPage({});
+    EXPECT_FALSE(page->addButton()->isHidden());
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
+    waitPast(200);
+    for (const QString &frame : gateway().wsFrames())
+        EXPECT_FALSE(frame.startsWith("/stkdata")) << frame.toStdString();
+}
+
+TEST_F(PortifolioPageTest, RowsShowQuotesAndSortByChangeOnTap)
+{
+    const QStringList codes{"SH600000", "SZ000001", "SZ000003", gw::MarketData::suspendedStockCode()};
+    QVNPortifolioVC *page = openPage(codes);
+    EXPECT_TRUE(page->addButton()->isHidden());
+    ASSERT_TRUE(waitForQuotes(codes));
+    _now += 2000; // past the throttle window: the next push redraws
+    gateway().tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownCodes(page).contains("?"); }, qmtest::kWatchListWaitMs));
+
+    page->sortBarTapped(2);
+    const auto map = QVNPortifolioViewModel::shareViewmodel().getStockModelMap();
+    QList<QVNUserPortifolioModel> loaded = page->arrOriginDataSource();
+    QStringList expected;
+    for (const auto &e : portifolio_sort::sorted(loaded, *map, portifolio_sort::Change, portifolio_sort::Descending))
+        expected.append(e.eCode.mid(2));
+    EXPECT_EQ(shownCodes(page), expected);
+    EXPECT_EQ(expected.constLast(), gw::MarketData::suspendedStockCode().mid(2)) << "suspended last";
+    EXPECT_EQ(page->sortState().imageOf(2), "sort_down.png");
+    EXPECT_EQ(page->segmentView()->selectedIndex(), 2) << "the bar is made again with the new choice";
+
+    // Three taps on one column come back to the loaded order.
+    page->sortBarTapped(2);
+    page->sortBarTapped(2);
+    QStringList loadedShown;
+    for (const auto &e : loaded)
+        loadedShown.append(e.eCode.mid(2));
+    EXPECT_EQ(shownCodes(page), loadedShown);
+}
+
+TEST_F(PortifolioPageTest, ANewListInsideTheWindowIsDrawnAtOnce)
+{
+    QVNPortifolioVC *page = openPage({"SH600000", "SZ000001", "SZ000003"});
+    const int sorts = page->sortCount();
+    // The clock stands still: the window of the last sort is still open.
+    gateway().favorStocks().setCodes({"SZ000001"});
+    page->loadDataSource();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->sortCount() > sorts; }, qmtest::kWatchListWaitMs));
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(shownCodes(page), QStringList{"000001"});
+}
+
+TEST_F(PortifolioPageTest, QuotePushesInsideTheWindowAreDropped)
+{
+    QVNPortifolioVC *page = openPage({"SH600000", "SZ000001"});
+    ASSERT_TRUE(waitForQuotes({"SH600000", "SZ000001"}));
+    _now += 2000;
+    gateway().tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->sortCount() >= 2; }, qmtest::kWatchListWaitMs));
+    const int sorts = page->sortCount();
+    gateway().tick();
+    gateway().tick();
+    waitPast(200);
+    EXPECT_EQ(page->sortCount(), sorts);
+    _now += 1000;
+    gateway().tick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->sortCount() == sorts + 1; }, qmtest::kWatchListWaitMs));
+}
+
+TEST_F(PortifolioPageTest, TapsOpenThePagerForStocksAndTheIndexScreenOtherwise)
+{
+    const QStringList codes{"SH600000", "SZ300001", "SH000001", "SZ399006"};
+    QVNPortifolioVC *page = openPage(codes);
+    struct Case {
+        int row;
+        const char *role;
+    };
+    for (const Case c : {Case{1, "pager"}, Case{2, "index"}, Case{3, "index"}, Case{0, "pager"}}) {
+        SCOPED_TRACE(c.row);
+        _opened.clear();
+        ASSERT_TRUE(_nav->topViewController() == page);
+        ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::forRow(c.row, 0)));
+        ASSERT_EQ(_opened.size(), 1);
+        EXPECT_EQ(_opened.at(0).role, c.role);
+        if (QString::fromLatin1(c.role) == "pager") {
+            EXPECT_EQ(_opened.at(0).index, c.row);
+            EXPECT_EQ(_opened.at(0).codes, codes);
+        } else {
+            EXPECT_EQ(_opened.at(0).code, codes.at(c.row));
+        }
+        _nav->popViewControllerAnimated(false);
+    }
+}
+
+TEST_F(PortifolioPageTest, TilesShowTheIndexesAndOpenTheirScreens)
+{
+    QVNPortifolioVC *page = openPage({"SH600000"});
+    const char *names[] = {"上证", "创业", "沪深300"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->indexView(i)->bottomLeftLabel()->text() == names[i]; },
+                                    qmtest::kWatchListWaitMs));
+        EXPECT_FALSE(page->indexView(i)->topLabel()->text().isEmpty());
+    }
+    EXPECT_TRUE(page->indexView(2)->devisionView()->isHidden());
+    const char *screens[][2] = {{"上证指数", "SH000001"}, {"创业板", "SZ399006"}, {"沪深300", "SH000300"}};
+    for (int i = 0; i < 3; ++i) {
+        _opened.clear();
+        QTest::mouseClick(page->indexView(i), Qt::LeftButton, {}, QPoint(10, 10));
+        ASSERT_EQ(_opened.size(), 1);
+        EXPECT_EQ(_opened.at(0).name, screens[i][0]);
+        EXPECT_EQ(_opened.at(0).code, screens[i][1]);
+        _nav->popViewControllerAnimated(false);
+    }
+}
+
+TEST_F(PortifolioPageTest, LeavingEndsTheThreeRequests)
+{
+    QVNPortifolioVC *page = openPage({"SH600000"});
+    Q_UNUSED(page);
+    ASSERT_TRUE(waitForFrame(QStringLiteral("/stkdata?obj=SH600000,&field=ZhongWenJianCheng,ZhangFu,ZhangDie,"
+                                            "ShiFouTingPai,ZuiXinJia&sub=1&qid=0")));
+    gateway().clearLog();
+    _nav->pushViewController(new ui::ViewController(), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().wsFrames().size() >= 3; }, qmtest::kWatchListWaitMs));
+    EXPECT_EQ(gateway().wsFrames(), (QStringList{"/cancel?qid=0", "/cancel?qid=23", "/cancel?qid=24"}));
+}
+
+TEST_F(PortifolioPageTest, TheTabHostsTheStockPageAndAReconnectionReloadsIt)
+{
+    gateway().favorStocks().setCodes({"SH600000", "SZ000001"});
+    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    auto *back = new QVNPortifolioBackVC();
+    QVNBaseTableViewVC::setVisibleViewControllerProvider([back] { return back; });
+    _nav = show(back);
+    QVNPortifolioVC *page = back->portifolioVC();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->numberOfRowsInSection(0) == 2; },
+                                qmtest::kWatchListWaitMs));
+    EXPECT_EQ(page->view()->frame(), back->view()->bounds());
+
+    const auto listRequests = [&] {
+        int n = 0;
+        for (const gw::LoggedRequest &r : gateway().requests())
+            n += r.path == gw::FavorStocks::kPath ? 1 : 0;
+        return n;
+    };
+    gateway().clearLog();
+    gateway().favorStocks().setCodes({"SZ000001"});
+    gateway().dropMarketSockets();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->numberOfRowsInSection(0) == 1; },
+                                qmtest::kWatchListWaitMs));
+    waitPast(200);
+    EXPECT_EQ(listRequests(), 1);
+    QVNBaseTableViewVC::setVisibleViewControllerProvider({});
+}
+
+} // namespace
