@@ -5,10 +5,12 @@
 #include "Classes/Account/QVNMineViewModel.h"
 #include "Classes/Alerts/QVNAlertMessageListVC.h"
 #include "Classes/Core/Shell/AppDelegate.h"
-#include "Classes/Core/Shell/ScreenFactory.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Headlines/QVNHeadLinesVC.h"
 #include "Classes/Market/QVNMarketBackVC.h"
 #include "Classes/Research/QVNAnalyst2ViewController.h"
+#include "Classes/StockDetail/QVNIndexDetailVC.h"
+#include "Classes/StockDetail/QVNScrollStocksDetailVC.h"
 #include "Classes/StockDetail/QVNStockDetailViewController.h"
 #include "Classes/WatchList/QVNPortifolioBackVC.h"
 #include "Platform/Foundation/Config.h"
@@ -43,6 +45,21 @@ void installScreens()
         stock->setSName(sName);
         stock->setSCode(sCode);
         return stock;
+    });
+    screens.setStockPagerMaker([](const QVariantList &stockModels, qint64 currentIndex, int stockModelType,
+                                  int marketType) {
+        auto *pager = new QVNScrollStocksDetailVC();
+        pager->setArrStockModels(stockModels);
+        pager->setCurrentIndex(currentIndex);
+        pager->setStockModelType(stockModelType);
+        pager->setMarketType(marketType);
+        return pager;
+    });
+    screens.setIndexDetailMaker([](const QString &sName, const QString &sCode) {
+        auto *index = new QVNIndexDetailVC();
+        index->setSName(sName);
+        index->setSCode(sCode);
+        return index;
     });
 
     using Tab = ScreenFactory::TabRoot;

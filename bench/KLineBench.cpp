@@ -7,8 +7,8 @@
 //                      160 bars (target: under 0.1 ms)
 #include "Classes/QuoteCharts/QVNKLineView.h"
 #include "Classes/QuoteCharts/QVNTechLineView.h"
+#include "bench/BenchMain.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QPainter>
@@ -94,12 +94,4 @@ BENCHMARK(KLinePushMerge)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QM_WIDGET_BENCHMARK_MAIN()

@@ -1,8 +1,8 @@
 // The intraday chart's push path: one pushed minute merged into a full day and the
 // drawing data computed again.
 #include "Classes/QuoteCharts/QVNMLineView.h"
+#include "bench/BenchMain.h"
 
-#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -46,12 +46,4 @@ BENCHMARK(BM_IntradayPushedMinute)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QM_WIDGET_BENCHMARK_MAIN()

@@ -1,6 +1,378 @@
 #include "Classes/StockDetail/QVNStockDetailViewController.h"
 
+#include "Classes/Core/RealTime/QVNWebSocketMessage.h"
+#include "Classes/QuoteCharts/QVNAllLineView.h"
+#include "Classes/StockDetail/QVNScrollStocksDetailVC.h"
+#include "Classes/StockDetail/QVNStockDetailHeadView.h"
+#include "Classes/StockDetail/QVNStockDetailMoreView.h"
+#include "Classes/StockDetail/QVNQuoteSubscriptionOwner.h"
+#include "Classes/StockDetail/QVNStockDetailViewModel.h"
+#include "Classes/StockDetail/StockScreenStyle.h"
+#include "Classes/WatchList/QVNPortifolioViewModel.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TableView.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcStockScreen, "quillmere.stockdetail.screen")
+
+using namespace stockscreen;
+using stockdetail::style::kFall;
+using stockdetail::style::kFlat;
+using stockdetail::style::kRise;
+
 QVNStockDetailViewController::QVNStockDetailViewController(QObject *parent)
-    : ui::ViewController(parent)
+    : QVNBaseStockDetailVC(parent)
 {
+}
+
+QVNStockDetailViewController::~QVNStockDetailViewController()
+{
+    if (_refreshTimer)
+        _refreshTimer->stop();
+    cancelQuoteIfOwned();
+    dispose();
+    _disposables.dispose();
+    if (_allLineView)
+        _allLineView->endRefreshData();
+    // Laid over a navigation stack, the panel belongs to the stack's view; unplaced, to nobody.
+    if (_moreView) {
+        if (_moreView->parentWidget())
+            _moreView->removeFromSuperview();
+        else
+            delete _moreView.data();
+    }
+}
+
+QVNScrollStocksDetailVC *QVNStockDetailViewController::myParentViewController() const
+{
+    return static_cast<QVNScrollStocksDetailVC *>(_pager.data());
+}
+
+void QVNStockDetailViewController::setMyParentViewController(QVNScrollStocksDetailVC *pager)
+{
+    _pager = pager;
+}
+
+void QVNStockDetailViewController::viewDidLoad()
+{
+    QVNBaseStockDetailVC::viewDidLoad();
+    setBackNavigationItem();
+    setupTitleView();
+    tableView()->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    _viewModel = std::make_unique<QVNStockDetailViewModel>();
+    view()->setClipsToBounds(true);
+    addHeaderRefreshView();
+    addHeadStockInfoView();
+    ensureMoreView()->setHidden(true);
+
+    _disposables += tableView()->didScroll().subscribe(
+        [weak = QPointer<QVNStockDetailViewController>(this)](const QPointF &offset) {
+            if (weak)
+                weak->scrollViewDidScroll(offset);
+        });
+}
+
+void QVNStockDetailViewController::viewWillLayoutSubviews()
+{
+    QVNBaseStockDetailVC::viewWillLayoutSubviews();
+    // The whole view, in place of the base screen's top offset.
+    tableView()->setFrame(view()->bounds());
+}
+
+void QVNStockDetailViewController::setupTitleView()
+{
+    _titleView = new QVNStockTitleView(ui::Screen::width());
+    _titleView->setCode(sCode());
+    navigationItem()->setTitleView(_titleView);
+    _disposables += _titleView->clicks().subscribe([weak = QPointer<QVNStockDetailViewController>(this)](const rx::Unit &) {
+        if (!weak)
+            return;
+        qCDebug(lcStockScreen) << "点击了";
+        if (weak->_titleView->showsRzrqButton())
+            weak->showRzrqDetailView();
+    });
+}
+
+void QVNStockDetailViewController::addHeadStockInfoView()
+{
+    const qreal width = ui::Screen::width();
+    const qreal height = ui::Screen::height();
+    const qreal headHeight = scaled(kHeadHeight, height);
+    const qreal chartHeight = scaled(kChartHeight, height);
+
+    auto *container = new ui::View();
+    container->setFrame(0, 0, width, chartHeight + headHeight);
+    container->setBackgroundColor(kHeaderContainerColor);
+    container->setClipsToBounds(true);
+
+    _headView = new QVNStockDetailHeadView(QRectF(0, 0, width, headHeight), this);
+    _headView->setBackgroundColor(kHeadViewColor);
+    _allLineView = new QVNAllLineView(QRectF(0, headHeight, width, chartHeight), this, nullptr);
+
+    _disposables += _allLineView->showCursorValue().subscribe(
+        [weak = QPointer<QVNStockDetailViewController>(this)](bool showCursor) {
+            if (!weak)
+                return;
+            weak->tableView()->setScrollEnabled(!showCursor);
+            if (weak->myParentViewController())
+                weak->myParentViewController()->setCanScroll(!showCursor);
+        });
+
+    container->addSubview(_allLineView);
+    tableView()->setTableHeaderView(container);
+    container->addSubview(_headView);
+
+    _disposables += _headView->moreSignal().subscribe([weak = QPointer<QVNStockDetailViewController>(this)](const auto &) {
+        if (weak)
+            weak->showMoreView();
+    });
+}
+
+QVNStockDetailMoreView *QVNStockDetailViewController::ensureMoreView()
+{
+    if (!_moreView) {
+        _moreView = new QVNStockDetailMoreView(QRectF(QPointF(), ui::Screen::bounds().size()), nullptr);
+        if (_lastQuote)
+            _moreView->configViewWithData(*_lastQuote);
+    }
+    return _moreView;
+}
+
+void QVNStockDetailViewController::viewDidAppear(bool animated)
+{
+    QVNBaseStockDetailVC::viewDidAppear(animated);
+    if (_refreshTimer)
+        _refreshTimer->deleteLater();
+    _refreshTimer = new QTimer(this);
+    _refreshTimer->setSingleShot(true);
+    _refreshTimer->setInterval(kRefreshDelayMs);
+    connect(_refreshTimer, &QTimer::timeout, this, &QVNStockDetailViewController::setCanRefresh);
+    _refreshTimer->start();
+}
+
+void QVNStockDetailViewController::setCanRefresh()
+{
+    refreshSelf();
+}
+
+void QVNStockDetailViewController::refreshSelf()
+{
+    bindSubscribers();
+    setShouldShowRzrqButton(false);
+    if (marketType() == kMarketTypeAShare) {
+        setWatchListImage(kAddImage);
+        getPortiCodeMap();
+    }
+    fnd::Dispatch::mainAsync(this, [this] { loadDataSource(); });
+}
+
+void QVNStockDetailViewController::bindSubscribers()
+{
+    if (!_viewModel)
+        return;
+    if (_allStockInfoDisposable)
+        dispose();
+    _allStockInfoDisposable = _viewModel->getAllStockInfoSignal().subscribe(
+        [weak = QPointer<QVNStockDetailViewController>(this)](const QVNWebSocketMessage &message) {
+            if (weak)
+                weak->showQuote(message);
+        });
+}
+
+void QVNStockDetailViewController::showQuote(const QVNWebSocketMessage &message)
+{
+    const QList<QVNGatewayStockModel> &records = message.data().RepDataStkData;
+    if (records.isEmpty())
+        return;
+    const QVNGatewayStockModel &record = records.first();
+    // Request 17 is shared by every stock screen: another screen's stock is not ours to show.
+    if (record.Obj() != sCode())
+        return;
+    _lastQuote = record;
+
+    setSName(record.ZhongWenJianCheng());
+    _titleView->setName(sName());
+    if (myParentViewController())
+        myParentViewController()->setTitleName(sName());
+
+    const double change = record.ZhangDie().toDouble();
+    QColor color = kFlat;
+    QString line;
+    if (change > 0) {
+        color = kRise;
+        line = QString::asprintf("%0.2f +%0.2f %0.2f%%", record.ZuiXinJia().toDouble(), change,
+                                 record.ZhangFu().toDouble());
+    } else if (change < 0) {
+        color = kFall;
+        line = QString::asprintf("%0.2f %0.2f %0.2f%%", record.ZuiXinJia().toDouble(), change,
+                                 record.ZhangFu().toDouble());
+    }
+    _titleView->setPriceLine(line, color);
+    if (myParentViewController()) {
+        myParentViewController()->setTitleZuiXinValue(line, color);
+        myParentViewController()->setShouldShowRzrqButton(record.RongZiRongQuanBiaoJi());
+    } else {
+        setShouldShowRzrqButton(record.RongZiRongQuanBiaoJi());
+    }
+
+    _headView->configHeadView(record);
+    if (_moreView)
+        _moreView->configViewWithData(record);
+}
+
+void QVNStockDetailViewController::setShouldShowRzrqButton(bool show)
+{
+    if (_titleView)
+        _titleView->setShouldShowRzrqButton(show);
+}
+
+void QVNStockDetailViewController::loadDataSource()
+{
+    if (!_viewModel)
+        return;
+    endRefresh();
+    _viewModel->cancelAllSubscribe();
+    QVNQuoteSubscriptionOwner::claim(this);
+    _viewModel->getAllStockInfoByCode(sCode());
+    _allLineView->refreshDataWithCode(sCode());
+    // The tab section's lists come with the company data; nothing more is asked yet.
+}
+
+void QVNStockDetailViewController::viewWillDisappear(bool animated)
+{
+    QVNBaseStockDetailVC::viewWillDisappear(animated);
+    if (_refreshTimer) {
+        _refreshTimer->stop();
+        _refreshTimer->deleteLater();
+        _refreshTimer = nullptr;
+    }
+    cancelQuoteIfOwned();
+    // A screen off view takes no quotes: they would belong to whoever asked last.
+    dispose();
+}
+
+void QVNStockDetailViewController::cancelQuoteIfOwned()
+{
+    if (_viewModel && QVNQuoteSubscriptionOwner::releaseIfOwner(this))
+        _viewModel->cancelAllSubscribe();
+}
+
+void QVNStockDetailViewController::dispose()
+{
+    if (_allStockInfoDisposable) {
+        _allStockInfoDisposable->dispose();
+        _allStockInfoDisposable.reset();
+    }
+}
+
+void QVNStockDetailViewController::clearAllData()
+{
+    dispose();
+    dataSource().clear();
+    if (_headView)
+        _headView->clearHeaderViewData();
+    if (_allLineView)
+        _allLineView->endRefreshData();
+    if (_titleView)
+        _titleView->zuiXinLabel()->setText(QVNStockTitleView::kNoPriceLine);
+    if (isViewLoaded())
+        tableView()->reloadData();
+}
+
+void QVNStockDetailViewController::didReceiveMemoryWarning()
+{
+    QVNBaseStockDetailVC::didReceiveMemoryWarning();
+    const bool wasBound = isQuoteBound();
+    dispose();
+    if (!wasBound)
+        return;
+    // Back on the main thread after the delay, and only while the screen is on view:
+    // a screen off view takes no quotes.
+    bindSubscribersAfterMemoryWarning([weak = QPointer<QVNStockDetailViewController>(this)] {
+        if (weak && weak->appearanceState() == AppearanceState::Appeared)
+            weak->bindSubscribers();
+    });
+}
+
+void QVNStockDetailViewController::showMoreView()
+{
+    QVNStockDetailMoreView *panel = ensureMoreView();
+    ui::NavigationController *navigation =
+        myParentViewController() ? myParentViewController()->navigationController() : navigationController();
+    if (navigation)
+        navigation->addOverlayView(panel);
+    else
+        view()->addSubview(panel);
+    panel->setHidden(false);
+}
+
+void QVNStockDetailViewController::scrollViewDidScroll(const QPointF &offset)
+{
+    const qreal threshold = scaled(kHeadHeight, ui::Screen::height());
+    const int current = int(_titleView->titleScrollView()->contentOffset().y());
+    const int row = int(QVNStockTitleView::kRowHeight);
+    if (offset.y() > threshold && current != row)
+        animateTitleTo(row);
+    else if (offset.y() <= threshold && current != 0)
+        animateTitleTo(0);
+}
+
+void QVNStockDetailViewController::animateTitleTo(qreal offset)
+{
+    ui::Animation::animate(this, QVNStockTitleView::kOffsetDuration, [this, offset] {
+        _titleView->titleScrollView()->setContentOffset(QPointF(0, offset));
+        if (myParentViewController())
+            myParentViewController()->setTitleScrollViewOffset(QPointF(0, offset));
+    });
+}
+
+// The watch-list button ------------------------------------------------------------
+
+void QVNStockDetailViewController::setWatchListImage(const QString &imageName)
+{
+    const ui::Image image = ui::Image::named(imageName);
+    if (myParentViewController())
+        myParentViewController()->setRightNavigationItemBarImage(image, kWatchListTitle, kWatchListColor);
+    else
+        setRightNavigationItemBarImage(image, kWatchListTitle, kWatchListColor);
+}
+
+bool QVNStockDetailViewController::isFollowed() const
+{
+    return QVNPortifolioViewModel::shareViewmodel().getPortiCodeMap()->contains(sCode());
+}
+
+void QVNStockDetailViewController::getPortiCodeMap()
+{
+    QVNPortifolioViewModel &shared = QVNPortifolioViewModel::shareViewmodel();
+    if (!shared.getPortiCodeMap()->isEmpty()) {
+        if (isFollowed())
+            setWatchListImage(kMinusImage);
+        return;
+    }
+    // The load puts a new map in place; it is read again when the list has come.
+    _disposables += shared.loadDataSource().subscribe(
+        [weak = QPointer<QVNStockDetailViewController>(this)](const QList<QVNUserPortifolioModel> &) {
+            if (weak && weak->isFollowed())
+                weak->setWatchListImage(kMinusImage);
+        },
+        [](const rx::Error &) {});
+}
+
+void QVNStockDetailViewController::rightButtonClick(ui::View *)
+{
+    if (marketType() != kMarketTypeAShare || sCode().isEmpty())
+        return;
+    // The shared store changes the followed codes (and, logged out, the local table);
+    // a change the server refuses leaves them and the icon as they were.
+    _disposables += QVNPortifolioViewModel::shareViewmodel().switchFollowWithCode(sCode(), sName()).subscribe(
+        [weak = QPointer<QVNStockDetailViewController>(this)](bool followed) {
+            if (weak)
+                weak->setWatchListImage(followed ? kMinusImage : kAddImage);
+        });
 }

@@ -1,5 +1,6 @@
 #include "Platform/UI/Animation.h"
 
+#include "Platform/UI/ScrollView.h"
 #include "Platform/UI/View.h"
 
 #include <QCoreApplication>
@@ -15,12 +16,15 @@ namespace ui {
 namespace {
 
 struct Track {
+    enum class Kind { Frame, Alpha, Offset };
     QPointer<View> view;
-    bool isFrame = true;
+    Kind kind = Kind::Frame;
     QRectF fromFrame;
     QRectF toFrame;
     qreal fromAlpha = 1;
     qreal toAlpha = 1;
+    QPointF fromOffset;
+    QPointF toOffset;
     int generation = 0;
 };
 
@@ -47,13 +51,18 @@ std::optional<bool> &instantFlag()
 constexpr int kMsPerSecond = 1000;
 constexpr int kMaxFinishRounds = 100; // completions may start new animations
 
-Track *findTrack(Recording &recording, View *view, bool isFrame)
+Track *findTrack(Recording &recording, View *view, Track::Kind kind)
 {
     for (auto &t : recording) {
-        if (t.view == view && t.isFrame == isFrame)
+        if (t.view == view && t.kind == kind)
             return &t;
     }
     return nullptr;
+}
+
+QPointF lerp(const QPointF &a, const QPointF &b, qreal t)
+{
+    return a + (b - a) * t;
 }
 
 QRectF lerp(const QRectF &a, const QRectF &b, qreal t)
@@ -95,20 +104,42 @@ void Animation::animate(QObject *context, qreal duration, const std::function<vo
         for (const auto &track : tracks) {
             if (!track.view)
                 continue;
-            if (track.isFrame && track.view->_frameGeneration == track.generation)
-                track.view->setPresentationFrame(lerp(track.fromFrame, track.toFrame, t));
-            if (!track.isFrame && track.view->_alphaGeneration == track.generation)
-                track.view->setPresentationAlpha(track.fromAlpha + (track.toAlpha - track.fromAlpha) * t);
+            switch (track.kind) {
+            case Track::Kind::Frame:
+                if (track.view->_frameGeneration == track.generation)
+                    track.view->setPresentationFrame(lerp(track.fromFrame, track.toFrame, t));
+                break;
+            case Track::Kind::Alpha:
+                if (track.view->_alphaGeneration == track.generation)
+                    track.view->setPresentationAlpha(track.fromAlpha + (track.toAlpha - track.fromAlpha) * t);
+                break;
+            case Track::Kind::Offset:
+                if (auto *scroll = static_cast<ScrollView *>(track.view.data());
+                    scroll->_offsetGeneration == track.generation)
+                    scroll->applyOffset(lerp(track.fromOffset, track.toOffset, t));
+                break;
+            }
         }
     };
     const auto finish = [](const std::vector<Track> &tracks) {
         for (const auto &track : tracks) {
             if (!track.view)
                 continue;
-            if (track.isFrame && track.view->_frameGeneration == track.generation)
-                track.view->clearPresentationFrame();
-            if (!track.isFrame && track.view->_alphaGeneration == track.generation)
-                track.view->clearPresentationAlpha();
+            switch (track.kind) {
+            case Track::Kind::Frame:
+                if (track.view->_frameGeneration == track.generation)
+                    track.view->clearPresentationFrame();
+                break;
+            case Track::Kind::Alpha:
+                if (track.view->_alphaGeneration == track.generation)
+                    track.view->clearPresentationAlpha();
+                break;
+            case Track::Kind::Offset:
+                if (auto *scroll = static_cast<ScrollView *>(track.view.data());
+                    scroll->_offsetGeneration == track.generation)
+                    scroll->applyOffset(track.toOffset);
+                break;
+            }
         }
     };
 
@@ -121,12 +152,18 @@ void Animation::animate(QObject *context, qreal duration, const std::function<vo
     for (auto &track : tracks) {
         if (!track.view)
             continue;
-        if (track.isFrame) {
+        switch (track.kind) {
+        case Track::Kind::Frame:
             track.toFrame = track.view->_frame;
             track.generation = track.view->_frameGeneration;
-        } else {
+            break;
+        case Track::Kind::Alpha:
             track.toAlpha = track.view->_alpha;
             track.generation = track.view->_alphaGeneration;
+            break;
+        case Track::Kind::Offset:
+            track.generation = static_cast<ScrollView *>(track.view.data())->_offsetGeneration;
+            break;
         }
     }
     applyAt(tracks, 0);
@@ -182,11 +219,11 @@ bool Animation::isRecording()
 void Animation::recordFrame(View *view, const QRectF &from)
 {
     auto &recording = recordings().back();
-    if (findTrack(recording, view, true))
+    if (findTrack(recording, view, Track::Kind::Frame))
         return; // the first value set in this block is where the animation starts
     Track track;
     track.view = view;
-    track.isFrame = true;
+    track.kind = Track::Kind::Frame;
     track.fromFrame = from;
     recording.push_back(track);
 }
@@ -194,12 +231,27 @@ void Animation::recordFrame(View *view, const QRectF &from)
 void Animation::recordAlpha(View *view, qreal from)
 {
     auto &recording = recordings().back();
-    if (findTrack(recording, view, false))
+    if (findTrack(recording, view, Track::Kind::Alpha))
         return;
     Track track;
     track.view = view;
-    track.isFrame = false;
+    track.kind = Track::Kind::Alpha;
     track.fromAlpha = from;
+    recording.push_back(track);
+}
+
+void Animation::recordOffset(ScrollView *view, const QPointF &from, const QPointF &to)
+{
+    auto &recording = recordings().back();
+    if (Track *track = findTrack(recording, view, Track::Kind::Offset)) {
+        track->toOffset = to; // the last offset set in this block is where it ends
+        return;
+    }
+    Track track;
+    track.view = view;
+    track.kind = Track::Kind::Offset;
+    track.fromOffset = from;
+    track.toOffset = to;
     recording.push_back(track);
 }
 

@@ -9,12 +9,18 @@ class QObject;
 
 namespace ui {
 
+class ScrollView;
 class View;
 
 // Animates the frames and alphas that `changes` sets on views: every View::setFrame and
 // View::setAlpha made inside `changes` moves from the old value to the new one over
 // `duration` seconds. The new values are what frame() and alpha() read at once; only
 // what is drawn lags behind. `completion` runs when the animation ends.
+//
+// A ScrollView::setContentOffset (not animated by itself) made inside `changes` scrolls
+// the content there over the same time instead: contentOffset() and didScroll follow
+// each step, as when the view scrolls by itself. A later offset set on that view, inside
+// another block or not, takes over from the running one.
 //
 // In instant mode everything happens synchronously: `changes`, then `completion`,
 // before animate() returns. Instant mode is on by default on the offscreen platform,
@@ -41,6 +47,7 @@ private:
     static bool isRecording();
     static void recordFrame(View *view, const QRectF &from);
     static void recordAlpha(View *view, qreal from);
+    static void recordOffset(ScrollView *view, const QPointF &from, const QPointF &to);
     // Lets finishAll() reach animations that are driven elsewhere.
     static void addRunning(QAbstractAnimation *animation);
 };

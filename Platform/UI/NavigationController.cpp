@@ -153,6 +153,32 @@ NavigationBar *NavigationController::navigationBar()
     return _bar;
 }
 
+void NavigationController::addOverlayView(View *overlay)
+{
+    if (!overlay)
+        return;
+    _overlays.removeAll(overlay);
+    _overlays.removeIf([](const QPointer<View> &v) { return !v; });
+    _overlays.append(overlay);
+    view()->addSubview(overlay);
+}
+
+QList<View *> NavigationController::overlayViews() const
+{
+    QList<View *> list;
+    for (const QPointer<View> &overlay : _overlays) {
+        if (overlay && isViewLoaded() && overlay->parentWidget() == viewIfLoaded())
+            list.append(overlay);
+    }
+    return list;
+}
+
+void NavigationController::raiseOverlays()
+{
+    for (View *overlay : overlayViews())
+        overlay->raise();
+}
+
 void NavigationController::setNavigationBarHidden(bool hidden, bool)
 {
     _barHidden = hidden;
@@ -175,6 +201,7 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
     container->addSubview(toView);
     toView->stackUnder(_bar);
     toView->show();
+    raiseOverlays();
 
     const auto state = appearanceState();
     const bool appeared = state == AppearanceState::Appeared || state == AppearanceState::Appearing;

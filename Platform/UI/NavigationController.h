@@ -31,6 +31,13 @@ public:
     [[nodiscard]] ViewController *visibleViewController() const;
 
     NavigationBar *navigationBar();
+    // Lays `view` over the whole stack, bar included, at its own frame in the stack's
+    // view (a full-screen panel): above the bar and above every screen pushed or popped
+    // later, and it takes the touches there. The stack's view owns it from then on;
+    // removeFromSuperview() takes it away. Adding it again brings it to the top.
+    void addOverlayView(View *view);
+    // The overlays on show, bottom first.
+    [[nodiscard]] QList<View *> overlayViews() const;
     [[nodiscard]] bool isNavigationBarHidden() const { return _barHidden; }
     void setNavigationBarHidden(bool hidden, bool animated = false);
     // Kept for screens that switch the swipe-back gesture off; there is no such gesture here.
@@ -49,7 +56,10 @@ private:
     [[nodiscard]] QRectF contentFrame() const;
     QList<ViewController *> popTo(int index, bool animated);
 
+    void raiseOverlays();
+
     QList<QPointer<ViewController>> _stack;
+    QList<QPointer<View>> _overlays;
     QPointer<NavigationBar> _bar;
     bool _barHidden = false;
     bool _interactivePopGestureEnabled = true;

@@ -48,6 +48,11 @@ void ScrollView::setContentSize(const QSizeF &size)
 void ScrollView::setContentOffset(const QPointF &offset, bool animated)
 {
     stopMotion();
+    ++_offsetGeneration;
+    if (!animated && Animation::isRecording()) {
+        Animation::recordOffset(this, _offset, offset);
+        return;
+    }
     if (animated && !Animation::instant() && offset != _offset)
         moveTo(offset, style::kScrollAnimationDuration, false);
     else
@@ -144,6 +149,7 @@ void ScrollView::wheelEvent(QWheelEvent *event)
 void ScrollView::beginDrag(const QPointF &globalPos, qint64 timestamp)
 {
     stopMotion();
+    ++_offsetGeneration;
     _dragging = true;
     _dragStartGlobal = globalPos;
     _dragStartOffset = _offset;

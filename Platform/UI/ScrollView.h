@@ -91,6 +91,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    friend class Animation;
     friend class TouchDispatcher;
     void beginDrag(const QPointF &globalPos, qint64 timestamp);
     void dragTo(const QPointF &globalPos, qint64 timestamp);
@@ -104,6 +105,7 @@ private:
 
     QSizeF _contentSize{0, 0};
     QPointF _offset;
+    int _offsetGeneration = 0; // ends an offset animation of ui::Animation that a later change overtakes
     QMarginsF _inset;
     bool _paging = false;
     bool _bounces = true;

@@ -184,7 +184,8 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
         _appearanceAnimated = animated;
         viewWillDisappear(animated);
     }
-    const QList<ViewController *> children = childViewControllersForAppearance();
+    const QList<ViewController *> children =
+        _forwardsAppearance ? childViewControllersForAppearance() : QList<ViewController *>{};
     for (ViewController *child : children)
         child->beginAppearanceTransition(appearing, animated);
     if (appearing && _view)
@@ -204,7 +205,8 @@ void ViewController::endAppearanceTransition()
     } else {
         return;
     }
-    const QList<ViewController *> children = childViewControllersForAppearance();
+    const QList<ViewController *> children =
+        _forwardsAppearance ? childViewControllersForAppearance() : QList<ViewController *>{};
     for (ViewController *child : children)
         child->endAppearanceTransition();
 }

@@ -78,8 +78,17 @@ public:
 
     [[nodiscard]] AppearanceState appearanceState() const { return _appearance; }
     // For containers: the will* call, then (when the transition ends) the did* call.
+    // A screen already appeared (or appearing) gets no second appearing call, one already
+    // gone none for disappearing.
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
+
+    // On by default: this screen's own appearance calls reach its children
+    // (childViewControllersForAppearance()). Off, they stop here, and the screen decides
+    // itself when a child appears or disappears (a pager's pages), with the child's
+    // beginAppearanceTransition / endAppearanceTransition.
+    [[nodiscard]] bool automaticallyForwardsAppearanceMethods() const { return _forwardsAppearance; }
+    void setAutomaticallyForwardsAppearanceMethods(bool forwards) { _forwardsAppearance = forwards; }
 
     // Called on every screen of the key window with a loaded view by
     // Application::sendMemoryWarning().
@@ -120,6 +129,7 @@ private:
     ModalPresentationStyle _presentationStyle = ModalPresentationStyle::FullScreen;
     AppearanceState _appearance = AppearanceState::Disappeared;
     bool _appearanceAnimated = false;
+    bool _forwardsAppearance = true;
 };
 
 } // namespace ui

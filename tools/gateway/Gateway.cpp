@@ -1,8 +1,8 @@
 #include "tools/gateway/Gateway.h"
 
 #include "tools/gateway/ChartRoutes.h"
-#include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/DocumentRoutes.h"
+#include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/HttpConnection.h"
 #include "tools/gateway/MakerRoutes.h"
 #include "tools/gateway/MarketData.h"

@@ -6,7 +6,7 @@
 #include "Classes/Core/Shell/MainTabBarController.h"
 #include "Classes/Core/Shell/QVNRemoteNotificationCenter.h"
 #include "Classes/Core/Shell/QVNStartViewController.h"
-#include "Classes/Core/Shell/ScreenFactory.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Platform/Foundation/Dispatch.h"

@@ -2,7 +2,7 @@
 
 #include "Classes/Core/BaseUI/QVNBaseNavigationController.h"
 #include "Classes/Core/Shell/AppDelegate.h"
-#include "Classes/Core/Shell/ScreenFactory.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/NavigationController.h"

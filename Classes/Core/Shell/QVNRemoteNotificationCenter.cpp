@@ -2,7 +2,7 @@
 
 #include "Classes/Core/Network/QVNNetWorkRequest.h"
 #include "Classes/Core/Shell/AppDelegate.h"
-#include "Classes/Core/Shell/ScreenFactory.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Platform/Foundation/ModelMapper.h"

@@ -4,7 +4,7 @@
 #include "Classes/Core/Network/QVNRequestQueue.h"
 #include "Classes/Core/RealTime/QVNWebSocketManager.h"
 #include "Classes/Core/Shell/MainTabBarController.h"
-#include "Classes/Core/Shell/ScreenFactory.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"

@@ -7,7 +7,7 @@
 #include "Classes/Core/Shell/MainTabBarController.h"
 #include "Classes/Core/Shell/QVNGuidanceView.h"
 #include "Classes/Core/Shell/QVNStartViewController.h"
-#include "Classes/Core/Shell/ScreenFactory.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"

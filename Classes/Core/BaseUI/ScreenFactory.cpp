@@ -1,4 +1,4 @@
-#include "Classes/Core/Shell/ScreenFactory.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
 
 #include <QDebug>
 
@@ -33,6 +33,25 @@ ui::ViewController *ScreenFactory::makeStockDetail(const QString &sName, const Q
         return nullptr;
     }
     return _stockDetail(sName, sCode);
+}
+
+ui::ViewController *ScreenFactory::makeStockPager(const QVariantList &stockModels, qint64 currentIndex,
+                                                  int stockModelType, int marketType) const
+{
+    if (!_stockPager) {
+        qWarning().noquote() << "no stock pager is installed";
+        return nullptr;
+    }
+    return _stockPager(stockModels, currentIndex, stockModelType, marketType);
+}
+
+ui::ViewController *ScreenFactory::makeIndexDetail(const QString &sName, const QString &sCode) const
+{
+    if (!_indexDetail) {
+        qWarning().noquote() << "no index screen is installed";
+        return nullptr;
+    }
+    return _indexDetail(sName, sCode);
 }
 
 void ScreenFactory::setTabRootMaker(TabRoot tab, TabRootMaker maker)

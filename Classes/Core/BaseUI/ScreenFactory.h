@@ -4,6 +4,7 @@
 #include "Platform/Reactive/Signal.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <array>
 #include <functional>
@@ -12,9 +13,10 @@ namespace ui {
 class ViewController;
 }
 
-// The screens that the shell opens but that belong to feature folders, which the
-// core may not link. The program's main() installs one maker per role; until then
-// a role makes nothing and the shell opens nothing for it.
+// The screens that the shell and the lower feature folders open but that belong to
+// folders they may not link (the core links no feature folder; the watch list lies
+// below the stock screens). The program's main() installs one maker per role; until
+// then a role makes nothing and the opener opens nothing for it.
 //
 // Every made screen is returned without a parent: the caller owns it.
 class ScreenFactory {
@@ -32,6 +34,12 @@ public:
     using AlertMessageListMaker = std::function<ui::ViewController *(int alertMessageType)>;
     // A new stock screen for the stock's name and market-prefixed code.
     using StockDetailMaker = std::function<ui::ViewController *(const QString &sName, const QString &sCode)>;
+    // A new stock pager over `stockModels` (elements of the kind `stockModelType` names:
+    // 0 watch-list entries, 1 quote records), opened at `currentIndex`.
+    using StockPagerMaker = std::function<ui::ViewController *(const QVariantList &stockModels, qint64 currentIndex,
+                                                               int stockModelType, int marketType)>;
+    // A new index screen for the index's name and market-prefixed code.
+    using IndexDetailMaker = std::function<ui::ViewController *(const QString &sName, const QString &sCode)>;
     // The root screen of one tab of the tab shell, in the tab bar's order. The research
     // root's class must keep the name "QVNAnalyst2ViewController": the tab shell
     // recognizes it by that name to ask for a login first.
@@ -48,11 +56,16 @@ public:
     void setLoginMaker(LoginMaker maker) { _login = std::move(maker); }
     void setAlertMessageListMaker(AlertMessageListMaker maker) { _alertMessageList = std::move(maker); }
     void setStockDetailMaker(StockDetailMaker maker) { _stockDetail = std::move(maker); }
+    void setStockPagerMaker(StockPagerMaker maker) { _stockPager = std::move(maker); }
+    void setIndexDetailMaker(IndexDetailMaker maker) { _indexDetail = std::move(maker); }
     void setTabRootMaker(TabRoot tab, TabRootMaker maker);
 
     [[nodiscard]] LoginScreen makeLoginScreen() const;
     [[nodiscard]] ui::ViewController *makeAlertMessageList(int alertMessageType) const;
     [[nodiscard]] ui::ViewController *makeStockDetail(const QString &sName, const QString &sCode) const;
+    [[nodiscard]] ui::ViewController *makeStockPager(const QVariantList &stockModels, qint64 currentIndex,
+                                                     int stockModelType, int marketType = 0) const;
+    [[nodiscard]] ui::ViewController *makeIndexDetail(const QString &sName, const QString &sCode) const;
     // Null when no maker is installed for `tab`: tests and tools run the shell without
     // the feature folders, so this is no error; the tab shell shows an empty screen.
     [[nodiscard]] ui::ViewController *makeTabRoot(TabRoot tab) const;
@@ -61,5 +74,7 @@ private:
     LoginMaker _login;
     AlertMessageListMaker _alertMessageList;
     StockDetailMaker _stockDetail;
+    StockPagerMaker _stockPager;
+    IndexDetailMaker _indexDetail;
     std::array<TabRootMaker, kTabRootCount> _tabRoots;
 };

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Classes/StockDetail/StockDetailStyle.h"
+
+#include <QColor>
+#include <QtGlobal>
+
+// Sizes and colours of the stock screen, the stock pager and the index screen (the
+// quote colours are stockdetail::style's). Heights were drawn for a 667-point-high
+// screen and scale with the screen height H: n/667 × H, in single precision.
+namespace stockscreen {
+
+[[nodiscard]] inline qreal scaled(int n, qreal screenHeight)
+{
+    return qreal(float(n) / stockdetail::style::kDesignHeight * float(screenHeight));
+}
+
+inline constexpr int kHeadHeight = 93;   // the quote header
+inline constexpr int kChartHeight = 442; // the chart container
+
+inline const QColor kHeaderContainerColor{30, 31, 43};
+inline const QColor kHeadViewColor{40, 40, 40};
+inline const QColor kWatchListColor{90, 150, 255};
+
+} // namespace stockscreen

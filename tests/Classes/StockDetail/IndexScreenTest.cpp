@@ -1,0 +1,125 @@
+// The index screen against the local gateway: its title, its quote, and asking
+// again each time it comes back on view.
+#include "Classes/StockDetail/QVNIndexDetailVC.h"
+
+#include "Classes/QuoteCharts/QVNAllLineView.h"
+#include "Classes/StockDetail/QVNStockDetailHeadView.h"
+#include "Classes/StockDetail/QVNStockDetailMoreView.h"
+#include "Classes/StockDetail/QVNStockDetailViewModel.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/TableView.h"
+#include "tests/Classes/StockDetail/StockScreenTestSupport.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QPointer>
+
+namespace {
+
+using namespace qmtest;
+
+const QString kIndex = QStringLiteral("SH000001");
+
+class IndexScreenTest : public ScreenTest {
+protected:
+    QVNIndexDetailVC *indexScreen(const QString &code, const QString &name)
+    {
+        auto *screen = new QVNIndexDetailVC();
+        screen->setSCode(code);
+        screen->setSName(name);
+        return screen;
+    }
+};
+
+TEST_F(IndexScreenTest, KeepsTheOpenersNameWhileShowingTheQuote)
+{
+    ASSERT_FALSE(fullRecord(kIndex).isEmpty());
+    QVNIndexDetailVC *screen = indexScreen(kIndex, QStringLiteral("我的指数"));
+    show(screen);
+    ASSERT_TRUE(waitForQuoteRequest(kIndex)) << "asked at once on appearing";
+    const QString price = QString::asprintf("%0.2f", fullRecord(kIndex).value("ZuiXinJia").toDouble());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->headView()->curPrice()->text() == price; }, kScreenWaitMs));
+    EXPECT_EQ(screen->nameLabel()->text(), "我的指数") << "never the quote's name";
+    EXPECT_EQ(screen->codeLabel()->text(), "000001");
+    EXPECT_TRUE(screen->allLineView()->isIndex());
+    EXPECT_EQ(screen->allLineView()->sCode(), kIndex);
+    EXPECT_TRUE(waitForFrame("/quote/min?obj=SH000001&sub=0&qid=27"));
+    EXPECT_FALSE(screen->headView()->moreButton()->isHidden()) << "the A-share layout for every index";
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0) << "below the charts: nothing";
+    saveScreenshot(_window.get(), "stockdetail-index-screen");
+}
+
+TEST_F(IndexScreenTest, CodeLineDropsOnlyAShanghaiOrShenzhenPrefix)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"HKHSI", "HKHSI"}, {"IXDJIA", "IXDJIA"}, {"B$993001", "B$993001"}, {"SZ399006", "399006"}};
+    for (const auto &[code, shown] : cases) {
+        std::unique_ptr<QVNIndexDetailVC> screen(indexScreen(code, "指数"));
+        screen->view();
+        EXPECT_EQ(screen->codeLabel()->text(), shown) << code.toStdString();
+    }
+}
+
+TEST_F(IndexScreenTest, PushAndPopCancelAndAskAgain)
+{
+    QVNIndexDetailVC *screen = indexScreen(kIndex, "上证");
+    ui::NavigationController *nav = show(screen);
+    ASSERT_TRUE(waitForQuoteRequest(kIndex));
+
+    gateway().clearLog();
+    nav->pushViewController(new ui::ViewController(), false);
+    EXPECT_FALSE(screen->isQuoteBound());
+    EXPECT_TRUE(waitForFrame("/cancel?qid=17"));
+
+    gateway().clearLog();
+    nav->popViewControllerAnimated(false);
+    EXPECT_TRUE(screen->isQuoteBound());
+    EXPECT_TRUE(waitForQuoteRequest(kIndex));
+    EXPECT_TRUE(waitForFrame("/quote/min?obj=SH000001&sub=0&qid=27")) << "the charts reload";
+}
+
+TEST_F(IndexScreenTest, AnEmptyOrForeignQuoteChangesNothing)
+{
+    QVNIndexDetailVC *screen = indexScreen(kIndex, "上证");
+    show(screen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->headView()->curPrice()->text() != "--"; }, kScreenWaitMs));
+    const QString price = screen->headView()->curPrice()->text();
+    const QString change = screen->headView()->priceChange()->text();
+
+    QVNStockDetailViewModel other;
+    int empties = 0;
+    bool foreign = false;
+    rx::Disposable watch = other.getAllStockInfoSignal().subscribe([&](const QVNWebSocketMessage &m) {
+        const auto &records = m.data().RepDataStkData;
+        if (records.isEmpty())
+            ++empties;
+        else if (records.first().Obj() == "SZ399006")
+            foreign = true;
+    });
+    other.getAllStockInfoByCode(QStringLiteral("SH999999")); // no such security: an empty list
+    ASSERT_TRUE(QTest::qWaitFor([&] { return empties > 0; }, kScreenWaitMs));
+    EXPECT_EQ(screen->headView()->curPrice()->text(), price);
+    other.getAllStockInfoByCode(QStringLiteral("SZ399006"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return foreign; }, kScreenWaitMs));
+    watch.dispose();
+    EXPECT_EQ(screen->headView()->curPrice()->text(), price);
+    EXPECT_EQ(screen->headView()->priceChange()->text(), change);
+}
+
+TEST_F(IndexScreenTest, MoreOpensThePanelOverTheStack)
+{
+    QVNIndexDetailVC *screen = indexScreen(kIndex, "上证");
+    ui::NavigationController *nav = show(screen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->headView()->curPrice()->text() != "--"; }, kScreenWaitMs));
+    screen->headView()->moreButton()->sendActionsForTap();
+    ASSERT_NE(screen->moreView(), nullptr);
+    EXPECT_EQ(nav->overlayViews(), QList<ui::View *>{screen->moreView()});
+    EXPECT_FALSE(screen->moreView()->isHidden());
+    EXPECT_FALSE(screen->moreView()->zuiGao()->text().isEmpty());
+
+    QPointer<QVNStockDetailMoreView> panel(screen->moreView());
+    _window->setRootViewController(new ui::ViewController());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, kScreenWaitMs)) << "the panel goes with its screen";
+}
+
+} // namespace

@@ -1,0 +1,278 @@
+// The stock pager: which pages exist where, what a swipe loads, clears and moves,
+// and what the current page shows in the pager's own title.
+#include "Classes/StockDetail/QVNScrollStocksDetailVC.h"
+
+#include "Classes/Core/Models/QVNUserPortifolioModel.h"
+#include "Classes/Core/RealTime/QVNGatewayStockModel.h"
+#include "Classes/QuoteCharts/QVNAllLineView.h"
+#include "Classes/QuoteCharts/QVNMLineView.h"
+#include "Classes/StockDetail/QVNStockDetailHeadView.h"
+#include "Classes/StockDetail/QVNStockDetailViewController.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/TouchTracker.h"
+#include "tests/Classes/StockDetail/StockScreenTestSupport.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QPointer>
+
+namespace {
+
+using namespace qmtest;
+
+constexpr qreal kW = 375;
+const QStringList kCodes = {"SH600000", "SH600009", "SH600006", "SZ000001", "SZ000005"};
+
+QVariantList portifolioList(qsizetype n)
+{
+    QVariantList list;
+    for (qsizetype i = 0; i < n; ++i) {
+        QVNUserPortifolioModel stock;
+        stock.eCode = kCodes.at(i);
+        stock.name = QStringLiteral("股票%1").arg(i);
+        list.append(QVariant::fromValue(stock));
+    }
+    return list;
+}
+
+QVNScrollStocksDetailVC *pagerOver(const QVariantList &list, qint64 current, int type = 0)
+{
+    auto *pager = new QVNScrollStocksDetailVC();
+    pager->setArrStockModels(list);
+    pager->setCurrentIndex(current);
+    pager->setStockModelType(type);
+    return pager;
+}
+
+// The list index of each page, in tag order.
+QList<qint64> pageIndexes(QVNScrollStocksDetailVC &pager)
+{
+    QList<qint64> indexes;
+    for (QVNStockDetailViewController *page : pager.arrStockDetailVC())
+        indexes.append(qRound64(page->view()->frame().x() / kW));
+    return indexes;
+}
+
+QVNStockDetailViewController *pageAt(QVNScrollStocksDetailVC &pager, qint64 index)
+{
+    for (QVNStockDetailViewController *page : pager.arrStockDetailVC()) {
+        if (qRound64(page->view()->frame().x() / kW) == index)
+            return page;
+    }
+    return nullptr;
+}
+
+class StockPagerTest : public ScreenTest {};
+
+TEST_F(StockPagerTest, PagesArePlacedAroundTheOpenedStockForEveryListLength)
+{
+    for (qint64 n = 1; n <= 5; ++n) {
+        for (qint64 k = 0; k < n; ++k) {
+            SCOPED_TRACE(QStringLiteral("n=%1 k=%2").arg(n).arg(k).toStdString());
+            std::unique_ptr<QVNScrollStocksDetailVC> pager(pagerOver(portifolioList(n), k));
+            pager->view();
+            const qint64 first = n <= 3 || k < 2 ? 0 : (k == n - 1 ? n - 3 : k - 1);
+            QList<qint64> want;
+            for (qint64 i = first; i < first + qMin<qint64>(n, 3); ++i)
+                want.append(i);
+            EXPECT_EQ(pageIndexes(*pager), want);
+            EXPECT_EQ(QVNScrollStocksDetailVC::firstPageIndex(n, k), first);
+            EXPECT_EQ(pager->scrollView()->contentSize().width(), n * kW);
+            EXPECT_EQ(pager->scrollView()->contentOffset(), QPointF(k * kW, 0));
+            const QList<QVNStockDetailViewController *> pages = pager->arrStockDetailVC();
+            for (int i = 0; i < pages.size(); ++i) {
+                QVNStockDetailViewController *page = pages.at(i);
+                EXPECT_EQ(page->view()->tag(), 123456 + i);
+                EXPECT_EQ(page->view()->frame().size(), QSizeF(kW, 667 - 64));
+                const bool current = want.at(i) == k;
+                EXPECT_EQ(page->sCode(), current ? kCodes.at(k) : QString()) << "only the opened stock is loaded";
+                EXPECT_EQ(page->isRefreshPending(), current);
+            }
+            EXPECT_EQ(pager->currentStockDetailVC(), pageAt(*pager, k));
+            EXPECT_EQ(pager->titleView()->codeLabel()->text(), kCodes.at(k).mid(2));
+        }
+    }
+    std::unique_ptr<QVNScrollStocksDetailVC> empty(pagerOver({}, 0));
+    empty->view();
+    EXPECT_TRUE(empty->arrStockDetailVC().isEmpty());
+}
+
+TEST_F(StockPagerTest, SwipesLoadTheNewPageClearTheOldAndMoveTheOneLeftBehind)
+{
+    auto *pager = pagerOver(portifolioList(5), 0);
+    show(pager);
+    ui::ScrollView *pages = pager->scrollView();
+    QVNStockDetailViewController *first = pageAt(*pager, 0);
+    ASSERT_TRUE(waitForQuoteRequest("SH600000"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->headView()->curPrice()->text() != "--"; }, kScreenWaitMs));
+
+    pages->setContentOffset(QPointF(kW, 0));
+    QVNStockDetailViewController *second = pageAt(*pager, 1);
+    EXPECT_EQ(pager->iCurrentPage(), 1);
+    EXPECT_EQ(pager->currentStockDetailVC(), second);
+    EXPECT_EQ(second->sCode(), "SH600009");
+    EXPECT_TRUE(second->isRefreshPending());
+    EXPECT_FALSE(first->isQuoteBound()) << "the old page is cleared";
+    EXPECT_FALSE(first->isRefreshPending());
+    EXPECT_EQ(first->headView()->curPrice()->text(), "--");
+    EXPECT_EQ(pager->titleView()->titleLabel()->text(), "--");
+    EXPECT_EQ(pager->titleView()->codeLabel()->text(), "600009");
+    EXPECT_EQ(pageIndexes(*pager), (QList<qint64>{0, 1, 2})) << "nothing moves off the first stock";
+    ASSERT_TRUE(waitForQuoteRequest("SH600009"));
+
+    pages->setContentOffset(QPointF(2 * kW, 0));
+    EXPECT_EQ(pageIndexes(*pager), (QList<qint64>{3, 1, 2})) << "the page two behind goes ahead";
+    EXPECT_EQ(pageAt(*pager, 2)->sCode(), "SH600006");
+    EXPECT_EQ(pageAt(*pager, 3)->sCode(), "SH600000") << "it keeps its stock until a swipe reaches it";
+
+    pages->setContentOffset(QPointF(3 * kW, 0));
+    EXPECT_EQ(pageIndexes(*pager), (QList<qint64>{3, 4, 2}));
+    EXPECT_EQ(pageAt(*pager, 3)->sCode(), "SZ000001");
+    pages->setContentOffset(QPointF(4 * kW, 0));
+    EXPECT_EQ(pageIndexes(*pager), (QList<qint64>{3, 4, 2})) << "at the last stock pages stay at n-3..n-1";
+    EXPECT_EQ(pageAt(*pager, 4)->sCode(), "SZ000005");
+
+    // Back again.
+    pages->setContentOffset(QPointF(3 * kW, 0));
+    EXPECT_EQ(pageIndexes(*pager), (QList<qint64>{3, 4, 2}));
+    pages->setContentOffset(QPointF(2 * kW, 0));
+    EXPECT_EQ(pageIndexes(*pager), (QList<qint64>{3, 1, 2})) << "the page two ahead goes behind";
+    EXPECT_EQ(pager->currentStockDetailVC()->sCode(), "SH600006");
+    EXPECT_FALSE(pageAt(*pager, 3)->isQuoteBound());
+}
+
+TEST_F(StockPagerTest, ADragJustPastHalfThatSnapsBackLoadsTheNeighbourThenTheStartAgain)
+{
+    auto *pager = pagerOver(portifolioList(3), 0);
+    show(pager);
+    ui::ScrollView *pages = pager->scrollView();
+    QVNStockDetailViewController *first = pageAt(*pager, 0);
+    QVNStockDetailViewController *second = pageAt(*pager, 1);
+    ASSERT_TRUE(waitForQuoteRequest("SH600000"));
+
+    QTest::mousePress(pages, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseMove(pages, QPoint(200, 300));
+    QTest::mouseMove(pages, QPoint(100, 300)); // 200 points: past half a page
+    EXPECT_EQ(pager->currentStockDetailVC(), second);
+    EXPECT_EQ(second->sCode(), "SH600009");
+    EXPECT_FALSE(first->isQuoteBound());
+    QTest::mouseMove(pages, QPoint(250, 300));
+    QTest::mouseRelease(pages, Qt::LeftButton, {}, QPoint(250, 300));
+    EXPECT_EQ(pages->contentOffset(), QPointF(0, 0));
+    EXPECT_EQ(pager->currentStockDetailVC(), first) << "loaded again";
+    EXPECT_TRUE(first->isRefreshPending());
+    EXPECT_FALSE(second->isRefreshPending());
+    EXPECT_EQ(pager->titleView()->titleLabel()->text(), "--") << "until the page's next quote";
+    EXPECT_EQ(pageIndexes(*pager), (QList<qint64>{0, 1, 2})) << "three stocks: pages never move";
+}
+
+TEST_F(StockPagerTest, CodeLineByElementKind)
+{
+    struct Case {
+        const char *name;
+        int type;
+        QString code;
+        QString wantCode;
+        QString wantName;
+    };
+    const Case cases[] = {
+        {"a Shanghai code loses its market", 1, "SH600000", "600000", "浦发"},
+        {"a Shenzhen code too", 1, "SZ399006", "399006", "浦发"},
+        {"a Hong Kong index shows whole", 1, "HKHSI", "HKHSI", "浦发"},
+        {"a US index shows whole", 1, "IXDJIA", "IXDJIA", "浦发"},
+        {"another kind gives no name and no code", 7, "SH600000", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVNGatewayStockModel record;
+        record.setObj(c.code);
+        record.setZhongWenJianCheng(QStringLiteral("浦发"));
+        std::unique_ptr<QVNScrollStocksDetailVC> pager(pagerOver({QVariant::fromValue(record)}, 0, c.type));
+        pager->view();
+        EXPECT_EQ(pager->titleView()->codeLabel()->text(), c.wantCode);
+        EXPECT_EQ(pager->currentStockDetailVC()->sName(), c.wantName);
+        EXPECT_EQ(pager->scrollView()->contentSize().width(), kW) << "one page: nothing to swipe";
+    }
+}
+
+TEST_F(StockPagerTest, NoSwipeWhileTheCurrentPagesCrosshairShows)
+{
+    auto *pager = pagerOver(portifolioList(3), 0);
+    show(pager);
+    QVNStockDetailViewController *first = pageAt(*pager, 0);
+    QVNMLineView *intraday = first->allLineView()->mLineView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return intraday->drawing().drawn; }, kScreenWaitMs));
+    intraday->touchTracker()->send(ui::Touch::Phase::Began, intraday->MinuteRect().center());
+    ASSERT_TRUE(first->allLineView()->showCursor());
+    EXPECT_FALSE(pager->canScroll());
+    EXPECT_FALSE(first->tableView()->isScrollEnabled());
+    ui::ScrollView *pages = pager->scrollView();
+    QTest::mousePress(pages, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseMove(pages, QPoint(150, 300));
+    QTest::mouseMove(pages, QPoint(50, 300));
+    QTest::mouseRelease(pages, Qt::LeftButton, {}, QPoint(50, 300));
+    EXPECT_EQ(pages->contentOffset(), QPointF(0, 0));
+    EXPECT_EQ(pager->currentStockDetailVC(), first);
+
+    intraday->touchTracker()->send(ui::Touch::Phase::Ended, QPointF());
+    EXPECT_TRUE(pager->canScroll());
+    EXPECT_TRUE(first->tableView()->isScrollEnabled());
+}
+
+TEST_F(StockPagerTest, TheTitleWatchListButtonAndMarginIconFollowTheCurrentPage)
+{
+    auto *pager = pagerOver(portifolioList(3), 0);
+    show(pager);
+    const QString name = fullRecord("SH600000").value("ZhongWenJianCheng").toString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pager->titleView()->titleLabel()->text() == name; }, kScreenWaitMs));
+    EXPECT_NE(pager->titleView()->zuiXinLabel()->text(), "-- -- --");
+    EXPECT_TRUE(pager->titleView()->showsRzrqButton()) << "SH600000 is open for margin trading";
+    ASSERT_NE(pager->rightTitleImageButton(), nullptr) << "the page's 自选 button is in the pager's bar";
+    EXPECT_EQ(pager->navigationItem()->titleView(), pager->titleView());
+    saveScreenshot(_window.get(), "stockdetail-pager");
+
+    pager->titleView()->sendActionsForTap();
+    ASSERT_NE(pager->rzrqDetailView(), nullptr);
+    EXPECT_EQ(pager->rzrqDetailView()->sCode, "SH600000");
+
+    // The title's second line follows the current page's table.
+    pager->currentStockDetailVC()->tableView()->setContentOffset(QPointF(0, 200));
+    EXPECT_EQ(pager->titleView()->titleScrollView()->contentOffset(), QPointF(0, 22));
+
+    pager->scrollView()->setContentOffset(QPointF(2 * kW, 0));
+    const QString third = fullRecord("SH600006").value("ZhongWenJianCheng").toString();
+    ASSERT_FALSE(third.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pager->titleView()->titleLabel()->text() == third; }, kScreenWaitMs));
+    EXPECT_FALSE(pager->titleView()->showsRzrqButton());
+    pager->titleView()->sendActionsForTap();
+    EXPECT_EQ(pager->rzrqDetailView()->sCode, "SH600000") << "the hidden icon opens nothing";
+}
+
+TEST_F(StockPagerTest, ShownAgainTheCurrentPageAsksAgain)
+{
+    auto *root = new ui::ViewController();
+    ui::NavigationController *nav = show(root);
+    auto *pager = pagerOver(portifolioList(3), 1);
+    nav->pushViewController(pager, false);
+    ASSERT_TRUE(waitForQuoteRequest("SH600009"));
+    QVNStockDetailViewController *current = pager->currentStockDetailVC();
+
+    gateway().clearLog();
+    nav->pushViewController(new ui::ViewController(), false);
+    EXPECT_FALSE(current->isQuoteBound()) << "covered, the page takes no quotes";
+    EXPECT_TRUE(waitForFrame("/cancel?qid=17"));
+
+    gateway().clearLog();
+    nav->popViewControllerAnimated(false);
+    EXPECT_TRUE(waitForQuoteRequest("SH600009"));
+    EXPECT_TRUE(current->isQuoteBound());
+
+    QPointer<QVNScrollStocksDetailVC> gone(pager);
+    gateway().clearLog();
+    nav->popViewControllerAnimated(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, kScreenWaitMs));
+    EXPECT_TRUE(waitForFrame("/cancel?qid=17")) << "the pager that goes away cancels what its page owned";
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+// The stock screen against the local gateway: when it asks, what it shows from the
+// live quote, its title, margin icon and quote panel, and what it lets go of.
+#include "Classes/StockDetail/QVNStockDetailViewController.h"
+
+#include "Classes/QuoteCharts/QVNAllLineView.h"
+#include "Classes/StockDetail/QVNStockDetailHeadView.h"
+#include "Classes/StockDetail/QVNStockDetailMoreView.h"
+#include "Classes/StockDetail/QVNStockDetailViewModel.h"
+#include "Classes/StockDetail/StockDetailStyle.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/TableView.h"
+#include "tests/Classes/StockDetail/StockScreenTestSupport.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QPointer>
+
+namespace {
+
+using namespace qmtest;
+namespace st = stockdetail::style;
+
+const QString kStock = QStringLiteral("SH600000"); // open for margin trading on the gateway
+
+class StockScreenTest : public ScreenTest {
+protected:
+    QVNStockDetailViewController *stockScreen(const QString &code, const QString &name = QStringLiteral("开盘名"),
+                                              int marketType = 0)
+    {
+        auto *screen = new QVNStockDetailViewController();
+        screen->setSCode(code);
+        screen->setSName(name);
+        screen->setMarketType(marketType);
+        return screen;
+    }
+
+    // Opens a stock screen as the root of a stack and waits for its first quote.
+    QVNStockDetailViewController *openShowingQuote(const QString &code, int marketType = 0)
+    {
+        QVNStockDetailViewController *screen = stockScreen(code, QStringLiteral("开盘名"), marketType);
+        show(screen);
+        const QString name = fullRecord(code).value("ZhongWenJianCheng").toString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return screen->titleView()->titleLabel()->text() == name; }, kScreenWaitMs));
+        return screen;
+    }
+};
+
+TEST_F(StockScreenTest, AsksNothingForHalfASecondThenCancelsTwiceAndAsksForQuoteAndCharts)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QVNStockDetailViewController *screen = stockScreen(kStock);
+    show(screen);
+    EXPECT_TRUE(screen->isRefreshPending());
+    EXPECT_TRUE(gateway().wsFrames().isEmpty());
+
+    ASSERT_TRUE(waitForQuoteRequest(kStock));
+    EXPECT_GE(clock.elapsed(), 450);
+    const QStringList frames = gateway().wsFrames();
+    ASSERT_GE(frames.size(), 3);
+    EXPECT_EQ(frames.mid(0, 2), (QStringList{"/cancel?qid=17", "/cancel?qid=17"}));
+    EXPECT_TRUE(isQuoteRequest(frames.at(2), kStock));
+    EXPECT_TRUE(waitForFrame("/quote/min?obj=SH600000&sub=0&qid=27")) << "the intraday chart asks too";
+    EXPECT_TRUE(QVNQuoteSubscriptionOwner::isOwner(screen));
+    EXPECT_TRUE(screen->isQuoteBound());
+}
+
+TEST_F(StockScreenTest, LeavingWithinHalfASecondAsksNothingAtAll)
+{
+    auto *root = new ui::ViewController();
+    ui::NavigationController *nav = show(root);
+    QPointer<QVNStockDetailViewController> screen = stockScreen(kStock);
+    nav->pushViewController(screen, false);
+    ASSERT_TRUE(screen->isRefreshPending());
+    nav->pushViewController(new ui::ViewController(), false); // covered at once
+    EXPECT_FALSE(screen->isRefreshPending());
+    waitPast(700);
+    EXPECT_EQ(gateway().wsFrames(), QStringList{"/cancel?qid=99"});
+}
+
+TEST_F(StockScreenTest, TitleShowsDashesUntilTheFirstQuoteThenTheQuotesName)
+{
+    QVNStockDetailViewController *screen = stockScreen(kStock, QStringLiteral("开盘名"));
+    show(screen);
+    EXPECT_EQ(screen->titleView()->titleLabel()->text(), "--") << "whatever name the opener passed";
+    EXPECT_EQ(screen->titleView()->codeLabel()->text(), "600000");
+    EXPECT_EQ(screen->titleView()->zuiXinLabel()->text(), "-- -- --");
+    const QString name = fullRecord(kStock).value("ZhongWenJianCheng").toString();
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->titleView()->titleLabel()->text() == name; }, kScreenWaitMs));
+    EXPECT_EQ(screen->sName(), name);
+    saveScreenshot(_window.get(), "stockdetail-stock-screen");
+}
+
+TEST_F(StockScreenTest, PriceLineByDirection)
+{
+    for (int i = 0; i < 30; ++i)
+        gateway().tick();
+    struct Case {
+        const char *name;
+        QString code;
+        QColor color;
+    };
+    const Case cases[] = {
+        {"a rise is red with a plus", stockWhere([](double c) { return c > 0; }), st::kRise},
+        {"a fall is green", stockWhere([](double c) { return c < 0; }), st::kFall},
+        {"unchanged is an empty grey line", gw::MarketData::flatStockCode(), st::kFlat},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.code.isEmpty());
+        QVNStockDetailViewController *screen = openShowingQuote(c.code);
+        const QJsonObject r = fullRecord(c.code);
+        const double change = r.value("ZhangDie").toDouble();
+        QString want;
+        if (change > 0)
+            want = QString::asprintf("%0.2f +%0.2f %0.2f%%", r.value("ZuiXinJia").toDouble(), change,
+                                     r.value("ZhangFu").toDouble());
+        else if (change < 0)
+            want = QString::asprintf("%0.2f %0.2f %0.2f%%", r.value("ZuiXinJia").toDouble(), change,
+                                     r.value("ZhangFu").toDouble());
+        EXPECT_EQ(screen->titleView()->zuiXinLabel()->text(), want);
+        EXPECT_EQ(screen->titleView()->zuiXinLabel()->textColor(), c.color);
+        if (change > 0)
+            EXPECT_TRUE(want.contains(" +"));
+    }
+}
+
+TEST_F(StockScreenTest, MarginIconAndPopupOnlyForAMarginableStock)
+{
+    QVNStockDetailViewController *screen = openShowingQuote(kStock);
+    EXPECT_TRUE(screen->titleView()->showsRzrqButton());
+    screen->titleView()->sendActionsForTap();
+    ASSERT_NE(screen->rzrqDetailView(), nullptr);
+    EXPECT_FALSE(screen->rzrqDetailView()->isHidden());
+    EXPECT_EQ(screen->rzrqDetailView()->sCode, kStock);
+    EXPECT_EQ(screen->rzrqDetailView()->sName, screen->sName());
+
+    QVNStockDetailViewController *plain = openShowingQuote(gw::MarketData::flatStockCode());
+    EXPECT_FALSE(plain->titleView()->showsRzrqButton());
+    plain->titleView()->sendActionsForTap();
+    EXPECT_EQ(plain->rzrqDetailView(), nullptr) << "with the icon hidden the title opens nothing";
+}
+
+TEST_F(StockScreenTest, AQuoteOfAnotherCodeChangesNothing)
+{
+    QVNStockDetailViewController *screen = openShowingQuote(kStock);
+    const QString name = screen->titleView()->titleLabel()->text();
+    const QString price = screen->headView()->curPrice()->text();
+    const QString line = screen->titleView()->zuiXinLabel()->text();
+
+    // Another screen takes request 17 over for its own stock while this one still listens.
+    QVNStockDetailViewModel other;
+    bool otherArrived = false;
+    rx::Disposable watch = other.getAllStockInfoSignal().subscribe([&](const QVNWebSocketMessage &m) {
+        const auto &records = m.data().RepDataStkData;
+        otherArrived = otherArrived || (!records.isEmpty() && records.first().Obj() == "SZ000001");
+    });
+    other.getAllStockInfoByCode(QStringLiteral("SZ000001"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return otherArrived; }, kScreenWaitMs));
+    watch.dispose();
+    EXPECT_EQ(screen->titleView()->titleLabel()->text(), name);
+    EXPECT_EQ(screen->sName(), name);
+    EXPECT_EQ(screen->headView()->curPrice()->text(), price);
+    EXPECT_EQ(screen->titleView()->zuiXinLabel()->text(), line);
+}
+
+TEST_F(StockScreenTest, GlobalMarketAsksForQuoteAndChartsOnlyAndHasNoWatchListButton)
+{
+    QVNStockDetailViewController *screen = openShowingQuote(kStock, 1);
+    EXPECT_EQ(screen->navigationItem()->rightBarButtonItem(), nullptr) << "no 自选 button";
+    EXPECT_EQ(screen->rightTitleImageButton(), nullptr);
+    EXPECT_TRUE(screen->headView()->moreButton()->isHidden());
+    EXPECT_EQ(screen->tableView()->numberOfSections(), 1);
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0) << "the header only";
+    for (const QString &frame : gateway().wsFrames()) {
+        EXPECT_FALSE(frame.startsWith("/news") || frame.startsWith("/announcemt") || frame.startsWith("/forecasts"))
+            << frame.toStdString();
+    }
+    EXPECT_TRUE(gateway().requests().isEmpty()) << "no list or F10 requests";
+}
+
+TEST_F(StockScreenTest, TheTitlesSecondLineShowsThePriceOncePastTheHeader)
+{
+    QVNStockDetailViewController *screen = openShowingQuote(kStock);
+    ui::ScrollView *rows = screen->titleView()->titleScrollView();
+    ui::TableView *table = screen->tableView();
+    const qreal header = qreal(float(93) / 667.0f * 667.0f);
+    table->setContentOffset(QPointF(0, header + 1));
+    EXPECT_EQ(rows->contentOffset(), QPointF(0, 22));
+    table->setContentOffset(QPointF(0, header));
+    EXPECT_EQ(rows->contentOffset(), QPointF(0, 0)) << "at the header's height the code shows again";
+}
+
+TEST_F(StockScreenTest, MorePanelLiesOverTheStackWithTheLatestQuote)
+{
+    QVNStockDetailViewController *screen = openShowingQuote(kStock);
+    ui::NavigationController *nav = screen->navigationController();
+    screen->headView()->moreButton()->sendActionsForTap();
+    QVNStockDetailMoreView *panel = screen->moreView();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(nav->overlayViews(), QList<ui::View *>{panel});
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(panel->frame(), QRectF(0, 0, 375, 667)) << "bar included";
+    EXPECT_FALSE(panel->zongShiZhi()->text().isEmpty()) << "filled while hidden";
+}
+
+TEST_F(StockScreenTest, LeavingCancelsTheQuoteOnlyWhileItOwnsIt)
+{
+    auto *root = new ui::ViewController();
+    ui::NavigationController *nav = show(root);
+    QPointer<QVNStockDetailViewController> first = stockScreen(kStock);
+    nav->pushViewController(first, false);
+    ASSERT_TRUE(waitForQuoteRequest(kStock));
+    ASSERT_TRUE(QVNQuoteSubscriptionOwner::isOwner(first));
+
+    // Covered while it owns request 17: it cancels and stops taking quotes.
+    gateway().clearLog();
+    QPointer<QVNStockDetailViewController> second = stockScreen(QStringLiteral("SZ000001"));
+    nav->pushViewController(second, false);
+    EXPECT_FALSE(first->isQuoteBound());
+    EXPECT_TRUE(waitForFrame("/cancel?qid=17"));
+    ASSERT_TRUE(waitForQuoteRequest(QStringLiteral("SZ000001")));
+
+    // Back to the first: it asks again once shown; the second, gone, cancelled what it owned.
+    gateway().clearLog();
+    nav->popViewControllerAnimated(false);
+    EXPECT_TRUE(waitForFrame("/cancel?qid=17"));
+    ASSERT_TRUE(waitForQuoteRequest(kStock));
+    EXPECT_TRUE(first->isQuoteBound());
+
+    // Someone else asked last: leaving and going away send no cancel.
+    QVNStockDetailViewModel other;
+    QVNQuoteSubscriptionOwner::claim(_window.get());
+    other.getAllStockInfoByCode(QStringLiteral("SZ000002"));
+    ASSERT_TRUE(waitForQuoteRequest(QStringLiteral("SZ000002")));
+    gateway().clearLog();
+    nav->popViewControllerAnimated(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, kScreenWaitMs));
+    waitPast(0);
+    EXPECT_EQ(quoteCancels(), 0);
+}
+
+TEST_F(StockScreenTest, AfterAMemoryWarningTheQuoteComesBackOnTheMainThread)
+{
+    QVNStockDetailViewController *screen = openShowingQuote(kStock);
+    ui::Application::sharedApplication().sendMemoryWarning();
+    EXPECT_FALSE(screen->isQuoteBound());
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isQuoteBound(); }, kScreenWaitMs));
+    EXPECT_GE(clock.elapsed(), 900);
+
+    // Bound again, it shows the next push.
+    screen->titleView()->titleLabel()->setText("x");
+    gateway().tick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->titleView()->titleLabel()->text() != "x"; }, kScreenWaitMs));
+}
+
+} // namespace

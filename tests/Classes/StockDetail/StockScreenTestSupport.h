@@ -1,0 +1,114 @@
+#pragma once
+
+#include "Classes/Core/RealTime/QVNWebSocketManager.h"
+#include "Classes/StockDetail/QVNQuoteSubscriptionOwner.h"
+#include "Classes/WatchList/QVNPortifolioViewModel.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
+#include "Resources/Resources.h"
+#include "tests/Classes/QuoteCharts/ChartTestSupport.h"
+#include "tools/gateway/MarketData.h"
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace qmtest {
+
+constexpr int kScreenWaitMs = 5000;
+
+// A test of screens on a shown window's navigation stack, with the market socket open
+// on the fixture's gateway.
+class ScreenTest : public ChartTest {
+protected:
+    void SetUp() override
+    {
+        ChartTest::SetUp();
+        qmres::init();
+        ASSERT_TRUE(ui::Animation::instant());
+        QVNPortifolioViewModel::resetShareViewmodel();
+        QVNQuoteSubscriptionOwner::claim(nullptr);
+        _window = std::make_unique<ui::Window>();
+    }
+
+    void TearDown() override
+    {
+        _window.reset();
+        QVNQuoteSubscriptionOwner::claim(nullptr);
+        QVNPortifolioViewModel::resetShareViewmodel();
+        ChartTest::TearDown();
+    }
+
+    // `root` on a navigation stack in a shown window; the window owns both.
+    ui::NavigationController *show(ui::ViewController *root)
+    {
+        auto *nav = new ui::NavigationController(root);
+        _window->setRootViewController(nav);
+        _window->makeKeyAndVisible();
+        return nav;
+    }
+
+    // The quote request text of `code` (request 17, with pushes).
+    static bool isQuoteRequest(const QString &frame, const QString &code)
+    {
+        return frame.startsWith(QStringLiteral("/stkdata?obj=%1&field=").arg(code))
+            && frame.endsWith(QStringLiteral("&sub=1&qid=17"));
+    }
+
+    [[nodiscard]] bool waitForQuoteRequest(const QString &code)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const QStringList frames = gateway().wsFrames();
+                return std::any_of(frames.begin(), frames.end(),
+                                   [&](const QString &f) { return isQuoteRequest(f, code); });
+            },
+            kScreenWaitMs);
+    }
+
+    // Sends `sentinel` through the market socket after `ms` and waits until the gateway
+    // has it: every frame sent before then has arrived too.
+    void waitPast(int ms, const QString &sentinel = QStringLiteral("/cancel?qid=99"))
+    {
+        QTimer::singleShot(ms, _window.get(), [sentinel] { QVNWebSocketManager::shareManager().sendData(sentinel); });
+        EXPECT_TRUE(waitForFrame(sentinel));
+    }
+
+    // A security of the gateway's whose change, after the ticks so far, satisfies `pick`.
+    QString stockWhere(const std::function<bool(double change)> &pick)
+    {
+        const gw::MarketData &market = gateway().market();
+        for (const gw::Security &security : market.securities()) {
+            if (!security.code.startsWith(QStringLiteral("SH6")) && !security.code.startsWith(QStringLiteral("SZ0")))
+                continue;
+            if (security.code == gw::MarketData::suspendedStockCode())
+                continue;
+            if (pick(market.fullRecord(security).value(QStringLiteral("ZhangDie")).toDouble()))
+                return security.code;
+        }
+        return {};
+    }
+
+    // The frames since the last clearLog() that cancel the live quote.
+    [[nodiscard]] qsizetype quoteCancels()
+    {
+        return gateway().wsFrames().count(QStringLiteral("/cancel?qid=17"));
+    }
+
+    [[nodiscard]] QJsonObject fullRecord(const QString &code)
+    {
+        const gw::Security *security = gateway().market().find(code);
+        return security ? gateway().market().fullRecord(*security) : QJsonObject{};
+    }
+
+    std::unique_ptr<ui::Window> _window;
+};
+
+} // namespace qmtest

@@ -1,0 +1,149 @@
+// The stock screen's watch-list button "自选": its image at opening and after a tap,
+// logged in or out, and what a refused change leaves behind.
+#include "Classes/StockDetail/QVNStockDetailViewController.h"
+
+#include "Classes/Core/BaseUI/QVNBaseVC.h"
+#include "Classes/Core/Network/QVNNetWorkRequest.h"
+#include "Classes/Core/Network/QVNRequestQueue.h"
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Storage/SqlManager.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "tests/Classes/StockDetail/StockScreenTestSupport.h"
+#include "tools/gateway/FavorStocks.h"
+
+namespace {
+
+using namespace qmtest;
+
+const QString kStock = QStringLiteral("SH600009");
+
+class WatchListButtonTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        SqlManager::resetShared();
+    }
+    void TearDown() override
+    {
+        SqlManager::resetShared();
+        ScreenTest::TearDown();
+    }
+
+    // The image the button shows, "" before the screen has put it up.
+    static QString buttonImage(QVNStockDetailViewController *screen)
+    {
+        ui::Button *button = screen->rightTitleImageButton();
+        if (!button)
+            return {};
+        auto *image = qobject_cast<ui::ImageView *>(button->viewWithTag(QVNBaseVC::kTitleImageImageTag));
+        auto *title = qobject_cast<ui::Label *>(button->viewWithTag(QVNBaseVC::kTitleImageLabelTag));
+        EXPECT_EQ(title ? title->text() : QString(), "自选");
+        const QString name = image ? image->image().name() : QString();
+        return name.contains("minus_1") ? QStringLiteral("minus_1.png")
+                                        : (name.contains("add_1") ? QStringLiteral("add_1.png") : name);
+    }
+
+    static bool inMap() { return QVNPortifolioViewModel::shareViewmodel().getPortiCodeMap()->contains(kStock); }
+
+    static bool inLocalTable()
+    {
+        const QList<QVNUserPortifolioModel> stocks = SqlManager::shareManager().getPortifolioStocksArray();
+        return std::any_of(stocks.begin(), stocks.end(), [](const QVNUserPortifolioModel &s) { return s.eCode == kStock; });
+    }
+
+    [[nodiscard]] bool waitForHttpIdle(const QByteArray &method)
+    {
+        const auto &queue = QVNNetWorkRequest::shareRequest().requestQueue();
+        return QTest::qWaitFor(
+            [&] {
+                const auto requests = gateway().requests();
+                const bool asked = std::any_of(requests.begin(), requests.end(), [&](const gw::LoggedRequest &r) {
+                    return r.method == method && r.path == gw::FavorStocks::kPath;
+                });
+                return asked && queue.inFlightCount() == 0 && queue.waitingCount() == 0;
+            },
+            kScreenWaitMs);
+    }
+};
+
+TEST_F(WatchListButtonTest, ImageMapAndTablesAfterATap)
+{
+    enum class Reply { Ok, OtherMessage, Error };
+    struct Case {
+        const char *name;
+        bool followed;
+        bool loggedIn;
+        Reply reply;
+        QString wantImage;
+        bool wantFollowed;
+    };
+    const Case cases[] = {
+        {"logged out, follows locally", false, false, Reply::Ok, "minus_1.png", true},
+        {"logged out, unfollows locally", true, false, Reply::Ok, "add_1.png", false},
+        {"logged in, the server adds", false, true, Reply::Ok, "minus_1.png", true},
+        {"logged in, an add answered otherwise changes nothing", false, true, Reply::OtherMessage, "add_1.png", false},
+        {"logged in, a failed add changes nothing", false, true, Reply::Error, "add_1.png", false},
+        {"logged in, the server removes", true, true, Reply::Ok, "add_1.png", false},
+        {"logged in, a removal answered otherwise changes nothing", true, true, Reply::OtherMessage, "minus_1.png", true},
+        {"logged in, a failed removal changes nothing", true, true, Reply::Error, "minus_1.png", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVNPortifolioViewModel::resetShareViewmodel();
+        gw::FavorStocks &server = gateway().favorStocks();
+        server.setFailStatus(0);
+        server.setReplyMessage("ok");
+        server.setCodes(c.loggedIn && c.followed ? QStringList{kStock} : QStringList{});
+        SqlManager::shareManager().deletePortifolioStock(kStock);
+        if (!c.loggedIn && c.followed) {
+            QVNSearchStockModel stock;
+            stock.DaiMa = kStock;
+            stock.MingCheng = QStringLiteral("本地名");
+            SqlManager::shareManager().savePortifolioStocks(stock);
+        }
+        CustomUserDefault::setLoginToken(c.loggedIn ? gateway().issueLoginToken() : QString());
+
+        auto *screen = new QVNStockDetailViewController();
+        screen->setSCode(kStock);
+        show(screen);
+        // An empty shared map: the screen loads the list first, then marks a followed stock.
+        const QString opening = c.followed ? "minus_1.png" : "add_1.png";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return buttonImage(screen) == opening; }, kScreenWaitMs));
+        if (c.followed)
+            ASSERT_TRUE(inMap());
+
+        server.setFailStatus(c.reply == Reply::Error ? 500 : 0);
+        server.setReplyMessage(c.reply == Reply::OtherMessage ? "stockLimit" : "ok");
+        gateway().clearLog();
+        screen->rightTitleImageButton()->sendActionsForTap();
+        if (c.loggedIn)
+            ASSERT_TRUE(waitForHttpIdle(c.followed ? "DELETE" : "POST"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return buttonImage(screen) == c.wantImage; }, kScreenWaitMs));
+        EXPECT_EQ(buttonImage(screen), c.wantImage);
+        EXPECT_EQ(inMap(), c.wantFollowed);
+        if (c.loggedIn) {
+            server.setFailStatus(0);
+            EXPECT_EQ(server.codes().contains(kStock), c.wantFollowed);
+            EXPECT_FALSE(inLocalTable()) << "logged in, the local table is not touched";
+        } else {
+            EXPECT_EQ(inLocalTable(), c.wantFollowed);
+        }
+    }
+}
+
+TEST_F(WatchListButtonTest, GlobalMarketScreensHaveNoButtonAndIgnoreTheTap)
+{
+    auto *screen = new QVNStockDetailViewController();
+    screen->setSCode(kStock);
+    screen->setMarketType(1);
+    show(screen);
+    ASSERT_TRUE(waitForQuoteRequest(kStock));
+    EXPECT_EQ(screen->rightTitleImageButton(), nullptr);
+    screen->rightButtonClick(nullptr);
+    EXPECT_FALSE(inMap());
+    EXPECT_FALSE(inLocalTable());
+}
+
+} // namespace
