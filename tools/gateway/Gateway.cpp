@@ -2,11 +2,13 @@
 
 #include "tools/gateway/ChartRoutes.h"
 #include "tools/gateway/DocumentRoutes.h"
+#include "tools/gateway/F10Routes.h"
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/HttpConnection.h"
 #include "tools/gateway/MakerRoutes.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/MarketRoutes.h"
+#include "tools/gateway/MonitorRoutes.h"
 #include "tools/gateway/PushChannel.h"
 #include "tools/gateway/StockDetailRoutes.h"
 #include "tools/gateway/WsSession.h"
@@ -77,6 +79,8 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     installMarketRoutes(*this);
     installChartRoutes(*this);
     installMakerRoutes(*this);
+    installF10Routes(*this);
+    installMonitorRoutes(*this);
     installStockDetailRoutes(*this);
     _favorStocks = std::make_unique<FavorStocks>(*this);
     installDocumentRoutes(*this);

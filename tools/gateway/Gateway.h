@@ -139,6 +139,10 @@ public:
     // The next WebSocket request for the market path `path` is answered with this
     // "Data", once, whatever it asked.
     void setNextMarketData(const QString &path, const QJsonObject &data);
+    // Every request of this F10 path ("/f10/gdjc/sdgd") fails with 500 until
+    // another path (or a null text) is set.
+    void setFailingF10Path(const QString &path) { _failingF10Path = path; }
+    QString failingF10Path() const { return _failingF10Path; }
 
 signals:
     void requestReceived(const gw::LoggedRequest &request);
@@ -210,6 +214,7 @@ private:
     Fault _fault = Fault::None;
     int _delayMs = 0;
     int _marketHandshakeStatus = 0;
+    QString _failingF10Path;
     QTcpSocket *_acceptStall = nullptr;  // fills the backlog while accepting is stalled
 };
 

@@ -184,3 +184,8 @@ qint64 getLongLongAtIndex(const QVariantList &array, int index)
 {
     return integerAt(array, index);
 }
+
+float floatValueOfText(const QString &text)
+{
+    return float(doubleFromText(text));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonArray>
+#include <QString>
 #include <QVariantList>
 
 // Bounds-safe reads of numbers from vendor arrays by position. An index outside the
@@ -15,3 +16,7 @@
 [[nodiscard]] qint64 getIntegerAtIndex(const QVariantList &array, int index);
 [[nodiscard]] double getDoubleAtIndex(const QVariantList &array, int index);
 [[nodiscard]] qint64 getLongLongAtIndex(const QVariantList &array, int index);
+
+// The leading number of a text as the platform's floatValue read it, in single
+// precision: "12.5" reads 12.5, "-3abc" reads -3, "abc", an empty or a null text 0.
+[[nodiscard]] float floatValueOfText(const QString &text);

@@ -236,6 +236,20 @@ TEST(NumberGetter, VariantListsReadTheSameWay)
     EXPECT_EQ(getIntegerAtIndex(QVariantList(), 0), 0);
 }
 
+TEST(NumberGetter, TextsReadTheirLeadingNumberInSinglePrecision)
+{
+    struct Case {
+        const char *text;
+        float value;
+    };
+    const Case cases[] = {{"12.5", 12.5f}, {" -3abc", -3.0f}, {"9999.99", 9999.99f}, {"abc", 0.0f}, {"", 0.0f}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(floatValueOfText(QString::fromUtf8(c.text)), c.value);
+    }
+    EXPECT_EQ(floatValueOfText(QString()), 0.0f);
+}
+
 TEST(UIImageColor, SolidImages)
 {
     const ui::Image dot = imageWithColor(QColor(40, 40, 40));

@@ -1,0 +1,64 @@
+#include "tools/gateway/MonitorRoutes.h"
+
+#include "tools/gateway/Gateway.h"
+#include "tools/gateway/MarketData.h"
+
+#include <QJsonArray>
+
+namespace gw {
+namespace {
+
+constexpr int kNotFound = 404;
+
+const QString kPrefix = QStringLiteral("/main/stocks/");
+const QString kSuffix = QStringLiteral("/abnormal");
+
+// Two posts a day apart from the vendor's news, so that a merged list interleaves.
+QJsonArray posts(const Gateway &gateway, const Security &s)
+{
+    struct Post { const char *date; const char16_t *title; const char16_t *source; };
+    const Post list[] = {
+        {"20250301120000", u"%1盘中异动：成交额放大", u"证券时报"},
+        {"20250227080000", u"%1获机构调研", u"上海证券报"},
+    };
+    QJsonArray payload;
+    int n = 0;
+    for (const Post &post : list) {
+        payload.append(QJsonObject{
+            {QStringLiteral("title"), QString::fromUtf16(post.title).arg(s.name)},
+            {QStringLiteral("date"), QString::fromLatin1(post.date)},
+            {QStringLiteral("source"), QString::fromUtf16(post.source)},
+            {QStringLiteral("context"), gateway.baseUrl() + QStringLiteral("/m/page?post=%1-%2").arg(s.code).arg(++n)},
+        });
+    }
+    return payload;
+}
+
+} // namespace
+
+namespace monitor {
+
+const QString &noPayloadCode()
+{
+    static const QString code = QStringLiteral("SZ000003");
+    return code;
+}
+
+} // namespace monitor
+
+void installMonitorRoutes(Gateway &gateway)
+{
+    Gateway *g = &gateway;
+    gateway.route("GET", kPrefix + QLatin1Char('*'), [g](const Request &request) {
+        if (!request.path.endsWith(kSuffix))
+            return Reply::error(kNotFound, QStringLiteral("notFound"));
+        const QString code = request.path.mid(kPrefix.size(), request.path.size() - kPrefix.size() - kSuffix.size());
+        const Security *s = g->market().find(code);
+        const bool news = request.queryValue(QStringLiteral("sourceType")) == QLatin1String("0");
+        if (!s || s->index || !news || code == monitor::noPayloadCode())
+            return Reply::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("ok")}});
+        return Reply::envelope(posts(*g, *s));
+    });
+}
+
+} // namespace gw
