@@ -242,7 +242,19 @@ TEST_F(StockTabsTest, AFailedOrEmptySourceLeavesTheOtherAloneInItsOwnOrder)
     ASSERT_TRUE(QTest::qWaitFor([&] { return section->newsDataSource().size() == 2; }, kScreenWaitMs));
     EXPECT_EQ(dates(section->newsDataSource()), (QStringList{"20250301120000", "20250227080000"}));
 
-    // A stock whose posts reply has no "payload": the vendor's twenty alone.
+    // An empty announcement reply gives the empty row.
+    tapTab(screen, Tab::GongGao);
+    ASSERT_EQ(rows(screen), 20);
+    gateway().setNextReply(kGongGaoPath, 200, "application/json",
+                           listBody("RepDataGongGaoXinXiOutput", kStock, QJsonArray{}));
+    section->getGongGao();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows(screen) == 1; }, kScreenWaitMs));
+    EXPECT_TRUE(section->gonggaoDataSource().isEmpty());
+    EXPECT_TRUE(qobject_cast<QVNStockDetailNoDataCell *>(
+        screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
+
+    // A stock whose posts reply has no "payload": the vendor's twenty alone (this screen
+    // replaces the first).
     QVNStockDetailViewController *quiet = open(gw::monitor::noPayloadCode(), false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return quiet->tabSection()->newsDataSource().size() == 20; }, kScreenWaitMs));
     waitPast(200);
@@ -252,11 +264,6 @@ TEST_F(StockTabsTest, AFailedOrEmptySourceLeavesTheOtherAloneInItsOwnOrder)
     std::sort(sorted.begin(), sorted.end(), std::greater<>());
     EXPECT_EQ(got, sorted) << "the gateway's own newest-first order";
 
-    // An empty announcement reply gives the empty row.
-    gateway().setNextReply(kGongGaoPath, 200, "application/json",
-                           listBody("RepDataGongGaoXinXiOutput", kStock, QJsonArray{}));
-    section->getGongGao();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return section->gonggaoDataSource().isEmpty(); }, kScreenWaitMs));
 }
 
 TEST_F(StockTabsTest, ListRowHeightsStretchTheLastRowOverFreeSpace)
@@ -341,11 +348,16 @@ TEST_F(StockTabsTest, TheFirstTabHoldsTheMonitorsHeaderRow)
     EXPECT_EQ(monitor->eCode(), kStock);
     EXPECT_EQ(monitor->myParentViewController(), screen);
     EXPECT_EQ(rows(screen), 1);
-    ui::TableViewCell *cell = screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0));
+    EXPECT_EQ(rowHeight(screen, 0), monitor->heightForHeadView());
+    // The row is as tall as the monitor's header (none yet), so the table never shows its
+    // cell: ask for it as the table would.
+    std::unique_ptr<ui::TableViewCell> cell(
+        section->cellForRow(*screen->tableView(), ui::IndexPath::forRow(0, 0)));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->reuseIdentifier(), QStringLiteral("dynamicMonitorCell"));
+    EXPECT_EQ(cell->selectionStyle(), ui::TableViewCell::SelectionStyle::None);
     EXPECT_TRUE(cell->isAncestorOf(monitor->getHeaderView()));
-    EXPECT_EQ(rowHeight(screen, 0), monitor->heightForHeadView());
+    cell.reset();
 
     // Back on tab 0 after another tab, the monitor takes the stock's name.
     tapTab(screen, Tab::XinWen);
