@@ -359,6 +359,12 @@ TEST_F(StockTabsTest, TheFirstTabHoldsTheMonitorsHeaderRow)
     EXPECT_TRUE(cell->isAncestorOf(monitor->getHeaderView()));
     cell.reset();
 
+    // The monitor's cursor holds the table still, and lets it go.
+    screen->setScrollEnable(false);
+    EXPECT_FALSE(screen->tableView()->isScrollEnabled());
+    screen->setScrollEnable(true);
+    EXPECT_TRUE(screen->tableView()->isScrollEnabled());
+
     // Back on tab 0 after another tab, the monitor takes the stock's name.
     tapTab(screen, Tab::XinWen);
     tapTab(screen, Tab::YiDong);
