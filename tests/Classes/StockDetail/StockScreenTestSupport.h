@@ -1,13 +1,15 @@
 #pragma once
 
 #include "Classes/Core/RealTime/QVNWebSocketManager.h"
+#include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/StockDetail/QVNQuoteSubscriptionOwner.h"
 #include "Classes/WatchList/QVNPortifolioViewModel.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
-#include "tests/Classes/QuoteCharts/ChartTestSupport.h"
+#include "tests/support/AppTest.h"
 #include "tools/gateway/MarketData.h"
 
 #include <QElapsedTimer>
@@ -24,13 +26,21 @@ namespace qmtest {
 
 constexpr int kScreenWaitMs = 5000;
 
-// A test of screens on a shown window's navigation stack, with the market socket open
-// on the fixture's gateway.
-class ScreenTest : public ChartTest {
+// A test of screens on a shown window's navigation stack, with the app's market socket
+// open on the fixture's gateway.
+class ScreenTest : public AppTest {
 protected:
     void SetUp() override
     {
-        ChartTest::SetUp();
+        AppTest::SetUp();
+        // A client made by an earlier test of this process knows another gateway.
+        QVNWebSocketManager::resetShareManager();
+        ui::Application::sharedApplication().setState(ui::Application::State::Active);
+        CustomUserDefault::setValue(gateway().issueAccessToken(), CustomUserDefault::kGatewayAccessTokenKey);
+        QVNWebSocketManager &client = QVNWebSocketManager::shareManager();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client.readyState() == QVNWebSocketManager::OPEN; },
+                                    kScreenWaitMs));
+        gateway().clearLog();
         qmres::init();
         ASSERT_TRUE(ui::Animation::instant());
         QVNPortifolioViewModel::resetShareViewmodel();
@@ -43,7 +53,15 @@ protected:
         _window.reset();
         QVNQuoteSubscriptionOwner::claim(nullptr);
         QVNPortifolioViewModel::resetShareViewmodel();
-        ChartTest::TearDown();
+        QVNWebSocketManager::resetShareManager();
+        ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
+        AppTest::TearDown();
+    }
+
+    // Whether the gateway has seen `frame` since the last clearLog().
+    [[nodiscard]] bool waitForFrame(const QString &frame)
+    {
+        return QTest::qWaitFor([&] { return gateway().wsFrames().contains(frame); }, kScreenWaitMs);
     }
 
     // `root` on a navigation stack in a shown window; the window owns both.
