@@ -6,6 +6,7 @@
 #include "Classes/StockDetail/QVNStockDetailHeadView.h"
 #include "Classes/StockDetail/QVNStockDetailMoreView.h"
 #include "Classes/StockDetail/QVNQuoteSubscriptionOwner.h"
+#include "Classes/StockDetail/QVNStockDetailTabSection.h"
 #include "Classes/StockDetail/QVNStockDetailViewModel.h"
 #include "Classes/StockDetail/StockScreenStyle.h"
 #include "Classes/WatchList/QVNPortifolioViewModel.h"
@@ -27,6 +28,7 @@ using stockdetail::style::kRise;
 
 QVNStockDetailViewController::QVNStockDetailViewController(QObject *parent)
     : QVNBaseStockDetailVC(parent)
+    , _tabSection(std::make_unique<QVNStockDetailTabSection>(this))
 {
 }
 
@@ -164,6 +166,7 @@ void QVNStockDetailViewController::refreshSelf()
 {
     bindSubscribers();
     setShouldShowRzrqButton(false);
+    _tabSection->refreshMonitor();
     if (marketType() == kMarketTypeAShare) {
         setWatchListImage(kAddImage);
         getPortiCodeMap();
@@ -240,7 +243,9 @@ void QVNStockDetailViewController::loadDataSource()
     QVNQuoteSubscriptionOwner::claim(this);
     _viewModel->getAllStockInfoByCode(sCode());
     _allLineView->refreshDataWithCode(sCode());
-    // The tab section's lists come with the company data; nothing more is asked yet.
+    if (marketType() != kMarketTypeAShare)
+        return;
+    _tabSection->loadDataSource();
 }
 
 void QVNStockDetailViewController::viewWillDisappear(bool animated)
@@ -268,12 +273,15 @@ void QVNStockDetailViewController::dispose()
         _allStockInfoDisposable->dispose();
         _allStockInfoDisposable.reset();
     }
+    if (_tabSection)
+        _tabSection->dispose();
 }
 
 void QVNStockDetailViewController::clearAllData()
 {
     dispose();
     dataSource().clear();
+    _tabSection->clearAllData();
     if (_headView)
         _headView->clearHeaderViewData();
     if (_allLineView)
@@ -375,4 +383,66 @@ void QVNStockDetailViewController::rightButtonClick(ui::View *)
             if (weak)
                 weak->setWatchListImage(followed ? kMinusImage : kAddImage);
         });
+}
+
+// The tab section ------------------------------------------------------------------
+
+void QVNStockDetailViewController::setScrollEnable(bool enable)
+{
+    if (myParentViewController())
+        myParentViewController()->setCanScroll(enable);
+    if (isViewLoaded())
+        tableView()->setScrollEnabled(enable);
+}
+
+void QVNStockDetailViewController::pushViewController(ui::ViewController *controller)
+{
+    ui::NavigationController *navigation =
+        myParentViewController() ? myParentViewController()->navigationController() : navigationController();
+    if (navigation)
+        navigation->pushViewController(controller, true);
+    else
+        delete controller; // nowhere to show it
+}
+
+int QVNStockDetailViewController::numberOfSectionsInTableView(ui::TableView *)
+{
+    return _tabSection->numberOfSections();
+}
+
+int QVNStockDetailViewController::numberOfRowsInSection(ui::TableView *, int)
+{
+    return _tabSection->numberOfRows();
+}
+
+ui::TableViewCell *QVNStockDetailViewController::cellForRowAtIndexPath(ui::TableView *tableView,
+                                                                       const ui::IndexPath &indexPath)
+{
+    return _tabSection->cellForRow(*tableView, indexPath);
+}
+
+qreal QVNStockDetailViewController::heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+{
+    return _tabSection->heightForRow(*tableView, indexPath);
+}
+
+qreal QVNStockDetailViewController::heightForHeaderInSection(ui::TableView *, int)
+{
+    return _tabSection->heightForHeader();
+}
+
+ui::View *QVNStockDetailViewController::viewForHeaderInSection(ui::TableView *, int)
+{
+    return _tabSection->viewForHeader();
+}
+
+void QVNStockDetailViewController::willDisplayCell(ui::TableView *tableView, ui::TableViewCell *cell,
+                                                   const ui::IndexPath &indexPath)
+{
+    _tabSection->willDisplayCell(*tableView, cell, indexPath);
+}
+
+void QVNStockDetailViewController::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+{
+    _tabSection->didSelectRow(*tableView, indexPath);
 }

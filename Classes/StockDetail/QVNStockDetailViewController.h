@@ -16,6 +16,7 @@
 #include <optional>
 
 class QVNScrollStocksDetailVC;
+class QVNStockDetailTabSection;
 class QVNStockDetailViewModel;
 class QVNWebSocketMessage;
 
@@ -67,6 +68,23 @@ public:
     [[nodiscard]] bool isQuoteBound() const { return _allStockInfoDisposable.has_value(); }
     [[nodiscard]] bool isRefreshPending() const { return _refreshTimer && _refreshTimer->isActive(); }
 
+    // The tab section below the charts (A-share screens): tab bar, lists, monitor, F10.
+    [[nodiscard]] QVNStockDetailTabSection *tabSection() const { return _tabSection.get(); }
+    // The embedded monitor's calls: table (and, when hosted, pager) scrolling while its
+    // chart shows a cursor; a screen it opens, on the pager's stack when hosted.
+    void setScrollEnable(bool enable);
+    void pushViewController(ui::ViewController *controller);
+
+    // The table: the tab section's rows.
+    int numberOfSectionsInTableView(ui::TableView *tableView) override;
+    int numberOfRowsInSection(ui::TableView *tableView, int section) override;
+    ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForHeaderInSection(ui::TableView *tableView, int section) override;
+    ui::View *viewForHeaderInSection(ui::TableView *tableView, int section) override;
+    void willDisplayCell(ui::TableView *tableView, ui::TableViewCell *cell, const ui::IndexPath &indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+
 protected:
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
@@ -98,5 +116,6 @@ private:
     QPointer<QTimer> _refreshTimer;
     std::optional<QVNGatewayStockModel> _lastQuote;
     std::optional<rx::Disposable> _allStockInfoDisposable;
+    std::unique_ptr<QVNStockDetailTabSection> _tabSection;
     rx::CompositeDisposable _disposables; // keep last: stops callbacks first
 };

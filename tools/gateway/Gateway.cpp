@@ -281,6 +281,24 @@ void Gateway::setNextReply(const QString &path, int status, const QByteArray &co
     _nextReplies.insert(path, reply);
 }
 
+void Gateway::setPathDelay(const QString &pathPrefix, int ms)
+{
+    if (ms > 0)
+        _pathDelays.insert(pathPrefix, ms);
+    else
+        _pathDelays.remove(pathPrefix);
+}
+
+int Gateway::pathDelay(const QString &path) const
+{
+    int delay = 0;
+    for (auto it = _pathDelays.cbegin(); it != _pathDelays.cend(); ++it) {
+        if (path.startsWith(it.key()))
+            delay = qMax(delay, it.value());
+    }
+    return delay;
+}
+
 void Gateway::setNextMarketData(const QString &path, const QJsonObject &data)
 {
     _nextMarketData.insert(path, data);

@@ -117,6 +117,11 @@ public:
     // Holds back every HTTP reply and WebSocket reply by `ms` milliseconds.
     void setDelay(int ms) { _delayMs = qMax(0, ms); }
     int delay() const { return _delayMs; }
+    // Holds back the HTTP replies of paths starting with `pathPrefix` by `ms`
+    // milliseconds (0 lets them go at once again), so that one reply of a pair
+    // arrives after the other.
+    void setPathDelay(const QString &pathPrefix, int ms);
+    int pathDelay(const QString &path) const;
     void closeAllSockets();
     // Drops the market-data WebSocket connections without a closing handshake.
     void dropMarketSockets();
@@ -213,6 +218,7 @@ private:
 
     Fault _fault = Fault::None;
     int _delayMs = 0;
+    QHash<QString, int> _pathDelays;
     int _marketHandshakeStatus = 0;
     QString _failingF10Path;
     QTcpSocket *_acceptStall = nullptr;  // fills the backlog while accepting is stalled

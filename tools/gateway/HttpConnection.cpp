@@ -135,7 +135,7 @@ void HttpConnection::dispatch()
     _gateway->httpStarted();
     const Reply reply = _gateway->handleHttp(request);
     const bool keepAlive = _head.keepAlive;
-    const int delay = qMax(_gateway->delay(), reply.delayMs);
+    const int delay = qMax(qMax(_gateway->delay(), reply.delayMs), _gateway->pathDelay(request.path));
     if (delay > 0) {
         QTimer::singleShot(delay, this, [this, reply, keepAlive] { respond(reply, keepAlive); });
         return;

@@ -173,8 +173,7 @@ TEST_F(StockScreenTest, GlobalMarketAsksForQuoteAndChartsOnlyAndHasNoWatchListBu
     EXPECT_EQ(screen->navigationItem()->rightBarButtonItem(), nullptr) << "no 自选 button";
     EXPECT_EQ(screen->rightTitleImageButton(), nullptr);
     EXPECT_TRUE(screen->headView()->moreButton()->isHidden());
-    EXPECT_EQ(screen->tableView()->numberOfSections(), 1);
-    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0) << "the header only";
+    EXPECT_EQ(screen->tableView()->numberOfSections(), 0) << "no tab section: the header only";
     for (const QString &frame : gateway().wsFrames()) {
         EXPECT_FALSE(frame.startsWith("/news") || frame.startsWith("/announcemt") || frame.startsWith("/forecasts"))
             << frame.toStdString();
