@@ -158,13 +158,10 @@ void QVNIndexDetailVC::bindSubscribers()
 
 void QVNIndexDetailVC::showQuote(const QVNWebSocketMessage &message)
 {
-    const QList<QVNGatewayStockModel> &records = message.data().RepDataStkData;
-    if (records.isEmpty())
+    const std::optional<QVNGatewayStockModel> quote = QVNStockDetailViewModel::quoteOf(message, _sCode);
+    if (!quote)
         return;
-    const QVNGatewayStockModel &record = records.first();
-    // Request 17 is shared with the stock screens: only this index's quote is shown.
-    if (record.Obj() != _sCode)
-        return;
+    const QVNGatewayStockModel &record = *quote;
     _lastQuote = record;
     _headView->configHeadView(record);
     if (_moreView)

@@ -3,6 +3,7 @@
 #include "Classes/Component/QVNStockShareView.h"
 #include "Classes/Core/BaseUI/QVNBaseWebViewController.h"
 #include "Classes/Core/RealTime/QVNGatewayStockNewsModel.h"
+#include "Classes/StockDetail/QVNPdfView.h"
 
 #include <QPointer>
 #include <QString>
@@ -11,7 +12,6 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QVNPdfView;
 
 namespace ui {
 class View;

@@ -189,13 +189,10 @@ void QVNStockDetailViewController::bindSubscribers()
 
 void QVNStockDetailViewController::showQuote(const QVNWebSocketMessage &message)
 {
-    const QList<QVNGatewayStockModel> &records = message.data().RepDataStkData;
-    if (records.isEmpty())
+    const std::optional<QVNGatewayStockModel> quote = QVNStockDetailViewModel::quoteOf(message, sCode());
+    if (!quote)
         return;
-    const QVNGatewayStockModel &record = records.first();
-    // Request 17 is shared by every stock screen: another screen's stock is not ours to show.
-    if (record.Obj() != sCode())
-        return;
+    const QVNGatewayStockModel &record = *quote;
     _lastQuote = record;
 
     setSName(record.ZhongWenJianCheng());

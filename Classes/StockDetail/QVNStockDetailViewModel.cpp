@@ -138,3 +138,12 @@ rx::Signal<QVNWebSocketMessage> QVNStockDetailViewModel::getStockYanBaoSignal() 
 {
     return QVNWebSocketManager::shareManager().callBackYanBao();
 }
+
+std::optional<QVNGatewayStockModel> QVNStockDetailViewModel::quoteOf(const QVNWebSocketMessage &message,
+                                                                    const QString &code)
+{
+    const QList<QVNGatewayStockModel> &records = message.data().RepDataStkData;
+    if (records.isEmpty() || records.first().Obj() != code)
+        return std::nullopt;
+    return records.first();
+}

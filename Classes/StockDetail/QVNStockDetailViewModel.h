@@ -39,6 +39,11 @@ public:
     // The client's channel of request id 17: one message per reply or push, never
     // completes. Readers must check the record's "Obj": the id is shared.
     [[nodiscard]] rx::Signal<QVNWebSocketMessage> getAllStockInfoSignal() const;
+    // The quote a reply of the live-quote request carries for `code`, if any: the
+    // request is shared by every stock and index screen, so a quote of another
+    // screen's stock is not the caller's to show.
+    [[nodiscard]] static std::optional<QVNGatewayStockModel> quoteOf(const QVNWebSocketMessage &message,
+                                                                     const QString &code);
     // Cancels request id 17 only.
     void cancelAllSubscribe() const;
 
