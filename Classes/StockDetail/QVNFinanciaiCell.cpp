@@ -151,12 +151,12 @@ QVNFinanciaiCell::QVNFinanciaiCell(QWidget *parent)
 void QVNFinanciaiCell::build()
 {
     using Rows = QList<QPair<QString, std::pair<Outlet, Outlet>>>;
-    struct Spec {
+    struct Statement {
         QString title;
         Rows rows;
         void (QVNFinanciaiCell::*click)(qint64);
     };
-    const Spec specs[] = {
+    const Statement statements[] = {
         {QString::fromUtf16(zyzbOutlets().title), captions(zyzbOutlets()), &QVNFinanciaiCell::zyzbClick},
         {QString::fromUtf16(lrbOutlets().title), captions(lrbOutlets()), &QVNFinanciaiCell::lrbClick},
         {QString::fromUtf16(zcfzbOutlets().title), captions(zcfzbOutlets()), &QVNFinanciaiCell::zcfzbClick},
@@ -165,8 +165,8 @@ void QVNFinanciaiCell::build()
     const qreal w = ui::Screen::width();
     qreal top = 0;
     int section = 0;
-    for (const Spec &spec : specs) {
-        f10::style::addSectionTitle(this, top, w, spec.title);
+    for (const Statement &statement : statements) {
+        f10::style::addSectionTitle(this, top, w, statement.title);
         top += f10::style::kTitleHeight;
         QList<ui::Button *> buttons;
         const std::pair<qint64, QString> choices[] = {{kLatestTag, QStringLiteral("最近两期")},
@@ -182,12 +182,12 @@ void QVNFinanciaiCell::build()
             right -= 5;
             button->setTag(int(it->first));
             const qint64 tag = it->first;
-            const auto click = spec.click;
+            const auto click = statement.click;
             _disposables += button->clicks().subscribe([this, tag, click](const rx::Unit &) { (this->*click)(tag); });
             buttons.prepend(button);
         }
         _choices.append(buttons);
-        for (const auto &[caption, outlets] : spec.rows) {
+        for (const auto &[caption, outlets] : statement.rows) {
             const bool dateRow = caption == QLatin1String("报告期");
             const qreal height = dateRow ? f10::style::kFinanceDateRow : f10::style::kFinanceRow;
             auto *name = new ui::Label(this);
