@@ -9,6 +9,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
+#include "tests/Classes/StockDetail/StockDetailTestSupport.h"
 #include "tests/support/AppTest.h"
 #include "tools/gateway/MarketData.h"
 
@@ -24,23 +25,17 @@
 
 namespace qmtest {
 
-constexpr int kScreenWaitMs = 5000;
+constexpr int kScreenWaitMs = kStockDetailWaitMs;
 
 // A test of screens on a shown window's navigation stack, with the app's market socket
 // open on the fixture's gateway.
-class ScreenTest : public AppTest {
+class ScreenTest : public StockDetailTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        // A client made by an earlier test of this process knows another gateway.
-        QVNWebSocketManager::resetShareManager();
-        ui::Application::sharedApplication().setState(ui::Application::State::Active);
-        CustomUserDefault::setValue(gateway().issueAccessToken(), CustomUserDefault::kGatewayAccessTokenKey);
-        QVNWebSocketManager &client = QVNWebSocketManager::shareManager();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return client.readyState() == QVNWebSocketManager::OPEN; },
-                                    kScreenWaitMs));
-        gateway().clearLog();
+        StockDetailTest::SetUp();
+        if (HasFatalFailure())
+            return;
         qmres::init();
         ASSERT_TRUE(ui::Animation::instant());
         QVNPortifolioViewModel::resetShareViewmodel();
@@ -53,9 +48,7 @@ protected:
         _window.reset();
         QVNQuoteSubscriptionOwner::claim(nullptr);
         QVNPortifolioViewModel::resetShareViewmodel();
-        QVNWebSocketManager::resetShareManager();
-        ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
-        AppTest::TearDown();
+        StockDetailTest::TearDown();
     }
 
     // Whether the gateway has seen `frame` since the last clearLog().
