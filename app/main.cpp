@@ -4,14 +4,17 @@
 #include "Classes/Account/QVNMineVC.h"
 #include "Classes/Account/QVNMineViewModel.h"
 #include "Classes/Alerts/QVNAlertMessageListVC.h"
-#include "Classes/Core/Shell/AppDelegate.h"
+#include "Classes/Alerts/QVNAlertMessgeVC.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/Shell/AppDelegate.h"
 #include "Classes/Headlines/QVNHeadLinesVC.h"
 #include "Classes/Market/QVNMarketBackVC.h"
 #include "Classes/Research/QVNAnalyst2ViewController.h"
 #include "Classes/StockDetail/QVNIndexDetailVC.h"
 #include "Classes/StockDetail/QVNScrollStocksDetailVC.h"
 #include "Classes/StockDetail/QVNStockDetailViewController.h"
+#include "Classes/Themes/QVNThemeDetailVC.h"
+#include "Classes/Themes/QVNThemeVC.h"
 #include "Classes/WatchList/QVNPortifolioBackVC.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/SingleInstance.h"
@@ -60,6 +63,15 @@ void installScreens()
         index->setSName(sName);
         index->setSCode(sCode);
         return index;
+    });
+
+    screens.setMessageCenterMaker([] { return new QVNAlertMessgeVC(); });
+    screens.setThemePageMaker([] { return new QVNThemeVC(); });
+    screens.setThemeDetailMaker([](const QString &sName, const QString &sCode) {
+        auto *theme = new QVNThemeDetailVC();
+        theme->setSName(sName);
+        theme->setSCode(sCode);
+        return theme;
     });
 
     using Tab = ScreenFactory::TabRoot;

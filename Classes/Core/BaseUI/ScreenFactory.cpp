@@ -2,6 +2,21 @@
 
 #include <QDebug>
 
+namespace {
+
+// Calls `maker` when one is installed; warns and makes nothing otherwise.
+template <typename Maker, typename... Args>
+auto makeWith(const Maker &maker, const char *what, const Args &...args) -> decltype(maker(args...))
+{
+    if (!maker) {
+        qWarning().noquote() << "no" << what << "is installed";
+        return nullptr;
+    }
+    return maker(args...);
+}
+
+} // namespace
+
 ScreenFactory &ScreenFactory::shared()
 {
     static ScreenFactory instance;
@@ -19,39 +34,48 @@ ScreenFactory::LoginScreen ScreenFactory::makeLoginScreen() const
 
 ui::ViewController *ScreenFactory::makeAlertMessageList(int alertMessageType) const
 {
-    if (!_alertMessageList) {
-        qWarning().noquote() << "no message list is installed";
-        return nullptr;
-    }
-    return _alertMessageList(alertMessageType);
+    return makeWith(_alertMessageList, "message list", alertMessageType);
 }
 
 ui::ViewController *ScreenFactory::makeStockDetail(const QString &sName, const QString &sCode) const
 {
-    if (!_stockDetail) {
-        qWarning().noquote() << "no stock screen is installed";
-        return nullptr;
-    }
-    return _stockDetail(sName, sCode);
+    return makeWith(_stockDetail, "stock screen", sName, sCode);
 }
 
 ui::ViewController *ScreenFactory::makeStockPager(const QVariantList &stockModels, qint64 currentIndex,
                                                   int stockModelType, int marketType) const
 {
-    if (!_stockPager) {
-        qWarning().noquote() << "no stock pager is installed";
-        return nullptr;
-    }
-    return _stockPager(stockModels, currentIndex, stockModelType, marketType);
+    return makeWith(_stockPager, "stock pager", stockModels, currentIndex, stockModelType, marketType);
 }
 
 ui::ViewController *ScreenFactory::makeIndexDetail(const QString &sName, const QString &sCode) const
 {
-    if (!_indexDetail) {
-        qWarning().noquote() << "no index screen is installed";
-        return nullptr;
-    }
-    return _indexDetail(sName, sCode);
+    return makeWith(_indexDetail, "index screen", sName, sCode);
+}
+
+ui::ViewController *ScreenFactory::makeMessageCenter() const
+{
+    return makeWith(_messageCenter, "message centre");
+}
+
+ui::ViewController *ScreenFactory::makeStockSearch() const
+{
+    return makeWith(_stockSearch, "stock search");
+}
+
+ui::ViewController *ScreenFactory::makeThemeSearch() const
+{
+    return makeWith(_themeSearch, "theme search");
+}
+
+QVNBaseTableViewVC *ScreenFactory::makeThemePage() const
+{
+    return makeWith(_themePage, "theme page");
+}
+
+ui::ViewController *ScreenFactory::makeThemeDetail(const QString &sName, const QString &sCode) const
+{
+    return makeWith(_themeDetail, "theme screen", sName, sCode);
 }
 
 void ScreenFactory::setTabRootMaker(TabRoot tab, TabRootMaker maker)

@@ -12,6 +12,7 @@
 namespace ui {
 class ViewController;
 }
+class QVNBaseTableViewVC;
 
 // The screens that the shell and the lower feature folders open but that belong to
 // folders they may not link (the core links no feature folder; the watch list lies
@@ -40,6 +41,13 @@ public:
                                                                int stockModelType, int marketType)>;
     // A new index screen for the index's name and market-prefixed code.
     using IndexDetailMaker = std::function<ui::ViewController *(const QString &sName, const QString &sCode)>;
+    // A new screen without arguments: the message centre, the stock search, the theme
+    // search.
+    using PlainMaker = std::function<ui::ViewController *()>;
+    // A new followed-themes page, hosted as a child list screen by the watch-list tab.
+    using ThemePageMaker = std::function<QVNBaseTableViewVC *()>;
+    // A new theme screen for the theme's name and code.
+    using ThemeDetailMaker = std::function<ui::ViewController *(const QString &sName, const QString &sCode)>;
     // The root screen of one tab of the tab shell, in the tab bar's order. The research
     // root's class must keep the name "QVNAnalyst2ViewController": the tab shell
     // recognizes it by that name to ask for a login first.
@@ -58,6 +66,11 @@ public:
     void setStockDetailMaker(StockDetailMaker maker) { _stockDetail = std::move(maker); }
     void setStockPagerMaker(StockPagerMaker maker) { _stockPager = std::move(maker); }
     void setIndexDetailMaker(IndexDetailMaker maker) { _indexDetail = std::move(maker); }
+    void setMessageCenterMaker(PlainMaker maker) { _messageCenter = std::move(maker); }
+    void setStockSearchMaker(PlainMaker maker) { _stockSearch = std::move(maker); }
+    void setThemeSearchMaker(PlainMaker maker) { _themeSearch = std::move(maker); }
+    void setThemePageMaker(ThemePageMaker maker) { _themePage = std::move(maker); }
+    void setThemeDetailMaker(ThemeDetailMaker maker) { _themeDetail = std::move(maker); }
     void setTabRootMaker(TabRoot tab, TabRootMaker maker);
 
     [[nodiscard]] LoginScreen makeLoginScreen() const;
@@ -66,6 +79,11 @@ public:
     [[nodiscard]] ui::ViewController *makeStockPager(const QVariantList &stockModels, qint64 currentIndex,
                                                      int stockModelType, int marketType = 0) const;
     [[nodiscard]] ui::ViewController *makeIndexDetail(const QString &sName, const QString &sCode) const;
+    [[nodiscard]] ui::ViewController *makeMessageCenter() const;
+    [[nodiscard]] ui::ViewController *makeStockSearch() const;
+    [[nodiscard]] ui::ViewController *makeThemeSearch() const;
+    [[nodiscard]] QVNBaseTableViewVC *makeThemePage() const;
+    [[nodiscard]] ui::ViewController *makeThemeDetail(const QString &sName, const QString &sCode) const;
     // Null when no maker is installed for `tab`: tests and tools run the shell without
     // the feature folders, so this is no error; the tab shell shows an empty screen.
     [[nodiscard]] ui::ViewController *makeTabRoot(TabRoot tab) const;
@@ -76,5 +94,10 @@ private:
     StockDetailMaker _stockDetail;
     StockPagerMaker _stockPager;
     IndexDetailMaker _indexDetail;
+    PlainMaker _messageCenter;
+    PlainMaker _stockSearch;
+    PlainMaker _themeSearch;
+    ThemePageMaker _themePage;
+    ThemeDetailMaker _themeDetail;
     std::array<TabRootMaker, kTabRootCount> _tabRoots;
 };

@@ -1,0 +1,6 @@
+#include "Classes/Alerts/QVNAlertMessgeVC.h"
+
+QVNAlertMessgeVC::QVNAlertMessgeVC(QObject *parent)
+    : ui::ViewController(parent)
+{
+}

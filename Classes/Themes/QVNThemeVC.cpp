@@ -1,0 +1,6 @@
+#include "Classes/Themes/QVNThemeVC.h"
+
+QVNThemeVC::QVNThemeVC(QObject *parent)
+    : QVNBaseTableViewVC(parent)
+{
+}
