@@ -123,8 +123,9 @@ TEST_F(StockScreenTest, PriceLineByDirection)
                                      r.value("ZhangFu").toDouble());
         EXPECT_EQ(screen->titleView()->zuiXinLabel()->text(), want);
         EXPECT_EQ(screen->titleView()->zuiXinLabel()->textColor(), c.color);
-        if (change > 0)
+        if (change > 0) {
             EXPECT_TRUE(want.contains(" +"));
+        }
     }
 }
 

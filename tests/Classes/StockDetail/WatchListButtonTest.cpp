@@ -111,15 +111,17 @@ TEST_F(WatchListButtonTest, ImageMapAndTablesAfterATap)
         // An empty shared map: the screen loads the list first, then marks a followed stock.
         const QString opening = c.followed ? "minus_1.png" : "add_1.png";
         ASSERT_TRUE(QTest::qWaitFor([&] { return buttonImage(screen) == opening; }, kScreenWaitMs));
-        if (c.followed)
+        if (c.followed) {
             ASSERT_TRUE(inMap());
+        }
 
         server.setFailStatus(c.reply == Reply::Error ? 500 : 0);
         server.setReplyMessage(c.reply == Reply::OtherMessage ? "stockLimit" : "ok");
         gateway().clearLog();
         screen->rightTitleImageButton()->sendActionsForTap();
-        if (c.loggedIn)
+        if (c.loggedIn) {
             ASSERT_TRUE(waitForHttpIdle(c.followed ? "DELETE" : "POST"));
+        }
         EXPECT_TRUE(QTest::qWaitFor([&] { return buttonImage(screen) == c.wantImage; }, kScreenWaitMs));
         EXPECT_EQ(buttonImage(screen), c.wantImage);
         EXPECT_EQ(inMap(), c.wantFollowed);

@@ -59,7 +59,7 @@ protected:
         CustomUserDefault::setLoginToken(gateway().issueLoginToken());
         auto *page = new QVNPortifolioVC([this] { return _now; });
         _nav = show(page);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return page->arrOriginDataSource().size() == codes.size() && page->sortCount() > 0 || (codes.isEmpty() && !page->addButton()->isHidden()); },
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (page->arrOriginDataSource().size() == codes.size() && page->sortCount() > 0) || (codes.isEmpty() && !page->addButton()->isHidden()); },
                                     qmtest::kWatchListWaitMs));
         return page;
     }
