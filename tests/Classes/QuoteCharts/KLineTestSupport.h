@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Core/RealTime/QVNWebSocketManager.h"
 #include "Classes/QuoteCharts/QVNKLineView.h"
 #include "Platform/UI/ViewController.h"
 #include "tests/Classes/QuoteCharts/ChartTestSupport.h"

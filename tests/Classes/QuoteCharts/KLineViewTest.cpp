@@ -1,5 +1,6 @@
 // The candlestick chart against the local gateway: what a refresh sends, which
 // replies it takes and how it merges them, and the drawing data of the price area.
+#include "Classes/Core/RealTime/QVNWebSocketManager.h"
 #include "Classes/QuoteCharts/QVNKLineView.h"
 
 #include "Classes/QuoteCharts/QVNMALabelView.h"

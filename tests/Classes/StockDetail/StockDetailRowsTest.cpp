@@ -15,6 +15,7 @@
 #include "tools/gateway/MarketData.h"
 #include "tests/support/TestHelpers.h"
 
+#include <QTest>
 #include <QTimeZone>
 
 namespace {

@@ -2,6 +2,7 @@
 // market socket (with the cancels of request 17), the addresses of the HTTP form
 // (host, path, code, token), the replies mapped to messages, and the owner record
 // of request 17.
+#include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/StockDetail/QVNQuoteSubscriptionOwner.h"
 #include "Classes/StockDetail/QVNStockDetailViewModel.h"
 
@@ -9,6 +10,7 @@
 #include "tools/gateway/MarketData.h"
 
 #include <QLoggingCategory>
+#include <QTest>
 
 #include <functional>
 

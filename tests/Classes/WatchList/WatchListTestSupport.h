@@ -5,11 +5,10 @@
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Classes/WatchList/QVNPortifolioViewModel.h"
 #include "Platform/UI/Animation.h"
-#include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
-#include "tests/support/AppTest.h"
+#include "tests/support/MarketClientTest.h"
 #include "tools/gateway/Gateway.h"
 
 #include <QStringList>
@@ -22,23 +21,16 @@
 
 namespace qmtest {
 
-constexpr int kWatchListWaitMs = 5000;
+constexpr int kWatchListWaitMs = kMarketWaitMs;
 
 // A watch-list test: the market-data client connected to the fixture's gateway
 // (log empty), its own database, a new store, and a window for screens.
-class WatchListTest : public AppTest {
+class WatchListTest : public MarketClientTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
+        MarketClientTest::SetUp();
         qmres::init();
-        // A client made by an earlier test of this process knows another gateway.
-        QVNWebSocketManager::resetShareManager();
-        ui::Application::sharedApplication().setState(ui::Application::State::Active);
-        CustomUserDefault::setValue(gateway().issueAccessToken(), CustomUserDefault::kGatewayAccessTokenKey);
-        QVNWebSocketManager &client = QVNWebSocketManager::shareManager();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return client.readyState() == QVNWebSocketManager::OPEN; },
-                                    kWatchListWaitMs));
         SqlManager::resetShared();
         QVNPortifolioViewModel::resetShareViewmodel();
         gateway().clearLog();
@@ -50,22 +42,7 @@ protected:
         QVNPortifolioViewModel::resetShareViewmodel();
         CustomUserDefault::removeLoginToken();
         SqlManager::resetShared();
-        QVNWebSocketManager::resetShareManager();
-        ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
-        AppTest::TearDown();
-    }
-
-    // Waits until the gateway has read at least `count` frames since the last clearLog().
-    [[nodiscard]] QStringList framesAfter(int count)
-    {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return gateway().wsFrames().size() >= count; }, kWatchListWaitMs))
-            << gateway().wsFrames().join(QLatin1Char('\n')).toStdString();
-        return gateway().wsFrames();
-    }
-
-    [[nodiscard]] bool waitForFrame(const QString &frame)
-    {
-        return QTest::qWaitFor([&] { return gateway().wsFrames().contains(frame); }, kWatchListWaitMs);
+        MarketClientTest::TearDown();
     }
 
     // Sends `sentinel` after `ms` and waits until the gateway has it: every frame sent
