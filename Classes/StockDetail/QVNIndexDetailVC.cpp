@@ -8,6 +8,7 @@
 #include "Classes/StockDetail/QVNQuoteSubscriptionOwner.h"
 #include "Classes/StockDetail/QVNStockDetailViewModel.h"
 #include "Classes/StockDetail/QVNStockTitleView.h"
+#include "Classes/StockDetail/QuoteHeaderBlock.h"
 #include "Classes/StockDetail/StockScreenStyle.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
@@ -94,23 +95,12 @@ void QVNIndexDetailVC::setupTitleView()
 
 void QVNIndexDetailVC::addHeadView()
 {
-    const qreal width = ui::Screen::width();
-    const qreal height = ui::Screen::height();
-    const qreal headHeight = scaled(kHeadHeight, height);
-    const qreal chartHeight = scaled(kChartHeight, height);
-
-    auto *container = new ui::View();
-    container->setFrame(0, 0, width, chartHeight + headHeight);
-    container->setBackgroundColor(kContainerColor);
-    container->setClipsToBounds(true);
     // No owning stock screen: header and charts read as A-share whatever the index.
-    _headView = new QVNStockDetailHeadView(QRectF(0, 0, width, headHeight));
-    _headView->setBackgroundColor(kHeadViewColor);
-    _allLineView = new QVNAllLineView(QRectF(0, headHeight, width, chartHeight), nullptr, nullptr);
+    const QuoteHeaderBlock block = makeQuoteHeaderBlock(nullptr, kContainerColor, false);
+    _headView = block.headView;
+    _allLineView = block.allLineView;
     _allLineView->setIsIndex(true);
-    container->addSubview(_headView);
-    container->addSubview(_allLineView);
-    tableView()->setTableHeaderView(container);
+    tableView()->setTableHeaderView(block.container);
 }
 
 QVNStockDetailMoreView *QVNIndexDetailVC::ensureMoreView()

@@ -8,6 +8,7 @@
 #include "Classes/StockDetail/QVNQuoteSubscriptionOwner.h"
 #include "Classes/StockDetail/QVNStockDetailTabSection.h"
 #include "Classes/StockDetail/QVNStockDetailViewModel.h"
+#include "Classes/StockDetail/QuoteHeaderBlock.h"
 #include "Classes/StockDetail/StockScreenStyle.h"
 #include "Classes/WatchList/QVNPortifolioViewModel.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -102,19 +103,9 @@ void QVNStockDetailViewController::setupTitleView()
 
 void QVNStockDetailViewController::addHeadStockInfoView()
 {
-    const qreal width = ui::Screen::width();
-    const qreal height = ui::Screen::height();
-    const qreal headHeight = scaled(kHeadHeight, height);
-    const qreal chartHeight = scaled(kChartHeight, height);
-
-    auto *container = new ui::View();
-    container->setFrame(0, 0, width, chartHeight + headHeight);
-    container->setBackgroundColor(kHeaderContainerColor);
-    container->setClipsToBounds(true);
-
-    _headView = new QVNStockDetailHeadView(QRectF(0, 0, width, headHeight), this);
-    _headView->setBackgroundColor(kHeadViewColor);
-    _allLineView = new QVNAllLineView(QRectF(0, headHeight, width, chartHeight), this, nullptr);
+    const QuoteHeaderBlock block = makeQuoteHeaderBlock(this, kHeaderContainerColor, true);
+    _headView = block.headView;
+    _allLineView = block.allLineView;
 
     _disposables += _allLineView->showCursorValue().subscribe(
         [weak = QPointer<QVNStockDetailViewController>(this)](bool showCursor) {
@@ -125,9 +116,7 @@ void QVNStockDetailViewController::addHeadStockInfoView()
                 weak->myParentViewController()->setCanScroll(!showCursor);
         });
 
-    container->addSubview(_allLineView);
-    tableView()->setTableHeaderView(container);
-    container->addSubview(_headView);
+    tableView()->setTableHeaderView(block.container);
 
     _disposables += _headView->moreSignal().subscribe([weak = QPointer<QVNStockDetailViewController>(this)](const auto &) {
         if (weak)

@@ -1,0 +1,34 @@
+#include "Classes/StockDetail/QuoteHeaderBlock.h"
+
+#include "Classes/QuoteCharts/QVNAllLineView.h"
+#include "Classes/StockDetail/QVNStockDetailHeadView.h"
+#include "Classes/StockDetail/StockScreenStyle.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/View.h"
+
+using namespace stockscreen;
+
+QuoteHeaderBlock makeQuoteHeaderBlock(ui::ViewController *owner, const QColor &background, bool headOnTop)
+{
+    const qreal width = ui::Screen::width();
+    const qreal height = ui::Screen::height();
+    const qreal headHeight = scaled(kHeadHeight, height);
+    const qreal chartHeight = scaled(kChartHeight, height);
+
+    QuoteHeaderBlock block;
+    block.container = new ui::View();
+    block.container->setFrame(0, 0, width, chartHeight + headHeight);
+    block.container->setBackgroundColor(background);
+    block.container->setClipsToBounds(true);
+    block.headView = new QVNStockDetailHeadView(QRectF(0, 0, width, headHeight), owner);
+    block.headView->setBackgroundColor(kHeadViewColor);
+    block.allLineView = new QVNAllLineView(QRectF(0, headHeight, width, chartHeight), owner, nullptr);
+    if (headOnTop) {
+        block.container->addSubview(block.allLineView);
+        block.container->addSubview(block.headView);
+    } else {
+        block.container->addSubview(block.headView);
+        block.container->addSubview(block.allLineView);
+    }
+    return block;
+}
