@@ -24,6 +24,8 @@ MarketRow marketRow(QSizeF screen, QSizeF cell, QSizeF iconSize)
     const qreal w = screen.width();
     const qreal h = screen.height();
     MarketRow f;
+    if (iconSize.isEmpty())
+        iconSize = QSizeF(0, 0);
     const qreal iconX = iconSize.width() > 0 ? 10 : 5;
     f.icon = {iconX, (cell.height() - iconSize.height()) / 2, iconSize.width(), iconSize.height()};
     f.name = {f.icon.right() + 5, of(h, 15, 667), (w - 20) / 3, kNameHeight};
