@@ -46,7 +46,8 @@ SectorRow sectorRow(QSizeF screen, QSizeF cell)
     SectorRow f;
     f.name = {10, of(h, 15, 667), q, kNameHeight};
     f.leadName = {cell.width() - 10 - q, 0, q, cell.height() / 2};
-    f.leadRate = {cell.width() - (q / 2 + 10), f.leadName.bottom(), q / 2, f.leadName.height()};
+    // Out to the cell's edge: a signed two-decimal rate needs the 10 points of margin.
+    f.leadRate = {cell.width() - (q / 2 + 10), f.leadName.bottom(), q / 2 + 10, f.leadName.height()};
     f.leadPrice = {f.leadRate.left() - 5 - q / 2, f.leadName.bottom(), q / 2, f.leadName.height()};
     f.price = {f.leadName.left() - of(w, 20, 375) - q, (cell.height() - kLabelHeight) / 2, q, kLabelHeight};
     f.underLine = underLine(cell);

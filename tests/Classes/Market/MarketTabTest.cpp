@@ -178,6 +178,7 @@ TEST_F(MarketTabTest, ContainerStartsOnTheASharePageAndSwitchesAtOnce)
     ASSERT_TRUE(waitForLists(page));
     EXPECT_EQ(page->appearanceState(), ui::ViewController::AppearanceState::Appeared);
     EXPECT_EQ(page->view()->frame().y(), 40);
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 6);
     qmtest::saveScreenshot(_window->rootViewController()->view(), "market_tab_ashare");
     gateway().clearLog();
 
