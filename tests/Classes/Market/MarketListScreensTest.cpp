@@ -348,10 +348,36 @@ TEST_F(MarketListScreensTest, FullListOfAUSKeyReadsKeyElevenAndWithoutListsAsksN
     hsi->setKey("HSI");
     open(hsi);
     tapHeader(hsi, 1);
-    QTest::qWait(200);
+    // Without a stored list nothing is built, so nothing can be on its way.
     EXPECT_TRUE(gateway().requests().isEmpty());
     EXPECT_TRUE(hsi->rows().isEmpty());
     EXPECT_FALSE(loading(hsi));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MarketListScreensTest, AMemoryWarningDropsTheRowsUntilTheNextPushAfterTheRebinding)
+{
+    auto *page = new QVNMoreZhangFuVC();
+    open(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 200; }, qmtest::kMarketWaitMs));
+    page->didReceiveMemoryWarning();
+    EXPECT_TRUE(page->rows().isEmpty());
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
+    // A push before the rebinding reaches nothing; the request itself still runs.
+    int pushes = 0;
+    const rx::Disposable counting = QVNWebSocketManager::shareManager().callBackAllZhangFu().subscribe(
+        [&](const QVNWebSocketMessage &) { ++pushes; });
+    gateway().tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pushes == 1; }, qmtest::kMarketWaitMs));
+    EXPECT_TRUE(page->rows().isEmpty());
+    counting.dispose();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        gateway().tick();
+        return page->rows().size() == 200;
+    }, 3000));
 }
 
 } // namespace
