@@ -382,4 +382,20 @@ TEST_F(MarketTabTest, AnIndexErrorLeavesTheTilesAndALosersErrorEmptiesOnlyTheLos
     gateway().setErrorQid({});
 }
 
+TEST_F(MarketTabTest, EveryPageOfTheTabAndTheIpoScreenOnScreen)
+{
+    QVNMarketBackVC *back = openTab();
+    ASSERT_TRUE(waitForLists(aSharePage(back)));
+    const char *shots[] = {"market_tab_ashare_pages", "market_tab_hk", "market_tab_us_page", "market_tab_global"};
+    for (int index : {1, 2, 3, 0}) {
+        tapSegment(back, index);
+        EXPECT_EQ(back->selectedIndex(), index);
+        EXPECT_TRUE(back->viewControllers().at(index)->view()->isVisibleTo(back->view()));
+        qmtest::saveScreenshot(_window->rootViewController()->view(), shots[index]);
+    }
+    aSharePage(back)->stockCalendarButton()->sendActionsForTap();
+    ASSERT_NE(qobject_cast<QVNNewStockCalendarVC *>(_nav->topViewController()), nullptr);
+    qmtest::saveScreenshot(_window->rootViewController()->view(), "market_ipo_placeholder");
+}
+
 } // namespace
