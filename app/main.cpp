@@ -79,6 +79,10 @@ void installScreens()
     screens.setTabRootMaker(Tab::Portifolio, [] { return new QVNPortifolioBackVC(); });
     screens.setTabRootMaker(Tab::Analyst, [] { return new QVNAnalyst2ViewController(); });
     screens.setTabRootMaker(Tab::Market, [] { return new QVNMarketBackVC(); });
+    QVNMarketBackVC::setLoginRequester([] {
+        AppDelegate *delegate = AppDelegate::shareAppDelegate();
+        return delegate ? delegate->login() : rx::Signal<rx::Unit>::never();
+    });
     screens.setTabRootMaker(Tab::Mine, [] { return new QVNMineVC(); });
 }
 

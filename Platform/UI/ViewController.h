@@ -58,6 +58,11 @@ public:
     [[nodiscard]] QList<ViewController *> childViewControllers() const { return _children; }
     void addChildViewController(ViewController *child);
     void removeFromParentViewController();
+    // Told by a container around adding a child (`parent` the container) and around
+    // removing it (`parent` null). The layer itself never calls them: containers that
+    // switch children do, before and after.
+    virtual void willMoveToParentViewController(ViewController *parent) { Q_UNUSED(parent); }
+    virtual void didMoveToParentViewController(ViewController *parent) { Q_UNUSED(parent); }
     // The nearest container of that kind above this screen.
     [[nodiscard]] NavigationController *navigationController() const;
     [[nodiscard]] TabBarController *tabBarController() const;

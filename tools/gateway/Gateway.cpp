@@ -7,6 +7,7 @@
 #include "tools/gateway/HttpConnection.h"
 #include "tools/gateway/MakerRoutes.h"
 #include "tools/gateway/MarketData.h"
+#include "tools/gateway/MarketBlocks.h"
 #include "tools/gateway/MarketRoutes.h"
 #include "tools/gateway/MonitorRoutes.h"
 #include "tools/gateway/PushChannel.h"
@@ -77,6 +78,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     _tickTimer->start(kDefaultTickMs);
 
     installMarketRoutes(*this);
+    installMarketBlockRoutes(*this);
     installChartRoutes(*this);
     installMakerRoutes(*this);
     installF10Routes(*this);

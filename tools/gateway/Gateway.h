@@ -147,6 +147,10 @@ public:
     // Every request of this F10 path ("/f10/gdjc/sdgd") fails with 500 until
     // another path (or a null text) is set.
     void setFailingF10Path(const QString &path) { _failingF10Path = path; }
+    // Every market-data answer and push of this request id ("3") is an error reply
+    // ("Err" -1, empty "Data") until another id (or a null text) is set.
+    void setErrorQid(const QString &qid) { _errorQid = qid; }
+    QString errorQid() const { return _errorQid; }
     QString failingF10Path() const { return _failingF10Path; }
 
 signals:
@@ -221,6 +225,7 @@ private:
     QHash<QString, int> _pathDelays;
     int _marketHandshakeStatus = 0;
     QString _failingF10Path;
+    QString _errorQid;
     QTcpSocket *_acceptStall = nullptr;  // fills the backlog while accepting is stalled
 };
 

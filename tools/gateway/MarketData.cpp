@@ -90,6 +90,13 @@ const IndexSeed kIndexes[] = {
     {"SZ399006", "创业板指", 2000},
     {"SH000300", "沪深300", 3800},
 };
+// Added later than the others: they draw from a stream of their own, so the
+// securities above come out as they always did.
+const IndexSeed kLaterIndexes[] = {
+    {"SH000016", "上证50", 2600},
+    {"SH000905", "中证500", 6000},
+};
+constexpr quint64 kLaterStream = 0x5eed0016u;
 
 double round2(double value)
 {
@@ -110,9 +117,12 @@ QString code(const char *market, int number)
 
 MarketData::MarketData(quint32 seed)
     : _rng(seed)
+    , _laterRng(quint64(seed) ^ kLaterStream)
 {
     addIndexes();
     addStocks();
+    _firstLater = _securities.size();
+    addLaterIndexes();
     for (qsizetype i = 0; i < _securities.size(); ++i) {
         _securities[i].id = int(i) + 1;
         _byCode.insert(_securities.at(i).code, i);
@@ -230,6 +240,22 @@ void MarketData::addIndexes()
     }
 }
 
+void MarketData::addLaterIndexes()
+{
+    for (const auto &seed : kLaterIndexes) {
+        Security index;
+        index.code = QLatin1String(seed.code);
+        index.name = QString::fromUtf8(seed.name);
+        index.index = true;
+        index.limitRatio = kMainBoardLimit;
+        index.prevClose = round2(seed.level * _laterRng.uniform(0.9, 1.1));
+        index.open = index.last = index.high = index.low = index.prevClose;
+        index.history = {index.prevClose};
+        index.typicalTickVolume = 100000 * kLot * _laterRng.bounded(1, 10);
+        _securities.append(index);
+    }
+}
+
 void MarketData::addStocks()
 {
     QStringList names;
@@ -315,12 +341,14 @@ void MarketData::advance()
     constexpr double kLeastTickShare = 0.2;
     constexpr double kMostTickShare = 1.8;
     ++_ticks;
-    for (Security &s : _securities) {
+    for (qsizetype i = 0; i < _securities.size(); ++i) {
+        Security &s = _securities[i];
         if (!s.index && s.suspended)
             continue;
+        Rng &rng = i >= _firstLater ? _laterRng : _rng;
         // The sum of three uniforms is a cheap bell curve that stays deterministic.
         const double volatility = s.index ? kIndexVolatility : kStockVolatility;
-        const double shock = (_rng.uniform() + _rng.uniform() + _rng.uniform() - 1.5) * 2 * volatility;
+        const double shock = (rng.uniform() + rng.uniform() + rng.uniform() - 1.5) * 2 * volatility;
         const double ceiling = round2(s.prevClose * (1 + s.limitRatio));
         const double floor = std::max(kMinPrice, round2(s.prevClose * (1 - s.limitRatio)));
         // The flat stock draws like the others, so they come out as they always did.
@@ -331,15 +359,15 @@ void MarketData::advance()
         s.low = std::min(s.low, price);
 
         const qint64 shares =
-            roundToLot(double(s.typicalTickVolume) * _rng.uniform(kLeastTickShare, kMostTickShare));
+            roundToLot(double(s.typicalTickVolume) * rng.uniform(kLeastTickShare, kMostTickShare));
         s.volume += shares;
         s.lastVolume = shares;
-        const bool buy = _rng.uniform() < kBuyShare;
+        const bool buy = rng.uniform() < kBuyShare;
         if (buy)
             s.outerVolume += shares;
         s.amount += std::round(double(shares) * price);
         recordTrade(s, shares, buy);
-        s.trades += _rng.bounded(1, kMaxTradesPerTick);
+        s.trades += rng.bounded(1, kMaxTradesPerTick);
         s.history.append(price);
         if (s.history.size() > kHistoryLength)
             s.history.removeFirst();

@@ -57,6 +57,7 @@ public:
 private:
     void addIndexes();
     void addStocks();
+    void addLaterIndexes();
     void addStock(const QString &code, const QString &name, double limitRatio);
     void addOrderBook(const Security &security, QJsonObject &record) const;
     double changeOver(const Security &security, int minutes) const;
@@ -64,6 +65,8 @@ private:
     void recordTrade(Security &security, qint64 shares, bool buy) const;
 
     Rng _rng;
+    Rng _laterRng;
+    qsizetype _firstLater = 0;
     QList<Security> _securities;
     QHash<QString, qsizetype> _byCode;
     int _ticks = 0;

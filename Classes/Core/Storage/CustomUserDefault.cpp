@@ -191,14 +191,14 @@ void CustomUserDefault::updateGlobalMarketVersion(qint64 version)
     setInteger(version, kGlobalMarketVersionKey);
 }
 
-QVariantList CustomUserDefault::getGlobalMarketInfoByMarket(int key)
+QVariantMap CustomUserDefault::getGlobalMarketInfoByMarket(int key)
 {
-    return valueForKey(key).toList();
+    return valueForKey(key).toMap();
 }
 
-void CustomUserDefault::updateGlobalMarketInfo(const QVariantList &list, int key)
+void CustomUserDefault::updateGlobalMarketInfo(const QVariantMap &lists, int key)
 {
-    setValue(list, key);
+    setValue(lists, key);
 }
 
 std::optional<QVNUserInfoModel> CustomUserDefault::getUserInfoModel()

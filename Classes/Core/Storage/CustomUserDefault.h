@@ -71,8 +71,10 @@ public:
     [[nodiscard]] static qint64 getGlobalMarketVersion();
     static void updateGlobalMarketVersion(qint64 version);
     // `key` is the list's numbered key: 11 "US", 12 "HQ", 10 any other market.
-    [[nodiscard]] static QVariantList getGlobalMarketInfoByMarket(int key);
-    static void updateGlobalMarketInfo(const QVariantList &list, int key);
+    // Keys 10 to 12: a dictionary from list key ("HSI", "DJ", ...) to the list's
+    // entries, each {"obj", "name"}. Empty when nothing is stored.
+    [[nodiscard]] static QVariantMap getGlobalMarketInfoByMarket(int key);
+    static void updateGlobalMarketInfo(const QVariantMap &lists, int key);
 
     // The user's profile: the in-memory one of the profile source when it holds
     // one, else the copy cached under key 8; none when neither gives a profile.

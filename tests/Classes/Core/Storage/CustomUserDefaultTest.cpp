@@ -146,8 +146,8 @@ TEST_F(CustomUserDefaultTest, DeviceTokenBytesComeBackExactly)
 
 TEST_F(CustomUserDefaultTest, GlobalMarketListsShareOneVersion)
 {
-    const QVariantList us = {QVariantMap{{"code", "IXDJIA"}}};
-    const QVariantList hq = {QVariantMap{{"code", "HKHSI"}}, QVariantMap{{"code", "HKHSCEI"}}};
+    const QVariantMap us = {{"DJ", QVariantList{QVariantMap{{"obj", "IXDJIA"}, {"name", "道琼斯"}}}}};
+    const QVariantMap hq = {{"HSI", QVariantList{QVariantMap{{"obj", "HKHSI"}}, QVariantMap{{"obj", "HKHSCEI"}}}}};
     CustomUserDefault::updateGlobalMarketInfo(us, CustomUserDefault::kGlobalMarketUSKey);
     CustomUserDefault::updateGlobalMarketInfo(hq, CustomUserDefault::kGlobalMarketHQKey);
     CustomUserDefault::updateGlobalMarketVersion(3);

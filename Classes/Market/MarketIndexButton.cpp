@@ -1,0 +1,86 @@
+#include "Classes/Market/MarketIndexButton.h"
+
+#include "Classes/Core/BaseUI/QVNAdaptFont.h"
+#include "Classes/Market/QVNMarketCellText.h"
+#include "Classes/Market/QVNMarketLayout.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TapGesture.h"
+
+namespace {
+
+ui::Label *makeLabel(ui::View *parent, const QFont &font, const QColor &colour, const QString &text)
+{
+    auto *label = new ui::Label(parent);
+    label->setFont(font);
+    label->setTextColor(colour);
+    label->setTextAlignment(Qt::AlignHCenter);
+    label->setText(text);
+    return label;
+}
+
+} // namespace
+
+MarketIndexButton::MarketIndexButton(QWidget *parent)
+    : MarketIndexButton(QRectF(), parent)
+{
+}
+
+MarketIndexButton::MarketIndexButton(const QRectF &frame, QWidget *parent)
+    : ui::View(parent)
+{
+    if (!frame.isEmpty())
+        setFrame(frame);
+    _nameLabel = makeLabel(this, qvnAdaptFontWithSize(15), Qt::white, QString());
+    _indexLabel = makeLabel(this, qvnAdaptBoldFontWithSize(18), market_cell_text::kRed, QStringLiteral("--"));
+    _changRateLabel = makeLabel(this, qvnAdaptFontWithSize(12), market_cell_text::kRed, QStringLiteral("-- --"));
+    _devisionView = new ui::View(this);
+    _devisionView->setBackgroundColor(QColor(160, 160, 160, 51));
+    auto *tap = new ui::TapGesture(this);
+    _disposables.add(tap->actions().subscribe([this](ui::GestureRecognizer *) { _clicks.sendNext(rx::Unit{}); }));
+    layoutSubviews();
+}
+
+MarketIndexButton::~MarketIndexButton()
+{
+    _disposables.dispose();
+}
+
+void MarketIndexButton::setName(const QString &name)
+{
+    _nameLabel->setText(name);
+}
+
+void MarketIndexButton::configureViewWithData(const QVNGatewayStockDataModel &element)
+{
+    configureViewWithData(element, market_cell_text::indexName(element.Obj));
+}
+
+void MarketIndexButton::configureViewWithData(const QVNGatewayStockDataModel &element, const QString &name)
+{
+    configureViewWithStockModel(element.Data, name);
+}
+
+void MarketIndexButton::configureViewWithStockModel(const QVNGatewayStockModel &record, const QString &name)
+{
+    const market_cell_text::IndexTile tile = market_cell_text::indexTile(record);
+    _nameLabel->setText(name);
+    _indexLabel->setText(tile.index);
+    _changRateLabel->setText(tile.change);
+    _indexLabel->setTextColor(tile.colour);
+    _changRateLabel->setTextColor(tile.colour);
+}
+
+void MarketIndexButton::hideDevisionView()
+{
+    _devisionView->setHidden(true);
+}
+
+void MarketIndexButton::layoutSubviews()
+{
+    const market_layout::IndexTile f = market_layout::indexTile(ui::Screen::bounds().size(), bounds().size());
+    _nameLabel->setFrame(f.name);
+    _indexLabel->setFrame(f.index);
+    _changRateLabel->setFrame(f.change);
+    _devisionView->setFrame(f.divider);
+}

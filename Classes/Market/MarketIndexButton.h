@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Classes/Core/RealTime/QVNGatewayStockDataModel.h"
+#include "Classes/Core/RealTime/QVNGatewayStockModel.h"
+#include "Platform/Reactive/Disposable.h"
+#include "Platform/Reactive/Subject.h"
+#include "Platform/UI/View.h"
+
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/View.h"
+
+#include <QPointer>
+
+
+// An index tile: name, level, and change with change in percent. Before its first
+// configure it shows no name, "--" and "-- --" in red. A tap sends clickSignal once.
+class MarketIndexButton : public ui::View {
+    Q_OBJECT
+public:
+    explicit MarketIndexButton(QWidget *parent = nullptr);
+    MarketIndexButton(const QRectF &frame, QWidget *parent);
+    ~MarketIndexButton() override;
+
+    void setName(const QString &name);
+    // The name of the element's code (empty for an unknown one), then its quote.
+    void configureViewWithData(const QVNGatewayStockDataModel &element);
+    void configureViewWithData(const QVNGatewayStockDataModel &element, const QString &name);
+    void configureViewWithStockModel(const QVNGatewayStockModel &record, const QString &name);
+    void hideDevisionView();
+
+    [[nodiscard]] rx::Signal<rx::Unit> clickSignal() const { return _clicks.signal(); }
+    [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
+    [[nodiscard]] ui::Label *indexLabel() const { return _indexLabel; }
+    [[nodiscard]] ui::Label *changRateLabel() const { return _changRateLabel; }
+    [[nodiscard]] ui::View *devisionView() const { return _devisionView; }
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    QPointer<ui::Label> _nameLabel;
+    QPointer<ui::Label> _indexLabel;
+    QPointer<ui::Label> _changRateLabel;
+    QPointer<ui::View> _devisionView;
+    rx::Subject<rx::Unit> _clicks;
+    rx::CompositeDisposable _disposables; // keep last
+};

@@ -1,0 +1,6 @@
+#include "Classes/Market/QVNMarketGlobalVC.h"
+
+QVNMarketGlobalVC::QVNMarketGlobalVC(QObject *parent)
+    : QVNBaseTableViewVC(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "Classes/Market/QVNMarketHKVC.h"
+
+QVNMarketHKVC::QVNMarketHKVC(QObject *parent)
+    : QVNBaseTableViewVC(parent)
+{
+}

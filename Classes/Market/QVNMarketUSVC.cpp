@@ -1,0 +1,6 @@
+#include "Classes/Market/QVNMarketUSVC.h"
+
+QVNMarketUSVC::QVNMarketUSVC(QObject *parent)
+    : QVNBaseTableViewVC(parent)
+{
+}

@@ -1,0 +1,348 @@
+#include "Classes/Market/QVNMarketViewController.h"
+
+#include "Classes/Core/BaseUI/QVNAdaptFont.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Market/QVNBanKuaiViewController.h"
+#include "Classes/Market/QVNHangYeCell.h"
+#include "Classes/Market/QVNMarketBackVC.h"
+#include "Classes/Market/QVNMarketCell.h"
+#include "Classes/Market/QVNMarketLayout.h"
+#include "Classes/Market/QVNMore5MinZhangFuVC.h"
+#include "Classes/Market/QVNMoreZhangFuVC.h"
+#include "Classes/Market/QVNNewStockCalendarVC.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Screen.h"
+
+namespace {
+
+struct Tile {
+    const char *code;
+    const char *name;
+};
+const Tile kTiles[] = {
+    {"SH000001", "上证指数"}, {"SZ399001", "深证指数"}, {"SZ399006", "创业板"},
+    {"SH000300", "沪深300"},  {"SH000016", "上证50"},   {"SH000905", "中证500"},
+};
+
+const QStringList kSectionTitles = {QStringLiteral("概念涨跌"), QStringLiteral("行业涨跌"), QStringLiteral("涨跌幅"),
+                                    QStringLiteral("5分钟涨幅榜")};
+const QString kHangYeCell = QStringLiteral("hangYeCell");
+const QString kMarketCell = QStringLiteral("marketCell");
+constexpr qreal kSectionHeaderHeight = 30;
+
+} // namespace
+
+QVNMarketViewController::QVNMarketViewController(QObject *parent)
+    : QVNBaseTableViewVC(parent)
+{
+}
+
+QVNMarketViewController::~QVNMarketViewController()
+{
+    dispose();
+}
+
+void QVNMarketViewController::viewDidLoad()
+{
+    QVNBaseTableViewVC::viewDidLoad();
+    addIndexView();
+    addHeaderRefreshView();
+    _viewModel = std::make_unique<QVNMarketViewModel>();
+    bindSubscrbers();
+}
+
+void QVNMarketViewController::viewWillLayoutSubviews()
+{
+    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    tableView()->setFrame(view()->bounds());
+}
+
+QList<MarketIndexButton *> QVNMarketViewController::indexButtons() const
+{
+    QList<MarketIndexButton *> list;
+    for (const auto &button : _indexButtons)
+        list.append(button);
+    return list;
+}
+
+void QVNMarketViewController::addIndexView()
+{
+    const QSizeF screen = ui::Screen::bounds().size();
+    const market_layout::PageHeader f = market_layout::pageHeader(screen, view()->bounds().width());
+    auto *backing = new ui::View();
+    backing->setFrame(f.backing);
+    backing->setBackgroundColor(QColor(255, 255, 255, 51));
+    QPointer<QVNMarketViewController> weak(this);
+    for (int i = 0; i < 6; ++i) {
+        auto *tile = new MarketIndexButton(f.tiles.at(i), backing);
+        tile->setBackgroundColor(Qt::black);
+        if (i % 3 == 2)
+            tile->hideDevisionView();
+        const QString code = QLatin1String(kTiles[i].code);
+        const QString name = QString::fromUtf8(kTiles[i].name);
+        _viewDisposables.add(tile->clickSignal().subscribe([weak, code, name](const rx::Unit &) {
+            if (weak)
+                weak->indexButtonClick(code, name);
+        }));
+        _indexButtons.append(tile);
+    }
+    _stockCalendarButton = addNewStockCalendarButton(f.ipoButton, backing);
+    tableView()->setTableHeaderView(backing);
+}
+
+ui::Button *QVNMarketViewController::addNewStockCalendarButton(const QRectF &frame, ui::View *parent)
+{
+    auto *button = new ui::Button(parent);
+    button->setFrame(frame);
+    button->setBackgroundColor(Qt::black);
+    auto *calendar = new ui::ImageView(button);
+    calendar->setImage(ui::Image::named(QStringLiteral("calendar.png")));
+    calendar->setFrame(10, 10, 20, 20);
+    ui::Label *label = createLabelWithFont(qvnAdaptFontWithSize(16), Qt::white, Qt::AlignLeft);
+    button->addSubview(label);
+    label->setFrame(40, 0, frame.width() - 40, 40);
+    label->setText(QStringLiteral("今日新股"));
+    label->setTag(kIpoLabelTag);
+    auto *arrow = new ui::ImageView(button);
+    arrow->setImage(ui::Image::named(QStringLiteral("rightArrow.png")));
+    arrow->setFrame(frame.width() - 20, 10, 10, 20);
+    QPointer<QVNMarketViewController> weak(this);
+    _viewDisposables.add(button->clicks().subscribe([weak, button](const rx::Unit &) {
+        if (weak)
+            weak->rightButtonClick(button);
+    }));
+    return button;
+}
+
+void QVNMarketViewController::bindSubscrbers()
+{
+    dispose();
+    if (!_viewModel)
+        return;
+    QPointer<QVNMarketViewController> weak(this);
+    _subscriptions.add(_viewModel->getIndexInfoSignal().subscribe([weak](const QVNWebSocketMessage &message) {
+        if (!weak || message.Err.value_or(0) != 0)
+            return;
+        weak->endRefresh();
+        for (const QVNGatewayStockDataModel &element : message.data().RepDataQuoteDynaSingle) {
+            for (int i = 0; i < weak->_indexButtons.size(); ++i) {
+                if (element.Obj == QLatin1String(kTiles[i].code) && weak->_indexButtons.at(i))
+                    weak->_indexButtons.at(i)->configureViewWithData(element);
+            }
+        }
+    }));
+    auto lists = [weak](const QVNWebSocketMessage &message) {
+        if (weak)
+            weak->reloadTableViewAtSectionIndex(message);
+    };
+    for (const auto &signal : {_viewModel->getZhangFuTop10Signal(), _viewModel->getDieFuTop10Signal(),
+                               _viewModel->get5MinZhangFuSignal(), _viewModel->getHangYeZhangFuSignal(),
+                               _viewModel->getGaiNianZhangFuSignal()})
+        _subscriptions.add(signal.subscribe(lists));
+    _subscriptions.add(_viewModel->getHangYeSortSignal().subscribe([weak](const QVNMarketViewModel::SectorChoice &c) {
+        if (!weak)
+            return;
+        weak->_viewModel->getHangYeZhangFu(c.HangYe);
+        weak->_viewModel->getGaiNianZhangFu(c.GaiNian);
+    }));
+}
+
+void QVNMarketViewController::dispose()
+{
+    _subscriptions.dispose();
+}
+
+void QVNMarketViewController::reloadTableViewAtSectionIndex(const QVNWebSocketMessage &message)
+{
+    const QList<QVNGatewayStockModel> &records = message.data().RepDataStkData;
+    const int qid = message.Qid.toInt();
+    switch (qid) {
+    case 2: _zhangfu = records; break;
+    case 3: _diefu = records; break;
+    case 6: _fiveMin = records; break;
+    case 8: _hangye = records; break;
+    case 9: _gainian = records; break;
+    default: return;
+    }
+    tableView()->reloadData();
+}
+
+void QVNMarketViewController::loadDataSource()
+{
+    if (!_viewModel)
+        return;
+    _viewModel->cancelAllSubscribe();
+    _viewModel->getIndexInfo();
+    _viewModel->getZhangFuTop10();
+    _viewModel->getDieFuTop10();
+    _viewModel->get5MinZhangFu();
+    _viewModel->getHangYeSort();
+}
+
+void QVNMarketViewController::viewWillAppear(bool animated)
+{
+    QVNBaseTableViewVC::viewWillAppear(animated);
+    setLeftNavigationItemBarImage(ui::Image::named(QVNMarketBackVC::messageImageName()));
+    loadDataSource();
+}
+
+void QVNMarketViewController::viewWillDisappear(bool animated)
+{
+    QVNBaseTableViewVC::viewWillDisappear(animated);
+    if (_viewModel)
+        _viewModel->cancelAllSubscribe();
+}
+
+void QVNMarketViewController::didReceiveMemoryWarning()
+{
+    QVNBaseTableViewVC::didReceiveMemoryWarning();
+    dispose();
+    QPointer<QVNMarketViewController> weak(this);
+    bindSubscribersAfterMemoryWarning([weak] {
+        if (weak)
+            weak->bindSubscrbers();
+    });
+}
+
+void QVNMarketViewController::leftButtonClick(ui::View *)
+{
+    QVNMarketBackVC::openMessageCenter(this);
+}
+
+void QVNMarketViewController::rightButtonClick(ui::View *)
+{
+    push(new QVNNewStockCalendarVC());
+}
+
+int QVNMarketViewController::numberOfSectionsInTableView(ui::TableView *)
+{
+    return 4;
+}
+
+int QVNMarketViewController::numberOfRowsInSection(ui::TableView *, int section)
+{
+    switch (section) {
+    case 0: return int(_gainian.size());
+    case 1: return int(_hangye.size());
+    case 2: return int(_zhangfu.size() + _diefu.size());
+    case 3: return int(_fiveMin.size());
+    default: return 0;
+    }
+}
+
+ui::TableViewCell *QVNMarketViewController::cellForRowAtIndexPath(ui::TableView *tableView,
+                                                                  const ui::IndexPath &indexPath)
+{
+    const int row = indexPath.row;
+    if (indexPath.section < 2) {
+        auto *cell = qobject_cast<QVNHangYeCell *>(tableView->dequeueReusableCell(kHangYeCell));
+        if (!cell)
+            cell = new QVNHangYeCell(kHangYeCell);
+        const QList<QVNGatewayStockModel> &list = indexPath.section == 0 ? _gainian : _hangye;
+        if (row < list.size())
+            cell->configureCell(list.at(row));
+        return cell;
+    }
+    auto *cell = qobject_cast<QVNMarketCell *>(tableView->dequeueReusableCell(kMarketCell));
+    if (!cell)
+        cell = new QVNMarketCell(kMarketCell);
+    if (indexPath.section == 2) {
+        if (row < _zhangfu.size())
+            cell->configureCell(_zhangfu.at(row));
+        else if (row - _zhangfu.size() < _diefu.size())
+            cell->configureCell(_diefu.at(row - _zhangfu.size()));
+    } else if (row < _fiveMin.size()) {
+        cell->configure5MinsCellWithStockModel(_fiveMin.at(row));
+    }
+    return cell;
+}
+
+qreal QVNMarketViewController::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+{
+    return market_layout::pageRowHeight(ui::Screen::bounds().size());
+}
+
+qreal QVNMarketViewController::heightForHeaderInSection(ui::TableView *, int)
+{
+    return kSectionHeaderHeight;
+}
+
+ui::View *QVNMarketViewController::viewForHeaderInSection(ui::TableView *, int section)
+{
+    const qreal w = ui::Screen::width();
+    auto *header = new ui::View();
+    header->setFrame(0, 0, w, kSectionHeaderHeight);
+    header->setBackgroundColor(QColor(40, 40, 40));
+    auto *label = new ui::Label(header);
+    label->setFrame(10, 0, w - 20, kSectionHeaderHeight);
+    label->setTextColor(QColor(160, 160, 160));
+    label->setFont(qvnAdaptFontWithSize(15));
+    label->setText(kSectionTitles.value(section));
+    auto *more = new ui::Button(header);
+    more->setFrame(w - 60, 0, 50, kSectionHeaderHeight);
+    more->setImage(ui::Image::named(QStringLiteral("more.png")));
+    QPointer<QVNMarketViewController> weak(this);
+    // The header is the table's until its next reload; the subscription goes with it.
+    auto *owner = new QObject(header);
+    const rx::Disposable tap = more->clicks().subscribe([weak, section](const rx::Unit &) {
+        if (weak)
+            weak->openMore(section);
+    });
+    QObject::connect(owner, &QObject::destroyed, this, [tap] { tap.dispose(); });
+    return header;
+}
+
+void QVNMarketViewController::openMore(int section)
+{
+    switch (section) {
+    case 0:
+    case 1: {
+        auto *list = new QVNBanKuaiViewController();
+        list->setBanKuaiType(section == 0 ? 1 : 0);
+        push(list);
+        break;
+    }
+    case 2: push(new QVNMoreZhangFuVC()); break;
+    case 3: push(new QVNMore5MinZhangFuVC()); break;
+    default: break;
+    }
+}
+
+void QVNMarketViewController::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    const int row = indexPath.row;
+    if (indexPath.section < 2) {
+        const QList<QVNGatewayStockModel> &list = indexPath.section == 0 ? _gainian : _hangye;
+        if (row < list.size())
+            push(ScreenFactory::shared().makeThemeDetail(list.at(row).ZhongWenJianCheng(), list.at(row).Obj()));
+        return;
+    }
+    const QList<QVNGatewayStockModel> records = indexPath.section == 2 ? _zhangfu + _diefu : _fiveMin;
+    if (row >= records.size())
+        return;
+    QVariantList models;
+    for (const QVNGatewayStockModel &record : records)
+        models.append(QVariant::fromValue(record));
+    push(ScreenFactory::shared().makeStockPager(models, row, 1));
+}
+
+void QVNMarketViewController::indexButtonClick(const QString &code, const QString &name)
+{
+    push(ScreenFactory::shared().makeIndexDetail(name, code));
+}
+
+void QVNMarketViewController::push(ui::ViewController *screen)
+{
+    if (!screen)
+        return;
+    // Inside the market tab the container is the screen on the navigation stack.
+    ui::NavigationController *navigation = navigationController();
+    if (!navigation) {
+        delete screen;
+        return;
+    }
+    navigation->pushViewController(screen, true);
+}

@@ -1,0 +1,125 @@
+#include "Classes/Market/QVNMoreZhangFuVC.h"
+
+#include "Classes/Market/QVNMore5MinZhangFuCell.h"
+#include "Classes/Market/QVNMoreZhangFuCell.h"
+
+namespace {
+
+QVNMarketSortedListVC::HeaderSpec header(bool fiveMinutes)
+{
+    if (!fiveMinutes)
+        return QVNMarketSortedListVC::rankingHeader();
+    QVNMarketSortedListVC::HeaderSpec spec;
+    spec.titles = {QStringLiteral("名称"), QStringLiteral("最新"), QStringLiteral("5分钟涨%"), QStringLiteral("涨幅%")};
+    spec.images = {QString(), QVNSortHeaderState::kSortImage, QVNSortHeaderState::kSortDownImage,
+                   QVNSortHeaderState::kSortImage};
+    spec.background = QColor(68, 68, 68);
+    spec.columns = {-1, 2, 4, 3};
+    spec.selectedIndex = 2;
+    spec.mainSortType = 4;
+    return spec;
+}
+
+const QString kReuseIdentifier = QStringLiteral("moreCell");
+
+} // namespace
+
+QVNMoreZhangFuVC::QVNMoreZhangFuVC(QObject *parent)
+    : QVNMoreZhangFuVC(false, parent)
+{
+}
+
+QVNMoreZhangFuVC::QVNMoreZhangFuVC(bool fiveMinutes, QObject *parent)
+    : QVNMarketSortedListVC(header(fiveMinutes), kReuseIdentifier, parent)
+    , _fiveMinutes(fiveMinutes)
+{
+    setTitle(fiveMinutes ? QStringLiteral("5分钟涨幅") : QStringLiteral("涨跌幅"));
+}
+
+QVNMoreZhangFuVC::~QVNMoreZhangFuVC()
+{
+    dispose();
+}
+
+void QVNMoreZhangFuVC::viewDidLoad()
+{
+    QVNMarketSortedListVC::viewDidLoad();
+    setBackNavigationItem();
+    createSegmentView();
+    addHeaderRefreshView();
+    _viewModel = std::make_unique<QVNMoreZhangFuViewModel>();
+    showLoadingView();
+    bindSubscribers();
+}
+
+void QVNMoreZhangFuVC::bindSubscribers()
+{
+    dispose();
+    if (!_viewModel)
+        return;
+    QPointer<QVNMoreZhangFuVC> weak(this);
+    const auto signal = _fiveMinutes ? _viewModel->getAll5MinZhangFuSignal() : _viewModel->getAllZhangFuSignal();
+    _allZhangfuDisposable.set(signal.subscribe([weak](const QVNWebSocketMessage &message) {
+        if (!weak)
+            return;
+        weak->setRows(message.data().RepDataStkData);
+        weak->hideLoadingView();
+        weak->endRefresh();
+    }));
+}
+
+void QVNMoreZhangFuVC::dispose()
+{
+    _allZhangfuDisposable.dispose();
+}
+
+void QVNMoreZhangFuVC::loadDataSource()
+{
+    if (!_viewModel)
+        return;
+    _viewModel->cancelAllSubscribe();
+    if (_fiveMinutes)
+        _viewModel->getAll5MinZhangFu(curMainSortType(), curSortType());
+    else
+        _viewModel->getAllZhangFu(curMainSortType(), curSortType());
+}
+
+void QVNMoreZhangFuVC::viewWillAppear(bool animated)
+{
+    QVNMarketSortedListVC::viewWillAppear(animated);
+    loadDataSource();
+}
+
+void QVNMoreZhangFuVC::viewWillDisappear(bool animated)
+{
+    QVNMarketSortedListVC::viewWillDisappear(animated);
+    if (_viewModel)
+        _viewModel->cancelAllSubscribe();
+}
+
+void QVNMoreZhangFuVC::didReceiveMemoryWarning()
+{
+    QVNMarketSortedListVC::didReceiveMemoryWarning();
+    dispose();
+    setRows({});
+    QPointer<QVNMoreZhangFuVC> weak(this);
+    bindSubscribersAfterMemoryWarning([weak] {
+        if (weak)
+            weak->bindSubscribers();
+    });
+}
+
+ui::TableViewCell *QVNMoreZhangFuVC::makeCell(const QString &reuseIdentifier)
+{
+    if (_fiveMinutes)
+        return new QVNMore5MinZhangFuCell(reuseIdentifier);
+    return new QVNMoreZhangFuCell(reuseIdentifier);
+}
+
+void QVNMoreZhangFuVC::configureRow(ui::TableViewCell *cell, int row)
+{
+    if (auto *five = qobject_cast<QVNMore5MinZhangFuCell *>(cell))
+        five->configureCell(rows().at(row));
+    else
+        QVNMarketSortedListVC::configureRow(cell, row);
+}

@@ -1,0 +1,12 @@
+#include "Classes/Market/QVNNewStockCalendarVC.h"
+
+QVNNewStockCalendarVC::QVNNewStockCalendarVC(QObject *parent)
+    : QVNBaseVC(parent)
+{
+}
+
+void QVNNewStockCalendarVC::viewDidLoad()
+{
+    QVNBaseVC::viewDidLoad();
+    setBackNavigationItem();
+}

@@ -1,0 +1,383 @@
+// The market's full lists against the gateway: the ranking pages and their sort
+// header, the sector lists, a block's constituents and the full list of one market key.
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Market/QVNBanKuaiViewController.h"
+#include "Classes/Market/QVNBanKuaiViewModel.h"
+#include "Classes/Market/QVNBlockComponentVC.h"
+#include "Classes/Market/QVNGlobalMarketBlockVC.h"
+#include "Classes/Market/QVNMarketCell.h"
+#include "Classes/Market/QVNMore5MinZhangFuCell.h"
+#include "Classes/Market/QVNMore5MinZhangFuVC.h"
+#include "Classes/Market/QVNMoreZhangFuCell.h"
+#include "Classes/Market/QVNMoreZhangFuVC.h"
+#include "Platform/UI/RefreshHeader.h"
+#include "Platform/UI/TableView.h"
+#include "tests/Classes/Market/MarketTestSupport.h"
+#include "tests/support/Taps.h"
+#include "tests/support/TestHelpers.h"
+#include "tools/gateway/MarketBlocks.h"
+
+#include <QUrlQuery>
+
+namespace {
+
+using qmtest::cancel;
+
+const QString kBlock = QStringLiteral("股票\\\\市场分类\\\\全部A股");
+
+QString rankingText(const QString &field, const QString &desc)
+{
+    return "/stkdata?gql=block=" + kBlock + "&orderby=" + field + "&desc=" + desc
+        + "&field=ZhongWenJianCheng,ZuiXinJia,ZhangFu,ZhangDie,ShiFouTingPai&mode=2&sub=1&qid=11";
+}
+
+struct Opened {
+    QString role;
+    QString name;
+    QString code;
+    qint64 index = -1;
+    QStringList names;
+    int marketType = 0;
+};
+
+class MarketListScreensTest : public qmtest::MarketTest {
+protected:
+    void SetUp() override
+    {
+        MarketTest::SetUp();
+        ScreenFactory &screens = ScreenFactory::shared();
+        screens.setThemeDetailMaker([this](const QString &name, const QString &code) {
+            _opened.append({"theme", name, code});
+            return new ui::ViewController();
+        });
+        screens.setStockPagerMaker([this](const QVariantList &models, qint64 index, int, int market) {
+            Opened o{"pager", {}, {}, index};
+            o.marketType = market;
+            for (const QVariant &m : models)
+                o.names.append(m.value<QVNGatewayStockModel>().ZhongWenJianCheng());
+            if (index >= 0 && index < models.size())
+                o.code = models.at(index).value<QVNGatewayStockModel>().Obj();
+            _opened.append(o);
+            return new ui::ViewController();
+        });
+    }
+
+    void TearDown() override
+    {
+        ScreenFactory::shared().setThemeDetailMaker({});
+        ScreenFactory::shared().setStockPagerMaker({});
+        MarketTest::TearDown();
+    }
+
+    // `screen` pushed over a plain root, as the market page pushes it.
+    void open(ui::ViewController *screen)
+    {
+        _nav = show(new ui::ViewController());
+        _nav->pushViewController(screen, false);
+    }
+
+    static void tapHeader(QVNMarketSortedListVC *screen, int item)
+    {
+        QVNSegmentButton *button = screen->segmentView()->arrButtons().at(item);
+        qmtest::tapAt(button, button->rect().center());
+    }
+
+    static QString imageOf(QVNMarketSortedListVC *screen, int item)
+    {
+        const ui::Image image = screen->segmentView()->arrButtons().at(item)->imageView()->image();
+        return image.isNull() ? QString() : image.name();
+    }
+
+    static bool loading(QVNBaseVC *screen) { return screen->loadingView() != nullptr; }
+
+    QList<Opened> _opened;
+    QPointer<ui::NavigationController> _nav;
+};
+
+TEST_F(MarketListScreensTest, RankingPageSortTaps)
+{
+    auto *page = new QVNMoreZhangFuVC();
+    open(page);
+    EXPECT_EQ(page->title(), "涨跌幅");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 200; }, qmtest::kMarketWaitMs));
+    EXPECT_FALSE(loading(page));
+    EXPECT_EQ(framesSoFar(), (QStringList{cancel(11), cancel(12), cancel(11), rankingText("ZhangFu", "true")}));
+    EXPECT_EQ(imageOf(page, 3), "sort_down.png");
+    qmtest::saveScreenshot(_window->rootViewController()->view(), "market_ranking");
+
+    struct Step {
+        int item;
+        QStringList frames;  // sent by the tap
+        QList<std::pair<int, QString>> images;
+    } const steps[] = {
+        {3, {cancel(11), cancel(12), cancel(11), rankingText("ZhangFu", "false")}, {{3, "sort_up.png"}}},
+        {3, {cancel(11), cancel(12), cancel(11), rankingText("ZhangFu", "true")}, {{3, "sort_down.png"}}},
+        {1, {cancel(11), cancel(12), cancel(11), rankingText("ZuiXinJia", "true")}, {{3, "sort.png"}, {1, "sort_down.png"}}},
+        {0, {}, {{1, "sort.png"}, {3, "sort.png"}}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.item);
+        tapHeader(page, step.item);
+        EXPECT_EQ(framesSoFar(), step.frames);
+        for (const auto &[item, image] : step.images)
+            EXPECT_EQ(imageOf(page, item), image) << item;
+    }
+    // A pull after "名称": the same column, no direction.
+    page->tableView()->refreshHeader()->beginRefreshing();
+    EXPECT_EQ(framesSoFar(), (QStringList{cancel(11), cancel(12), cancel(11), rankingText("ZuiXinJia", "")}));
+    tapHeader(page, 2);
+    EXPECT_EQ(framesSoFar(), (QStringList{cancel(11), cancel(12), cancel(11), rankingText("ZhangDie", "true")}));
+    const auto byChange = [&] {
+        const QList<QVNGatewayStockModel> &rows = page->rows();
+        for (int i = 1; i < rows.size(); ++i) {
+            if (rows[i - 1].ZhangDie().toDouble() < rows[i].ZhangDie().toDouble())
+                return false;
+        }
+        return rows.size() == 200;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(byChange, qmtest::kMarketWaitMs));
+    EXPECT_FALSE(loading(page));
+
+    // The fifth row opens the pager on that record with every row.
+    ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::forRow(4, 0)));
+    ASSERT_EQ(_opened.size(), 1);
+    EXPECT_EQ(_opened[0].index, 4);
+    EXPECT_EQ(_opened[0].names.size(), 200);
+    EXPECT_EQ(_opened[0].code, page->rows().at(4).Obj());
+
+    // Leaving cancels both rankings.
+    _nav->pushViewController(new ui::ViewController(), false);
+    EXPECT_EQ(framesSoFar(), (QStringList{cancel(11), cancel(12)}));
+}
+
+TEST_F(MarketListScreensTest, FiveMinutePageRanksByTheFiveMinuteChange)
+{
+    for (int i = 0; i < 30; ++i)
+        gateway().tick();
+    auto *page = new QVNMore5MinZhangFuVC();
+    open(page);
+    EXPECT_EQ(page->title(), "5分钟涨幅");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 200; }, qmtest::kMarketWaitMs));
+    EXPECT_EQ(framesSoFar(), (QStringList{cancel(11), cancel(12), cancel(12), cancel(12),
+        "/stkdata?gql=block=" + kBlock + "&orderby=FenZhongZhangFu5&desc=true&field=FenZhongZhangFu5,ZhongWenJianCheng,ZuiXinJia,ZhangFu,ShiFouTingPai&mode=2&sub=1&qid=12"}));
+    EXPECT_EQ(imageOf(page, 2), "sort_down.png");
+    for (int i = 1; i < page->rows().size(); ++i)
+        ASSERT_GE(page->rows()[i - 1].FenZhongZhangFu5().toDouble(), page->rows()[i].FenZhongZhangFu5().toDouble());
+    auto *cell = qobject_cast<QVNMore5MinZhangFuCell *>(page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->nameLabel()->text(), page->rows().first().ZhongWenJianCheng());
+    qmtest::saveScreenshot(_window->rootViewController()->view(), "market_ranking_5min");
+    // A push renews the rows.
+    gateway().clearLog();
+    gateway().tick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 200; }, qmtest::kMarketWaitMs));
+}
+
+TEST_F(MarketListScreensTest, SectorListsAskForTheirKindAtEveryRankingPush)
+{
+    const QJsonArray ranking = gw::MarketBlocks::ranking(gateway().market());
+    struct Case {
+        int type;
+        const char *title;
+    } const cases[] = {{1, "所有概念"}, {0, "所有行业"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        auto *list = new QVNBanKuaiViewController();
+        list->setBanKuaiType(c.type);
+        open(list);
+        EXPECT_EQ(list->title(), c.title);
+        const QStringList codes = QVNBanKuaiViewModel::getBanKuaiByType(c.type, ranking);
+        const auto ofTheKind = [&] {
+            for (const QVNGatewayStockModel &row : list->rows()) {
+                if (!codes.contains(row.Obj()))
+                    return false;
+            }
+            return list->rows().size() == codes.size();
+        };
+        ASSERT_TRUE(QTest::qWaitFor(ofTheKind, qmtest::kMarketWaitMs));
+        EXPECT_FALSE(loading(list));
+        const QString quotes = "/stkdata?obj=" + codes.join(',') + ",&orderby=ZhangFu&desc=true"
+            "&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia,ShiFouTingPai&qid=16";
+        EXPECT_EQ(framesSoFar(), (QStringList{cancel(15), cancel(16),
+            "/sort/range?output=json&field=ZhangFu&market=B$&desc=true&mode=2&sub=1&qid=15",
+            cancel(16), cancel(9), cancel(16), quotes}));
+        for (int i = 1; i < list->rows().size(); ++i) {
+            if (list->rows()[i].hasText(QVNGatewayStockModel::Field::ZhangFu))
+                ASSERT_GE(list->rows()[i - 1].ZhangFu().toDouble(), list->rows()[i].ZhangFu().toDouble());
+        }
+        qmtest::saveScreenshot(_window->rootViewController()->view(), c.type ? "market_sectors_concepts" : "market_sectors_industries");
+
+        // "名称" and the empty title do nothing.
+        tapHeader(list, 0);
+        tapHeader(list, 1);
+        EXPECT_TRUE(framesSoFar().isEmpty());
+        EXPECT_EQ(imageOf(list, 3), "sort_down.png");
+
+        // "最新": the next ranking answer asks for ZuiXinJia descending.
+        tapHeader(list, 2);
+        EXPECT_EQ(imageOf(list, 3), "sort.png");
+        EXPECT_EQ(imageOf(list, 2), "sort_down.png");
+        ASSERT_TRUE(waitForFrame(QString(quotes).replace("ZhangFu&desc=true", "ZuiXinJia&desc=true")));
+        tapHeader(list, 2);
+        EXPECT_EQ(imageOf(list, 2), "sort_up.png");
+        ASSERT_TRUE(waitForFrame(QString(quotes).replace("ZhangFu&desc=true", "ZuiXinJia&desc=false")));
+        gateway().clearLog();
+
+        // A row opens the sector's theme screen.
+        ASSERT_TRUE(list->tableView()->tapRow(ui::IndexPath::forRow(0, 0)));
+        ASSERT_FALSE(_opened.isEmpty());
+        EXPECT_EQ(_opened.last().role, "theme");
+        EXPECT_EQ(_opened.last().code, list->rows().first().Obj());
+        _window.reset();
+        (void)framesSoFar();
+    }
+}
+
+TEST_F(MarketListScreensTest, ASectorPushWithoutCodesOfTheKindAsksNothingAndEndsTheWait)
+{
+    // Every ranking answer lacks the ranking.
+    auto *list = new QVNBanKuaiViewController();
+    list->setBanKuaiType(1);
+    gateway().setNextMarketData("/sort/range", QJsonObject{{"Id", 30}});
+    open(list);
+    ASSERT_TRUE(waitForFrame(cancel(9)));
+    EXPECT_EQ(framesSoFar(), (QStringList{cancel(15), cancel(16),
+        "/sort/range?output=json&field=ZhangFu&market=B$&desc=true&mode=2&sub=1&qid=15", cancel(16), cancel(9), cancel(16)}));
+    EXPECT_FALSE(loading(list));
+    EXPECT_TRUE(list->rows().isEmpty());
+}
+
+TEST_F(MarketListScreensTest, ConstituentsAskForTheMembersThenTheirQuotes)
+{
+    const gw::Sector *sector = gw::MarketBlocks::findSector("B$993002");
+    ASSERT_NE(sector, nullptr);
+    auto *page = new QVNBlockComponentVC();
+    page->setBlockName(sector->name);
+    page->setTitle(sector->name);
+    open(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == sector->members.size(); }, qmtest::kMarketWaitMs));
+    EXPECT_FALSE(loading(page));
+    const QString members = "/block/obj?gql=block=股票\\\\rir自定义\\\\指数板块\\\\" + sector->name + "&qid=21";
+    const QString quotes = "/stkdata?obj=" + sector->members.join(',') + ",&orderby=%1&desc=true"
+        "&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia,ShiFouTingPai&&sub=1&mode=2&qid=22";
+    EXPECT_EQ(framesSoFar(), (QStringList{cancel(21), cancel(22), members, cancel(22), quotes.arg("ZhangFu")}));
+    qmtest::saveScreenshot(_window->rootViewController()->view(), "market_constituents");
+
+    // "涨跌" asks for the members again, then their quotes by change.
+    tapHeader(page, 2);
+    EXPECT_TRUE(loading(page));
+    ASSERT_TRUE(waitForFrame(quotes.arg("ZhangDie")));
+    EXPECT_EQ(framesSoFar(), (QStringList{cancel(21), cancel(22), members, cancel(22), quotes.arg("ZhangDie")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loading(page); }, qmtest::kMarketWaitMs));
+
+    ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::forRow(1, 0)));
+    ASSERT_EQ(_opened.size(), 1);
+    EXPECT_EQ(_opened[0].index, 1);
+    EXPECT_EQ(_opened[0].names.size(), sector->members.size());
+}
+
+TEST_F(MarketListScreensTest, ConstituentsOfAnUnknownBlockAskNoQuotesAndEndTheWait)
+{
+    auto *page = new QVNBlockComponentVC();
+    page->setBlockName("没有这个板块");
+    open(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loading(page); }, qmtest::kMarketWaitMs));
+    const QStringList frames = framesSoFar();
+    EXPECT_EQ(frames, (QStringList{cancel(21), cancel(22),
+        "/block/obj?gql=block=股票\\\\rir自定义\\\\指数板块\\\\没有这个板块&qid=21", cancel(22)}));
+    EXPECT_TRUE(page->rows().isEmpty());
+}
+
+TEST_F(MarketListScreensTest, FullListShowsTheListsNamesAndSnapshotsOnEachTap)
+{
+    CustomUserDefault::updateGlobalMarketInfo(
+        {{"HSI", QVariantList{QVariantMap{{"obj", "HK00001"}, {"name", "恒指甲"}}, QVariantMap{{"obj", "HK00012"}}}}},
+        CustomUserDefault::kGlobalMarketOtherKey);
+    auto *page = new QVNGlobalMarketBlockVC();
+    page->setKey("HSI");
+    open(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 2; }, qmtest::kMarketWaitMs));
+    ASSERT_EQ(gateway().requests().size(), 1);
+    const gw::LoggedRequest request = gateway().requests().first();
+    EXPECT_EQ(request.path, "/stkdata");
+    EXPECT_EQ(request.queryValue("obj"), "HK00001,HK00012,");
+    EXPECT_EQ(request.queryValue("orderby"), "ZhangFu");
+    EXPECT_EQ(request.queryValue("desc"), "true");
+    QStringList names;
+    for (const QVNGatewayStockModel &row : page->rows())
+        names.append(row.ZhongWenJianCheng());
+    EXPECT_TRUE(names.contains("恒指甲"));
+    EXPECT_TRUE(names.contains(gw::MarketBlocks::findWorld("HK00012")->name));
+    qmtest::saveScreenshot(_window->rootViewController()->view(), "market_full_list");
+
+    const int named = int(names.indexOf("恒指甲"));
+    ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::forRow(named, 0)));
+    ASSERT_EQ(_opened.size(), 1);
+    EXPECT_EQ(_opened[0].names.at(named), "恒指甲");
+    EXPECT_EQ(_opened[0].marketType, 1);
+    _nav->popViewControllerAnimated(false);
+
+    // "最新": fetched again, the loading view up until the answer.
+    gateway().clearLog();
+    tapHeader(page, 1);
+    EXPECT_TRUE(loading(page));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loading(page); }, qmtest::kMarketWaitMs));
+    ASSERT_EQ(gateway().requests().size(), 1);
+    EXPECT_EQ(gateway().requests().first().queryValue("orderby"), "ZuiXinJia");
+
+    // A failed fetch keeps the rows and ends the wait.
+    gateway().setNextReply("/stkdata", 500, "application/json", "{}");
+    tapHeader(page, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loading(page); }, qmtest::kMarketWaitMs));
+    EXPECT_EQ(page->rows().size(), 2);
+}
+
+TEST_F(MarketListScreensTest, FullListOfAUSKeyReadsKeyElevenAndWithoutListsAsksNothing)
+{
+    CustomUserDefault::updateGlobalMarketInfo({{"DJ", QVariantList{QVariantMap{{"obj", "USAQM"}, {"name", "道指甲"}}}}},
+                                              CustomUserDefault::kGlobalMarketUSKey);
+    auto *dj = new QVNGlobalMarketBlockVC();
+    dj->setKey("DJ");
+    open(dj);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dj->rows().size() == 1; }, qmtest::kMarketWaitMs));
+    EXPECT_EQ(dj->rows().first().ZhongWenJianCheng(), "道指甲");
+    _window.reset();
+    gateway().clearLog();
+
+    auto *hsi = new QVNGlobalMarketBlockVC();
+    hsi->setKey("HSI");
+    open(hsi);
+    tapHeader(hsi, 1);
+    // Without a stored list nothing is built, so nothing can be on its way.
+    EXPECT_TRUE(gateway().requests().isEmpty());
+    EXPECT_TRUE(hsi->rows().isEmpty());
+    EXPECT_FALSE(loading(hsi));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MarketListScreensTest, AMemoryWarningDropsTheRowsUntilTheNextPushAfterTheRebinding)
+{
+    auto *page = new QVNMoreZhangFuVC();
+    open(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 200; }, qmtest::kMarketWaitMs));
+    page->didReceiveMemoryWarning();
+    EXPECT_TRUE(page->rows().isEmpty());
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
+    // A push before the rebinding reaches nothing; the request itself still runs.
+    int pushes = 0;
+    const rx::Disposable counting = QVNWebSocketManager::shareManager().callBackAllZhangFu().subscribe(
+        [&](const QVNWebSocketMessage &) { ++pushes; });
+    gateway().tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pushes == 1; }, qmtest::kMarketWaitMs));
+    EXPECT_TRUE(page->rows().isEmpty());
+    counting.dispose();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        gateway().tick();
+        return page->rows().size() == 200;
+    }, 3000));
+}
+
+} // namespace

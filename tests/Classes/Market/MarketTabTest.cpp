@@ -1,0 +1,401 @@
+// The market tab against the gateway: the container with its segment bar and pages,
+// the A-share page's requests, rows, tiles and taps.
+#include "Classes/Core/RealTime/QVNRequestId.h"
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Market/MarketIndexButton.h"
+#include "Classes/Market/QVNBanKuaiViewController.h"
+#include "Classes/Market/QVNHangYeCell.h"
+#include "Classes/Market/QVNMarketBackVC.h"
+#include "Classes/Market/QVNMarketCell.h"
+#include "Classes/Market/QVNMarketUSVC.h"
+#include "Classes/Market/QVNMarketViewController.h"
+#include "Classes/Market/QVNMore5MinZhangFuVC.h"
+#include "Classes/Market/QVNMoreZhangFuVC.h"
+#include "Classes/Market/QVNNewStockCalendarVC.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Reactive/Subject.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/TableView.h"
+#include "tests/Classes/Market/MarketTestSupport.h"
+#include "tests/support/Taps.h"
+#include "tests/support/TestHelpers.h"
+
+namespace {
+
+using qmtest::cancel;
+
+const QColor kAccentBlue(90, 150, 255);
+const QColor kGrey(160, 160, 160);
+const QString kBlock = QStringLiteral("股票\\\\市场分类\\\\全部A股");
+
+struct Opened {
+    QString role;
+    QString name;
+    QString code;
+    qint64 index = -1;
+    QStringList codes;
+    QStringList names;
+};
+
+QStringList firstShowFrames()
+{
+    return {cancel(1), cancel(3), cancel(2), cancel(8), cancel(9), cancel(6), cancel(7), cancel(10),
+            "/quote/dyna?obj=SH000001,SZ399001,SZ399006,SH000300,SH000016,SH000905&field=Id,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=1",
+            "/stkdata?gql=block=" + kBlock + "&orderby=ZhangFu&desc=true&start=0&count=5&field=ZhongWenJianCheng,ZuiXinJia,ZhangFu&mode=2&sub=1&qid=2",
+            "/stkdata?gql=block=" + kBlock + "&orderby=ZhangFu&desc=false&start=0&count=5&field=ZhongWenJianCheng,ZuiXinJia,ZhangFu&mode=2&sub=1&qid=3",
+            "/stkdata?gql=block=" + kBlock + "&orderby=FenZhongZhangFu5&desc=true&start=0&count=5&field=FenZhongZhangFu5,ZhongWenJianCheng,ZuiXinJia,ZhangFu&mode=2&sub=1&qid=6",
+            "/sort/range?output=json&field=ZhangFu&market=B$&desc=true&mode=2&sub=1&qid=10"};
+}
+
+class MarketTabTest : public qmtest::MarketTest {
+protected:
+    void SetUp() override
+    {
+        MarketTest::SetUp();
+        ASSERT_TRUE(ui::Animation::instant());
+        ScreenFactory &screens = ScreenFactory::shared();
+        auto named = [](const QString &name) {
+            auto *screen = new ui::ViewController();
+            screen->setObjectName(name);
+            return screen;
+        };
+        screens.setIndexDetailMaker([this, named](const QString &name, const QString &code) {
+            _opened.append({"index", name, code});
+            return named("index");
+        });
+        screens.setThemeDetailMaker([this, named](const QString &name, const QString &code) {
+            _opened.append({"theme", name, code});
+            return named("theme");
+        });
+        screens.setStockPagerMaker([this, named](const QVariantList &models, qint64 index, int type, int market) {
+            Opened o{"pager", {}, {}, index};
+            EXPECT_EQ(type, 1);
+            o.code = QString::number(market);
+            for (const QVariant &m : models) {
+                o.codes.append(m.value<QVNGatewayStockModel>().Obj());
+                o.names.append(m.value<QVNGatewayStockModel>().ZhongWenJianCheng());
+            }
+            _opened.append(o);
+            return named("pager");
+        });
+        screens.setMessageCenterMaker([named] { return named("messageCenter"); });
+        screens.setStockSearchMaker([named] { return named("stockSearch"); });
+    }
+
+    void TearDown() override
+    {
+        ScreenFactory &screens = ScreenFactory::shared();
+        screens.setIndexDetailMaker({});
+        screens.setThemeDetailMaker({});
+        screens.setStockPagerMaker({});
+        screens.setMessageCenterMaker({});
+        screens.setStockSearchMaker({});
+        QVNMarketBackVC::setLoginRequester({});
+        QVNBaseTableViewVC::setVisibleViewControllerProvider({});
+        MarketTest::TearDown();
+    }
+
+    QVNMarketBackVC *openTab()
+    {
+        auto *back = new QVNMarketBackVC();
+        QVNBaseTableViewVC::setVisibleViewControllerProvider([this]() -> ui::ViewController * {
+            return _nav ? _nav->topViewController() : nullptr;
+        });
+        _nav = show(back);
+        return back;
+    }
+
+    static QVNMarketViewController *aSharePage(QVNMarketBackVC *back)
+    {
+        return qobject_cast<QVNMarketViewController *>(back->viewControllers().value(0));
+    }
+
+    // Waits until every list of the page is filled.
+    static bool waitForLists(QVNMarketViewController *page)
+    {
+        return QTest::qWaitFor([&] {
+            return page->zhangfuDataSource().size() == 5 && page->diefuDataSource().size() == 5
+                && page->fiveMinDataSource().size() == 5 && page->gainianDataSource().size() == 6
+                && page->hangyeDataSource().size() == 6;
+        }, qmtest::kMarketWaitMs);
+    }
+
+    static void tapSegment(QVNMarketBackVC *back, int index)
+    {
+        QVNSegmentButton *item = back->segmentView()->arrButtons().at(index);
+        qmtest::tapAt(item, item->rect().center());
+    }
+
+    int countFrames(const QString &frame) const
+    {
+        return int(const_cast<MarketTabTest *>(this)->gateway().wsFrames().count(frame));
+    }
+
+    QList<Opened> _opened;
+    QPointer<ui::NavigationController> _nav;
+};
+
+TEST_F(MarketTabTest, FirstShowAsksForTheASharePageThenEachRankingPushForTheChosenSectors)
+{
+    QVNMarketBackVC *back = openTab();
+    QVNMarketViewController *page = aSharePage(back);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitForLists(page));
+    const QStringList frames = framesSoFar();
+    ASSERT_GE(frames.size(), 17);
+    EXPECT_EQ(frames.mid(0, 13), firstShowFrames());
+    EXPECT_EQ(frames.mid(13, 2), (QStringList{cancel(8), cancel(9)}));
+    EXPECT_TRUE(frames.at(15).startsWith("/stkdata?obj=B$991")) << frames.at(15).toStdString();
+    EXPECT_TRUE(frames.at(15).endsWith(",&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia,LingZhangGu&qid=8"));
+    EXPECT_TRUE(frames.at(16).startsWith("/stkdata?obj=B$99")) << frames.at(16).toStdString();
+    EXPECT_TRUE(frames.at(16).endsWith(",&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia,LingZhangGu&qid=9"));
+
+    // Hiding the tab's page (a screen pushed over the tab) cancels everything.
+    _nav->pushViewController(new ui::ViewController(), false);
+    EXPECT_EQ(framesSoFar(), (QStringList{cancel(1), cancel(3), cancel(2), cancel(8), cancel(9), cancel(6),
+                                          cancel(7), cancel(10)}));
+}
+
+TEST_F(MarketTabTest, ContainerStartsOnTheASharePageAndSwitchesAtOnce)
+{
+    QVNMarketBackVC *back = openTab();
+    QVNSegmentView *bar = back->segmentView();
+    EXPECT_EQ(bar->getTextAtIndex(0), "沪深");
+    const QList<QVNSegmentButton *> items = bar->arrButtons();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0]->titleLabel()->textColor(), kAccentBlue);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(items[i]->titleLabel()->textColor(), kGrey);
+    auto *left = qobject_cast<ui::Button *>(back->navigationItem()->leftBarButtonItem()->customView());
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->image(ui::Button::State::Normal).name(), "message.png");
+    auto *right = qobject_cast<ui::Button *>(back->navigationItem()->rightBarButtonItem()->customView());
+    EXPECT_EQ(right->image(ui::Button::State::Normal).name(), "search.png");
+    QVNMarketViewController *page = aSharePage(back);
+    ASSERT_TRUE(waitForLists(page));
+    EXPECT_EQ(page->appearanceState(), ui::ViewController::AppearanceState::Appeared);
+    EXPECT_EQ(page->view()->frame().y(), 40);
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 6);
+    qmtest::saveScreenshot(_window->rootViewController()->view(), "market_tab_ashare");
+    gateway().clearLog();
+
+    tapSegment(back, 2);
+    auto *us = qobject_cast<QVNMarketUSVC *>(back->viewControllers().at(2));
+    ASSERT_NE(us, nullptr);
+    // Done in the same pass: both pages told, the index moved.
+    EXPECT_EQ(back->selectedIndex(), 2);
+    EXPECT_EQ(bar->selectedIndex(), 2);
+    EXPECT_EQ(us->appearanceState(), ui::ViewController::AppearanceState::Appeared);
+    EXPECT_EQ(page->appearanceState(), ui::ViewController::AppearanceState::Disappeared);
+    EXPECT_EQ(us->parentViewController(), back);
+    EXPECT_EQ(page->parentViewController(), nullptr);
+    EXPECT_EQ(us->view()->frame(), QRectF(0, 40, back->view()->bounds().width(), back->view()->bounds().height() - 40));
+    EXPECT_TRUE(us->view()->isVisibleTo(back->view()));
+    EXPECT_FALSE(page->view()->isVisibleTo(back->view()));
+    EXPECT_EQ(items[0]->titleLabel()->textColor(), kGrey);
+    EXPECT_EQ(items[2]->titleLabel()->textColor(), kAccentBlue);
+    EXPECT_EQ(framesSoFar(), (QStringList{cancel(1), cancel(3), cancel(2), cancel(8), cancel(9), cancel(6),
+                                          cancel(7), cancel(10)}));
+    qmtest::saveScreenshot(_window->rootViewController()->view(), "market_tab_us");
+
+    // The same tap again changes nothing.
+    tapSegment(back, 2);
+    EXPECT_EQ(back->selectedIndex(), 2);
+    EXPECT_EQ(items[2]->titleLabel()->textColor(), kAccentBlue);
+    EXPECT_TRUE(framesSoFar().isEmpty());
+
+    // Back to "沪深": the page asks again.
+    tapSegment(back, 0);
+    EXPECT_EQ(page->parentViewController(), back);
+    EXPECT_EQ(us->parentViewController(), nullptr);
+    EXPECT_EQ(framesSoFar(), firstShowFrames().mid(0, 13));
+}
+
+TEST_F(MarketTabTest, AReconnectionReloadsOnlyTheSelectedPageOnce)
+{
+    QVNMarketBackVC *back = openTab();
+    QVNMarketViewController *page = aSharePage(back);
+    ASSERT_TRUE(waitForLists(page));
+    int connections = 0;
+    QObject watcher;
+    fnd::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(QVNWebSocketManager::kNotificationWebSocketConnected), &watcher,
+        [&](const fnd::Notification &) { ++connections; });
+    const QString indexText = firstShowFrames().at(8);
+
+    gateway().clearLog();
+    gateway().dropMarketSockets();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connections == 1; }, qmtest::kMarketWaitMs * 2));
+    QStringList frames = framesSoFar();
+    EXPECT_EQ(frames.count(indexText), 1);
+    EXPECT_EQ(frames.mid(0, 13), firstShowFrames());
+
+    // With "港股" selected, neither the hidden A-share page nor anything else asks again.
+    tapSegment(back, 1);
+    gateway().clearLog();
+    gateway().dropMarketSockets();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connections == 2; }, qmtest::kMarketWaitMs * 2));
+    frames = framesSoFar();
+    EXPECT_EQ(frames.count(indexText), 0) << frames.join('\n').toStdString();
+}
+
+TEST_F(MarketTabTest, ALoggedOutMessageTapLogsInFirst)
+{
+    rx::Subject<rx::Unit> logins;
+    int asked = 0;
+    QVNMarketBackVC::setLoginRequester([&]() {
+        ++asked;
+        return logins.signal();
+    });
+    QVNMarketBackVC *back = openTab();
+    auto *left = qobject_cast<ui::Button *>(back->navigationItem()->leftBarButtonItem()->customView());
+    left->sendActionsForTap();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(_nav->topViewController(), back);
+    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    logins.sendNext(rx::Unit{});
+    logins.sendCompleted();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _nav->topViewController()->objectName() == "messageCenter"; },
+                                qmtest::kMarketWaitMs));
+
+    // Logged in: straight to the message centre; the search button opens the search.
+    _nav->popViewControllerAnimated(false);
+    left = qobject_cast<ui::Button *>(back->navigationItem()->leftBarButtonItem()->customView());
+    left->sendActionsForTap();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(_nav->topViewController()->objectName(), "messageCenter");
+    _nav->popViewControllerAnimated(false);
+    qobject_cast<ui::Button *>(back->navigationItem()->rightBarButtonItem()->customView())->sendActionsForTap();
+    EXPECT_EQ(_nav->topViewController()->objectName(), "stockSearch");
+}
+
+TEST_F(MarketTabTest, RowsTilesAndTheirTaps)
+{
+    for (int i = 0; i < 10; ++i)
+        gateway().tick();
+    QVNMarketBackVC *back = openTab();
+    QVNMarketViewController *page = aSharePage(back);
+    ASSERT_TRUE(waitForLists(page));
+    ui::TableView *table = page->tableView();
+    EXPECT_EQ(table->numberOfSections(), 4);
+    EXPECT_EQ(table->numberOfRowsInSection(2), 10);
+    const QList<MarketIndexButton *> tiles = page->indexButtons();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tiles.last()->indexLabel()->text() != "--"; }, qmtest::kMarketWaitMs));
+    QStringList names;
+    for (MarketIndexButton *tile : tiles)
+        names.append(tile->nameLabel()->text());
+    EXPECT_EQ(names, (QStringList{"上证指数", "深证指数", "创业板", "沪深300", "上证50", "中证500"}));
+    EXPECT_TRUE(tiles[2]->devisionView()->isHidden());
+    EXPECT_FALSE(tiles[1]->devisionView()->isHidden());
+    auto *ipo = page->stockCalendarButton()->viewWithTag(QVNMarketViewController::kIpoLabelTag);
+    EXPECT_EQ(qobject_cast<ui::Label *>(ipo)->text(), "今日新股");
+    qmtest::saveScreenshot(_window->rootViewController()->view(), "market_ashare_page");
+
+    // Row 7 of "涨跌幅": the second loser, all ten to swipe through.
+    table->scrollToRowAtIndexPath(ui::IndexPath::forRow(6, 2), ui::TableView::ScrollPosition::Middle, false);
+    ASSERT_TRUE(table->tapRow(ui::IndexPath::forRow(6, 2)));
+    ASSERT_EQ(_opened.size(), 1);
+    EXPECT_EQ(_opened[0].role, "pager");
+    EXPECT_EQ(_opened[0].index, 6);
+    ASSERT_EQ(_opened[0].codes.size(), 10);
+    EXPECT_EQ(_opened[0].codes.at(6), page->diefuDataSource().at(1).Obj());
+    _nav->popViewControllerAnimated(false);
+
+    // A concept row: the theme screen with the sector's code.
+    table->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 0), ui::TableView::ScrollPosition::Top, false);
+    ASSERT_TRUE(table->tapRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_EQ(_opened.size(), 2);
+    EXPECT_EQ(_opened[1].role, "theme");
+    EXPECT_TRUE(_opened[1].code.startsWith("B$993") || _opened[1].code.startsWith("B$994"));
+    EXPECT_EQ(_opened[1].name, page->gainianDataSource().first().ZhongWenJianCheng());
+    auto *cell = qobject_cast<QVNHangYeCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(cell->leadNameLabel()->text().isEmpty());
+    _nav->popViewControllerAnimated(false);
+
+    // A tile: the index screen.
+    tiles[4]->show();
+    qmtest::tapAt(tiles[4], QPoint(40, 40));
+    ASSERT_EQ(_opened.size(), 3);
+    EXPECT_EQ(_opened[2].role, "index");
+    EXPECT_EQ(_opened[2].code, "SH000016");
+    EXPECT_EQ(_opened[2].name, "上证50");
+    _nav->popViewControllerAnimated(false);
+
+    // The IPO button opens the calendar.
+    page->stockCalendarButton()->sendActionsForTap();
+    EXPECT_NE(qobject_cast<QVNNewStockCalendarVC *>(_nav->topViewController()), nullptr);
+}
+
+TEST_F(MarketTabTest, SectionHeadersOpenTheirFullLists)
+{
+    QVNMarketBackVC *back = openTab();
+    QVNMarketViewController *page = aSharePage(back);
+    ASSERT_TRUE(waitForLists(page));
+    const QStringList titles = {"概念涨跌", "行业涨跌", "涨跌幅", "5分钟涨幅榜"};
+    for (int section = 0; section < 4; ++section) {
+        SCOPED_TRACE(section);
+        ui::TableView *table = page->tableView();
+        table->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, section), ui::TableView::ScrollPosition::Top, false);
+        ui::View *header = table->headerViewForSection(section);
+        ASSERT_NE(header, nullptr);
+        const QList<ui::Label *> labels = header->findChildren<ui::Label *>();
+        ASSERT_FALSE(labels.isEmpty());
+        EXPECT_EQ(labels.first()->text(), titles.at(section));
+        ui::Button *more = header->findChild<ui::Button *>();
+        ASSERT_NE(more, nullptr);
+        more->sendActionsForTap();
+        ui::ViewController *top = _nav->topViewController();
+        switch (section) {
+        case 0:
+        case 1: {
+            auto *list = qobject_cast<QVNBanKuaiViewController *>(top);
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->banKuaiType(), section == 0 ? 1 : 0);
+            break;
+        }
+        case 2: EXPECT_NE(qobject_cast<QVNMoreZhangFuVC *>(top), nullptr); break;
+        case 3: EXPECT_NE(qobject_cast<QVNMore5MinZhangFuVC *>(top), nullptr); break;
+        }
+        _nav->popViewControllerAnimated(false);
+    }
+}
+
+TEST_F(MarketTabTest, AnIndexErrorLeavesTheTilesAndALosersErrorEmptiesOnlyTheLosers)
+{
+    gateway().setErrorQid("1");
+    QVNMarketBackVC *back = openTab();
+    QVNMarketViewController *page = aSharePage(back);
+    ASSERT_TRUE(waitForLists(page));
+    for (MarketIndexButton *tile : page->indexButtons()) {
+        EXPECT_EQ(tile->indexLabel()->text(), "--");
+        EXPECT_EQ(tile->changRateLabel()->text(), "-- --");
+    }
+    gateway().setErrorQid("3");
+    gateway().tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->diefuDataSource().isEmpty(); }, qmtest::kMarketWaitMs));
+    EXPECT_EQ(page->zhangfuDataSource().size(), 5);
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(2), 5);
+    gateway().setErrorQid({});
+}
+
+TEST_F(MarketTabTest, EveryPageOfTheTabAndTheIpoScreenOnScreen)
+{
+    QVNMarketBackVC *back = openTab();
+    ASSERT_TRUE(waitForLists(aSharePage(back)));
+    const char *shots[] = {"market_tab_ashare_pages", "market_tab_hk", "market_tab_us_page", "market_tab_global"};
+    for (int index : {1, 2, 3, 0}) {
+        tapSegment(back, index);
+        EXPECT_EQ(back->selectedIndex(), index);
+        EXPECT_TRUE(back->viewControllers().at(index)->view()->isVisibleTo(back->view()));
+        qmtest::saveScreenshot(_window->rootViewController()->view(), shots[index]);
+    }
+    aSharePage(back)->stockCalendarButton()->sendActionsForTap();
+    ASSERT_NE(qobject_cast<QVNNewStockCalendarVC *>(_nav->topViewController()), nullptr);
+    qmtest::saveScreenshot(_window->rootViewController()->view(), "market_ipo_placeholder");
+}
+
+} // namespace
