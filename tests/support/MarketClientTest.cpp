@@ -3,6 +3,8 @@
 #include "Classes/Core/RealTime/QVNWebSocketManager.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
 
 #include <QTest>
 
@@ -11,6 +13,9 @@ namespace qmtest {
 namespace {
 constexpr int kTestWatchdogMs = 60000;
 }
+
+MarketClientTest::MarketClientTest() = default;
+MarketClientTest::~MarketClientTest() = default;
 
 void MarketClientTest::SetUp()
 {
@@ -29,6 +34,7 @@ void MarketClientTest::SetUp()
 
 void MarketClientTest::TearDown()
 {
+    _window.reset();
     QVNWebSocketManager::resetShareManager();
     QVNWebSocketManager::setTimings({});
     ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
@@ -45,6 +51,16 @@ QStringList MarketClientTest::framesAfter(int count)
 bool MarketClientTest::waitForFrame(const QString &frame)
 {
     return QTest::qWaitFor([&] { return gateway().wsFrames().contains(frame); }, kMarketWaitMs);
+}
+
+ui::NavigationController *MarketClientTest::show(ui::ViewController *root)
+{
+    if (!_window)
+        _window = std::make_unique<ui::Window>();
+    auto *nav = new ui::NavigationController(root);
+    _window->setRootViewController(nav);
+    _window->makeKeyAndVisible();
+    return nav;
 }
 
 } // namespace qmtest

@@ -5,6 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+namespace ui {
+class NavigationController;
+class ViewController;
+class Window;
+}
+
 namespace qmtest {
 
 constexpr int kMarketWaitMs = 5000;
@@ -17,6 +25,9 @@ constexpr int kMarketWaitMs = 5000;
 // requests under test. The watchdog's own tests set their timings themselves.
 class MarketClientTest : public AppTest {
 protected:
+    MarketClientTest();
+    ~MarketClientTest() override;
+
     void SetUp() override;
     void TearDown() override;
 
@@ -24,6 +35,12 @@ protected:
     [[nodiscard]] QStringList framesAfter(int count);
     // Whether the frames read so far include `frame`, waiting for it.
     [[nodiscard]] bool waitForFrame(const QString &frame);
+
+    // `root` on a navigation stack in a shown window; the window owns both and goes
+    // first at tear-down.
+    ui::NavigationController *show(ui::ViewController *root);
+
+    std::unique_ptr<ui::Window> _window;
 };
 
 } // namespace qmtest

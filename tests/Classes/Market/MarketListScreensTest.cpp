@@ -202,8 +202,9 @@ TEST_F(MarketListScreensTest, SectorListsAskForTheirKindAtEveryRankingPush)
             "/sort/range?output=json&field=ZhangFu&market=B$&desc=true&mode=2&sub=1&qid=15",
             cancel(16), cancel(9), cancel(16), quotes}));
         for (int i = 1; i < list->rows().size(); ++i) {
-            if (list->rows()[i].hasText(QVNGatewayStockModel::Field::ZhangFu))
+            if (list->rows()[i].hasText(QVNGatewayStockModel::Field::ZhangFu)) {
                 ASSERT_GE(list->rows()[i - 1].ZhangFu().toDouble(), list->rows()[i].ZhangFu().toDouble());
+            }
         }
         qmtest::saveScreenshot(_window->rootViewController()->view(), c.type ? "market_sectors_concepts" : "market_sectors_industries");
 

@@ -5,11 +5,10 @@
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Platform/UI/Animation.h"
-#include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
-#include "tests/support/AppTest.h"
+#include "tests/support/MarketClientTest.h"
 #include "tools/gateway/Gateway.h"
 
 #include <QStringList>
@@ -22,22 +21,14 @@
 
 namespace qmtest {
 
-constexpr int kMarketWaitMs = 5000;
-
 // A market test: the market-data client connected to the fixture's gateway (frame log
 // empty), its own database, and a window for screens.
-class MarketTest : public AppTest {
+class MarketTest : public MarketClientTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
+        MarketClientTest::SetUp();
         qmres::init();
-        QVNWebSocketManager::resetShareManager();
-        ui::Application::sharedApplication().setState(ui::Application::State::Active);
-        CustomUserDefault::setValue(gateway().issueAccessToken(), CustomUserDefault::kGatewayAccessTokenKey);
-        QVNWebSocketManager &client = QVNWebSocketManager::shareManager();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return client.readyState() == QVNWebSocketManager::OPEN; },
-                                    kMarketWaitMs));
         SqlManager::resetShared();
         gateway().clearLog();
     }
@@ -47,14 +38,7 @@ protected:
         _window.reset();
         CustomUserDefault::removeLoginToken();
         SqlManager::resetShared();
-        QVNWebSocketManager::resetShareManager();
-        ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
-        AppTest::TearDown();
-    }
-
-    [[nodiscard]] bool waitForFrame(const QString &frame)
-    {
-        return QTest::qWaitFor([&] { return gateway().wsFrames().contains(frame); }, kMarketWaitMs);
+        MarketClientTest::TearDown();
     }
 
     // Sends `sentinel` and waits until the gateway has it: every frame sent before has
@@ -68,19 +52,6 @@ protected:
         gateway().clearLog();
         return frames;
     }
-
-    // `root` on a navigation stack in a shown window; the window owns both.
-    ui::NavigationController *show(ui::ViewController *root)
-    {
-        if (!_window)
-            _window = std::make_unique<ui::Window>();
-        auto *nav = new ui::NavigationController(root);
-        _window->setRootViewController(nav);
-        _window->makeKeyAndVisible();
-        return nav;
-    }
-
-    std::unique_ptr<ui::Window> _window;
 };
 
 // Cancels as the client sends them.

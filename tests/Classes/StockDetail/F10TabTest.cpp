@@ -126,10 +126,12 @@ TEST_F(F10TabTest, AChoiceRequestsOnlyWhileItsPageHasNoData)
             ASSERT_TRUE(QTest::qWaitFor([&] { return host->reloads >= reloadsBefore + 4; }, kWaitMs));
         }
         EXPECT_EQ(f10Paths(), step.requested);
-        if (step.name == QString("first choice of the finance page"))
+        if (step.name == QString("first choice of the finance page")) {
             EXPECT_TRUE(host->tab->F10CaiWuDataSource);
-        if (step.action == Do::Refresh && step.page == 0)
+        }
+        if (step.action == Do::Refresh && step.page == 0) {
             EXPECT_FALSE(host->tab->F10CaiWuDataSource);
+        }
     }
 }
 

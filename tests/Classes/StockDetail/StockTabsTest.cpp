@@ -45,13 +45,6 @@ QJsonObject newsItem(const QString &date, const QString &title)
     return QJsonObject{{"title", title}, {"date", date}, {"source", "测试源"}, {"context", "http://example.invalid/" + date}};
 }
 
-QJsonObject yanBaoItem(int n)
-{
-    return QJsonObject{{"yanBaoBiaoTi", QStringLiteral("报告%1").arg(n)},
-                       {"baoGaoRiQi", "20250301120000"},
-                       {"yanBaoNeiRong", "http://example.invalid/r.pdf"}};
-}
-
 // A list reply of the gateway's HTTP form holding `items` under `key` for `code`.
 QByteArray listBody(const QString &key, const QString &code, const QJsonArray &items)
 {
@@ -486,9 +479,10 @@ TEST_F(StockTabsTest, ScreenshotsOfEachTab)
         SCOPED_TRACE(tab);
         if (tab != 0)
             tapTab(screen, tab);
-        if (tab == Tab::F10)
+        if (tab == Tab::F10) {
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return screen->tabSection()->f10Tab().F10JKgsggDataSource.has_value(); }, kScreenWaitMs));
+        }
         // The bar pinned at the top with the rows under it.
         table->setContentOffset(QPointF(0, table->tableHeaderView()->height()));
         QCoreApplication::processEvents();

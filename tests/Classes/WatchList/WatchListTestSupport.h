@@ -52,19 +52,6 @@ protected:
         QTimer::singleShot(ms, [sentinel] { QVNWebSocketManager::shareManager().sendData(sentinel); });
         EXPECT_TRUE(waitForFrame(sentinel));
     }
-
-    // `root` on a navigation stack in a shown window; the window owns both.
-    ui::NavigationController *show(ui::ViewController *root)
-    {
-        if (!_window)
-            _window = std::make_unique<ui::Window>();
-        auto *nav = new ui::NavigationController(root);
-        _window->setRootViewController(nav);
-        _window->makeKeyAndVisible();
-        return nav;
-    }
-
-    std::unique_ptr<ui::Window> _window;
 };
 
 } // namespace qmtest
