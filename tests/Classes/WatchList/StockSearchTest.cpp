@@ -56,6 +56,9 @@ protected:
         nav->pushViewController(search, false);
         EXPECT_TRUE(QTest::qWaitFor([&] { return search->isViewLoaded(); }, qmtest::kWatchListWaitMs));
         _pad = search->numberPadView();
+        // Focusing the field reported its empty text, which is looked up like any other.
+        EXPECT_TRUE(waitForFrame(lookup(QString())));
+        gateway().clearLog();
         return search;
     }
 
@@ -132,6 +135,7 @@ TEST_F(StockSearchTest, DeleteDropsTheLastCharacterAndLooksUpTheRest)
     openSearch();
     press("3");
     press("0");
+    ASSERT_TRUE(waitForFrame(lookup("30")));
     gateway().clearLog();
     _pad->keyWithTag(CustomNumberPadView::kDeleteTag)->sendActionsForTap();
     EXPECT_EQ(lookupFrames(), (QStringList{kCancel, lookup("3")}));
@@ -141,6 +145,7 @@ TEST_F(StockSearchTest, EachKeyboardSwitchSendsTwoLookupsOfTheUnchangedText)
 {
     QVNPortifolioSearchVC *search = openSearch();
     press("6");
+    ASSERT_TRUE(waitForFrame(lookup("6")));
     gateway().clearLog();
     _pad->keyWithTag(CustomNumberPadView::kLettersTag)->sendActionsForTap();
     CustomABCKeyBoardView *letters = search->abcKeyBoard();
@@ -168,20 +173,19 @@ TEST_F(StockSearchTest, EachKeyboardSwitchSendsTwoLookupsOfTheUnchangedText)
 TEST_F(StockSearchTest, ASlowReplyArrivingLastReplacesTheRows)
 {
     QVNPortifolioSearchVC *search = openSearch();
-    gateway().search().setLookupDelay(QStringLiteral("6"), 600);
-    press("6");
+    // "3" finds growth-board stocks; "301" finds nothing.
+    ASSERT_FALSE(gateway().search().lookupRows(QStringLiteral("3"), 20).isEmpty());
+    ASSERT_TRUE(gateway().search().lookupRows(QStringLiteral("301"), 20).isEmpty());
+    gateway().search().setLookupDelay(QStringLiteral("3"), 600);
+    press("3");
     press("0");
-    press("0");
-    ASSERT_TRUE(waitForRows(search, [](const auto &rows) {
-        return !rows.isEmpty() && rows.first().DaiMa.mid(2).startsWith(QStringLiteral("600"));
-    }));
-    // The reply to "6" comes last and wins, though the field reads "600".
+    press("1");
+    ASSERT_TRUE(waitForFrame(lookup("301")));
+    // The reply to "3" comes last and wins, though the field reads "301".
     EXPECT_TRUE(waitForRows(search, [](const auto &rows) {
-        return std::any_of(rows.begin(), rows.end(), [](const QVNSearchStockModel &r) {
-            return !r.DaiMa.mid(2).startsWith(QStringLiteral("600"));
-        });
+        return rows.size() == 20 && rows.first().DaiMa.startsWith(QStringLiteral("SZ3"));
     }));
-    EXPECT_EQ(search->searchBar()->text(), QStringLiteral("600"));
+    EXPECT_EQ(search->searchBar()->text(), QStringLiteral("301"));
 }
 
 TEST_F(StockSearchTest, RepliesMissingALevelGiveNoRows)
