@@ -332,10 +332,12 @@ TEST_F(AnalystSearchTest, ScreenshotsWithPanelsAndWithResults)
     QVNAnalystSearchController::saveArray(QVariant::fromValue(stock(QStringLiteral("SH600000"), QStringLiteral("浦江银行"))));
     QVNAnalystSearchController *search = openSearch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->nullView() && !search->nullView()->chips().isEmpty(); }, kWaitMs));
+    _window->layoutIfNeeded();
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("research_search_panels")).isEmpty());
     search->selectSegmented()->tapSegment(1);
     typeAndWait(search, QStringLiteral("60"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->tableView()->numberOfRowsInSection(0) > 0; }, kWaitMs));
+    _window->layoutIfNeeded();
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("research_search_results")).isEmpty());
 }
 

@@ -285,6 +285,7 @@ TEST_F(ThemeSearchTest, Screenshot)
     QVNThemeSearchVC *search = openSearch();
     QVNThemeViewModel::shareViewmodel().getPortiCodeMap()->insert(search->themes().at(1).theme->iCode, QString());
     search->searchBar()->searchTextField()->insertText(QStringLiteral("1"));
+    _window->layoutIfNeeded();
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("theme_search")).isEmpty());
 }
 

@@ -380,11 +380,13 @@ TEST_F(StockSearchTest, ScreenshotsWithEachKeyboard)
     press("6");
     press("0");
     ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return !rows.isEmpty(); }));
+    _window->layoutIfNeeded();
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("stock_search_number_pad")).isEmpty());
 
     _pad->keyWithTag(CustomNumberPadView::kLettersTag)->sendActionsForTap();
     CustomABCKeyBoardView *letters = search->abcKeyBoard();
     letters->touchesBegan(letters->letterKey(100)->frame().center());
+    _window->layoutIfNeeded();
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("stock_search_letters_popup")).isEmpty());
     letters->touchesEnded(QPointF(-10, -10));
     letters->altButton()->sendActionsForTap();
