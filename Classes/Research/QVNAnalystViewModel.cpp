@@ -40,7 +40,8 @@ QString QVNAnalystViewModel::lookupAddress(const QString &input, const QString &
 rx::Signal<QVNWebSocketMessage> QVNAnalystViewModel::getStockF10SignalByiInput(const QString &input) const
 {
     const QString address = lookupAddress(input, CustomUserDefault::getGatewayAccessToken());
-    qCInfo(lcResearch).noquote() << "code lookup" << lookupAddress(input, QStringLiteral("<token>"));
+    // The token is a credential of the gateway: the log shows where it goes, not what it is.
+    qCInfo(lcResearch).noquote() << "code lookup" << lookupAddress(input, QString()) + QStringLiteral("<token>");
     return QVNNetWorkRequest::shareRequest().getWithUrlString(address, {}).map([](const QJsonObject &reply) {
         return fnd::mapModel<QVNWebSocketMessage>(reply).value_or(QVNWebSocketMessage());
     });

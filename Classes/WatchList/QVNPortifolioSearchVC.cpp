@@ -49,7 +49,7 @@ QVNPortifolioSearchVC::~QVNPortifolioSearchVC()
         _numberPadView->setDelegate(nullptr);
     if (_abcKeyBoard && _abcKeyBoard->aDelegate() == this)
         _abcKeyBoard->setADelegate(nullptr);
-    if (_abcKeyBoard && _abcKeyBoard->textView() == searchBar()->searchTextField())
+    if (_abcKeyBoard && isViewLoaded() && _abcKeyBoard->textView() == searchBar()->searchTextField())
         _abcKeyBoard->setTextView(nullptr);
     for (const rx::Disposable &taps : std::as_const(_rowTaps))
         taps.dispose();

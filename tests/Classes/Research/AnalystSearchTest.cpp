@@ -209,6 +209,30 @@ TEST_F(AnalystSearchTest, StockSearchKeepsOnlyMainBoardAndGrowthStocks)
     EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), shown);
 }
 
+TEST_F(AnalystSearchTest, TheHttpLookupInputIsOneQueryValue)
+{
+    QVNAnalystSearchController *search = openSearch();
+    search->selectSegmented()->tapSegment(1);
+    gateway().clearLog();
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+        logged.append(m);
+    });
+    typeAndWait(search, QStringLiteral("6&token=x#y"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !analystRequests().isEmpty(); }, kWaitMs));
+    qInstallMessageHandler(previous);
+    const QString token = CustomUserDefault::getGatewayAccessToken();
+    ASSERT_FALSE(token.isEmpty());
+    const QString lookupLine = logged.filter(QStringLiteral("kbspirit")).join(QLatin1Char('\n'));
+    EXPECT_TRUE(lookupLine.contains(QStringLiteral("token=<token>"))) << lookupLine.toStdString();
+    EXPECT_FALSE(lookupLine.contains(token)) << "the access token is never logged";
+    const auto request = gateway().requests().constLast();
+    EXPECT_EQ(request.queryValue(QStringLiteral("input")), QStringLiteral("6&token=x#y"));
+    EXPECT_EQ(request.query.allQueryItemValues(QStringLiteral("token")).size(), 1);
+    EXPECT_TRUE(gateway().isAccessToken(request.queryValue(QStringLiteral("token"))));
+}
+
 TEST_F(AnalystSearchTest, RowsKeepTheirKindAfterASegmentChangeAndOpenTheirPage)
 {
     QVNAnalystSearchController *search = openSearch();
