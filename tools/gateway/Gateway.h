@@ -150,6 +150,10 @@ public:
     // Every request of this F10 path ("/f10/gdjc/sdgd") fails with 500 until
     // another path (or a null text) is set.
     void setFailingF10Path(const QString &path) { _failingF10Path = path; }
+    // Every WebSocket reply and push of this request id carries Err -1 and empty
+    // "Data" until another id (or a null text) is set; its subscription stays.
+    void setFailingQid(const QString &qid) { _failingQid = qid; }
+    QString failingQid() const { return _failingQid; }
     QString failingF10Path() const { return _failingF10Path; }
 
 signals:
@@ -214,6 +218,7 @@ private:
     QPointer<const Gateway> _tokenIssuer;
     std::unique_ptr<FavorStocks> _favorStocks;
     std::unique_ptr<SearchRoutes> _search;
+    QString _failingQid;
 
     QList<LoggedRequest> _requests;
     QStringList _wsFrames;

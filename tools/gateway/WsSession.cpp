@@ -72,6 +72,10 @@ void WsSession::cancel(const WsRequest &request)
 
 bool WsSession::answer(const WsRequest &request)
 {
+    if (!_gateway->failingQid().isNull() && request.qid == _gateway->failingQid()) {
+        send(request.qid, kUnknownRequest, QJsonObject());
+        return true;
+    }
     const Gateway::MarketHandler *found = _gateway->marketHandler(request.path);
     // A copy: the handler may register routes while it runs.
     const Gateway::MarketHandler handler = found ? *found : Gateway::MarketHandler();

@@ -110,6 +110,13 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::getWithMethod(const QString &method, 
     return apiRequest(Verb::Get, method, param, shouldArchive, type);
 }
 
+rx::Signal<QJsonArray> QVNNetWorkRequest::getArrayWithMethod(const QString &method, const QVariantMap &param)
+{
+    return apiRequest(Verb::Get, method, param, false, RequestTypeMain, true).map([](const QJsonObject &reply) {
+        return reply.value(QLatin1String(QVNRequestQueue::kArrayReplyKey)).toArray();
+    });
+}
+
 rx::Signal<QJsonObject> QVNNetWorkRequest::postWithMethod(const QString &method, const QVariantMap &param)
 {
     return apiRequest(Verb::Post, method, param, false, RequestTypeMain);
@@ -202,7 +209,7 @@ QString QVNNetWorkRequest::message(const rx::Error &failure)
 }
 
 rx::Signal<QJsonObject> QVNNetWorkRequest::apiRequest(Verb verb, const QString &method, const QVariantMap &param,
-                                                      bool shouldArchive, int type)
+                                                      bool shouldArchive, int type, bool acceptsArray)
 {
     const QString address = getUrlByMethodName(method, type);
     const QByteArray encoded = QVNFormEncoder::queryString(param);
@@ -227,6 +234,8 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::apiRequest(Verb verb, const QString &
         call.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                   QNetworkRequest::SameOriginRedirectPolicy);
     }
+    if (acceptsArray)
+        call.request.setAttribute(QVNRequestQueue::kAcceptsArrayAttribute, true);
     call.handling = Handling::ApiRequest;
     return send(std::move(call));
 }
