@@ -117,6 +117,18 @@ rx::Signal<QJsonArray> QVNNetWorkRequest::getArrayWithMethod(const QString &meth
     });
 }
 
+rx::Signal<QJsonArray> QVNNetWorkRequest::getArrayWithMethodSegment(const QString &method, const QString &segment)
+{
+    // An address keeps no "%2E": "." and ".." would be read as the folder itself or the
+    // one above, another endpoint. Nothing can be found under them, so nothing is asked.
+    if (segment == QLatin1String(".") || segment == QLatin1String(".."))
+        return rx::Signal<QJsonArray>::just(QJsonArray());
+    const QString tail = QLatin1Char('/') + QString::fromLatin1(segment.toUtf8().toPercentEncoding(QByteArray(), "."));
+    return apiRequest(Verb::Get, method, {}, false, RequestTypeMain, true, tail).map([](const QJsonObject &reply) {
+        return reply.value(QLatin1String(QVNRequestQueue::kArrayReplyKey)).toArray();
+    });
+}
+
 rx::Signal<QJsonObject> QVNNetWorkRequest::postWithMethod(const QString &method, const QVariantMap &param)
 {
     return apiRequest(Verb::Post, method, param, false, RequestTypeMain);
@@ -209,13 +221,14 @@ QString QVNNetWorkRequest::message(const rx::Error &failure)
 }
 
 rx::Signal<QJsonObject> QVNNetWorkRequest::apiRequest(Verb verb, const QString &method, const QVariantMap &param,
-                                                      bool shouldArchive, int type, bool acceptsArray)
+                                                      bool shouldArchive, int type, bool acceptsArray,
+                                                      const QString &escapedTail)
 {
     const QString address = getUrlByMethodName(method, type);
     const QByteArray encoded = QVNFormEncoder::queryString(param);
     Call call;
     if (verb == Verb::Get) {
-        const QString escaped = escapedAddress(address);
+        const QString escaped = escapedAddress(address) + escapedTail;
         call.request = baseRequest(urlWithQuery(escaped, encoded));
         call.verb = "GET";
         if (shouldArchive)
