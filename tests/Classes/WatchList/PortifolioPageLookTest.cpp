@@ -9,6 +9,8 @@
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/MarketData.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kRise = QStringLiteral("SH600000");
@@ -57,6 +59,21 @@ protected:
                         return false;
                 }
                 return true;
+            },
+            qmtest::kWatchListWaitMs);
+    }
+
+    // The sort bar is made anew on each reload and lays its titles out on the next
+    // pass of the loop: wait for it before a screenshot.
+    static bool waitForSortBar(QVNPortifolioVC *page)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                if (!page->segmentView())
+                    return false;
+                const auto labels = page->segmentView()->findChildren<ui::Label *>();
+                return !labels.isEmpty() && std::all_of(labels.begin(), labels.end(),
+                                                        [](ui::Label *l) { return l->width() > 1; });
             },
             qmtest::kWatchListWaitMs);
     }
@@ -112,6 +129,7 @@ TEST_F(PortifolioPageLookTest, RowsRiseFallStayFlatOrStandSuspendedInTheirColour
     EXPECT_EQ(top->codeLabel()->text(), kRise.mid(2));
     EXPECT_EQ(last->codeLabel()->text(), suspended.mid(2));
     EXPECT_EQ(page->sortState().imageOf(2), "sort_down.png");
+    ASSERT_TRUE(waitForSortBar(page));
     qmtest::saveScreenshot(_window.get(), "watchlist_page_rows");
 }
 
@@ -120,6 +138,7 @@ TEST_F(PortifolioPageLookTest, TheEmptyPageShowsTheAddButton)
     QVNPortifolioVC *page = openPage({});
     EXPECT_FALSE(page->addButton()->isHidden());
     EXPECT_TRUE(page->view()->rect().contains(page->addButton()->geometry()));
+    ASSERT_TRUE(waitForSortBar(page));
     qmtest::saveScreenshot(_window.get(), "watchlist_page_empty");
 }
 
