@@ -14,8 +14,12 @@
 #include "Classes/StockDetail/QVNScrollStocksDetailVC.h"
 #include "Classes/StockDetail/QVNStockDetailViewController.h"
 #include "Classes/Themes/QVNThemeDetailVC.h"
+#include "Classes/Themes/QVNThemeSearchVC.h"
 #include "Classes/Themes/QVNThemeVC.h"
+#include "Classes/WatchList/CustomABCKeyBoardView.h"
+#include "Classes/WatchList/CustomNumberPadView.h"
 #include "Classes/WatchList/QVNPortifolioBackVC.h"
+#include "Classes/WatchList/QVNPortifolioSearchVC.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/SingleInstance.h"
 #include "Platform/UI/Application.h"
@@ -67,6 +71,8 @@ void installScreens()
 
     screens.setMessageCenterMaker([] { return new QVNAlertMessgeVC(); });
     screens.setThemePageMaker([] { return new QVNThemeVC(); });
+    screens.setStockSearchMaker([] { return new QVNPortifolioSearchVC(); });
+    screens.setThemeSearchMaker([] { return new QVNThemeSearchVC(); });
     screens.setThemeDetailMaker([](const QString &sName, const QString &sCode) {
         auto *theme = new QVNThemeDetailVC();
         theme->setSName(sName);
@@ -134,6 +140,11 @@ int main(int argc, char **argv)
     ui::Window window;
     instance.setRaiseHandler([&window] { window.bringToFront(); });
     AppDelegate delegate(&window);
+    // Called off the main thread at launch: the keyboards queue their building there.
+    AppDelegate::setSharedKeyboardsMaker([] {
+        (void)CustomNumberPadView::shareNumberPadView();
+        (void)CustomABCKeyBoardView::shareABCKeyBoardView();
+    });
     delegate.didFinishLaunchingWithOptions({});
     window.makeKeyAndVisible();
     if (qEnvironmentVariableIsSet("QUILLMERE_STARTUP_PROBE"))

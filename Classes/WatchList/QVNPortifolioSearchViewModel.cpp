@@ -9,10 +9,11 @@ rx::Signal<QVNWebSocketMessage> QVNPortifolioSearchViewModel::searchStockWithKey
 {
     auto &manager = QVNWebSocketManager::shareManager();
     manager.cancelWithQid(kSearchQid);
-    // The text goes as typed, not percent-encoded. Both values are filled in one pass,
-    // so a "%1" typed by the user stays text.
+    // The text goes as typed, except the three characters that would end the value:
+    // an "&" could add a second "qid" and route the reply to another screen. Both values
+    // are filled in one pass, so a "%1" typed by the user stays text.
     manager.sendData(QStringLiteral("/kbspirit?input=%1&kuozhan=1&count=20&market=SH,SZ&type=0&qid=%2")
-                         .arg(key, QString::number(kSearchQid)));
+                         .arg(escapeLookupInput(key), QString::number(kSearchQid)));
     return manager.callBackKbspirit();
 }
 
@@ -26,6 +27,23 @@ rx::Signal<QJsonObject> QVNPortifolioSearchViewModel::delPortifolioStockWithCode
 {
     return QVNNetWorkRequest::shareRequest().deleteWithMethod(QStringLiteral("users/favorStock"),
                                                               {{QStringLiteral("associatedKeys"), QVariantList{code}}});
+}
+
+QString QVNPortifolioSearchViewModel::escapeLookupInput(const QString &key)
+{
+    QString escaped;
+    escaped.reserve(key.size());
+    for (const QChar c : key) {
+        if (c == QLatin1Char('%'))
+            escaped += QStringLiteral("%25");
+        else if (c == QLatin1Char('&'))
+            escaped += QStringLiteral("%26");
+        else if (c == QLatin1Char('#'))
+            escaped += QStringLiteral("%23");
+        else
+            escaped += c;
+    }
+    return escaped;
 }
 
 bool QVNPortifolioSearchViewModel::isOk(const QJsonObject &reply)

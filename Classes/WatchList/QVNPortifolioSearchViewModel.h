@@ -14,7 +14,7 @@ public:
 
     QVNPortifolioSearchViewModel() = default;
 
-    // Cancels the lookup in flight and looks `key` up as typed. The signal is the
+    // Cancels the lookup in flight and looks `key` up as typed (see escapeLookupInput). The signal is the
     // client's shared lookup channel: it delivers every later lookup reply, whoever
     // asked, and never fails; nothing comes while the socket is not open.
     [[nodiscard]] rx::Signal<QVNWebSocketMessage> searchStockWithKey(const QString &key) const;
@@ -24,6 +24,9 @@ public:
     // success) or an error. Neither touches the shared followed-code map.
     [[nodiscard]] rx::Signal<QJsonObject> addPortifolioStockWithCode(const QString &code) const;
     [[nodiscard]] rx::Signal<QJsonObject> delPortifolioStockWithCode(const QString &code) const;
+
+    // The lookup input as sent: "%", "&" and "#" percent-encoded, all else as typed.
+    [[nodiscard]] static QString escapeLookupInput(const QString &key);
 
     // True for a reply of the maker's API whose "message" is "ok".
     [[nodiscard]] static bool isOk(const QJsonObject &reply);

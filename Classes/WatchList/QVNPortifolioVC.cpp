@@ -4,6 +4,7 @@
 #include "Classes/Component/QVNSegmentButton.h"
 #include "Classes/Component/QVNSegmentView.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/WatchList/QVNPortifolioEditVC.h"
 #include "Classes/WatchList/QVNPortifolioCell.h"
 #include "Classes/WatchList/QVNPortifolioIndexView.h"
 #include "Classes/WatchList/QVNPortifolioSort.h"
@@ -184,8 +185,9 @@ void QVNPortifolioVC::didReceiveMemoryWarning()
 void QVNPortifolioVC::sortBarTapped(int item)
 {
     if (_sort.tap(item) == QVNPortifolioSortState::TapResult::OpenEdit) {
-        // The edit page opens here once it exists; the arrows are already reset.
+        // The arrows are already reset.
         tableView()->reloadData();
+        push(new QVNPortifolioEditVC());
         return;
     }
     sortList();

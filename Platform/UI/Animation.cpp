@@ -2,6 +2,7 @@
 
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/View.h"
+#include "Platform/UI/ViewController.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -46,6 +47,17 @@ std::optional<bool> &instantFlag()
 {
     static std::optional<bool> flag;
     return flag;
+}
+
+struct TransitionHold {
+    bool hold = false;
+    std::vector<std::function<void()>> pending;
+};
+
+TransitionHold &transitionHold()
+{
+    static TransitionHold state;
+    return state;
 }
 
 constexpr int kMsPerSecond = 1000;
@@ -183,6 +195,83 @@ void Animation::animate(QObject *context, qreal duration, const std::function<vo
                      });
     addRunning(animation);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void Animation::transitionFromViewController(ViewController *from, ViewController *to, qreal duration,
+                                             std::function<void()> completion)
+{
+    Q_ASSERT(from && to && from != to);
+    ViewController *container = from->parentViewController();
+    Q_ASSERT(container && to->parentViewController() == container);
+    View *fromView = from->view();
+    View *toView = to->view();
+    View *host = fromView->superview();
+    if (!host)
+        host = container->view();
+    toView->setFrame(fromView->frame());
+    host->addSubview(toView);
+    toView->setHidden(false);
+    toView->raise();
+
+    const bool onScreen = container->appearanceState() == ViewController::AppearanceState::Appeared ||
+                          container->appearanceState() == ViewController::AppearanceState::Appearing;
+    const bool animated = duration > 0;
+    if (onScreen) {
+        from->beginAppearanceTransition(false, animated);
+        to->beginAppearanceTransition(true, animated);
+    }
+    auto finish = [owner = QPointer<ViewController>(container), fromPtr = QPointer<ViewController>(from),
+                   toPtr = QPointer<ViewController>(to), onScreen, completion = std::move(completion)] {
+        if (fromPtr && fromPtr->viewIfLoaded() && fromPtr != toPtr)
+            fromPtr->viewIfLoaded()->setHidden(true);
+        if (onScreen) {
+            if (fromPtr)
+                fromPtr->endAppearanceTransition();
+            if (toPtr)
+                toPtr->endAppearanceTransition();
+        }
+        if (completion && owner)
+            completion();
+    };
+    if (transitionHold().hold) {
+        transitionHold().pending.push_back(std::move(finish));
+        return;
+    }
+    if (instant() || duration <= 0) {
+        finish();
+        return;
+    }
+    auto *animation = new QVariantAnimation(qApp);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(qMax(1, qRound(duration * kMsPerSecond)));
+    QObject::connect(animation, &QVariantAnimation::finished, animation, std::move(finish));
+    addRunning(animation);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void Animation::setHoldsTransitions(bool hold)
+{
+    auto &state = transitionHold();
+    state.hold = hold;
+    if (hold)
+        return;
+    // A completion may start (and, held again, keep) another transition.
+    while (!state.hold && !state.pending.empty()) {
+        auto next = std::move(state.pending.front());
+        state.pending.erase(state.pending.begin());
+        next();
+    }
+}
+
+bool Animation::holdsTransitions()
+{
+    return transitionHold().hold;
+}
+
+int Animation::heldTransitionCount()
+{
+    return int(transitionHold().pending.size());
 }
 
 void Animation::finishAll()

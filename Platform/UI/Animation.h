@@ -11,6 +11,7 @@ namespace ui {
 
 class ScrollView;
 class View;
+class ViewController;
 
 // Animates the frames and alphas that `changes` sets on views: every View::setFrame and
 // View::setAlpha made inside `changes` moves from the old value to the new one over
@@ -35,6 +36,21 @@ public:
 
     static void animate(QObject *context, qreal duration, const std::function<void()> &changes,
                         std::function<void()> completion = {});
+
+    // Switches a container between two of its child screens: `to`'s view takes the
+    // place (frame and parent view) of `from`'s, which is hidden when the transition
+    // ends. While the container is on screen, `from` gets its disappearance and `to` its
+    // appearance (will* at the start, did* at the end). `completion` runs at the end,
+    // unless the container is gone by then. Instant mode ends it before returning,
+    // unless transitions are held.
+    static void transitionFromViewController(ViewController *from, ViewController *to, qreal duration,
+                                             std::function<void()> completion = {});
+    // While held, transitions that start stay mid-way (both views in place, will*
+    // sent, no did* and no completion); releasing ends them in the order they began.
+    // Lets a test act during a switch. finishAll() leaves held transitions alone.
+    static void setHoldsTransitions(bool hold);
+    [[nodiscard]] static bool holdsTransitions();
+    [[nodiscard]] static int heldTransitionCount();
 
     // Jumps every running animation of this layer (view animations, transitions,
     // scrolling) to its end, running the completions.

@@ -105,10 +105,30 @@ void Button::setContentHorizontalAlignment(Qt::Alignment alignment)
     setNeedsDisplay();
 }
 
+namespace {
+Button::SelectedLookHook &selectedLookHook()
+{
+    static Button::SelectedLookHook hook;
+    return hook;
+}
+} // namespace
+
 void Button::setSelected(bool selected)
 {
     _selected = selected;
     setNeedsDisplay();
+    if (const auto &hook = selectedLookHook())
+        hook(*this, selected);
+}
+
+void Button::setSelectedLookHook(SelectedLookHook hook)
+{
+    selectedLookHook() = std::move(hook);
+}
+
+bool Button::hasSelectedLookHook()
+{
+    return bool(selectedLookHook());
 }
 
 Button::State Button::currentState() const

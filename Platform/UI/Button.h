@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QMarginsF>
 
+#include <functional>
+
 namespace ui {
 
 // A tappable title and image with a look per state. A state without its own title,
@@ -46,7 +48,14 @@ public:
     void setContentHorizontalAlignment(Qt::Alignment alignment);
 
     [[nodiscard]] bool isSelected() const { return _selected; }
+    // Stores the state, then runs the selected-look hook (when one is installed), so
+    // every button of the app takes the app's selected colours. A screen that wants
+    // other colours sets them after changing the state.
     void setSelected(bool selected);
+    using SelectedLookHook = std::function<void(Button &button, bool selected)>;
+    // Installed once by the app at launch (tests install it too); empty removes it.
+    static void setSelectedLookHook(SelectedLookHook hook);
+    [[nodiscard]] static bool hasSelectedLookHook();
     [[nodiscard]] bool isHighlighted() const { return _highlighted; }
     [[nodiscard]] State currentState() const;
 

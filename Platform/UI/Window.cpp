@@ -23,6 +23,8 @@ Window::Window(const QSize &size, QWidget *parent)
 
 Window::~Window()
 {
+    // A shared keyboard docked here must not die with the window.
+    setDockedInputView(nullptr);
     // Screens go first, while the window they live in is still whole.
     for (const auto &presented : std::as_const(_presented))
         delete presented.data();
@@ -114,9 +116,32 @@ ViewController *Window::visibleViewController() const
     return controller;
 }
 
+void Window::setDockedInputView(View *view)
+{
+    if (_dockedInputView == view)
+        return;
+    if (_dockedInputView) {
+        _dockedInputView->hide();
+        _dockedInputView->setParent(nullptr);
+    }
+    _dockedInputView = view;
+    if (!view)
+        return;
+    view->setParent(this);
+    const qreal h = view->frame().height();
+    view->setFrame(0, height() - h, width(), h);
+    view->show();
+    view->raise();
+}
+
 void Window::layoutSubviews()
 {
     const QRectF full = bounds();
+    if (_dockedInputView) {
+        const qreal h = _dockedInputView->frame().height();
+        _dockedInputView->setFrame(0, full.height() - h, full.width(), h);
+        _dockedInputView->raise();
+    }
     if (_root && _root->isViewLoaded())
         _root->view()->setFrame(full);
     for (const auto &p : std::as_const(_presented)) {

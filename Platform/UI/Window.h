@@ -42,6 +42,12 @@ public:
     // no screen), else the root; then down through navigation stacks and selected tabs.
     [[nodiscard]] ViewController *visibleViewController() const;
 
+    // The first responder's input view (a custom keyboard), docked full width at the
+    // bottom above everything else; null takes the docked one away. The window never
+    // owns it: keyboards are shared and outlive windows.
+    void setDockedInputView(View *view);
+    [[nodiscard]] View *dockedInputView() const { return _dockedInputView; }
+
 protected:
     void layoutSubviews() override;
     void showEvent(QShowEvent *event) override;
@@ -57,6 +63,7 @@ private:
 
     QPointer<ViewController> _root;
     QList<QPointer<ViewController>> _presented;
+    QPointer<View> _dockedInputView;
 };
 
 } // namespace ui

@@ -3,6 +3,7 @@
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/MarketData.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace gw {
@@ -65,6 +66,47 @@ FavorStocks::FavorStocks(Gateway &gateway)
         codes.prepend(code);
         return Reply::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("ok")}});
     });
+    gateway.route("GET", QString::fromLatin1(kRelatedNewsPath), [this](const Request &request) {
+        if (_relatedNewsFailStatus != 0)
+            return Reply::error(_relatedNewsFailStatus, QStringLiteral("serverError"));
+        QJsonArray headlines;
+        if (_gateway.isLoginToken(request.bearerToken())) {
+            const QStringList codes = listOf(request.bearerToken());
+            for (int i = 0; i < codes.size(); ++i)
+                headlines.append(relatedHeadline(codes.at(i), i + 1));
+        }
+        Reply reply;
+        reply.body = QJsonDocument(headlines).toJson(QJsonDocument::Compact);
+        return reply;
+    });
+    gateway.route("GET", QString::fromLatin1(kStockPagePath), [](const Request &request) {
+        const QString code = request.queryValue(QStringLiteral("stockId"));
+        const QString cookie = QString::fromUtf8(request.header("Cookie"));
+        const QString page = QStringLiteral(
+            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+            "<body><p id=\"stock\">%1</p><p id=\"cookie\">%2</p></body></html>\n")
+                                 .arg(code.toHtmlEscaped(), cookie.toHtmlEscaped());
+        return Reply::html(page.toUtf8());
+    });
+}
+
+QJsonObject FavorStocks::relatedHeadline(const QString &code, int n) const
+{
+    const Security *security = _gateway.market().find(code);
+    const QString name = security ? security->name : code;
+    const QString id = QStringLiteral("hl%1%2").arg(code).arg(n);
+    return QJsonObject{
+        {QStringLiteral("_id"), id},
+        {QStringLiteral("title"), QStringLiteral("%1：机构密集调研，关注度升温").arg(name)},
+        {QStringLiteral("summary"), QStringLiteral("%1 近期获多家机构调研。").arg(name)},
+        {QStringLiteral("publishTime"), QStringLiteral("2016-05-%1 09:3%2").arg(10 + n).arg(n % 10)},
+        {QStringLiteral("publishedAt"), QStringLiteral("2016-05-%1T01:3%2:00.000Z").arg(10 + n).arg(n % 10)},
+        {QStringLiteral("source"), QStringLiteral("头条内参")},
+        {QStringLiteral("stocks"), QJsonArray{QJsonObject{{QStringLiteral("name"), name},
+                                                          {QStringLiteral("eCode"), code},
+                                                          {QStringLiteral("code"), code.mid(2)}}}},
+        {QStringLiteral("themes"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("机构调研")}}}},
+    };
 }
 
 QStringList &FavorStocks::listOf(const QString &loginToken)

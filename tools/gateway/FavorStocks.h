@@ -24,6 +24,13 @@ class FavorStocks
 public:
     static constexpr char kPath[] = "/main/users/favorStock";
     static constexpr char kSetTopPath[] = "/main/users/favorStock/setTop";
+    // GET: a bare JSON array of headlines about the caller's list (one per listed
+    // code, in list order, each naming its stock under "stocks" and one theme under
+    // "themes"); [] without a login token.
+    static constexpr char kRelatedNewsPath[] = "/main/api/users/getUserStockRelatedNews";
+    // GET ?stockId=C: the maker's web page of a stock, an HTML page showing the code in
+    // <p id="stock"> and the Cookie header it got in <p id="cookie">.
+    static constexpr char kStockPagePath[] = "/site/stockDetails";
 
     explicit FavorStocks(Gateway &gateway);
 
@@ -47,6 +54,11 @@ public:
     [[nodiscard]] int failStatus() const { return _failStatus; }
     void setReplyMessage(const QString &message) { _replyMessage = message; }
     [[nodiscard]] QString replyMessage() const { return _replyMessage; }
+    // A status other than 0 answers the related headlines with it and
+    // {"message":"serverError"}.
+    void setRelatedNewsFailStatus(int status) { _relatedNewsFailStatus = status; }
+    // The headline the related-news reply makes for a listed code.
+    [[nodiscard]] QJsonObject relatedHeadline(const QString &code, int n) const;
 
 private:
     [[nodiscard]] QJsonArray payload(const QStringList &codes) const;
@@ -58,6 +70,7 @@ private:
     QHash<QString, QStringList> _lists;
     QString _lastToken;
     int _failStatus = 0;
+    int _relatedNewsFailStatus = 0;
     QString _replyMessage = QStringLiteral("ok");
 };
 

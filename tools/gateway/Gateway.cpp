@@ -1,5 +1,7 @@
 #include "tools/gateway/Gateway.h"
 
+#include "tools/gateway/SearchRoutes.h"
+
 #include "tools/gateway/ChartRoutes.h"
 #include "tools/gateway/DocumentRoutes.h"
 #include "tools/gateway/F10Routes.h"
@@ -85,6 +87,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     installMonitorRoutes(*this);
     installStockDetailRoutes(*this);
     _favorStocks = std::make_unique<FavorStocks>(*this);
+    _search = std::make_unique<SearchRoutes>(*this);
     installDocumentRoutes(*this);
     installPushRoutes();
 }

@@ -29,6 +29,7 @@ class FavorStocks;
 class HttpConnection;
 class MarketData;
 class PushChannel;
+class SearchRoutes;
 class WsSession;
 
 enum class Fault {
@@ -79,6 +80,8 @@ public:
     MarketData &market() { return *_market; }
     // The maker's watch-list API and its switches.
     FavorStocks &favorStocks() { return *_favorStocks; }
+    // The searches' data (code lookup, themes, headline and analyst searches) and switches.
+    SearchRoutes &search() { return *_search; }
     const MarketData &market() const { return *_market; }
     // Moves the market one step and pushes to every "sub=1" request.
     void tick();
@@ -148,7 +151,8 @@ public:
     // another path (or a null text) is set.
     void setFailingF10Path(const QString &path) { _failingF10Path = path; }
     // Every market-data answer and push of this request id ("3") is an error reply
-    // ("Err" -1, empty "Data") until another id (or a null text) is set.
+    // ("Err" -1, empty "Data") until another id (or a null text) is set; its
+    // subscription stays.
     void setErrorQid(const QString &qid) { _errorQid = qid; }
     QString errorQid() const { return _errorQid; }
     QString failingF10Path() const { return _failingF10Path; }
@@ -214,6 +218,7 @@ private:
     QSet<QString> _loginTokens;
     QPointer<const Gateway> _tokenIssuer;
     std::unique_ptr<FavorStocks> _favorStocks;
+    std::unique_ptr<SearchRoutes> _search;
 
     QList<LoggedRequest> _requests;
     QStringList _wsFrames;

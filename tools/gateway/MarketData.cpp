@@ -336,6 +336,27 @@ const Security *MarketData::find(const QString &securityCode) const
     return it == _byCode.cend() ? nullptr : &_securities.at(*it);
 }
 
+bool MarketData::setLast(const QString &code, double price)
+{
+    const auto it = _byCode.constFind(code);
+    if (it == _byCode.constEnd())
+        return false;
+    Security &s = _securities[*it];
+    s.last = price;
+    s.high = std::max(s.high, price);
+    s.low = std::min(s.low, price);
+    return true;
+}
+
+bool MarketData::setSuspended(const QString &code, bool suspended)
+{
+    const auto it = _byCode.constFind(code);
+    if (it == _byCode.constEnd())
+        return false;
+    _securities[*it].suspended = suspended;
+    return true;
+}
+
 void MarketData::advance()
 {
     constexpr double kLeastTickShare = 0.2;

@@ -35,6 +35,12 @@ public:
 
     static const QStringList &indexCodes();
 
+    // Switches for tests: a security's latest price (its change follows from the
+    // previous close; high and low widen to it), and its suspension (a suspended
+    // stock stops moving). False for an unknown code.
+    bool setLast(const QString &code, double price);
+    bool setSuspended(const QString &code, bool suspended);
+
     // The simulated trading day and the zone its wall times are in (Beijing).
     static QDate tradingDay();
     static QTimeZone beijing();

@@ -103,7 +103,8 @@ QJsonObject block(const QString &host, const Security &s, List list)
 std::optional<QJsonObject> listReply(const Gateway &gateway, const WsRequest &request, List list)
 {
     const QStringList codes = request.listValue(QStringLiteral("obj"));
-    if (codes.isEmpty())
+    // The watch list asks the news of an empty list too ("obj=&..."): no groups.
+    if (codes.isEmpty() && !(list == List::News && request.query.hasQueryItem(QStringLiteral("obj"))))
         return std::nullopt;
     QJsonArray blocks;
     for (const QString &code : codes) {

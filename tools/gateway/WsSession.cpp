@@ -1,5 +1,7 @@
 #include "tools/gateway/WsSession.h"
 
+#include "tools/gateway/SearchRoutes.h"
+
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/Reply.h"
 
@@ -84,7 +86,9 @@ bool WsSession::answer(const WsRequest &request)
         send(request.qid, kUnknownRequest, QJsonObject());
         return false;
     }
-    send(request.qid, 0, *data);
+    send(request.qid, 0, *data, request.path == QLatin1String("/kbspirit")
+                                    ? _gateway->search().lookupDelay(request.queryValue(QStringLiteral("input")))
+                                    : 0);
     return true;
 }
 
@@ -100,7 +104,7 @@ void WsSession::pushSubscriptions()
     }
 }
 
-void WsSession::send(const QString &qid, int err, const QJsonObject &data)
+void WsSession::send(const QString &qid, int err, const QJsonObject &data, int extraDelayMs)
 {
     const int counter = ++_counters[qid];
     if (_gateway->fault() == Fault::Silent)
@@ -108,7 +112,7 @@ void WsSession::send(const QString &qid, int err, const QJsonObject &data)
     const QByteArray bytes = _gateway->fault() == Fault::Garbage
         ? Gateway::garbageBytes()
         : QJsonDocument(Reply::marketEnvelope(qid, err, counter, data)).toJson(QJsonDocument::Compact);
-    const int delay = _gateway->delay();
+    const int delay = qMax(_gateway->delay(), extraDelayMs);
     if (delay <= 0) {
         if (isOpen())
             _socket->sendBinaryMessage(bytes);

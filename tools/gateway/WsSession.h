@@ -35,7 +35,7 @@ private:
     void cancel(const WsRequest &request);
     // Answers once; true when the request was served (an unknown path is not).
     bool answer(const WsRequest &request);
-    void send(const QString &qid, int err, const QJsonObject &data);
+    void send(const QString &qid, int err, const QJsonObject &data, int extraDelayMs = 0);
 
     Gateway *_gateway;
     QPointer<QWebSocket> _socket;

@@ -110,6 +110,25 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::getWithMethod(const QString &method, 
     return apiRequest(Verb::Get, method, param, shouldArchive, type);
 }
 
+rx::Signal<QJsonArray> QVNNetWorkRequest::getArrayWithMethod(const QString &method, const QVariantMap &param)
+{
+    return apiRequest(Verb::Get, method, param, false, RequestTypeMain, true).map([](const QJsonObject &reply) {
+        return reply.value(QLatin1String(QVNRequestQueue::kArrayReplyKey)).toArray();
+    });
+}
+
+rx::Signal<QJsonArray> QVNNetWorkRequest::getArrayWithMethodSegment(const QString &method, const QString &segment)
+{
+    // An address keeps no "%2E": "." and ".." would be read as the folder itself or the
+    // one above, another endpoint. Nothing can be found under them, so nothing is asked.
+    if (segment == QLatin1String(".") || segment == QLatin1String(".."))
+        return rx::Signal<QJsonArray>::just(QJsonArray());
+    const QString tail = QLatin1Char('/') + QString::fromLatin1(segment.toUtf8().toPercentEncoding(QByteArray(), "."));
+    return apiRequest(Verb::Get, method, {}, false, RequestTypeMain, true, tail).map([](const QJsonObject &reply) {
+        return reply.value(QLatin1String(QVNRequestQueue::kArrayReplyKey)).toArray();
+    });
+}
+
 rx::Signal<QJsonObject> QVNNetWorkRequest::postWithMethod(const QString &method, const QVariantMap &param)
 {
     return apiRequest(Verb::Post, method, param, false, RequestTypeMain);
@@ -202,13 +221,14 @@ QString QVNNetWorkRequest::message(const rx::Error &failure)
 }
 
 rx::Signal<QJsonObject> QVNNetWorkRequest::apiRequest(Verb verb, const QString &method, const QVariantMap &param,
-                                                      bool shouldArchive, int type)
+                                                      bool shouldArchive, int type, bool acceptsArray,
+                                                      const QString &escapedTail)
 {
     const QString address = getUrlByMethodName(method, type);
     const QByteArray encoded = QVNFormEncoder::queryString(param);
     Call call;
     if (verb == Verb::Get) {
-        const QString escaped = escapedAddress(address);
+        const QString escaped = escapedAddress(address) + escapedTail;
         call.request = baseRequest(urlWithQuery(escaped, encoded));
         call.verb = "GET";
         if (shouldArchive)
@@ -227,6 +247,8 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::apiRequest(Verb verb, const QString &
         call.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                   QNetworkRequest::SameOriginRedirectPolicy);
     }
+    if (acceptsArray)
+        call.request.setAttribute(QVNRequestQueue::kAcceptsArrayAttribute, true);
     call.handling = Handling::ApiRequest;
     return send(std::move(call));
 }

@@ -5,6 +5,7 @@
 #include "Platform/Reactive/Signal.h"
 #include "Platform/Reactive/Subject.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkRequest>
 #include <QObject>
@@ -56,6 +57,14 @@ public:
     rx::Signal<QJsonObject> getWithMethod(const QString &method, const QVariantMap &param, bool shouldArchive);
     rx::Signal<QJsonObject> getWithMethod(const QString &method, const QVariantMap &param, bool shouldArchive,
                                           int type);
+    // A main-API GET of an endpoint that answers with a bare JSON array (the only kind
+    // of request that accepts one). An object reply reads as an empty array.
+    rx::Signal<QJsonArray> getArrayWithMethod(const QString &method, const QVariantMap &param);
+    // The same of `method`, "/" and `segment` as one path segment: all of it but letters,
+    // digits, "-", "_" and "~" is percent-encoded ("/", "?", "#", "%" and "." too), so a
+    // typed segment cannot reach another path with the login header. A segment of "." or
+    // ".." (which no address can carry as a segment) asks nothing and gives an empty array.
+    rx::Signal<QJsonArray> getArrayWithMethodSegment(const QString &method, const QString &segment);
     rx::Signal<QJsonObject> postWithMethod(const QString &method, const QVariantMap &param);
     rx::Signal<QJsonObject> postWithMethod(const QString &method, const QVariantMap &param, int type);
     rx::Signal<QJsonObject> putWithMethod(const QString &method, const QVariantMap &param);
@@ -114,7 +123,8 @@ private:
     };
 
     rx::Signal<QJsonObject> apiRequest(Verb verb, const QString &method, const QVariantMap &param,
-                                       bool shouldArchive, int type);
+                                       bool shouldArchive, int type, bool acceptsArray = false,
+                                       const QString &escapedTail = {});
     rx::Signal<QJsonObject> send(Call call);
     // The result's signal, whose last subscriber's dispose cancels the request.
     rx::Signal<QJsonObject> cancellable(const rx::Signal<QJsonObject> &result, quint64 ticket,

@@ -1,5 +1,7 @@
 #include "Classes/Core/Network/QVNRequestQueue.h"
 
+#include <QJsonArray>
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QNetworkAccessManager>
@@ -185,6 +187,9 @@ void QVNRequestQueue::finish(QNetworkReply *reply, bool timedOut, const Completi
             error = makeError(QNetworkReply::UnknownContentError,
                               QStringLiteral("The reply is not valid JSON: %1").arg(parseError.errorString()),
                               status, body);
+        } else if (document.isArray() && reply->request().attribute(kAcceptsArrayAttribute).toBool()) {
+            ok = true;
+            object = QJsonObject{{QLatin1String(kArrayReplyKey), document.array()}};
         } else if (!document.isObject()) {
             error = makeError(QNetworkReply::UnknownContentError,
                               QStringLiteral("The reply is JSON but not an object."), status, body);

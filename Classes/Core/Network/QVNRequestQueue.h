@@ -42,6 +42,12 @@ public:
     using Completion = std::function<void(bool ok, const QJsonObject &reply, const rx::Error &error)>;
     using Ticket = quint64;
 
+    // A request whose attribute kAcceptsArrayAttribute is true may be answered with a
+    // bare JSON array; its completion gets the array under kArrayReplyKey of an object.
+    // Every other request takes objects only.
+    static constexpr auto kAcceptsArrayAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
+    static constexpr char kArrayReplyKey[] = "QVNArrayReply";
+
     static constexpr int kMaxInFlight = 4;
     static constexpr std::chrono::milliseconds kTimeout{10000};
 

@@ -6,6 +6,8 @@
 #include "Classes/Core/Shell/MainTabBarController.h"
 #include "Classes/Core/Shell/QVNRemoteNotificationCenter.h"
 #include "Classes/Core/Shell/QVNStartViewController.h"
+#include "Classes/Core/BaseUI/ButtonSelectedLook.h"
+#include "Classes/Core/BaseUI/LoginRequest.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/SqlManager.h"
@@ -95,6 +97,9 @@ AppDelegate::AppDelegate(ui::Window *window, QObject *parent)
     gSharedDelegate = this;
 
     const QPointer<AppDelegate> weak(this);
+    LoginRequest::setRequester([weak] {
+        return weak ? weak->login() : rx::Signal<rx::Unit>::never();
+    });
     _pushService->setHandlers({
         [weak](const QByteArray &deviceToken) {
             if (weak)
@@ -120,8 +125,10 @@ AppDelegate::AppDelegate(ui::Window *window, QObject *parent)
 
 AppDelegate::~AppDelegate()
 {
-    if (gSharedDelegate == this)
+    if (gSharedDelegate == this) {
         gSharedDelegate = nullptr;
+        LoginRequest::setRequester({});
+    }
 }
 
 AppDelegate *AppDelegate::shareAppDelegate()
@@ -223,6 +230,7 @@ void AppDelegate::wxRegister()
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
 {
+    installButtonSelectedLook();
     svc::Analytics::shared().start(AppKeys::analyticsAppKey());
     CustomUserDefault::setBool(false, CustomUserDefault::kHasRefreshHeadlineKey);
     fnd::Dispatch::background([] {

@@ -225,10 +225,10 @@ TEST_F(FloatingTableViewTest, textGoesOutAsTyped)
     auto *list = makeList();
     ASSERT_EQ(lookupFrames().size(), 2);
     gateway().clearLog();
-    // Not percent-encoded, and a "%1" stays text.
+    // As typed but for the "%" (as "&" and "#"), which could end the value; a "%1" stays text.
     const QString typed = QStringLiteral("云峰 %1");
     list->searchStocksWithKey(typed);
-    EXPECT_EQ(lookupFrames(), (QStringList{QStringLiteral("/cancel?qid=5"), lookupRequest(typed)}));
+    EXPECT_EQ(lookupFrames(), (QStringList{QStringLiteral("/cancel?qid=5"), lookupRequest(QStringLiteral("云峰 %251"))}));
 }
 
 TEST_F(FloatingTableViewTest, replyWithoutMatchesEmptiesTheList)

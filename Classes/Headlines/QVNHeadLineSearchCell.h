@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Classes/Headlines/QVNHeadLineNewsModel.h"
+#include "Platform/Reactive/Disposable.h"
+#include "Platform/Reactive/Signal.h"
+#include "Platform/Reactive/Subject.h"
+#include "Platform/UI/TableViewCell.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace ui {
+class Button;
+class Label;
+class View;
+} // namespace ui
+
+// The list form of one headline: title, publishing time as sent, and three tappable
+// fields underneath, "全网影响力", "相关个股" (first related stock) and "相关主题" (first
+// related theme). The row only shows and reports taps; its three signals complete
+// when it is prepared for reuse or configured again, so the list subscribes again for
+// each headline.
+// The row receives no influence value, so "全网影响力" shows "--".
+class QVNHeadLineSearchCell : public ui::TableViewCell {
+    Q_OBJECT
+public:
+    explicit QVNHeadLineSearchCell(const QString &reuseIdentifier = QStringLiteral("cell"), QWidget *parent = nullptr);
+    ~QVNHeadLineSearchCell() override;
+
+    void configureCell(const QVNHeadLineNewsModel &model);
+
+    [[nodiscard]] ui::Label *titleLabel() const { return _titleLabel; }
+    [[nodiscard]] ui::Label *timeLabel() const { return _timeLabel; }
+    [[nodiscard]] ui::Button *influenceButton() const { return _influenceButton; }
+    [[nodiscard]] ui::Button *stockButton() const { return _stockButton; }
+    [[nodiscard]] ui::Button *themeButton() const { return _themeButton; }
+    [[nodiscard]] ui::Label *percentCountLabel() const { return _percentCountLabel; }
+    [[nodiscard]] ui::Label *canpanyNameLabel() const { return _canpanyNameLabel; }
+    [[nodiscard]] ui::Label *sectorLabel() const { return _sectorLabel; }
+    [[nodiscard]] ui::View *underLineView() const { return _underLineView; }
+
+    [[nodiscard]] rx::Signal<ui::Button *> powerSignal() const { return _power->signal(); }
+    [[nodiscard]] rx::Signal<ui::Button *> relativeStock() const { return _stock->signal(); }
+    [[nodiscard]] rx::Signal<ui::Button *> relativeTopic() const { return _topic->signal(); }
+
+    void prepareForReuse() override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    ui::Button *makeField(const QString &caption, const QColor &valueColour, QPointer<ui::Label> &value);
+    void layoutForWidth(qreal width);
+    void renewSignals();
+
+    QPointer<ui::Label> _titleLabel;
+    QPointer<ui::Label> _timeLabel;
+    QPointer<ui::Button> _influenceButton;
+    QPointer<ui::Button> _stockButton;
+    QPointer<ui::Button> _themeButton;
+    QPointer<ui::Label> _percentCountLabel;
+    QPointer<ui::Label> _canpanyNameLabel;
+    QPointer<ui::Label> _sectorLabel;
+    QPointer<ui::View> _underLineView;
+    std::unique_ptr<rx::Subject<ui::Button *>> _power = std::make_unique<rx::Subject<ui::Button *>>();
+    std::unique_ptr<rx::Subject<ui::Button *>> _stock = std::make_unique<rx::Subject<ui::Button *>>();
+    std::unique_ptr<rx::Subject<ui::Button *>> _topic = std::make_unique<rx::Subject<ui::Button *>>();
+    rx::CompositeDisposable _disposables; // keep last
+};

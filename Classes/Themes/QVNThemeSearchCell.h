@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/QVNBaseTableViewCell.h"
+#include "Platform/Reactive/Disposable.h"
+#include "Platform/Reactive/Signal.h"
+#include "Platform/Reactive/Subject.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace ui {
+class Button;
+class Label;
+class View;
+} // namespace ui
+
+// One theme of the theme search: name, code, "已加入" when followed, and the follow
+// button.
+class QVNThemeSearchCell : public QVNBaseTableViewCell {
+    Q_OBJECT
+public:
+    explicit QVNThemeSearchCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+
+    // A QVNTopicModel.
+    void configureCell(const QVariant &model) override;
+    // The code shown for an eCode: what follows the first "B$", else the eCode whole.
+    [[nodiscard]] static QString displayCode(const QString &eCode);
+
+    // Taps on the follow button; completes when the cell is reused.
+    [[nodiscard]] rx::Signal<rx::Unit> addSignal() const { return _addTaps->signal(); }
+    void prepareForReuse() override;
+
+    [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
+    [[nodiscard]] ui::Label *codeLabel() const { return _codeLabel; }
+    [[nodiscard]] ui::Label *hasAddedLabel() const { return _hasAddedLabel; }
+    [[nodiscard]] ui::Button *addButton() const { return _addButton; }
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    QPointer<ui::Label> _nameLabel;
+    QPointer<ui::Label> _codeLabel;
+    QPointer<ui::Label> _hasAddedLabel;
+    QPointer<ui::Button> _addButton;
+    QPointer<ui::View> _underLineView;
+    std::unique_ptr<rx::Subject<rx::Unit>> _addTaps = std::make_unique<rx::Subject<rx::Unit>>();
+    rx::CompositeDisposable _disposables; // keep last
+};

@@ -1,0 +1,69 @@
+#include "Platform/UI/Toast.h"
+
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Label.h"
+
+#include <QList>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+
+namespace ui {
+namespace {
+
+constexpr qreal kFontSize = 15;
+constexpr qreal kPadding = 12;
+constexpr qreal kCornerRadius = 6;
+const QColor kBoxColor(0, 0, 0, 200);
+
+QList<QPointer<Toast>> &toasts()
+{
+    static QList<QPointer<Toast>> list;
+    return list;
+}
+
+} // namespace
+
+Toast::Toast(QWidget *parent, const QString &text)
+    : View(parent)
+    , _text(text)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setBackgroundColor(kBoxColor);
+    setCornerRadius(kCornerRadius);
+}
+
+Toast *Toast::show(QWidget *view, const QString &text, double seconds)
+{
+    if (!view)
+        return nullptr;
+    auto *toast = new Toast(view, text);
+    const QFont font = Font::systemFontOfSize(kFontSize);
+    const qreal w = Label::widthOfText(text, font) + 2 * kPadding;
+    const qreal h = Label::heightOfText(text, font, w) + 2 * kPadding;
+    toast->setFrame((view->width() - w) / 2, (view->height() - h) / 2, w, h);
+    toast->QWidget::show();
+    toast->raise();
+    toasts().append(toast);
+    QTimer::singleShot(int(seconds * 1000), toast, [toast] { toast->removeFromSuperview(); });
+    return toast;
+}
+
+QStringList Toast::visibleTexts()
+{
+    QStringList texts;
+    auto &list = toasts();
+    list.removeIf([](const QPointer<Toast> &t) { return !t || t->isHidden(); });
+    for (const auto &t : std::as_const(list))
+        texts.append(t->text());
+    return texts;
+}
+
+void Toast::paint(QPainter &painter)
+{
+    painter.setPen(Qt::white);
+    painter.setFont(Font::systemFontOfSize(kFontSize));
+    painter.drawText(QRectF(bounds()), Qt::AlignCenter | Qt::TextWordWrap, _text);
+}
+
+} // namespace ui

@@ -1,0 +1,368 @@
+// The research search against the gateway: the delayed search, the two segments, the
+// stock filter and its refusals, the history of opened records and the chip panels.
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Research/QVNAnalystDetailViewController.h"
+#include "Classes/Research/QVNAnalystSearchController.h"
+#include "Classes/Research/QVNStockJudgmentVC.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/SegmentedControl.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/Toast.h"
+#include "Platform/UI/ValueTableViewCell.h"
+#include "Platform/UI/Window.h"
+#include "Resources/Resources.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/TestHelpers.h"
+#include "tools/gateway/SearchRoutes.h"
+
+#include <QJsonArray>
+#include <QTest>
+#include <QJsonDocument>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+QVNAnalyst2Model analyst(const QString &id, const QString &name)
+{
+    QVNAnalyst2Model model;
+    model._id = id;
+    model.name = name;
+    return model;
+}
+
+QVNSearchStockModel stock(const QString &code, const QString &name)
+{
+    QVNSearchStockModel model;
+    model.DaiMa = code;
+    model.MingCheng = name;
+    return model;
+}
+
+class AnalystSearchTest : public qmtest::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        qmres::init();
+        fnd::UserDefaults::resetStandard();
+        CustomUserDefault::setValue(gateway().issueAccessToken(), CustomUserDefault::kGatewayAccessTokenKey);
+    }
+    void TearDown() override
+    {
+        _window.reset();
+        fnd::UserDefaults::resetStandard();
+        AppTest::TearDown();
+    }
+
+    QVNAnalystSearchController *openSearch()
+    {
+        _window = std::make_unique<ui::Window>();
+        _nav = new ui::NavigationController(new ui::ViewController());
+        _window->setRootViewController(_nav);
+        _window->makeKeyAndVisible();
+        auto *search = new QVNAnalystSearchController();
+        _nav->pushViewController(search, false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return search->isViewLoaded(); }, kWaitMs));
+        return search;
+    }
+
+    // Types `text` as edits, then runs the pending search as if its second had passed.
+    void typeAndWait(QVNAnalystSearchController *search, const QString &text)
+    {
+        search->searchText()->setText(QString());
+        for (const QChar c : text)
+            search->searchText()->insertText(QString(c));
+        ASSERT_TRUE(search->searchTimer()->isActive());
+        search->searchTimer()->start(0);
+    }
+
+    QStringList analystRequests()
+    {
+        QStringList list;
+        for (const auto &request : gateway().requests()) {
+            if (request.path.startsWith(QStringLiteral("/analyst/analysts")) || request.path == QStringLiteral("/kbspirit"))
+                list.append(request.path + QLatin1Char('?') + request.query.toString(QUrl::FullyEncoded));
+        }
+        return list;
+    }
+
+    QStringList rowTitles(QVNAnalystSearchController *search)
+    {
+        QStringList titles;
+        ui::TableView *table = search->tableView();
+        for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+            table->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableView::ScrollPosition::None, false);
+            auto *cell = qobject_cast<ui::ValueTableViewCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+            titles.append(cell ? cell->textLabel()->text() + QLatin1Char('|') + cell->detailTextLabel()->text() : QString());
+        }
+        return titles;
+    }
+
+    std::unique_ptr<ui::Window> _window;
+    ui::NavigationController *_nav = nullptr;
+};
+
+TEST_F(AnalystSearchTest, TwoEditsWithinTheDelaySearchOnceForTheWholeText)
+{
+    QVNAnalystSearchController *search = openSearch();
+    EXPECT_EQ(search->selectSegmented()->selectedSegmentIndex(), 0);
+    EXPECT_EQ(search->searchText()->placeholder(), QStringLiteral("请输入研究员名称"));
+    // The "words" reply rebuilds the panels, shown, whenever it comes: let it come first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->nullView() && !search->nullView()->chips().isEmpty(); }, kWaitMs));
+    gateway().clearLog();
+    search->searchText()->insertText(QStringLiteral("张"));
+    EXPECT_TRUE(search->searchTimer()->isActive());
+    EXPECT_EQ(search->searchTimer()->interval(), 1000);
+    search->searchText()->insertText(QStringLiteral("明"));
+    EXPECT_TRUE(search->searchTimer()->isActive()) << "the second edit restarts the wait";
+    search->searchTimer()->start(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->tableView()->numberOfRowsInSection(0) > 0; }, kWaitMs));
+    const QStringList sent = analystRequests();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(QUrl::fromPercentEncoding(sent.first().toUtf8()), QStringLiteral("/analyst/analysts?keyword=张明"));
+    EXPECT_EQ(rowTitles(search), QStringList{QStringLiteral("张明远|")});
+    EXPECT_TRUE(search->nullView()->isHidden());
+    EXPECT_TRUE(search->nullView2()->isHidden());
+}
+
+TEST_F(AnalystSearchTest, ReturnSearchesAtOnceAndAKeywordIsOneQueryValue)
+{
+    QVNAnalystSearchController *search = openSearch();
+    search->searchText()->becomeFirstResponder();
+    gateway().clearLog();
+    search->searchText()->insertText(QStringLiteral("a&page=2#x"));
+    search->searchText()->pressReturn();
+    EXPECT_FALSE(search->searchTimer()->isActive());
+    EXPECT_FALSE(search->searchText()->isFirstResponder());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !analystRequests().isEmpty(); }, kWaitMs));
+    const auto request = gateway().requests().constLast();
+    EXPECT_EQ(request.path, QStringLiteral("/analyst/analysts"));
+    EXPECT_EQ(request.queryValue(QStringLiteral("keyword")), QStringLiteral("a&page=2#x"));
+    EXPECT_FALSE(request.hasQueryValue(QStringLiteral("page")));
+}
+
+TEST_F(AnalystSearchTest, ChineseInAStockSearchIsRefusedAtTheBlockEdges)
+{
+    QVNAnalystSearchController *search = openSearch();
+    search->selectSegmented()->tapSegment(1);
+    EXPECT_EQ(search->searchText()->placeholder(), QStringLiteral("请输入股票代码"));
+    struct Case {
+        const char *name;
+        char32_t code;
+        bool refused;
+    };
+    const Case cases[] = {{"U+4DFF", 0x4DFF, false}, {"U+4E00", 0x4E00, true}, {"U+9FFF", 0x9FFF, true},
+                          {"U+A000", 0xA000, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gateway().clearLog();
+        const QString text = QStringLiteral("60") + QString::fromUcs4(&c.code, 1);
+        typeAndWait(search, text);
+        if (c.refused) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ui::Toast::visibleTexts().contains(
+                                                          QStringLiteral("您输入包含中文！请输入股票代码！")); }, kWaitMs));
+            EXPECT_TRUE(analystRequests().isEmpty());
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !analystRequests().isEmpty(); }, kWaitMs));
+        }
+    }
+}
+
+TEST_F(AnalystSearchTest, StockSearchKeepsOnlyMainBoardAndGrowthStocks)
+{
+    QVNAnalystSearchController *search = openSearch();
+    search->selectSegmented()->tapSegment(1);
+    const QJsonArray rows{
+        QJsonObject{{"DaiMa", "SH600000"}, {"MingCheng", "甲"}}, QJsonObject{{"DaiMa", "SH688001"}, {"MingCheng", "乙"}},
+        QJsonObject{{"DaiMa", "SZ000001"}, {"MingCheng", "丙"}}, QJsonObject{{"DaiMa", "SH000001"}, {"MingCheng", "丁"}},
+        QJsonObject{{"DaiMa", "SZ399001"}, {"MingCheng", "戊"}}, QJsonObject{{"DaiMa", "SZ300750"}, {"MingCheng", "己"}},
+        QJsonObject{{"DaiMa", "SH900901"}, {"MingCheng", "庚"}}, QJsonObject{{"DaiMa", "SZ200011"}, {"MingCheng", "辛"}},
+    };
+    gateway().setNextReply(QStringLiteral("/kbspirit"), 200, "application/json",
+                           QJsonDocument(QJsonObject{{"Qid", ""}, {"Err", 0}, {"Data", QJsonObject{{"RepDataJianPanBaoShuChu",
+                               QJsonArray{QJsonObject{{"JieGuo", QJsonArray{QJsonObject{{"ShuJu", rows}}}}}}}}}})
+                               .toJson());
+    typeAndWait(search, QStringLiteral("6"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->tableView()->numberOfRowsInSection(0) == 3; }, kWaitMs));
+    EXPECT_EQ(rowTitles(search), (QStringList{"甲|SH600000", "丙|SZ000001", "己|SZ300750"}));
+    const auto request = gateway().requests().constLast();
+    EXPECT_EQ(request.queryValue(QStringLiteral("output")), QStringLiteral("json"));
+    EXPECT_EQ(request.queryValue(QStringLiteral("input")), QStringLiteral("6"));
+
+    // A reply without a result group empties the list; a failed lookup keeps it.
+    gateway().setNextReply(QStringLiteral("/kbspirit"), 200, "application/json",
+                           R"({"Qid":"","Err":0,"Data":{"RepDataJianPanBaoShuChu":[]}})");
+    typeAndWait(search, QStringLiteral("60"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->tableView()->numberOfRowsInSection(0) == 0; }, kWaitMs));
+    typeAndWait(search, QStringLiteral("600"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->tableView()->numberOfRowsInSection(0) > 0; }, kWaitMs));
+    const int shown = search->tableView()->numberOfRowsInSection(0);
+    gateway().setNextReply(QStringLiteral("/kbspirit"), 500, "application/json", "{}");
+    typeAndWait(search, QStringLiteral("6000"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui::Toast::visibleTexts().contains(QStringLiteral("加载失败")); }, kWaitMs));
+    EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), shown);
+}
+
+TEST_F(AnalystSearchTest, TheHttpLookupInputIsOneQueryValue)
+{
+    QVNAnalystSearchController *search = openSearch();
+    search->selectSegmented()->tapSegment(1);
+    gateway().clearLog();
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+        logged.append(m);
+    });
+    typeAndWait(search, QStringLiteral("6&token=x#y"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !analystRequests().isEmpty(); }, kWaitMs));
+    qInstallMessageHandler(previous);
+    const QString token = CustomUserDefault::getGatewayAccessToken();
+    ASSERT_FALSE(token.isEmpty());
+    const QString lookupLine = logged.filter(QStringLiteral("kbspirit")).join(QLatin1Char('\n'));
+    EXPECT_TRUE(lookupLine.contains(QStringLiteral("token=<token>"))) << lookupLine.toStdString();
+    EXPECT_FALSE(lookupLine.contains(token)) << "the access token is never logged";
+    const auto request = gateway().requests().constLast();
+    EXPECT_EQ(request.queryValue(QStringLiteral("input")), QStringLiteral("6&token=x#y"));
+    EXPECT_EQ(request.query.allQueryItemValues(QStringLiteral("token")).size(), 1);
+    EXPECT_TRUE(gateway().isAccessToken(request.queryValue(QStringLiteral("token"))));
+}
+
+TEST_F(AnalystSearchTest, RowsKeepTheirKindAfterASegmentChangeAndOpenTheirPage)
+{
+    QVNAnalystSearchController *search = openSearch();
+    typeAndWait(search, QStringLiteral("李"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->tableView()->numberOfRowsInSection(0) == 1; }, kWaitMs));
+    gateway().clearLog();
+    search->selectSegmented()->tapSegment(1);
+    EXPECT_TRUE(analystRequests().isEmpty()) << "a segment change does not search";
+    ASSERT_TRUE(search->tableView()->tapRow(ui::IndexPath::forRow(0, 0)));
+    auto *detail = qobject_cast<QVNAnalystDetailViewController *>(_nav->topViewController());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->analystModel().name, QStringLiteral("李思琪"));
+    const QVariantList history = QVNAnalystSearchController::readHistory();
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.first().value<QVNAnalyst2Model>()._id, QStringLiteral("a002"));
+}
+
+TEST_F(AnalystSearchTest, HistoryRepeatsKeepTheirPlaceAndTheEleventhDropsTheOldest)
+{
+    fnd::UserDefaults::standard().removeObject(QString::fromLatin1(QVNSearchNullView::kHistoryKey));
+    for (int i = 0; i < 10; ++i)
+        QVNAnalystSearchController::saveArray(QVariant::fromValue(analyst(QString::number(i), QStringLiteral("A%1").arg(i))));
+    QVNAnalystSearchController::saveArray(QVariant::fromValue(analyst(QStringLiteral("3"), QStringLiteral("again"))));
+    QVariantList history = QVNAnalystSearchController::readHistory();
+    ASSERT_EQ(history.size(), 10);
+    EXPECT_EQ(history.first().value<QVNAnalyst2Model>()._id, QStringLiteral("9"));
+    EXPECT_EQ(history.at(6).value<QVNAnalyst2Model>().name, QStringLiteral("A3")) << "a repeat keeps its place";
+
+    // A stock with the code of an analyst id is another record.
+    QVNAnalystSearchController::saveArray(QVariant::fromValue(stock(QStringLiteral("0"), QStringLiteral("S"))));
+    history = QVNAnalystSearchController::readHistory();
+    ASSERT_EQ(history.size(), 10);
+    EXPECT_EQ(history.first().value<QVNSearchStockModel>().MingCheng, QStringLiteral("S"));
+    EXPECT_EQ(history.last().value<QVNAnalyst2Model>()._id, QStringLiteral("1")) << "the oldest went";
+
+    // Garbage in the store reads as no history.
+    fnd::UserDefaults::standard().setValue(QString::fromLatin1(QVNSearchNullView::kHistoryKey), QStringLiteral("{nope"));
+    EXPECT_TRUE(QVNAnalystSearchController::readHistory().isEmpty());
+}
+
+TEST_F(AnalystSearchTest, HotChipsAreStoredSoTheyAreFoundAgainAndSurviveARestart)
+{
+    QVNAnalystSearchController *search = openSearch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->nullView() && search->nullView()->chips().size() == 6; }, kWaitMs));
+    EXPECT_FALSE(search->nullView()->isHidden());
+    EXPECT_EQ(search->nullView()->titleText(), QStringLiteral("热门搜索:"));
+    EXPECT_EQ(search->nullView2()->titleText(), QStringLiteral("历史搜索:"));
+    const QJsonArray words = gateway().search().words();
+    // Chip 0 is an analyst, chip 1 a stock.
+    search->nullView()->chips().at(0)->sendActionsForTap();
+    auto *detail = qobject_cast<QVNAnalystDetailViewController *>(_nav->topViewController());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->analystModel()._id, words.at(0)["rid"].toString());
+    _nav->popViewControllerAnimated(false);
+    search->nullView()->chips().at(1)->sendActionsForTap();
+    auto *judgment = qobject_cast<QVNStockJudgmentVC *>(_nav->topViewController());
+    ASSERT_NE(judgment, nullptr);
+    EXPECT_EQ(judgment->code(), words.at(1)["rid"].toString());
+    _nav->popViewControllerAnimated(false);
+
+    // The analyst found by a search with that _id is the same record.
+    typeAndWait(search, words.at(0)["word"].toString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->tableView()->numberOfRowsInSection(0) == 1; }, kWaitMs));
+    search->tableView()->tapRow(ui::IndexPath::forRow(0, 0));
+    ASSERT_EQ(QVNAnalystSearchController::readHistory().size(), 2);
+
+    // After a restart the history panel shows both, newest first: the stock by its word.
+    _window.reset();
+    fnd::UserDefaults::resetStandard();
+    QVNAnalystSearchController *again = openSearch();
+    QStringList chips;
+    for (ui::Button *chip : again->nullView2()->chips())
+        chips.append(chip->title());
+    EXPECT_EQ(chips, (QStringList{words.at(1)["word"].toString(), words.at(0)["word"].toString()}));
+
+    // The clear button empties the store and the panel.
+    again->nullView2()->deleteButton()->sendActionsForTap();
+    EXPECT_TRUE(QVNAnalystSearchController::readHistory().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return again->nullView2()->chips().isEmpty(); }, kWaitMs));
+}
+
+TEST(SearchNullViewTest, ChipsFlowWithTenPointGapsAndWrapAtTheWidth)
+{
+    qmres::init();
+    // At 14 pt a two-character chip is 38 wide (28 + 10): nine fit in 375, the tenth wraps.
+    QStringList texts;
+    for (int i = 0; i < 12; ++i)
+        texts.append(QStringLiteral("热门"));
+    QVNSearchNullView panel(QRectF(0, 84, 375, 200), texts, QStringLiteral("热门搜索:"));
+    const QList<ui::Button *> chips = panel.chips();
+    ASSERT_EQ(chips.size(), 12);
+    EXPECT_EQ(chips.first()->frame().topLeft(), QPointF(10, 35));
+    int wrapped = -1;
+    for (int i = 1; i < chips.size(); ++i) {
+        const QRectF prev = chips.at(i - 1)->frame();
+        const QRectF cur = chips.at(i)->frame();
+        EXPECT_EQ(cur.height(), 25);
+        if (cur.y() == prev.y()) {
+            EXPECT_DOUBLE_EQ(cur.x() - prev.right(), 10) << i;
+        } else {
+            EXPECT_EQ(cur.x(), 10);
+            EXPECT_EQ(cur.y(), prev.y() + 35);
+            EXPECT_GT(prev.right() + 10 + cur.width(), 375);
+            if (wrapped < 0)
+                wrapped = i;
+        }
+        EXPECT_LE(cur.right(), 375);
+    }
+    EXPECT_GT(wrapped, 0);
+    EXPECT_EQ(panel.numberLine(), 1);
+    EXPECT_EQ(panel.deleteButton(), nullptr) << "only the history panel has the clear button";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AnalystSearchTest, ScreenshotsWithPanelsAndWithResults)
+{
+    QVNAnalystSearchController::saveArray(QVariant::fromValue(analyst(QStringLiteral("a003"), QStringLiteral("王海峰"))));
+    QVNAnalystSearchController::saveArray(QVariant::fromValue(stock(QStringLiteral("SH600000"), QStringLiteral("浦江银行"))));
+    QVNAnalystSearchController *search = openSearch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->nullView() && !search->nullView()->chips().isEmpty(); }, kWaitMs));
+    _window->layoutIfNeeded();
+    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("research_search_panels")).isEmpty());
+    search->selectSegmented()->tapSegment(1);
+    typeAndWait(search, QStringLiteral("60"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->tableView()->numberOfRowsInSection(0) > 0; }, kWaitMs));
+    _window->layoutIfNeeded();
+    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("research_search_results")).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,293 @@
+// The theme search against the gateway: the list of all themes, the filter on the
+// device, following and unfollowing on the server or in the local table, opening a theme.
+#include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/Network/QVNNetWorkRequest.h"
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Storage/SqlManager.h"
+#include "Classes/Themes/QVNThemeSearchCell.h"
+#include "Classes/Themes/QVNThemeSearchVC.h"
+#include "Classes/Themes/QVNThemeViewModel.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/Window.h"
+#include "Resources/Resources.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/TestHelpers.h"
+#include "tools/gateway/SearchRoutes.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+class ThemeSearchTest : public qmtest::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        qmres::init();
+        SqlManager::resetShared();
+        QVNThemeViewModel::resetShareViewmodel();
+        ScreenFactory::shared().setThemeDetailMaker([this](const QString &name, const QString &code) {
+            _opened.append(name + QLatin1Char(' ') + code);
+            return new ui::ViewController();
+        });
+    }
+    void TearDown() override
+    {
+        _window.reset();
+        ScreenFactory::shared().setThemeDetailMaker({});
+        QVNThemeViewModel::resetShareViewmodel();
+        CustomUserDefault::removeLoginToken();
+        SqlManager::resetShared();
+        AppTest::TearDown();
+    }
+
+    QVNThemeSearchVC *openSearch(bool waitForList = true)
+    {
+        _window = std::make_unique<ui::Window>();
+        auto *nav = new ui::NavigationController(new ui::ViewController());
+        _window->setRootViewController(nav);
+        _window->makeKeyAndVisible();
+        auto *search = new QVNThemeSearchVC();
+        nav->pushViewController(search, false);
+        if (waitForList) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !search->themes().isEmpty(); }, kWaitMs));
+        }
+        return search;
+    }
+
+    void type(QVNThemeSearchVC *search, const QString &text)
+    {
+        search->searchBar()->setText(QString());
+        search->searchBar()->searchTextField()->insertText(text);
+    }
+
+    QVNThemeSearchCell *cellAt(QVNThemeSearchVC *search, int row)
+    {
+        return qobject_cast<QVNThemeSearchCell *>(search->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+    }
+
+    // The names of the gateway's themes whose code, name or initials hold `text`, in order.
+    QStringList expectedNames(const QString &text)
+    {
+        QStringList names;
+        for (const QJsonValue &entry : gateway().search().themes()) {
+            const QJsonObject theme = entry.toObject().value("theme").toObject();
+            if (theme.value("name").toString().contains(text) || theme.value("eCode").toString().contains(text)
+                || theme.value("pinyinF").toString().contains(text))
+                names.append(theme.value("name").toString());
+        }
+        return names;
+    }
+
+    // Taps a row's follow button as a finger would, once the row has been laid out.
+    void tapFollow(QVNThemeSearchVC *search, int row)
+    {
+        QVNThemeSearchCell *cell = cellAt(search, row);
+        ASSERT_NE(cell, nullptr);
+        cell->layoutIfNeeded();
+        QTest::mouseClick(cell->addButton(), Qt::LeftButton);
+    }
+
+    // Waits until a request sent now through the app's HTTP client has its answer: the
+    // answers to what the screen sent before have come in by then.
+    void settle()
+    {
+        bool done = false;
+        auto probe = QVNNetWorkRequest::shareRequest()
+                         .getWithMethod(QStringLiteral("themes"), {})
+                         .subscribe([&](const QJsonObject &) { done = true; }, [&](const rx::Error &) { done = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
+        QCoreApplication::processEvents(); // runs the queued success steps
+        probe.dispose();
+    }
+
+    static QStringList namesOf(const QList<QVNPortifolioThemeModel> &themes)
+    {
+        QStringList names;
+        for (const auto &entry : themes)
+            names.append(entry.theme->name);
+        return names;
+    }
+
+    std::unique_ptr<ui::Window> _window;
+    QStringList _opened;
+};
+
+TEST_F(ThemeSearchTest, OpensWithTitlePlaceholderAndEveryTheme)
+{
+    QVNThemeSearchVC *search = openSearch();
+    EXPECT_EQ(search->title(), QStringLiteral("题材"));
+    EXPECT_EQ(search->searchBar()->searchTextField()->placeholder(), QStringLiteral("题材代码/中文简称/拼音首字母"));
+    EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), gw::SearchRoutes::kThemeCount);
+    EXPECT_EQ(search->tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).height(), 44);
+}
+
+TEST_F(ThemeSearchTest, FilterMatchesCodeNameOrInitials)
+{
+    QVNThemeSearchVC *search = openSearch();
+    const QString initials = gw::SearchRoutes::initialsOf(QStringLiteral("芯片")).left(2);
+    struct Case {
+        const char *name;
+        QString typed;
+        QString compared;
+    };
+    const Case cases[] = {
+        {"code digits", QStringLiteral("91"), QStringLiteral("91")},
+        {"name", QStringLiteral("储能"), QStringLiteral("储能")},
+        {"initials, typed in capitals", initials.toUpper(), initials},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        type(search, c.typed);
+        const QStringList want = expectedNames(c.compared);
+        ASSERT_FALSE(want.isEmpty());
+        ASSERT_LT(want.size(), gw::SearchRoutes::kThemeCount);
+        EXPECT_EQ(namesOf(search->shownThemes()), want);
+        EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), want.size());
+    }
+}
+
+TEST_F(ThemeSearchTest, NoMatchOrAnEmptyFieldShowsTheWholeList)
+{
+    QVNThemeSearchVC *search = openSearch();
+    for (const QString &typed : {QStringLiteral("B$"), QStringLiteral("没有这个"), QString()}) {
+        SCOPED_TRACE(typed.toStdString());
+        type(search, QStringLiteral("91"));
+        ASSERT_LT(search->tableView()->numberOfRowsInSection(0), gw::SearchRoutes::kThemeCount);
+        if (typed.isEmpty()) {
+            search->searchBar()->searchTextField()->deleteBackward();
+            search->searchBar()->searchTextField()->deleteBackward();
+        } else {
+            type(search, typed);
+        }
+        EXPECT_TRUE(search->arrSearchResult().isEmpty());
+        EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), gw::SearchRoutes::kThemeCount);
+    }
+}
+
+TEST_F(ThemeSearchTest, TextTypedBeforeTheListArrivesFiltersNothing)
+{
+    gateway().setPathDelay(QStringLiteral("/main/themes"), 400);
+    QVNThemeSearchVC *search = openSearch(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->isViewLoaded(); }, kWaitMs));
+    search->searchBar()->searchTextField()->insertText(QStringLiteral("91"));
+    EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !search->themes().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), gw::SearchRoutes::kThemeCount);
+}
+
+TEST_F(ThemeSearchTest, FollowingLoggedInGoesToTheServerByECodeAndTheMapByICode)
+{
+    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    QVNThemeSearchVC *search = openSearch();
+    auto map = QVNThemeViewModel::shareViewmodel().getPortiCodeMap();
+    const QVNTopicModel theme = *search->themes().first().theme;
+
+    struct Step {
+        const char *name;
+        QString message;
+        QString failingPath;
+        bool followedAfter;
+        QString logged;
+    };
+    const Step steps[] = {
+        {"a refused follow changes nothing", QStringLiteral("tooMany"), {}, false, {}},
+        {"a failed follow changes nothing", QStringLiteral("ok"), QStringLiteral("/main/users/favorTheme"), false, {}},
+        {"follow", QStringLiteral("ok"), {}, true, QLatin1Char('+') + theme.eCode},
+        {"a refused unfollow changes nothing", QStringLiteral("no"), {}, true, {}},
+        {"unfollow", QStringLiteral("ok"), {}, false, QLatin1Char('-') + theme.eCode},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        gateway().search().setReplyMessage(step.message);
+        gateway().search().setFailingPath(step.failingPath);
+        const qsizetype logged = gateway().search().themeFollowLog().size();
+        gateway().clearLog();
+        tapFollow(search, 0);
+        if (step.logged.isEmpty())
+            settle();
+        else
+            EXPECT_TRUE(QTest::qWaitFor([&] { return map->contains(theme.iCode) == step.followedAfter; }, kWaitMs));
+        QVNThemeSearchCell *cell = cellAt(search, 0);
+        EXPECT_EQ(map->contains(theme.iCode), step.followedAfter);
+        cell = cellAt(search, 0);
+        EXPECT_EQ(cell->hasAddedLabel()->isHidden(), !step.followedAfter);
+        EXPECT_EQ(cell->addButton()->image().name(),
+                  step.followedAfter ? QStringLiteral("search_del.png") : QStringLiteral("search_add.png"));
+        if (step.logged.isEmpty())
+            EXPECT_EQ(gateway().search().themeFollowLog().size(), logged);
+        else
+            EXPECT_EQ(gateway().search().themeFollowLog().value(logged), step.logged);
+    }
+    EXPECT_EQ(QVNThemeViewModel::shareViewmodel().getPortiCodeMap(), map) << "the map is edited in place";
+}
+
+TEST_F(ThemeSearchTest, FollowingLoggedOutWritesTheLocalTableWithItsLeadStock)
+{
+    QVNThemeSearchVC *search = openSearch();
+    // The gateway gives every seventh theme no leading stock.
+    const int withoutStock = 6;
+    ASSERT_FALSE(search->themes().at(withoutStock).stock.has_value());
+    ASSERT_TRUE(search->themes().at(0).stock.has_value());
+    for (int row : {0, withoutStock}) {
+        search->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableView::ScrollPosition::Top, false);
+        tapFollow(search, row);
+    }
+    const auto saved = SqlManager::shareManager().getPortifolioThemesArray();
+    ASSERT_EQ(saved.size(), 2);
+    QStringList leads;
+    for (const auto &entry : saved)
+        leads.append(entry.stock ? entry.stock->name : QString());
+    EXPECT_TRUE(leads.contains(QStringLiteral("--")));
+    EXPECT_TRUE(leads.contains(search->themes().at(0).stock->name));
+    auto map = QVNThemeViewModel::shareViewmodel().getPortiCodeMap();
+    EXPECT_TRUE(map->contains(search->themes().at(0).theme->iCode));
+
+    // Scrolled away and back, the row still shows followed; unfollowing removes the row.
+    search->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(100, 0), ui::TableView::ScrollPosition::Top, false);
+    search->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 0), ui::TableView::ScrollPosition::Top, false);
+    EXPECT_FALSE(cellAt(search, 0)->hasAddedLabel()->isHidden());
+    tapFollow(search, 0);
+    EXPECT_EQ(SqlManager::shareManager().getPortifolioThemesArray().size(), 1);
+    EXPECT_FALSE(map->contains(search->themes().at(0).theme->iCode));
+}
+
+TEST_F(ThemeSearchTest, ARowOpensItsThemeAndAFailedListLeavesItEmpty)
+{
+    QVNThemeSearchVC *search = openSearch();
+    const QVNTopicModel theme = *search->themes().at(2).theme;
+    ASSERT_TRUE(search->tableView()->tapRow(ui::IndexPath::forRow(2, 0)));
+    EXPECT_EQ(_opened, QStringList{theme.name + QLatin1Char(' ') + theme.eCode});
+    EXPECT_EQ(QVNThemeSearchCell::displayCode(theme.eCode), theme.eCode.mid(2));
+    EXPECT_EQ(QVNThemeSearchCell::displayCode(QStringLiteral("801")), QStringLiteral("801"));
+
+    _window.reset();
+    QVNThemeViewModel::resetShareViewmodel();
+    gateway().search().setFailingPath(QStringLiteral("/main/themes"));
+    QVNThemeSearchVC *failed = openSearch(false);
+    settle();
+    EXPECT_EQ(failed->tableView()->numberOfRowsInSection(0), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ThemeSearchTest, Screenshot)
+{
+    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    QVNThemeSearchVC *search = openSearch();
+    QVNThemeViewModel::shareViewmodel().getPortiCodeMap()->insert(search->themes().at(1).theme->iCode, QString());
+    search->searchBar()->searchTextField()->insertText(QStringLiteral("1"));
+    _window->layoutIfNeeded();
+    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("theme_search")).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// The two code keyboards: the pad's styles, the letter keyboard's shift, alt, return,
+// pop-ups and finger drags, and the one shared instance of each.
+#include "Classes/WatchList/CustomABCKeyBoardView.h"
+#include "Classes/WatchList/CustomNumberPadView.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/TextField.h"
+#include "Platform/UI/Window.h"
+#include "Resources/Resources.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+struct PadPress {
+    qint32 style;
+    QString text;
+};
+
+class RecordingPadDelegate : public CustomKeyboardViewDelegate {
+public:
+    void keyboardPressedWithStyle(qint32 style, const QString &text) override { presses.append({style, text}); }
+    QList<PadPress> presses;
+};
+
+class RecordingLetterDelegate : public QVNCustomKeyboardDelegate {
+public:
+    explicit RecordingLetterDelegate(CustomABCKeyBoardView *keyboard) : _keyboard(keyboard) {}
+    void altPressed() override
+    {
+        calls.append(QStringLiteral("alt"));
+        shiftedAtAlt = _keyboard->isShifted();
+        shiftSelectedAtAlt = _keyboard->shiftButton()->isSelected();
+    }
+    void returnPressed() override { calls.append(QStringLiteral("return")); }
+    void earthPressed() override { calls.append(QStringLiteral("earth")); }
+    QStringList calls;
+    bool shiftedAtAlt = true;
+    bool shiftSelectedAtAlt = true;
+
+private:
+    CustomABCKeyBoardView *_keyboard;
+};
+
+class CodeKeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qmres::init();
+        _window = std::make_unique<ui::Window>();
+        _field = new ui::TextField(_window.get());
+        _field->setFrame(10, 80, 300, 30);
+        _keyboard = CustomABCKeyBoardView::shareABCKeyBoardView();
+        // The shared keyboard keeps its state between users: start unshifted.
+        if (_keyboard->isShifted())
+            _keyboard->unShift();
+        _keyboard->setADelegate(nullptr);
+        _keyboard->setTextView(_field);
+        _window->makeKeyAndVisible();
+        _field->becomeFirstResponder();
+    }
+    void TearDown() override
+    {
+        _field->resignFirstResponder();
+        _keyboard->setTextView(nullptr);
+        _keyboard->setADelegate(nullptr);
+        _window.reset();
+    }
+
+    QPointF centreOf(int tag) const { return _keyboard->letterKey(tag)->frame().center(); }
+
+    std::unique_ptr<ui::Window> _window;
+    ui::TextField *_field = nullptr;
+    CustomABCKeyBoardView *_keyboard = nullptr;
+};
+
+TEST(NumberPadTest, EachKeyReportsItsStyleAndTitle)
+{
+    CustomNumberPadView *pad = CustomNumberPadView::shareNumberPadView();
+    RecordingPadDelegate delegate;
+    pad->setDelegate(&delegate);
+    struct Case {
+        const char *name;
+        ui::Button *key;
+        qint32 style;
+    };
+    const Case cases[] = {
+        {"delete", pad->keyWithTag(8010), 1}, {"hide", pad->keyWithTag(8011), 2},
+        {"clear", pad->keyWithTag(8012), 6},  {"search", pad->keyWithTag(8013), 3},
+        {"letters", pad->keyWithTag(8014), 4}, {"digit 7", pad->digitKey(QStringLiteral("7")), 0},
+        {"digit 0", pad->digitKey(QStringLiteral("0")), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.key, nullptr);
+        delegate.presses.clear();
+        c.key->sendActionsForTap();
+        ASSERT_EQ(delegate.presses.size(), 1);
+        EXPECT_EQ(delegate.presses[0].style, c.style);
+        EXPECT_EQ(delegate.presses[0].text, c.key->title());
+    }
+    EXPECT_EQ(pad->searchButton(), pad->keyWithTag(8013));
+    for (int digit = 0; digit <= 9; ++digit)
+        EXPECT_NE(pad->digitKey(QString::number(digit)), nullptr) << digit;
+    EXPECT_EQ(CustomNumberPadView::styleForTag(7999), 0);
+    EXPECT_EQ(CustomNumberPadView::styleForTag(8015), 0);
+    pad->setDelegate(nullptr);
+}
+
+TEST(NumberPadTest, TwoThreadsGetOneInstanceOfEachKeyboard)
+{
+    std::atomic<CustomNumberPadView *> pads[2] = {nullptr, nullptr};
+    std::atomic<CustomABCKeyBoardView *> letters[2] = {nullptr, nullptr};
+    std::thread a([&] {
+        pads[0] = CustomNumberPadView::shareNumberPadView();
+        letters[0] = CustomABCKeyBoardView::shareABCKeyBoardView();
+    });
+    std::thread b([&] {
+        pads[1] = CustomNumberPadView::shareNumberPadView();
+        letters[1] = CustomABCKeyBoardView::shareABCKeyBoardView();
+    });
+    // The building is queued to this thread: keep its loop turning.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pads[0] && pads[1] && letters[0] && letters[1]; }, 5000));
+    a.join();
+    b.join();
+    EXPECT_EQ(pads[0].load(), pads[1].load());
+    EXPECT_EQ(pads[0].load(), CustomNumberPadView::shareNumberPadView());
+    EXPECT_EQ(letters[0].load(), letters[1].load());
+    EXPECT_EQ(pads[0].load()->thread(), QThread::currentThread()) << "widgets live on the main thread";
+}
+
+TEST_F(CodeKeyboardTest, ShiftedLetterIsUpperCaseOnceThenLowerCase)
+{
+    ui::Button *shift = _keyboard->shiftButton();
+    QTest::mousePress(shift, Qt::LeftButton);
+    EXPECT_TRUE(shift->isSelected()) << "touch-down shows the shift key selected";
+    EXPECT_FALSE(_keyboard->isShifted()) << "touch-down does not shift yet";
+    QTest::mouseRelease(shift, Qt::LeftButton);
+    EXPECT_TRUE(_keyboard->isShifted());
+
+    const QPointF a = centreOf(110);
+    _keyboard->touchesBegan(a);
+    _keyboard->touchesEnded(a);
+    EXPECT_EQ(_field->text(), QStringLiteral("A"));
+    EXPECT_FALSE(_keyboard->isShifted());
+    EXPECT_FALSE(shift->isSelected());
+    _keyboard->touchesBegan(a);
+    _keyboard->touchesEnded(a);
+    EXPECT_EQ(_field->text(), QStringLiteral("Aa"));
+}
+
+TEST_F(CodeKeyboardTest, AltClearsShiftBeforeTellingTheDelegate)
+{
+    RecordingLetterDelegate delegate(_keyboard);
+    _keyboard->setADelegate(&delegate);
+    _keyboard->shiftPressed(_keyboard->shiftButton());
+    _keyboard->unShift();
+    ASSERT_TRUE(_keyboard->isShifted());
+    _keyboard->altButton()->sendActionsForTap();
+    EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("alt")});
+    EXPECT_FALSE(delegate.shiftedAtAlt);
+    EXPECT_FALSE(delegate.shiftSelectedAtAlt);
+    _keyboard->returnButton()->setEnabled(true);
+    _keyboard->returnButton()->sendActionsForTap();
+    _keyboard->earthButton()->sendActionsForTap();
+    EXPECT_EQ(delegate.calls, (QStringList{"alt", "return", "earth"}));
+}
+
+TEST_F(CodeKeyboardTest, ReturnKeyIsEnabledOnlyWhileTheFieldHoldsText)
+{
+    _keyboard->checkShouldEnableReturnButton();
+    EXPECT_FALSE(_keyboard->returnButton()->isEnabled());
+    _field->insertText(QStringLiteral("p"));
+    EXPECT_TRUE(_keyboard->returnButton()->isEnabled());
+    _keyboard->deleteButton()->sendActionsForTap();
+    EXPECT_EQ(_field->text(), QString());
+    EXPECT_FALSE(_keyboard->returnButton()->isEnabled());
+    _keyboard->spaceButton()->sendActionsForTap();
+    EXPECT_EQ(_field->text(), QStringLiteral(" "));
+    EXPECT_TRUE(_keyboard->returnButton()->isEnabled());
+}
+
+TEST_F(CodeKeyboardTest, PopupSitsAboveTheKeyAtItsOffset)
+{
+    struct Case {
+        const char *name;
+        int tag;
+        qreal x;
+    };
+    const Case cases[] = {{"q opens right", 100, 0}, {"p opens left", 109, -26}, {"g is centred", 114, -13},
+                          {"m is centred", 125, -13}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        _keyboard->touchesBegan(centreOf(c.tag));
+        ui::ImageView *popup = _keyboard->popupOf(_keyboard->letterKey(c.tag));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->frame().x(), c.x);
+        EXPECT_EQ(popup->frame().y(), -64);
+        EXPECT_FALSE(popup->image().isNull());
+        EXPECT_EQ(popup->image().name(),
+                  QStringLiteral("common_stock_customKeyboard_us_%1_down").arg(CustomABCKeyBoardView::letterForTag(c.tag)));
+        _keyboard->touchesEnded(QPointF(-50, -50));
+        EXPECT_EQ(_keyboard->popupOf(_keyboard->letterKey(c.tag)), nullptr);
+    }
+    EXPECT_EQ(_field->text(), QString()) << "touches ending off the keys type nothing";
+}
+
+TEST_F(CodeKeyboardTest, DragTypesTheKeyUnderTheFingerOnceOnRelease)
+{
+    ASSERT_EQ(_window->dockedInputView(), _keyboard);
+    // Real mouse events on the docked keyboard: press on q, drag over w, lift on e.
+    QTest::mousePress(_keyboard, Qt::LeftButton, {}, centreOf(100).toPoint());
+    EXPECT_NE(_keyboard->popupOf(_keyboard->letterKey(100)), nullptr);
+    QMouseEvent move(QEvent::MouseMove, centreOf(101), _keyboard->mapToGlobal(centreOf(101)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(_keyboard, &move);
+    EXPECT_EQ(_keyboard->popupOf(_keyboard->letterKey(100)), nullptr);
+    EXPECT_NE(_keyboard->popupOf(_keyboard->letterKey(101)), nullptr) << "the pop-up follows the finger";
+    EXPECT_EQ(_field->text(), QString()) << "nothing is typed before the finger lifts";
+    QTest::mouseRelease(_keyboard, Qt::LeftButton, {}, centreOf(102).toPoint());
+    EXPECT_EQ(_field->text(), QStringLiteral("e"));
+
+    // Lifting between the rows types nothing.
+    const QPointF gap(centreOf(100).x(), (_keyboard->letterKey(100)->frame().bottom()
+                                          + _keyboard->letterKey(110)->frame().top()) / 2);
+    QTest::mousePress(_keyboard, Qt::LeftButton, {}, centreOf(100).toPoint());
+    QTest::mouseRelease(_keyboard, Qt::LeftButton, {}, gap.toPoint());
+    EXPECT_EQ(_field->text(), QStringLiteral("e"));
+}
+
+TEST_F(CodeKeyboardTest, LetterKeysHaveTheirTagsAndOneSubviewEach)
+{
+    ASSERT_EQ(_keyboard->characterKeys().size(), 26);
+    const QString letters = QStringLiteral("qwertyuiopasdfghjklzxcvbnm");
+    for (int i = 0; i < 26; ++i) {
+        ui::Button *key = _keyboard->characterKeys().at(i);
+        EXPECT_EQ(key->tag(), 100 + i);
+        EXPECT_EQ(CustomABCKeyBoardView::letterForTag(key->tag()), letters.mid(i, 1));
+        EXPECT_EQ(key->subviews().size(), 1);
+        EXPECT_EQ(key->superview(), _keyboard);
+    }
+    EXPECT_EQ(CustomABCKeyBoardView::letterForTag(99), QString());
+    EXPECT_EQ(CustomABCKeyBoardView::letterForTag(126), QString());
+}
+
+} // namespace

@@ -1,0 +1,395 @@
+// The stock search against the gateway: lookups per reported text, keyboard switches,
+// replies arriving out of order, following and unfollowing matches, opening them.
+#include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/Models/QVNSearchStockModel.h"
+#include "Classes/Core/Network/QVNNetWorkRequest.h"
+#include "Classes/WatchList/CustomABCKeyBoardView.h"
+#include "Classes/WatchList/CustomNumberPadView.h"
+#include "Classes/WatchList/QVNPortifolioSearchCell.h"
+#include "Classes/WatchList/QVNPortifolioSearchVC.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/TableView.h"
+#include "tests/Classes/WatchList/WatchListTestSupport.h"
+#include "tests/support/TestHelpers.h"
+#include "tools/gateway/FavorStocks.h"
+#include "tools/gateway/SearchRoutes.h"
+
+#include <QJsonArray>
+
+namespace {
+
+const QString kCancel = QStringLiteral("/cancel?qid=5");
+
+QString lookup(const QString &input)
+{
+    return QStringLiteral("/kbspirit?input=%1&kuozhan=1&count=20&market=SH,SZ&type=0&qid=5").arg(input);
+}
+
+class StockSearchTest : public qmtest::WatchListTest {
+protected:
+    void SetUp() override
+    {
+        WatchListTest::SetUp();
+        ScreenFactory &screens = ScreenFactory::shared();
+        screens.setStockDetailMaker([this](const QString &name, const QString &code) {
+            _opened.append(QStringLiteral("stock ") + name + QLatin1Char(' ') + code);
+            return new ui::ViewController();
+        });
+        screens.setIndexDetailMaker([this](const QString &name, const QString &code) {
+            _opened.append(QStringLiteral("index ") + name + QLatin1Char(' ') + code);
+            return new ui::ViewController();
+        });
+    }
+    void TearDown() override
+    {
+        ScreenFactory::shared().setStockDetailMaker({});
+        ScreenFactory::shared().setIndexDetailMaker({});
+        WatchListTest::TearDown();
+    }
+
+    // The search pushed over a root screen, its field first responder with the pad.
+    QVNPortifolioSearchVC *openSearch()
+    {
+        auto *nav = show(new ui::ViewController());
+        auto *search = new QVNPortifolioSearchVC();
+        nav->pushViewController(search, false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return search->isViewLoaded(); }, qmtest::kWatchListWaitMs));
+        _pad = search->numberPadView();
+        // Focusing the field reported its empty text, which is looked up like any other.
+        EXPECT_TRUE(waitForFrame(lookup(QString())));
+        gateway().clearLog();
+        return search;
+    }
+
+    void press(const QString &digit) { _pad->digitKey(digit)->sendActionsForTap(); }
+
+    // The lookup frames since the last clearLog(), after a sentinel has passed them.
+    QStringList lookupFrames()
+    {
+        waitPast(0);
+        QStringList frames = gateway().wsFrames();
+        frames.removeAll(QStringLiteral("/cancel?qid=99"));
+        return frames;
+    }
+
+    [[nodiscard]] bool waitForRows(QVNPortifolioSearchVC *search, const std::function<bool(const QList<QVNSearchStockModel> &)> &ready)
+    {
+        return QTest::qWaitFor([&] { return ready(search->rows()); }, qmtest::kWatchListWaitMs);
+    }
+
+    QVNPortifolioSearchCell *cellAt(QVNPortifolioSearchVC *search, int row)
+    {
+        return qobject_cast<QVNPortifolioSearchCell *>(
+            search->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+    }
+
+    CustomNumberPadView *_pad = nullptr;
+    QStringList _opened;
+};
+
+TEST_F(StockSearchTest, OpensWithTitlePlaceholderAndThePadDocked)
+{
+    QVNPortifolioSearchVC *search = openSearch();
+    EXPECT_EQ(search->title(), QStringLiteral("自选股"));
+    EXPECT_EQ(search->searchBar()->searchTextField()->placeholder(), QStringLiteral("股票代码/中文简称/拼音首字母"));
+    EXPECT_TRUE(search->searchBar()->searchTextField()->isFirstResponder());
+    EXPECT_EQ(_window->dockedInputView(), _pad);
+    EXPECT_EQ(_pad->frame().height(), 200);
+    EXPECT_EQ(_pad->delegate(), search);
+}
+
+TEST_F(StockSearchTest, EachDigitSendsTheCancelThenTheLookupOfTheWholeText)
+{
+    QVNPortifolioSearchVC *search = openSearch();
+    gateway().clearLog();
+    press("6");
+    press("0");
+    press("0");
+    EXPECT_EQ(lookupFrames(), (QStringList{kCancel, lookup("6"), kCancel, lookup("60"), kCancel, lookup("600")}));
+    EXPECT_TRUE(waitForRows(search, [](const auto &rows) {
+        return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const QVNSearchStockModel &r) {
+            return r.DaiMa.mid(2).startsWith(QStringLiteral("600"));
+        });
+    }));
+}
+
+TEST_F(StockSearchTest, ClearAndDeleteOnAnEmptyFieldSendNothingAndKeepTheRows)
+{
+    QVNPortifolioSearchVC *search = openSearch();
+    press("6");
+    ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return !rows.isEmpty(); }));
+    const int rowCount = int(search->rows().size());
+    gateway().clearLog();
+    _pad->keyWithTag(CustomNumberPadView::kClearTag)->sendActionsForTap();
+    EXPECT_EQ(search->searchBar()->text(), QString());
+    _pad->keyWithTag(CustomNumberPadView::kDeleteTag)->sendActionsForTap();
+    QTest::mouseClick(search->searchBar()->cancelButton(), Qt::LeftButton);
+    _pad->keyWithTag(CustomNumberPadView::kSearchTag)->sendActionsForTap();
+    EXPECT_TRUE(lookupFrames().isEmpty());
+    EXPECT_EQ(search->rows().size(), rowCount);
+}
+
+TEST_F(StockSearchTest, DeleteDropsTheLastCharacterAndLooksUpTheRest)
+{
+    openSearch();
+    press("3");
+    press("0");
+    ASSERT_TRUE(waitForFrame(lookup("30")));
+    gateway().clearLog();
+    _pad->keyWithTag(CustomNumberPadView::kDeleteTag)->sendActionsForTap();
+    EXPECT_EQ(lookupFrames(), (QStringList{kCancel, lookup("3")}));
+}
+
+TEST_F(StockSearchTest, EachKeyboardSwitchSendsTwoLookupsOfTheUnchangedText)
+{
+    QVNPortifolioSearchVC *search = openSearch();
+    press("6");
+    ASSERT_TRUE(waitForFrame(lookup("6")));
+    gateway().clearLog();
+    _pad->keyWithTag(CustomNumberPadView::kLettersTag)->sendActionsForTap();
+    CustomABCKeyBoardView *letters = search->abcKeyBoard();
+    EXPECT_EQ(_window->dockedInputView(), letters);
+    EXPECT_TRUE(letters->returnButton()->isEnabled());
+    EXPECT_EQ(lookupFrames(), (QStringList{kCancel, lookup("6"), kCancel, lookup("6")}));
+
+    gateway().clearLog();
+    const QPointF a = letters->letterKey(110)->frame().center();
+    letters->touchesBegan(a);
+    letters->touchesEnded(a);
+    EXPECT_EQ(lookupFrames(), (QStringList{kCancel, lookup("6a")})) << "a letter is an edit of the field";
+
+    gateway().clearLog();
+    letters->altButton()->sendActionsForTap();
+    EXPECT_EQ(_window->dockedInputView(), _pad);
+    EXPECT_EQ(lookupFrames(), (QStringList{kCancel, lookup("6a"), kCancel, lookup("6a")}));
+
+    gateway().clearLog();
+    letters->returnButton()->sendActionsForTap();
+    letters->earthButton()->sendActionsForTap();
+    EXPECT_TRUE(lookupFrames().isEmpty()) << "return and globe do nothing here";
+}
+
+TEST_F(StockSearchTest, ASlowReplyArrivingLastReplacesTheRows)
+{
+    QVNPortifolioSearchVC *search = openSearch();
+    // "3" finds growth-board stocks; "301" finds nothing.
+    ASSERT_FALSE(gateway().search().lookupRows(QStringLiteral("3"), 20).isEmpty());
+    ASSERT_TRUE(gateway().search().lookupRows(QStringLiteral("301"), 20).isEmpty());
+    gateway().search().setLookupDelay(QStringLiteral("3"), 600);
+    press("3");
+    press("0");
+    press("1");
+    ASSERT_TRUE(waitForFrame(lookup("301")));
+    // The reply to "3" comes last and wins, though the field reads "301".
+    EXPECT_TRUE(waitForRows(search, [](const auto &rows) {
+        return rows.size() == 20 && rows.first().DaiMa.startsWith(QStringLiteral("SZ3"));
+    }));
+    EXPECT_EQ(search->searchBar()->text(), QStringLiteral("301"));
+}
+
+TEST_F(StockSearchTest, RepliesMissingALevelGiveNoRows)
+{
+    QVNPortifolioSearchVC *search = openSearch();
+    const QJsonObject emptyGroup{{"ShuJu", QJsonArray()}};
+    const QJsonObject cases[] = {
+        QJsonObject{{"RepDataJianPanBaoShuChu", QJsonArray()}},
+        QJsonObject{{"RepDataJianPanBaoShuChu", QJsonArray{QJsonObject{{"JieGuo", QJsonArray()}}}}},
+        QJsonObject{{"RepDataJianPanBaoShuChu", QJsonArray{QJsonObject{{"JieGuo", QJsonArray{emptyGroup}}}}}},
+        QJsonObject{},
+    };
+    for (const QJsonObject &data : cases) {
+        press("6");
+        ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return !rows.isEmpty(); }));
+        gateway().setNextMarketData(QStringLiteral("/kbspirit"), data);
+        press("0");
+        EXPECT_TRUE(waitForRows(search, [](const auto &rows) { return rows.isEmpty(); }));
+        EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), 0);
+        _pad->keyWithTag(CustomNumberPadView::kClearTag)->sendActionsForTap();
+    }
+}
+
+TEST_F(StockSearchTest, TypedAmpersandHashAndPercentCannotEndTheInput)
+{
+    QVNPortifolioSearchVC *search = openSearch();
+    gateway().clearLog();
+    search->searchBar()->searchTextField()->insertText(QStringLiteral("6&qid=9#%中"));
+    EXPECT_EQ(lookupFrames(), (QStringList{kCancel, lookup(QStringLiteral("6%26qid=9%23%25中"))}));
+}
+
+TEST_F(StockSearchTest, RowsShowNameCodeAndFollowState)
+{
+    gateway().favorStocks().setCodes({QStringLiteral("SH600000")});
+    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    QVNPortifolioSearchVC *search = openSearch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->portiCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
+    for (const char *digit : {"6", "0", "0", "0", "0", "0"})
+        press(digit);
+    ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return rows.size() == 1; }));
+    QVNPortifolioSearchCell *cell = cellAt(search, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->codeLabel()->text(), QStringLiteral("600000"));
+    EXPECT_FALSE(cell->nameLabel()->text().isEmpty());
+    EXPECT_FALSE(cell->hasAddedLabel()->isHidden());
+    EXPECT_EQ(cell->hasAddedLabel()->text(), QStringLiteral("已加入"));
+    EXPECT_EQ(cell->addButton()->image().name(), QStringLiteral("search_del.png"));
+    EXPECT_EQ(search->tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).height(), 50);
+}
+
+TEST_F(StockSearchTest, AddAndRemoveLoggedInEditTheSharedMapOnlyOnOk)
+{
+    gateway().favorStocks().setCodes({QStringLiteral("SZ000001")});
+    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    QVNPortifolioSearchVC *search = openSearch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->portiCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
+    const auto map = QVNPortifolioViewModel::shareViewmodel().getPortiCodeMap();
+    ASSERT_EQ(search->portiCodeMap(), map) << "the screen holds the watch list's own map";
+    search->searchBar()->searchTextField()->insertText(QStringLiteral("600003"));
+    ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return rows.size() == 1; }));
+    const QString code = QStringLiteral("SH600003");
+
+    struct Step {
+        const char *name;
+        int failStatus;
+        QString message;
+        bool followedAfter;
+    };
+    const Step steps[] = {
+        {"an add that fails changes nothing", 500, QStringLiteral("ok"), false},
+        {"an add refused changes nothing", 0, QStringLiteral("busy"), false},
+        {"add", 0, QStringLiteral("ok"), true},
+        {"a remove that fails changes nothing", 500, QStringLiteral("ok"), true},
+        {"a remove refused changes nothing", 0, QStringLiteral("busy"), true},
+        {"remove", 0, QStringLiteral("ok"), false},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        gateway().favorStocks().setFailStatus(step.failStatus);
+        gateway().favorStocks().setReplyMessage(step.message);
+        gateway().clearLog();
+        QVNPortifolioSearchCell *cell = cellAt(search, 0);
+        ASSERT_NE(cell, nullptr);
+        cell->layoutIfNeeded();
+        QTest::mouseClick(cell->addButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !gateway().requests().isEmpty(); }, qmtest::kWatchListWaitMs));
+        if (step.failStatus == 0 && step.message == QLatin1String("ok")) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return map->contains(code) == step.followedAfter; }, qmtest::kWatchListWaitMs));
+        } else {
+            // A request sent now is answered after the refusal.
+            bool done = false;
+            auto probe = QVNNetWorkRequest::shareRequest().getWithMethod(QStringLiteral("users/favorStock"), {}).subscribe(
+                [&](const QJsonObject &) { done = true; }, [&](const rx::Error &) { done = true; });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, qmtest::kWatchListWaitMs));
+            QCoreApplication::processEvents();
+            probe.dispose();
+        }
+        EXPECT_EQ(map->contains(code), step.followedAfter);
+        cell = cellAt(search, 0);
+        EXPECT_EQ(cell->hasAddedLabel()->isHidden(), !step.followedAfter);
+        EXPECT_EQ(cell->addButton()->image().name(),
+                  step.followedAfter ? QStringLiteral("search_del.png") : QStringLiteral("search_add.png"));
+        EXPECT_EQ(gateway().favorStocks().codes().contains(code), step.followedAfter);
+    }
+    EXPECT_EQ(QVNPortifolioViewModel::shareViewmodel().getPortiCodeMap(), map);
+}
+
+TEST_F(StockSearchTest, AddAndRemoveLoggedOutWriteTheLocalTableAtOnce)
+{
+    QVNPortifolioSearchVC *search = openSearch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->portiCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
+    const auto map = search->portiCodeMap();
+    search->searchBar()->searchTextField()->insertText(QStringLiteral("600006"));
+    ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return rows.size() == 1; }));
+    QVNPortifolioSearchCell *cell = cellAt(search, 0);
+    cell->layoutIfNeeded();
+    QTest::mouseClick(cell->addButton(), Qt::LeftButton);
+    const auto saved = SqlManager::shareManager().getPortifolioStocksArray();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first().eCode, QStringLiteral("SH600006"));
+    EXPECT_EQ(saved.first().iCode, QString());
+    EXPECT_EQ(saved.first().name, search->rows().first().MingCheng);
+    EXPECT_EQ(map->value(QStringLiteral("SH600006"), QStringLiteral("absent")), QString());
+    EXPECT_EQ(cellAt(search, 0)->hasAddedLabel()->text(), QStringLiteral("已加入"));
+    EXPECT_FALSE(cellAt(search, 0)->hasAddedLabel()->isHidden());
+
+    cell = cellAt(search, 0);
+    cell->layoutIfNeeded();
+    QTest::mouseClick(cell->addButton(), Qt::LeftButton);
+    EXPECT_TRUE(SqlManager::shareManager().getPortifolioStocksArray().isEmpty());
+    EXPECT_FALSE(map->contains(QStringLiteral("SH600006")));
+    EXPECT_TRUE(cellAt(search, 0)->hasAddedLabel()->isHidden());
+}
+
+TEST(StockSearchCodeTest, DisplayCodeAndScreenKind)
+{
+    struct Case {
+        const char *code;
+        const char *shown;
+        bool stock;
+    };
+    const Case cases[] = {
+        {"SH600000", "600000", true},  {"SZ300750", "300750", true},  {"SZ000001", "000001", true},
+        {"SH000001", "000001", false}, {"SZ399006", "399006", false}, {"SH688001", "688001", false},
+        {"SZ200011", "200011", true},  {"SH900901", "900901", true},  {"HK00700", "HK00700", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(QVNPortifolioSearchCell::displayCode(QLatin1String(c.code)), QLatin1String(c.shown));
+        EXPECT_EQ(QVNPortifolioSearchVC::isStockCode(QLatin1String(c.code)), c.stock);
+    }
+}
+
+TEST_F(StockSearchTest, TappedRowsOpenTheStockOrTheIndexScreen)
+{
+    QVNPortifolioSearchVC *search = openSearch();
+    struct Case {
+        const char *typed;
+        const char *code;
+        const char *kind;
+    };
+    const Case cases[] = {{"600000", "SH600000", "stock"}, {"300750", "SZ300750", "stock"},
+                          {"000001", "SH000001", "index"}, {"399006", "SZ399006", "index"},
+                          {"688001", "SH688001", "index"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        search->searchBar()->setText(QString());
+        search->searchBar()->searchTextField()->insertText(QLatin1String(c.typed));
+        const QString code = QLatin1String(c.code);
+        ASSERT_TRUE(waitForRows(search, [&](const auto &rows) {
+            return std::any_of(rows.begin(), rows.end(), [&](const QVNSearchStockModel &r) { return r.DaiMa == code; });
+        }));
+        const QList<QVNSearchStockModel> rows = search->rows();
+        const auto at = std::find_if(rows.begin(), rows.end(), [&](const QVNSearchStockModel &r) { return r.DaiMa == code; });
+        const int row = int(at - rows.begin());
+        _opened.clear();
+        ASSERT_TRUE(search->tableView()->tapRow(ui::IndexPath::forRow(row, 0)));
+        ASSERT_EQ(_opened.size(), 1);
+        EXPECT_EQ(_opened.first(), QStringLiteral("%1 %2 %3").arg(QLatin1String(c.kind), at->MingCheng, code));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return search->navigationController()->topViewController() != search; }, 3000));
+        search->navigationController()->popViewControllerAnimated(false);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StockSearchTest, ScreenshotsWithEachKeyboard)
+{
+    QVNPortifolioSearchVC *search = openSearch();
+    press("6");
+    press("0");
+    ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return !rows.isEmpty(); }));
+    _window->layoutIfNeeded();
+    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("stock_search_number_pad")).isEmpty());
+
+    _pad->keyWithTag(CustomNumberPadView::kLettersTag)->sendActionsForTap();
+    CustomABCKeyBoardView *letters = search->abcKeyBoard();
+    letters->touchesBegan(letters->letterKey(100)->frame().center());
+    _window->layoutIfNeeded();
+    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("stock_search_letters_popup")).isEmpty());
+    letters->touchesEnded(QPointF(-10, -10));
+    letters->altButton()->sendActionsForTap();
+}
+
+} // namespace

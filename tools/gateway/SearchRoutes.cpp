@@ -1,0 +1,238 @@
+#include "tools/gateway/SearchRoutes.h"
+
+#include "tools/gateway/Gateway.h"
+#include "tools/gateway/MarketData.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace gw {
+namespace {
+
+constexpr int kServerError = 500;
+constexpr int kLookupKind = 37;
+constexpr int kThemeFirstCode = 1001;
+constexpr int kHeadlineCount = 6;
+constexpr int kAnalystCount = 12;
+constexpr int kWordCount = 6;
+
+struct ExtraRow {
+    const char *code;
+    const char *name;
+};
+// Codes the lookup knows beyond the quoted market.
+const ExtraRow kExtraRows[] = {
+    {"SH688001", "芯源科技"},
+    {"SH688002", "睿创微纳"},
+    {"SH900901", "云赛B股"},
+    {"SZ200011", "深物B股"},
+    {"SZ300750", "宁能科技"},
+};
+
+const QStringList kThemeWords = {
+    QStringLiteral("芯片"), QStringLiteral("新能源"), QStringLiteral("人工智能"), QStringLiteral("医药"),
+    QStringLiteral("军工"), QStringLiteral("消费"),   QStringLiteral("光伏"),     QStringLiteral("储能"),
+    QStringLiteral("锂电"), QStringLiteral("氢能"),   QStringLiteral("航天"),     QStringLiteral("数据"),
+};
+const QStringList kThemeTails = {
+    QStringLiteral("概念"), QStringLiteral("龙头"), QStringLiteral("产业链"), QStringLiteral("设备"),
+    QStringLiteral("材料"), QStringLiteral("应用"), QStringLiteral("服务"),   QStringLiteral("板块"),
+    QStringLiteral("制造"), QStringLiteral("平台"),
+};
+const QStringList kAnalystNames = {
+    QStringLiteral("张明远"), QStringLiteral("李思琪"), QStringLiteral("王海峰"), QStringLiteral("赵晓东"),
+    QStringLiteral("陈雨桐"), QStringLiteral("刘建国"), QStringLiteral("杨晨"),   QStringLiteral("黄志强"),
+    QStringLiteral("周文静"), QStringLiteral("吴天宇"), QStringLiteral("徐佳怡"), QStringLiteral("孙浩然"),
+};
+
+Reply failing()
+{
+    return Reply::error(kServerError, QStringLiteral("serverError"));
+}
+
+} // namespace
+
+SearchRoutes::SearchRoutes(Gateway &gateway)
+    : _gateway(gateway)
+{
+    const QList<Security> &securities = gateway.market().securities();
+    for (int i = 0; i < kThemeCount; ++i) {
+        const QString name = kThemeWords.at(i % kThemeWords.size()) + kThemeTails.at(i / kThemeWords.size() % kThemeTails.size());
+        const QString code = QString::number(kThemeFirstCode + i);
+        QJsonObject theme{
+            {QStringLiteral("_id"), QStringLiteral("t%1").arg(code)},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("pinyinF"), initialsOf(name)},
+            {QStringLiteral("iCode"), QStringLiteral("T%1").arg(code)},
+            {QStringLiteral("eCode"), QStringLiteral("B$") + code},
+        };
+        QJsonObject entry{{QStringLiteral("theme"), theme}};
+        // Every seventh theme has no leading stock.
+        if (i % 7 != 6) {
+            const Security &lead = securities.at(MarketData::indexCodes().size() + i % 100);
+            entry.insert(QStringLiteral("stock"), QJsonObject{{QStringLiteral("eCode"), lead.code},
+                                                              {QStringLiteral("iCode"), QStringLiteral("S") + lead.code},
+                                                              {QStringLiteral("name"), lead.name}});
+        }
+        _themes.append(entry);
+    }
+    install();
+}
+
+QString SearchRoutes::initialsOf(const QString &name)
+{
+    // Not real pinyin: each character gives a letter of its own, the same one every time.
+    QString initials;
+    for (const QChar c : name)
+        initials += c.unicode() < 128 ? c.toLower() : QChar(u'a' + c.unicode() % 26);
+    return initials;
+}
+
+QJsonArray SearchRoutes::lookupRows(const QString &input, int count) const
+{
+    QJsonArray rows;
+    if (input.isEmpty())
+        return rows;
+    const QString upper = input.toUpper();
+    const QString lower = input.toLower();
+    const auto matches = [&](const QString &code, const QString &name) {
+        return code.mid(2).startsWith(input) || code.startsWith(upper) || name.contains(input)
+            || initialsOf(name).startsWith(lower);
+    };
+    const int most = qBound(0, count, kMaxLookupRows);
+    const auto add = [&](const QString &code, const QString &name, bool index) {
+        if (rows.size() < most && matches(code, name)) {
+            rows.append(QJsonObject{{QStringLiteral("DaiMa"), code},
+                                    {QStringLiteral("MingCheng"), name},
+                                    {QStringLiteral("ShuXing"), index ? QStringLiteral("指数") : QStringLiteral("A股")}});
+        }
+    };
+    for (const Security &security : _gateway.market().securities())
+        add(security.code, security.name, security.index);
+    for (const ExtraRow &extra : kExtraRows)
+        add(QLatin1String(extra.code), QString::fromUtf8(extra.name), false);
+    return rows;
+}
+
+QJsonArray SearchRoutes::headlines(const QString &keyword) const
+{
+    QJsonArray list;
+    for (int i = 0; i < kHeadlineCount && !keyword.isEmpty(); ++i) {
+        const Security &stock = _gateway.market().securities().at(MarketData::indexCodes().size() + i);
+        const QJsonObject theme = _themes.at(i).toObject().value(QStringLiteral("theme")).toObject();
+        list.append(QJsonObject{
+            {QStringLiteral("_id"), QStringLiteral("n%1").arg(i + 1, 4, 10, QLatin1Char('0'))},
+            {QStringLiteral("title"), QStringLiteral("%1：第%2条相关头条").arg(keyword).arg(i + 1)},
+            {QStringLiteral("summary"), QStringLiteral("关于%1的摘要").arg(keyword)},
+            {QStringLiteral("publishedAt"), QStringLiteral("2025-03-03T0%1:00:00.000Z").arg(i)},
+            {QStringLiteral("publishTime"), QStringLiteral("03-03 0%1:00").arg(i)},
+            {QStringLiteral("source"), QStringLiteral("财经快讯")},
+            {QStringLiteral("stocks"), QJsonArray{QJsonObject{{QStringLiteral("name"), stock.name},
+                                                              {QStringLiteral("code"), stock.code.mid(2)},
+                                                              {QStringLiteral("eCode"), stock.code}}}},
+            {QStringLiteral("themes"), QJsonArray{theme}},
+        });
+    }
+    return list;
+}
+
+QJsonArray SearchRoutes::analysts(const QString &keyword) const
+{
+    QJsonArray list;
+    for (int i = 0; i < kAnalystCount; ++i) {
+        const QString &name = kAnalystNames.at(i);
+        if (!keyword.isEmpty() && !name.contains(keyword))
+            continue;
+        list.append(QJsonObject{{QStringLiteral("_id"), QStringLiteral("a%1").arg(i + 1, 3, 10, QLatin1Char('0'))},
+                                {QStringLiteral("name"), name}});
+    }
+    return list;
+}
+
+QJsonArray SearchRoutes::words() const
+{
+    QJsonArray list;
+    for (int i = 0; i < kWordCount; ++i) {
+        if (i % 2 == 0) {
+            list.append(QJsonObject{{QStringLiteral("word"), kAnalystNames.at(i)},
+                                    {QStringLiteral("rtype"), QStringLiteral("analyst")},
+                                    {QStringLiteral("rid"), QStringLiteral("a%1").arg(i + 1, 3, 10, QLatin1Char('0'))}});
+        } else {
+            const Security &stock = _gateway.market().securities().at(MarketData::indexCodes().size() + i);
+            list.append(QJsonObject{{QStringLiteral("word"), stock.name},
+                                    {QStringLiteral("rtype"), QStringLiteral("stock")},
+                                    {QStringLiteral("rid"), stock.code.mid(2)}});
+        }
+    }
+    return list;
+}
+
+void SearchRoutes::setLookupDelay(const QString &input, int ms)
+{
+    if (ms <= 0)
+        _lookupDelays.remove(input);
+    else
+        _lookupDelays.insert(input, ms);
+}
+
+void SearchRoutes::install()
+{
+    SearchRoutes *self = this;
+    const auto guarded = [self](Gateway::HttpHandler handler) {
+        return [self, handler](const Request &request) {
+            if (!self->_failingPath.isEmpty() && request.path.startsWith(self->_failingPath))
+                return failing();
+            return handler(request);
+        };
+    };
+    _gateway.wsRoute(QStringLiteral("/kbspirit"), [self](const WsRequest &request) -> std::optional<QJsonObject> {
+        const QString input = request.queryValue(QStringLiteral("input"));
+        bool ok = false;
+        int count = request.queryValue(QStringLiteral("count")).toInt(&ok);
+        if (!ok)
+            count = kMaxLookupRows;
+        const QJsonObject group{{QStringLiteral("LeiXing"), 1}, {QStringLiteral("ShuJu"), self->lookupRows(input, count)}};
+        const QJsonObject response{{QStringLiteral("GuanJianZi"), input}, {QStringLiteral("JieGuo"), QJsonArray{group}}};
+        return QJsonObject{{QStringLiteral("Id"), kLookupKind},
+                           {QStringLiteral("RepDataJianPanBaoShuChu"), QJsonArray{response}}};
+    });
+    _gateway.route("GET", QStringLiteral("/main/themes"),
+                   guarded([self](const Request &) { return Reply::envelope(self->_themes); }));
+    const auto follow = [self](const Request &request) {
+        if (self->_replyMessage != QLatin1String("ok"))
+            return Reply::json(QJsonObject{{QStringLiteral("message"), self->_replyMessage}});
+        if (request.method == "POST") {
+            QString code = request.formValue(QStringLiteral("associatedKey"));
+            if (code.isEmpty())
+                code = request.queryValue(QStringLiteral("associatedKey"));
+            self->_followLog.append(QLatin1Char('+') + code);
+        } else {
+            QStringList codes = request.formValues(QStringLiteral("associatedKeys[]"));
+            for (const auto &[key, value] : request.query.queryItems(QUrl::FullyDecoded)) {
+                if (key == QLatin1String("associatedKeys[]"))
+                    codes.append(value);
+            }
+            for (const QString &code : std::as_const(codes))
+                self->_followLog.append(QLatin1Char('-') + code);
+        }
+        return Reply::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("ok")}});
+    };
+    _gateway.route("POST", QStringLiteral("/main/users/favorTheme"), guarded(follow));
+    _gateway.route("DELETE", QStringLiteral("/main/users/favorTheme"), guarded(follow));
+    _gateway.route("GET", QStringLiteral("/main/api/news/search/*"), guarded([self](const Request &request) {
+        const QString keyword = request.path.mid(QStringLiteral("/main/api/news/search/").size());
+        return Reply{200, "application/json", QJsonDocument(self->headlines(keyword)).toJson(QJsonDocument::Compact), {}, 0};
+    }));
+    _gateway.route("GET", QStringLiteral("/main/webPower"), guarded([](const Request &request) {
+        const QString id = request.queryValue(QStringLiteral("newsId")).toHtmlEscaped();
+        return Reply::html(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                                          "<body><p id=\"news\">%1</p></body></html>").arg(id).toUtf8());
+    }));
+    _gateway.route("GET", QStringLiteral("/analyst/words"),
+                   guarded([self](const Request &) { return Reply::envelope(self->words()); }));
+    _gateway.route("GET", QStringLiteral("/analyst/analysts"), guarded([self](const Request &request) {
+        return Reply::envelope(self->analysts(request.queryValue(QStringLiteral("keyword"))));
+    }));
+}
+
+} // namespace gw
