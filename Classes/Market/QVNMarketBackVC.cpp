@@ -1,5 +1,6 @@
 #include "Classes/Market/QVNMarketBackVC.h"
 
+#include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/SqlManager.h"
@@ -19,18 +20,6 @@ QVNMarketBackVC::LoginRequester &loginRequester()
 {
     static QVNMarketBackVC::LoginRequester requester;
     return requester;
-}
-
-void pushFrom(ui::ViewController *from, ui::ViewController *screen)
-{
-    if (!screen)
-        return;
-    ui::NavigationController *navigation = from ? from->navigationController() : nullptr;
-    if (!navigation) {
-        delete screen;
-        return;
-    }
-    navigation->pushViewController(screen, true);
 }
 
 } // namespace
@@ -61,7 +50,7 @@ QString QVNMarketBackVC::messageImageName()
 void QVNMarketBackVC::openMessageCenter(ui::ViewController *from)
 {
     if (!CustomUserDefault::getLoginToken().isEmpty()) {
-        pushFrom(from, ScreenFactory::shared().makeMessageCenter());
+        pushHidingBottomBar(from, ScreenFactory::shared().makeMessageCenter());
         return;
     }
     if (!loginRequester())
@@ -72,7 +61,7 @@ void QVNMarketBackVC::openMessageCenter(ui::ViewController *from)
     auto held = std::make_shared<rx::Disposable>();
     *held = loginRequester()().subscribe({}, {}, [weak, held] {
         if (weak)
-            pushFrom(weak, ScreenFactory::shared().makeMessageCenter());
+            pushHidingBottomBar(weak, ScreenFactory::shared().makeMessageCenter());
         held->dispose();
     });
 }
@@ -227,5 +216,5 @@ void QVNMarketBackVC::leftButtonClick(ui::View *)
 
 void QVNMarketBackVC::rightButtonClick(ui::View *)
 {
-    pushFrom(this, ScreenFactory::shared().makeStockSearch());
+    pushHidingBottomBar(this, ScreenFactory::shared().makeStockSearch());
 }

@@ -1,5 +1,6 @@
 #include "Classes/Market/QVNMarketSortedListVC.h"
 
+#include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/QVNBaseTableViewCell.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Market/QVNMoreZhangFuCell.h"
@@ -103,14 +104,7 @@ void QVNMarketSortedListVC::didSelectRowAtIndexPath(ui::TableView *tableView, co
 
 void QVNMarketSortedListVC::push(ui::ViewController *screen)
 {
-    if (!screen)
-        return;
-    ui::NavigationController *navigation = navigationController();
-    if (!navigation) {
-        delete screen;
-        return;
-    }
-    navigation->pushViewController(screen, true);
+    pushHidingBottomBar(this, screen);
 }
 
 void QVNMarketSortedListVC::viewWillLayoutSubviews()

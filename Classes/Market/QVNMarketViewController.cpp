@@ -1,5 +1,6 @@
 #include "Classes/Market/QVNMarketViewController.h"
 
+#include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Market/QVNBanKuaiViewController.h"
@@ -336,13 +337,5 @@ void QVNMarketViewController::indexButtonClick(const QString &code, const QStrin
 
 void QVNMarketViewController::push(ui::ViewController *screen)
 {
-    if (!screen)
-        return;
-    // Inside the market tab the container is the screen on the navigation stack.
-    ui::NavigationController *navigation = navigationController();
-    if (!navigation) {
-        delete screen;
-        return;
-    }
-    navigation->pushViewController(screen, true);
+    pushHidingBottomBar(this, screen);
 }

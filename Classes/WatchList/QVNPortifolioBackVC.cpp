@@ -1,5 +1,6 @@
 #include "Classes/WatchList/QVNPortifolioBackVC.h"
 
+#include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/LoginRequest.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
@@ -177,12 +178,5 @@ void QVNPortifolioBackVC::leftButtonClick(ui::View *)
 
 void QVNPortifolioBackVC::push(ui::ViewController *screen)
 {
-    if (!screen)
-        return;
-    ui::NavigationController *navigation = navigationController();
-    if (!navigation) {
-        delete screen;
-        return;
-    }
-    navigation->pushViewController(screen, true);
+    pushHidingBottomBar(this, screen);
 }

@@ -1,5 +1,6 @@
 #include "Classes/WatchList/QVNPortifolioVC.h"
 
+#include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Component/QVNDashedBorderButton.h"
 #include "Classes/Component/QVNSegmentButton.h"
 #include "Classes/Component/QVNSegmentView.h"
@@ -279,12 +280,5 @@ void QVNPortifolioVC::didSelectRowAtIndexPath(ui::TableView *tableView, const ui
 
 void QVNPortifolioVC::push(ui::ViewController *screen)
 {
-    if (!screen)
-        return;
-    ui::NavigationController *navigation = navigationController();
-    if (!navigation) {
-        delete screen;
-        return;
-    }
-    navigation->pushViewController(screen, true);
+    pushHidingBottomBar(this, screen);
 }

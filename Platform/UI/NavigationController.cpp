@@ -4,6 +4,7 @@
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Style.h"
+#include "Platform/UI/TabBarController.h"
 #include "Platform/UI/View.h"
 
 namespace ui {
@@ -213,6 +214,9 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
         to->beginAppearanceTransition(true, animate);
     }
     updateBar();
+    // The tab bar goes or comes back as the transition starts.
+    if (auto *tabs = qobject_cast<TabBarController *>(parentViewController()))
+        tabs->updateBottomBar();
 
     const QRectF content = contentFrame();
     QPointer<NavigationController> self(this);

@@ -1,5 +1,6 @@
 #include "Platform/UI/TabBarController.h"
 
+#include "Platform/UI/BottomBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Style.h"
@@ -164,6 +165,7 @@ void TabBarController::layoutContainer()
         return;
     const QRectF bounds = container->bounds();
     _tabBar->setFrame(0, bounds.height() - style::kTabBarHeight, bounds.width(), style::kTabBarHeight);
+    _tabBar->setHidden(bottomBarHidden());
     if (ViewController *selected = selectedViewController(); selected && selected->isViewLoaded())
         selected->view()->setFrame(contentFrame());
 }
@@ -172,7 +174,18 @@ QRectF TabBarController::contentFrame() const
 {
     const View *container = viewIfLoaded();
     const QRectF bounds = container ? container->bounds() : Screen::bounds();
-    return {0, 0, bounds.width(), qMax(0.0, bounds.height() - style::kTabBarHeight)};
+    const qreal bar = bottomBarHidden() ? 0.0 : style::kTabBarHeight;
+    return {0, 0, bounds.width(), qMax(0.0, bounds.height() - bar)};
+}
+
+bool TabBarController::bottomBarHidden() const
+{
+    return stackHidesBottomBar(qobject_cast<const NavigationController *>(selectedViewController()));
+}
+
+void TabBarController::updateBottomBar()
+{
+    layoutContainer();
 }
 
 } // namespace ui

@@ -28,6 +28,10 @@ public:
     // What a tap on tab `index` does.
     void tapTabAt(int index);
 
+    // Shows or hides the tab bar as the selected stack asks (see BottomBar.h); the
+    // stacks call it when they change.
+    void updateBottomBar();
+
 protected:
     // Consulted on each tap on a tab; false keeps the current tab.
     virtual bool shouldSelectViewController(ViewController *controller);
@@ -39,6 +43,7 @@ private:
     void layoutContainer();
     void installTabs();
     [[nodiscard]] QRectF contentFrame() const;
+    [[nodiscard]] bool bottomBarHidden() const;
 
     QList<QPointer<ViewController>> _tabs;
     QPointer<TabBar> _tabBar;

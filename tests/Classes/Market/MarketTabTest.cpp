@@ -14,6 +14,7 @@
 #include "Classes/Market/QVNNewStockCalendarVC.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Reactive/Subject.h"
+#include "Platform/UI/BottomBar.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
@@ -267,9 +268,11 @@ TEST_F(MarketTabTest, ALoggedOutMessageTapLogsInFirst)
     left->sendActionsForTap();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(_nav->topViewController()->objectName(), "messageCenter");
+    EXPECT_TRUE(ui::hidesBottomBarWhenPushed(_nav->topViewController()));
     _nav->popViewControllerAnimated(false);
     qobject_cast<ui::Button *>(back->navigationItem()->rightBarButtonItem()->customView())->sendActionsForTap();
     EXPECT_EQ(_nav->topViewController()->objectName(), "stockSearch");
+    EXPECT_TRUE(ui::hidesBottomBarWhenPushed(_nav->topViewController()));
 }
 
 TEST_F(MarketTabTest, RowsTilesAndTheirTaps)

@@ -8,6 +8,7 @@
 #include "Classes/WatchList/QVNPortifolioBackVC.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Reactive/Subject.h"
+#include "Platform/UI/BottomBar.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Classes/WatchList/WatchListTestSupport.h"
@@ -169,6 +170,7 @@ TEST_F(PortifolioContainerTest, TapsDuringTheSwitchAreDroppedAndSearchFollowsThe
     EXPECT_EQ(back->currentViewController(), back->portifolioVC());
     back->rightButtonClick(nullptr);
     EXPECT_EQ(topName(), "stockSearch");
+    EXPECT_TRUE(ui::hidesBottomBarWhenPushed(_nav->topViewController()));
 }
 
 TEST_F(PortifolioContainerTest, AReconnectionReloadsOnlyTheShownPage)

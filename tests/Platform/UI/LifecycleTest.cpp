@@ -6,6 +6,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/BottomBar.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
@@ -290,6 +291,40 @@ TEST_F(Lifecycle, TappingTheSelectedStackTabPopsToItsRoot)
     nav->pushViewController(screen("D"), false);
     tabs->tapTabAt(0);
     EXPECT_EQ(nav->topViewController(), root);
+}
+
+TEST_F(Lifecycle, AScreenPushedWithTheBottomBarHiddenTakesTheWholeHeightUntilPopped)
+{
+    auto *tabs = new ui::TabBarController;
+    auto *root = screen("R");
+    auto *nav = new ui::NavigationController(root);
+    // The flag on a root does not hide the bar: only screens pushed above it do.
+    ui::setHidesBottomBarWhenPushed(root, true);
+    tabs->setViewControllers({nav, screen("X")});
+    window.setRootViewController(tabs);
+    window.show();
+    ui::TabBar *bar = tabs->tabBar();
+    const qreal full = tabs->view()->bounds().height();
+    ASSERT_FALSE(bar->isHidden());
+    EXPECT_EQ(nav->view()->frame().height(), full - bar->frame().height());
+
+    auto *plain = screen("P");
+    nav->pushViewController(plain, false);
+    EXPECT_FALSE(bar->isHidden()) << "a screen without the flag keeps the bar";
+
+    auto *hiding = screen("H");
+    ui::setHidesBottomBarWhenPushed(hiding, true);
+    nav->pushViewController(hiding, false);
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(nav->view()->frame().height(), full);
+    EXPECT_EQ(hiding->view()->frame().bottom(), full);
+
+    // Still hidden for a screen above the flagged one; back when the flagged one goes.
+    nav->pushViewController(screen("A"), false);
+    EXPECT_TRUE(bar->isHidden());
+    nav->popToViewController(plain, false);
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(nav->view()->frame().height(), full - bar->frame().height());
 }
 
 TEST_F(Lifecycle, NavigationBarShowsTheTopItemAndItsBackChevronPops)
