@@ -93,6 +93,13 @@ void QVNPortifolioVC::makeHeader()
     tableView()->setTableHeaderView(header);
 }
 
+void QVNPortifolioVC::viewWillLayoutSubviews()
+{
+    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    // The page fills the container's area; the container's bar sits above it.
+    tableView()->setFrame(view()->bounds());
+}
+
 void QVNPortifolioVC::viewWillAppear(bool animated)
 {
     QVNBaseTableViewVC::viewWillAppear(animated);

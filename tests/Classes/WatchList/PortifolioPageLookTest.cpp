@@ -149,6 +149,7 @@ TEST_F(PortifolioPageLookTest, RowsAndTilesFitTheScreenAtBothPhoneSizes)
         QVNPortifolioVC *page = openPage({kRise, kFall}, size);
         ASSERT_TRUE(waitForQuotes(page, {kRise, kFall}));
         const QRect screen(QPoint(0, 0), size);
+        EXPECT_EQ(page->tableView()->frame(), page->view()->bounds()) << "the table fills the page";
         qreal tilesRight = 0;
         for (int i = 0; i < 3; ++i) {
             const QRect tile = page->indexView(i)->geometry();
