@@ -9,15 +9,15 @@
 
 #include <QPointer>
 
-
-// The ranking row: name, latest price, change, change in percent.
+// The ranking row: name, latest price, change, change in percent. The five-minute row
+// shows its own value in the third column.
 class QVNMoreZhangFuCell : public QVNBaseTableViewCell {
     Q_OBJECT
 public:
     explicit QVNMoreZhangFuCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
     void configureCell(const QVariant &model) override;
-    void configureCell(const QVNGatewayStockModel &record);
+    virtual void configureCell(const QVNGatewayStockModel &record);
 
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
     [[nodiscard]] ui::Label *newestLabel() const { return _newestLabel; }
@@ -27,13 +27,14 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
-private:
-    void createSubViews();
-    void layoutLabels();
-
     QPointer<ui::Label> _nameLabel;
     QPointer<ui::Label> _newestLabel;
     QPointer<ui::Label> _priceChangeLabel;
     QPointer<ui::Label> _priceRateLabel;
+
+private:
+    void createSubViews();
+    void layoutLabels();
+
     QPointer<ui::View> _underLineView;
 };
