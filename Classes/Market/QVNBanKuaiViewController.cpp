@@ -12,15 +12,15 @@ namespace {
 
 qint64 gRankingCount = 0;
 
-QVNMarketSortedListVC::HeaderSpec header()
+QVNMarketSortedListVC::SortHeader header()
 {
-    QVNMarketSortedListVC::HeaderSpec spec;
-    spec.titles = {QStringLiteral("名称"), QString(), QStringLiteral("最新"), QStringLiteral("涨幅%")};
-    spec.images = {QString(), QString(), QVNSortHeaderState::kSortImage, QVNSortHeaderState::kSortDownImage};
-    spec.background = QColor(68, 68, 68);
-    spec.variant = QVNSortHeaderState::Variant::Sector;
-    spec.columns = {-1, -1, 2, 3};
-    return spec;
+    QVNMarketSortedListVC::SortHeader bar;
+    bar.titles = {QStringLiteral("名称"), QString(), QStringLiteral("最新"), QStringLiteral("涨幅%")};
+    bar.images = {QString(), QString(), QVNSortHeaderState::kSortImage, QVNSortHeaderState::kSortDownImage};
+    bar.background = QColor(68, 68, 68);
+    bar.variant = QVNSortHeaderState::Variant::Sector;
+    bar.columns = {-1, -1, 2, 3};
+    return bar;
 }
 
 constexpr qreal kRowHeight = 48;

@@ -7,18 +7,18 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/NavigationController.h"
 
-QVNMarketSortedListVC::HeaderSpec QVNMarketSortedListVC::rankingHeader()
+QVNMarketSortedListVC::SortHeader QVNMarketSortedListVC::rankingHeader()
 {
-    HeaderSpec spec;
-    spec.titles = {QStringLiteral("名称"), QStringLiteral("最新"), QStringLiteral("涨跌"), QStringLiteral("涨幅%")};
-    spec.images = {QString(), QVNSortHeaderState::kSortImage, QVNSortHeaderState::kSortImage,
+    SortHeader bar;
+    bar.titles = {QStringLiteral("名称"), QStringLiteral("最新"), QStringLiteral("涨跌"), QStringLiteral("涨幅%")};
+    bar.images = {QString(), QVNSortHeaderState::kSortImage, QVNSortHeaderState::kSortImage,
                    QVNSortHeaderState::kSortDownImage};
-    spec.background = QColor(40, 40, 40);
-    spec.columns = {-1, 2, 0, 3};
-    return spec;
+    bar.background = QColor(40, 40, 40);
+    bar.columns = {-1, 2, 0, 3};
+    return bar;
 }
 
-QVNMarketSortedListVC::QVNMarketSortedListVC(const HeaderSpec &header, const QString &reuseIdentifier,
+QVNMarketSortedListVC::QVNMarketSortedListVC(const SortHeader &header, const QString &reuseIdentifier,
                                              QObject *parent)
     : QVNBaseTableViewVC(parent)
     , _spec(header)

@@ -15,7 +15,7 @@ class QVNMarketSortedListVC : public QVNBaseTableViewVC {
 public:
     static constexpr qreal kHeaderHeight = 30;
 
-    struct HeaderSpec {
+    struct SortHeader {
         QStringList titles;
         QStringList images;
         QColor background;
@@ -26,7 +26,7 @@ public:
         int sortType = 1;
     };
     // "名称", "最新", "涨跌", "涨幅%", sorted by change in percent, descending.
-    [[nodiscard]] static HeaderSpec rankingHeader();
+    [[nodiscard]] static SortHeader rankingHeader();
 
     [[nodiscard]] QVNSegmentView *segmentView() const { return _segmentView; }
     [[nodiscard]] int curMainSortType() const { return _header.curMainSortType(); }
@@ -38,7 +38,7 @@ public:
     void didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
 
 protected:
-    QVNMarketSortedListVC(const HeaderSpec &header, const QString &reuseIdentifier, QObject *parent);
+    QVNMarketSortedListVC(const SortHeader &header, const QString &reuseIdentifier, QObject *parent);
 
     // Builds the header once and handles its taps.
     void createSegmentView();
@@ -58,7 +58,7 @@ protected:
 private:
     void headerTapped(int item);
 
-    HeaderSpec _spec;
+    SortHeader _spec;
     QVNSortHeaderState _header;
     QString _reuseIdentifier;
     QList<QVNGatewayStockModel> _rows;

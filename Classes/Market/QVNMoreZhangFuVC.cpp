@@ -5,19 +5,19 @@
 
 namespace {
 
-QVNMarketSortedListVC::HeaderSpec header(bool fiveMinutes)
+QVNMarketSortedListVC::SortHeader header(bool fiveMinutes)
 {
     if (!fiveMinutes)
         return QVNMarketSortedListVC::rankingHeader();
-    QVNMarketSortedListVC::HeaderSpec spec;
-    spec.titles = {QStringLiteral("名称"), QStringLiteral("最新"), QStringLiteral("5分钟涨%"), QStringLiteral("涨幅%")};
-    spec.images = {QString(), QVNSortHeaderState::kSortImage, QVNSortHeaderState::kSortDownImage,
+    QVNMarketSortedListVC::SortHeader bar;
+    bar.titles = {QStringLiteral("名称"), QStringLiteral("最新"), QStringLiteral("5分钟涨%"), QStringLiteral("涨幅%")};
+    bar.images = {QString(), QVNSortHeaderState::kSortImage, QVNSortHeaderState::kSortDownImage,
                    QVNSortHeaderState::kSortImage};
-    spec.background = QColor(68, 68, 68);
-    spec.columns = {-1, 2, 4, 3};
-    spec.selectedIndex = 2;
-    spec.mainSortType = 4;
-    return spec;
+    bar.background = QColor(68, 68, 68);
+    bar.columns = {-1, 2, 4, 3};
+    bar.selectedIndex = 2;
+    bar.mainSortType = 4;
+    return bar;
 }
 
 const QString kReuseIdentifier = QStringLiteral("moreCell");

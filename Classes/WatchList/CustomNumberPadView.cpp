@@ -17,12 +17,12 @@ const QColor kBackgroundColor(30, 31, 43);
 
 // Grid cells of the keys, row by row: the title, the tag (0 for a digit) and how many
 // columns the key spans.
-struct KeySpec {
+struct KeyFace {
     const char *title;
     int tag;
     int span;
 };
-const KeySpec kKeys[] = {
+const KeyFace kKeys[] = {
     {"1", 0, 1}, {"2", 0, 1}, {"3", 0, 1}, {"删除", CustomNumberPadView::kDeleteTag, 1},
     {"4", 0, 1}, {"5", 0, 1}, {"6", 0, 1}, {"清空", CustomNumberPadView::kClearTag, 1},
     {"7", 0, 1}, {"8", 0, 1}, {"9", 0, 1}, {"隐藏", CustomNumberPadView::kHideTag, 1},
@@ -39,9 +39,9 @@ CustomNumberPadView *CustomNumberPadView::shareNumberPadView()
 CustomNumberPadView::CustomNumberPadView()
 {
     setBackgroundColor(kBackgroundColor);
-    for (const KeySpec &spec : kKeys) {
-        ui::Button *key = addKey(QString::fromUtf8(spec.title), spec.tag);
-        if (spec.tag == kSearchTag)
+    for (const KeyFace &face : kKeys) {
+        ui::Button *key = addKey(QString::fromUtf8(face.title), face.tag);
+        if (face.tag == kSearchTag)
             _searchButton = key;
     }
     layoutSubviews();

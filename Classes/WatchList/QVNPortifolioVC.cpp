@@ -27,11 +27,11 @@ const QStringList kStockPrefixes = {QStringLiteral("SZ200"), QStringLiteral("SZ0
                                     QStringLiteral("SH60"),  QStringLiteral("SH9"),   QStringLiteral("SZ30"),
                                     QStringLiteral("SZ004"), QStringLiteral("SZ003")};
 
-struct TileSpec {
+struct IndexTile {
     const char *code;
     const char *name;
 };
-constexpr TileSpec kTiles[] = {{"SH000001", "上证指数"}, {"SZ399006", "创业板"}, {"SH000300", "沪深300"}};
+constexpr IndexTile kTiles[] = {{"SH000001", "上证指数"}, {"SZ399006", "创业板"}, {"SH000300", "沪深300"}};
 
 QVNPortifolioViewModel &store()
 {
