@@ -47,10 +47,11 @@ void installScreens()
         list->setAlertMessageType(alertMessageType);
         return list;
     });
-    screens.setStockDetailMaker([](const QString &sName, const QString &sCode) {
+    screens.setStockDetailMaker([](const QString &sName, const QString &sCode, int marketType) {
         auto *stock = new QVNStockDetailViewController();
         stock->setSName(sName);
         stock->setSCode(sCode);
+        stock->setMarketType(marketType);
         return stock;
     });
     screens.setStockPagerMaker([](const QVariantList &stockModels, qint64 currentIndex, int stockModelType,

@@ -87,6 +87,16 @@ void QVNMarketCell::setIconImageName(const QString &imageName)
     layoutLabels();
 }
 
+void QVNMarketCell::prepareForReuse()
+{
+    QVNBaseTableViewCell::prepareForReuse();
+    for (ui::Label *label : {_nameLabel.data(), _priceLabel.data(), _priceRateLabel.data()})
+        label->setText(QStringLiteral("--"));
+    _priceLabel->setTextColor(market_cell_text::kGrey);
+    _priceRateLabel->setTextColor(market_cell_text::kGrey);
+    setIconImageName(QString());
+}
+
 void QVNMarketCell::resizeEvent(QResizeEvent *event)
 {
     QVNBaseTableViewCell::resizeEvent(event);

@@ -36,6 +36,10 @@ public:
     [[nodiscard]] ui::Label *priceRateLabel() const { return _priceRateLabel; }
     [[nodiscard]] ui::View *underLineView() const { return _underLineView; }
 
+    // Back to the initial look ("--", grey, no icon): a reused row must not show the
+    // quote of the row it came from.
+    void prepareForReuse() override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

@@ -4,6 +4,7 @@
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Market/QVNBanKuaiViewController.h"
+#include "Classes/Market/QVNCalendarWeeks.h"
 #include "Classes/Market/QVNHangYeCell.h"
 #include "Classes/Market/QVNMarketBackVC.h"
 #include "Classes/Market/QVNMarketCell.h"
@@ -11,6 +12,7 @@
 #include "Classes/Market/QVNMore5MinZhangFuVC.h"
 #include "Classes/Market/QVNMoreZhangFuVC.h"
 #include "Classes/Market/QVNNewStockCalendarVC.h"
+#include "Classes/Market/QVNStockCalendarViewModel.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
@@ -180,6 +182,42 @@ void QVNMarketViewController::loadDataSource()
     _viewModel->getDieFuTop10();
     _viewModel->get5MinZhangFu();
     _viewModel->getHangYeSort();
+
+    QVNStockCalendarViewModel &calendar = QVNStockCalendarViewModel::shareViewModel();
+    if (calendar.dictMapToDate() && !calendar.dictMapToDate()->isEmpty())
+        updateNewStockCalendarButton();
+    calendar.setDictMapToDate(std::nullopt);
+    _newStocks.dispose();
+    QPointer<QVNMarketViewController> weak(this);
+    _newStocks.add(calendar.getNewStocks().subscribe(
+        [weak](const QVNStockCalendarViewModel::DayMap &) {
+            if (weak)
+                weak->updateNewStockCalendarButton();
+        },
+        // A failed request leaves the label as it was.
+        [](const rx::Error &) {}));
+}
+
+void QVNMarketViewController::updateNewStockCalendarButton()
+{
+    if (!_stockCalendarButton)
+        return;
+    auto *label = qobject_cast<ui::Label *>(_stockCalendarButton->viewWithTag(kIpoLabelTag));
+    if (!label)
+        return;
+    // Every IPO of the day counts: the date map keeps only the day's last one.
+    const qsizetype n = QVNStockCalendarViewModel::shareViewModel().recordsByDate().value(calendar_weeks::todayText()).size();
+    const QString digits = QString::number(n);
+    const QString text = QStringLiteral("今日%1新股申购").arg(digits);
+    const QFont font = qvnAdaptFontWithSize(16);
+    const QColor blue(90, 150, 255);
+    label->setFont(font);
+    label->setTextColor(blue);
+    ui::TextRange whole{0, int(text.size()), blue, font};
+    ui::TextRange digit = ui::TextRange::of(text, digits);
+    digit.color = QColor(Qt::white);
+    digit.font = qvnAdaptBoldFontWithSize(16);
+    label->setText(text, {whole, digit});
 }
 
 void QVNMarketViewController::viewWillAppear(bool animated)

@@ -58,6 +58,7 @@ private:
     void bindSubscrbers();
     void dispose();
     void reloadTableViewAtSectionIndex(const QVNWebSocketMessage &message);
+    void updateNewStockCalendarButton();
     void indexButtonClick(const QString &code, const QString &name);
     void openMore(int section);
     void push(ui::ViewController *screen);
@@ -71,5 +72,6 @@ private:
     QList<QVNGatewayStockModel> _diefu;
     QList<QVNGatewayStockModel> _fiveMin;
     rx::CompositeDisposable _viewDisposables;
+    rx::CompositeDisposable _newStocks;
     rx::CompositeDisposable _subscriptions; // keep last
 };

@@ -10,6 +10,7 @@
 #include "tools/gateway/MakerRoutes.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/MarketBlocks.h"
+#include "tools/gateway/WorldLists.h"
 #include "tools/gateway/MarketRoutes.h"
 #include "tools/gateway/MonitorRoutes.h"
 #include "tools/gateway/PushChannel.h"
@@ -88,6 +89,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     installStockDetailRoutes(*this);
     _favorStocks = std::make_unique<FavorStocks>(*this);
     _search = std::make_unique<SearchRoutes>(*this);
+    _worldLists = std::make_unique<WorldLists>(*this);
     installDocumentRoutes(*this);
     installPushRoutes();
 }

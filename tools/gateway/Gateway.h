@@ -30,6 +30,7 @@ class HttpConnection;
 class MarketData;
 class PushChannel;
 class SearchRoutes;
+class WorldLists;
 class WsSession;
 
 enum class Fault {
@@ -82,6 +83,8 @@ public:
     FavorStocks &favorStocks() { return *_favorStocks; }
     // The searches' data (code lookup, themes, headline and analyst searches) and switches.
     SearchRoutes &search() { return *_search; }
+    // The maker's world lists and IPO calendar, and their switches.
+    WorldLists &worldLists() { return *_worldLists; }
     const MarketData &market() const { return *_market; }
     // Moves the market one step and pushes to every "sub=1" request.
     void tick();
@@ -219,6 +222,7 @@ private:
     QPointer<const Gateway> _tokenIssuer;
     std::unique_ptr<FavorStocks> _favorStocks;
     std::unique_ptr<SearchRoutes> _search;
+    std::unique_ptr<WorldLists> _worldLists;
 
     QList<LoggedRequest> _requests;
     QStringList _wsFrames;

@@ -1,5 +1,7 @@
 #include "tools/gateway/MarketBlocks.h"
 
+#include "tools/gateway/WorldLists.h"
+
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/WsRequest.h"
@@ -89,6 +91,7 @@ QList<WorldSecurity> makeWorld()
     for (int i = 0; i < usNames.size(); ++i)
         list.append({QStringLiteral("US%1QM").arg(QChar(u'A' + i)), usNames.at(i),
                      round2(rng.uniform(5, 900)), false});
+    list.append(WorldLists::securities());
     return list;
 }
 

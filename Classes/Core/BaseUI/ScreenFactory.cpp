@@ -37,9 +37,9 @@ ui::ViewController *ScreenFactory::makeAlertMessageList(int alertMessageType) co
     return makeWith(_alertMessageList, "message list", alertMessageType);
 }
 
-ui::ViewController *ScreenFactory::makeStockDetail(const QString &sName, const QString &sCode) const
+ui::ViewController *ScreenFactory::makeStockDetail(const QString &sName, const QString &sCode, int marketType) const
 {
-    return makeWith(_stockDetail, "stock screen", sName, sCode);
+    return makeWith(_stockDetail, "stock screen", sName, sCode, marketType);
 }
 
 ui::ViewController *ScreenFactory::makeStockPager(const QVariantList &stockModels, qint64 currentIndex,

@@ -33,8 +33,10 @@ public:
     // name "QVNAlertMessageListVC" and the property "alertMessageType", by which the
     // shell recognizes it on screen.
     using AlertMessageListMaker = std::function<ui::ViewController *(int alertMessageType)>;
-    // A new stock screen for the stock's name and market-prefixed code.
-    using StockDetailMaker = std::function<ui::ViewController *(const QString &sName, const QString &sCode)>;
+    // A new stock screen for the stock's name and market-prefixed code, in the form of
+    // `marketType` (0 A-share, 1 Hong Kong, US and global).
+    using StockDetailMaker =
+        std::function<ui::ViewController *(const QString &sName, const QString &sCode, int marketType)>;
     // A new stock pager over `stockModels` (elements of the kind `stockModelType` names:
     // 0 watch-list entries, 1 quote records), opened at `currentIndex`.
     using StockPagerMaker = std::function<ui::ViewController *(const QVariantList &stockModels, qint64 currentIndex,
@@ -75,7 +77,8 @@ public:
 
     [[nodiscard]] LoginScreen makeLoginScreen() const;
     [[nodiscard]] ui::ViewController *makeAlertMessageList(int alertMessageType) const;
-    [[nodiscard]] ui::ViewController *makeStockDetail(const QString &sName, const QString &sCode) const;
+    [[nodiscard]] ui::ViewController *makeStockDetail(const QString &sName, const QString &sCode,
+                                                      int marketType = 0) const;
     [[nodiscard]] ui::ViewController *makeStockPager(const QVariantList &stockModels, qint64 currentIndex,
                                                      int stockModelType, int marketType = 0) const;
     [[nodiscard]] ui::ViewController *makeIndexDetail(const QString &sName, const QString &sCode) const;

@@ -32,7 +32,7 @@ protected:
     {
         WatchListTest::SetUp();
         ScreenFactory &screens = ScreenFactory::shared();
-        screens.setStockDetailMaker([this](const QString &name, const QString &code) {
+        screens.setStockDetailMaker([this](const QString &name, const QString &code, int) {
             _opened.append(QStringLiteral("stock ") + name + QLatin1Char(' ') + code);
             return new ui::ViewController();
         });

@@ -55,7 +55,7 @@ void ShellTest::SetUp()
         _lists.append(list);
         return list;
     });
-    screens.setStockDetailMaker([this](const QString &name, const QString &code) {
+    screens.setStockDetailMaker([this](const QString &name, const QString &code, int) {
         auto *stock = new TestStockScreen();
         stock->sName = name;
         stock->sCode = code;

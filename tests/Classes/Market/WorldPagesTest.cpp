@@ -1,0 +1,285 @@
+// The Hong Kong, US and global pages against the gateway: what they send and when,
+// their rows, tiles and "more" buttons, and the screens they open.
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Market/MarketIndexButton.h"
+#include "Classes/Market/QVNGlobalMarketBlockVC.h"
+#include "Classes/Market/QVNMarketCell.h"
+#include "Classes/Market/QVNMarketGlobalVC.h"
+#include "Classes/Market/QVNMarketHKVC.h"
+#include "Classes/Market/QVNMarketUSVC.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/TableView.h"
+#include "tests/Classes/Market/MarketTestSupport.h"
+#include "tests/support/Taps.h"
+#include "tests/support/TestHelpers.h"
+#include "tools/gateway/WorldLists.h"
+
+namespace {
+
+using qmtest::cancel;
+
+const QString kListFields = QStringLiteral("&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,ZhangDie,"
+                                           "ShiFouTingPai,ZuiXinJia&qid=");
+
+struct Opened {
+    QString name;
+    QString code;
+    int marketType = -1;
+};
+
+class WorldPagesTest : public qmtest::MarketTest {
+protected:
+    void SetUp() override
+    {
+        MarketTest::SetUp();
+        ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code, int marketType) {
+            _opened.append({name, code, marketType});
+            return new ui::ViewController();
+        });
+    }
+
+    void TearDown() override
+    {
+        ScreenFactory::shared().setStockDetailMaker({});
+        MarketTest::TearDown();
+    }
+
+    template <class Page>
+    Page *open()
+    {
+        auto *page = new Page();
+        _nav = show(page);
+        return page;
+    }
+
+    static QVNMarketCell *cellAt(QVNMarketBaseVC *page, int section, int row)
+    {
+        ui::TableView *table = page->tableView();
+        table->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, section), ui::TableView::ScrollPosition::Middle,
+                                      false);
+        return qobject_cast<QVNMarketCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, section)));
+    }
+
+    static QStringList rowTexts(QVNMarketCell *cell)
+    {
+        return {cell->nameLabel()->text(), cell->priceLabel()->text(), cell->priceRateLabel()->text()};
+    }
+
+    bool quotesRequested()
+    {
+        for (const gw::Request &r : gateway().requests()) {
+            if (r.path == QLatin1String("/main/quotes"))
+                return true;
+        }
+        return false;
+    }
+
+    QList<Opened> _opened;
+    QPointer<ui::NavigationController> _nav;
+};
+
+TEST_F(WorldPagesTest, HongKongPageSubscribesAtLoadThenAsksTilesAndListsOnShow)
+{
+    auto *page = open<QVNMarketHKVC>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->hsiDataSource().size() == 12 && page->ahDataSource().size() == 4; },
+                                qmtest::kMarketWaitMs));
+    EXPECT_TRUE(quotesRequested());
+    const QStringList frames = framesSoFar();
+    EXPECT_EQ(frames,
+              (QStringList{cancel(53), cancel(52), cancel(51),
+                           "/stkdata?obj=HKHSI,HKHSCEI,HKHSCCI,&field=ZhangFu,ZhangDie,ZuiXinJia&qid=51",
+                           "/stkdata?obj=HK00101,HK00102,HK00103,HK00101," + kListFields + "52",
+                           "/stkdata?obj=HK00001,HK00012,HK00023,HK00034,HK00045,HK00056,HK00101,HK00102,HK00103,"
+                           "HK00104,HK00105,HK00106,"
+                               + kListFields + "53"}));
+    EXPECT_EQ(CustomUserDefault::getGlobalMarketVersion(), gw::WorldLists::kDefaultVersion);
+
+    // Tiles: one row high, named, priced by their reply.
+    const QList<MarketIndexButton *> tiles = page->indexButtons();
+    ASSERT_EQ(tiles.size(), 3);
+    EXPECT_NEAR(page->indexView()->frame().height(), tiles[0]->frame().height(), 1e-9);
+    EXPECT_EQ(tiles[1]->nameLabel()->text(), "国企指数");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tiles[0]->indexLabel()->text() != "--"; }, qmtest::kMarketWaitMs));
+
+    // Sections of ten rows: the first ten of HSI by change, named from the lists.
+    ASSERT_EQ(page->tableView()->numberOfRowsInSection(0), 10);
+    ASSERT_EQ(page->tableView()->numberOfRowsInSection(1), 10);
+    QVNMarketCell *first = cellAt(page, 0, 0);
+    ASSERT_NE(first, nullptr);
+    const QVNGatewayStockModel best = page->hsiDataSource().first();
+    EXPECT_EQ(first->priceLabel()->text(), QString::number(best.ZuiXinJia().toDouble(), 'f', 3));
+    EXPECT_EQ(first->nameLabel()->text(), page->viewModel()->nameCodeMap()->value(best.Obj()));
+    // "AH" lists four entries (one code twice): rows past them stay "--".
+    QVNMarketCell *ah = cellAt(page, 1, 3);
+    EXPECT_NE(ah->priceLabel()->text(), "--");
+    EXPECT_EQ(ah->nameLabel()->text(), page->viewModel()->nameCodeMap()->value(page->ahDataSource().at(3).Obj()));
+    EXPECT_EQ(rowTexts(cellAt(page, 1, 4)), (QStringList{"--", "--", "--"}));
+    cellAt(page, 0, 0);
+    qmtest::saveScreenshot(_window->rootViewController()->view(), "market_hk_page");
+
+    // Leaving the screen ends the index subscription only.
+    _nav->pushViewController(new ui::ViewController(), false);
+    EXPECT_TRUE(framesSoFar().isEmpty());
+}
+
+TEST_F(WorldPagesTest, RowsShowDashesUntilTheirRepliesArrive)
+{
+    gateway().setFault(gw::Fault::Silent);
+    auto *page = open<QVNMarketUSVC>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quotesRequested(); }, qmtest::kMarketWaitMs));
+    ASSERT_EQ(page->tableView()->numberOfSections(), 3);
+    for (int section = 0; section < 3; ++section) {
+        ASSERT_EQ(page->tableView()->numberOfRowsInSection(section), 10);
+        EXPECT_EQ(rowTexts(cellAt(page, section, 9)), (QStringList{"--", "--", "--"}));
+    }
+    EXPECT_EQ(page->indexButtons().at(2)->nameLabel()->text(), "标普50");
+}
+
+TEST_F(WorldPagesTest, RowsAndTilesOpenTheStockScreenInTheWorldForm)
+{
+    auto *page = open<QVNMarketUSVC>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->cnDataSource().size() == 3; }, qmtest::kMarketWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->viewModel()->nameCodeMap().has_value(); }, qmtest::kMarketWaitMs));
+
+    cellAt(page, 0, 0);
+    ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_EQ(_opened.size(), 1);
+    const QString code = page->cnDataSource().first().Obj();
+    EXPECT_EQ(_opened[0].code, code);
+    EXPECT_EQ(_opened[0].name, page->viewModel()->nameCodeMap()->value(code));
+    EXPECT_EQ(_opened[0].marketType, 1);
+    _nav->popViewControllerAnimated(false);
+
+    // A row without a record opens nothing.
+    cellAt(page, 0, 5);
+    ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::forRow(5, 0)));
+    EXPECT_EQ(_opened.size(), 1);
+
+    page->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 0), ui::TableView::ScrollPosition::Top, false);
+    page->tableView()->setContentOffset(QPointF(0, 0));
+    MarketIndexButton *tile = page->indexButtons().at(2);
+    qmtest::tapAt(tile, tile->rect().center());
+    ASSERT_EQ(_opened.size(), 2);
+    EXPECT_EQ(_opened[1].code, "IXSPX");
+    EXPECT_EQ(_opened[1].name, "标普50");
+    EXPECT_EQ(_opened[1].marketType, 1);
+}
+
+TEST_F(WorldPagesTest, UnknownOrEmptyTileCodesChangeNoTile)
+{
+    auto *page = open<QVNMarketHKVC>();
+    const QList<MarketIndexButton *> tiles = page->indexButtons();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tiles[2]->indexLabel()->text() != "--"; }, qmtest::kMarketWaitMs));
+    const QString before = tiles[2]->indexLabel()->text();
+    for (const QString &code : {QString("HKXXXX"), QString(), QString("HKHSI,")}) {
+        QVNGatewayStockModel record;
+        record.setObj(code);
+        record.setZuiXinJia("1.0");
+        page->updateIndexItemWithData(record);
+    }
+    for (MarketIndexButton *tile : tiles)
+        EXPECT_NE(tile->indexLabel()->text(), "1.00");
+    EXPECT_EQ(tiles[2]->indexLabel()->text(), before);
+}
+
+TEST_F(WorldPagesTest, MoreOpensTheFullListOfTheSectionsKey)
+{
+    auto *page = open<QVNMarketHKVC>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->hsiDataSource().size() == 12; }, qmtest::kMarketWaitMs));
+    const QStringList titles = {"恒指成份", "AH 股"};
+    const QStringList keys = {"HSI", "AH"};
+    for (int section = 0; section < 2; ++section) {
+        SCOPED_TRACE(section);
+        page->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, section),
+                                                  ui::TableView::ScrollPosition::Top, false);
+        ui::View *header = page->tableView()->headerViewForSection(section);
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->findChild<ui::Label *>()->text(), titles.at(section));
+        auto *more = header->findChild<ui::Button *>();
+        ASSERT_NE(more, nullptr);
+        EXPECT_EQ(more->tag(), QVNMarketBaseVC::kMoreTagBase + section);
+        more->sendActionsForTap();
+        auto *list = qobject_cast<QVNGlobalMarketBlockVC *>(_nav->topViewController());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->key(), keys.at(section));
+        EXPECT_EQ(list->title(), titles.at(section));
+        _nav->popViewControllerAnimated(false);
+    }
+}
+
+TEST_F(WorldPagesTest, GlobalPageShowsEveryListedRowWithItsIconAndDecimals)
+{
+    auto *page = open<QVNMarketGlobalVC>();
+    EXPECT_EQ(page->indexView(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->codeStockMap().size() == 30; }, qmtest::kMarketWaitMs));
+    const QStringList frames = framesSoFar();
+    EXPECT_EQ(frames.mid(0, 5), (QStringList{cancel(57), cancel(58), cancel(59), cancel(60), cancel(61)}));
+    for (const QString &frame : frames)
+        EXPECT_FALSE(frame.endsWith("qid=51")) << frame.toStdString();
+    EXPECT_FALSE(frames.contains(cancel(51)));
+
+    const int rows[] = {6, 9, 6, 8, 7};
+    for (int s = 0; s < 5; ++s)
+        EXPECT_EQ(page->tableView()->numberOfRowsInSection(s), rows[s]) << s;
+    EXPECT_EQ(page->tableView()->headerViewForSection(0)->findChild<ui::Button *>(), nullptr);
+
+    struct Case {
+        const char *name;
+        int section;
+        int row;
+        const char *icon; // null: none
+        int decimals;
+    };
+    const Case cases[] = {
+        {"常用 first row", 0, 0, "us.png", 2},     {"常用 fifth row", 0, 4, "us.png", 4},
+        {"常用 sixth row", 0, 5, "us-rmb.png", 4}, {"全球股指 last", 1, 8, "india.png", 2},
+        {"大宗商品 first", 2, 0, "Au.png", 2},     {"大宗商品 past the icons", 2, 5, nullptr, 2},
+        {"人民币 last", 3, 7, "rmb-pound", 4},     {"外汇市场 second", 4, 1, "euro-us.png", 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVNMarketCell *cell = cellAt(page, c.section, c.row);
+        ASSERT_NE(cell, nullptr);
+        const QVNMarketModel &element = page->sectionList(c.section).at(c.row);
+        EXPECT_EQ(cell->nameLabel()->text(), element.name);
+        const QString price = cell->priceLabel()->text();
+        EXPECT_EQ(price.size() - price.indexOf('.') - 1, c.decimals) << price.toStdString();
+        EXPECT_EQ(cell->iconImageView()->image().name(), c.icon ? QString(c.icon) : QString());
+    }
+    // Rows open nothing.
+    cellAt(page, 0, 0);
+    ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::forRow(0, 0)));
+    EXPECT_TRUE(_opened.isEmpty());
+    page->tableView()->setContentOffset(QPointF(0, 0));
+    qmtest::saveScreenshot(_window->rootViewController()->view(), "market_global_page");
+}
+
+TEST_F(WorldPagesTest, GlobalRowWithoutAQuoteShowsDashesAndAMissingKeyKeepsItsSection)
+{
+    gateway().worldLists().setOmittedKey("QQ");
+    gateway().setErrorQid("59");
+    auto *page = open<QVNMarketGlobalVC>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->numberOfRowsInSection(0) == 6; },
+                                qmtest::kMarketWaitMs));
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(1), 0);
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(2), 6);
+    framesSoFar();
+    QVNMarketCell *cell = cellAt(page, 2, 0);
+    EXPECT_EQ(cell->nameLabel()->text(), "COMEX黄金");
+    EXPECT_EQ(cell->priceLabel()->text(), "--");
+    EXPECT_EQ(cell->priceRateLabel()->text(), "--");
+}
+
+TEST_F(WorldPagesTest, UsPageScreenshot)
+{
+    auto *page = open<QVNMarketUSVC>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->djDataSource().size() == 2; }, qmtest::kMarketWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->indexButtons()[0]->indexLabel()->text() != "--"; },
+                                qmtest::kMarketWaitMs));
+    page->tableView()->reloadData();
+    qmtest::saveScreenshot(_window->rootViewController()->view(), "market_us_page");
+}
+
+} // namespace
