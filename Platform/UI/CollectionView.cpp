@@ -183,10 +183,7 @@ void CollectionView::contentOffsetDidChange()
 {
     if (_applying)
         return; // the pass that moved the content places the cells when it is done
-    if (hasPendingChanges())
-        applyPendingChanges();
-    else
-        layoutVisible();
+    layoutSubviews();
 }
 
 void CollectionView::layoutSubviews()
