@@ -1,0 +1,283 @@
+// The IPO calendar screen against the gateway: the weeks it shows, its day cards,
+// and the reminders "添加日历" writes to the phone's calendar file.
+#include "Classes/Component/QVNSegmentView.h"
+#include "Classes/Core/Storage/SqlManager.h"
+#include "Classes/Market/QVNNewStockCalendarCell.h"
+#include "Classes/Market/QVNNewStockCalendarVC.h"
+#include "Classes/Market/QVNStockCalendarViewModel.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Services/EventStore.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/NavigationItem.h"
+#include "tests/Classes/Market/MarketTestSupport.h"
+#include "tests/support/Taps.h"
+#include "tests/support/TestHelpers.h"
+#include "tools/gateway/WorldLists.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimeZone>
+
+#include <libical/ical.h>
+
+namespace {
+
+const QDate kWednesday(2026, 12, 16);
+const QColor kBlue(90, 150, 255);
+const QColor kGrey(160, 160, 160);
+
+QDateTime beijing(const QDate &day, int hour, int minute = 0)
+{
+    return QDateTime(day, QTime(hour, minute), QTimeZone(8 * 3600));
+}
+
+struct Reminder {
+    QString uid;
+    QString title;
+    QString notes;
+    QDateTime start;
+    bool hasEnd = false;
+    QList<int> alarms;
+};
+
+// The calendar file as a calendar program reads it.
+QList<Reminder> readCalendar()
+{
+    QList<Reminder> list;
+    QFile file(svc::EventStore::calendarFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return list;
+    icalcomponent *calendar = icalparser_parse_string(file.readAll().constData());
+    for (icalcomponent *e = calendar ? icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT) : nullptr;
+         e; e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+        Reminder r;
+        r.uid = QString::fromUtf8(icalcomponent_get_uid(e));
+        r.title = QString::fromUtf8(icalcomponent_get_summary(e));
+        r.notes = QString::fromUtf8(icalcomponent_get_description(e));
+        r.start = QDateTime::fromSecsSinceEpoch(icaltime_as_timet(icalcomponent_get_dtstart(e)), QTimeZone::utc());
+        r.hasEnd = icalcomponent_get_first_property(e, ICAL_DTEND_PROPERTY) != nullptr;
+        for (icalcomponent *a = icalcomponent_get_first_component(e, ICAL_VALARM_COMPONENT); a;
+             a = icalcomponent_get_next_component(e, ICAL_VALARM_COMPONENT))
+            r.alarms.append(icaldurationtype_as_int(
+                icalproperty_get_trigger(icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY)).duration));
+        list.append(r);
+    }
+    if (calendar)
+        icalcomponent_free(calendar);
+    return list;
+}
+
+class NewStockCalendarTest : public qmtest::MarketTest {
+protected:
+    void SetUp() override
+    {
+        MarketTest::SetUp();
+        qunsetenv(svc::EventStore::kAccessSetting);
+        QVNStockCalendarViewModel::resetShared();
+        gateway().worldLists().setNewStocksDay(kWednesday);
+        fnd::Clock::setNow(beijing(kWednesday, 10));
+    }
+    void TearDown() override
+    {
+        for (ui::AlertController *alert : ui::AlertController::visibleAlerts())
+            alert->tapButtonWithTitle("确定");
+        qunsetenv(svc::EventStore::kAccessSetting);
+        fnd::Clock::setNow(std::nullopt);
+        QVNStockCalendarViewModel::resetShared();
+        MarketTest::TearDown();
+    }
+
+    QVNNewStockCalendarVC *open()
+    {
+        auto *screen = new QVNNewStockCalendarVC();
+        _nav = show(new ui::ViewController());
+        _nav->pushViewController(screen, false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->mapModelToDate().isEmpty(); }, qmtest::kMarketWaitMs));
+        return screen;
+    }
+
+    static QVNNewStockCalendarCell *card(QVNNewStockCalendarVC *screen, int item)
+    {
+        ui::CollectionView *view = screen->collectionView();
+        view->scrollToItemAtIndexPath(ui::IndexPath::forRow(item, 0), ui::CollectionView::ScrollPosition::None, false);
+        return qobject_cast<QVNNewStockCalendarCell *>(view->cellForItemAtIndexPath(ui::IndexPath::forRow(item, 0)));
+    }
+
+    static void tapWeek(QVNNewStockCalendarVC *screen, int index)
+    {
+        QVNSegmentButton *item = screen->segmentView()->arrButtons().at(index);
+        qmtest::tapAt(item, item->rect().center());
+    }
+
+    static void tapAdd(QVNNewStockCalendarVC *screen)
+    {
+        auto *button = qobject_cast<ui::Button *>(screen->navigationItem()->rightBarButtonItem()->customView());
+        ASSERT_NE(button, nullptr);
+        button->sendActionsForTap();
+    }
+
+    // Waits for the alert, reads its title and closes it with "确定".
+    static QString takeAlert()
+    {
+        if (!QTest::qWaitFor([] { return !ui::AlertController::visibleAlerts().isEmpty(); }, qmtest::kMarketWaitMs))
+            return {};
+        ui::AlertController *alert = ui::AlertController::visibleAlerts().first();
+        const QString title = alert->title();
+        EXPECT_EQ(alert->buttonTitles(), QStringList{"确定"});
+        alert->tapButtonWithTitle("确定");
+        return title;
+    }
+
+    QPointer<ui::NavigationController> _nav;
+};
+
+TEST_F(NewStockCalendarTest, ShowsThisWeeksCardsAndSwitchesWeeks)
+{
+    QVNNewStockCalendarVC *screen = open();
+    EXPECT_EQ(screen->title(), "新股日历");
+    EXPECT_EQ(screen->weeks().dateCurrentWeek, QDate(2026, 12, 14));
+    const QList<QVNSegmentButton *> items = screen->segmentView()->arrButtons();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[1]->titleLabel()->textColor(), kBlue);
+    EXPECT_EQ(items[0]->titleLabel()->textColor(), QColor(Qt::white));
+    ASSERT_EQ(screen->collectionView()->numberOfItemsInSection(0), 7);
+
+    struct Case {
+        int item;
+        const char *day;
+        int type;
+        const char *name; // null: no IPO
+        QColor block;
+    };
+    const Case thisWeek[] = {
+        {0, "2026/12/14", 0, "新股一", kGrey},
+        {1, "2026/12/15", 0, nullptr, kGrey},
+        {2, "2026/12/16", 1, "新股乙", QColor(255, 148, 46)},
+        {3, "2026/12/17", 2, nullptr, kGrey},
+        {4, "2026/12/18", 2, "新股五", QColor(0, 160, 0)},
+        {5, "2026/12/19", 2, nullptr, kGrey},
+    };
+    for (const Case &c : thisWeek) {
+        SCOPED_TRACE(c.day);
+        QVNNewStockCalendarCell *cell = card(screen, c.item);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->dateString(), c.day);
+        EXPECT_EQ(cell->dayType(), c.type);
+        EXPECT_EQ(cell->card().blockColor, c.block);
+        if (c.item == 5) {
+            EXPECT_TRUE(cell->card().weekend);
+            EXPECT_TRUE(cell->clockButton()->isHidden());
+            continue;
+        }
+        ASSERT_EQ(cell->card().tags.size(), 2);
+        EXPECT_EQ(cell->card().tags[0].value, c.name ? QString(c.name) : QString("无"));
+        EXPECT_EQ(cell->clockButton()->isEnabled(), c.name && c.type != 0);
+    }
+    screen->collectionView()->setContentOffset(QPointF(0, 0));
+    qmtest::saveScreenshot(_window->rootViewController()->view(), "ipo_calendar_this_week");
+
+    tapWeek(screen, 0);
+    EXPECT_EQ(screen->segmentView()->selectedIndex(), 0);
+    EXPECT_EQ(items[0]->titleLabel()->textColor(), kBlue);
+    EXPECT_EQ(items[1]->titleLabel()->textColor(), kGrey);
+    EXPECT_EQ(items[2]->titleLabel()->textColor(), QColor(Qt::white));
+    QVNNewStockCalendarCell *lastTuesday = card(screen, 1);
+    EXPECT_EQ(lastTuesday->dateString(), "2026/12/08");
+    EXPECT_EQ(lastTuesday->dayType(), 0);
+    EXPECT_EQ(lastTuesday->card().tags[0].value, "旧股二");
+    EXPECT_FALSE(lastTuesday->clockButton()->isEnabled());
+    screen->collectionView()->setContentOffset(QPointF(0, 0));
+    qmtest::saveScreenshot(_window->rootViewController()->view(), "ipo_calendar_last_week");
+
+    tapWeek(screen, 2);
+    EXPECT_EQ(items[0]->titleLabel()->textColor(), kGrey);
+    EXPECT_EQ(items[2]->titleLabel()->textColor(), kBlue);
+    QVNNewStockCalendarCell *nextMonday = card(screen, 0);
+    EXPECT_EQ(nextMonday->dateString(), "2026/12/21");
+    EXPECT_EQ(nextMonday->dayType(), 2);
+    EXPECT_EQ(nextMonday->card().tags[1].value, "730007");
+    screen->collectionView()->setContentOffset(QPointF(0, 0));
+    qmtest::saveScreenshot(_window->rootViewController()->view(), "ipo_calendar_next_week");
+
+    // Tapping the selected week again changes no colour.
+    tapWeek(screen, 2);
+    EXPECT_EQ(items[2]->titleLabel()->textColor(), kBlue);
+    EXPECT_EQ(items[0]->titleLabel()->textColor(), kGrey);
+}
+
+TEST_F(NewStockCalendarTest, AddsOneReminderPerIpoFromTodayToNextFridayOnce)
+{
+    QVNNewStockCalendarVC *screen = open();
+    tapAdd(screen);
+    EXPECT_EQ(takeAlert(), "添加日历成功");
+    const QList<Reminder> reminders = readCalendar();
+    QStringList titles;
+    for (const Reminder &r : reminders)
+        titles.append(r.title);
+    // Wednesday's two, Friday's, next Monday's and next Thursday's; nothing of the past.
+    EXPECT_EQ(titles, (QStringList{"新股申购  新股甲 730002 青榕盯盘", "新股申购  新股乙 730003 青榕盯盘",
+                                   "新股申购  新股五 730004 青榕盯盘", "新股申购  下股一 730007 青榕盯盘",
+                                   "新股申购  下股四 730008 青榕盯盘"}));
+    ASSERT_EQ(reminders.size(), 5);
+    EXPECT_EQ(reminders[0].notes, "新股甲 730002 -青榕盯盘 " + QString(QVNNewStockCalendarVC::kDefaultAppLink));
+    EXPECT_EQ(reminders[0].start, beijing(kWednesday, 14, 30).toUTC());
+    EXPECT_EQ(reminders[3].start, beijing(QDate(2026, 12, 21), 14, 30).toUTC());
+    EXPECT_FALSE(reminders[0].hasEnd);
+    EXPECT_EQ(reminders[0].alarms, QList<int>{0});
+    EXPECT_FALSE(SqlManager::shareManager().didHasNewStocksAddToCalendar());
+
+    // A new record arrives unmarked; adding again writes the same reminders once.
+    QVNNewStockModel fresh;
+    fresh.eCode = "SH699999";
+    fresh.name = "新来";
+    fresh.ipoPurchaseDate = "2026-12-30T16:30:00.000Z";
+    SqlManager::shareManager().saveNewStocks({fresh});
+    ASSERT_TRUE(SqlManager::shareManager().didHasNewStocksAddToCalendar());
+    tapAdd(screen);
+    EXPECT_EQ(takeAlert(), "添加日历成功");
+    EXPECT_EQ(readCalendar().size(), 5);
+    EXPECT_FALSE(SqlManager::shareManager().didHasNewStocksAddToCalendar());
+}
+
+TEST_F(NewStockCalendarTest, RefusedAccessOrAFailedSaveTellsAndMarksNothing)
+{
+    QVNNewStockCalendarVC *screen = open();
+    qputenv(svc::EventStore::kAccessSetting, "denied");
+    tapAdd(screen);
+    EXPECT_EQ(takeAlert(), "添加日历失败");
+    EXPECT_FALSE(QFile::exists(svc::EventStore::calendarFilePath()));
+    EXPECT_TRUE(SqlManager::shareManager().didHasNewStocksAddToCalendar());
+
+    qunsetenv(svc::EventStore::kAccessSetting);
+    ASSERT_TRUE(QDir().mkpath(svc::EventStore::calendarFilePath()));
+    tapAdd(screen);
+    EXPECT_EQ(takeAlert(), "添加日历失败");
+    EXPECT_TRUE(SqlManager::shareManager().didHasNewStocksAddToCalendar());
+}
+
+TEST_F(NewStockCalendarTest, NothingDueStillSucceedsAndWritesNothing)
+{
+    // Two weeks on: every IPO of the reply lies in the past.
+    fnd::Clock::setNow(beijing(kWednesday.addDays(14), 9));
+    QVNNewStockCalendarVC *screen = open();
+    tapAdd(screen);
+    EXPECT_EQ(takeAlert(), "添加日历成功");
+    EXPECT_FALSE(QFile::exists(svc::EventStore::calendarFilePath()));
+}
+
+TEST_F(NewStockCalendarTest, FailedFetchShowsSevenCardsWithoutIpos)
+{
+    gateway().worldLists().setNewStocksFailStatus(500);
+    auto *screen = new QVNNewStockCalendarVC();
+    _nav = show(new ui::ViewController());
+    _nav->pushViewController(screen, false);
+    ASSERT_EQ(screen->collectionView()->numberOfItemsInSection(0), 7);
+    QVNNewStockCalendarCell *cell = card(screen, 2);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->card().tags[0].value, "无");
+    EXPECT_EQ(cell->card().tags[1].value, "--");
+}
+
+} // namespace
