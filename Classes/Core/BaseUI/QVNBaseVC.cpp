@@ -16,6 +16,8 @@
 
 #include <QMarginsF>
 
+#include <cmath>
+
 namespace {
 
 const QColor kNavigationColor{40, 40, 40};
@@ -153,6 +155,14 @@ ui::BarButtonItem *QVNBaseVC::createBarItemWithTitle(const QString &title, const
     ui::Button *button = createButton(isLeft, int(title.size()));
     button->setTitle(title);
     button->setTitleColor(color);
+    // The insets place a long title partly outside the 50-point button, and a view here
+    // cannot draw past its frame: widen the button until its title fits (the centred title
+    // moves half the added width, hence twice the overflow; views have whole-point sizes).
+    const QRectF drawn = button->titleRect();
+    const qreal overflow = isLeft ? -drawn.left() : drawn.right() - button->frame().width();
+    if (overflow > 0)
+        button->setFrame(QRectF(kBarButtonFrame.topLeft(),
+                                kBarButtonFrame.size() + QSizeF(std::ceil(2 * overflow), 0)));
     return new ui::BarButtonItem(button);
 }
 

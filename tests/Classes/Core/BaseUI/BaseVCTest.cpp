@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+
 namespace {
 
 using baseui_test::ScreenTest;
@@ -91,16 +93,18 @@ TEST_F(BaseVCTest, BarItemInsetsFollowTheSideAndTitleLength)
         QMarginsF content;
         QMarginsF image;
         QMarginsF title_;
+        qreal width = 50; // wider where the title would be cut; 0: any width that shows it whole
     };
     // QMarginsF is left, top, right, bottom.
     const Case cases[] = {
         {"left image", true, {}, {-20, 0, 0, 0}, {-20, 0, 0, 0}, {-30, 0, 0, 0}},
-        {"left one character", true, "返", {-20, 0, 0, 0}, {-20, 0, 0, 0}, {-20, 0, 0, 0}},
-        {"left two characters", true, "返回", {-20, 0, 0, 0}, {-20, 0, 0, 0}, {-10, 0, 0, 0}},
-        {"left four characters", true, "全部已读", {-20, 0, 0, 0}, {-20, 0, 0, 0}, {10, 0, 0, 0}},
+        {"left one character", true, "返", {-20, 0, 0, 0}, {-20, 0, 0, 0}, {-20, 0, 0, 0}, 55},
+        {"left two characters", true, "返回", {-20, 0, 0, 0}, {-20, 0, 0, 0}, {-10, 0, 0, 0}, 60},
+        {"left four characters", true, "全部已读", {-20, 0, 0, 0}, {-20, 0, 0, 0}, {10, 0, 0, 0}, 70},
         {"right image", false, {}, {0, 0, -20, 0}, {0, 0, -20, 0}, {0, 0, -30, 0}},
-        {"right two characters", false, "编辑", {0, 0, -20, 0}, {0, 0, -20, 0}, {0, 0, -10, 0}},
-        {"right three characters", false, "ABC", {0, 0, -20, 0}, {0, 0, -20, 0}, {0, 0, 0, 0}},
+        {"right two characters", false, "编辑", {0, 0, -20, 0}, {0, 0, -20, 0}, {0, 0, -10, 0}, 60},
+        {"right three characters", false, "ABC", {0, 0, -20, 0}, {0, 0, -20, 0}, {0, 0, 0, 0}, 0},
+        {"right four characters", false, "添加日历", {0, 0, -20, 0}, {0, 0, -20, 0}, {0, 0, 10, 0}, 70},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,7 +119,15 @@ TEST_F(BaseVCTest, BarItemInsetsFollowTheSideAndTitleLength)
             screen->setRightNavigationItemBarTitle(c.title, color);
         ui::Button *button = c.isLeft ? leftButton(screen) : rightButton(screen);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->frame().size(), QSizeF(50, 30));
+        if (c.width > 0)
+            EXPECT_EQ(button->frame().size(), QSizeF(c.width, 30));
+        EXPECT_EQ(button->frame().height(), 30);
+        if (!c.title.isEmpty()) {
+            const QRectF drawn = button->titleRect();
+            EXPECT_GE(drawn.left(), 0) << "the title is drawn whole";
+            EXPECT_LE(drawn.right(), button->frame().width());
+            EXPECT_EQ(drawn.width(), QFontMetricsF(button->titleFont()).horizontalAdvance(c.title));
+        }
         EXPECT_EQ(button->titleFont().pixelSize(), 15);
         EXPECT_EQ(button->contentEdgeInsets(), c.content);
         EXPECT_EQ(button->imageEdgeInsets(), c.image);
