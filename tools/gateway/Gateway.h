@@ -25,6 +25,7 @@ class QWebSocketServer;
 
 namespace gw {
 
+class AnalystRoutes;
 class FavorStocks;
 class HttpConnection;
 class MarketData;
@@ -82,6 +83,8 @@ public:
     FavorStocks &favorStocks() { return *_favorStocks; }
     // The searches' data (code lookup, themes, headline and analyst searches) and switches.
     SearchRoutes &search() { return *_search; }
+    // The analyst API's made-up rankings, hot stocks and reports.
+    AnalystRoutes &analysts() { return *_analysts; }
     const MarketData &market() const { return *_market; }
     // Moves the market one step and pushes to every "sub=1" request.
     void tick();
@@ -219,6 +222,7 @@ private:
     QPointer<const Gateway> _tokenIssuer;
     std::unique_ptr<FavorStocks> _favorStocks;
     std::unique_ptr<SearchRoutes> _search;
+    std::unique_ptr<AnalystRoutes> _analysts;
 
     QList<LoggedRequest> _requests;
     QStringList _wsFrames;
