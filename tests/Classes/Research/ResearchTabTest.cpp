@@ -19,6 +19,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/RefreshFooter.h"
 #include "Platform/UI/RefreshHeader.h"
+#include "Platform/UI/Screen.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "tests/Classes/Research/ResearchTestSupport.h"
 #include "tests/support/Taps.h"
@@ -214,7 +215,10 @@ TEST_F(ResearchTabTest, FirstHotSwitchLoadsPageOneAndPullUpsAppendWithEveryCodeL
         }
         return list;
     }();
-    const QString pageOne = codesOf(QJsonArray(all).mid(0, 10));
+    QJsonArray first;
+    for (int i = 0; i < 10; ++i)
+        first.append(all.at(i));
+    const QString pageOne = codesOf(first);
     EXPECT_EQ(framesAfter(2), (QStringList{QStringLiteral("/cancel?qid=42"), kRequest42.arg(pageOne)}));
 
     for (int page = 2; page <= 3; ++page) {

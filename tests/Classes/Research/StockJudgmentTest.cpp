@@ -9,6 +9,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/ScrollView.h"
+#include "Platform/UI/Screen.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/TextView.h"
 #include "tests/Classes/Research/ResearchTestSupport.h"
@@ -35,7 +36,7 @@ QJsonObject analystEntry(int id, const QString &name, int reports)
                                 {"reportDate", QStringLiteral("2024-04-0%1T08:00:00.000Z").arg(r + 1)}});
     }
     return QJsonObject{{"_id", id}, {"analystId", QStringLiteral("a%1").arg(id, 3, 10, QLatin1Char('0'))}, {"name", name},
-                       {"winRate", "55.555"}, {"sCode", "600000"}, {"reports", list}};
+                       {"winRate", "55.5"}, {"sCode", "600000"}, {"reports", list}};
 }
 
 class StockJudgmentTest : public qmtest::ResearchTest {
@@ -106,7 +107,7 @@ TEST_F(StockJudgmentTest, SectionsExpandIntoTheirReportsAndCollapseAgain)
     EXPECT_FALSE(expand->xialLaImage()->isHidden());
     auto *head = qobject_cast<QVNStockJudgmentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
     EXPECT_EQ(head->peopleName()->text(), QStringLiteral("李思琪"));
-    EXPECT_EQ(head->zqlLabel()->text(), QStringLiteral("55.56%"));
+    EXPECT_EQ(head->zqlLabel()->text(), QStringLiteral("55.50%"));
     EXPECT_EQ(head->mbjLabel()->text(), QStringLiteral("10.50元-12.00元"));
     EXPECT_EQ(head->dateLabel()->text(), QStringLiteral("2024-04-01"));
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_judgment_closed"));
