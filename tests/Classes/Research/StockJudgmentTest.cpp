@@ -69,6 +69,8 @@ TEST_F(StockJudgmentTest, APrefixedCodeAsksForItsSixDigitsAndTheQuoteButtonOpens
 {
     QVNStockJudgmentVC *page = openPage(QStringLiteral("SZ000001"));
     EXPECT_EQ(page->code(), QStringLiteral("000001"));
+    EXPECT_EQ(page->segmentView()->titleForSegment(0), QStringLiteral("六个月推荐*篇")) << "until the replies come";
+    EXPECT_EQ(page->segmentView()->titleForSegment(1), QStringLiteral("五年内推荐*篇"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return analystRequests().size() == 3; }, kWait));
     EXPECT_EQ(analystRequests(), (QStringList{"/analyst/hotStocks//000001/reports/V2?monthsAgo=6",
                                               "/analyst/hotStocks//000001/reports/V2", "/analyst/hotStocks/000001"}));
