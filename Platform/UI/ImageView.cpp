@@ -159,8 +159,19 @@ void ImageView::advanceFrame()
     setNeedsDisplay();
 }
 
+void ImageView::setImageWithUrl(const QUrl &url, const Image &placeholder, const Image &failure)
+{
+    setImageWithUrl(url, placeholder);
+    _failureImage = failure;
+    if ((!url.isValid() || url.isEmpty()) && !failure.isNull()) {
+        _image = failure;
+        setNeedsDisplay();
+    }
+}
+
 void ImageView::setImageWithUrl(const QUrl &url, const Image &placeholder)
 {
+    _failureImage = Image();
     _image = placeholder;
     _url = url;
     setNeedsDisplay();
@@ -180,6 +191,10 @@ void ImageView::setImageWithUrl(const QUrl &url, const Image &placeholder)
         const Image image =
             reply->error() == QNetworkReply::NoError ? Image::fromData(reply->readAll()) : Image();
         if (image.isNull()) {
+            if (!weak->_failureImage.isNull()) {
+                weak->_image = weak->_failureImage;
+                weak->setNeedsDisplay();
+            }
             weak->_loadResults.sendNext(false);
             return;
         }

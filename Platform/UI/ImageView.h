@@ -45,6 +45,9 @@ public:
     // server allows it) and shows it when it arrives. A failed fetch leaves the
     // placeholder; a later call wins over an earlier one still in flight.
     void setImageWithUrl(const QUrl &url, const Image &placeholder = {});
+    // The same, and `failure` in place of the placeholder when the fetch fails (or the
+    // address is empty).
+    void setImageWithUrl(const QUrl &url, const Image &placeholder, const Image &failure);
     [[nodiscard]] QUrl imageUrl() const { return _url; }
     // One value per fetch this view started, when it ends: true if its picture is now
     // shown, false if it failed or was overtaken by a later image.
@@ -61,6 +64,7 @@ private:
     void advanceFrame();
 
     Image _image;
+    Image _failureImage;
     ContentMode _contentMode = ContentMode::ScaleToFill;
     QList<Image> _animationImages;
     qreal _animationDuration = 0;

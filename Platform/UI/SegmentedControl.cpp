@@ -32,6 +32,27 @@ void SegmentedControl::setTintColor(const QColor &color)
     setNeedsDisplay();
 }
 
+void SegmentedControl::setTitle(const QString &title, int segment)
+{
+    if (segment < 0 || segment >= numberOfSegments())
+        return;
+    _items[segment] = title;
+    setNeedsDisplay();
+}
+
+QColor SegmentedControl::titleColor(bool selected) const
+{
+    if (selected)
+        return _selectedTitleColor.isValid() ? _selectedTitleColor : QColor(Qt::white);
+    return _titleColor.isValid() ? _titleColor : _tint;
+}
+
+void SegmentedControl::setTitleColor(const QColor &color, bool selected)
+{
+    (selected ? _selectedTitleColor : _titleColor) = color;
+    setNeedsDisplay();
+}
+
 QRectF SegmentedControl::segmentRect(int index) const
 {
     if (index < 0 || index >= numberOfSegments())
@@ -66,7 +87,7 @@ void SegmentedControl::paint(QPainter &painter)
             painter.setPen(QPen(_tint, kLineWidth));
             painter.drawLine(rect.topLeft(), rect.bottomLeft());
         }
-        painter.setPen(i == _selected ? QColor(Qt::white) : _tint);
+        painter.setPen(titleColor(i == _selected));
         painter.drawText(rect, Qt::AlignCenter, _items.at(i));
     }
 }

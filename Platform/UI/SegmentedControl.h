@@ -17,6 +17,11 @@ public:
 
     [[nodiscard]] int numberOfSegments() const { return int(_items.size()); }
     [[nodiscard]] QString titleForSegment(int index) const { return _items.value(index); }
+    void setTitle(const QString &title, int segment);
+    // The title colours of the selected and the other segments (default: white on the
+    // tint, the tint on the rest).
+    [[nodiscard]] QColor titleColor(bool selected) const;
+    void setTitleColor(const QColor &color, bool selected);
     [[nodiscard]] int selectedSegmentIndex() const { return _selected; }
     void setSelectedSegmentIndex(int index);
     [[nodiscard]] QColor tintColor() const { return _tint; }
@@ -36,6 +41,8 @@ private:
     QStringList _items;
     int _selected = -1;
     QColor _tint = QColor(0, 122, 255);
+    QColor _selectedTitleColor;
+    QColor _titleColor;
     rx::Subject<int> _changes;
 };
 

@@ -67,6 +67,27 @@ void TableView::reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths)
     setNeedsLayout();
 }
 
+void TableView::reloadSections(const QList<int> &sections)
+{
+    if (!_loaded || _reloadPending || !_dataSource) {
+        reloadData();
+        return;
+    }
+    QList<IndexPath> rows;
+    for (const int section : sections) {
+        if (section < 0 || section >= _geometry.sectionCount())
+            continue;
+        // A section that grew or shrank moves every row below it: start over.
+        if (qMax(0, _dataSource->numberOfRowsInSection(this, section)) != _geometry.rowCount(section)) {
+            reloadData();
+            return;
+        }
+        for (int row = 0; row < _geometry.rowCount(section); ++row)
+            rows.append(IndexPath::forRow(row, section));
+    }
+    reloadRowsAtIndexPaths(rows);
+}
+
 void TableView::insertRowsAtIndexPaths(const QList<IndexPath> &indexPaths)
 {
     if (!_loaded || _reloadPending) {

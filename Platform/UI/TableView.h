@@ -57,6 +57,9 @@ public:
     void reloadData();
     // Asks again for these rows' heights and cells; visible ones are reconfigured in place.
     void reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths);
+    // Asks again for these sections' rows (their count may have changed), heights and
+    // cells; the other sections keep theirs unless the counts no longer add up.
+    void reloadSections(const QList<int> &sections);
     // The data source already has these rows (paths as they are after the insertion);
     // only their heights are asked. A count that does not add up reloads everything.
     void insertRowsAtIndexPaths(const QList<IndexPath> &indexPaths);

@@ -1,6 +1,7 @@
 #include "tools/gateway/Gateway.h"
 
 #include "tools/gateway/SearchRoutes.h"
+#include "tools/gateway/AnalystRoutes.h"
 
 #include "tools/gateway/ChartRoutes.h"
 #include "tools/gateway/DocumentRoutes.h"
@@ -90,6 +91,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     _favorStocks = std::make_unique<FavorStocks>(*this);
     _search = std::make_unique<SearchRoutes>(*this);
     _worldLists = std::make_unique<WorldLists>(*this);
+    _analysts = std::make_unique<AnalystRoutes>(*this);
     installDocumentRoutes(*this);
     installPushRoutes();
 }

@@ -25,6 +25,7 @@ class QWebSocketServer;
 
 namespace gw {
 
+class AnalystRoutes;
 class FavorStocks;
 class HttpConnection;
 class MarketData;
@@ -85,6 +86,8 @@ public:
     SearchRoutes &search() { return *_search; }
     // The maker's world lists and IPO calendar, and their switches.
     WorldLists &worldLists() { return *_worldLists; }
+    // The analyst API's made-up rankings, hot stocks and reports.
+    AnalystRoutes &analysts() { return *_analysts; }
     const MarketData &market() const { return *_market; }
     // Moves the market one step and pushes to every "sub=1" request.
     void tick();
@@ -223,6 +226,7 @@ private:
     std::unique_ptr<FavorStocks> _favorStocks;
     std::unique_ptr<SearchRoutes> _search;
     std::unique_ptr<WorldLists> _worldLists;
+    std::unique_ptr<AnalystRoutes> _analysts;
 
     QList<LoggedRequest> _requests;
     QStringList _wsFrames;

@@ -167,6 +167,11 @@ QJsonArray SearchRoutes::words() const
     return list;
 }
 
+const QStringList &SearchRoutes::analystNames()
+{
+    return kAnalystNames;
+}
+
 void SearchRoutes::setLookupDelay(const QString &input, int ms)
 {
     if (ms <= 0)

@@ -37,6 +37,8 @@ public:
     [[nodiscard]] QJsonArray headlines(const QString &keyword) const;
     [[nodiscard]] QJsonArray analysts(const QString &keyword) const;
     [[nodiscard]] QJsonArray words() const;
+    // The analysts' names; analyst i has the id "a" + i + 1 in three digits.
+    [[nodiscard]] static const QStringList &analystNames();
     // The favorTheme codes sent so far, in order ("+B$1001" added, "-B$1001" removed).
     [[nodiscard]] QStringList themeFollowLog() const { return _followLog; }
 

@@ -59,8 +59,10 @@ public:
     void addHeaderRefreshView();
     // Dragging past the end calls loadDataSource() with page as it is.
     void addFootRefreshView();
-    // loadDataSource() when this screen is the app's visible screen.
-    void reloadDatas();
+    // The answer to a new market connection: loadDataSource() when this screen is the
+    // app's visible screen. Screens that keep live requests open whether on view or not
+    // send them again here instead.
+    virtual void reloadDatas();
 
     // The app's visible screen. The shell installs its answer; until then it is the screen
     // on view in the selected tab of the key window's tab bar (or inside what is presented

@@ -135,4 +135,32 @@ TEST_F(PictureHost, FailuresKeepThePlaceholderAndALaterImageWins)
     subscription.dispose();
 }
 
+TEST_F(PictureHost, AFailedFetchShowsTheFailureImageInsteadOfThePlaceholder)
+{
+    const ui::Image placeholder(QImage(2, 2, QImage::Format_ARGB32));
+    const ui::Image failure(QImage(5, 5, QImage::Format_ARGB32));
+    ui::ImageView view;
+    QList<bool> results;
+    auto subscription = view.loadResults().subscribe([&](bool shown) { results << shown; });
+    view.setImageWithUrl(url("/missing.png"), placeholder, failure);
+    EXPECT_EQ(view.image(), placeholder) << "the placeholder shows while the fetch runs";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(view.image(), failure);
+
+    view.setImageWithUrl(QUrl(), ui::Image(), failure);
+    EXPECT_EQ(view.image(), failure) << "no address at all is a failure too";
+
+    // A plain call forgets the failure image: a failure keeps its placeholder.
+    results.clear();
+    view.setImageWithUrl(url("/missing.png"), placeholder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(view.image(), placeholder);
+
+    results.clear();
+    view.setImageWithUrl(url("/logo.png"), placeholder, failure);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(view.image().size(), QSizeF(24, 12));
+    subscription.dispose();
+}
+
 } // namespace

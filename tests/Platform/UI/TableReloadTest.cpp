@@ -355,4 +355,31 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"End", [](const ui::TableView &t) { return t.maximumContentOffset().y(); }}),
     [](const ::testing::TestParamInfo<RangeCase> &info) { return std::string(info.param.name); });
 
+TEST_F(TableReload, ASectionReloadAsksOnlyItsRowsOrEverythingWhenItsCountChanged)
+{
+    rows.sections = {QStringList(), QStringList(), QStringList()};
+    for (int s = 0; s < 3; ++s)
+        rows.fill(s, 3);
+    table->reloadData();
+    table->layoutIfNeeded();
+    rows.resetCounts();
+
+    rows.sections[1][2] = QStringLiteral("changed");
+    table->reloadSections({1});
+    ASSERT_TRUE(waitForPass([&] { return rows.totalHeightCalls() > 0; }));
+    EXPECT_EQ(rows.heightCalls.keys().size(), 3);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(rows.heightCalls.value(ui::IndexPath{1, r}), 1) << r;
+    EXPECT_EQ(textOf(table->cellForRowAtIndexPath(ui::IndexPath{1, 2})), QStringLiteral("changed"));
+
+    // The section grows: the rows below move, so every row is asked again.
+    rows.resetCounts();
+    rows.fill(1, 5);
+    table->reloadSections({1});
+    EXPECT_EQ(table->numberOfRowsInSection(1), 5);
+    EXPECT_EQ(rows.totalHeightCalls(), 11);
+    EXPECT_EQ(table->rectForRowAtIndexPath(ui::IndexPath{2, 0}).top(), 8 * 44.0);
+    EXPECT_EQ(textOf(table->cellForRowAtIndexPath(ui::IndexPath{2, 0})), QStringLiteral("2-0"));
+}
+
 } // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/QVNBaseTableViewCell.h"
+#include "Classes/Core/BaseUI/QVNBaseTableViewVC.h"
+#include "Classes/Core/RealTime/QVNGatewayStockModel.h"
+#include "Classes/Research/QVNAnalystViewModel.h"
+#include "Classes/Research/QVNHotStockModel.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// The first-version hot-stock list ("最热个股"), opened by the first-version ranking: the
+// hot rows of the research tab, each opening the first-version judgment page.
+class QVNHotStockViewController : public QVNBaseTableViewVC {
+    Q_OBJECT
+public:
+    static constexpr qreal kTableTop = 45;
+
+    explicit QVNHotStockViewController(QObject *parent = nullptr);
+    ~QVNHotStockViewController() override;
+
+    [[nodiscard]] const QList<QVNHotStockModel> &hotStocks() const { return _hot; }
+    [[nodiscard]] QString codeText() const { return _codes; }
+    [[nodiscard]] const QHash<QString, QVNGatewayStockModel> &quotes() const { return _quotes; }
+
+    void loadDataSource() override;
+    void showTargetRange(int row);
+    void openStock(int row);
+
+    int numberOfRowsInSection(ui::TableView *tableView, int section) override;
+    ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForHeaderInSection(ui::TableView *tableView, int section) override;
+    qreal heightForFooterInSection(ui::TableView *tableView, int section) override;
+    void didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+
+private:
+    QVNAnalystViewModel _client;
+    QList<QVNHotStockModel> _hot;
+    QString _codes;
+    QHash<QString, QVNGatewayStockModel> _quotes;
+    rx::SerialDisposable _request;
+    rx::CompositeDisposable _disposables; // keep last
+};

@@ -1,0 +1,151 @@
+#include "Classes/Research/QVNReadViewController.h"
+
+#include "Classes/Core/BaseUI/QVNAdaptFont.h"
+#include "Classes/Research/QVNAnalystViewModel.h"
+#include "Classes/Research/QVNQmxReporController.h"
+#include "Classes/Research/QVNReadCell.h"
+#include "Classes/Research/QVNreadView.h"
+#include "Classes/Research/ResearchTexts.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Screen.h"
+
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcRead, "quillmere.research.read")
+
+constexpr qreal kGap = 10;
+constexpr qreal kListHead = 45;
+constexpr qreal kSectionHeader = 10;
+constexpr qreal kNoHeight = 0.01;
+} // namespace
+
+QVNReadViewController::QVNReadViewController(QObject *parent)
+    : QVNBaseTableViewVC(parent)
+{
+    setTableViewStyle(kTableViewStyleGrouped);
+}
+
+QVNReadViewController::~QVNReadViewController()
+{
+    // The header goes first, before the table it sits beside.
+    delete _readView.data();
+}
+
+void QVNReadViewController::viewDidLoad()
+{
+    QVNBaseTableViewVC::viewDidLoad();
+    setTitle(QStringLiteral("个股研判"));
+    setBackNavigationItem();
+    view()->setBackgroundColor(Qt::black);
+    tableView()->setBackgroundColor(Qt::black);
+    loadDataSource();
+    showLoadingView();
+    addHeaderRefreshView();
+    _headerBlockHeight = ui::Screen::height() * 0.25;
+    _readView = new QVNreadView(QRectF(0, 0, ui::Screen::width(), _headerBlockHeight + kGap + kListHead), kGap,
+                                kListHead, _hotModel, view());
+    tableView()->registerCellFactory(QVNReadCell::kIdentifier, [](const QString &) { return new QVNReadCell(); });
+}
+
+void QVNReadViewController::viewWillLayoutSubviews()
+{
+    const QRectF bounds = view()->bounds();
+    const qreal top = _headerBlockHeight + kGap + kListHead;
+    tableView()->setFrame(kGap, top, bounds.width() - 2 * kGap, bounds.height() - top);
+}
+
+void QVNReadViewController::loadDataSource()
+{
+    QPointer<QVNReadViewController> weak(this);
+    _request.set(QVNAnalystViewModel::shareStatistics().getReadStocks(_hotModel._id).subscribe(
+        [weak](const QJsonObject &reply) {
+            if (!weak)
+                return;
+            qCDebug(lcRead) << "reports" << reply;
+            weak->_records = fnd::mapArray<QVNHotDetailAnalystListModel>(reply.value(QStringLiteral("payload")))
+                                 .value_or(QList<QVNHotDetailAnalystListModel>());
+            const QString number = QString::number(weak->_records.size());
+            const QString text = QStringLiteral("五年内推荐数量%1篇").arg(number);
+            if (weak->_readView) {
+                ui::Label *count = weak->_readView->selectLabel();
+                count->setFont(qvnAdaptFontWithSize(16));
+                count->setTextColor(research::kGrey);
+                count->setText(text, {ui::TextRange{int(text.indexOf(number, 8)), int(number.size()), QColor(Qt::white),
+                                                    std::nullopt}});
+            }
+            weak->hideLoadingView();
+            weak->endRefresh();
+            weak->tableView()->reloadData();
+        },
+        [weak](const rx::Error &) {
+            if (!weak)
+                return;
+            weak->hideLoadingView();
+            weak->endRefresh();
+        }));
+}
+
+void QVNReadViewController::openReport(int section)
+{
+    if (section < 0 || section >= _records.size() || !navigationController())
+        return;
+    auto *report = new QVNQmxReporController();
+    report->setHotDetailModel(_records.at(section));
+    navigationController()->pushViewController(report, true);
+}
+
+int QVNReadViewController::numberOfSectionsInTableView(ui::TableView *)
+{
+    return int(_records.size());
+}
+
+int QVNReadViewController::numberOfRowsInSection(ui::TableView *, int)
+{
+    return 1;
+}
+
+qreal QVNReadViewController::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+{
+    return QVNReadCell::kRowHeight;
+}
+
+qreal QVNReadViewController::heightForHeaderInSection(ui::TableView *, int)
+{
+    return kSectionHeader;
+}
+
+qreal QVNReadViewController::heightForFooterInSection(ui::TableView *, int)
+{
+    return kNoHeight;
+}
+
+ui::View *QVNReadViewController::viewForHeaderInSection(ui::TableView *, int)
+{
+    auto *header = new ui::View();
+    header->setBackgroundColor(Qt::black);
+    return header;
+}
+
+ui::TableViewCell *QVNReadViewController::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+{
+    auto *cell = static_cast<QVNReadCell *>(tableView->dequeueReusableCell(QVNReadCell::kIdentifier));
+    if (!cell->property("wired").toBool()) {
+        cell->setProperty("wired", true);
+        QPointer<ui::Button> button(cell->researchReportBtn());
+        _disposables += cell->researchReportBtn()->clicks().subscribe([this, button](const rx::Unit &) {
+            if (button)
+                openReport(button->tag());
+        });
+    }
+    cell->researchReportBtn()->setTag(indexPath.section);
+    cell->configureCell(_records.at(indexPath.section));
+    return cell;
+}
+
+void QVNReadViewController::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+}

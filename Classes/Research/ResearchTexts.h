@@ -1,0 +1,112 @@
+#pragma once
+
+#include "Classes/Core/RealTime/QVNGatewayStockModel.h"
+#include "Classes/Research/QVNAnalyst2Model.h"
+#include "Classes/Research/QVNAnalystModel.h"
+#include "Classes/Research/QVNHotDetailAnalystListModel.h"
+#include "Classes/Research/QVNHotStockModel.h"
+#include "Classes/Research/QVNStockJudgmentModelV2.h"
+#include "Platform/UI/TextRange.h"
+
+#include <QColor>
+#include <QFont>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What the research rows and pages show, computed from their records: the screens only
+// put these texts and colours on their labels.
+namespace research {
+
+inline const QColor kGrey(160, 160, 160);
+inline const QColor kRed(255, 0, 0);
+inline const QColor kGreen(0, 238, 48);
+inline const QColor kOrange(255, 148, 46);
+inline const QColor kBlue(90, 150, 255);
+
+// A number that may come as a number or as a numeric text; 0 for anything else.
+[[nodiscard]] double numberOf(const QJsonValue &value);
+// A number as the platform's "%@" writes it: "3", "12.5".
+[[nodiscard]] QString numberText(double value);
+// A server stamp "yyyy-MM-dd'T'HH:mm:ss.sss'Z'" in `format`, eight hours later; a null
+// text when it does not parse.
+[[nodiscard]] QString serverDate(const QString &stamp, const QString &format);
+
+// The analyst row (research tab).
+struct AnalystRowTexts {
+    QString name;
+    QString winRate;        // "%.2f%%"
+    QString institute;      // "来自：%@"
+    QString certificate;    // "执业编号：%@"
+    QString stockName;
+    QString stockCode;
+    QString date;           // "yyyy-MM-dd"
+    QString target;         // "%.2f元-%.2f元"
+    QString rank;           // "       %@", shown only without a month filter
+    bool rankHidden = true;
+};
+[[nodiscard]] AnalystRowTexts analystRowTexts(const QVNAnalyst2Model &analyst, const QString &month);
+// The current price of the row's latest stock: "停牌", "%.2f元", or "--" without a quote.
+[[nodiscard]] QString analystRowPrice(const QVNGatewayStockModel *quote);
+// The crown of a section in the all-time ranking: the image's name, empty for none.
+[[nodiscard]] QString crownImageName(int section, const QString &month);
+inline const QString kFirstCrownImage = QStringLiteral("ansltstJin");
+
+// The price and change of a hot row, and their colour.
+struct HotRowQuote {
+    QString price;
+    QString change;
+    QColor color;
+};
+[[nodiscard]] HotRowQuote hotRowQuote(const QVNGatewayStockModel *quote);
+// The popup's title: "%.2f元 - %.2f元" of the hot stock's target range.
+[[nodiscard]] QString hotTargetRange(const QVNHotStockModel &hot);
+
+// One summary value of the analyst page: the whole text in `color`, the ranges in theirs.
+struct DetailValue {
+    QString text;
+    QFont font;
+    QColor color;
+    QList<ui::TextRange> ranges;
+};
+enum class DetailRow { WinRate, Rank, Total, Win, Lose };
+[[nodiscard]] DetailValue detailValue(DetailRow row, const QVNAnalyst2Model &analyst);
+// The highest rise of a recommendation, "+%.2f%%" (the plus always written).
+[[nodiscard]] QString maxRateText(const QString &maxRate);
+
+// The rows of one analyst's section of the judgment page.
+enum class JudgmentRowKind { Head, Report, Expand };
+struct JudgmentRow {
+    JudgmentRowKind kind = JudgmentRowKind::Head;
+    qreal height = 0;
+    bool mark = false;  // the expand mark (closed) or the collapse mark (open)
+};
+[[nodiscard]] QList<JudgmentRow> judgmentRows(int reportCount, bool open);
+// The number of reports over all analysts of a list.
+[[nodiscard]] qint64 reportTotal(const QList<QVNStockJudgmentModelV2> &list);
+
+// The best and worst stock of a first-version analyst.
+struct BestWorstTexts {
+    QString maxRate;
+    QString sNameMax;
+    QString sCodeMax;
+    QString minRate;
+    QString sNameMin;
+    QString sCodeMin;
+};
+[[nodiscard]] BestWorstTexts bestWorstTexts(const QVNAnalystModel &analyst);
+// "第%@名" of a first-version analyst's rank ("--" without one).
+[[nodiscard]] QString firstVersionRank(const QVNAnalystModel &analyst);
+
+// A first-version report card.
+struct ReadCardTexts {
+    QString name;     // the first analyst's name, or "暂无"
+    QString winRate;  // "%.2f%%"
+    QString price;    // "%.2f元 - %.2f元"
+    QString date;     // "yyyy/MM/dd - yyyy/MM/dd"
+};
+[[nodiscard]] ReadCardTexts readCardTexts(const QVNHotDetailAnalystListModel &record);
+
+} // namespace research

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Platform/Reactive/Signal.h"
+#include "Platform/Reactive/Variable.h"
+#include "Platform/UI/View.h"
+
+#include <QColor>
+#include <QFont>
+#include <QSizeF>
+#include <QString>
+
+namespace ui {
+
+// A block of wrapped text inside insets, whose content size (the width, and the height
+// the text needs at that width) can be observed: a page that places the view at its
+// text's height follows contentSizeValue(). Read-only: `editable` is kept as a flag.
+class TextView : public View {
+    Q_OBJECT
+public:
+    static constexpr qreal kInsetTop = 8;
+    static constexpr qreal kInsetBottom = 8;
+    static constexpr qreal kPadding = 5;
+
+    explicit TextView(QWidget *parent = nullptr);
+
+    [[nodiscard]] QString text() const { return _text; }
+    void setText(const QString &text);
+    [[nodiscard]] QFont font() const { return _font; }
+    void setFont(const QFont &font);
+    [[nodiscard]] QColor textColor() const { return _textColor; }
+    void setTextColor(const QColor &color);
+    [[nodiscard]] bool isEditable() const { return _editable; }
+    void setEditable(bool editable) { _editable = editable; }
+    [[nodiscard]] bool showsVerticalScrollIndicator() const { return _showsIndicator; }
+    void setShowsVerticalScrollIndicator(bool shows) { _showsIndicator = shows; }
+
+    [[nodiscard]] QSizeF contentSize() const { return _contentSize.current(); }
+    // The current content size at once, then every change.
+    [[nodiscard]] rx::Signal<QSizeF> contentSizeValue() const { return _contentSize.value(); }
+
+protected:
+    void paint(QPainter &painter) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void updateContentSize();
+
+    QString _text;
+    QFont _font;
+    QColor _textColor = Qt::black;
+    bool _editable = true;
+    bool _showsIndicator = true;
+    rx::Variable<QSizeF> _contentSize;
+};
+
+} // namespace ui

@@ -1,0 +1,185 @@
+// The first-version research screens against the gateway: the analyst cards, the hot
+// list they open, and the report cards of one hot stock.
+#include "Classes/Research/QVNAnalystDetailViewController.h"
+#include "Classes/Research/QVNAnalystViewController.h"
+#include "Classes/Research/QVNHotStockViewController.h"
+#include "Classes/Research/QVNQmxReporController.h"
+#include "Classes/Research/QVNReadCell.h"
+#include "Classes/Research/QVNReadViewController.h"
+#include "Classes/Research/QVNreadView.h"
+#include "Classes/Research/analystTableViewCell.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationItem.h"
+#include "tests/Classes/Research/ResearchTestSupport.h"
+#include "tests/support/TestHelpers.h"
+#include "tools/gateway/AnalystRoutes.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+constexpr int kWait = qmtest::kResearchWaitMs;
+
+QByteArray envelope(const QJsonValue &payload)
+{
+    return QJsonDocument(QJsonObject{{"message", "ok"}, {"payload", payload}}).toJson();
+}
+
+class FirstVersionTest : public qmtest::ResearchTest {
+protected:
+    static analystTableViewCell *card(QVNAnalystViewController *screen, int section)
+    {
+        const ui::IndexPath ip = ui::IndexPath::forRow(0, section);
+        screen->tableView()->scrollToRowAtIndexPath(ip, ui::TableView::ScrollPosition::Top, false);
+        return qobject_cast<analystTableViewCell *>(screen->tableView()->cellForRowAtIndexPath(ip));
+    }
+
+    static QStringList bestWorst(analystTableViewCell *cell)
+    {
+        return {cell->maxRate()->text(), cell->sNameMax()->text(), cell->sCodeMax()->text(),
+                cell->minRate()->text(), cell->sNameMin()->text(), cell->sCodeMin()->text()};
+    }
+};
+
+TEST_F(FirstVersionTest, AnalystCardsShowBestAndWorstStocksAlsoOnReusedRows)
+{
+    const QJsonArray analysts{
+        QJsonObject{{"_id", "a001"}, {"name", "张明远"}, {"rank", 1}, {"winRate", 62.5}, {"institute", "华泰证券股份有限公司"},
+                    {"certificateNum", "S1"},
+                    {"maxRateStock", QJsonObject{{"sName", "浦发银行"}, {"sCode", "600000"}, {"maxRate", 30.5}}},
+                    {"minRateStock", QJsonObject{{"sName", "平安银行"}, {"sCode", "000001"}, {"minRate", -5}}}},
+        QJsonObject{{"_id", "a002"}, {"name", "李思琪"}, {"rank", 2}, {"winRate", 50}, {"instituteShort", "中信证券"},
+                    {"maxRateStock", QJsonObject{{"sCode", "600036"}, {"maxRate", 3}}}},
+        QJsonObject{{"_id", "a003"}, {"name", "王海峰"}, {"rank", 3}, {"winRate", 40},
+                    {"maxRateStock", QJsonObject{{"sName", "长汀食品"}, {"sCode", "600003"}, {"maxRate", 1}}}},
+        QJsonObject{{"_id", "a004"}, {"name", "赵晓东"}, {"rank", 4}, {"winRate", 30},
+                    {"maxRateStock", QJsonObject{{"sName", "宁能科技"}, {"sCode", "300750"}, {"maxRate", 2}}}},
+    };
+    gateway().setNextReply(QStringLiteral("/analyst/analysts"), 200, "application/json", envelope(analysts));
+    auto *screen = new QVNAnalystViewController();
+    showScreen(screen);
+    EXPECT_EQ(screen->title(), QStringLiteral("研究员"));
+    auto *hot = qobject_cast<ui::Button *>(screen->navigationItem()->rightBarButtonItem()->customView());
+    ASSERT_NE(hot, nullptr);
+    EXPECT_EQ(hot->title(ui::Button::State::Normal), QStringLiteral("最热个股"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->analysts().size() == 4; }, kWait));
+    EXPECT_EQ(analystRequests().first(), QStringLiteral("/analyst/analysts?page=1"));
+
+    analystTableViewCell *first = card(screen, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->analystRank()->text(), QStringLiteral("第1名"));
+    EXPECT_EQ(first->analystInstitute()->text(), QStringLiteral("华泰证券股份有限公司")) << "the full name without a short one";
+    EXPECT_EQ(first->analystWinRate()->text(), QStringLiteral("62.50%"));
+    EXPECT_EQ(bestWorst(first), (QStringList{"30.50%", "浦发银行", "600000", "-5.00%", "平安银行", "000001"}));
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("research_first_version_analysts"));
+
+    // Scrolled down, the rows are made from reused cards: the fields follow the row.
+    analystTableViewCell *second = card(screen, 1);
+    EXPECT_EQ(second->analystInstitute()->text(), QStringLiteral("中信证券"));
+    EXPECT_EQ(bestWorst(second), (QStringList{"3.00%", "无", "", "--", "无", ""}));
+    card(screen, 3);
+    EXPECT_EQ(bestWorst(card(screen, 2)), (QStringList{"1.00%", "长汀食品", "600003", "--", "无", ""}));
+
+    // The stock button of section 3 opens the best stock of the fourth analyst.
+    QTest::mouseClick(card(screen, 3)->stockBtn(), Qt::LeftButton);
+    ASSERT_EQ(_opened.size(), 1);
+    EXPECT_EQ(_opened.first().name, QStringLiteral("宁能科技"));
+    EXPECT_EQ(_opened.first().code, QStringLiteral("SZ300750"));
+    _nav->popViewControllerAnimated(false);
+
+    // A row opens the analyst page with that analyst.
+    ASSERT_TRUE(screen->tableView()->tapRow(ui::IndexPath::forRow(0, 1)));
+    auto *detail = qobject_cast<QVNAnalystDetailViewController *>(_nav->topViewController());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->analystModel()._id, QStringLiteral("a002"));
+    EXPECT_EQ(detail->analystModel().instituteShort, QStringLiteral("中信证券"));
+}
+
+TEST_F(FirstVersionTest, HotListOpensTheReportCardsOfOneStock)
+{
+    auto *screen = new QVNAnalystViewController();
+    showScreen(screen);
+    screen->rightButtonClick(nullptr);
+    auto *hotList = qobject_cast<QVNHotStockViewController *>(_nav->topViewController());
+    ASSERT_NE(hotList, nullptr);
+    EXPECT_EQ(hotList->title(), QStringLiteral("最热个股"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hotList->hotStocks().size() == gw::AnalystRoutes::kPageSize; }, kWait));
+    EXPECT_TRUE(analystRequests().contains(QStringLiteral("/analyst/hotStocks?page=1")));
+    EXPECT_TRUE(waitForFrame(QStringLiteral("/stkdata?obj=%1&desc=fasle&field=ZhongWenJianCheng,ShiFouTingPai,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=42")
+                                 .arg(hotList->codeText())));
+    EXPECT_EQ(hotList->tableView()->frame().top(), QVNHotStockViewController::kTableTop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hotList->quotes().size() == hotList->hotStocks().size(); }, kWait));
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("research_first_version_hot"));
+
+    const QVNHotStockModel hot = hotList->hotStocks().at(1);
+    gateway().clearLog();
+    ASSERT_TRUE(hotList->tableView()->tapRow(ui::IndexPath::forRow(1, 0)));
+    auto *read = qobject_cast<QVNReadViewController *>(_nav->topViewController());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->title(), QStringLiteral("个股研判"));
+    EXPECT_EQ(read->hotModel()._id, hot._id);
+    const int expected = int(gateway().analysts().hotReports(hot._id).size());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return read->records().size() == expected; }, kWait));
+    EXPECT_EQ(analystRequests().first(), QStringLiteral("/analyst/hotStocks//%1/reports").arg(hot._id));
+    const QString count = QString::number(expected);
+    EXPECT_EQ(read->readView()->selectLabel()->text(), QStringLiteral("五年内推荐数量%1篇").arg(count));
+    ASSERT_EQ(read->readView()->selectLabel()->textRanges().size(), 1);
+    EXPECT_EQ(read->readView()->selectLabel()->textRanges().first().color, QColor(Qt::white));
+    EXPECT_EQ(read->readView()->nameLabel()->text(), hot.sName);
+    EXPECT_EQ(read->readView()->sharePriceLabel()->text(),
+              QString::asprintf("%.2f元 - %.2f元", *hot.minFTargetPriceL, *hot.maxFTargetPriceH));
+    EXPECT_EQ(read->readView()->mayLabel()->text(), QString::asprintf("%.2f%%", *hot.forceIndex));
+    auto *cell = qobject_cast<QVNReadCell *>(read->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    ASSERT_NE(cell, nullptr);
+    const QVNHotDetailAnalystListModel &record = read->records().first();
+    EXPECT_EQ(cell->stocksDetailName()->text(), record.names.first());
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("research_first_version_read"));
+
+    // The report button asks for the record's report, written with six decimals.
+    gateway().clearLog();
+    QTest::mouseClick(cell->researchReportBtn(), Qt::LeftButton);
+    auto *report = qobject_cast<QVNQmxReporController *>(_nav->topViewController());
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !analystRequests().isEmpty(); }, kWait));
+    EXPECT_EQ(analystRequests().first(), QStringLiteral("/analyst/reports/%1.000000").arg(qint64(*record.qmxReportId)));
+}
+
+TEST_F(FirstVersionTest, ReadPageWithoutRecordsOrNamesShowsZeroAndNobody)
+{
+    QVNHotStockModel hot;
+    hot._id = QStringLiteral("h002");
+    hot.sName = QStringLiteral("青禾电气");
+    hot.sCode = QStringLiteral("600039");
+    const QJsonArray nameless{QJsonObject{{"_id", "r1"}, {"qmxReportId", 1001}, {"winRate", 12.5}, {"fTargetPriceL", 5},
+                                          {"fTargetPriceH", 6}, {"names", QJsonArray{}},
+                                          {"reportDate", "2024-01-01T00:00:00.000Z"},
+                                          {"reportEndDate", "2024-06-30T00:00:00.000Z"}}};
+    struct Case {
+        const char *name;
+        QJsonArray payload;
+        QString count;
+    };
+    const Case cases[] = {{"no records", {}, "五年内推荐数量0篇"}, {"a record without names", nameless, "五年内推荐数量1篇"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gateway().setNextReply(QStringLiteral("/analyst/hotStocks//h002/reports"), 200, "application/json", envelope(c.payload));
+        auto *read = new QVNReadViewController();
+        read->setHotModel(hot);
+        showScreen(read);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return read->readView()->selectLabel()->text() == c.count; }, kWait));
+        EXPECT_EQ(read->tableView()->numberOfSections(), c.payload.size());
+        if (!c.payload.isEmpty()) {
+            auto *cell = qobject_cast<QVNReadCell *>(read->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->stocksDetailName()->text(), QStringLiteral("暂无"));
+            EXPECT_EQ(cell->stocksDetailPrice()->text(), QStringLiteral("5.00元 - 6.00元"));
+            EXPECT_EQ(cell->stocksDetaildate()->text(), QStringLiteral("2024/01/01 - 2024/06/30"));
+        }
+        _window.reset();
+    }
+}
+
+} // namespace

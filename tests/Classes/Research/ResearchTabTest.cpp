@@ -1,0 +1,417 @@
+// The research tab against the gateway: the ranking and its periods, the hot list with
+// its live quotes, the rows' texts, the popup, the pages it opens and a reconnection.
+#include "Classes/Component/QVNSegmentButton.h"
+#include "Classes/Component/QVNSegmentView.h"
+#include "Classes/Core/RealTime/QVNWebSocketManager.h"
+#include "Classes/Research/QVNAnaliystAltView.h"
+#include "Classes/Research/QVNAnalyst2Cell.h"
+#include "Classes/Research/QVNAnalyst2ViewController.h"
+#include "Classes/Research/QVNAnalystDetailViewController.h"
+#include "Classes/Research/QVNAnalystSearchController.h"
+#include "Classes/Research/QVNHotStocksCell.h"
+#include "Classes/Research/QVNStockJudgmentVC.h"
+#include "Classes/Research/ResearchTexts.h"
+#include "Classes/StockDetail/QVNPdfReaderViewController.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/RefreshFooter.h"
+#include "Platform/UI/RefreshHeader.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/SegmentedControl.h"
+#include "tests/Classes/Research/ResearchTestSupport.h"
+#include "tests/support/Taps.h"
+#include "tests/support/TestHelpers.h"
+#include "tools/gateway/AnalystRoutes.h"
+#include "tools/gateway/MarketData.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+constexpr int kWait = qmtest::kResearchWaitMs;
+
+const QString kRequest42 =
+    QStringLiteral("/stkdata?obj=%1&desc=fasle&field=ZhongWenJianCheng,ShiFouTingPai,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=42");
+
+class ResearchTabTest : public qmtest::ResearchTest {
+protected:
+    QVNAnalyst2ViewController *openTab()
+    {
+        auto *tab = new QVNAnalyst2ViewController();
+        showScreen(tab);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tab->isViewLoaded(); }, kWait));
+        return tab;
+    }
+
+    bool waitForAnalysts(QVNAnalyst2ViewController *tab)
+    {
+        return QTest::qWaitFor([&] { return !tab->analysts().isEmpty() && !tab->analystQuotes().isEmpty(); }, kWait);
+    }
+
+    static QVNAnalyst2Cell *analystCell(QVNAnalyst2ViewController *tab, int section)
+    {
+        const ui::IndexPath ip = ui::IndexPath::forRow(0, section);
+        tab->tableView()->scrollToRowAtIndexPath(ip, ui::TableView::ScrollPosition::Top, false);
+        return qobject_cast<QVNAnalyst2Cell *>(tab->tableView()->cellForRowAtIndexPath(ip));
+    }
+
+    static QVNHotStocksCell *hotCell(QVNAnalyst2ViewController *tab, int row)
+    {
+        const ui::IndexPath ip = ui::IndexPath::forRow(row, 0);
+        tab->tableView()->scrollToRowAtIndexPath(ip, ui::TableView::ScrollPosition::None, false);
+        return qobject_cast<QVNHotStocksCell *>(tab->tableView()->cellForRowAtIndexPath(ip));
+    }
+
+    static void tapPeriod(QVNAnalyst2ViewController *tab, int index)
+    {
+        QVNSegmentButton *item = tab->periodBar()->arrButtons().at(index);
+        qmtest::tapAt(item, item->rect().center());
+    }
+
+    // Switches to the hot list and waits for its first page and request 42.
+    void openHotList(QVNAnalyst2ViewController *tab)
+    {
+        tab->segmentedControl()->tapSegment(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotStocks().size() == gw::AnalystRoutes::kPageSize; }, kWait));
+        ASSERT_TRUE(waitForFrame(kRequest42.arg(tab->hotCodeText())));
+    }
+
+    static QString codesOf(const QJsonArray &hot)
+    {
+        QString text;
+        for (const QJsonValue &h : hot)
+            text += QVNAnalystViewModel::marketCode(h.toObject().value(QStringLiteral("sCode")).toString()) + QLatin1Char(',');
+        return text;
+    }
+};
+
+TEST_F(ResearchTabTest, FirstOpenAsksForThreeMonthsOfAnalystsThenTheirPrices)
+{
+    QVNAnalyst2ViewController *tab = openTab();
+    EXPECT_NE(tab->loadingView(), nullptr) << "the loading view shows until the reply";
+    EXPECT_EQ(tab->navigationItem()->titleView(), tab->segmentedControl());
+    EXPECT_EQ(tab->segmentedControl()->titleForSegment(0), QStringLiteral("研究员"));
+    EXPECT_EQ(tab->segmentedControl()->titleColor(true), QColor(Qt::black));
+    ASSERT_TRUE(waitForAnalysts(tab));
+    EXPECT_EQ(tab->loadingView(), nullptr);
+    const QStringList sent = analystRequests();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.first(), QStringLiteral("/analyst/analysts?monthsAgo=3&page=1"));
+    EXPECT_EQ(tab->page(), 2);
+    EXPECT_EQ(tab->tableView()->frame().top(), QVNAnalyst2ViewController::kAnalystTableTop);
+
+    // The one-shot prices ask for every analyst's latest stock, in list order.
+    QStringList codes;
+    for (const auto &analyst : tab->analysts())
+        codes.append(analyst->latestReport.value(QStringLiteral("sCode")).toString());
+    const auto price = std::find_if(gateway().requests().cbegin(), gateway().requests().cend(),
+                                    [](const gw::LoggedRequest &r) { return r.path == QStringLiteral("/stkdata"); });
+    ASSERT_NE(price, gateway().requests().cend());
+    EXPECT_EQ(price->queryValue(QStringLiteral("obj")), QVNAnalystViewModel::connectStringBy(QStringLiteral(","), codes));
+    EXPECT_EQ(price->queryValue(QStringLiteral("field")), QStringLiteral("ZuiXinJia,ShiFouTingPai"));
+
+    QVNAnalyst2Cell *cell = analystCell(tab, 0);
+    ASSERT_NE(cell, nullptr);
+    const QVNAnalyst2Model &first = *tab->analysts().first();
+    EXPECT_EQ(cell->peopleName()->text(), first.name);
+    EXPECT_EQ(cell->laiZ()->text(), QStringLiteral("来自：") + first.instituteShort);
+    EXPECT_EQ(cell->zhiYBH()->text(), QStringLiteral("执业编号：") + first.certificateNum);
+    EXPECT_EQ(cell->zhunQL()->text(), QString::asprintf("%.2f%%", *first.winRate));
+    EXPECT_TRUE(cell->rankLabel()->isHidden());
+    EXPECT_TRUE(cell->huangG()->isHidden());
+    const QVNGatewayStockModel quote =
+        tab->analystQuotes().value(QVNAnalystViewModel::marketCode(first.latestReport.value("sCode").toString()));
+    EXPECT_EQ(cell->dqjPrice()->text(), research::analystRowPrice(&quote));
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("research_tab_analysts"));
+}
+
+TEST_F(ResearchTabTest, AnalystPricesShowSuspendedAndMissingQuotesAlsoOnAReusedRow)
+{
+    QVNAnalyst2ViewController *tab = openTab();
+    ASSERT_TRUE(waitForAnalysts(tab));
+    QVNAnalyst2Cell *cell = analystCell(tab, 0);
+    ASSERT_NE(cell, nullptr);
+    const QString code = QVNAnalystViewModel::marketCode(tab->analysts().first()->latestReport.value("sCode").toString());
+    const auto priceReply = [&](const QJsonArray &records) {
+        gateway().setNextReply(QStringLiteral("/stkdata"), 200, "application/json",
+                               QJsonDocument(QJsonObject{{"Qid", ""}, {"Err", 0},
+                                                         {"Data", QJsonObject{{"RepDataStkData", records}}}}).toJson());
+    };
+    priceReply({QJsonObject{{"Obj", code}, {"ZuiXinJia", "8.4"}, {"ShiFouTingPai", 1}}});
+    tab->tableView()->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell->dqjPrice()->text() == QStringLiteral("停牌"); }, kWait));
+    EXPECT_EQ(tab->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)), cell);
+
+    priceReply({QJsonObject{{"Obj", code}, {"ZuiXinJia", "8.456"}, {"ShiFouTingPai", 0}}});
+    tab->tableView()->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell->dqjPrice()->text() == QStringLiteral("8.46元"); }, kWait));
+
+    // The same row without a quote shows "--", not the price it showed before.
+    priceReply({});
+    tab->tableView()->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell->dqjPrice()->text() == QStringLiteral("--"); }, kWait));
+    EXPECT_TRUE(tab->analystQuotes().isEmpty());
+    EXPECT_EQ(tab->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)), cell);
+}
+
+TEST_F(ResearchTabTest, AllTimeRankingDropsTheMonthAndShowsRanksAndCrowns)
+{
+    QVNAnalyst2ViewController *tab = openTab();
+    ASSERT_TRUE(waitForAnalysts(tab));
+    gateway().clearLog();
+    tapPeriod(tab, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !analystRequests().isEmpty(); }, kWait));
+    EXPECT_EQ(analystRequests(), QStringList{QStringLiteral("/analyst/analysts?page=1")});
+    EXPECT_TRUE(tab->month().isNull());
+    EXPECT_EQ(tab->periodBar()->selectedIndex(), 2);
+    EXPECT_EQ(tab->periodBar()->arrButtons().at(2)->titleLabel()->textColor(), research::kBlue);
+    EXPECT_EQ(tab->periodBar()->arrButtons().at(0)->titleLabel()->textColor(), research::kGrey);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->analysts().size() == gw::AnalystRoutes::kPageSize; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return analystCell(tab, 0) && !analystCell(tab, 0)->rankLabel()->isHidden(); }, kWait));
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("research_tab_all_time"));
+
+    const QStringList crowns = {research::kFirstCrownImage, QStringLiteral("ansltstTong"), QStringLiteral("ansltstYin"), {}, {}};
+    for (int section = 0; section < crowns.size(); ++section) {
+        SCOPED_TRACE(section);
+        QVNAnalyst2Cell *cell = analystCell(tab, section);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->huangG()->isHidden(), crowns.at(section).isEmpty());
+        if (!crowns.at(section).isEmpty())
+            EXPECT_EQ(cell->huangG()->image().name(), crowns.at(section));
+        EXPECT_EQ(cell->rankLabel()->text(),
+                  QStringLiteral("       ") + research::numberText(*tab->analysts().at(section)->rank));
+    }
+
+    // The selected period again sends nothing: the next tap's request is the only one.
+    gateway().clearLog();
+    tapPeriod(tab, 2);
+    tapPeriod(tab, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !analystRequests().isEmpty(); }, kWait));
+    EXPECT_EQ(analystRequests(), QStringList{QStringLiteral("/analyst/analysts?monthsAgo=6&page=1")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return analystCell(tab, 0) && analystCell(tab, 0)->rankLabel()->isHidden(); }, kWait));
+    EXPECT_TRUE(analystCell(tab, 0)->huangG()->isHidden());
+}
+
+TEST_F(ResearchTabTest, FirstHotSwitchLoadsPageOneAndPullUpsAppendWithEveryCodeLive)
+{
+    QVNAnalyst2ViewController *tab = openTab();
+    ASSERT_TRUE(waitForAnalysts(tab));
+    gateway().clearLog();
+    tab->segmentedControl()->tapSegment(1);
+    EXPECT_EQ(tab->mode(), 1);
+    EXPECT_TRUE(tab->periodBar()->isHidden());
+    EXPECT_EQ(tab->tableView()->frame().top(), QVNAnalyst2ViewController::kHotTableTop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotStocks().size() == gw::AnalystRoutes::kPageSize; }, kWait));
+    EXPECT_EQ(analystRequests(), QStringList{QStringLiteral("/analyst/hotStocks?page=1")});
+    const QJsonArray all = [&] {
+        QJsonArray list;
+        for (int page = 1; page <= 3; ++page) {
+            for (const QJsonValue &v : gateway().analysts().hotStockPage(page))
+                list.append(v);
+        }
+        return list;
+    }();
+    QJsonArray first;
+    for (int i = 0; i < 10; ++i)
+        first.append(all.at(i));
+    const QString pageOne = codesOf(first);
+    EXPECT_EQ(framesAfter(2), (QStringList{QStringLiteral("/cancel?qid=42"), kRequest42.arg(pageOne)}));
+
+    for (int page = 2; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        tab->tableView()->refreshFooter()->beginRefreshing();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotStocks().size() == page * gw::AnalystRoutes::kPageSize; }, kWait));
+    }
+    EXPECT_EQ(analystRequests(), (QStringList{QStringLiteral("/analyst/hotStocks?page=1"), QStringLiteral("/analyst/hotStocks?page=2"),
+                                              QStringLiteral("/analyst/hotStocks?page=3")}));
+    EXPECT_EQ(tab->hotCodeText(), codesOf(all));
+    EXPECT_TRUE(tab->hotCodeText().endsWith(QLatin1Char(',')));
+    EXPECT_TRUE(waitForFrame(kRequest42.arg(codesOf(all))));
+    EXPECT_EQ(frameCount(QStringLiteral("/cancel?qid=42")), 3);
+    EXPECT_EQ(tab->hotPage(), 4);
+
+    // Back and forth keeps both lists without a request.
+    gateway().clearLog();
+    tab->segmentedControl()->tapSegment(0);
+    tab->segmentedControl()->tapSegment(1);
+    EXPECT_EQ(tab->hotStocks().size(), 30);
+    QTest::qWait(50);
+    EXPECT_TRUE(analystRequests().isEmpty());
+}
+
+TEST_F(ResearchTabTest, HotRowsShowRankCountAndLiveQuotesColouredByTheChange)
+{
+    QVNAnalyst2ViewController *tab = openTab();
+    openHotList(tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotQuotes().size() == tab->hotStocks().size(); }, kWait));
+    const QVNHotStockModel &hot = tab->hotStocks().at(2);
+    QVNHotStocksCell *cell = hotCell(tab, 2);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->hotStocksRank()->text(), QStringLiteral("3"));
+    EXPECT_EQ(cell->hotStocksCode()->text(), hot.sCode);
+    EXPECT_EQ(cell->hotStocksName()->text(), hot.sName);
+    EXPECT_EQ(cell->hotStocksCount()->text(), research::numberText(*hot.count));
+
+    // Every push lands on its row.
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        gateway().tick();
+        for (int row : {0, 1, 4}) {
+            const QString code = QVNAnalystViewModel::marketCode(tab->hotStocks().at(row).sCode);
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                const QVNGatewayStockModel quote = tab->hotQuotes().value(code);
+                const gw::Security *security = gateway().market().find(code);
+                return security && quote.ZuiXinJia().toDouble() == security->last;
+            }, kWait));
+            const QVNGatewayStockModel quote = tab->hotQuotes().value(code);
+            QVNHotStocksCell *shown = hotCell(tab, row);
+            const double change = quote.ZhangDie().toDouble();
+            const QColor colour = change > 0 ? research::kRed : change < 0 ? research::kGreen : research::kGrey;
+            EXPECT_EQ(shown->hotStocksPrice()->text(), QString::asprintf("%0.2f", quote.ZuiXinJia().toDouble()));
+            EXPECT_EQ(shown->hotStocksPriceRate()->text(), QString::asprintf("%0.2f%%", quote.ZhangFu().toDouble()));
+            EXPECT_EQ(shown->hotStocksPrice()->textColor(), colour);
+            EXPECT_EQ(shown->hotStocksPriceRate()->textColor(), colour);
+        }
+    }
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("research_tab_hot"));
+}
+
+TEST_F(ResearchTabTest, TargetRangePopupShowsTheHotStocksRangeAndCloses)
+{
+    QVNAnalyst2ViewController *tab = openTab();
+    openHotList(tab);
+    QVNHotStocksCell *cell = hotCell(tab, 1);
+    ASSERT_NE(cell, nullptr);
+    QTest::mouseClick(cell->hotStockPredict(), Qt::LeftButton);
+    ASSERT_EQ(ui::OverlayView::visibleOverlays().size(), 1);
+    ui::OverlayView *overlay = ui::OverlayView::visibleOverlays().first();
+    auto *popup = overlay->findChild<QVNAnaliystAltView *>();
+    ASSERT_NE(popup, nullptr);
+    const QVNHotStockModel &hot = tab->hotStocks().at(1);
+    EXPECT_EQ(popup->captionLabel()->text(), QStringLiteral("六个月内目标价"));
+    EXPECT_EQ(popup->titleLabel()->text(),
+              QString::asprintf("%.2f元 - %.2f元", *hot.minFTargetPriceL, *hot.maxFTargetPriceH));
+    EXPECT_EQ(popup->okButton()->title(ui::Button::State::Normal), QStringLiteral("OK 我知道了"));
+    EXPECT_EQ(overlay->frame(), QRectF(_window->bounds()));
+    EXPECT_DOUBLE_EQ(overlay->alpha(), QVNAnaliystAltView::kDimmedAlpha);
+    EXPECT_EQ(popup->card()->frame().width(), ui::Screen::width() * 3 / 5);
+    EXPECT_EQ(popup->card()->center(), ui::Screen::bounds().center());
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("research_tab_popup"));
+
+    QTest::mouseClick(popup->okButton(), Qt::LeftButton);
+    EXPECT_TRUE(ui::OverlayView::visibleOverlays().isEmpty());
+
+    // A tap on the dimming outside the card closes it too; one on the card does not.
+    QTest::mouseClick(hotCell(tab, 0)->hotStockPredict(), Qt::LeftButton);
+    ASSERT_EQ(ui::OverlayView::visibleOverlays().size(), 1);
+    overlay = ui::OverlayView::visibleOverlays().first();
+    QVNAnaliystAltView *second = overlay->findChild<QVNAnaliystAltView *>();
+    qmtest::tapAt(_window.get(), second->card()->geometry().center());
+    EXPECT_EQ(ui::OverlayView::visibleOverlays().size(), 1);
+    qmtest::tapAt(_window.get(), QPoint(5, 5));
+    EXPECT_TRUE(ui::OverlayView::visibleOverlays().isEmpty());
+}
+
+TEST_F(ResearchTabTest, RowsAndButtonsOpenTheirPagesWithTheMarketPrefix)
+{
+    QVNAnalyst2ViewController *tab = openTab();
+    ASSERT_TRUE(waitForAnalysts(tab));
+    ASSERT_TRUE(tab->tableView()->tapRow(ui::IndexPath::forRow(0, 0)));
+    auto *detail = qobject_cast<QVNAnalystDetailViewController *>(_nav->topViewController());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->sharedAnalystModel(), tab->analysts().first()) << "the page works on the row's own analyst";
+    _nav->popViewControllerAnimated(false);
+
+    openHotList(tab);
+    int shanghai = -1;
+    int shenzhen = -1;
+    for (int row = 0; row < tab->hotStocks().size(); ++row)
+        (tab->hotStocks().at(row).sCode.startsWith(QLatin1Char('6')) ? shanghai : shenzhen) = row;
+    ASSERT_GE(shanghai, 0);
+    ASSERT_GE(shenzhen, 0);
+    for (int row : {shanghai, shenzhen}) {
+        SCOPED_TRACE(row);
+        const QVNHotStockModel hot = tab->hotStocks().at(row);
+        _opened.clear();
+        QTest::mouseClick(hotCell(tab, row)->appliesBtn(), Qt::LeftButton);
+        ASSERT_EQ(_opened.size(), 1);
+        EXPECT_EQ(_opened.first().name, hot.sName);
+        EXPECT_EQ(_opened.first().code, (row == shanghai ? QStringLiteral("SH") : QStringLiteral("SZ")) + hot.sCode);
+        _nav->popViewControllerAnimated(false);
+
+        ASSERT_TRUE(tab->tableView()->tapRow(ui::IndexPath::forRow(row, 0)));
+        auto *judgment = qobject_cast<QVNStockJudgmentVC *>(_nav->topViewController());
+        ASSERT_NE(judgment, nullptr);
+        EXPECT_EQ(judgment->code(), hot.sCode);
+        _nav->popViewControllerAnimated(false);
+    }
+
+    auto *left = qobject_cast<ui::Button *>(tab->navigationItem()->leftBarButtonItem()->customView());
+    EXPECT_EQ(left->image(ui::Button::State::Normal).name(), QStringLiteral("search.png"));
+    QTest::mouseClick(left, Qt::LeftButton);
+    EXPECT_NE(qobject_cast<QVNAnalystSearchController *>(_nav->topViewController()), nullptr);
+    _nav->popViewControllerAnimated(false);
+}
+
+TEST_F(ResearchTabTest, HelpButtonOpensTheExplanationPage)
+{
+    QVNAnalyst2ViewController *tab = openTab();
+    auto *right = qobject_cast<ui::Button *>(tab->navigationItem()->rightBarButtonItem()->customView());
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->image(ui::Button::State::Normal).name(), QStringLiteral("shareWH"));
+    gateway().clearLog();
+    QTest::mouseClick(right, Qt::LeftButton);
+    auto *reader = qobject_cast<QVNPdfReaderViewController *>(_nav->topViewController());
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->title(), QStringLiteral("研究员功能说明"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const gw::LoggedRequest &r : gateway().requests()) {
+            if (r.path == QStringLiteral("/m/") && r.queryValue(QStringLiteral("type")) == QStringLiteral("explain-expert"))
+                return true;
+        }
+        return false;
+    }, kWait));
+}
+
+TEST_F(ResearchTabTest, ANewConnectionAsksForTheHotQuotesAgainEvenOffScreenAndFetchesNoPage)
+{
+    QVNAnalyst2ViewController *tab = openTab();
+    openHotList(tab);
+    const QString codes = tab->hotCodeText();
+    // Another screen on top: the tab is not on view.
+    _nav->pushViewController(new ui::ViewController(), false);
+    gateway().clearLog();
+    gateway().dropMarketSockets();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().wsFrames().contains(kRequest42.arg(codes)); }, 15000));
+    EXPECT_EQ(gateway().wsFrames().mid(gateway().wsFrames().indexOf(QStringLiteral("/cancel?qid=42")), 2),
+              (QStringList{QStringLiteral("/cancel?qid=42"), kRequest42.arg(codes)}));
+    QTest::qWait(100);
+    EXPECT_TRUE(analystRequests().isEmpty()) << analystRequests().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(tab->hotStocks().size(), gw::AnalystRoutes::kPageSize);
+
+    // Pushes reach the hidden tab's rows again.
+    const QString code = QVNAnalystViewModel::marketCode(tab->hotStocks().first().sCode);
+    gateway().tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return tab->hotQuotes().value(code).ZuiXinJia().toDouble() == gateway().market().find(code)->last;
+    }, kWait));
+}
+
+TEST_F(ResearchTabTest, AFailedPageMovesNoCounterAndStopsTheIndicators)
+{
+    gateway().setNextReply(QStringLiteral("/analyst/analysts"), 500, "application/json", R"({"message":"serverError"})");
+    QVNAnalyst2ViewController *tab = openTab();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->loadingView() == nullptr; }, kWait));
+    EXPECT_TRUE(tab->analysts().isEmpty());
+    EXPECT_EQ(tab->page(), 1);
+    tab->tableView()->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tab->analysts().isEmpty(); }, kWait));
+    EXPECT_FALSE(tab->tableView()->refreshHeader()->isRefreshing());
+    EXPECT_EQ(tab->page(), 2);
+}
+
+} // namespace
