@@ -2,6 +2,7 @@
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Style.h"
+#include "Platform/UI/TransformEffect.h"
 #include "Platform/UI/ViewController.h"
 
 #include <QChildEvent>
@@ -95,6 +96,24 @@ void View::setAlpha(qreal alpha)
     _presentationAlpha.reset();
     applyAlpha(alpha);
     updateMouseTransparency();
+}
+
+void View::setTransform(const QTransform &transform)
+{
+    if (_transform == transform)
+        return;
+    _transform = transform;
+    auto *effect = qobject_cast<TransformEffect *>(graphicsEffect());
+    if (transform.isIdentity()) {
+        if (effect)
+            setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) {
+        effect = new TransformEffect(this);
+        setGraphicsEffect(effect);
+    }
+    effect->setTransform(transform);
 }
 
 void View::setCornerRadius(qreal radius)

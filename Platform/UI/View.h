@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QRegion>
+#include <QTransform>
 #include <QWidget>
 
 #include <functional>
@@ -53,6 +54,11 @@ public:
     // takes no touches.
     [[nodiscard]] qreal alpha() const { return _alpha; }
     void setAlpha(qreal alpha);
+    // A 2D transform (scale, rotation, translation) about the view's centre, applied to
+    // the view and everything inside it when painting; frame() stays the untransformed
+    // rectangle, which also takes the touches. The identity (the default) paints directly.
+    [[nodiscard]] QTransform transform() const { return _transform; }
+    void setTransform(const QTransform &transform);
     [[nodiscard]] qreal cornerRadius() const { return _cornerRadius; }
     void setCornerRadius(qreal radius);
     [[nodiscard]] qreal borderWidth() const { return _borderWidth; }
@@ -161,6 +167,7 @@ private:
     qreal _alpha = 1;
     std::optional<qreal> _presentationAlpha;
     int _alphaGeneration = 0;
+    QTransform _transform;
     qreal _cornerRadius = 0;
     qreal _borderWidth = 0;
     QColor _borderColor{0, 0, 0};

@@ -1,6 +1,7 @@
 #include "tools/gateway/Gateway.h"
 
 #include "tools/gateway/SearchRoutes.h"
+#include "tools/gateway/HeadlineRoutes.h"
 
 #include "tools/gateway/ChartRoutes.h"
 #include "tools/gateway/DocumentRoutes.h"
@@ -88,6 +89,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     installStockDetailRoutes(*this);
     _favorStocks = std::make_unique<FavorStocks>(*this);
     _search = std::make_unique<SearchRoutes>(*this);
+    _headlines = std::make_unique<HeadlineRoutes>(*this);
     installDocumentRoutes(*this);
     installPushRoutes();
 }

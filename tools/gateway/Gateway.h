@@ -26,6 +26,7 @@ class QWebSocketServer;
 namespace gw {
 
 class FavorStocks;
+class HeadlineRoutes;
 class HttpConnection;
 class MarketData;
 class PushChannel;
@@ -82,6 +83,8 @@ public:
     FavorStocks &favorStocks() { return *_favorStocks; }
     // The searches' data (code lookup, themes, headline and analyst searches) and switches.
     SearchRoutes &search() { return *_search; }
+    // The headline feed, its influence values and switches.
+    HeadlineRoutes &headlines() { return *_headlines; }
     const MarketData &market() const { return *_market; }
     // Moves the market one step and pushes to every "sub=1" request.
     void tick();
@@ -219,6 +222,7 @@ private:
     QPointer<const Gateway> _tokenIssuer;
     std::unique_ptr<FavorStocks> _favorStocks;
     std::unique_ptr<SearchRoutes> _search;
+    std::unique_ptr<HeadlineRoutes> _headlines;
 
     QList<LoggedRequest> _requests;
     QStringList _wsFrames;
