@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Headlines/TTSlideDeckState.h"
+#include "Classes/Headlines/TTSlideViewCell.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Signal.h"
 #include "Platform/Reactive/Subject.h"
@@ -9,12 +10,11 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 
-class QTimer;
 class TTSlideView;
-class TTSlideViewCell;
 
 // What a deck asks of its owner. viewForSlideView must take the card from
 // dequeueReusableCellWithIdentifier() (creating one only when the slot is empty),
