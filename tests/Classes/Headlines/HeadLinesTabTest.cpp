@@ -495,15 +495,18 @@ TEST_F(HeadLinesTabTest, TheMessageButtonAsksForALoginFirst)
 
 TEST_F(HeadLinesTabTest, ScreenshotsOfTheDeckAndOfTheCarouselBetweenTwoDays)
 {
+    CustomUserDefault::setHasLaunch(); // no guidance over the pictures
     launch();
     deck(0)->swipeUp();
     ui::Animation::finishAll();
+    QTest::qWait(50);
     _window->repaint();
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines_tab_deck")).isNull());
     ui::ScrollView *carousel = _tab->collectionView();
     carousel->setContentOffset(QPointF(carousel->width() * 0.5, 0));
     EXPECT_LT(page(0)->transform().m11(), 1);
     EXPECT_DOUBLE_EQ(page(1)->transform().m11(), page(0)->transform().m11());
+    QTest::qWait(50);
     _window->repaint();
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines_tab_between_days")).isNull());
     carousel->setContentOffset(QPointF());
