@@ -15,6 +15,8 @@ void QVNBlockComponentVC::viewDidLoad()
     QVNMarketSortedListVC::viewDidLoad();
     setBackNavigationItem();
     createSegmentView();
+    // A push can carry the whole market: a reload must not measure thousands of rows.
+    tableView()->setUniformRowHeights(true);
     _viewModel = std::make_unique<QVNBlockCompViewModel>();
     showLoadingView();
     bindSubscribers();

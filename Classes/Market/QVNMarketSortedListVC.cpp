@@ -21,7 +21,7 @@ QVNMarketSortedListVC::SortHeader QVNMarketSortedListVC::rankingHeader()
 QVNMarketSortedListVC::QVNMarketSortedListVC(const SortHeader &header, const QString &reuseIdentifier,
                                              QObject *parent)
     : QVNBaseTableViewVC(parent)
-    , _spec(header)
+    , _bar(header)
     , _header(header.variant, header.selectedIndex, header.mainSortType, header.sortType, header.columns)
     , _reuseIdentifier(reuseIdentifier)
 {
@@ -31,8 +31,8 @@ void QVNMarketSortedListVC::createSegmentView()
 {
     if (_segmentView)
         return;
-    _segmentView = QVNSortHeaderState::createSegmentView(view(), view()->bounds().width(), _spec.titles, _spec.images,
-                                                         _spec.selectedIndex, _spec.background);
+    _segmentView = QVNSortHeaderState::createSegmentView(view(), view()->bounds().width(), _bar.titles, _bar.images,
+                                                         _bar.selectedIndex, _bar.background);
     QPointer<QVNMarketSortedListVC> weak(this);
     _headerDisposables.add(_segmentView->selectedSignal().subscribe([weak](QVNSegmentButton *item) {
         if (weak && item)

@@ -58,7 +58,7 @@ protected:
 private:
     void headerTapped(int item);
 
-    SortHeader _spec;
+    SortHeader _bar;
     QVNSortHeaderState _header;
     QString _reuseIdentifier;
     QList<QVNGatewayStockModel> _rows;

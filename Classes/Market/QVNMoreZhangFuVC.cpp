@@ -47,6 +47,8 @@ void QVNMoreZhangFuVC::viewDidLoad()
     setBackNavigationItem();
     createSegmentView();
     addHeaderRefreshView();
+    // A push can carry the whole market: a reload must not measure thousands of rows.
+    tableView()->setUniformRowHeights(true);
     _viewModel = std::make_unique<QVNMoreZhangFuViewModel>();
     showLoadingView();
     bindSubscribers();

@@ -4,20 +4,67 @@
 
 namespace ui {
 
+namespace {
+
+bool isUniform(const TableGeometry::Section &section)
+{
+    return section.uniformHeight >= 0;
+}
+
+qreal firstRowTop(const TableGeometry::Section &section)
+{
+    return section.top + section.headerHeight;
+}
+
+// Gives every row of a uniform section its own entry (tops are filled by the next stack).
+void spellOut(TableGeometry::Section &section)
+{
+    if (!isUniform(section))
+        return;
+    section.rowHeights = QList<qreal>(section.uniformCount, section.uniformHeight);
+    section.rowTops = QList<qreal>(section.uniformCount, 0);
+    for (int r = 0; r < section.uniformCount; ++r)
+        section.rowTops[r] = firstRowTop(section) + r * section.uniformHeight;
+    section.uniformHeight = -1;
+    section.uniformCount = 0;
+}
+
+} // namespace
+
+int TableGeometry::rowCount(const Section &section)
+{
+    return isUniform(section) ? section.uniformCount : int(section.rowHeights.size());
+}
+
+qreal TableGeometry::rowTop(const Section &section, int row)
+{
+    return isUniform(section) ? firstRowTop(section) + row * section.uniformHeight : section.rowTops.at(row);
+}
+
+qreal TableGeometry::rowHeight(const Section &section, int row)
+{
+    return isUniform(section) ? section.uniformHeight : section.rowHeights.at(row);
+}
+
 int TableGeometry::rowCount(int section) const
 {
-    return section >= 0 && section < _sections.size() ? int(_sections.at(section).rowHeights.size()) : 0;
+    return section >= 0 && section < _sections.size() ? rowCount(_sections.at(section)) : 0;
 }
 
 bool TableGeometry::isValid(const IndexPath &indexPath) const
 {
     return indexPath.section >= 0 && indexPath.section < _sections.size() && indexPath.row >= 0
-        && indexPath.row < _sections.at(indexPath.section).rowHeights.size();
+        && indexPath.row < rowCount(_sections.at(indexPath.section));
 }
 
 void TableGeometry::setRowHeight(const IndexPath &indexPath, qreal height)
 {
-    _sections[indexPath.section].rowHeights[indexPath.row] = qMax(0.0, height);
+    Section &section = _sections[indexPath.section];
+    height = qMax(0.0, height);
+    if (isUniform(section) && height == section.uniformHeight)
+        return;
+    spellOut(section);
+    section.rowHeights[indexPath.row] = height;
 }
 
 void TableGeometry::setHeaderHeight(int section, qreal height)
@@ -33,8 +80,23 @@ void TableGeometry::setFooterHeight(int section, qreal height)
 void TableGeometry::insertRow(const IndexPath &indexPath, qreal height)
 {
     Section &section = _sections[indexPath.section];
-    section.rowHeights.insert(indexPath.row, qMax(0.0, height));
+    height = qMax(0.0, height);
+    if (isUniform(section) && height == section.uniformHeight) {
+        ++section.uniformCount;
+        return;
+    }
+    spellOut(section);
+    section.rowHeights.insert(indexPath.row, height);
     section.rowTops.insert(indexPath.row, 0);
+}
+
+void TableGeometry::setUniformRowHeight(int section, qreal height)
+{
+    Section &target = _sections[section];
+    target.uniformCount = rowCount(target);
+    target.uniformHeight = qMax(0.0, height);
+    target.rowTops.clear();
+    target.rowHeights.clear();
 }
 
 qreal TableGeometry::stack(qreal top)
@@ -43,6 +105,13 @@ qreal TableGeometry::stack(qreal top)
     for (Section &section : _sections) {
         section.top = y;
         y += section.headerHeight;
+        if (isUniform(section)) {
+            y += section.uniformCount * section.uniformHeight;
+            section.footerTop = y;
+            y += section.footerHeight;
+            section.bottom = y;
+            continue;
+        }
         const qsizetype rows = section.rowHeights.size();
         section.rowTops.resize(rows);
         qreal *tops = section.rowTops.data();
@@ -63,7 +132,7 @@ QRectF TableGeometry::rowRect(const IndexPath &indexPath, qreal width) const
     if (!isValid(indexPath))
         return {};
     const Section &section = _sections.at(indexPath.section);
-    return {0, section.rowTops.at(indexPath.row), width, section.rowHeights.at(indexPath.row)};
+    return {0, rowTop(section, indexPath.row), width, rowHeight(section, indexPath.row)};
 }
 
 int TableGeometry::firstSectionBelow(qreal y) const
@@ -79,6 +148,12 @@ std::optional<IndexPath> TableGeometry::rowAt(qreal y) const
     if (s >= _sections.size() || y < _sections.at(s).top)
         return std::nullopt;
     const Section &section = _sections.at(s);
+    if (isUniform(section)) {
+        if (section.uniformHeight <= 0 || y < firstRowTop(section))
+            return std::nullopt;
+        const qsizetype r = qsizetype((y - firstRowTop(section)) / section.uniformHeight);
+        return r < section.uniformCount ? std::optional<IndexPath>(IndexPath{s, int(r)}) : std::nullopt;
+    }
     // The last row starting at or above y; zero-height rows before it hold no point.
     const auto it = std::upper_bound(section.rowTops.cbegin(), section.rowTops.cend(), y);
     if (it == section.rowTops.cbegin())
@@ -96,6 +171,16 @@ QList<IndexPath> TableGeometry::rowsBetween(qreal top, qreal bottom) const
         const Section &section = _sections.at(s);
         if (section.top >= bottom)
             break;
+        if (isUniform(section)) {
+            if (section.uniformHeight <= 0)
+                continue;
+            const qreal first = firstRowTop(section);
+            // Row r reaches below `top` from r = floor((top - first) / height) on.
+            qsizetype r = top > first ? qsizetype((top - first) / section.uniformHeight) : 0;
+            for (; r < section.uniformCount && first + r * section.uniformHeight < bottom; ++r)
+                rows.append(IndexPath{s, int(r)});
+            continue;
+        }
         // First row whose bottom lies below `top`: bottoms grow with the index.
         const qsizetype count = section.rowTops.size();
         qsizetype low = 0;

@@ -127,6 +127,14 @@ void TableView::setRowHeight(qreal height)
     invalidateRowHeights();
 }
 
+void TableView::setUniformRowHeights(bool uniform)
+{
+    if (uniform == _uniformRowHeights)
+        return;
+    _uniformRowHeights = uniform;
+    invalidateRowHeights();
+}
+
 void TableView::setSectionHeaderHeight(qreal height)
 {
     _sectionHeaderHeight = height;
@@ -378,6 +386,11 @@ void TableView::applyPendingChanges()
                                                        : _sectionHeaderHeight);
                 _geometry.setFooterHeight(s, _delegate ? _delegate->heightForFooterInSection(this, s)
                                                        : _sectionFooterHeight);
+                if (_uniformRowHeights) {
+                    _geometry.setUniformRowHeight(s, _rowHeight);
+                    _restackPending = true;
+                    continue;
+                }
                 for (int r = 0; r < _geometry.rowCount(s); ++r)
                     _rowsToMeasure.insert({s, r});
             }
@@ -409,9 +422,14 @@ void TableView::loadEverything()
         section.headerHeight =
             qMax(0.0, _delegate ? _delegate->heightForHeaderInSection(this, s) : _sectionHeaderHeight);
         const int rows = qMax(0, _dataSource->numberOfRowsInSection(this, s));
-        section.rowHeights.reserve(rows);
-        for (int r = 0; r < rows; ++r)
-            section.rowHeights.append(askRowHeight({s, r}));
+        if (_uniformRowHeights) {
+            section.uniformHeight = qMax(0.0, _rowHeight);
+            section.uniformCount = rows;
+        } else {
+            section.rowHeights.reserve(rows);
+            for (int r = 0; r < rows; ++r)
+                section.rowHeights.append(askRowHeight({s, r}));
+        }
         section.footerHeight =
             qMax(0.0, _delegate ? _delegate->heightForFooterInSection(this, s) : _sectionFooterHeight);
         sections.append(std::move(section));
@@ -457,6 +475,8 @@ void TableView::measure()
 
 qreal TableView::askRowHeight(const IndexPath &indexPath) const
 {
+    if (_uniformRowHeights)
+        return qMax(0.0, _rowHeight);
     return qMax(0.0, _delegate ? _delegate->heightForRowAtIndexPath(const_cast<TableView *>(this), indexPath)
                                : _rowHeight);
 }

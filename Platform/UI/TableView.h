@@ -73,6 +73,10 @@ public:
 
     [[nodiscard]] qreal rowHeight() const { return _rowHeight; }
     void setRowHeight(qreal height);
+    // Every row is rowHeight() high and the delegate is not asked for row heights: a
+    // reload then costs the same for ten rows or ten thousand. Off by default.
+    [[nodiscard]] bool uniformRowHeights() const { return _uniformRowHeights; }
+    void setUniformRowHeights(bool uniform);
     // Plain: 0 by default; grouped: 18.
     [[nodiscard]] qreal sectionHeaderHeight() const { return _sectionHeaderHeight; }
     void setSectionHeaderHeight(qreal height);
@@ -158,6 +162,7 @@ private:
     SeparatorStyle _separatorStyle = SeparatorStyle::SingleLine;
     QColor _separatorColor;
     bool _allowsSelection = true;
+    bool _uniformRowHeights = false;
     bool _loaded = false;
     bool _reloadPending = false;
     bool _heightsInvalid = false;

@@ -264,6 +264,49 @@ QList<ui::IndexPath> rowsInBand(const CountingRows &rows, qreal top, qreal botto
     return found;
 }
 
+TEST_F(TableReload, UniformRowsAreNeverAskedForAndStandWhereOwnHeightsWouldPutThem)
+{
+    rows.sections = {QStringList(), QStringList(), QStringList()};
+    for (int s = 0; s < 3; ++s)
+        rows.fill(s, 300);
+    rows.headerHeight = 30;
+    rows.heightOf = [](const ui::IndexPath &) { return 100.0; }; // what the table must not use
+    table->setRowHeight(44);
+    table->setUniformRowHeights(true);
+    table->reloadData();
+    EXPECT_EQ(table->contentSize().height(), 3 * (30 + 300 * 44));
+
+    const auto uniform = [](const ui::IndexPath &) { return 44.0; };
+    for (const qreal y : {0.0, 13250.5, table->rectForHeaderInSection(2).top() - 200, table->maximumContentOffset().y()}) {
+        SCOPED_TRACE(y);
+        table->setContentOffset(QPointF(0, y));
+        CountingRows expected;
+        expected.sections = rows.sections;
+        expected.headerHeight = 30;
+        expected.heightOf = uniform;
+        const QList<ui::IndexPath> shown = rowsInBand(expected, y, y + kHeight);
+        EXPECT_EQ(table->indexPathsForVisibleRows(), shown);
+        for (const ui::IndexPath &path : shown) {
+            const QRectF rect = table->rectForRowAtIndexPath(path);
+            EXPECT_EQ(table->cellForRowAtIndexPath(path)->frame(), rect);
+            EXPECT_EQ(table->indexPathForRowAtPoint(QPointF(10, rect.bottom() - 0.5)), path);
+        }
+    }
+    EXPECT_FALSE(table->indexPathForRowAtPoint(QPointF(10, table->rectForHeaderInSection(1).top() + 1)));
+
+    table->setContentOffset(QPointF(0, 0));
+    rows.sections[0].insert(1, QStringLiteral("inserted"));
+    table->insertRowsAtIndexPaths({{0, 1}});
+    table->reloadRowsAtIndexPaths({{0, 3}});
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 2}), QRectF(0, 30 + 2 * 44, kWidth, 44));
+    EXPECT_EQ(textOf(table->cellForRowAtIndexPath({0, 1})), "inserted");
+    EXPECT_EQ(rows.totalHeightCalls(), 0);
+
+    table->setUniformRowHeights(false);
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 2}), QRectF(0, 30 + 2 * 100, kWidth, 100));
+    EXPECT_EQ(rows.totalHeightCalls(), 901) << "own heights again: every row asked";
+}
+
 struct RangeCase {
     const char *name;
     std::function<qreal(const ui::TableView &)> offset;

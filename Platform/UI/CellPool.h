@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace ui {
+
+// The cells a list view keeps off screen, by reuse identifier, and the factories that
+// make new ones. The view owns the cells (they stay its children); the pool only lists
+// them. `Cell` has reuseIdentifier(), prepareForReuse() and setSelected(bool).
+template <class Cell>
+class CellPool {
+public:
+    using Factory = std::function<Cell *(const QString &identifier)>;
+
+    void registerFactory(const QString &identifier, Factory factory)
+    {
+        _factories.insert(identifier, std::move(factory));
+    }
+
+    // A pooled cell, prepared for reuse; else a new one from the factory; else null.
+    [[nodiscard]] Cell *dequeue(const QString &identifier)
+    {
+        auto it = _cells.find(identifier);
+        if (it != _cells.end() && !it->isEmpty()) {
+            Cell *cell = it->takeLast();
+            cell->prepareForReuse();
+            return cell;
+        }
+        if (const auto factory = _factories.value(identifier))
+            return factory(identifier);
+        return nullptr;
+    }
+
+    // Hides the cell and keeps it; a cell without an identifier is deleted later.
+    void enqueue(Cell *cell)
+    {
+        if (!cell)
+            return;
+        cell->hide();
+        cell->setSelected(false);
+        if (cell->reuseIdentifier().isEmpty()) {
+            cell->deleteLater();
+            return;
+        }
+        QList<Cell *> &pooled = _cells[cell->reuseIdentifier()];
+        if (!pooled.contains(cell))
+            pooled.append(cell);
+    }
+
+    // The cell is on screen again.
+    void remove(Cell *cell)
+    {
+        if (auto it = _cells.find(cell->reuseIdentifier()); it != _cells.end())
+            it->removeAll(cell);
+    }
+
+private:
+    QHash<QString, QList<Cell *>> _cells;
+    QHash<QString, Factory> _factories;
+};
+
+} // namespace ui
