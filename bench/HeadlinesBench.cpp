@@ -8,11 +8,13 @@
 //                    frame, 8.3 ms.
 //   MapPageAndPower  a 7-day list page of 140 headlines (1 KB bodies) mapped into days,
 //                    and its influence reply merged into the power map. Budget 5 ms.
-#include "Classes/Headlines/QVNHeadLineCarousel.h"
+#include "Classes/Headlines/QVNHeadLineFlowLayout.h"
 #include "Classes/Headlines/QVNHeadLineCollectionCell.h"
 #include "Classes/Headlines/QVNHeadLineViewModel.h"
 #include "Classes/Headlines/QVNHeadLinesFeed.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/CollectionViewCell.h"
+#include "Platform/UI/CollectionViewDataSource.h"
 #include "Resources/Resources.h"
 #include "bench/BenchMain.h"
 
@@ -91,17 +93,40 @@ void DeckSwipe(benchmark::State &state)
 }
 BENCHMARK(DeckSwipe)->Unit(benchmark::kMillisecond);
 
+// The carousel's data: one page per loaded day.
+class Days : public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
+public:
+    explicit Days(const QVNHeadLinesFeed &feed) : _feed(feed) {}
+    int numberOfSectionsInCollectionView(ui::CollectionView *) override { return _feed.dayCount(); }
+    int numberOfItemsInSection(ui::CollectionView *, int) override { return 1; }
+    ui::CollectionViewCell *cellForItemAtIndexPath(ui::CollectionView *view, const ui::IndexPath &) override
+    {
+        auto *page = qobject_cast<QVNHeadLineCollectionCell *>(
+            view->dequeueReusableCell(QString::fromLatin1(QVNHeadLineCollectionCell::kReuseIdentifier)));
+        return page ? page : new QVNHeadLineCollectionCell();
+    }
+    void willDisplayCell(ui::CollectionView *, ui::CollectionViewCell *cell, const ui::IndexPath &path) override
+    {
+        static_cast<QVNHeadLineCollectionCell *>(cell)->reloadDataWithDatas(_feed.dataSource.at(path.section), 0);
+    }
+
+private:
+    const QVNHeadLinesFeed &_feed;
+};
+
 void CarouselStep(benchmark::State &state)
 {
     qmres::init();
     ui::Animation::setInstant(true);
     const QVNHeadLinesFeed feed = loadedFeed();
-    QVNHeadLineCarousel carousel;
+    Days days(feed);
+    ui::CollectionView carousel(QVNHeadLineFlowLayout::prepareLayout(QSizeF(375, 554)));
     carousel.setFrame(0, 0, 375, 554);
     carousel.show();
-    carousel.setHooks({[&] { return feed.dayCount(); }, {},
-                       [&](QVNHeadLineCollectionCell *p, int s) { p->reloadDataWithDatas(feed.dataSource.at(s), 0); },
-                       {}});
+    carousel.setPagingEnabled(true);
+    QVNHeadLineFlowLayout::install(&carousel);
+    carousel.setDataSource(&days);
+    carousel.setDelegate(&days);
     carousel.reloadData();
     QImage image(375, 554, QImage::Format_ARGB32_Premultiplied);
     qreal x = 0;
@@ -112,6 +137,8 @@ void CarouselStep(benchmark::State &state)
         QPainter painter(&image);
         carousel.render(&painter);
     }
+    carousel.setDataSource(nullptr);
+    carousel.setDelegate(nullptr);
 }
 BENCHMARK(CarouselStep)->Unit(benchmark::kMillisecond);
 

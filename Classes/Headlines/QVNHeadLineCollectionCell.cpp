@@ -3,7 +3,12 @@
 #include "Classes/Headlines/TTSlideViewCell.h"
 
 QVNHeadLineCollectionCell::QVNHeadLineCollectionCell(QWidget *parent)
-    : ui::View(parent)
+    : QVNHeadLineCollectionCell(QString::fromLatin1(kReuseIdentifier), parent)
+{
+}
+
+QVNHeadLineCollectionCell::QVNHeadLineCollectionCell(const QString &reuseIdentifier, QWidget *parent)
+    : ui::CollectionViewCell(reuseIdentifier, parent)
     , _use(std::make_unique<rx::Subject<rx::Unit>>())
 {
     _slideView = new TTSlideView(bounds(), this);
@@ -32,6 +37,9 @@ void QVNHeadLineCollectionCell::layoutSubviews()
 
 void QVNHeadLineCollectionCell::prepareForReuse()
 {
+    ui::CollectionViewCell::prepareForReuse();
+    // A page handed out again starts flat; the layout gives it its depth.
+    setTransform(QTransform());
     _use = std::make_unique<rx::Subject<rx::Unit>>();
 }
 

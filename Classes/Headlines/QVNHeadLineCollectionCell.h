@@ -5,7 +5,7 @@
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Signal.h"
 #include "Platform/Reactive/Subject.h"
-#include "Platform/UI/View.h"
+#include "Platform/UI/CollectionViewCell.h"
 
 #include <QList>
 #include <QPointer>
@@ -17,19 +17,20 @@
 // deck's page changes and the swipe past the last card on as its own signals, each
 // limited to the page's current use: preparing the page for reuse ends every
 // subscription made to them and every card binding made during that use.
-class QVNHeadLineCollectionCell : public ui::View, public TTSlideViewDataSource, public TTSlideViewDelegate {
+class QVNHeadLineCollectionCell : public ui::CollectionViewCell, public TTSlideViewDataSource, public TTSlideViewDelegate {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "QVNHeadLineCollectionCell";
 
     explicit QVNHeadLineCollectionCell(QWidget *parent = nullptr);
+    explicit QVNHeadLineCollectionCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
     ~QVNHeadLineCollectionCell() override;
 
     void reloadDataWithDatas(const QList<QVNHeadLineNewsModel> &datas, int currentPage);
     void startTimer();
     void endTimer();
     // Ends the current use: its subscriptions end with it.
-    void prepareForReuse();
+    void prepareForReuse() override;
 
     [[nodiscard]] TTSlideView *slideView() const { return _slideView; }
     [[nodiscard]] const QList<QVNHeadLineNewsModel> &arrDatas() const { return _arrDatas; }

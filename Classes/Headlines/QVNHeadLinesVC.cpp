@@ -8,7 +8,7 @@
 #include "Classes/Core/Shell/QVNGuidanceView.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/SqlManager.h"
-#include "Classes/Headlines/QVNHeadLineCarousel.h"
+#include "Classes/Headlines/QVNHeadLineFlowLayout.h"
 #include "Classes/Headlines/QVNHeadLineCollectionCell.h"
 #include "Classes/Headlines/QVNHeadLineWebVC.h"
 #include "Classes/StockDetail/QVNPdfReaderViewController.h"
@@ -55,6 +55,10 @@ QVNHeadLinesVC::QVNHeadLinesVC(QObject *parent)
 
 QVNHeadLinesVC::~QVNHeadLinesVC()
 {
+    if (_collectionView) {
+        _collectionView->setDataSource(nullptr);
+        _collectionView->setDelegate(nullptr);
+    }
     fnd::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
@@ -71,16 +75,19 @@ void QVNHeadLinesVC::viewDidLoad()
     connect(_powerTimer, &QTimer::timeout, this, &QVNHeadLinesVC::updateHeadlinesPower);
     _powerTimer->start();
 
-    _collectionView = new QVNHeadLineCarousel(view());
-    _collectionView->setFrame(0, 0, ui::Screen::width(), ui::Screen::height() - 64 - 49);
+    const QSizeF carousel(ui::Screen::width(), ui::Screen::height() - 64 - 49);
+    _collectionView = new ui::CollectionView(QVNHeadLineFlowLayout::prepareLayout(carousel), view());
+    _collectionView->setFrame(QRectF(QPointF(), carousel));
+    _collectionView->setPagingEnabled(true);
+    _collectionView->setAlwaysBounceHorizontal(true);
     _collectionView->setBackgroundColor(Qt::black);
-    const QPointer<QVNHeadLinesVC> weak(this);
-    _collectionView->setHooks({
-        [this] { return _feed.dayCount(); },
-        [this](QVNHeadLineCollectionCell *page, int section) { bindPage(page, section); },
-        [this](QVNHeadLineCollectionCell *page, int section) { pageWillDisplay(page, section); },
-        [this](QVNHeadLineCollectionCell *page) { pageDidEndDisplaying(page); },
-    });
+    _collectionView->registerCellFactory(QString::fromLatin1(QVNHeadLineCollectionCell::kReuseIdentifier),
+                                         [](const QString &identifier) {
+                                             return new QVNHeadLineCollectionCell(identifier);
+                                         });
+    QVNHeadLineFlowLayout::install(_collectionView);
+    _collectionView->setDataSource(this);
+    _collectionView->setDelegate(this);
     _disposables.add(_collectionView->didEndDragging().subscribe([this](bool) { scrollViewDidEndDragging(); }));
     _disposables.add(
         _collectionView->didEndDecelerating().subscribe([this](rx::Unit) { scrollViewDidEndDecelerating(); }));
@@ -139,8 +146,10 @@ void QVNHeadLinesVC::makeTitleView()
 void QVNHeadLinesVC::viewWillLayoutSubviews()
 {
     QVNBaseVC::viewWillLayoutSubviews();
-    if (_collectionView && view()->width() > 0)
-        _collectionView->setFrame(0, 0, view()->width(), view()->height());
+    if (_collectionView && view()->width() > 0 && _collectionView->frame() != view()->bounds()) {
+        _collectionView->setLayout(QVNHeadLineFlowLayout::prepareLayout(view()->bounds().size()));
+        _collectionView->setFrame(view()->bounds());
+    }
 }
 
 void QVNHeadLinesVC::viewWillAppear(bool animated)
@@ -149,7 +158,7 @@ void QVNHeadLinesVC::viewWillAppear(bool animated)
     _collectionView->reloadData();
     if (CustomUserDefault::shouldRefreshHeadline()) {
         if (_feed.dayCount() > 0)
-            _collectionView->scrollToSection(0, QVNHeadLineCarousel::Position::Centred, false);
+            scrollToSection(0, ui::CollectionView::ScrollPosition::CenteredHorizontally, false);
         _feed.iPageNum = 1;
         loadDataSource();
         CustomUserDefault::setHasRefreshHeadline();
@@ -293,7 +302,8 @@ void QVNHeadLinesVC::nextDay(int section)
 {
     if (section + 1 >= _feed.dayCount())
         return;
-    _collectionView->scrollToSection(section + 1, QVNHeadLineCarousel::Position::RightEdge, true);
+    // The whole day comes to rest: its item centred is its page aligned with the view.
+    scrollToSection(section + 1, ui::CollectionView::ScrollPosition::CenteredHorizontally, true);
     _pageLabel->setHidden(false);
     _pageLabel->setText(_feed.readOut(section + 1));
 }
@@ -341,9 +351,32 @@ void QVNHeadLinesVC::bindPage(QVNHeadLineCollectionCell *page, int section)
     }));
 }
 
-void QVNHeadLinesVC::pageWillDisplay(QVNHeadLineCollectionCell *page, int section)
+int QVNHeadLinesVC::numberOfSectionsInCollectionView(ui::CollectionView *)
 {
-    if (section < 0 || section >= _feed.dayCount())
+    return _feed.dayCount();
+}
+
+int QVNHeadLinesVC::numberOfItemsInSection(ui::CollectionView *, int)
+{
+    return 1;
+}
+
+ui::CollectionViewCell *QVNHeadLinesVC::cellForItemAtIndexPath(ui::CollectionView *collectionView,
+                                                               const ui::IndexPath &indexPath)
+{
+    auto *page = qobject_cast<QVNHeadLineCollectionCell *>(
+        collectionView->dequeueReusableCell(QString::fromLatin1(QVNHeadLineCollectionCell::kReuseIdentifier)));
+    if (!page)
+        page = new QVNHeadLineCollectionCell();
+    bindPage(page, indexPath.section);
+    return page;
+}
+
+void QVNHeadLinesVC::willDisplayCell(ui::CollectionView *, ui::CollectionViewCell *cell, const ui::IndexPath &indexPath)
+{
+    auto *page = qobject_cast<QVNHeadLineCollectionCell *>(cell);
+    const int section = indexPath.section;
+    if (!page || section < 0 || section >= _feed.dayCount())
         return;
     page->reloadDataWithDatas(_feed.dataSource.at(section), _feed.pageInfo(section));
     _currentDisplaySection = section;
@@ -352,9 +385,22 @@ void QVNHeadLinesVC::pageWillDisplay(QVNHeadLineCollectionCell *page, int sectio
         _pageLabel->setText(_feed.readOut(0));
 }
 
-void QVNHeadLinesVC::pageDidEndDisplaying(QVNHeadLineCollectionCell *page)
+void QVNHeadLinesVC::didEndDisplayingCell(ui::CollectionView *, ui::CollectionViewCell *cell, const ui::IndexPath &)
 {
-    page->endTimer();
+    if (auto *page = qobject_cast<QVNHeadLineCollectionCell *>(cell))
+        page->endTimer();
+}
+
+QVNHeadLineCollectionCell *QVNHeadLinesVC::pageForSection(int section) const
+{
+    return _collectionView ? qobject_cast<QVNHeadLineCollectionCell *>(
+                                 _collectionView->cellForItemAtIndexPath(ui::IndexPath::forRow(0, section)))
+                           : nullptr;
+}
+
+void QVNHeadLinesVC::scrollToSection(int section, ui::CollectionView::ScrollPosition position, bool animated)
+{
+    _collectionView->scrollToItemAtIndexPath(ui::IndexPath::forRow(0, section), position, animated);
 }
 
 void QVNHeadLinesVC::updateHeadlinesPower()

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/QVNBaseVC.h"
-#include "Classes/Headlines/QVNHeadLineCarousel.h"
 #include "Classes/Headlines/QVNHeadLineCollectionCell.h"
 #include "Classes/Headlines/QVNHeadLineLoadFailedView.h"
 #include "Classes/Headlines/QVNHeadLinesFeed.h"
 #include "Classes/Headlines/QVNHeadLineViewModel.h"
 #include "Platform/Reactive/Disposable.h"
+#include "Platform/UI/CollectionView.h"
+#include "Platform/UI/CollectionViewDataSource.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 
@@ -23,7 +24,7 @@
 // a pull past day 0 and on the first appearance after launch or the background,
 // refreshes the influence of every loaded headline every 600 s, shows the front card's
 // position as a read-out, and turns the cards' taps into screens.
-class QVNHeadLinesVC : public QVNBaseVC {
+class QVNHeadLinesVC : public QVNBaseVC, public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kPowerIntervalMs = 600000;
@@ -34,7 +35,9 @@ public:
     ~QVNHeadLinesVC() override;
 
     [[nodiscard]] const QVNHeadLinesFeed &feed() const { return _feed; }
-    [[nodiscard]] QVNHeadLineCarousel *collectionView() const { return _collectionView; }
+    [[nodiscard]] ui::CollectionView *collectionView() const { return _collectionView; }
+    // The day page of a visible day, or null.
+    [[nodiscard]] QVNHeadLineCollectionCell *pageForSection(int section) const;
     [[nodiscard]] ui::Label *pageLabel() const { return _pageLabel; }
     [[nodiscard]] ui::ImageView *dragHintImageView() const { return _dragHintImageView; }
     [[nodiscard]] ui::Button *titleButton() const { return _titleButton; }
@@ -55,11 +58,15 @@ public:
     void leftButtonClick(ui::View *sender) override;
     void rightButtonClick(ui::View *sender) override;
 
-    // The carousel's day pages: what the tab does when one is handed out, comes on
-    // screen or leaves it.
-    void bindPage(QVNHeadLineCollectionCell *page, int section);
-    void pageWillDisplay(QVNHeadLineCollectionCell *page, int section);
-    void pageDidEndDisplaying(QVNHeadLineCollectionCell *page);
+    // The carousel: section i is day i, one page each.
+    int numberOfSectionsInCollectionView(ui::CollectionView *collectionView) override;
+    int numberOfItemsInSection(ui::CollectionView *collectionView, int section) override;
+    ui::CollectionViewCell *cellForItemAtIndexPath(ui::CollectionView *collectionView,
+                                                   const ui::IndexPath &indexPath) override;
+    void willDisplayCell(ui::CollectionView *collectionView, ui::CollectionViewCell *cell,
+                         const ui::IndexPath &indexPath) override;
+    void didEndDisplayingCell(ui::CollectionView *collectionView, ui::CollectionViewCell *cell,
+                              const ui::IndexPath &indexPath) override;
 
 protected:
     void viewDidLoad() override;
@@ -79,11 +86,13 @@ private:
     void setMessageImage(bool unread);
     void push(ui::ViewController *screen);
     void makeTitleView();
+    void bindPage(QVNHeadLineCollectionCell *page, int section);
+    void scrollToSection(int section, ui::CollectionView::ScrollPosition position, bool animated);
 
     QVNHeadLineViewModel &viewModel;
     QVNHeadLinesFeed _feed;
     int _currentDisplaySection = 0;
-    QPointer<QVNHeadLineCarousel> _collectionView;
+    QPointer<ui::CollectionView> _collectionView;
     QPointer<ui::Label> _pageLabel;
     QPointer<ui::ImageView> _dragHintImageView;
     QPointer<ui::Button> _titleButton;

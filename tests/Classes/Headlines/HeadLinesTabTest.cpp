@@ -132,7 +132,7 @@ protected:
         }
         return list;
     }
-    QVNHeadLineCollectionCell *page(int day) const { return _tab->collectionView()->pageForSection(day); }
+    QVNHeadLineCollectionCell *page(int day) const { return _tab->pageForSection(day); }
     TTSlideView *deck(int day) const { return page(day)->slideView(); }
     TTSlideViewCell *front(int day) const { return deck(day)->cardWithTag(100 + deck(day)->currentIndex()); }
     void restAt(int day)
