@@ -1,0 +1,66 @@
+// A view's 2D transform: the view and its children painted scaled or rotated about the
+// view's centre, its frame unchanged, and the identity painting directly again.
+#include "Platform/UI/View.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage paintOf(ui::View &root)
+{
+    QImage image(root.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    root.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+TEST(ViewTransform, AScaledViewPaintsItselfAndItsChildrenSmallerAboutItsCentre)
+{
+    ui::View root;
+    root.setFrame(0, 0, 100, 100);
+    root.setBackgroundColor(Qt::white);
+    auto *box = new ui::View(&root);
+    box->setFrame(0, 0, 100, 100);
+    box->setBackgroundColor(Qt::red);
+    auto *inner = new ui::View(box);
+    inner->setFrame(0, 0, 50, 100);
+    inner->setBackgroundColor(Qt::blue);
+    root.show();
+
+    box->setTransform(QTransform::fromScale(0.5, 0.5));
+    EXPECT_EQ(box->frame(), QRectF(0, 0, 100, 100)) << "the frame stays untransformed";
+    QImage image = paintOf(root);
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::white)) << "the corner is left bare";
+    EXPECT_EQ(image.pixelColor(70, 50), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(30, 50), QColor(Qt::blue)) << "the child shrinks with it";
+    EXPECT_EQ(image.pixelColor(20, 50), QColor(Qt::white));
+
+    box->setTransform(QTransform());
+    EXPECT_EQ(box->graphicsEffect(), nullptr);
+    image = paintOf(root);
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(95, 5), QColor(Qt::red));
+}
+
+TEST(ViewTransform, ARotatedViewReachesPastItsFrame)
+{
+    ui::View root;
+    root.setFrame(0, 0, 100, 100);
+    root.setBackgroundColor(Qt::white);
+    auto *bar = new ui::View(&root);
+    bar->setFrame(10, 45, 80, 10);
+    bar->setBackgroundColor(Qt::red);
+    root.show();
+    bar->setTransform(QTransform().rotate(90));
+    const QImage image = paintOf(root);
+    EXPECT_EQ(image.pixelColor(50, 20), QColor(Qt::red)) << "above its frame";
+    EXPECT_EQ(image.pixelColor(20, 50), QColor(Qt::white));
+}
+
+} // namespace
