@@ -151,3 +151,21 @@ TEST(HeadLinesFeed, AnElementThatIsNoListOfHeadlinesAddsNoDay)
 }
 
 } // namespace
+
+#include "Classes/Headlines/QVNHeadLineDayNewsModel.h"
+
+namespace {
+
+TEST(HeadLineDayNews, TheFirstKeyIsTheDateAndItsListTheHeadlines)
+{
+    const QJsonObject dictionary{{QStringLiteral("2016-03-05"),
+                                  QJsonArray{QJsonObject{{QStringLiteral("_id"), QStringLiteral("a")}},
+                                             QJsonObject{{QStringLiteral("_id"), QStringLiteral("b")}}}}};
+    const QVNHeadLineDayNewsModel day = QVNHeadLineDayNewsModel::fromDictionary(dictionary);
+    EXPECT_EQ(day.date, QStringLiteral("2016-03-05"));
+    ASSERT_EQ(day.dataList.size(), 2);
+    EXPECT_EQ(day.dataList.at(1)._id, QStringLiteral("b"));
+    EXPECT_TRUE(QVNHeadLineDayNewsModel::fromDictionary({}).date.isNull());
+}
+
+} // namespace
