@@ -100,9 +100,30 @@ void View::setAlpha(qreal alpha)
 
 void View::setTransform(const QTransform &transform)
 {
-    if (_transform == transform)
+    if (_transform == transform && !_presentationTransform)
         return;
+    if (Animation::isRecording())
+        Animation::recordTransform(this, _presentationTransform.value_or(_transform));
     _transform = transform;
+    ++_transformGeneration;
+    _presentationTransform.reset();
+    applyTransform(transform);
+}
+
+void View::setPresentationTransform(const QTransform &transform)
+{
+    _presentationTransform = transform;
+    applyTransform(transform);
+}
+
+void View::clearPresentationTransform()
+{
+    _presentationTransform.reset();
+    applyTransform(_transform);
+}
+
+void View::applyTransform(const QTransform &transform)
+{
     auto *effect = qobject_cast<TransformEffect *>(graphicsEffect());
     if (transform.isIdentity()) {
         if (effect)

@@ -1,5 +1,7 @@
 // A view's 2D transform: the view and its children painted scaled or rotated about the
 // view's centre, its frame unchanged, and the identity painting directly again.
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/TransformEffect.h"
 #include "Platform/UI/View.h"
 
 #include <QApplication>
@@ -61,6 +63,30 @@ TEST(ViewTransform, ARotatedViewReachesPastItsFrame)
     const QImage image = paintOf(root);
     EXPECT_EQ(image.pixelColor(50, 20), QColor(Qt::red)) << "above its frame";
     EXPECT_EQ(image.pixelColor(20, 50), QColor(Qt::white));
+}
+
+TEST(ViewTransform, ATransformSetInAnAnimationMovesThereOverTime)
+{
+    ui::View root;
+    root.setFrame(0, 0, 100, 100);
+    auto *box = new ui::View(&root);
+    box->setFrame(0, 0, 100, 100);
+    root.show();
+    const bool wasInstant = ui::Animation::instant();
+    ui::Animation::setInstant(false);
+    bool done = false;
+    ui::Animation::animate(&root, 1.0, [box] { box->setTransform(QTransform::fromScale(0.5, 0.5)); },
+                           [&done] { done = true; });
+    EXPECT_EQ(box->transform(), QTransform::fromScale(0.5, 0.5)) << "the model value changes at once";
+    EXPECT_GT(ui::Animation::runningCount(), 0);
+    const auto *effect = qobject_cast<ui::TransformEffect *>(box->graphicsEffect());
+    EXPECT_TRUE(!effect || effect->transform().m11() > 0.5) << "what is drawn starts from the identity";
+    ui::Animation::finishAll();
+    ui::Animation::setInstant(wasInstant);
+    EXPECT_TRUE(done);
+    effect = qobject_cast<ui::TransformEffect *>(box->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->transform(), QTransform::fromScale(0.5, 0.5));
 }
 
 } // namespace
