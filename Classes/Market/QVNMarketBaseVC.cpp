@@ -4,6 +4,7 @@
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Market/QVNGlobalMarketBlockVC.h"
 #include "Classes/Market/QVNMarketCell.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
@@ -198,6 +199,27 @@ void QVNMarketBaseVC::requestMarketLists(const QString &market, std::function<vo
                                },
                                // A failed request changes nothing on screen.
                                [](const rx::Error &) {}));
+}
+
+void QVNMarketBaseVC::loadMarketPage(const QString &market)
+{
+    endRefresh();
+    QVNMarketBaseVC::loadDataSource();
+    QPointer<QVNMarketBaseVC> weak(this);
+    requestMarketLists(market, [weak](const QVariantMap &) {
+        if (weak)
+            weak->tableView()->reloadData();
+    });
+}
+
+void QVNMarketBaseVC::openFullListOfSection(int section)
+{
+    if (section < 0 || section >= _quoteSections.size())
+        return;
+    auto *list = new QVNGlobalMarketBlockVC();
+    list->setKey(_quoteSections.at(section).key);
+    list->setTitle(_quoteSections.at(section).title);
+    push(list);
 }
 
 void QVNMarketBaseVC::push(ui::ViewController *screen)

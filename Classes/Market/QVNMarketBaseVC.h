@@ -85,6 +85,11 @@ protected:
     [[nodiscard]] const QList<QuoteSection> &quoteSections() const { return _quoteSections; }
     // The page's lists of `market` from the maker, then `onLists` with the dictionary.
     void requestMarketLists(const QString &market, std::function<void(const QVariantMap &)> onLists);
+    // A page of one market's lists: this page's load, then the lists of `market`, then the
+    // table drawn again.
+    void loadMarketPage(const QString &market);
+    // "more" of a section: the full list of the section's key, under its title.
+    void openFullListOfSection(int section);
     void push(ui::ViewController *screen);
 
     rx::CompositeDisposable &listDisposables() { return _listDisposables; }

@@ -1,7 +1,5 @@
 #include "Classes/Market/QVNMarketHKVC.h"
 
-#include "Classes/Market/QVNGlobalMarketBlockVC.h"
-
 namespace {
 
 const QString kMarket = QStringLiteral("HK");
@@ -30,21 +28,10 @@ void QVNMarketHKVC::addIndexView()
 
 void QVNMarketHKVC::loadDataSource()
 {
-    endRefresh();
-    QVNMarketBaseVC::loadDataSource();
-    QPointer<QVNMarketHKVC> weak(this);
-    requestMarketLists(kMarket, [weak](const QVariantMap &) {
-        if (weak)
-            weak->tableView()->reloadData();
-    });
+    loadMarketPage(kMarket);
 }
 
 void QVNMarketHKVC::sectionViewMoreButtonClickAtIndex(int section)
 {
-    if (section < 0 || section >= quoteSections().size())
-        return;
-    auto *list = new QVNGlobalMarketBlockVC();
-    list->setKey(quoteSections().at(section).key);
-    list->setTitle(quoteSections().at(section).title);
-    push(list);
+    openFullListOfSection(section);
 }

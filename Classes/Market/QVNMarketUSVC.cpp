@@ -1,7 +1,5 @@
 #include "Classes/Market/QVNMarketUSVC.h"
 
-#include "Classes/Market/QVNGlobalMarketBlockVC.h"
-
 namespace {
 
 const QString kMarket = QStringLiteral("US");
@@ -32,21 +30,10 @@ void QVNMarketUSVC::addIndexView()
 
 void QVNMarketUSVC::loadDataSource()
 {
-    endRefresh();
-    QVNMarketBaseVC::loadDataSource();
-    QPointer<QVNMarketUSVC> weak(this);
-    requestMarketLists(kMarket, [weak](const QVariantMap &) {
-        if (weak)
-            weak->tableView()->reloadData();
-    });
+    loadMarketPage(kMarket);
 }
 
 void QVNMarketUSVC::sectionViewMoreButtonClickAtIndex(int section)
 {
-    if (section < 0 || section >= quoteSections().size())
-        return;
-    auto *list = new QVNGlobalMarketBlockVC();
-    list->setKey(quoteSections().at(section).key);
-    list->setTitle(quoteSections().at(section).title);
-    push(list);
+    openFullListOfSection(section);
 }

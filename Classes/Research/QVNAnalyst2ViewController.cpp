@@ -103,7 +103,7 @@ void QVNAnalyst2ViewController::segmentChanged(int index)
     _periodBar->setHidden(_mode != 0);
     view()->setNeedsLayout();
     viewWillLayoutSubviews();
-    if (_mode == 1 && _hot.isEmpty())
+    if (_mode == 1 && _hot.stocks.isEmpty())
         loadHotStocks();
     tableView()->reloadData();
 }
@@ -131,8 +131,8 @@ void QVNAnalyst2ViewController::loadDataSource()
 
 void QVNAnalyst2ViewController::reloadDatas()
 {
-    if (!_hotCodes.isEmpty())
-        _client.getRealStockInfoWithObjects(_hotCodes);
+    if (!_hot.codes.isEmpty())
+        _client.getRealStockInfoWithObjects(_hot.codes);
 }
 
 void QVNAnalyst2ViewController::refreshView()
@@ -188,19 +188,9 @@ void QVNAnalyst2ViewController::loadHotStocks()
     const int requested = _hotPage;
     _hotRequest.set(_client.getHotStocks(requested).subscribe(
         [this, requested](const QJsonObject &reply) {
-            const QList<QVNHotStockModel> list =
-                fnd::mapArray<QVNHotStockModel>(reply.value(QStringLiteral("payload"))).value_or(QList<QVNHotStockModel>());
-            if (requested == 1) {
-                _hot.clear();
-                _hotCodes.clear();
-                _hotQuotes.clear();
-            }
-            for (const QVNHotStockModel &hot : list) {
-                _hot.append(hot);
-                _hotCodes += QVNAnalystViewModel::marketCode(hot.sCode) + QLatin1Char(',');
-            }
+            _hot.takePage(requested, reply);
             // The live request always covers every hot stock loaded so far.
-            _client.getRealStockInfoWithObjects(_hotCodes);
+            _client.getRealStockInfoWithObjects(_hot.codes);
             tableView()->reloadData();
             stopIndicators();
             _hotPage = requested + 1;
@@ -211,7 +201,7 @@ void QVNAnalyst2ViewController::loadHotStocks()
 void QVNAnalyst2ViewController::applyHotQuotes(const QVNWebSocketMessage &message)
 {
     for (const QVNGatewayStockModel &record : message.data().RepDataStkData)
-        _hotQuotes.insert(record.Obj(), record);
+        _hot.quotes.insert(record.Obj(), record);
     if (_mode == 1 && isViewLoaded())
         tableView()->reloadData();
 }
@@ -231,16 +221,16 @@ void QVNAnalyst2ViewController::rightButtonClick(ui::View *)
 
 void QVNAnalyst2ViewController::showTargetRange(int row)
 {
-    if (row < 0 || row >= _hot.size())
+    if (row < 0 || row >= _hot.stocks.size())
         return;
-    QVNAnaliystAltView::show(view()->bounds(), research::hotTargetRange(_hot.at(row)), QString());
+    QVNAnaliystAltView::show(view()->bounds(), research::hotTargetRange(_hot.stocks.at(row)), QString());
 }
 
 void QVNAnalyst2ViewController::openHotStock(int row)
 {
-    if (row < 0 || row >= _hot.size() || !navigationController())
+    if (row < 0 || row >= _hot.stocks.size() || !navigationController())
         return;
-    const QVNHotStockModel &hot = _hot.at(row);
+    const QVNHotStockModel &hot = _hot.stocks.at(row);
     ui::ViewController *screen =
         ScreenFactory::shared().makeStockDetail(hot.sName, QVNAnalystViewModel::marketCode(hot.sCode));
     if (screen)
@@ -254,7 +244,7 @@ int QVNAnalyst2ViewController::numberOfSectionsInTableView(ui::TableView *)
 
 int QVNAnalyst2ViewController::numberOfRowsInSection(ui::TableView *, int)
 {
-    return _mode == 0 ? 1 : int(_hot.size());
+    return _mode == 0 ? 1 : int(_hot.stocks.size());
 }
 
 qreal QVNAnalyst2ViewController::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
@@ -290,9 +280,9 @@ ui::TableViewCell *QVNAnalyst2ViewController::cellForRowAtIndexPath(ui::TableVie
     }
     cell->hotStockPredict()->setTag(indexPath.row);
     cell->appliesBtn()->setTag(indexPath.row);
-    const QVNHotStockModel &hot = _hot.at(indexPath.row);
-    const auto quote = _hotQuotes.constFind(QVNAnalystViewModel::marketCode(hot.sCode));
-    if (quote != _hotQuotes.cend())
+    const QVNHotStockModel &hot = _hot.stocks.at(indexPath.row);
+    const auto quote = _hot.quotes.constFind(QVNAnalystViewModel::marketCode(hot.sCode));
+    if (quote != _hot.quotes.cend())
         cell->configureCellWithGatewayModel(*quote, hot);
     else
         cell->configureCell(hot);
@@ -310,9 +300,9 @@ void QVNAnalyst2ViewController::didSelectRowAtIndexPath(ui::TableView *tableView
         pushHidingBottomBar(this, detail);
         return;
     }
-    if (indexPath.row >= _hot.size())
+    if (indexPath.row >= _hot.stocks.size())
         return;
     auto *judgment = new QVNStockJudgmentVC();
-    judgment->setCode(_hot.at(indexPath.row).sCode);
+    judgment->setCode(_hot.stocks.at(indexPath.row).sCode);
     pushHidingBottomBar(this, judgment);
 }

@@ -5,7 +5,7 @@
 #include "Classes/Core/RealTime/QVNWebSocketMessage.h"
 #include "Classes/Research/QVNAnalyst2Model.h"
 #include "Classes/Research/QVNAnalystViewModel.h"
-#include "Classes/Research/QVNHotStockModel.h"
+#include "Classes/Research/QVNHotStockList.h"
 
 #include <QHash>
 #include <QList>
@@ -43,9 +43,9 @@ public:
     // "3", "6", or a null text for the all-time ranking.
     [[nodiscard]] QString month() const { return _month; }
     [[nodiscard]] const QList<std::shared_ptr<QVNAnalyst2Model>> &analysts() const { return _analysts; }
-    [[nodiscard]] const QList<QVNHotStockModel> &hotStocks() const { return _hot; }
-    [[nodiscard]] QString hotCodeText() const { return _hotCodes; }
-    [[nodiscard]] const QHash<QString, QVNGatewayStockModel> &hotQuotes() const { return _hotQuotes; }
+    [[nodiscard]] const QList<QVNHotStockModel> &hotStocks() const { return _hot.stocks; }
+    [[nodiscard]] QString hotCodeText() const { return _hot.codes; }
+    [[nodiscard]] const QHash<QString, QVNGatewayStockModel> &hotQuotes() const { return _hot.quotes; }
     [[nodiscard]] const QHash<QString, QVNGatewayStockModel> &analystQuotes() const { return _analystQuotes; }
     [[nodiscard]] ui::SegmentedControl *segmentedControl() const { return _segment; }
     [[nodiscard]] QVNSegmentView *periodBar() const { return _periodBar; }
@@ -87,9 +87,7 @@ private:
     QString _month = QStringLiteral("3");
     QVNAnalystViewModel _client;
     QList<std::shared_ptr<QVNAnalyst2Model>> _analysts;
-    QList<QVNHotStockModel> _hot;
-    QString _hotCodes;
-    QHash<QString, QVNGatewayStockModel> _hotQuotes;
+    QVNHotStockList _hot;
     QHash<QString, QVNGatewayStockModel> _analystQuotes;
     QPointer<ui::SegmentedControl> _segment;
     QPointer<QVNSegmentView> _periodBar;

@@ -23,7 +23,7 @@ void QVNHotStockViewController::viewDidLoad()
     setBackNavigationItem();
     _disposables += _client.getRealStockInfoSignal().subscribe([this](const QVNWebSocketMessage &message) {
         for (const QVNGatewayStockModel &record : message.data().RepDataStkData)
-            _quotes.insert(record.Obj(), record);
+            _hot.quotes.insert(record.Obj(), record);
         tableView()->reloadData();
     });
     tableView()->registerCellFactory(QVNHotStocksCell::kIdentifier, [](const QString &) { return new QVNHotStocksCell(); });
@@ -44,18 +44,8 @@ void QVNHotStockViewController::loadDataSource()
     const int requested = page();
     _request.set(_client.getHotStocks(requested).subscribe(
         [this, requested](const QJsonObject &reply) {
-            const QList<QVNHotStockModel> list =
-                fnd::mapArray<QVNHotStockModel>(reply.value(QStringLiteral("payload"))).value_or(QList<QVNHotStockModel>());
-            if (requested == 1) {
-                _hot.clear();
-                _codes.clear();
-                _quotes.clear();
-            }
-            for (const QVNHotStockModel &hot : list) {
-                _hot.append(hot);
-                _codes += QVNAnalystViewModel::marketCode(hot.sCode) + QLatin1Char(',');
-            }
-            _client.getRealStockInfoWithObjects(_codes);
+            _hot.takePage(requested, reply);
+            _client.getRealStockInfoWithObjects(_hot.codes);
             tableView()->reloadData();
             hideLoadingView();
             endRefresh();
@@ -69,15 +59,15 @@ void QVNHotStockViewController::loadDataSource()
 
 void QVNHotStockViewController::showTargetRange(int row)
 {
-    if (row >= 0 && row < _hot.size())
-        QVNAnaliystAltView::show(view()->bounds(), research::hotTargetRange(_hot.at(row)), QString());
+    if (row >= 0 && row < _hot.stocks.size())
+        QVNAnaliystAltView::show(view()->bounds(), research::hotTargetRange(_hot.stocks.at(row)), QString());
 }
 
 void QVNHotStockViewController::openStock(int row)
 {
-    if (row < 0 || row >= _hot.size() || !navigationController())
+    if (row < 0 || row >= _hot.stocks.size() || !navigationController())
         return;
-    const QVNHotStockModel &hot = _hot.at(row);
+    const QVNHotStockModel &hot = _hot.stocks.at(row);
     if (ui::ViewController *screen =
             ScreenFactory::shared().makeStockDetail(hot.sName, QVNAnalystViewModel::marketCode(hot.sCode)))
         navigationController()->pushViewController(screen, true);
@@ -85,7 +75,7 @@ void QVNHotStockViewController::openStock(int row)
 
 int QVNHotStockViewController::numberOfRowsInSection(ui::TableView *, int)
 {
-    return int(_hot.size());
+    return int(_hot.stocks.size());
 }
 
 qreal QVNHotStockViewController::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
@@ -121,9 +111,9 @@ ui::TableViewCell *QVNHotStockViewController::cellForRowAtIndexPath(ui::TableVie
     }
     cell->hotStockPredict()->setTag(indexPath.row);
     cell->appliesBtn()->setTag(indexPath.row);
-    const QVNHotStockModel &hot = _hot.at(indexPath.row);
-    const auto quote = _quotes.constFind(QVNAnalystViewModel::marketCode(hot.sCode));
-    if (quote != _quotes.cend())
+    const QVNHotStockModel &hot = _hot.stocks.at(indexPath.row);
+    const auto quote = _hot.quotes.constFind(QVNAnalystViewModel::marketCode(hot.sCode));
+    if (quote != _hot.quotes.cend())
         cell->configureCellWithGatewayModel(*quote, hot);
     else
         cell->configureCell(hot);
@@ -133,9 +123,9 @@ ui::TableViewCell *QVNHotStockViewController::cellForRowAtIndexPath(ui::TableVie
 void QVNHotStockViewController::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.row >= _hot.size())
+    if (indexPath.row >= _hot.stocks.size())
         return;
     auto *read = new QVNReadViewController();
-    read->setHotModel(_hot.at(indexPath.row));
+    read->setHotModel(_hot.stocks.at(indexPath.row));
     pushHidingBottomBar(this, read);
 }

@@ -4,7 +4,7 @@
 #include "Classes/Core/BaseUI/QVNBaseTableViewVC.h"
 #include "Classes/Core/RealTime/QVNGatewayStockModel.h"
 #include "Classes/Research/QVNAnalystViewModel.h"
-#include "Classes/Research/QVNHotStockModel.h"
+#include "Classes/Research/QVNHotStockList.h"
 
 #include <QHash>
 #include <QList>
@@ -20,9 +20,9 @@ public:
     explicit QVNHotStockViewController(QObject *parent = nullptr);
     ~QVNHotStockViewController() override;
 
-    [[nodiscard]] const QList<QVNHotStockModel> &hotStocks() const { return _hot; }
-    [[nodiscard]] QString codeText() const { return _codes; }
-    [[nodiscard]] const QHash<QString, QVNGatewayStockModel> &quotes() const { return _quotes; }
+    [[nodiscard]] const QList<QVNHotStockModel> &hotStocks() const { return _hot.stocks; }
+    [[nodiscard]] QString codeText() const { return _hot.codes; }
+    [[nodiscard]] const QHash<QString, QVNGatewayStockModel> &quotes() const { return _hot.quotes; }
 
     void loadDataSource() override;
     void showTargetRange(int row);
@@ -41,9 +41,7 @@ protected:
 
 private:
     QVNAnalystViewModel _client;
-    QList<QVNHotStockModel> _hot;
-    QString _codes;
-    QHash<QString, QVNGatewayStockModel> _quotes;
+    QVNHotStockList _hot;
     rx::SerialDisposable _request;
     rx::CompositeDisposable _disposables; // keep last
 };

@@ -1,0 +1,19 @@
+#include "Classes/Research/QVNHotStockList.h"
+
+#include "Classes/Research/QVNAnalystViewModel.h"
+#include "Platform/Foundation/ModelMapper.h"
+
+void QVNHotStockList::takePage(int page, const QJsonObject &reply)
+{
+    const QList<QVNHotStockModel> list =
+        fnd::mapArray<QVNHotStockModel>(reply.value(QStringLiteral("payload"))).value_or(QList<QVNHotStockModel>());
+    if (page == 1) {
+        stocks.clear();
+        codes.clear();
+        quotes.clear();
+    }
+    for (const QVNHotStockModel &hot : list) {
+        stocks.append(hot);
+        codes += QVNAnalystViewModel::marketCode(hot.sCode) + QLatin1Char(',');
+    }
+}
