@@ -13,6 +13,7 @@
 #include "Classes/StockDetail/QVNIndexDetailVC.h"
 #include "Classes/StockDetail/QVNScrollStocksDetailVC.h"
 #include "Classes/StockDetail/QVNStockDetailViewController.h"
+#include "Classes/Themes/QVNHeadLinePowerVC.h"
 #include "Classes/Themes/QVNThemeDetailVC.h"
 #include "Classes/Themes/QVNThemeSearchVC.h"
 #include "Classes/Themes/QVNThemeVC.h"
@@ -79,6 +80,18 @@ void installScreens()
         theme->setSName(sName);
         theme->setSCode(sCode);
         return theme;
+    });
+
+    screens.setHeadlinePowerMaker([](const ScreenFactory::HeadlinePower &power) {
+        auto *screen = new QVNHeadLinePowerVC();
+        screen->newsId = power.newsId;
+        screen->headlineTitle = power.headlineTitle;
+        screen->time = power.time;
+        screen->effectSum = power.effectSum;
+        screen->powerType = power.powerType;
+        screen->dataSource = power.dataSource;
+        screen->setTitle(power.title);
+        return screen;
     });
 
     using Tab = ScreenFactory::TabRoot;

@@ -16,6 +16,7 @@ public:
     QString strNewsId;
     QList<QVNHeadLineNewsModel> arrNewsModels;
     qint64 curIndex = 0;
+    int webRequestType = 0; // 0: the article pages of the list
 
 protected:
     void viewDidLoad() override;

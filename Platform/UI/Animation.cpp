@@ -1,5 +1,7 @@
 #include "Platform/UI/Animation.h"
 
+#include <QTransform>
+
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
@@ -17,7 +19,7 @@ namespace ui {
 namespace {
 
 struct Track {
-    enum class Kind { Frame, Alpha, Offset };
+    enum class Kind { Frame, Alpha, Offset, Transform };
     QPointer<View> view;
     Kind kind = Kind::Frame;
     QRectF fromFrame;
@@ -26,6 +28,8 @@ struct Track {
     qreal toAlpha = 1;
     QPointF fromOffset;
     QPointF toOffset;
+    QTransform fromTransform;
+    QTransform toTransform;
     int generation = 0;
 };
 
@@ -77,6 +81,15 @@ QPointF lerp(const QPointF &a, const QPointF &b, qreal t)
     return a + (b - a) * t;
 }
 
+// Entry by entry: exact for scales and translations, close enough for small turns.
+QTransform lerp(const QTransform &a, const QTransform &b, qreal t)
+{
+    const auto mix = [t](qreal x, qreal y) { return x + (y - x) * t; };
+    return {mix(a.m11(), b.m11()), mix(a.m12(), b.m12()), mix(a.m13(), b.m13()),
+            mix(a.m21(), b.m21()), mix(a.m22(), b.m22()), mix(a.m23(), b.m23()),
+            mix(a.m31(), b.m31()), mix(a.m32(), b.m32()), mix(a.m33(), b.m33())};
+}
+
 QRectF lerp(const QRectF &a, const QRectF &b, qreal t)
 {
     return {a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t,
@@ -125,6 +138,10 @@ void Animation::animate(QObject *context, qreal duration, const std::function<vo
                 if (track.view->_alphaGeneration == track.generation)
                     track.view->setPresentationAlpha(track.fromAlpha + (track.toAlpha - track.fromAlpha) * t);
                 break;
+            case Track::Kind::Transform:
+                if (track.view->_transformGeneration == track.generation)
+                    track.view->setPresentationTransform(lerp(track.fromTransform, track.toTransform, t));
+                break;
             case Track::Kind::Offset:
                 if (auto *scroll = static_cast<ScrollView *>(track.view.data());
                     scroll->_offsetGeneration == track.generation)
@@ -145,6 +162,10 @@ void Animation::animate(QObject *context, qreal duration, const std::function<vo
             case Track::Kind::Alpha:
                 if (track.view->_alphaGeneration == track.generation)
                     track.view->clearPresentationAlpha();
+                break;
+            case Track::Kind::Transform:
+                if (track.view->_transformGeneration == track.generation)
+                    track.view->clearPresentationTransform();
                 break;
             case Track::Kind::Offset:
                 if (auto *scroll = static_cast<ScrollView *>(track.view.data());
@@ -172,6 +193,10 @@ void Animation::animate(QObject *context, qreal duration, const std::function<vo
         case Track::Kind::Alpha:
             track.toAlpha = track.view->_alpha;
             track.generation = track.view->_alphaGeneration;
+            break;
+        case Track::Kind::Transform:
+            track.toTransform = track.view->_transform;
+            track.generation = track.view->_transformGeneration;
             break;
         case Track::Kind::Offset:
             track.generation = static_cast<ScrollView *>(track.view.data())->_offsetGeneration;
@@ -326,6 +351,18 @@ void Animation::recordAlpha(View *view, qreal from)
     track.view = view;
     track.kind = Track::Kind::Alpha;
     track.fromAlpha = from;
+    recording.push_back(track);
+}
+
+void Animation::recordTransform(View *view, const QTransform &from)
+{
+    auto &recording = recordings().back();
+    if (findTrack(recording, view, Track::Kind::Transform))
+        return;
+    Track track;
+    track.view = view;
+    track.kind = Track::Kind::Transform;
+    track.fromTransform = from;
     recording.push_back(track);
 }
 

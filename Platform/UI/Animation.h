@@ -6,6 +6,7 @@
 
 class QAbstractAnimation;
 class QObject;
+class QTransform;
 
 namespace ui {
 
@@ -13,8 +14,8 @@ class ScrollView;
 class View;
 class ViewController;
 
-// Animates the frames and alphas that `changes` sets on views: every View::setFrame and
-// View::setAlpha made inside `changes` moves from the old value to the new one over
+// Animates the frames, alphas and transforms that `changes` sets on views: every
+// View::setFrame, View::setAlpha and View::setTransform made inside `changes` moves from the old value to the new one over
 // `duration` seconds. The new values are what frame() and alpha() read at once; only
 // what is drawn lags behind. `completion` runs when the animation ends.
 //
@@ -63,6 +64,7 @@ private:
     static bool isRecording();
     static void recordFrame(View *view, const QRectF &from);
     static void recordAlpha(View *view, qreal from);
+    static void recordTransform(View *view, const QTransform &from);
     static void recordOffset(ScrollView *view, const QPointF &from, const QPointF &to);
     // Lets finishAll() reach animations that are driven elsewhere.
     static void addRunning(QAbstractAnimation *animation);

@@ -42,6 +42,11 @@ QList<Candidate> candidatesFor(const QString &name)
         list.append({base + u'.' + ext, 1});
     list.append({base + QStringLiteral("@2x.") + ext, 2});
     list.append({base + QStringLiteral("@3x.") + ext, 3});
+    // The app's drawings are all rendered as PNG: a photo name finds the drawing too.
+    if (ext.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0) {
+        list.append({base + QStringLiteral(".png"), 1});
+        list.append({base + QStringLiteral("@2x.png"), 2});
+    }
     return list;
 }
 

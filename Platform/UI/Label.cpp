@@ -18,6 +18,7 @@ constexpr qreal kUnbounded = 1e6;
 struct Line {
     QString text;
     qreal width = 0;
+    int start = 0; // where the line starts in the text, for its style runs
 };
 
 struct TextBlock {
@@ -54,12 +55,12 @@ Qt::TextElideMode elideModeFor(Label::LineBreakMode mode)
 // The one text layout: the same routine measures and paints, so a label sized with
 // sizeThatFits shows exactly the lines it was measured with.
 TextBlock layoutText(const QString &text, const QFont &font, qreal width, int maxLines,
-                     Label::LineBreakMode mode)
+                     Label::LineBreakMode mode, qreal fixedLineHeight = 0)
 {
     const QFontMetricsF metrics(font);
     TextBlock block;
-    block.lineHeight = metrics.height();
-    block.lineSpacing = metrics.lineSpacing();
+    block.lineHeight = fixedLineHeight > 0 ? fixedLineHeight : metrics.height();
+    block.lineSpacing = fixedLineHeight > 0 ? fixedLineHeight : metrics.lineSpacing();
     if (text.isEmpty())
         return block;
     if (width <= 0)
@@ -99,13 +100,13 @@ TextBlock layoutText(const QString &text, const QFont &font, qreal width, int ma
             rest.replace(u'\n', u' ');
             const auto elide = elideModeFor(mode);
             const QString shown = elide == Qt::ElideNone ? lineText : metrics.elidedText(rest, elide, width);
-            block.lines.append({shown, metrics.horizontalAdvance(shown)});
+            block.lines.append({shown, metrics.horizontalAdvance(shown), line.textStart()});
             break;
         }
         QString trimmed = lineText;
         while (trimmed.endsWith(u'\n'))
             trimmed.chop(1);
-        block.lines.append({trimmed, line.naturalTextWidth()});
+        block.lines.append({trimmed, line.naturalTextWidth(), line.textStart()});
     }
     layout.endLayout();
     return block;
@@ -117,15 +118,18 @@ constexpr qsizetype kKeptLayouts = 3;
 
 struct Label::Layout {
     qreal width = 0;
+    int maxLines = 0;
     TextBlock block;
 };
 
-const Label::Layout &Label::layoutFor(qreal width) const
+const Label::Layout &Label::layoutFor(qreal width, int maxLines) const
 {
     if (width <= 0)
         width = kUnbounded;
+    if (maxLines < 0)
+        maxLines = _numberOfLines;
     for (qsizetype i = 0; i < _layouts.size(); ++i) {
-        if (_layouts.at(i)->width == width) {
+        if (_layouts.at(i)->width == width && _layouts.at(i)->maxLines == maxLines) {
             if (i > 0)
                 _layouts.move(i, 0);
             return *_layouts.constFirst();
@@ -133,7 +137,8 @@ const Label::Layout &Label::layoutFor(qreal width) const
     }
     auto layout = std::make_shared<Layout>();
     layout->width = width;
-    layout->block = layoutText(_text, _font, width, _numberOfLines, _lineBreakMode);
+    layout->maxLines = maxLines;
+    layout->block = layoutText(_text, _font, width, maxLines, _lineBreakMode, _lineHeight);
     _layouts.prepend(std::move(layout));
     if (_layouts.size() > kKeptLayouts)
         _layouts.removeLast();
@@ -202,6 +207,13 @@ void Label::setNumberOfLines(int lines)
     setNeedsDisplay();
 }
 
+void Label::setLineHeight(qreal height)
+{
+    _lineHeight = qMax<qreal>(0, height);
+    dropLayouts();
+    setNeedsDisplay();
+}
+
 void Label::setLineBreakMode(LineBreakMode mode)
 {
     _lineBreakMode = mode;
@@ -225,14 +237,32 @@ qreal Label::heightOfText(const QString &text, const QFont &font, qreal width, i
     return layoutText(text, font, width, numberOfLines, LineBreakMode::WordWrap).height();
 }
 
+int Label::linesThatFit(qreal height) const
+{
+    // Text of any length, cut with its truncation mark on the last line that fits.
+    const bool truncates = _lineBreakMode == LineBreakMode::TruncateTail || _lineBreakMode == LineBreakMode::TruncateHead
+        || _lineBreakMode == LineBreakMode::TruncateMiddle;
+    if (_numberOfLines != 0 || !truncates || _lineHeight <= 0)
+        return _numberOfLines;
+    return qMax(1, int(std::floor((height + 0.5) / _lineHeight)));
+}
+
+QStringList Label::displayedLines() const
+{
+    QStringList lines;
+    for (const Line &line : layoutFor(width(), linesThatFit(height())).block.lines)
+        lines.append(line.text);
+    return lines;
+}
+
 void Label::paint(QPainter &painter)
 {
     const QRectF area = QRectF(rect());
-    if (!_textRanges.isEmpty()) {
+    if (!_textRanges.isEmpty() && _numberOfLines == 1) {
         drawTextRuns(painter, area, textRuns(_text, _font, _textColor, _textRanges), _alignment);
         return;
     }
-    const TextBlock &block = layoutFor(area.width()).block;
+    const TextBlock &block = layoutFor(area.width(), linesThatFit(area.height())).block;
     if (block.lines.isEmpty())
         return;
     painter.setFont(_font);
@@ -240,8 +270,18 @@ void Label::paint(QPainter &painter)
     painter.setClipRect(area);
     qreal y = (area.height() - block.height()) / 2;
     for (const Line &line : block.lines) {
-        painter.drawText(QRectF(0, y, area.width(), block.lineHeight),
-                         int(_alignment) | Qt::AlignVCenter | Qt::TextSingleLine, line.text);
+        const QRectF lineRect(0, y, area.width(), block.lineHeight);
+        if (_textRanges.isEmpty()) {
+            painter.drawText(lineRect, int(_alignment) | Qt::AlignVCenter | Qt::TextSingleLine, line.text);
+        } else {
+            // The runs of this line: the ranges moved to the line's start.
+            QList<TextRange> shifted;
+            for (TextRange range : _textRanges) {
+                range.start -= line.start;
+                shifted.append(range);
+            }
+            drawTextRuns(painter, lineRect, textRuns(line.text, _font, _textColor, shifted), _alignment);
+        }
         y += block.lineSpacing;
     }
 }

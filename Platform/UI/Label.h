@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -37,7 +38,14 @@ public:
     void setNumberOfLines(int lines);
     [[nodiscard]] LineBreakMode lineBreakMode() const { return _lineBreakMode; }
     void setLineBreakMode(LineBreakMode mode);
-    // Runs of the text in their own colour or font, drawn on one line; setText() clears them.
+    // Every line this many points high (a paragraph's fixed line height); 0, the
+    // default, is the font's own. With a fixed line height, any number of lines (0) and
+    // a truncating break mode, the text is cut on the last line that fits the label's
+    // height.
+    [[nodiscard]] qreal lineHeight() const { return _lineHeight; }
+    void setLineHeight(qreal height);
+    // Runs of the text in their own colour or font, on one line or on every line the
+    // text wraps to; setText() clears them.
     [[nodiscard]] QList<TextRange> textRanges() const { return _textRanges; }
     void setText(const QString &text, const QList<TextRange> &ranges);
 
@@ -49,13 +57,17 @@ public:
     // Height of the text wrapped at word boundaries within `width` (0 lines = no limit).
     [[nodiscard]] static qreal heightOfText(const QString &text, const QFont &font, qreal width,
                                             int numberOfLines = 0);
+    // The lines as painted at the label's size (a truncated last line with its mark).
+    [[nodiscard]] QStringList displayedLines() const;
 
 protected:
     void paint(QPainter &painter) override;
 
 private:
     struct Layout;
-    [[nodiscard]] const Layout &layoutFor(qreal width) const;
+    // maxLines < 0: the label's numberOfLines.
+    [[nodiscard]] const Layout &layoutFor(qreal width, int maxLines = -1) const;
+    [[nodiscard]] int linesThatFit(qreal height) const;
     void dropLayouts();
 
     QString _text;
@@ -64,6 +76,7 @@ private:
     Qt::Alignment _alignment = Qt::AlignLeft;
     int _numberOfLines = 1;
     LineBreakMode _lineBreakMode = LineBreakMode::TruncateTail;
+    qreal _lineHeight = 0;
     QList<TextRange> _textRanges;
     // Newest first; a label is measured and painted at few widths.
     mutable QList<std::shared_ptr<const Layout>> _layouts;

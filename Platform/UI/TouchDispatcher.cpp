@@ -3,6 +3,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/PanGesture.h"
+#include "Platform/UI/SwipeGesture.h"
 #include "Platform/UI/PinchGesture.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/Style.h"
@@ -201,6 +202,16 @@ bool TouchDispatcher::captureDrag(const QPointF &global, qint64 time)
     const bool horizontal = std::abs(delta.x()) > std::abs(delta.y());
     for (const Level &level : std::as_const(_levels)) {
         for (const auto &gesture : level.gestures) {
+            if (auto *swipe = qobject_cast<SwipeGesture *>(gesture.data())) {
+                if (swipe->state() != GestureRecognizer::State::Possible || !swipe->acceptsDrag(delta))
+                    continue;
+                _captured = true;
+                _capturedGesture = swipe;
+                failGesturesExcept(swipe);
+                cancelTarget();
+                swipe->begin(pointIn(swipe, _startGlobal));
+                return true;
+            }
             auto *pan = qobject_cast<PanGesture *>(gesture.data());
             if (!pan || pan->state() != GestureRecognizer::State::Possible)
                 continue;

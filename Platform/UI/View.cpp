@@ -2,6 +2,7 @@
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Style.h"
+#include "Platform/UI/TransformEffect.h"
 #include "Platform/UI/ViewController.h"
 
 #include <QChildEvent>
@@ -95,6 +96,45 @@ void View::setAlpha(qreal alpha)
     _presentationAlpha.reset();
     applyAlpha(alpha);
     updateMouseTransparency();
+}
+
+void View::setTransform(const QTransform &transform)
+{
+    if (_transform == transform && !_presentationTransform)
+        return;
+    if (Animation::isRecording())
+        Animation::recordTransform(this, _presentationTransform.value_or(_transform));
+    _transform = transform;
+    ++_transformGeneration;
+    _presentationTransform.reset();
+    applyTransform(transform);
+}
+
+void View::setPresentationTransform(const QTransform &transform)
+{
+    _presentationTransform = transform;
+    applyTransform(transform);
+}
+
+void View::clearPresentationTransform()
+{
+    _presentationTransform.reset();
+    applyTransform(_transform);
+}
+
+void View::applyTransform(const QTransform &transform)
+{
+    auto *effect = qobject_cast<TransformEffect *>(graphicsEffect());
+    if (transform.isIdentity()) {
+        if (effect)
+            setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) {
+        effect = new TransformEffect(this);
+        setGraphicsEffect(effect);
+    }
+    effect->setTransform(transform);
 }
 
 void View::setCornerRadius(qreal radius)

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QRegion>
+#include <QTransform>
 #include <QWidget>
 
 #include <functional>
@@ -53,6 +54,12 @@ public:
     // takes no touches.
     [[nodiscard]] qreal alpha() const { return _alpha; }
     void setAlpha(qreal alpha);
+    // A 2D transform (scale, rotation, translation) about the view's centre, applied to
+    // the view and everything inside it when painting; frame() stays the untransformed
+    // rectangle, which also takes the touches. The identity (the default) paints directly.
+    // Set inside an Animation block, it moves there over the block's duration.
+    [[nodiscard]] QTransform transform() const { return _transform; }
+    void setTransform(const QTransform &transform);
     [[nodiscard]] qreal cornerRadius() const { return _cornerRadius; }
     void setCornerRadius(qreal radius);
     [[nodiscard]] qreal borderWidth() const { return _borderWidth; }
@@ -146,6 +153,9 @@ private:
     void setPresentationAlpha(qreal alpha);
     void clearPresentationAlpha();
     void applyAlpha(qreal alpha);
+    void setPresentationTransform(const QTransform &transform);
+    void clearPresentationTransform();
+    void applyTransform(const QTransform &transform);
     void fadeForeignWidgets();
     void paintContent(QPainter &painter);
     void drawLayer(QPainter &painter, const QRegion &region);
@@ -161,6 +171,9 @@ private:
     qreal _alpha = 1;
     std::optional<qreal> _presentationAlpha;
     int _alphaGeneration = 0;
+    QTransform _transform;
+    std::optional<QTransform> _presentationTransform;
+    int _transformGeneration = 0;
     qreal _cornerRadius = 0;
     qreal _borderWidth = 0;
     QColor _borderColor{0, 0, 0};

@@ -2,6 +2,7 @@
 
 #include "tools/gateway/SearchRoutes.h"
 #include "tools/gateway/AnalystRoutes.h"
+#include "tools/gateway/HeadlineRoutes.h"
 
 #include "tools/gateway/ChartRoutes.h"
 #include "tools/gateway/DocumentRoutes.h"
@@ -92,6 +93,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     _search = std::make_unique<SearchRoutes>(*this);
     _worldLists = std::make_unique<WorldLists>(*this);
     _analysts = std::make_unique<AnalystRoutes>(*this);
+    _headlines = std::make_unique<HeadlineRoutes>(*this);
     installDocumentRoutes(*this);
     installPushRoutes();
 }

@@ -27,6 +27,7 @@ namespace gw {
 
 class AnalystRoutes;
 class FavorStocks;
+class HeadlineRoutes;
 class HttpConnection;
 class MarketData;
 class PushChannel;
@@ -88,6 +89,8 @@ public:
     WorldLists &worldLists() { return *_worldLists; }
     // The analyst API's made-up rankings, hot stocks and reports.
     AnalystRoutes &analysts() { return *_analysts; }
+    // The headline feed, its influence values and switches.
+    HeadlineRoutes &headlines() { return *_headlines; }
     const MarketData &market() const { return *_market; }
     // Moves the market one step and pushes to every "sub=1" request.
     void tick();
@@ -227,6 +230,7 @@ private:
     std::unique_ptr<SearchRoutes> _search;
     std::unique_ptr<WorldLists> _worldLists;
     std::unique_ptr<AnalystRoutes> _analysts;
+    std::unique_ptr<HeadlineRoutes> _headlines;
 
     QList<LoggedRequest> _requests;
     QStringList _wsFrames;

@@ -88,3 +88,8 @@ ui::ViewController *ScreenFactory::makeTabRoot(TabRoot tab) const
     const TabRootMaker &maker = _tabRoots.at(std::size_t(tab));
     return maker ? maker() : nullptr;
 }
+
+ui::ViewController *ScreenFactory::makeHeadlinePower(const HeadlinePower &power) const
+{
+    return makeWith(_headlinePower, "headline influence screen", power);
+}

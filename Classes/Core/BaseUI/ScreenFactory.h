@@ -3,11 +3,13 @@
 #include "Platform/Reactive/Error.h"
 #include "Platform/Reactive/Signal.h"
 
+#include <QJsonArray>
 #include <QString>
 #include <QVariantList>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace ui {
 class ViewController;
@@ -50,6 +52,20 @@ public:
     using ThemePageMaker = std::function<QVNBaseTableViewVC *()>;
     // A new theme screen for the theme's name and code.
     using ThemeDetailMaker = std::function<ui::ViewController *(const QString &sName, const QString &sCode)>;
+    // What a headline's influence screen is opened with: the headline (`newsId` its `_id`,
+    // `time` its "publishedAt"), its current web-wide influence (mode 0; none when the
+    // map has no value), the mode (0 web-wide influence, 1 related themes, 2 related
+    // stocks), the related records as JSON (themes for 1, stocks for 2) and the title.
+    struct HeadlinePower {
+        QString newsId;
+        QString headlineTitle;
+        QString time;
+        std::optional<double> effectSum;
+        int powerType = 0;
+        QJsonArray dataSource;
+        QString title;
+    };
+    using HeadlinePowerMaker = std::function<ui::ViewController *(const HeadlinePower &power)>;
     // The root screen of one tab of the tab shell, in the tab bar's order. The research
     // root's class must keep the name "QVNAnalyst2ViewController": the tab shell
     // recognizes it by that name to ask for a login first.
@@ -73,6 +89,7 @@ public:
     void setThemeSearchMaker(PlainMaker maker) { _themeSearch = std::move(maker); }
     void setThemePageMaker(ThemePageMaker maker) { _themePage = std::move(maker); }
     void setThemeDetailMaker(ThemeDetailMaker maker) { _themeDetail = std::move(maker); }
+    void setHeadlinePowerMaker(HeadlinePowerMaker maker) { _headlinePower = std::move(maker); }
     void setTabRootMaker(TabRoot tab, TabRootMaker maker);
 
     [[nodiscard]] LoginScreen makeLoginScreen() const;
@@ -87,6 +104,7 @@ public:
     [[nodiscard]] ui::ViewController *makeThemeSearch() const;
     [[nodiscard]] QVNBaseTableViewVC *makeThemePage() const;
     [[nodiscard]] ui::ViewController *makeThemeDetail(const QString &sName, const QString &sCode) const;
+    [[nodiscard]] ui::ViewController *makeHeadlinePower(const HeadlinePower &power) const;
     // Null when no maker is installed for `tab`: tests and tools run the shell without
     // the feature folders, so this is no error; the tab shell shows an empty screen.
     [[nodiscard]] ui::ViewController *makeTabRoot(TabRoot tab) const;
@@ -102,5 +120,6 @@ private:
     PlainMaker _themeSearch;
     ThemePageMaker _themePage;
     ThemeDetailMaker _themeDetail;
+    HeadlinePowerMaker _headlinePower;
     std::array<TabRootMaker, kTabRootCount> _tabRoots;
 };

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Platform/Reactive/Signal.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// An article screen's client: one headline by id and the favourite requests. No state.
+class QVNHeadLineWebViewModel {
+public:
+    [[nodiscard]] rx::Signal<QJsonObject> getNewsInfoById(const QString &newsId) const;
+    // POST "api/users/news/add" / "api/users/news/delete" with "nid"; replies unchanged.
+    [[nodiscard]] rx::Signal<QJsonObject> collectNewsWithId(const QString &newsId) const;
+    [[nodiscard]] rx::Signal<QJsonObject> uncollectNewsWithId(const QString &newsId) const;
+};

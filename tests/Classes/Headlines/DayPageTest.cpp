@@ -1,0 +1,256 @@
+// A day page with its card deck and cards, on screen: cards reused for other headlines
+// forward only their new one, a reused page ends its old subscriptions, swipes by drag
+// move the deck while a sideways drag does not, only the front card ticks, and a card
+// shows its headline's texts, "无" for missing relations and the loading picture.
+#include "Classes/Headlines/QVNHeadLineCollectionCell.h"
+#include "Classes/Headlines/QVNHeadLineDepth.h"
+#include "Classes/Headlines/QVNHeadLineViewModel.h"
+#include "Classes/Headlines/TTSlideViewCell.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Window.h"
+#include "Resources/Resources.h"
+#include "tests/Platform/UI/Drag.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QTest>
+
+namespace {
+
+QList<QVNHeadLineNewsModel> day(int count, const QString &tag = QStringLiteral("h"))
+{
+    QList<QVNHeadLineNewsModel> list;
+    for (int i = 0; i < count; ++i) {
+        QVNHeadLineNewsModel r;
+        r._id = tag + QString::number(i);
+        r.title = QStringLiteral("标题 %1").arg(i);
+        r.summary = QStringLiteral("摘要 %1").arg(i);
+        r.publishedAt = QStringLiteral("2016-03-05T15:30:00.000Z");
+        QVNStockModel stock;
+        stock.name = QStringLiteral("平安银行");
+        stock.eCode = QStringLiteral("SZ000001");
+        QVNStockModel second;
+        second.name = QStringLiteral("浦发银行");
+        second.eCode = QStringLiteral("SH600000");
+        r.stocks = {stock, second};
+        QVNTopicModel theme;
+        theme.name = QStringLiteral("锂电池");
+        r.themes = {theme};
+        list.append(r);
+    }
+    return list;
+}
+
+class DayPageTest : public qmtest::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        qmres::init();
+        QVNHeadLineViewModel::shareViewModel().powerMap.clear();
+        _window = std::make_unique<ui::Window>();
+        auto *root = new ui::ViewController();
+        _window->setRootViewController(root);
+        _window->makeKeyAndVisible();
+        _page = new QVNHeadLineCollectionCell(root->view());
+        _page->setFrame(10, 0, 355, 554);
+        _page->layoutIfNeeded();
+    }
+    void TearDown() override
+    {
+        _window.reset();
+        QVNHeadLineViewModel::shareViewModel().powerMap.clear();
+        AppTest::TearDown();
+    }
+    TTSlideView *deck() const { return _page->slideView(); }
+    TTSlideViewCell *front() const { return deck()->cardWithTag(100 + deck()->currentIndex()); }
+
+    std::unique_ptr<ui::Window> _window;
+    QVNHeadLineCollectionCell *_page = nullptr;
+};
+
+TEST_F(DayPageTest, ACardReusedForAnotherHeadlineForwardsOnlyTheNewOne)
+{
+    _page->reloadDataWithDatas(day(10), 0);
+    // Card of headline 3: asked at the first swipe, it flies out at the fourth and is
+    // handed out again for headline 7 at the fifth.
+    deck()->swipeUp();
+    TTSlideViewCell *card = deck()->cardWithTag(103);
+    ASSERT_NE(card, nullptr);
+    for (int i = 0; i < 4; ++i)
+        deck()->swipeUp();
+    ui::Animation::finishAll();
+    ASSERT_EQ(deck()->cardWithTag(107), card);
+    EXPECT_EQ(card->model()->_id, QStringLiteral("h7"));
+
+    QStringList stocks;
+    QStringList selected;
+    rx::CompositeDisposable bag;
+    bag.add(_page->relativeStock().subscribe([&](const QVNHeadLineNewsModel &r) { stocks.append(r._id); }));
+    bag.add(_page->itemsSelectedSignal().subscribe([&](const QVNHeadLineNewsModel &r) { selected.append(r._id); }));
+    card->stockMoreButton()->sendActionsForTap();
+    EXPECT_EQ(stocks, QStringList{QStringLiteral("h7")});
+
+    // A real tap on the card's title selects it.
+    TTSlideViewCell *frontCard = front();
+    QTest::qWait(0);
+    const QPoint title = frontCard->titleLabel()->mapTo(frontCard, QPoint(5, 5));
+    QTest::mouseClick(frontCard, Qt::LeftButton, {}, title);
+    EXPECT_EQ(selected, QStringList{frontCard->model()->_id});
+}
+
+TEST_F(DayPageTest, AReusedPageNoLongerDeliversToEarlierSubscriptions)
+{
+    _page->reloadDataWithDatas(day(3), 0);
+    QStringList before;
+    QStringList after;
+    QList<int> pages;
+    rx::CompositeDisposable bag;
+    bag.add(_page->powerSignal().subscribe([&](const QVNHeadLineNewsModel &r) { before.append(r._id); }));
+    bag.add(_page->pageChangeSignal().subscribe([&](int n) { pages.append(n); }));
+    front()->influenceButton()->sendActionsForTap();
+    EXPECT_EQ(before, QStringList{QStringLiteral("h0")});
+
+    _page->prepareForReuse();
+    _page->reloadDataWithDatas(day(3, QStringLiteral("x")), 0);
+    bag.add(_page->powerSignal().subscribe([&](const QVNHeadLineNewsModel &r) { after.append(r._id); }));
+    front()->influenceButton()->sendActionsForTap();
+    deck()->swipeUp();
+    EXPECT_EQ(before, QStringList{QStringLiteral("h0")});
+    EXPECT_EQ(after, QStringList{QStringLiteral("x0")});
+    EXPECT_TRUE(pages.isEmpty());
+}
+
+TEST_F(DayPageTest, PageChangesAndTheSwipePastTheLastCard)
+{
+    _page->reloadDataWithDatas(day(2), 0);
+    QList<int> pages;
+    int ends = 0;
+    rx::CompositeDisposable bag;
+    bag.add(_page->pageChangeSignal().subscribe([&](int n) { pages.append(n); }));
+    bag.add(_page->nextCellSignal().subscribe([&](rx::Unit) { ++ends; }));
+    deck()->swipeUp();
+    deck()->swipeUp();
+    deck()->swipeDown();
+    deck()->swipeDown();
+    EXPECT_EQ(pages, (QList<int>{1, 0}));
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(DayPageTest, AVerticalDragSwipesTheDeckAndASidewaysDragDoesNot)
+{
+    _page->reloadDataWithDatas(day(5), 0);
+    QWidget *bg = deck()->bgView();
+    const QPoint middle(bg->width() / 2, bg->height() / 2);
+    drag(bg, middle, middle + QPoint(120, 0));
+    EXPECT_EQ(deck()->currentIndex(), 0);
+    drag(bg, middle, middle - QPoint(0, 120));
+    ui::Animation::finishAll();
+    EXPECT_EQ(deck()->currentIndex(), 1);
+    drag(bg, middle, middle + QPoint(0, 120));
+    ui::Animation::finishAll();
+    EXPECT_EQ(deck()->currentIndex(), 0);
+    EXPECT_EQ(front()->model()->_id, QStringLiteral("h0"));
+    EXPECT_FALSE(front()->isHidden());
+}
+
+TEST_F(DayPageTest, OnlyTheFrontCardTicksAndNothingTicksAfterEndTimer)
+{
+    QVNPowerMap &map = QVNHeadLineViewModel::shareViewModel().powerMap;
+    for (const QString &id : {QStringLiteral("h0"), QStringLiteral("h1")}) {
+        QVNPowerModel r;
+        r.rid = id;
+        r.effect = 0.0123456789;
+        map.insert(id, r);
+    }
+    _page->reloadDataWithDatas(day(3), 0);
+    EXPECT_EQ(front()->percentCountLabel()->text(), QStringLiteral("1.11111110%"));
+    EXPECT_EQ(deck()->cardWithTag(102)->percentCountLabel()->text(), QStringLiteral("--"));
+    _page->startTimer();
+    EXPECT_TRUE(deck()->isTimerRunning());
+    deck()->setRandomSource([] { return quint32(17); }); // 17 % 10 = 7
+    deck()->getRandomNumber();
+    EXPECT_EQ(front()->percentCountLabel()->text(), QStringLiteral("1.11111117%"));
+    EXPECT_EQ(front()->percentCountLabel()->textRanges().size(), 1);
+    EXPECT_NEAR(map.value(QStringLiteral("h0")).effect, 0.01111111101 + 7e-10, 1e-16);
+    EXPECT_NEAR(map.value(QStringLiteral("h1")).effect, 0.01111111101, 1e-16) << "the card behind does not tick";
+    _page->endTimer();
+    EXPECT_FALSE(deck()->isTimerRunning());
+}
+
+TEST_F(DayPageTest, ACardShowsItsHeadlineAndNoneForMissingRelations)
+{
+    QList<QVNHeadLineNewsModel> records = day(1);
+    _page->reloadDataWithDatas(records, 0);
+    TTSlideViewCell *card = front();
+    EXPECT_EQ(card->titleLabel()->text(), QStringLiteral("标题 0"));
+    EXPECT_EQ(card->markLabel()->text(), QStringLiteral("03月05日"));
+    EXPECT_EQ(card->timeLabel()->text(), QStringLiteral("2016-03-05 23:30"));
+    EXPECT_EQ(card->canpanyNameLabel()->text(), QStringLiteral("平安银行")) << "the first stock only";
+    EXPECT_EQ(card->stockCodeLabel()->text(), QStringLiteral("000001"));
+    EXPECT_EQ(card->sectorLabel()->text(), QStringLiteral("锂电池"));
+    EXPECT_EQ(card->percentCountLabel()->text(), QStringLiteral("--"));
+
+    QVNHeadLineNewsModel bare;
+    bare._id = QStringLiteral("bare");
+    bare.title = QStringLiteral("无关联");
+    _page->reloadDataWithDatas({bare}, 0);
+    ASSERT_EQ(front(), card) << "the same card, configured again";
+    EXPECT_EQ(card->canpanyNameLabel()->text(), QStringLiteral("无"));
+    EXPECT_TRUE(card->stockCodeLabel()->text().isEmpty());
+    EXPECT_EQ(card->sectorLabel()->text(), QStringLiteral("无"));
+    EXPECT_TRUE(card->contentLabel()->text().isEmpty());
+    EXPECT_TRUE(card->markLabel()->text().isEmpty());
+    EXPECT_EQ(card->imageView()->image().name(), QStringLiteral("headline_loading.png"));
+}
+
+TEST_F(DayPageTest, TheSummaryIsCutOnTheLastLineThatFits)
+{
+    QList<QVNHeadLineNewsModel> records = day(1);
+    records[0].summary = QString(400, QChar(0x6587));
+    _page->reloadDataWithDatas(records, 0);
+    _page->layoutIfNeeded();
+    front()->layoutIfNeeded();
+    ui::Label *summary = front()->contentLabel();
+    const QStringList lines = summary->displayedLines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.size(), int(summary->height() + 0.5) / 25);
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
+}
+
+TEST(HeadLineDepth, APageRecedesWithItsDistanceFromTheCentre)
+{
+    constexpr qreal W = 375;
+    const struct {
+        qreal d;
+        qreal depth;
+        qreal scale;
+    } cases[] = {{0, 0, 1}, {W / 2, W / 10, 1 / 1.075}, {-W / 2, W / 10, 1 / 1.075}, {W, W / 5, 1 / 1.15}};
+    for (const auto &c : cases) {
+        EXPECT_DOUBLE_EQ(QVNHeadLineDepth::depth(c.d), c.depth) << c.d;
+        EXPECT_DOUBLE_EQ(QVNHeadLineDepth::scale(c.d), c.scale) << c.d;
+    }
+    EXPECT_DOUBLE_EQ(QVNHeadLineDepth::distance(1.5 * W, 1, W), W / 2);
+    EXPECT_TRUE(QVNHeadLineDepth::transform(0).isIdentity());
+}
+
+TEST(HeadLineDepth, TheMainPageIsTheOneSeenAloneBefore)
+{
+    using ui::IndexPath;
+    QVNHeadLineDepth depth;
+    depth.update({IndexPath::forRow(0, 2)});
+    EXPECT_EQ(depth.mainIndexPath(), IndexPath::forRow(0, 2));
+    EXPECT_FALSE(depth.movingInIndexPath());
+    depth.update({IndexPath::forRow(0, 2), IndexPath::forRow(0, 3)});
+    EXPECT_EQ(depth.mainIndexPath(), IndexPath::forRow(0, 2));
+    EXPECT_EQ(depth.movingInIndexPath(), IndexPath::forRow(0, 3));
+    depth.update({IndexPath::forRow(0, 1), IndexPath::forRow(0, 2)});
+    EXPECT_EQ(depth.mainIndexPath(), IndexPath::forRow(0, 2));
+    EXPECT_EQ(depth.movingInIndexPath(), IndexPath::forRow(0, 1));
+    EXPECT_TRUE(depth.isTracked(1));
+    EXPECT_FALSE(depth.isTracked(3));
+    depth.update({});
+    EXPECT_EQ(depth.mainIndexPath(), IndexPath::forRow(0, 2)) << "an empty pass keeps what it had";
+}
+
+} // namespace

@@ -1,0 +1,516 @@
+// The headlines tab against the gateway: the first start, the stored copy and the
+// fresh first page, loading more at the last day, the pull past day 0, refreshing on
+// appearing, the read-out and the drag hint, failed loads and their overlay, a late
+// reply of an older load, the influence refresh, and each card action's screen.
+#include "Classes/Core/BaseUI/LoginRequest.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/Network/QVNRequestQueue.h"
+#include "Classes/Core/Network/QVNNetWorkRequest.h"
+#include "Classes/Core/Shell/QVNGuidanceView.h"
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Storage/SqlManager.h"
+#include "Classes/Headlines/QVNHeadLineWebVC.h"
+#include "Classes/Headlines/QVNHeadLinesVC.h"
+#include "Classes/Headlines/TTSlideViewCell.h"
+#include "Classes/StockDetail/QVNPdfReaderViewController.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Reactive/Subject.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TabBar.h"
+#include "Platform/UI/TabBarController.h"
+#include "Platform/UI/Window.h"
+#include "Resources/Resources.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/TestHelpers.h"
+#include "tools/gateway/HeadlineRoutes.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+const QString kListPath = QStringLiteral("/main/infos/appTopInfos");
+const QString kPowerPath = QStringLiteral("/influence/effects/topInfo");
+
+struct Opened {
+    QString role;
+    QString name;
+    QString code;
+    ScreenFactory::HeadlinePower power;
+};
+
+class HeadLinesTabTest : public qmtest::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        qmres::init();
+        SqlManager::resetShared();
+        QVNHeadLineViewModel::shareViewModel().powerMap.clear();
+        ScreenFactory &screens = ScreenFactory::shared();
+        const auto named = [](const QString &name) {
+            auto *screen = new ui::ViewController();
+            screen->setObjectName(name);
+            return screen;
+        };
+        screens.setStockDetailMaker([this, named](const QString &name, const QString &code) {
+            _opened.append({QStringLiteral("stock"), name, code, {}});
+            return named(QStringLiteral("stock"));
+        });
+        screens.setThemeDetailMaker([this, named](const QString &name, const QString &code) {
+            _opened.append({QStringLiteral("theme"), name, code, {}});
+            return named(QStringLiteral("theme"));
+        });
+        screens.setHeadlinePowerMaker([this, named](const ScreenFactory::HeadlinePower &power) {
+            _opened.append({QStringLiteral("power"), {}, {}, power});
+            return named(QStringLiteral("power"));
+        });
+        screens.setMessageCenterMaker([this, named] {
+            _opened.append({QStringLiteral("messages"), {}, {}, {}});
+            return named(QStringLiteral("messages"));
+        });
+        screens.setStockSearchMaker([this, named] {
+            _opened.append({QStringLiteral("search"), {}, {}, {}});
+            return named(QStringLiteral("search"));
+        });
+        LoginRequest::setRequester([this] {
+            ++_logins;
+            return _loginDone.signal();
+        });
+        _window = std::make_unique<ui::Window>();
+    }
+    void TearDown() override
+    {
+        _window.reset();
+        LoginRequest::setRequester({});
+        for (auto *screens = &ScreenFactory::shared(); screens; screens = nullptr) {
+            screens->setStockDetailMaker({});
+            screens->setThemeDetailMaker({});
+            screens->setHeadlinePowerMaker({});
+            screens->setMessageCenterMaker({});
+            screens->setStockSearchMaker({});
+        }
+        CustomUserDefault::removeLoginToken();
+        QVNHeadLineViewModel::shareViewModel().powerMap.clear();
+        SqlManager::resetShared();
+        AppTest::TearDown();
+    }
+
+    // A launch: a new tab in a tab shell, on screen, its first load answered.
+    void launch(bool waitForDays = true)
+    {
+        _window = std::make_unique<ui::Window>();
+        _tab = new QVNHeadLinesVC();
+        _nav = new ui::NavigationController(_tab);
+        _shell = new ui::TabBarController();
+        _shell->setViewControllers({_nav});
+        _window->setRootViewController(_shell);
+        CustomUserDefault::removeValueForKey(CustomUserDefault::kHasRefreshHeadlineKey);
+        gateway().clearLog();
+        _window->makeKeyAndVisible();
+        if (waitForDays)
+            waitForLoad();
+    }
+    void waitForLoad()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return _tab->feed().bLoadFinished && idle(); }, kWaitMs));
+        QTest::qWait(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return _tab->loadingView() == nullptr && idle(); }, kWaitMs));
+    }
+    static bool idle()
+    {
+        const QVNRequestQueue &queue = QVNNetWorkRequest::shareRequest().requestQueue();
+        return queue.inFlightCount() == 0 && queue.waitingCount() == 0;
+    }
+    QStringList asked(const QString &path)
+    {
+        QStringList list;
+        for (const auto &request : gateway().requests()) {
+            if (request.path == path)
+                list.append(request.query.toString(QUrl::FullyDecoded));
+        }
+        return list;
+    }
+    QVNHeadLineCollectionCell *page(int day) const { return _tab->pageForSection(day); }
+    TTSlideView *deck(int day) const { return page(day)->slideView(); }
+    TTSlideViewCell *front(int day) const { return deck(day)->cardWithTag(100 + deck(day)->currentIndex()); }
+    void restAt(int day)
+    {
+        ui::ScrollView *carousel = _tab->collectionView();
+        carousel->setContentOffset(QPointF(day * carousel->width(), 0));
+        _tab->scrollViewDidEndDecelerating();
+    }
+    int guidanceCount() const { return int(_shell->view()->findChildren<QVNGuidanceView *>().size()); }
+
+    std::unique_ptr<ui::Window> _window;
+    QPointer<QVNHeadLinesVC> _tab;
+    QPointer<ui::NavigationController> _nav;
+    QPointer<ui::TabBarController> _shell;
+    QList<Opened> _opened;
+    int _logins = 0;
+    rx::Subject<rx::Unit> _loginDone;
+};
+
+TEST_F(HeadLinesTabTest, TheFirstStartShowsTheGuidanceOnceAndRemembersIt)
+{
+    ASSERT_TRUE(CustomUserDefault::isFirstLaunch());
+    launch(false);
+    EXPECT_NE(_tab->loadingView(), nullptr) << "loading until the reply";
+    waitForLoad();
+    EXPECT_EQ(asked(kListPath), QStringList{QStringLiteral("days=7&page=1")});
+    EXPECT_EQ(_tab->feed().dayCount(), 7);
+    EXPECT_EQ(guidanceCount(), 1);
+    EXPECT_FALSE(CustomUserDefault::isFirstLaunch());
+    EXPECT_EQ(_tab->navigationItem()->titleView(), _tab->titleButton());
+    EXPECT_EQ(_tab->titleButton()->title(), QStringLiteral("头条内参 "));
+    ASSERT_NE(page(0), nullptr);
+    EXPECT_EQ(front(0)->model()->_id, QStringLiteral("t00n0"));
+    EXPECT_EQ(_tab->pageLabel()->text(), QStringLiteral("1/3"));
+    EXPECT_TRUE(_tab->pageLabel()->isHidden());
+}
+
+TEST_F(HeadLinesTabTest, AStoredCopyThenTheFreshFirstPage)
+{
+    launch();
+    // The copy is written in the background by the first launch.
+    QVNNetWorkRequest &client = QVNNetWorkRequest::shareRequest();
+    const QString copy = client.cachePathForUrl(client.getUrlByMethodName(QStringLiteral("infos/appTopInfos"), 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(copy); }, kWaitMs));
+    launch();
+    EXPECT_EQ(asked(kListPath), QStringList{QStringLiteral("days=7&page=1")});
+    EXPECT_EQ(asked(kPowerPath).size(), 2) << "the stored copy's days and the fresh ones";
+    EXPECT_EQ(_tab->feed().iPageNum, 2);
+    EXPECT_EQ(_tab->feed().dayCount(), 7);
+    EXPECT_EQ(guidanceCount(), 0);
+}
+
+TEST_F(HeadLinesTabTest, LoadMoreOnlyAtRestOnTheLastDayWhileHeadlinesRemain)
+{
+    launch();
+    restAt(6);
+    waitForLoad();
+    ASSERT_EQ(_tab->feed().dayCount(), 14);
+    gateway().clearLog();
+    restAt(12);
+    EXPECT_TRUE(asked(kListPath).isEmpty()) << "the thirteenth of fourteen days";
+    gateway().setPathDelay(kListPath, 300);
+    restAt(13);
+    restAt(13); // the load is still running
+    EXPECT_FALSE(_tab->feed().bLoadFinished);
+    waitForLoad();
+    EXPECT_EQ(asked(kListPath), QStringList{QStringLiteral("days=7&page=3")});
+    gateway().setPathDelay(kListPath, 0);
+
+    // Once every headline is loaded nothing more is asked.
+    gateway().headlines().setTotalNum(_tab->feed().arrAllNewsModel.size());
+    _tab->collectionView()->setContentOffset({});
+    _tab->scrollViewDidEndDragging();
+    restAt(0);
+    gateway().clearLog();
+    _tab->collectionView()->setContentOffset(QPointF(-31, 0));
+    _tab->scrollViewDidEndDragging();
+    waitForLoad();
+    ASSERT_EQ(_tab->feed().dayCount(), 7);
+    restAt(6);
+    restAt(6);
+    waitForLoad();
+    ASSERT_EQ(_tab->feed().dayCount(), 14);
+    gateway().clearLog();
+    gateway().headlines().setTotalNum(_tab->feed().arrAllNewsModel.size());
+    _tab->loadDataSource(); // page 3 answers the smaller total
+    waitForLoad();
+    gateway().clearLog();
+    restAt(_tab->feed().dayCount() - 1);
+    EXPECT_TRUE(asked(kListPath).isEmpty());
+}
+
+TEST_F(HeadLinesTabTest, WithOneDayLoadedTheEndAsksNothing)
+{
+    const QJsonObject one{{QStringLiteral("payload"), QJsonArray{gateway().headlines().days().first()}},
+                          {QStringLiteral("pageInfo"), QJsonObject{{QStringLiteral("totalNum"), 100}}}};
+    gateway().setNextReply(kListPath, 200, "application/json", QJsonDocument(one).toJson());
+    launch();
+    ASSERT_EQ(_tab->feed().dayCount(), 1);
+    gateway().clearLog();
+    restAt(0);
+    deck(0)->swipeUp();
+    deck(0)->swipeUp();
+    deck(0)->swipeUp(); // past the last card of the last day
+    EXPECT_TRUE(asked(kListPath).isEmpty());
+}
+
+TEST_F(HeadLinesTabTest, OnlyAPullOfMoreThanThirtyPointsReloadsTheFirstPage)
+{
+    launch();
+    for (const qreal pull : {-30.0, -31.0}) {
+        gateway().clearLog();
+        _tab->collectionView()->setContentOffset(QPointF(pull, 0));
+        _tab->scrollViewDidEndDragging();
+        EXPECT_EQ(_tab->feed().dayCount(), 7) << "the days stay until the reply";
+        waitForLoad();
+        EXPECT_EQ(asked(kListPath), pull < -30 ? QStringList{QStringLiteral("days=7&page=1")} : QStringList{}) << pull;
+    }
+}
+
+TEST_F(HeadLinesTabTest, RefreshOnAppearingOnlyAfterLaunchOrTheBackground)
+{
+    launch();
+    restAt(3);
+    gateway().clearLog();
+    _nav->pushViewController(new ui::ViewController(), false);
+    _nav->popViewControllerAnimated(false);
+    QTest::qWait(50);
+    EXPECT_TRUE(asked(kListPath).isEmpty());
+
+    CustomUserDefault::removeValueForKey(CustomUserDefault::kHasRefreshHeadlineKey); // the trip to the background
+    _nav->pushViewController(new ui::ViewController(), false);
+    _nav->popViewControllerAnimated(false);
+    waitForLoad();
+    EXPECT_EQ(asked(kListPath), QStringList{QStringLiteral("days=7&page=1")});
+    EXPECT_EQ(_tab->collectionView()->contentOffset().x(), 0);
+}
+
+TEST_F(HeadLinesTabTest, ALateReplyOfAnOlderLoadDoesNotUndoTheNewFirstPage)
+{
+    launch();
+    gateway().clearLog();
+    gateway().setPathDelay(kListPath, 600);
+    restAt(6); // page 2, held back
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(kListPath).size() == 1; }, kWaitMs));
+    gateway().setPathDelay(kListPath, 0);
+    CustomUserDefault::removeValueForKey(CustomUserDefault::kHasRefreshHeadlineKey);
+    _nav->pushViewController(new ui::ViewController(), false);
+    _nav->popViewControllerAnimated(false);
+    waitForLoad();
+    EXPECT_EQ(asked(kListPath),
+              (QStringList{QStringLiteral("days=7&page=2"), QStringLiteral("days=7&page=1")}));
+    EXPECT_EQ(_tab->feed().dayCount(), 7);
+    EXPECT_EQ(_tab->feed().arrAllNewsModel.first()._id, QStringLiteral("t00n0"));
+    EXPECT_EQ(_tab->feed().iPageNum, 2);
+}
+
+TEST_F(HeadLinesTabTest, AFailedLoadShowsOneOverlayWhoseButtonLoadsAgain)
+{
+    gateway().headlines().setFailingPath(kListPath);
+    launch();
+    ASSERT_NE(_tab->loadFailedView(), nullptr);
+    EXPECT_EQ(_tab->loadFailedView()->tag(), QVNHeadLineLoadFailedView::kTag);
+    EXPECT_EQ(_tab->loadFailedView()->frame(), _tab->view()->bounds());
+    _window->repaint();
+    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines_tab_load_failed")).isNull());
+    _tab->loadDataSource();
+    waitForLoad();
+    EXPECT_EQ(_tab->view()->findChildren<QVNHeadLineLoadFailedView *>().size(), 1) << "at most one overlay";
+
+    gateway().headlines().setFailingPath(QString());
+    gateway().clearLog();
+    QPointer<QVNHeadLineLoadFailedView> overlay = _tab->loadFailedView();
+    overlay->refreshButton()->sendActionsForTap();
+    EXPECT_TRUE(overlay->isHidden());
+    waitForLoad();
+    EXPECT_EQ(asked(kListPath), QStringList{QStringLiteral("days=7&page=1")});
+    EXPECT_EQ(_tab->feed().dayCount(), 7);
+
+    // A failure with days loaded shows nothing.
+    gateway().headlines().setFailingPath(kListPath);
+    _tab->loadDataSource();
+    waitForLoad();
+    EXPECT_EQ(_tab->loadFailedView(), nullptr);
+}
+
+TEST_F(HeadLinesTabTest, AReplyWithDaysTakesALeftOverlayAway)
+{
+    gateway().headlines().setFailingPath(kListPath);
+    launch();
+    ASSERT_NE(_tab->loadFailedView(), nullptr);
+    gateway().headlines().setFailingPath(QString());
+    _tab->loadDataSource();
+    waitForLoad();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _tab->loadFailedView() == nullptr; }, kWaitMs));
+}
+
+TEST_F(HeadLinesTabTest, TheReadOutShowsTheFrontCardAndFadesAfterTwoSeconds)
+{
+    launch();
+    ASSERT_TRUE(_tab->dragHintImageView());
+    deck(0)->swipeUp();
+    ui::Label *label = _tab->pageLabel();
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_EQ(label->text(), QStringLiteral("2/3"));
+    EXPECT_TRUE(_tab->pageNumTimer()->isActive());
+    EXPECT_EQ(_tab->pageNumTimer()->interval(), 2000);
+    EXPECT_EQ(CustomUserDefault::getHeadlineDragCount(), 1);
+
+    ui::Animation::setInstant(false);
+    _tab->hidePageNumLabel(); // the timer fires
+    EXPECT_FALSE(label->isHidden()) << "fading for 1.0 s";
+    EXPECT_GT(ui::Animation::runningCount(), 0);
+    ui::Animation::finishAll();
+    ui::Animation::setInstant(true);
+    EXPECT_TRUE(label->isHidden());
+    EXPECT_DOUBLE_EQ(label->alpha(), 0.6);
+
+    deck(0)->swipeDown();
+    ui::Animation::finishAll();
+    EXPECT_EQ(label->text(), QStringLiteral("1/3"));
+    EXPECT_EQ(CustomUserDefault::getHeadlineDragCount(), 1) << "a swipe back does not count";
+    EXPECT_TRUE(_tab->dragHintImageView());
+}
+
+TEST_F(HeadLinesTabTest, TheDragHintGoesAfterTwoForwardSwipesAcrossLaunches)
+{
+    launch();
+    ASSERT_TRUE(_tab->dragHintImageView());
+    deck(0)->swipeUp();
+    ui::Animation::finishAll();
+    EXPECT_TRUE(_tab->dragHintImageView());
+    launch();
+    ASSERT_TRUE(_tab->dragHintImageView()) << "a second launch still shows it";
+    QPointer<ui::ImageView> hint = _tab->dragHintImageView();
+    deck(0)->swipeUp();
+    ui::Animation::finishAll();
+    EXPECT_FALSE(_tab->dragHintImageView());
+    EXPECT_TRUE(!hint || hint->isHidden());
+    EXPECT_EQ(CustomUserDefault::getHeadlineDragCount(), 0);
+    launch();
+    EXPECT_FALSE(_tab->dragHintImageView());
+}
+
+TEST_F(HeadLinesTabTest, TheSwipePastTheLastCardMovesToTheNextDay)
+{
+    launch();
+    const int cards = int(_tab->feed().dataSource.at(0).size());
+    for (int i = 0; i < cards; ++i)
+        deck(0)->swipeUp();
+    ui::Animation::finishAll();
+    EXPECT_EQ(_tab->collectionView()->contentOffset().x(), _tab->collectionView()->width());
+    EXPECT_EQ(_tab->pageLabel()->text(), QStringLiteral("1/%1").arg(_tab->feed().dataSource.at(1).size()));
+}
+
+TEST_F(HeadLinesTabTest, EveryTenMinutesTheInfluenceOfEveryLoadedHeadlineIsAsked)
+{
+    launch();
+    EXPECT_TRUE(_tab->powerTimer()->isActive());
+    EXPECT_EQ(_tab->powerTimer()->interval(), 600000);
+    gateway().clearLog();
+    _tab->updateHeadlinesPower();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(kPowerPath).size() == 1; }, kWaitMs));
+    EXPECT_EQ(asked(kPowerPath).first(),
+              QStringLiteral("rids=") + QVNHeadLineViewModel::ridsOf(_tab->feed().arrAllNewsModel));
+}
+
+TEST_F(HeadLinesTabTest, TheCardFlipPagesSwitchTheCarouselScrollingOffAndOn)
+{
+    launch();
+    auto &center = fnd::NotificationCenter::defaultCenter();
+    center.post(QStringLiteral("PageViewsBeginTouch"));
+    EXPECT_FALSE(_tab->collectionView()->isScrollEnabled());
+    center.post(QStringLiteral("PageViewsEndTouch"));
+    EXPECT_TRUE(_tab->collectionView()->isScrollEnabled());
+}
+
+TEST_F(HeadLinesTabTest, EachCardActionOpensItsScreen)
+{
+    launch();
+    QVNPowerMap &map = QVNHeadLineViewModel::shareViewModel().powerMap;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map.contains(QStringLiteral("t00n0")); }, kWaitMs));
+    TTSlideViewCell *card = front(0);
+    const QVNHeadLineNewsModel headline = *card->model();
+    ASSERT_FALSE(headline.stocks.isEmpty());
+
+    // Logged out, the influence button only asks for a login.
+    card->influenceButton()->sendActionsForTap();
+    EXPECT_EQ(_logins, 1);
+    EXPECT_TRUE(_opened.isEmpty());
+
+    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    card->influenceButton()->sendActionsForTap();
+    card->stockMoreButton()->sendActionsForTap();
+    card->topicMoreButton()->sendActionsForTap();
+    card->stockDetailButton()->sendActionsForTap();
+    ASSERT_EQ(_opened.size(), 4);
+    const auto &web = _opened.at(0).power;
+    EXPECT_EQ(web.title, QStringLiteral("全网影响力"));
+    EXPECT_EQ(web.powerType, 0);
+    EXPECT_EQ(web.newsId, headline._id);
+    EXPECT_EQ(web.headlineTitle, headline.title);
+    EXPECT_EQ(web.time, headline.publishedAt);
+    ASSERT_TRUE(web.effectSum);
+    EXPECT_DOUBLE_EQ(*web.effectSum, map.value(headline._id).effect);
+    EXPECT_EQ(_opened.at(1).power.title, QStringLiteral("相关个股"));
+    EXPECT_EQ(_opened.at(1).power.powerType, 2);
+    EXPECT_EQ(_opened.at(1).power.dataSource.size(), headline.stocks.size());
+    EXPECT_EQ(_opened.at(2).power.title, QStringLiteral("相关题材"));
+    EXPECT_EQ(_opened.at(2).power.powerType, 1);
+    EXPECT_EQ(_opened.at(2).power.dataSource.size(), headline.themes.size());
+    EXPECT_EQ(_opened.at(3).role, QStringLiteral("stock"));
+    EXPECT_EQ(_opened.at(3).name, headline.stocks.first().name);
+    EXPECT_EQ(_opened.at(3).code, headline.stocks.first().eCode);
+    EXPECT_EQ(_nav->viewControllers().size(), 5);
+    EXPECT_TRUE(_shell->tabBar()->isHidden());
+    _nav->popToRootViewControllerAnimated(false);
+
+    // A headline without themes opens no theme screen; one with them opens the first.
+    _opened.clear();
+    card->topicDetailButton()->sendActionsForTap();
+    if (headline.themes.isEmpty()) {
+        EXPECT_TRUE(_opened.isEmpty());
+    } else {
+        ASSERT_EQ(_opened.size(), 1);
+        EXPECT_EQ(_opened.first().name, headline.themes.first().name);
+    }
+
+    // A tap on the card opens the article pager over every loaded headline.
+    deck(0)->swipeUp();
+    ui::Animation::finishAll();
+    QTest::mouseClick(front(0), Qt::LeftButton, {}, front(0)->titleLabel()->mapTo(front(0), QPoint(5, 5)));
+    auto *pager = qobject_cast<QVNHeadLineWebVC *>(_nav->topViewController());
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(pager->arrNewsModels.size(), _tab->feed().arrAllNewsModel.size());
+    EXPECT_EQ(pager->curIndex, 1);
+    EXPECT_EQ(pager->strNewsId, QStringLiteral("t00n1"));
+    EXPECT_EQ(pager->title(), _tab->feed().arrAllNewsModel.at(1).title);
+    _nav->popToRootViewControllerAnimated(false);
+
+    // The title explains the influence.
+    _tab->titleButton()->sendActionsForTap();
+    auto *help = qobject_cast<QVNPdfReaderViewController *>(_nav->topViewController());
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->title(), QStringLiteral("头条内参说明"));
+}
+
+TEST_F(HeadLinesTabTest, TheMessageButtonAsksForALoginFirst)
+{
+    launch();
+    _tab->leftButtonClick(nullptr);
+    EXPECT_EQ(_logins, 1);
+    EXPECT_TRUE(_opened.isEmpty());
+    _loginDone.sendCompleted();
+    ASSERT_EQ(_opened.size(), 1);
+    EXPECT_EQ(_opened.first().role, QStringLiteral("messages"));
+    _tab->rightButtonClick(nullptr);
+    EXPECT_EQ(_opened.last().role, QStringLiteral("search"));
+}
+
+TEST_F(HeadLinesTabTest, ScreenshotsOfTheDeckAndOfTheCarouselBetweenTwoDays)
+{
+    CustomUserDefault::setHasLaunch(); // no guidance over the pictures
+    launch();
+    deck(0)->swipeUp();
+    ui::Animation::finishAll();
+    QTest::qWait(50);
+    _window->repaint();
+    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines_tab_deck")).isNull());
+    ui::ScrollView *carousel = _tab->collectionView();
+    carousel->setContentOffset(QPointF(carousel->width() * 0.5, 0));
+    EXPECT_LT(page(0)->transform().m11(), 1);
+    EXPECT_DOUBLE_EQ(page(1)->transform().m11(), page(0)->transform().m11());
+    QTest::qWait(50);
+    _window->repaint();
+    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines_tab_between_days")).isNull());
+    carousel->setContentOffset(QPointF());
+    EXPECT_TRUE(page(0)->transform().isIdentity());
+}
+
+} // namespace
