@@ -54,7 +54,7 @@ protected:
             screen->setObjectName(name);
             return screen;
         };
-        screens.setStockDetailMaker([this, named](const QString &name, const QString &code) {
+        screens.setStockDetailMaker([this, named](const QString &name, const QString &code, int) {
             _opened.append({QStringLiteral("stock"), name, code, {}});
             return named(QStringLiteral("stock"));
         });
