@@ -1,5 +1,7 @@
 #include "Classes/Headlines/QVNHeadLineSearchCell.h"
 
+#include "Classes/Headlines/QVNHeadLineViewModel.h"
+
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
@@ -82,7 +84,17 @@ void QVNHeadLineSearchCell::configureCell(const QVNHeadLineNewsModel &model)
     _timeLabel->setText(model.publishTime);
     _canpanyNameLabel->setText(model.stocks.isEmpty() ? kNone : model.stocks.first().name);
     _sectorLabel->setText(model.themes.isEmpty() ? kNone : model.themes.first().name);
-    _percentCountLabel->setText(kNoInfluence);
+    _percentCountLabel->setText(influenceText(model._id));
+}
+
+QString QVNHeadLineSearchCell::influenceText(const QString &newsId)
+{
+    // Read only: the cards scale and tick the entries, the row just shows the current one.
+    const QVNPowerMap &map = QVNHeadLineViewModel::shareViewModel().powerMap;
+    const auto it = newsId.isEmpty() ? map.cend() : map.constFind(newsId);
+    if (it == map.cend())
+        return kNoInfluence;
+    return QString::asprintf("%0.2f%%", it->effect * 100);
 }
 
 void QVNHeadLineSearchCell::prepareForReuse()

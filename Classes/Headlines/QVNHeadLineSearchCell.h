@@ -21,7 +21,8 @@ class View;
 // related theme). The row only shows and reports taps; its three signals complete
 // when it is prepared for reuse or configured again, so the list subscribes again for
 // each headline.
-// The row receives no influence value, so "全网影响力" shows "--".
+// "全网影响力" shows the headline's entry of the shared influence map (x 100, two
+// decimals, "%"), "--" when the map has none.
 class QVNHeadLineSearchCell : public ui::TableViewCell {
     Q_OBJECT
 public:
@@ -45,6 +46,9 @@ public:
     [[nodiscard]] rx::Signal<ui::Button *> relativeTopic() const { return _topic->signal(); }
 
     void prepareForReuse() override;
+
+    // The text under "全网影响力" for a headline id.
+    [[nodiscard]] static QString influenceText(const QString &newsId);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
