@@ -5,7 +5,7 @@
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Network/QVNUrlTable.h"
-#include "Classes/Core/Shell/QVNGuidanceView.h"
+#include "Classes/Component/QVNGuidanceView.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Classes/Headlines/QVNHeadLineFlowLayout.h"

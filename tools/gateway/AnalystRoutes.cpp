@@ -439,13 +439,6 @@ void AnalystRoutes::install()
         }
         return Reply::error(kNotFound, QStringLiteral("notFound"));
     });
-    _gateway.route("GET", QStringLiteral("/m/"), [](const Request &request) {
-        const QString type = request.queryValue(QStringLiteral("type")).toHtmlEscaped();
-        return Reply::html(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
-                                          "<body><h1 id=\"type\">%1</h1><p>研究员排名按预测准确率计算。</p></body></html>")
-                               .arg(type)
-                               .toUtf8());
-    });
 }
 
 } // namespace gw

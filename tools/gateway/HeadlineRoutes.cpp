@@ -209,13 +209,6 @@ void HeadlineRoutes::install()
         const quint32 rgb = qHash(request.path) & 0xffffff;
         return Reply{200, "image/png", solidPng(rgb), {}, 0};
     }));
-    _gateway.route("GET", QStringLiteral("/m/"), guarded([](const Request &request) {
-        const QString type = request.queryValue(QStringLiteral("type")).toHtmlEscaped();
-        return Reply::html(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
-                                          "<body><h1 id=\"type\">%1</h1><p>全网影响力是头条在网络上的传播程度。</p></body></html>")
-                               .arg(type)
-                               .toUtf8());
-    }));
 }
 
 } // namespace gw

@@ -37,6 +37,21 @@ Reply cookiePage(const Request &request)
     return Reply::html(page.toUtf8());
 }
 
+// The maker's explanation pages, "/m/?type=T": a heading naming T and one line of text.
+Reply helpPage(const Request &request)
+{
+    const QString type = request.queryValue(QStringLiteral("type"));
+    QString text = QStringLiteral("说明");
+    if (type == QStringLiteral("explain-effect"))
+        text = QStringLiteral("全网影响力是头条在网络上的传播程度。");
+    else if (type == QStringLiteral("explain-expert"))
+        text = QStringLiteral("研究员排名按预测准确率计算。");
+    const QString page = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                                        "<body><h1 id=\"type\">%1</h1><p>%2</p></body></html>")
+                             .arg(type.toHtmlEscaped(), text);
+    return Reply::html(page.toUtf8());
+}
+
 } // namespace
 
 void installMakerRoutes(Gateway &gateway)
@@ -48,6 +63,7 @@ void installMakerRoutes(Gateway &gateway)
         return Reply::envelope(userProfile(g->seed()));
     });
     gateway.route("GET", QStringLiteral("/m/page"), cookiePage);
+    gateway.route("GET", QStringLiteral("/m/"), helpPage);
 }
 
 } // namespace gw

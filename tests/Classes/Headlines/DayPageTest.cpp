@@ -9,13 +9,22 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
-#include "tests/Platform/UI/Drag.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QTest>
 
 namespace {
+
+// A real mouse drag on `widget`: press, a few moves, release (points in the widget).
+void drag(QWidget *widget, QPoint from, QPoint to)
+{
+    constexpr int kSteps = 6;
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= kSteps; ++i)
+        QTest::mouseMove(widget, from + (to - from) * i / kSteps);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+}
 
 QList<QVNHeadLineNewsModel> day(int count, const QString &tag = QStringLiteral("h"))
 {

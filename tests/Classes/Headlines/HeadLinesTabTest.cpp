@@ -6,7 +6,7 @@
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Network/QVNRequestQueue.h"
 #include "Classes/Core/Network/QVNNetWorkRequest.h"
-#include "Classes/Core/Shell/QVNGuidanceView.h"
+#include "Classes/Component/QVNGuidanceView.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Classes/Headlines/QVNHeadLineWebVC.h"

@@ -36,7 +36,7 @@ protected:
     {
         MarketClientTest::SetUp();
         qmres::init();
-        ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code) {
+        ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code, int) {
             _opened.append({name, code});
             auto *screen = new ui::ViewController();
             screen->setObjectName(QStringLiteral("stock"));

@@ -5,7 +5,7 @@
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
 #include "Classes/Core/BaseUI/QVNBaseNavigationController.h"
 #include "Classes/Core/Shell/MainTabBarController.h"
-#include "Classes/Core/Shell/QVNGuidanceView.h"
+#include "Classes/Component/QVNGuidanceView.h"
 #include "Classes/Core/Shell/QVNStartViewController.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"

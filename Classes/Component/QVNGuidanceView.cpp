@@ -1,4 +1,4 @@
-#include "Classes/Core/Shell/QVNGuidanceView.h"
+#include "Classes/Component/QVNGuidanceView.h"
 
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
