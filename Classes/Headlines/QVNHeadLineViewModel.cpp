@@ -46,7 +46,8 @@ QList<QVNPowerModel> QVNHeadLineViewModel::powerRecordsOf(const QJsonObject &rep
 {
     QList<QVNPowerModel> records;
     for (const QJsonValue value : reply.value(QStringLiteral("payload")).toArray()) {
-        if (auto record = fnd::mapModel<QVNPowerModel>(value))
+        auto record = fnd::mapModel<QVNPowerModel>(value);
+        if (record && !record->rid.isEmpty())
             records.append(std::move(*record));
     }
     return records;

@@ -8,6 +8,7 @@
 #include "tools/gateway/DocumentRoutes.h"
 #include "tools/gateway/F10Routes.h"
 #include "tools/gateway/FavorStocks.h"
+#include "tools/gateway/FavorThemes.h"
 #include "tools/gateway/HttpConnection.h"
 #include "tools/gateway/MakerRoutes.h"
 #include "tools/gateway/MarketData.h"
@@ -91,6 +92,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     installStockDetailRoutes(*this);
     _favorStocks = std::make_unique<FavorStocks>(*this);
     _search = std::make_unique<SearchRoutes>(*this);
+    _favorThemes = std::make_unique<FavorThemes>(*this);
     _worldLists = std::make_unique<WorldLists>(*this);
     _analysts = std::make_unique<AnalystRoutes>(*this);
     _headlines = std::make_unique<HeadlineRoutes>(*this);

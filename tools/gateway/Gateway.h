@@ -27,6 +27,7 @@ namespace gw {
 
 class AnalystRoutes;
 class FavorStocks;
+class FavorThemes;
 class HeadlineRoutes;
 class HttpConnection;
 class MarketData;
@@ -85,6 +86,8 @@ public:
     FavorStocks &favorStocks() { return *_favorStocks; }
     // The searches' data (code lookup, themes, headline and analyst searches) and switches.
     SearchRoutes &search() { return *_search; }
+    // The maker's followed-theme API of each user and the themes' influence values.
+    FavorThemes &favorThemes() { return *_favorThemes; }
     // The maker's world lists and IPO calendar, and their switches.
     WorldLists &worldLists() { return *_worldLists; }
     // The analyst API's made-up rankings, hot stocks and reports.
@@ -228,6 +231,7 @@ private:
     QPointer<const Gateway> _tokenIssuer;
     std::unique_ptr<FavorStocks> _favorStocks;
     std::unique_ptr<SearchRoutes> _search;
+    std::unique_ptr<FavorThemes> _favorThemes;
     std::unique_ptr<WorldLists> _worldLists;
     std::unique_ptr<AnalystRoutes> _analysts;
     std::unique_ptr<HeadlineRoutes> _headlines;

@@ -1,5 +1,6 @@
 #include "tools/gateway/SearchRoutes.h"
 
+#include "tools/gateway/FavorThemes.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/MarketData.h"
 
@@ -211,6 +212,7 @@ void SearchRoutes::install()
             if (code.isEmpty())
                 code = request.queryValue(QStringLiteral("associatedKey"));
             self->_followLog.append(QLatin1Char('+') + code);
+            self->_gateway.favorThemes().follow(request, code);
         } else {
             QStringList codes = request.formValues(QStringLiteral("associatedKeys[]"));
             for (const auto &[key, value] : request.query.queryItems(QUrl::FullyDecoded)) {
@@ -219,6 +221,7 @@ void SearchRoutes::install()
             }
             for (const QString &code : std::as_const(codes))
                 self->_followLog.append(QLatin1Char('-') + code);
+            self->_gateway.favorThemes().unfollow(request, codes);
         }
         return Reply::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("ok")}});
     };
