@@ -1,5 +1,7 @@
 #include "Classes/Headlines/PageViewItem.h"
 
+#include "Classes/Headlines/QVNHeadLineSearchCell.h"
+
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Image.h"
@@ -85,18 +87,7 @@ void PageViewItem::layoutSubviews()
     const qreal fieldTop = h - 10 - kFieldHeight;
     _contentLabel->setFrame(kSide, contentTop, w - 2 * kSide, std::max<qreal>(0, fieldTop - contentTop));
     const qreal fieldWidth = (w - 2 * kFieldMargin) / 3;
-    qreal x = kFieldMargin;
-    for (ui::Button *field : {_influenceButton.data(), _stockButton.data(), _themeButton.data()}) {
-        field->setFrame(x, fieldTop, fieldWidth, kFieldHeight);
-        for (QObject *child : field->children()) {
-            auto *label = qobject_cast<ui::Label *>(child);
-            if (!label)
-                continue;
-            if (label->objectName() == QLatin1String("caption"))
-                label->setFrame(0, 0, fieldWidth, kCaptionHeight);
-            else
-                label->setFrame(0, kCaptionHeight, fieldWidth, kFieldHeight - kCaptionHeight);
-        }
-        x += fieldWidth;
-    }
+    QVNHeadLineSearchCell::layoutFields({_influenceButton.data(), _stockButton.data(), _themeButton.data()},
+                                        QPointF(kFieldMargin, fieldTop), QSizeF(fieldWidth, kFieldHeight),
+                                        kCaptionHeight, 0);
 }

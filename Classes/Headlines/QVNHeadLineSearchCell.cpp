@@ -125,20 +125,26 @@ void QVNHeadLineSearchCell::layoutForWidth(qreal w)
     _timeLabel->setFrame(kMargin, timeTop, w - 2 * kMargin, kTimeHeight);
     const qreal fieldTop = timeTop + kTimeHeight + kFieldGap;
     const qreal fieldWidth = (w - 2 * kMargin) / kFieldCount;
-    qreal x = kMargin;
-    for (ui::Button *field : {_influenceButton.data(), _stockButton.data(), _themeButton.data()}) {
-        field->setFrame(x, fieldTop, fieldWidth, kFieldHeight);
+    layoutFields({_influenceButton.data(), _stockButton.data(), _themeButton.data()}, QPointF(kMargin, fieldTop),
+                 QSizeF(fieldWidth, kFieldHeight), kCaptionHeight, kValueGap);
+    _underLineView->setFrame(0, h - kBandHeight, w, kBandHeight);
+}
+
+void QVNHeadLineSearchCell::layoutFields(const QList<ui::Button *> &fields, QPointF origin, QSizeF size,
+                                         qreal captionHeight, qreal valueGap)
+{
+    qreal x = origin.x();
+    for (ui::Button *field : fields) {
+        field->setFrame(x, origin.y(), size.width(), size.height());
         for (QObject *child : field->children()) {
             auto *label = qobject_cast<ui::Label *>(child);
             if (!label)
                 continue;
             if (label->objectName() == QLatin1String("caption"))
-                label->setFrame(0, 0, fieldWidth, kCaptionHeight);
+                label->setFrame(0, 0, size.width(), captionHeight);
             else
-                label->setFrame(0, kCaptionHeight + kValueGap, fieldWidth,
-                                kFieldHeight - kCaptionHeight - kValueGap);
+                label->setFrame(0, captionHeight + valueGap, size.width(), size.height() - captionHeight - valueGap);
         }
-        x += fieldWidth;
+        x += size.width();
     }
-    _underLineView->setFrame(0, h - kBandHeight, w, kBandHeight);
 }

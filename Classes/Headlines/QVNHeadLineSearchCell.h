@@ -6,7 +6,10 @@
 #include "Platform/Reactive/Subject.h"
 #include "Platform/UI/TableViewCell.h"
 
+#include <QList>
 #include <QPointer>
+#include <QPointF>
+#include <QSizeF>
 
 #include <memory>
 
@@ -30,6 +33,11 @@ public:
     ~QVNHeadLineSearchCell() override;
 
     void configureCell(const QVNHeadLineNewsModel &model);
+
+    // Lays out tappable fields side by side from `origin`, each `size`, with its caption
+    // label (object name "caption") on top and its value label `valueGap` below it.
+    static void layoutFields(const QList<ui::Button *> &fields, QPointF origin, QSizeF size, qreal captionHeight,
+                             qreal valueGap);
 
     [[nodiscard]] ui::Label *titleLabel() const { return _titleLabel; }
     [[nodiscard]] ui::Label *timeLabel() const { return _timeLabel; }
