@@ -278,14 +278,7 @@ ui::TableViewCell *QVNAnalyst2ViewController::cellForRowAtIndexPath(ui::TableVie
                 openHotStock(int(weakCell->appliesBtn()->tag()));
         });
     }
-    cell->hotStockPredict()->setTag(indexPath.row);
-    cell->appliesBtn()->setTag(indexPath.row);
-    const QVNHotStockModel &hot = _hot.stocks.at(indexPath.row);
-    const auto quote = _hot.quotes.constFind(QVNAnalystViewModel::marketCode(hot.sCode));
-    if (quote != _hot.quotes.cend())
-        cell->configureCellWithGatewayModel(*quote, hot);
-    else
-        cell->configureCell(hot);
+    _hot.configureCell(cell, indexPath.row);
     return cell;
 }
 

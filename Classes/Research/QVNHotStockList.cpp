@@ -1,6 +1,7 @@
 #include "Classes/Research/QVNHotStockList.h"
 
 #include "Classes/Research/QVNAnalystViewModel.h"
+#include "Classes/Research/QVNHotStocksCell.h"
 #include "Platform/Foundation/ModelMapper.h"
 
 void QVNHotStockList::takePage(int page, const QJsonObject &reply)
@@ -16,4 +17,16 @@ void QVNHotStockList::takePage(int page, const QJsonObject &reply)
         stocks.append(hot);
         codes += QVNAnalystViewModel::marketCode(hot.sCode) + QLatin1Char(',');
     }
+}
+
+void QVNHotStockList::configureCell(QVNHotStocksCell *cell, int row) const
+{
+    cell->hotStockPredict()->setTag(row);
+    cell->appliesBtn()->setTag(row);
+    const QVNHotStockModel &hot = stocks.at(row);
+    const auto quote = quotes.constFind(QVNAnalystViewModel::marketCode(hot.sCode));
+    if (quote != quotes.cend())
+        cell->configureCellWithGatewayModel(*quote, hot);
+    else
+        cell->configureCell(hot);
 }

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+class QVNHotStocksCell;
+
 // The hot stocks loaded page by page, the code text of the one live request that covers
 // them all, and their latest quotes by code.
 struct QVNHotStockList {
@@ -18,4 +20,7 @@ struct QVNHotStockList {
     // Takes one page of the "hotStocks" answer; page 1 starts the list over. A payload that
     // does not map adds nothing.
     void takePage(int page, const QJsonObject &reply);
+    // Fills `cell` with the stock of `row` and its latest quote when one came; the cell's
+    // buttons carry the row as their tag.
+    void configureCell(QVNHotStocksCell *cell, int row) const;
 };

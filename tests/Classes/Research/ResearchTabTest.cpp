@@ -180,8 +180,9 @@ TEST_F(ResearchTabTest, AllTimeRankingDropsTheMonthAndShowsRanksAndCrowns)
         QVNAnalyst2Cell *cell = analystCell(tab, section);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->huangG()->isHidden(), crowns.at(section).isEmpty());
-        if (!crowns.at(section).isEmpty())
+        if (!crowns.at(section).isEmpty()) {
             EXPECT_EQ(cell->huangG()->image().name(), crowns.at(section));
+        }
         EXPECT_EQ(cell->rankLabel()->text(),
                   QStringLiteral("       ") + research::numberText(*tab->analysts().at(section)->rank));
     }
