@@ -16,13 +16,41 @@ function(qm_add_library name)
   qm_precompile(${name} ${ARG_WIDGETS})
 endfunction()
 
-function(qm_precompile name)
+# Every target reuses one of two precompiled headers instead of building its own: one
+# per target cost about 170 MB and 15 s of compiler time each, 65 times over. Two donor
+# libraries own them, one without and one with the widget headers. GCC takes a reused
+# header only where the macros it depends on match; elsewhere it warns (-Winvalid-pch)
+# and reads the headers as text, so a mismatch costs time, never correctness.
+function(qm_pch_donor name)
+  if(TARGET ${name})
+    return()
+  endif()
+  set(source ${PROJECT_BINARY_DIR}/${name}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// Owns the shared precompiled header.\n")
+  endif()
   set(headers <QObject> <QString> <QList> <QHash> <QVariant> <QByteArray> <QJsonObject>
       <QJsonArray> <QJsonDocument> <QPointer> <functional> <memory> <optional> <vector>)
+  add_library(${name} STATIC ${source})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_compile_options(${name} PRIVATE ${QM_WARNINGS})
   if(ARGV1)
     list(APPEND headers <QWidget> <QPainter>)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+  else()
+    target_link_libraries(${name} PRIVATE Qt6::Core)
   endif()
   target_precompile_headers(${name} PRIVATE ${headers})
+endfunction()
+
+function(qm_precompile name)
+  if(ARGV1)
+    qm_pch_donor(qm_pch_widgets ON)
+    target_precompile_headers(${name} REUSE_FROM qm_pch_widgets)
+  else()
+    qm_pch_donor(qm_pch_core)
+    target_precompile_headers(${name} REUSE_FROM qm_pch_core)
+  endif()
 endfunction()
 
 function(qm_add_test name)
