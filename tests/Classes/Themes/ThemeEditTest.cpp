@@ -33,12 +33,12 @@ protected:
 
     // The edit screen over the store's list of kCodes: on the server (logged in) or in
     // the local table (logged out).
-    QVNThemeEditVC *openEdit(bool loggedIn)
+    QVNThemeEditVC *openEdit(bool loggedIn, const QStringList &codes = kCodes)
     {
         if (loggedIn)
-            logIn(kCodes);
+            logIn(codes);
         else
-            saveLocally(kCodes);
+            saveLocally(codes);
         bool loaded = false;
         const rx::Disposable d = QVNThemeViewModel::shareViewmodel().loadDataSource().subscribe(
             [&](const QList<QVNPortifolioThemeModel> &) { loaded = true; });
@@ -46,7 +46,7 @@ protected:
         auto *edit = new QVNThemeEditVC();
         _nav = show(new ui::ViewController());
         _nav->pushViewController(edit, false);
-        EXPECT_EQ(edit->tableView()->numberOfRowsInSection(0), kCodes.size());
+        EXPECT_EQ(edit->tableView()->numberOfRowsInSection(0), codes.size());
         gateway().clearLog();
         return edit;
     }
@@ -215,6 +215,28 @@ TEST_F(ThemeEditTest, LoggedOutDeletingRemovesTheLocalRowsByICodeAtOnce)
     EXPECT_EQ(edit->footView()->backgroundColor(), QColor(68, 68, 68));
     EXPECT_EQ(localICodes(), (QStringList{kept1, kept2}));
     EXPECT_TRUE(gateway().requests().isEmpty());
+}
+
+TEST_F(ThemeEditTest, ARowScrolledAwayAndBackKeepsItsSelection)
+{
+    QStringList codes;
+    for (int i = 0; i < 24; ++i)
+        codes.append(QStringLiteral("B$%1").arg(1001 + i));
+    QVNThemeEditVC *edit = openEdit(true, codes);
+    ui::TableView *table = edit->tableView();
+    select(edit, 1);
+    table->scrollToRowAtIndexPath(ui::IndexPath::forRow(23, 0), ui::TableView::ScrollPosition::Bottom, false);
+    ASSERT_EQ(cellAt(edit, 1), nullptr) << "row 1 must leave the screen";
+    for (ui::TableViewCell *cell : table->visibleCells())
+        EXPECT_FALSE(qobject_cast<QVNThemeEditCell *>(cell)->selectButton()->isSelected()) << "a reused row";
+    table->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 0), ui::TableView::ScrollPosition::Top, false);
+    EXPECT_TRUE(cellAt(edit, 1)->selectButton()->isSelected());
+    EXPECT_FALSE(cellAt(edit, 0)->selectButton()->isSelected());
+    EXPECT_EQ(edit->footLabel()->text(), "删除(1)");
+    // The row's button still speaks for its own entry.
+    select(edit, 1);
+    EXPECT_EQ(edit->footLabel()->text(), "删除(0)");
+    EXPECT_EQ(edit->selectedCount(), 0);
 }
 
 TEST_F(ThemeEditTest, SetTopMovesTheRowAtOnceAndTheListShowsItFirstOnReturn)
