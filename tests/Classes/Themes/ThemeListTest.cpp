@@ -1,0 +1,477 @@
+// The followed-theme list on a shown window against the gateway: the header's sort
+// cycle, the single-precision sort, the row texts and colours, the requests it sends
+// when it appears and ends when it leaves, one redraw per push however often it loaded,
+// the empty list, the screens it opens and a failed load.
+#include "Classes/Component/QVNDashedBorderButton.h"
+#include "Classes/Component/QVNSegmentButton.h"
+#include "Classes/Component/QVNSegmentView.h"
+#include "Classes/Core/BaseUI/LoginRequest.h"
+#include "Classes/Core/BaseUI/NumberGetter.h"
+#include "Classes/Core/BaseUI/QVNNetWorkLoadingView.h"
+#include "Classes/Themes/QVNThemeCell.h"
+#include "Classes/Themes/QVNThemeEditVC.h"
+#include "Classes/Themes/QVNThemeSort.h"
+#include "Classes/Themes/QVNThemeVC.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/TableView.h"
+#include "tests/Classes/Themes/ThemeScreenTest.h"
+#include "tests/support/TestHelpers.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const QString kFirst = QStringLiteral("B$993001");  // a concept block with quotes
+const QString kSecond = QStringLiteral("B$993002"); // another one
+const QString kHollow = QStringLiteral("B$993006"); // a block without members: no change, no leader
+const QString kPlain = QStringLiteral("B$1001");    // a theme the market data does not quote
+const QColor kGrey(160, 160, 160);
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 238, 48);
+
+class ThemeListTest : public qmtest::ThemeScreenTest {
+protected:
+    void TearDown() override
+    {
+        LoginRequest::setRequester({});
+        ThemeScreenTest::TearDown();
+    }
+
+    // The list as the root of a shown navigation stack, once its first load has drawn.
+    QVNThemeVC *openList()
+    {
+        auto *list = new QVNThemeVC();
+        _nav = show(list);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->redrawCount() > 0; }, qmtest::kThemeWaitMs));
+        return list;
+    }
+
+    static QVNSegmentView *header(QVNThemeVC *list)
+    {
+        return qobject_cast<QVNSegmentView *>(list->tableView()->headerViewForSection(0));
+    }
+    static QString imageOf(QVNThemeVC *list, int item)
+    {
+        QVNSegmentView *bar = header(list);
+        return bar ? bar->arrButtons().at(item)->imageView()->image().name() : QStringLiteral("?");
+    }
+    static void tapHeader(QVNThemeVC *list, int item)
+    {
+        QVNSegmentView *bar = header(list);
+        ASSERT_NE(bar, nullptr);
+        QVNSegmentButton *button = bar->arrButtons().at(item);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+    static void tapBarButton(ui::BarButtonItem *item)
+    {
+        ASSERT_NE(item, nullptr);
+        QWidget *button = item->customView();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+    static QVNThemeCell *cellAt(QVNThemeVC *list, int row)
+    {
+        return qobject_cast<QVNThemeCell *>(list->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+    }
+    static QStringList codesOf(const QList<QVNPortifolioThemeModel> &rows)
+    {
+        QStringList out;
+        for (const auto &entry : rows)
+            out.append(entry.theme ? entry.theme->eCode : QString());
+        return out;
+    }
+    static bool influenceArrived(const QStringList &codes)
+    {
+        const QVNPowerMap *map = QVNThemeViewModel::shareViewmodel().powerMap();
+        return std::all_of(codes.begin(), codes.end(), [&](const QString &c) { return map->contains(c + ".index"); });
+    }
+    static bool quotesArrived(QVNThemeVC *list, const QStringList &codes)
+    {
+        return std::all_of(codes.begin(), codes.end(), [&](const QString &c) { return list->indexInfoMap().contains(c); });
+    }
+
+    ui::NavigationController *_nav = nullptr;
+};
+
+TEST_F(ThemeListTest, HeaderTapsCycleTheSortableColumnsAndOpenTheEditScreen)
+{
+    const QStringList codes{kFirst, kSecond, kHollow};
+    // The gateway's influence values, larger first: what a descending sort shows.
+    QStringList byInfluence = codes;
+    std::stable_sort(byInfluence.begin(), byInfluence.end(), [](const QString &a, const QString &b) {
+        return float(gw::FavorThemes::effectOf(a + ".index")) > float(gw::FavorThemes::effectOf(b + ".index"));
+    });
+    QStringList byInfluenceUp = byInfluence;
+    std::reverse(byInfluenceUp.begin(), byInfluenceUp.end());
+    ASSERT_NE(byInfluence, codes) << "the fixture must sort visibly";
+
+    struct Step {
+        int tap;
+        QString influenceImage;
+        QString changeImage;
+        QStringList rows; // empty: not checked
+    };
+    struct Case {
+        const char *name;
+        QList<Step> steps;
+        int sortType;
+        int mainSortType;
+        bool opensEdit;
+    };
+    const Case cases[] = {
+        {"influence three times: descending, ascending, load order",
+         {{1, "sort_down.png", "sort.png", byInfluence},
+          {1, "sort_up.png", "sort.png", byInfluenceUp},
+          {1, "sort.png", "sort.png", codes}},
+         2, 1, false},
+        {"change after influence resets the influence arrow",
+         {{1, "sort_down.png", "sort.png", byInfluence}, {2, "sort.png", "sort_down.png", {}}}, 1, 3, false},
+        {"the leading stock does not sort", {{3, "sort.png", "sort.png", codes}}, 2, 0, false},
+        {"edit resets the active column first",
+         {{1, "sort_down.png", "sort.png", byInfluence}, {0, "sort.png", "sort.png", byInfluence}}, 2, 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVNThemeViewModel::resetShareViewmodel();
+        logIn(codes);
+        QVNThemeVC *list = openList();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return influenceArrived(codes); }, qmtest::kThemeWaitMs));
+        ASSERT_EQ(codesOf(list->rows()), codes);
+        for (const Step &step : c.steps) {
+            SCOPED_TRACE(step.tap);
+            tapHeader(list, step.tap);
+            EXPECT_EQ(imageOf(list, 0), "porti_edit.png");
+            EXPECT_EQ(imageOf(list, 1), step.influenceImage);
+            EXPECT_EQ(imageOf(list, 2), step.changeImage);
+            EXPECT_EQ(imageOf(list, 3), "");
+            if (!step.rows.isEmpty())
+                EXPECT_EQ(codesOf(list->rows()), step.rows);
+        }
+        EXPECT_EQ(list->sortState().curSortType(), c.sortType);
+        EXPECT_EQ(list->sortState().curMainSortType(), c.mainSortType);
+        const bool editOnTop = qobject_cast<QVNThemeEditVC *>(_nav->topViewController()) != nullptr;
+        EXPECT_EQ(editOnTop, c.opensEdit);
+        if (editOnTop) {
+            // Back from the edit screen the list loads again, in load order.
+            _nav->popViewControllerAnimated(false);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return codesOf(list->rows()) == codes; }, qmtest::kThemeWaitMs));
+            EXPECT_EQ(imageOf(list, 1), "sort.png");
+        }
+        _window.reset();
+    }
+}
+
+TEST_F(ThemeListTest, TheSortComparesSinglePrecisionValuesAndCountsMissingOnesAsZero)
+{
+    const auto entry = [](const char *code) {
+        QVNPortifolioThemeModel e;
+        e.theme = QVNTopicModel();
+        e.theme->eCode = QString::fromLatin1(code);
+        return e;
+    };
+    const QList<QVNPortifolioThemeModel> rows{entry("B$1"), entry("B$2"), entry("B$3"), entry("B$4")};
+    QVNPowerMap power;
+    const auto influence = [&](const char *rid, double effect) {
+        QVNPowerModel record;
+        record.rid = QString::fromLatin1(rid);
+        record.effect = effect;
+        power.insert(record.rid, record);
+    };
+    // 1 and 2 differ only beyond single precision: equal, so they keep their order.
+    influence("B$1.index", 0.3);
+    influence("B$2.index", 0.30000001);
+    influence("B$4.index", -0.01);
+    theme_sort::QuoteMap quotes;
+    const auto quote = [&](const char *code, const char *change) {
+        QVNGatewayStockModel record;
+        record.setZhangFu(QString::fromLatin1(change));
+        quotes.insert(QString::fromLatin1(code), record);
+    };
+    quote("B$1", "1.5");
+    quote("B$3", "-0.5");
+    quote("B$4", "1.50000001");
+
+    struct Case {
+        const char *name;
+        int column;
+        int direction;
+        QStringList want;
+    };
+    const Case cases[] = {
+        {"influence descending", QVNThemeSortState::Influence, QVNThemeSortState::Descending, {"B$1", "B$2", "B$3", "B$4"}},
+        {"influence ascending", QVNThemeSortState::Influence, QVNThemeSortState::Ascending, {"B$4", "B$3", "B$1", "B$2"}},
+        {"change descending", QVNThemeSortState::Change, QVNThemeSortState::Descending, {"B$1", "B$4", "B$2", "B$3"}},
+        {"change ascending", QVNThemeSortState::Change, QVNThemeSortState::Ascending, {"B$3", "B$2", "B$1", "B$4"}},
+        {"no direction keeps the rows", QVNThemeSortState::Change, QVNThemeSortState::LoadedOrder, {"B$1", "B$2", "B$3", "B$4"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(codesOf(theme_sort::sorted(rows, quotes, power, c.column, c.direction)), c.want);
+    }
+}
+
+TEST_F(ThemeListTest, ARowShowsInfluenceChangeAndLeaderOfItsOwnThemeOnly)
+{
+    QVNPortifolioThemeModel entry;
+    entry.theme = QVNTopicModel();
+    entry.theme->name = QStringLiteral("储能");
+    entry.theme->eCode = QStringLiteral("B$993003");
+    QVNPowerModel power;
+    power.rid = QStringLiteral("B$993003.index");
+    power.effect = 0.123456;
+    const QVNPowerMap withPower{{power.rid, power}};
+    const auto record = [](const QJsonObject &json) { return QVNGatewayStockModel::fromJson(json).value(); };
+    const QJsonObject leader{{"ZhongWenJianCheng", "宁德样本"}};
+
+    struct Case {
+        const char *name;
+        QVNPowerMap power;
+        std::optional<QVNGatewayStockModel> quote;
+        QString influence;
+        QString change;
+        QColor changeColour;
+        QString lead;
+    };
+    const Case cases[] = {
+        {"influence x 100, two decimals", withPower, std::nullopt, "12.35%", "0.00%", kGrey, "--"},
+        {"no influence record", {}, std::nullopt, "--", "0.00%", kGrey, "--"},
+        {"a change of 0 is a red rise", {}, record({{"ZhangFu", 0}, {"LingZhangGu", leader}}), "--", "+0.00%", kRed, "宁德样本"},
+        {"a fall is green", {}, record({{"ZhangFu", -1.5}, {"LingZhangGu", leader}}), "--", "-1.50%", kGreen, "宁德样本"},
+        {"a quote without a leader", {}, record({{"ZhangFu", "2.345"}}), "--", "+2.35%", kRed, "--"},
+    };
+    QVNThemeCell cell;
+    cell.resize(375, 55);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The row shows another theme's quote first: nothing of it may stay.
+        QVNPortifolioThemeModel other = entry;
+        other.theme->eCode = QStringLiteral("B$9");
+        cell.configureCell(other, {});
+        cell.setRealTimeChange(record({{"ZhangFu", -3}, {"LingZhangGu", QJsonObject{{"ZhongWenJianCheng", "别家"}}}}));
+
+        cell.configureCell(entry, c.power);
+        if (c.quote)
+            cell.setRealTimeChange(*c.quote);
+        EXPECT_EQ(cell.nameLabel()->text(), "储能");
+        EXPECT_EQ(cell.codeLabel()->text(), "993003");
+        EXPECT_EQ(cell.influenceLabel()->text(), c.influence);
+        EXPECT_EQ(cell.priceRateLabel()->text(), c.change);
+        EXPECT_EQ(cell.priceRateLabel()->textColor(), c.changeColour);
+        EXPECT_EQ(cell.leadStockLabel()->text(), c.lead);
+    }
+
+    // Quarter-width columns; the change label overlaps the influence column by 5.
+    EXPECT_EQ(cell.nameLabel()->frame(), QRectF(10, 9, 93.75, 18));
+    EXPECT_EQ(cell.codeLabel()->frame(), QRectF(10, 31, 93.75, 15));
+    EXPECT_EQ(cell.influenceLabel()->frame(), QRectF(103.75, 0, 93.75, 55));
+    EXPECT_EQ(cell.priceRateLabel()->frame(), QRectF(192.5, 16.5, 83, 22));
+    EXPECT_EQ(cell.leadStockLabel()->frame(), QRectF(275.5, 0, 93.75, 55));
+    EXPECT_EQ(cell.underLineView()->frame(), QRectF(10, 54.2, 355, 0.3));
+    EXPECT_EQ(cell.influenceLabel()->textColor(), QColor(255, 188, 0));
+
+    QVNThemeCell fresh;
+    for (ui::Label *label : {fresh.nameLabel(), fresh.influenceLabel(), fresh.priceRateLabel(), fresh.leadStockLabel()})
+        EXPECT_EQ(label->text(), "--");
+}
+
+TEST_F(ThemeListTest, RowsShowTheGatewaysInfluenceQuotesAndLeaders)
+{
+    const QStringList codes{kFirst, kHollow, kPlain};
+    logIn(codes);
+    QVNThemeVC *list = openList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quotesArrived(list, {kFirst, kHollow}) && influenceArrived(codes); },
+                                qmtest::kThemeWaitMs));
+    settle();
+    ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 3);
+
+    QVNThemeCell *quoted = cellAt(list, 0);
+    const QVNGatewayStockModel quote = list->indexInfoMap().value(kFirst);
+    EXPECT_EQ(quoted->nameLabel()->text(), gateway().favorThemes().themeOf(kFirst).value("name").toString());
+    EXPECT_EQ(quoted->codeLabel()->text(), "993001");
+    EXPECT_EQ(quoted->influenceLabel()->text(),
+              QString::asprintf("%0.2f%%", gw::FavorThemes::effectOf(kFirst + ".index") * 100));
+    const float change = floatValueOfText(quote.ZhangFu());
+    EXPECT_EQ(quoted->priceRateLabel()->textColor(), change >= 0 ? kRed : kGreen);
+    EXPECT_TRUE(quoted->priceRateLabel()->text().endsWith('%'));
+    EXPECT_EQ(quoted->leadStockLabel()->text(), quote.LingZhangGu().value("ZhongWenJianCheng").toString());
+    EXPECT_NE(quoted->leadStockLabel()->text(), "--");
+
+    QVNThemeCell *hollow = cellAt(list, 1);
+    EXPECT_EQ(hollow->priceRateLabel()->text(), "+0.00%");
+    EXPECT_EQ(hollow->priceRateLabel()->textColor(), kRed);
+    EXPECT_EQ(hollow->leadStockLabel()->text(), "--");
+
+    QVNThemeCell *plain = cellAt(list, 2);
+    EXPECT_EQ(plain->codeLabel()->text(), "1001");
+    EXPECT_EQ(plain->priceRateLabel()->text(), "0.00%");
+    EXPECT_EQ(plain->priceRateLabel()->textColor(), kGrey);
+    EXPECT_EQ(plain->leadStockLabel()->text(), "--");
+
+    // Sorted by change, each row's change is no larger than the one above.
+    tapHeader(list, 2);
+    float above = std::numeric_limits<float>::max();
+    for (const QVNPortifolioThemeModel &entry : list->rows()) {
+        const float value = theme_sort::changeOf(entry, list->indexInfoMap());
+        EXPECT_LE(value, above);
+        above = value;
+    }
+    EXPECT_EQ(list->rows().size(), 3);
+}
+
+TEST_F(ThemeListTest, AppearingAsksTheListQuotesAndInfluenceAndLeavingEndsThem)
+{
+    logIn({kFirst, kSecond});
+    QVNThemeVC *list = openList();
+    const QString quotes = QStringLiteral("/stkdata?obj=B$993001,B$993002,&field=ZhongWenJianCheng,ZhangFu,ZhangDie,"
+                                          "ZuiXinJia,LingZhangGu&sub=1&mode=2&qid=25");
+    const QStringList onAppear{"/cancel?qid=25", "/cancel?qid=25", quotes};
+    EXPECT_EQ(framesAfter(3), onAppear);
+    const QString effects = QStringLiteral("GET /influence/effects?rids=B$993001.index,B$993002.index,");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return httpLog().contains(effects); }, qmtest::kThemeWaitMs));
+    const QStringList http = httpLog();
+    EXPECT_EQ(http.count("GET /main/themes"), 2) << "on loading the view and on each load";
+    EXPECT_EQ(http.count("GET /main/users/favorTheme/leadingStocks"), 1);
+    EXPECT_LT(http.indexOf("GET /main/users/favorTheme/leadingStocks"), http.indexOf(effects));
+    EXPECT_EQ(http.count(effects), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quotesArrived(list, {kFirst, kSecond}); }, qmtest::kThemeWaitMs));
+
+    // Another screen covers the list: request 25 ends, and pushes reach the list no more.
+    gateway().clearLog();
+    _nav->pushViewController(new ui::ViewController(), false);
+    EXPECT_EQ(framesAfter(1), QStringList{"/cancel?qid=25"});
+    settle();
+    const int redraws = list->redrawCount();
+    const rx::Disposable other = QVNThemeViewModel::shareViewmodel().getRealThemeInfo().subscribe([](const auto &) {});
+    gateway().tick();
+    settle();
+    EXPECT_EQ(list->redrawCount(), redraws);
+    other.dispose();
+
+    // Back on top: the same requests again.
+    gateway().clearLog();
+    _nav->popViewControllerAnimated(false);
+    EXPECT_EQ(framesAfter(3), onAppear);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return httpLog().contains(effects); }, qmtest::kThemeWaitMs));
+}
+
+TEST_F(ThemeListTest, AfterThreeLoadsOnePushRedrawsOnceAndOneInfluenceReplyOnce)
+{
+    saveLocally({kFirst, kSecond});
+    gateway().setPathDelay(QString::fromLatin1(gw::FavorThemes::kEffectsPath), 500);
+    int replies = 0;
+    const rx::Disposable counter =
+        QVNWebSocketManager::shareManager().callBackPortifolioTheme().subscribe([&](const auto &) { ++replies; });
+    QVNThemeVC *list = openList();
+    list->loadDataSource();
+    list->loadDataSource();
+    // Each load's request is answered once at once; the influence replies come later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replies == 3; }, qmtest::kThemeWaitMs));
+    QTest::qWait(0);
+    ASSERT_FALSE(influenceArrived({kFirst})) << "the influence replies must still be on their way";
+
+    int redraws = list->redrawCount();
+    settle(QStringLiteral("effects"), int(QVNNetWorkRequest::RequestTypeInfluence));
+    ASSERT_TRUE(influenceArrived({kFirst, kSecond}));
+    EXPECT_EQ(list->redrawCount(), redraws + 1) << "three influence replies, one subscription";
+
+    redraws = list->redrawCount();
+    gateway().tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replies == 4; }, qmtest::kThemeWaitMs));
+    settle();
+    EXPECT_EQ(replies, 4);
+    EXPECT_EQ(list->redrawCount(), redraws + 1) << "one push, one redraw";
+    counter.dispose();
+}
+
+TEST_F(ThemeListTest, AnEmptyListShowsTheHeaderAndTheAddButtonWhichOpensTheSearch)
+{
+    QVNThemeVC *list = openList();
+    settle();
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
+    ASSERT_NE(header(list), nullptr);
+    EXPECT_EQ(header(list)->frame(), QRectF(0, 0, 375, 30));
+    EXPECT_EQ(header(list)->backgroundColor(), QColor(40, 40, 40));
+    QStringList titles;
+    for (QVNSegmentButton *item : header(list)->arrButtons())
+        titles.append(item->getTitle());
+    EXPECT_EQ(titles, (QStringList{"编辑", "全网影响力", "涨幅", "龙头股"}));
+    EXPECT_EQ(list->loadingView(), nullptr);
+
+    QVNDashedBorderButton *add = list->addButton();
+    ASSERT_FALSE(add->isHidden());
+    EXPECT_EQ(add->frame().size(), QSizeF(125, 125));
+    EXPECT_EQ(add->frame().center(), list->view()->bounds().center());
+    EXPECT_EQ(add->imageView()->image().name(), "addTheme.png");
+    EXPECT_FALSE(add->imageView()->image().isNull());
+    for (const QString &frame : gateway().wsFrames())
+        EXPECT_FALSE(frame.startsWith("/stkdata")) << frame.toStdString();
+    EXPECT_TRUE(httpLog().filter("effects").isEmpty());
+
+    QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+    EXPECT_EQ(_opened, QStringList{"search"});
+}
+
+TEST_F(ThemeListTest, RowsAndBarButtonsOpenTheirScreens)
+{
+    logIn({kFirst, kSecond});
+    QVNThemeVC *list = openList();
+    ASSERT_TRUE(list->tableView()->tapRow(ui::IndexPath::forRow(1, 0)));
+    const QString name = gateway().favorThemes().themeOf(kSecond).value("name").toString();
+    EXPECT_EQ(_opened, QStringList{"detail " + name + " " + kSecond});
+    _nav->popViewControllerAnimated(false);
+
+    tapBarButton(list->navigationItem()->rightBarButtonItem());
+    _nav->popViewControllerAnimated(false);
+    tapBarButton(list->navigationItem()->leftBarButtonItem());
+    _nav->popViewControllerAnimated(false);
+    EXPECT_EQ(_opened.mid(1), (QStringList{"search", "messages"}));
+
+    // Logged out the message centre waits for a login.
+    rx::Subject<rx::Unit> login;
+    LoginRequest::setRequester([&] { return login.signal(); });
+    CustomUserDefault::removeLoginToken();
+    _opened.clear();
+    tapBarButton(list->navigationItem()->leftBarButtonItem());
+    EXPECT_TRUE(_opened.isEmpty());
+    login.sendNext(rx::Unit{});
+    login.sendCompleted();
+    EXPECT_EQ(_opened, QStringList{"messages"});
+}
+
+TEST_F(ThemeListTest, AFailedLoadKeepsTheRowsAndStopsTheIndicators)
+{
+    logIn({kFirst, kSecond});
+    QVNThemeVC *list = openList();
+    gateway().favorThemes().setFailStatus(500);
+    list->showLoadingView();
+    list->loadDataSource();
+    settle(QString::fromLatin1(gw::FavorThemes::kListPath).mid(6));
+    EXPECT_EQ(codesOf(list->rows()), (QStringList{kFirst, kSecond}));
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(list->loadingView(), nullptr);
+}
+
+TEST_F(ThemeListTest, Screenshots)
+{
+    QVNThemeVC *empty = openList();
+    settle();
+    _window->layoutIfNeeded();
+    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("theme_list_empty")).isEmpty());
+    Q_UNUSED(empty);
+    _window.reset();
+
+    const QStringList codes{kFirst, kSecond, kHollow, QStringLiteral("B$994007"), kPlain};
+    logIn(codes);
+    QVNThemeVC *list = openList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quotesArrived(list, {kFirst, kSecond}) && influenceArrived(codes); },
+                                qmtest::kThemeWaitMs));
+    tapHeader(list, 1);
+    _window->layoutIfNeeded();
+    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("theme_list_sorted")).isEmpty());
+}
+
+} // namespace
