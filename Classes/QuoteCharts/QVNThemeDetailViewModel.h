@@ -1,22 +1,107 @@
 #pragma once
 
+#include "Classes/Core/Models/QVNPowerModel.h"
+#include "Classes/Core/RealTime/QVNWebSocketMessage.h"
+#include "Platform/Reactive/Signal.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
+#include <QTimeZone>
 
-// The theme detail screen's shared data holder. Only its capital map lives here for
-// now: the indicator pane reads it in its theme group mode, and the themes folder,
-// which sits above the quote charts, fills it from each capital reply of the theme.
+// The theme detail screen's shared data holder, one for the app. It builds the
+// screen's requests (the influence series, the driven events and the market-data
+// requests 21, 22, 27, 30 and 43) and keeps three things the charts read directly:
+// the daily influence series, the theme index's daily rows by day and the theme's
+// daily net capital flow by day. The indicator pane (below the themes folder) reads
+// the capital map in its theme group mode; the themes folder fills everything.
+// Main thread only.
 class QVNThemeDetailViewModel {
 public:
+    // A daily K-line row of the vendor: element 0 the day's time in seconds since 1970,
+    // element 4 the close.
+    using KlineRow = QJsonArray;
+
+    static constexpr int kBlockComponentQid = 21;
+    static constexpr int kBlockStockQid = 22;
+    static constexpr int kQuoteMinQid = 27;
+    static constexpr int kKlineQid = 30;
+    static constexpr int kCapitalQid = 43;
+    static constexpr char kPowerDayCount[] = "50";
+
     // The one holder of the app, made on first use and kept for the app's lifetime.
     [[nodiscard]] static QVNThemeDetailViewModel &shareViewModel();
 
+    // The theme's daily influence points as the last influence reply listed them.
+    [[nodiscard]] QList<QVNPowerModel> &powerDataSource() { return _powerDataSource; }
+    void setPowerDataSource(const QList<QVNPowerModel> &list) { _powerDataSource = list; }
+    // Day key ("%lld" of the milliseconds of the row's day at 00:00 in timeZone()) → row.
+    [[nodiscard]] QMap<QString, KlineRow> &mapKlineData() { return _mapKlineData; }
+    void setMapKlineData(const QMap<QString, KlineRow> &map) { _mapKlineData = map; }
     // The current theme's daily net capital flow: day "yyyy-MM-dd" → yuan (positive
     // for a net inflow). Empty until the theme screen fills it; a missing day reads 0.
     [[nodiscard]] QMap<QString, qint64> &mapCapitalData() { return _mapCapitalData; }
+    void setMapCapitalData(const QMap<QString, qint64> &map) { _mapCapitalData = map; }
+
+    // The device's zone, in which rows are given their days (tests set one).
+    [[nodiscard]] QTimeZone timeZone() const { return _timeZone; }
+    void setTimeZone(const QTimeZone &zone) { _timeZone = zone; }
+    // The map key of the day that holds `seconds` (since 1970) in timeZone().
+    [[nodiscard]] QString dayKeyOfSeconds(qint64 seconds) const;
+    // The map key of `day` at 00:00 in timeZone().
+    [[nodiscard]] QString dayKeyOfDate(const QDate &day) const;
+
+    // A name or code as one value of a request's query: "%", "&", "#" and "+" are
+    // escaped, everything else (Chinese, the block path's backslashes) stays as written.
+    [[nodiscard]] static QString requestValue(const QString &text);
+
+    // Empties the series, then GETs "effects" (rid, count 50) on the influence API. A
+    // reply's "payload" becomes the series and the value; without one the value is empty.
+    [[nodiscard]] rx::Signal<QList<QVNPowerModel>> getThemePowerWithEcode(const QString &rid);
+    // GETs the theme's driven events from the driven-event host: the reply's "payload"
+    // list of headlines (empty without one), for the screen to map.
+    [[nodiscard]] rx::Signal<QJsonArray> getDrivenEventWithEcode(const QString &eCode) const;
+
+    // Request 21: the member codes of the theme's block (not cancelled first).
+    void getBlockComponentByName(const QString &name) const;
+    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getBlockComponentSignal() const;
+    // Cancels request 22, then (for a non-empty list) asks six members' quotes, pushed.
+    // mainType: 0 change, 2 latest price, 3 change percent, 5 the six best by change
+    // percent; sortType 1 descending, 0 ascending.
+    void getDetailInfoByCodes(const QStringList &codes, int mainType, int sortType) const;
+    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getDetailInfoSignal() const;
+    // Cancels request 30 and asks the theme index's last 50 daily rows.
+    void getKlineDataWithCode(const QString &eCode) const;
+    // The "Data"."JsonTbl" of each reply to request 30 (the quote charts' ids 31-39 on
+    // the same channel are left alone); each one refills mapKlineData().
+    [[nodiscard]] rx::Signal<QJsonObject> getKlineDataSignal();
+    // Empties the capital map, cancels request 43 and asks the block's 50 days.
+    void getCapitalWithName(const QString &name);
+    // The day rows of each capital reply (empty when it has none, the map then left as
+    // it was); a reply with rows refills mapCapitalData().
+    [[nodiscard]] rx::Signal<QJsonArray> getCapitalSignal();
+    // Cancels request 27 and asks a code's minute data.
+    void getQuoteMinWithCode(const QString &code) const;
+    // The first minute table row of each reply (null when there is none).
+    [[nodiscard]] rx::Signal<QJsonValue> getQuoteMinSignal() const;
+    // Cancels 21, 27, 22, 30 and 43, in that order.
+    void cancelAllSubscribes() const;
+
+    // What getKlineDataSignal() does with one reply: takes its JsonTbl and refills the
+    // K-line map from it.
+    QJsonObject takeKlineReply(const QJsonObject &reply);
+    // What getCapitalSignal() does with one "Data".
+    QJsonArray takeCapitalData(const QJsonObject &data);
 
 private:
     QVNThemeDetailViewModel() = default;
 
+    QList<QVNPowerModel> _powerDataSource;
+    QMap<QString, KlineRow> _mapKlineData;
     QMap<QString, qint64> _mapCapitalData;
+    QTimeZone _timeZone = QTimeZone::systemTimeZone();
 };

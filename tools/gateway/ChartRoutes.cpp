@@ -4,6 +4,7 @@
 #include "tools/gateway/ChartHistory.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/MarketData.h"
+#include "tools/gateway/ThemeDetailRoutes.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -155,6 +156,8 @@ std::optional<QJsonObject> quoteKline(const Gateway &gateway, const MarketData &
     // The candlestick chart's requests name a price adjustment.
     if (request.query.hasQueryItem(QStringLiteral("split")))
         return adjustedCandles(gateway, request);
+    if (auto themeIndex = ThemeDetailRoutes::of(gateway).indexKline(request))
+        return themeIndex;
     const Security *s = requested(market, request);
     if (!s)
         return std::nullopt;

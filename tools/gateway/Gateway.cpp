@@ -18,6 +18,7 @@
 #include "tools/gateway/MonitorRoutes.h"
 #include "tools/gateway/PushChannel.h"
 #include "tools/gateway/StockDetailRoutes.h"
+#include "tools/gateway/ThemeDetailRoutes.h"
 #include "tools/gateway/WsSession.h"
 
 #include <QHostAddress>
@@ -96,6 +97,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     _worldLists = std::make_unique<WorldLists>(*this);
     _analysts = std::make_unique<AnalystRoutes>(*this);
     _headlines = std::make_unique<HeadlineRoutes>(*this);
+    installThemeDetailRoutes(*this);
     installDocumentRoutes(*this);
     installPushRoutes();
 }

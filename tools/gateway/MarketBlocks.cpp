@@ -138,6 +138,9 @@ QList<QJsonObject> cut(const QList<QJsonObject> &records, const WsRequest &reque
     bool hasCount = false;
     const int start = request.queryValue(QStringLiteral("start")).toInt(&hasStart);
     const int count = request.queryValue(QStringLiteral("count")).toInt(&hasCount);
+    // A negative start asks for that many records from the top of the order.
+    if (hasStart && start < 0)
+        return records.mid(0, std::min<qsizetype>(-qsizetype(start), records.size()));
     const qsizetype from = hasStart ? std::clamp<qsizetype>(start, 0, records.size()) : 0;
     const qsizetype n = hasCount ? std::clamp<qsizetype>(count, 0, records.size() - from) : records.size() - from;
     return records.mid(from, n);

@@ -50,6 +50,7 @@ TEST_F(UrlTableTest, BasesFollowTheServerAndPathsStandAsTheyAre)
         {QVNUrlTable::MainApiBase, http + "/main"},
         {QVNUrlTable::InfluenceApiBase, http + "/influence"},
         {QVNUrlTable::AnalystApiBase, http + "/analyst"},
+        {QVNUrlTable::DrivenEventBase, http + "/driven"},
         {QVNUrlTable::ShareNewsPage, http + "/m/?type=share&newsId="},
         {QVNUrlTable::ExplainExpertPage, http + "/m/?type=explain-expert"},
         {QVNUrlTable::ExplainEffectPage, http + "/m/?type=explain-effect"},

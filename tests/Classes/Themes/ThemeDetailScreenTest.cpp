@@ -1,0 +1,371 @@
+// The theme screen against the gateway: what it asks and in which order, its rows,
+// the capital list it keeps, the driven events and their article page, where taps
+// lead, and what it does when it goes away or a finger is on the chart.
+#include "Classes/Component/QVNSegmentView.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/RealTime/QVNWebSocketManager.h"
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Headlines/QVNHeadLineNewsModel.h"
+#include "Classes/Market/QVNBlockComponentVC.h"
+#include "Classes/QuoteCharts/QVNThemeDetailViewModel.h"
+#include "Classes/Themes/QVNDrivenEventCell.h"
+#include "Classes/Themes/QVNThemeDetailVC.h"
+#include "Classes/Themes/QVNThemePowerLayout.h"
+#include "Classes/Themes/QVNThemePowerLineView.h"
+#include "Classes/Themes/QVNThemeWebVC.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TouchTracker.h"
+#include "Platform/UI/Window.h"
+#include "Resources/Resources.h"
+#include "tests/support/MarketClientTest.h"
+#include "tests/support/TestHelpers.h"
+#include "tools/gateway/FavorThemes.h"
+#include "tools/gateway/Gateway.h"
+#include "tools/gateway/HeadlineRoutes.h"
+#include "tools/gateway/MarketBlocks.h"
+#include "tools/gateway/ThemeDetailRoutes.h"
+
+#include <QJsonDocument>
+#include <QPointer>
+#include <QTest>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+const QTimeZone kZone("Asia/Shanghai");
+const QDate kFriday(2024, 5, 10);
+const QString kCode = QStringLiteral("B$993002");
+const QString kName = QStringLiteral("光伏");
+const QString kFolder = QStringLiteral("股票\\\\rir自定义\\\\指数板块\\\\");
+
+struct Opened {
+    QString kind;
+    QVariantList models;
+    qint64 index = -1;
+    int modelType = -1;
+    QString name;
+    QString code;
+};
+
+class ThemeDetailScreenTest : public qmtest::MarketClientTest {
+protected:
+    void SetUp() override
+    {
+        MarketClientTest::SetUp();
+        qmres::init();
+        ui::Animation::setInstant(true);
+        holder().setTimeZone(kZone);
+        fnd::Clock::setNow(QDateTime(kFriday, QTime(10, 0), kZone));
+        gw::ThemeDetailRoutes::of(gateway()).setToday(kFriday);
+        ScreenFactory::shared().setStockPagerMaker([this](const QVariantList &models, qint64 index, int type, int) {
+            _opened.append({"pager", models, index, type, {}, {}});
+            return new ui::ViewController();
+        });
+        ScreenFactory::shared().setIndexDetailMaker([this](const QString &name, const QString &code) {
+            _opened.append({"index", {}, -1, -1, name, code});
+            return new ui::ViewController();
+        });
+        gateway().clearLog();
+    }
+    void TearDown() override
+    {
+        _window.reset();
+        ScreenFactory::shared().setStockPagerMaker({});
+        ScreenFactory::shared().setIndexDetailMaker({});
+        CustomUserDefault::removeLoginToken();
+        fnd::Clock::setNow(std::nullopt);
+        holder().setTimeZone(QTimeZone::systemTimeZone());
+        MarketClientTest::TearDown();
+    }
+    static QVNThemeDetailViewModel &holder() { return QVNThemeDetailViewModel::shareViewModel(); }
+
+    // The screen of `code` and `name` pushed over a plain root, as a list pushes it.
+    QVNThemeDetailVC *open(const QString &code = kCode, const QString &name = kName)
+    {
+        auto *screen = new QVNThemeDetailVC();
+        screen->setSCode(code);
+        screen->setSName(name);
+        _nav = show(new ui::ViewController());
+        _nav->pushViewController(screen, false);
+        return screen;
+    }
+    // Waits until the screen shows its six stocks and its driven events.
+    static bool loaded(QVNThemeDetailVC *screen)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return screen->tableView()->numberOfRowsInSection(0) == 6
+                    && screen->tableView()->numberOfRowsInSection(1) == gw::ThemeDetailRoutes::kDrivenCount
+                    && screen->capitalDataSource().size() == 50 && !holder().powerDataSource().isEmpty()
+                    && !holder().mapKlineData().isEmpty();
+            },
+            kWaitMs);
+    }
+    QStringList httpPaths() const
+    {
+        QStringList paths;
+        for (const gw::Request &request : const_cast<ThemeDetailScreenTest *>(this)->gateway().requests())
+            paths.append(request.path);
+        return paths;
+    }
+
+    QList<Opened> _opened;
+    QPointer<ui::NavigationController> _nav;
+};
+
+TEST_F(ThemeDetailScreenTest, LoadingAsksInOrderAndFillsChartAndRows)
+{
+    QVNThemeDetailVC *screen = open();
+    ASSERT_TRUE(loaded(screen));
+    const QString kline = "/quote/kline?obj=" + kCode + "&period=1day&start=-1&count=-50&sub=0&qid=30";
+    const QString members = "/block/obj?gql=block=" + kFolder + kName + "&qid=21";
+    const QString capital = "/blockstat?gql=block=" + kFolder + kName + "&cfdays=50&field=ZiJinLiuXiang&qid=43";
+    const QStringList frames = framesAfter(7);
+    EXPECT_EQ(frames.mid(0, 5), (QStringList{"/cancel?qid=30", kline, members, "/cancel?qid=43", capital}));
+    EXPECT_EQ(frames.at(5), "/cancel?qid=22");
+    EXPECT_TRUE(frames.at(6).startsWith("/stkdata?obj=")) << frames.at(6).toStdString();
+    EXPECT_TRUE(frames.at(6).endsWith("&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia,"
+                                      "ShiFouTingPai&count=6&sub=1&mode=2&qid=22"));
+    const QStringList paths = httpPaths();
+    const qsizetype effects = paths.indexOf(QString::fromLatin1(gw::FavorThemes::kEffectsPath));
+    const qsizetype driven = paths.indexOf(QString::fromLatin1(gw::ThemeDetailRoutes::kDrivenPath));
+    ASSERT_GE(effects, 0);
+    EXPECT_GT(driven, effects) << "the influence series is asked before the driven events";
+
+    EXPECT_EQ(screen->title(), kName);
+    EXPECT_EQ(screen->nameLabel()->text(), kName);
+    EXPECT_EQ(screen->codeLabel()->text(), "993002");
+    EXPECT_EQ(screen->segmentView()->getTextAtIndex(3), "涨幅%");
+    QVNThemePowerLineView *chart = screen->powerLineView();
+    EXPECT_NE(chart->powerScaleTexts().first(), "--%");
+    EXPECT_NE(chart->indexScaleTexts().first(), "--%");
+    EXPECT_NE(chart->capitalScaleTexts().first(), "--%");
+    EXPECT_EQ(holder().mapCapitalData().size(), 50);
+    // The six members, largest change first.
+    double last = 1e9;
+    for (int row = 0; row < 6; ++row) {
+        const double change = screen->dataSource().at(row).value<QVNGatewayStockModel>().ZhangFu().toDouble();
+        EXPECT_LE(change, last);
+        last = change;
+    }
+    EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).height(), 55);
+    EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 1)).height(), 85);
+    _window->layoutIfNeeded();
+    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), "theme_detail").isEmpty());
+    chart->touchTracker()->send(ui::Touch::Phase::Began, QPointF(50 + 40 * 6 + 2, 250));
+    chart->touchTracker()->send(ui::Touch::Phase::Ended, QPointF(50 + 40 * 6 + 2, 250));
+    ASSERT_TRUE(chart->cursorIsShow());
+    EXPECT_EQ(chart->currentTimeLabel()->text(), "2024-05-01");
+    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), "theme_detail_cursor").isEmpty());
+}
+
+TEST_F(ThemeDetailScreenTest, AShortOrFlatIndexStillGetsAnAxis)
+{
+    struct Case {
+        const char *name;
+        int rowLimit;
+        bool flat;
+    };
+    for (const Case &c : {Case{"ten rows", 10, false}, Case{"a flat index", -1, true}}) {
+        SCOPED_TRACE(c.name);
+        gw::ThemeDetailRoutes &routes = gw::ThemeDetailRoutes::of(gateway());
+        routes.setKlineRowLimit(c.rowLimit);
+        routes.setFlatIndex(c.flat);
+        QVNThemeDetailVC *screen = open();
+        ASSERT_TRUE(loaded(screen));
+        const QVNThemePowerLayout &layout = screen->powerLineView()->layout();
+        ASSERT_EQ(layout.indexDataSource().size(), c.flat ? 50 : 10);
+        double lowest = 1e9;
+        for (const QJsonArray &row : layout.indexDataSource())
+            lowest = std::min(lowest, row.at(4).toDouble());
+        EXPECT_EQ(screen->powerLineView()->indexScaleTexts().last(), QString::number(int(lowest)));
+        const QRectF pane = layout.indexRect();
+        for (const QPointF &p : layout.indexPoints().mid(49))
+            EXPECT_TRUE(p.y() >= pane.top() && p.y() <= pane.bottom()) << "today is inside the pane";
+        _window.reset();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return holder().mapKlineData().isEmpty(); }, kWaitMs));
+        gateway().clearLog();
+    }
+}
+
+TEST_F(ThemeDetailScreenTest, ACodeWithoutBlockPrefixShowsWholeAndABlockWithoutMembersAsksNoQuotes)
+{
+    EXPECT_EQ(QVNThemeDetailVC::displayCode("B$993002"), "993002");
+    EXPECT_EQ(QVNThemeDetailVC::displayCode("993002"), "993002");
+    QVNThemeDetailVC *screen = open("B$993006", "空壳概念");
+    ASSERT_TRUE(waitForFrame("/cancel?qid=22"));
+    ASSERT_TRUE(waitForFrame("/blockstat?gql=block=" + kFolder + "空壳概念&cfdays=50&field=ZiJinLiuXiang&qid=43"));
+    QVNWebSocketManager::shareManager().sendData("/cancel?qid=99");
+    ASSERT_TRUE(waitForFrame("/cancel?qid=99"));
+    for (const QString &frame : gateway().wsFrames())
+        EXPECT_FALSE(frame.startsWith("/stkdata")) << frame.toStdString();
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
+}
+
+TEST_F(ThemeDetailScreenTest, CapitalRepliesAfterTheFirstChangeOnlyTheLastDay)
+{
+    QVNThemeDetailVC *screen = open();
+    ASSERT_TRUE(loaded(screen));
+    const QList<QJsonObject> first = screen->capitalDataSource();
+    auto &manager = QVNWebSocketManager::shareManager();
+    struct Case {
+        const char *name;
+        int days;
+        bool lastReplaced;
+    };
+    // The gateway's one-day reply is today's row; a reply of several rows is ignored.
+    gw::ThemeDetailRoutes::of(gateway()).setToday(kFriday.addDays(3)); // Monday: another day, another value
+    for (const Case &c : {Case{"three rows: unchanged", 3, false}, Case{"one row: replaces the last", 1, true}}) {
+        SCOPED_TRACE(c.name);
+        gateway().clearLog();
+        manager.sendData(QStringLiteral("/blockstat?gql=block=%1%2&cfdays=%3&field=ZiJinLiuXiang&qid=43")
+                             .arg(kFolder, kName)
+                             .arg(c.days));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return holder().mapCapitalData().size() == c.days; }, kWaitMs));
+        const QList<QJsonObject> now = screen->capitalDataSource();
+        ASSERT_EQ(now.size(), 50);
+        EXPECT_EQ(now.mid(0, 49), first.mid(0, 49));
+        if (c.lastReplaced)
+            EXPECT_EQ(now.last().value("ZiJinJingE").toVariant().toLongLong(),
+                      gw::ThemeDetailRoutes::capitalOf(kName, 0));
+        else
+            EXPECT_EQ(now.last(), first.last());
+    }
+}
+
+TEST_F(ThemeDetailScreenTest, DrivenEventRowsAndTheirArticle)
+{
+    const QJsonObject headline{{"_id", "n-77"}, {"title", "标题 <b>粗</b>"}, {"source", "来源's"},
+                               {"author", "作者&"}, {"publishedAt", "2016-05-03T20:00:00.000Z"},
+                               {"imgKey", "p'1.png"}, {"content", "<p>正文</p>"}};
+    gateway().setNextReply(QString::fromLatin1(gw::ThemeDetailRoutes::kDrivenPath), 200, "application/json",
+                           QJsonDocument(QJsonObject{{"payload", QJsonArray{headline}}}).toJson());
+    QVNThemeDetailVC *screen = open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->tableView()->numberOfRowsInSection(1) == 1; }, kWaitMs));
+    _window->layoutIfNeeded();
+    auto *cell = qobject_cast<QVNDrivenEventCell *>(
+        screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
+    if (!cell) {
+        screen->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 1), ui::TableView::ScrollPosition::Top, false);
+        cell = qobject_cast<QVNDrivenEventCell *>(screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
+    }
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->title()->text(), "标题 <b>粗</b>");
+    EXPECT_EQ(cell->time()->text(), "2016-05-04") << "20:00 UTC is the next day in Beijing";
+    EXPECT_EQ(cell->source()->text(), "来源's");
+
+    const auto model = fnd::mapModel<QVNHeadLineNewsModel>(headline);
+    ASSERT_TRUE(model);
+    const QString html = QVNThemeWebVC::pageHtml(*model);
+    EXPECT_TRUE(html.contains("<h1 style='color:#000;font-size:25px;'>标题 &lt;b&gt;粗&lt;/b&gt;</h1>"));
+    EXPECT_TRUE(html.contains("来源&#39;s   2016-05-04 04:00   作者&amp;</h5>"));
+    EXPECT_TRUE(html.contains("<img src='http://" + gateway().hostPort() + "/img/p&#39;1.png'"));
+    EXPECT_TRUE(html.contains("<span style='color:#000;font-size:24px;'><p>正文</p></span>")) << "the body stays HTML";
+}
+
+TEST_F(ThemeDetailScreenTest, DrivenEventDayTextsInEveryZone)
+{
+    struct Case {
+        const char *stamp;
+        const char *day;
+    };
+    for (const Case &c : {Case{"2016-05-03T20:00:00.000Z", "2016-05-04"}, Case{"2016-05-03T15:59:59.000Z", "2016-05-03"},
+                          Case{"2016-05-03", ""}, Case{"", ""}}) {
+        SCOPED_TRACE(c.stamp);
+        EXPECT_EQ(QVNDrivenEventCell::dayText(c.stamp), c.day);
+    }
+}
+
+TEST_F(ThemeDetailScreenTest, TapsOpenThePagerTheArticleTheIndexAndTheMembers)
+{
+    QVNThemeDetailVC *screen = open();
+    ASSERT_TRUE(loaded(screen));
+    _window->layoutIfNeeded();
+    screen->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(2, 0), ui::TableView::ScrollPosition::Top, false);
+    ASSERT_TRUE(screen->tableView()->tapRow(ui::IndexPath::forRow(2, 0)));
+    ASSERT_EQ(_opened.size(), 1);
+    EXPECT_EQ(_opened[0].kind, "pager");
+    EXPECT_EQ(_opened[0].index, 2);
+    EXPECT_EQ(_opened[0].modelType, 1);
+    ASSERT_EQ(_opened[0].models.size(), 6);
+    EXPECT_EQ(_opened[0].models.at(2).value<QVNGatewayStockModel>().Obj(),
+              screen->dataSource().at(2).value<QVNGatewayStockModel>().Obj());
+    _nav->popViewControllerAnimated(false);
+
+    screen->rightButtonClick(nullptr);
+    ASSERT_EQ(_opened.size(), 2);
+    EXPECT_EQ(_opened[1].kind, "index");
+    EXPECT_EQ(_opened[1].name, kName);
+    EXPECT_EQ(_opened[1].code, kCode);
+    _nav->popViewControllerAnimated(false);
+
+    screen->moreButton()->sendActionsForTap();
+    auto *members = qobject_cast<QVNBlockComponentVC *>(_nav->topViewController());
+    ASSERT_TRUE(members);
+    EXPECT_EQ(members->title(), kName);
+    EXPECT_EQ(members->blockName(), kName);
+    _nav->popViewControllerAnimated(false);
+
+    const QString id = screen->drivenEventDataSource().first()._id;
+    screen->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 1), ui::TableView::ScrollPosition::Top, false);
+    ASSERT_TRUE(screen->tableView()->tapRow(ui::IndexPath::forRow(0, 1)));
+    auto *article = qobject_cast<QVNThemeWebVC *>(_nav->topViewController());
+    ASSERT_TRUE(article);
+    EXPECT_EQ(article->themeId(), id);
+    EXPECT_EQ(article->title(), "驱动事件");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !article->html().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(gateway().requests().last().path, "/main/infos/topInfos/" + id);
+    const auto headline = fnd::mapModel<QVNHeadLineNewsModel>(gateway().headlines().headline(id));
+    ASSERT_TRUE(headline);
+    EXPECT_TRUE(article->html().contains(headline->title.toHtmlEscaped()));
+    _window->layoutIfNeeded();
+    EXPECT_TRUE(qmtest::waitFor([&] { return article->loadingView() == nullptr; }, 20000));
+    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), "theme_driven_event_article").isEmpty());
+}
+
+TEST_F(ThemeDetailScreenTest, GoingAwayCancelsAndReleasingClearsTheHolder)
+{
+    QPointer<QVNThemeDetailVC> screen = open();
+    ASSERT_TRUE(loaded(screen));
+    gateway().clearLog();
+    _nav->pushViewController(new ui::ViewController(), false);
+    EXPECT_EQ(framesAfter(5), (QStringList{"/cancel?qid=21", "/cancel?qid=27", "/cancel?qid=22", "/cancel?qid=30",
+                                           "/cancel?qid=43"}));
+    EXPECT_FALSE(screen->hasSubscriptions());
+    const qsizetype rows = screen->tableView()->numberOfRowsInSection(0);
+    _nav->popViewControllerAnimated(false);
+    EXPECT_TRUE(screen->hasSubscriptions()) << "coming back binds again";
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), rows) << "and shows the last numbers";
+
+    _nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, kWaitMs));
+    EXPECT_TRUE(holder().powerDataSource().isEmpty());
+    EXPECT_TRUE(holder().mapKlineData().isEmpty());
+    EXPECT_TRUE(holder().mapCapitalData().isEmpty());
+}
+
+TEST_F(ThemeDetailScreenTest, AFingerOnTheChartHoldsTheTableAndScrollingHidesTheCursor)
+{
+    QVNThemeDetailVC *screen = open();
+    ASSERT_TRUE(loaded(screen));
+    QVNThemePowerLineView *chart = screen->powerLineView();
+    chart->touchTracker()->send(ui::Touch::Phase::Began, QPointF(100, 100));
+    EXPECT_FALSE(screen->tableView()->isScrollEnabled());
+    chart->touchTracker()->send(ui::Touch::Phase::Moved, QPointF(120, 100));
+    EXPECT_FALSE(screen->tableView()->isScrollEnabled());
+    chart->touchTracker()->send(ui::Touch::Phase::Ended, QPointF(120, 100));
+    EXPECT_TRUE(screen->tableView()->isScrollEnabled());
+    ASSERT_TRUE(chart->cursorIsShow());
+    screen->tableView()->setContentOffset(QPointF(0, 40));
+    EXPECT_FALSE(chart->cursorIsShow());
+}
+
+} // namespace

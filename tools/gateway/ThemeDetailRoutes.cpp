@@ -1,0 +1,189 @@
+#include "tools/gateway/ThemeDetailRoutes.h"
+
+#include "tools/gateway/Gateway.h"
+#include "tools/gateway/HeadlineRoutes.h"
+#include "tools/gateway/MarketBlocks.h"
+#include "tools/gateway/Reply.h"
+#include "tools/gateway/Request.h"
+#include "tools/gateway/WsRequest.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QTime>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cmath>
+
+namespace gw {
+namespace {
+
+constexpr int kTableKind = 1;
+constexpr int kBlockStatKind = 43;
+constexpr int kMostDays = 400;
+constexpr int kBeijingOffset = 8 * 3600;
+constexpr double kFlatClose = 1000;
+
+const Sector *conceptSector(const QString &code)
+{
+    const bool isConcept = code.startsWith(QLatin1String("B$993")) || code.startsWith(QLatin1String("B$994"));
+    return isConcept ? MarketBlocks::findSector(code) : nullptr;
+}
+
+const Sector *conceptNamed(const QString &name)
+{
+    for (const Sector &sector : MarketBlocks::sectors()) {
+        if (conceptSector(sector.code) && sector.name == name)
+            return &sector;
+    }
+    return nullptr;
+}
+
+quint32 hashOf(const QString &text, int salt)
+{
+    const QByteArray digest = QCryptographicHash::hash((text + QString::number(salt)).toUtf8(),
+                                                       QCryptographicHash::Sha1);
+    return (quint32(quint8(digest[0])) << 24) | (quint32(quint8(digest[1])) << 16)
+        | (quint32(quint8(digest[2])) << 8) | quint32(quint8(digest[3]));
+}
+
+// The weekdays up to `today`, newest first.
+QList<QDate> weekdaysBack(const QDate &today, int count)
+{
+    QList<QDate> days;
+    for (QDate day = today; days.size() < count; day = day.addDays(-1)) {
+        if (day.dayOfWeek() <= 5)
+            days.append(day);
+    }
+    return days;
+}
+
+qint64 beijingSeconds(const QDate &day, const QTime &time)
+{
+    return QDateTime(day, time, QTimeZone(kBeijingOffset)).toSecsSinceEpoch();
+}
+
+int countOf(const WsRequest &request, const QString &name, int fallback)
+{
+    bool ok = false;
+    const int count = std::abs(request.queryValue(name).toInt(&ok));
+    return std::clamp(ok ? count : fallback, 0, kMostDays);
+}
+
+QHash<const Gateway *, ThemeDetailRoutes *> &instances()
+{
+    static QHash<const Gateway *, ThemeDetailRoutes *> map;
+    return map;
+}
+
+} // namespace
+
+ThemeDetailRoutes &ThemeDetailRoutes::of(const Gateway &gateway)
+{
+    return *instances().value(&gateway);
+}
+
+void installThemeDetailRoutes(Gateway &gateway)
+{
+    // Owned by the gateway: it goes with it.
+    auto *routes = new ThemeDetailRoutes(gateway);
+    instances().insert(&gateway, routes);
+    QObject::connect(&gateway, &QObject::destroyed, [routes, key = &gateway] {
+        instances().remove(key);
+        delete routes;
+    });
+}
+
+ThemeDetailRoutes::ThemeDetailRoutes(Gateway &gateway)
+    : _gateway(gateway)
+{
+    gateway.route("GET", QString::fromLatin1(kDrivenPath), [this](const Request &request) {
+        if (_drivenFailStatus != 0)
+            return Reply::error(_drivenFailStatus, QStringLiteral("serverError"));
+        QString theme = request.queryValue(QStringLiteral("theme"));
+        QJsonArray payload;
+        if (theme.endsWith(QLatin1String(".index"))) {
+            theme.chop(int(qstrlen(".index")));
+            if (conceptSector(theme)) {
+                QList<QJsonObject> all;
+                for (const QJsonArray &day : _gateway.headlines().days()) {
+                    for (const QJsonValue headline : day)
+                        all.append(headline.toObject());
+                }
+                const qsizetype first = all.isEmpty() ? 0 : qsizetype(hashOf(theme, 0) % quint32(all.size()));
+                for (qsizetype i = 0; i < std::min<qsizetype>(kDrivenCount, all.size()); ++i)
+                    payload.append(all.at((first + i) % all.size()));
+            }
+        }
+        return Reply::envelope(payload);
+    });
+    gateway.wsRoute(QStringLiteral("/blockstat"), [this](const WsRequest &request) {
+        return std::optional<QJsonObject>(blockStat(request));
+    }, Gateway::Serve::WebSocketOnly);
+}
+
+QDate ThemeDetailRoutes::today() const
+{
+    if (_today.isValid())
+        return _today;
+    return QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(kBeijingOffset)).date();
+}
+
+double ThemeDetailRoutes::indexClose(const QString &eCode, int back) const
+{
+    if (_flatIndex)
+        return kFlatClose;
+    // A walk that stays between roughly 800 and 1300 points.
+    const double base = 900 + hashOf(eCode, -1) % 300;
+    return std::round((base + 120 * std::sin(back / 4.0) + hashOf(eCode, back) % 40) * 100) / 100;
+}
+
+qint64 ThemeDetailRoutes::capitalOf(const QString &name, int back)
+{
+    // Between -2亿 and +2亿, in whole yuan.
+    return (qint64(hashOf(name, back + 1000) % 40001) - 20000) * 10000;
+}
+
+std::optional<QJsonObject> ThemeDetailRoutes::indexKline(const WsRequest &request) const
+{
+    const QString code = request.queryValue(QStringLiteral("obj"));
+    if (!conceptSector(code) || request.queryValue(QStringLiteral("period")) != QLatin1String("1day"))
+        return std::nullopt;
+    int count = countOf(request, QStringLiteral("count"), 1);
+    if (_klineRowLimit >= 0)
+        count = std::min(count, _klineRowLimit);
+    const QList<QDate> days = weekdaysBack(today(), count);
+    static const QTime kTimes[] = {QTime(15, 0), QTime(0, 0), QTime(9, 30)};
+    QJsonArray rows;
+    for (qsizetype back = days.size() - 1; back >= 0; --back) {
+        const double close = indexClose(code, int(back));
+        const double open = _flatIndex ? close : indexClose(code, int(back) + 1);
+        rows.append(QJsonArray{beijingSeconds(days.at(back), kTimes[back % 3]), open, std::max(open, close),
+                               std::min(open, close), close, qint64(1000000 + 1000 * back), 5.0e8 + 1.0e6 * double(back)});
+    }
+    const QJsonObject securityTable{
+        {QStringLiteral("data"), QJsonArray{QJsonArray{code, QJsonObject{{QStringLiteral("data"), rows}}}}}};
+    const QJsonObject jsonTbl{{QStringLiteral("data"), QJsonArray{QJsonArray{securityTable}}}};
+    return QJsonObject{{QStringLiteral("Id"), kTableKind}, {QStringLiteral("JsonTbl"), jsonTbl}};
+}
+
+QJsonObject ThemeDetailRoutes::blockStat(const WsRequest &request) const
+{
+    const QString gql = request.queryValue(QStringLiteral("gql"));
+    const QString folder = QStringLiteral("block=") + MarketBlocks::indexBlockFolder();
+    QJsonArray output;
+    const Sector *sector = gql.startsWith(folder) ? conceptNamed(gql.mid(folder.size())) : nullptr;
+    if (sector) {
+        const QList<QDate> days = weekdaysBack(today(), countOf(request, QStringLiteral("cfdays"), 1));
+        QJsonArray rows;
+        for (qsizetype back = days.size() - 1; back >= 0; --back)
+            rows.append(QJsonObject{{QStringLiteral("ShiJian"), beijingSeconds(days.at(back), QTime(15, 0))},
+                                    {QStringLiteral("ZiJinJingE"), capitalOf(sector->name, int(back))}});
+        output.append(QJsonObject{{QStringLiteral("Obj"), sector->code}, {QStringLiteral("ZiJinLiuXiang"), rows}});
+    }
+    return QJsonObject{{QStringLiteral("Id"), kBlockStatKind}, {QStringLiteral("RepDataTongJiApp"), output}};
+}
+
+} // namespace gw
