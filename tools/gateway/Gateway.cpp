@@ -2,6 +2,7 @@
 
 #include "tools/gateway/SearchRoutes.h"
 #include "tools/gateway/AnalystRoutes.h"
+#include "tools/gateway/HeadlineArticles.h"
 #include "tools/gateway/HeadlineRoutes.h"
 
 #include "tools/gateway/ChartRoutes.h"
@@ -96,6 +97,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     _worldLists = std::make_unique<WorldLists>(*this);
     _analysts = std::make_unique<AnalystRoutes>(*this);
     _headlines = std::make_unique<HeadlineRoutes>(*this);
+    HeadlineArticles::install(*this);
     installDocumentRoutes(*this);
     installPushRoutes();
 }

@@ -66,6 +66,7 @@ constexpr std::array<Entry, QVNUrlTable::kCount> kEntries{{
     {nullptr, "f10/cwts/lrfpbzy"},
     {nullptr, "f10/cwts/zcfzbzy"},
     {nullptr, "f10/cwts/xjllbzy"},
+    {"WECHAT_PAGE_BASE", "http://%1/wx"},
 }};
 
 constexpr char kDefaultHost[] = "127.0.0.1";

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The one table of base addresses and API paths (52 entries, indexed from 0).
+// The one table of base addresses and API paths (53 entries, indexed from 0).
 //
 // Bases are plain-HTTP addresses without a trailing "/". Their defaults point at the
 // local gateway on 127.0.0.1 (kDefaultPort); QUILLMERE_SERVER=host:port moves every
@@ -65,8 +65,9 @@ public:
         F10IncomeStatement = 49,       // f10/cwts/lrfpbzy
         F10BalanceSheet = 50,          // f10/cwts/zcfzbzy
         F10CashFlow = 51,              // f10/cwts/xjllbzy
+        WeChatPageBase = 52,           // WECHAT_PAGE_BASE  the WeChat pages of headlines, "/top-infos/<id>"
     };
-    static constexpr int kCount = 52;
+    static constexpr int kCount = 53;
     static constexpr int kDefaultPort = 8765;
 
     // The entry's text; an empty text for an index outside the table.
