@@ -78,6 +78,10 @@ WebView::WebView(QWidget *parent, Store store)
     if (const EngineModule *module = engineModule()) {
         WebViewBackend::Events events;
         events.loadStarted = [this] {
+            // The time-out counts from the start of the request's load: the first view
+            // spends a while setting the engine up before anything starts.
+            if (!_requestStarted && _loadTimer && _request.url.isValid())
+                _loadTimer->start();
             _requestStarted = true;
             _loadStarts.sendNext(rx::Unit());
         };
@@ -147,7 +151,11 @@ void WebView::loadRequest(const WebRequest &request)
         connect(_loadTimer, &QTimer::timeout, this, [this] { stop(); });
     }
     const double ms = std::clamp(request.timeoutInterval * 1000.0, 0.0, double(std::numeric_limits<int>::max()));
-    _loadTimer->start(int(ms));
+    _loadTimer->stop();
+    _loadTimer->setInterval(int(ms));
+    // A start reported while load() ran belongs to this request.
+    if (_requestStarted)
+        _loadTimer->start();
 }
 
 void WebView::setJavaScriptEnabled(bool enabled)

@@ -55,8 +55,8 @@ public:
     // Loads `url`; with setHtml the page's origin, cookies included, is that of `baseUrl`.
     void load(const QUrl &url);
     void setHtml(const QString &html, const QUrl &baseUrl = QUrl());
-    // Loads the request's address; a load that runs past its time-out is stopped and
-    // ends as failed. request() is the last request loaded (an empty one after load or
+    // Loads the request's address; a load that runs past its time-out (counted from the
+    // load's start) is stopped and ends as failed. request() is the last request loaded (an empty one after load or
     // setHtml).
     void loadRequest(const WebRequest &request);
     [[nodiscard]] WebRequest request() const { return _request; }

@@ -316,6 +316,8 @@ TEST_F(HeadLineWebVCTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAddressA
     QVNHeadLineNewsModel plain = headlines(2).last();
     plain.smallImgKey.clear();
     QVNHeadLineWebVC *pager = open({small, plain}, 0);
+    ASSERT_TRUE(waitForPicture(small)); // the article shows under the backdrop in the picture
+    (void)qmtest::waitFor([] { return false; }, 300);
 
     ui::Animation::setInstant(false);
     pager->shareBtn()->sendActionsForTap();
