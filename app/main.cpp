@@ -3,8 +3,10 @@
 #include "Classes/Account/QVNLoginVC.h"
 #include "Classes/Account/QVNMineVC.h"
 #include "Classes/Account/QVNMineViewModel.h"
+#include "Classes/Account/QVNPopupHBview.h"
 #include "Classes/Alerts/QVNAlertMessageListVC.h"
 #include "Classes/Alerts/QVNAlertMessgeVC.h"
+#include "Classes/Component/QVNShareMakers.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Shell/AppDelegate.h"
 #include "Classes/Headlines/QVNHeadLinesVC.h"
@@ -93,6 +95,12 @@ void installScreens()
         screen->setTitle(power.title);
         return screen;
     });
+
+    QVNShareMakers::shared().setStockShareViewMaker([](const QRectF &frame, const QString &content, const QString &title,
+                                                       const QString &shareUrl, const QVNShareImage &shareImage) {
+        return new QVNStockShareView(frame, content, title, shareUrl, shareImage);
+    });
+    QVNShareMakers::shared().setPopupHBviewMaker([] { return new QVNPopupHBview(); });
 
     using Tab = ScreenFactory::TabRoot;
     screens.setTabRootMaker(Tab::HeadLines, [] { return new QVNHeadLinesVC(); });

@@ -25,6 +25,12 @@ const QStringList &QVNStockShareView::targetTitles()
 
 QVNStockShareView::QVNStockShareView(const QRectF &frame, const QString &content, const QString &title,
                                      const QString &shareUrl, const ui::Image &shareImage, QWidget *parent)
+    : QVNStockShareView(frame, content, title, shareUrl, QVNShareImage(shareImage), parent)
+{
+}
+
+QVNStockShareView::QVNStockShareView(const QRectF &frame, const QString &content, const QString &title,
+                                     const QString &shareUrl, const QVNShareImage &shareImage, QWidget *parent)
     : ui::View(parent)
     , _content(content)
     , _title(title)
@@ -60,6 +66,18 @@ void QVNStockShareView::setPDelegate(QVNStockShareViewDelgate *delegate)
     _delegate = delegate;
     _delegateObject = dynamic_cast<QObject *>(delegate);
     _delegateIsObject = !_delegateObject.isNull();
+}
+
+ui::Image QVNStockShareView::shareImage() const
+{
+    const auto *image = std::get_if<ui::Image>(&_shareImage);
+    return image ? *image : ui::Image();
+}
+
+QString QVNStockShareView::shareImageUrl() const
+{
+    const auto *url = std::get_if<QString>(&_shareImage);
+    return url ? *url : QString();
 }
 
 QList<ui::Button *> QVNStockShareView::targetButtons() const

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <variant>
+
 namespace ui {
 class Button;
 class Label;
@@ -19,6 +21,9 @@ public:
     virtual ~QVNStockShareViewDelgate() = default;
     virtual void shareSuccessClick() {}
 };
+
+// The share picture: a picture of the app, or the web address of one as text.
+using QVNShareImage = std::variant<ui::Image, QString>;
 
 // The share sheet: a white panel with a header and the six share targets. It keeps
 // what it shares (content, title, address, picture); a tap on a target shares them and
@@ -35,6 +40,9 @@ public:
 
     QVNStockShareView(const QRectF &frame, const QString &content, const QString &title, const QString &shareUrl,
                       const ui::Image &shareImage, QWidget *parent = nullptr);
+    // The same sheet with a picture given by its web address (or by a picture).
+    QVNStockShareView(const QRectF &frame, const QString &content, const QString &title, const QString &shareUrl,
+                      const QVNShareImage &shareImage, QWidget *parent = nullptr);
 
     // Not owned; a delegate that is destroyed is simply no longer told.
     void setPDelegate(QVNStockShareViewDelgate *delegate);
@@ -42,7 +50,11 @@ public:
     [[nodiscard]] QString content() const { return _content; }
     [[nodiscard]] QString title() const { return _title; }
     [[nodiscard]] QString shareUrl() const { return _shareUrl; }
-    [[nodiscard]] ui::Image shareImage() const { return _shareImage; }
+    // The picture; a null picture when the sheet was given an address.
+    [[nodiscard]] ui::Image shareImage() const;
+    // The picture's web address; empty when the sheet was given a picture.
+    [[nodiscard]] QString shareImageUrl() const;
+    [[nodiscard]] const QVNShareImage &shareImageValue() const { return _shareImage; }
     [[nodiscard]] QList<ui::Button *> targetButtons() const;
     // The target of the last share, or empty.
     [[nodiscard]] QString lastSharedTarget() const { return _lastSharedTarget; }
@@ -56,7 +68,7 @@ private:
     QString _content;
     QString _title;
     QString _shareUrl;
-    ui::Image _shareImage;
+    QVNShareImage _shareImage;
     QString _lastSharedTarget;
     QVNStockShareViewDelgate *_delegate = nullptr;
     QPointer<QObject> _delegateObject;

@@ -2,6 +2,7 @@
 
 #include "tools/gateway/SearchRoutes.h"
 #include "tools/gateway/AnalystRoutes.h"
+#include "tools/gateway/HeadlineArticles.h"
 #include "tools/gateway/HeadlineRoutes.h"
 
 #include "tools/gateway/ChartRoutes.h"
@@ -98,6 +99,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     _analysts = std::make_unique<AnalystRoutes>(*this);
     _headlines = std::make_unique<HeadlineRoutes>(*this);
     installThemeDetailRoutes(*this);
+    HeadlineArticles::install(*this);
     installDocumentRoutes(*this);
     installPushRoutes();
 }

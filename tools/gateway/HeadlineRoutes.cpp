@@ -1,6 +1,7 @@
 #include "tools/gateway/HeadlineRoutes.h"
 
 #include "tools/gateway/Gateway.h"
+#include "tools/gateway/HeadlineArticles.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/SearchRoutes.h"
 
@@ -126,6 +127,7 @@ void HeadlineRoutes::build()
                 _effects.insert(id, 5e-11);
             else if (k % 6 != 5)
                 _effects.insert(id, 0.001 + (k % 97) * 0.0001);
+            HeadlineArticles::complete(headline, k);
             day.append(headline);
         }
         _days.append(day);

@@ -46,6 +46,8 @@ Reply helpPage(const Request &request)
         text = QStringLiteral("全网影响力是头条在网络上的传播程度。");
     else if (type == QStringLiteral("explain-expert"))
         text = QStringLiteral("研究员排名按预测准确率计算。");
+    else if (type == QStringLiteral("share"))
+        text = QStringLiteral("分享头条 %1").arg(request.queryValue(QStringLiteral("newsId")).toHtmlEscaped());
     const QString page = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
                                         "<body><h1 id=\"type\">%1</h1><p>%2</p></body></html>")
                              .arg(type.toHtmlEscaped(), text);

@@ -27,6 +27,7 @@ constexpr std::array kMakerBases{
     QVNUrlTable::ImageBase,        QVNUrlTable::MainApiBase,   QVNUrlTable::InfluenceApiBase,
     QVNUrlTable::AnalystApiBase,   QVNUrlTable::MobileHomePage, QVNUrlTable::MakerSite,
     QVNUrlTable::ShareNewsPage,    QVNUrlTable::ExplainExpertPage, QVNUrlTable::ExplainEffectPage,
+    QVNUrlTable::WeChatPageBase,
 };
 
 bool isWebScheme(const QUrl &url)
@@ -115,11 +116,17 @@ QUrl QVNBaseWebViewController::addressOfUrl(const QString &url)
 void QVNBaseWebViewController::loadRequestWithUrl(const QString &url)
 {
     const QUrl address = addressOfUrl(url);
+    applyTokenCookie(webView(), address);
+    webView()->load(address);
+}
+
+void QVNBaseWebViewController::applyTokenCookie(ui::WebView *view, const QUrl &address)
+{
     const QString token = CustomUserDefault::getLoginToken();
     if (token.isEmpty()) {
         removeTokenCookies();
-    } else if (isMakerWebAddress(address)) {
-        webView()->setCookie(QString::fromLatin1(kTokenCookieName), QStringLiteral("\"%1\"").arg(token), address);
+    } else if (view && isMakerWebAddress(address)) {
+        view->setCookie(QString::fromLatin1(kTokenCookieName), QStringLiteral("\"%1\"").arg(token), address);
         const QUrl recorded = cookieAddress(address);
         if (!tokenCookieAddresses().contains(recorded))
             tokenCookieAddresses().append(recorded);
@@ -132,7 +139,6 @@ void QVNBaseWebViewController::loadRequestWithUrl(const QString &url)
                 [](const rx::Unit &) { removeTokenCookies(); });
         }
     }
-    webView()->load(address);
 }
 
 QString QVNBaseWebViewController::highlighted(const QStringList &words, const QString &countText)

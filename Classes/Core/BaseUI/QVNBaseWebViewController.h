@@ -29,6 +29,10 @@ public:
     // cookie token="<login token>" for its host and path. While logged out, token cookies
     // set earlier are removed first. May be called before the screen is shown.
     virtual void loadRequestWithUrl(const QString &url);
+    // The token part of loadRequestWithUrl for a page that `view` is about to load at
+    // `address` (already encoded): the cookie while logged in and only for the maker's own
+    // hosts; while logged out the token cookies set earlier are removed.
+    void applyTokenCookie(ui::WebView *view, const QUrl &address);
 
     // `url` percent-encoded as a query, as loadRequestWithUrl loads it.
     [[nodiscard]] static QUrl addressOfUrl(const QString &url);

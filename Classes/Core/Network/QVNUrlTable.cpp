@@ -67,6 +67,7 @@ constexpr std::array<Entry, QVNUrlTable::kCount> kEntries{{
     {nullptr, "f10/cwts/zcfzbzy"},
     {nullptr, "f10/cwts/xjllbzy"},
     {"DRIVEN_EVENT_BASE", "http://%1/driven"},
+    {"WECHAT_PAGE_BASE", "http://%1/wx"},
 }};
 
 constexpr char kDefaultHost[] = "127.0.0.1";

@@ -66,8 +66,9 @@ public:
         F10BalanceSheet = 50,          // f10/cwts/zcfzbzy
         F10CashFlow = 51,              // f10/cwts/xjllbzy
         DrivenEventBase = 52,          // DRIVEN_EVENT_BASE the host of a theme's driven events
+        WeChatPageBase = 53,           // WECHAT_PAGE_BASE  the WeChat pages of headlines, "/top-infos/<id>"
     };
-    static constexpr int kCount = 53;
+    static constexpr int kCount = 54;
     static constexpr int kDefaultPort = 8765;
 
     // The entry's text; an empty text for an index outside the table.

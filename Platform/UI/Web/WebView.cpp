@@ -9,6 +9,10 @@
 #include <QLoggingCategory>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
 
 namespace ui {
 namespace {
@@ -73,8 +77,20 @@ WebView::WebView(QWidget *parent, Store store)
 {
     if (const EngineModule *module = engineModule()) {
         WebViewBackend::Events events;
-        events.loadStarted = [this] { _loadStarts.sendNext(rx::Unit()); };
-        events.loadFinished = [this](bool ok) { _loadFinishes.sendNext(ok); };
+        events.loadStarted = [this] {
+            // The time-out counts from the start of the request's load: the first view
+            // spends a while setting the engine up before anything starts.
+            if (!_requestStarted && _loadTimer && _request.url.isValid())
+                _loadTimer->start();
+            _requestStarted = true;
+            _loadStarts.sendNext(rx::Unit());
+        };
+        events.loadFinished = [this](bool ok) {
+            // The end of a load started before the request (one it replaced) leaves its timer running.
+            if (_requestStarted && _loadTimer)
+                _loadTimer->stop();
+            _loadFinishes.sendNext(ok);
+        };
         _backend.reset(module->create(this, store == Store::Private, std::move(events)));
         _backend->widget()->setGeometry(rect());
     }
@@ -102,6 +118,9 @@ void WebView::deleteSharedCookie(const QString &name, const QUrl &url)
 
 void WebView::load(const QUrl &url)
 {
+    _request = WebRequest();
+    if (_loadTimer)
+        _loadTimer->stop();
     if (_backend) {
         _backend->load(url);
         return;
@@ -112,8 +131,38 @@ void WebView::load(const QUrl &url)
 
 void WebView::setHtml(const QString &html, const QUrl &baseUrl)
 {
+    _request = WebRequest();
+    if (_loadTimer)
+        _loadTimer->stop();
     if (_backend)
         _backend->setHtml(html, baseUrl);
+}
+
+void WebView::loadRequest(const WebRequest &request)
+{
+    _requestStarted = false;
+    load(request.url);
+    _request = request;
+    if (!_backend)
+        return;
+    if (!_loadTimer) {
+        _loadTimer = new QTimer(this);
+        _loadTimer->setSingleShot(true);
+        connect(_loadTimer, &QTimer::timeout, this, [this] { stop(); });
+    }
+    const double ms = std::clamp(request.timeoutInterval * 1000.0, 0.0, double(std::numeric_limits<int>::max()));
+    _loadTimer->stop();
+    _loadTimer->setInterval(int(ms));
+    // A start reported while load() ran belongs to this request.
+    if (_requestStarted)
+        _loadTimer->start();
+}
+
+void WebView::setJavaScriptEnabled(bool enabled)
+{
+    _javaScriptEnabled = enabled;
+    if (_backend)
+        _backend->setJavaScriptEnabled(enabled);
 }
 
 void WebView::stop()

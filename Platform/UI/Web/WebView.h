@@ -2,12 +2,16 @@
 
 #include "Platform/Reactive/Signal.h"
 #include "Platform/Reactive/Subject.h"
+#include "Platform/UI/Web/WebRequest.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
+
+class QTimer;
 
 #include <functional>
 #include <memory>
@@ -51,6 +55,16 @@ public:
     // Loads `url`; with setHtml the page's origin, cookies included, is that of `baseUrl`.
     void load(const QUrl &url);
     void setHtml(const QString &html, const QUrl &baseUrl = QUrl());
+    // Loads the request's address; a load that runs past its time-out (counted from the
+    // load's start) is stopped and ends as failed. request() is the last request loaded (an empty one after load or
+    // setHtml).
+    void loadRequest(const WebRequest &request);
+    [[nodiscard]] WebRequest request() const { return _request; }
+    // Whether pages run their own scripts (on by default). Set before a load: a page
+    // built on the device from outside text is shown with them off. Scripts given to
+    // evaluateJavaScript still run, in a world of their own.
+    [[nodiscard]] bool isJavaScriptEnabled() const { return _javaScriptEnabled; }
+    void setJavaScriptEnabled(bool enabled);
     void stop();
     [[nodiscard]] QUrl url() const;
 
@@ -62,7 +76,8 @@ public:
     void deleteCookie(const QString &name, const QUrl &url);
     void deleteAllCookies();
 
-    // Runs `script` in the page's main world; `callback` gets its result (numbers,
+    // Runs `script` in the page's main world (in a world of its own, on the same document,
+    // while the page's scripts are off); `callback` gets its result (numbers,
     // texts, bools, arrays and plain objects), or an invalid QVariant when the script
     // threw or gave something that cannot be carried over. The callback is dropped when
     // the view goes first.
@@ -82,6 +97,10 @@ protected:
 
 private:
     QColor _backgroundColor = Qt::white;
+    WebRequest _request;
+    bool _javaScriptEnabled = true;
+    bool _requestStarted = false;
+    QPointer<QTimer> _loadTimer;
     std::unique_ptr<WebViewBackend> _backend;
     rx::Subject<> _loadStarts;
     rx::Subject<bool> _loadFinishes;

@@ -39,6 +39,8 @@ public:
     // `callback` may be empty. The backend never calls it after it is deleted.
     virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> callback) = 0;
     virtual void setBackgroundColor(const QColor &color) = 0;
+    // The page's own scripts; scripts run through runJavaScript are not affected.
+    virtual void setJavaScriptEnabled(bool enabled) = 0;
 };
 
 // The module's entry points, looked up by these names.

@@ -165,7 +165,8 @@ TEST_F(HeadLineSearchTest, RowsOpenThePagerOnTheResultsAndTheInfluencePage)
     ASSERT_NE(pager, nullptr);
     EXPECT_EQ(pager->curIndex, 2);
     EXPECT_EQ(pager->strNewsId, _search->results().at(2)._id);
-    EXPECT_EQ(pager->title(), _search->results().at(2).title);
+    EXPECT_EQ(pager->title(), QStringLiteral("头条影响力"));
+    EXPECT_EQ(pager->pageViews().size(), 3);
     ASSERT_EQ(pager->arrNewsModels.size(), 6);
     EXPECT_EQ(pager->arrNewsModels.at(3)._id, _search->results().at(3)._id);
     _nav->popViewControllerAnimated(false);

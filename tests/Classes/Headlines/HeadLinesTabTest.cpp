@@ -470,7 +470,8 @@ TEST_F(HeadLinesTabTest, EachCardActionOpensItsScreen)
     EXPECT_EQ(pager->arrNewsModels.size(), _tab->feed().arrAllNewsModel.size());
     EXPECT_EQ(pager->curIndex, 1);
     EXPECT_EQ(pager->strNewsId, QStringLiteral("t00n1"));
-    EXPECT_EQ(pager->title(), _tab->feed().arrAllNewsModel.at(1).title);
+    EXPECT_EQ(pager->title(), QStringLiteral("头条影响力"));
+    EXPECT_EQ(pager->iCurrentPage(), 1);
     _nav->popToRootViewControllerAnimated(false);
 
     // The title explains the influence.

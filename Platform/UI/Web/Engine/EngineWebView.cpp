@@ -5,6 +5,8 @@
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
 
 namespace QtWebEngineCore {
 // Qt WebEngine's own set-up of the shared GL context that its pages render through
@@ -75,11 +77,16 @@ void EngineWebView::deleteAllCookies()
 
 void EngineWebView::runJavaScript(const QString &script, std::function<void(const QVariant &)> callback)
 {
+    // With the page's own scripts off the main world runs nothing; the app's scripts then
+    // run in a world of their own, which sees the same document.
+    const quint32 world = _page->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled)
+        ? quint32(QWebEngineScript::MainWorld)
+        : quint32(QWebEngineScript::ApplicationWorld);
     if (!callback) {
-        _page->runJavaScript(script);
+        _page->runJavaScript(script, world);
         return;
     }
-    _page->runJavaScript(script, [alive = std::weak_ptr<bool>(_alive),
+    _page->runJavaScript(script, world, [alive = std::weak_ptr<bool>(_alive),
                                   callback = std::move(callback)](const QVariant &result) {
         const auto flag = alive.lock();
         if (!flag || !*flag)
@@ -95,6 +102,11 @@ void EngineWebView::setBackgroundColor(const QColor &color)
     palette.setColor(QPalette::Window, color);
     setPalette(palette);
     setAutoFillBackground(color.isValid() && color.alpha() > 0);
+}
+
+void EngineWebView::setJavaScriptEnabled(bool enabled)
+{
+    _page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
 }
 
 } // namespace ui

@@ -36,6 +36,7 @@ public:
     void deleteAllCookies() override;
     void runJavaScript(const QString &script, std::function<void(const QVariant &)> callback) override;
     void setBackgroundColor(const QColor &color) override;
+    void setJavaScriptEnabled(bool enabled) override;
 
 private:
     QWebEngineProfile *_profile = nullptr;

@@ -51,6 +51,7 @@ TEST_F(UrlTableTest, BasesFollowTheServerAndPathsStandAsTheyAre)
         {QVNUrlTable::InfluenceApiBase, http + "/influence"},
         {QVNUrlTable::AnalystApiBase, http + "/analyst"},
         {QVNUrlTable::DrivenEventBase, http + "/driven"},
+        {QVNUrlTable::WeChatPageBase, http + "/wx"},
         {QVNUrlTable::ShareNewsPage, http + "/m/?type=share&newsId="},
         {QVNUrlTable::ExplainExpertPage, http + "/m/?type=explain-expert"},
         {QVNUrlTable::ExplainEffectPage, http + "/m/?type=explain-effect"},
