@@ -3,6 +3,7 @@
 #include "tools/gateway/SearchRoutes.h"
 #include "tools/gateway/AnalystRoutes.h"
 #include "tools/gateway/HeadlineRoutes.h"
+#include "tools/gateway/InfluenceRoutes.h"
 
 #include "tools/gateway/ChartRoutes.h"
 #include "tools/gateway/DocumentRoutes.h"
@@ -96,6 +97,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     _worldLists = std::make_unique<WorldLists>(*this);
     _analysts = std::make_unique<AnalystRoutes>(*this);
     _headlines = std::make_unique<HeadlineRoutes>(*this);
+    _influence = std::make_unique<InfluenceRoutes>(*this);
     installDocumentRoutes(*this);
     installPushRoutes();
 }
