@@ -279,6 +279,13 @@ void QVNHeadLinePowerVC::viewWillDisappear(bool animated)
     dispose();
 }
 
+void QVNHeadLinePowerVC::viewWillLayoutSubviews()
+{
+    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    // The table fills the view (the base puts lists 40 points down).
+    tableView()->setFrame(view()->bounds());
+}
+
 int QVNHeadLinePowerVC::numberOfSectionsInTableView(ui::TableView *)
 {
     return powerType == 1 || powerType == 2 ? 1 : 0;
@@ -312,6 +319,8 @@ ui::View *QVNHeadLinePowerVC::viewForHeaderInSection(ui::TableView *, int)
     bar->setTextFont(qvnAdaptBoldFontWithSize(15), 0);
     bar->setTextAligment(QVNSegmentButton::AlignmentLeft, 0);
     bar->setTextAligment(QVNSegmentButton::AlignmentRight, int(titles.size()) - 1);
+    // Made again at every reload (each quote push): laid out now, not a pass later.
+    bar->layoutIfNeeded();
     _segmentView = bar;
     return bar;
 }

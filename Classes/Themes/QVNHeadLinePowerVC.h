@@ -87,6 +87,7 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewWillLayoutSubviews() override;
 
 private:
     void buildHead();

@@ -282,6 +282,7 @@ TEST_F(HeadLinePowerScreenTest, RelatedThemesShowQuoteInfluenceAndFollowState)
 
     EXPECT_EQ(barTitles(screen->segmentView()), (QStringList{"名称", "全网影响力", "涨幅", "关注"}));
     EXPECT_DOUBLE_EQ(screen->heightForHeaderInSection(screen->tableView(), 0), 30);
+    EXPECT_EQ(screen->tableView()->frame(), screen->view()->bounds());
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         QVNHeadLineThemeCell *cell = themeCell(screen, row);
