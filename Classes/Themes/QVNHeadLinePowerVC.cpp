@@ -50,8 +50,13 @@ QVNHeadLinePowerVC::QVNHeadLinePowerVC(QObject *parent)
 QVNHeadLinePowerVC::~QVNHeadLinePowerVC()
 {
     dispose();
-    for (const rx::Disposable &taps : std::as_const(_rowTaps))
-        taps.dispose();
+    // The cells go with the view, after this class's members: they must not reach
+    // _rowTaps on their way out.
+    for (auto it = _rowTaps.cbegin(); it != _rowTaps.cend(); ++it) {
+        QObject::disconnect(it.key(), &QObject::destroyed, this, nullptr);
+        it.value().dispose();
+    }
+    _rowTaps.clear();
     if (_viewModel)
         QVNHeadLinePowerViewModel::cancelAllSubscribes();
 }

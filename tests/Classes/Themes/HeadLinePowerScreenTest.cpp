@@ -431,6 +431,34 @@ TEST_F(HeadLinePowerScreenTest, RelatedThemesWithAnEmptyFollowMapAskTheStoreToLo
     }, kWaitMs));
 }
 
+TEST_F(HeadLinePowerScreenTest, AGatewayHeadlinesThemesShowTheirQuotes)
+{
+    // The first headline whose related themes include one without an iCode.
+    QJsonArray themes;
+    for (const QJsonArray &day : gateway().headlines().days()) {
+        for (const QJsonValue headline : day) {
+            const QJsonArray list = headline["themes"].toArray();
+            for (const QJsonValue theme : list) {
+                if (!theme.toObject().contains("iCode"))
+                    themes = list;
+            }
+            if (!themes.isEmpty())
+                break;
+        }
+        if (!themes.isEmpty())
+            break;
+    }
+    ASSERT_EQ(themes.size(), 2);
+    QVNHeadLinePowerVC *screen = open(1, themes);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto *cell = themeCell(screen, 1);
+        return cell && cell->priceRateLabel()->text() != "--";
+    }, kWaitMs));
+    EXPECT_EQ(screen->numberOfRowsInSection(screen->tableView(), 0), 2);
+    EXPECT_EQ(themeCell(screen, 1)->nameLabel()->text(), themes.at(1)["name"].toString());
+    EXPECT_EQ(themeCell(screen, 1)->addImageName(), "search_add.png");
+}
+
 TEST_F(HeadLinePowerScreenTest, RelatedStocksKeepTheHeadlineOrder)
 {
     const QString second = gateway().market().find("SZ000001")->name;
