@@ -519,3 +519,21 @@ TEST_F(HeadLinePowerScreenTest, LeavingCancelsBothAndComingBackSendsNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HeadLinePowerScreenTest, AScreenWithRowsGoesAwayWithoutAWindow)
+{
+    auto *screen = new QVNHeadLinePowerVC();
+    screen->powerType = 1;
+    screen->dataSource = quotedThemes();
+    screen->view()->setFrame(0, 0, 375, 603);
+    screen->tableView()->setFrame(0, 0, 375, 603);
+    screen->tableView()->reloadData();
+    ASSERT_NE(themeCell(screen, 0), nullptr);
+    // Its cells are deleted with its view, after its own members.
+    delete screen;
+    EXPECT_TRUE(waitForFrame("/cancel?qid=0"));
+}
+
+} // namespace
