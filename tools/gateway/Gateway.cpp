@@ -4,6 +4,7 @@
 #include "tools/gateway/AnalystRoutes.h"
 #include "tools/gateway/HeadlineArticles.h"
 #include "tools/gateway/HeadlineRoutes.h"
+#include "tools/gateway/InfluenceRoutes.h"
 
 #include "tools/gateway/ChartRoutes.h"
 #include "tools/gateway/DocumentRoutes.h"
@@ -100,6 +101,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     _headlines = std::make_unique<HeadlineRoutes>(*this);
     installThemeDetailRoutes(*this);
     HeadlineArticles::install(*this);
+    _influence = std::make_unique<InfluenceRoutes>(*this);
     installDocumentRoutes(*this);
     installPushRoutes();
 }

@@ -29,6 +29,7 @@ class AnalystRoutes;
 class FavorStocks;
 class FavorThemes;
 class HeadlineRoutes;
+class InfluenceRoutes;
 class HttpConnection;
 class MarketData;
 class PushChannel;
@@ -94,6 +95,8 @@ public:
     AnalystRoutes &analysts() { return *_analysts; }
     // The headline feed, its influence values and switches.
     HeadlineRoutes &headlines() { return *_headlines; }
+    // The influence API's counts by source type and their switches.
+    InfluenceRoutes &influence() { return *_influence; }
     const MarketData &market() const { return *_market; }
     // Moves the market one step and pushes to every "sub=1" request.
     void tick();
@@ -235,6 +238,7 @@ private:
     std::unique_ptr<WorldLists> _worldLists;
     std::unique_ptr<AnalystRoutes> _analysts;
     std::unique_ptr<HeadlineRoutes> _headlines;
+    std::unique_ptr<InfluenceRoutes> _influence;
 
     QList<LoggedRequest> _requests;
     QStringList _wsFrames;

@@ -1,5 +1,7 @@
 #include "tools/gateway/HeadlineRoutes.h"
 
+#include "tools/gateway/InfluenceRoutes.h"
+
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/HeadlineArticles.h"
 #include "tools/gateway/MarketData.h"
@@ -119,9 +121,12 @@ void HeadlineRoutes::build()
                 }
                 headline.insert(QStringLiteral("stocks"), stocks);
             }
+            // A searchable theme, then a concept block that the market data quotes (every
+            // fifth of those without "iCode").
             if (i % 4 != 1 && !themes.isEmpty())
                 headline.insert(QStringLiteral("themes"),
-                                QJsonArray{themes.at(k % themes.size()).toObject().value(QStringLiteral("theme"))});
+                                QJsonArray{themes.at(k % themes.size()).toObject().value(QStringLiteral("theme")),
+                                           InfluenceRoutes::quotedTheme(k, k % 5 != 0)});
             // Every sixth id has no influence record, the one before it a value too small to show.
             if (k % 6 == 4)
                 _effects.insert(id, 5e-11);

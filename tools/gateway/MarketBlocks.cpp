@@ -275,7 +275,8 @@ std::optional<QJsonObject> MarketBlocks::stkData(const MarketData &market, const
         }
     } else {
         const QStringList codes = request.listValue(QStringLiteral("obj"));
-        if (codes.isEmpty())
+        // An empty "obj" (a list screen with no rows) is answered with no records.
+        if (codes.isEmpty() && !request.query.hasQueryItem(QStringLiteral("obj")))
             return std::nullopt;
         for (const QString &code : codes) {
             if (auto record = fullRecordOf(market, code))

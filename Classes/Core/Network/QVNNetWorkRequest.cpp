@@ -129,6 +129,16 @@ rx::Signal<QJsonArray> QVNNetWorkRequest::getArrayWithMethodSegment(const QStrin
     });
 }
 
+rx::Signal<QJsonObject> QVNNetWorkRequest::getWithMethodSegment(const QString &method, const QString &segment,
+                                                                const QString &rest, int type)
+{
+    if (segment == QLatin1String(".") || segment == QLatin1String(".."))
+        return rx::Signal<QJsonObject>::just(QJsonObject());
+    const QString tail = QLatin1Char('/') + QString::fromLatin1(segment.toUtf8().toPercentEncoding(QByteArray(), "."))
+        + rest;
+    return apiRequest(Verb::Get, method, {}, false, type, false, tail);
+}
+
 rx::Signal<QJsonObject> QVNNetWorkRequest::postWithMethod(const QString &method, const QVariantMap &param)
 {
     return apiRequest(Verb::Post, method, param, false, RequestTypeMain);

@@ -65,6 +65,10 @@ public:
     // typed segment cannot reach another path with the login header. A segment of "." or
     // ".." (which no address can carry as a segment) asks nothing and gives an empty array.
     rx::Signal<QJsonArray> getArrayWithMethodSegment(const QString &method, const QString &segment);
+    // GET of `method`, "/", `segment` escaped as above, then `rest` (written as given),
+    // on the API of `type`. A segment of "." or ".." asks nothing and gives an empty object.
+    rx::Signal<QJsonObject> getWithMethodSegment(const QString &method, const QString &segment, const QString &rest,
+                                                 int type);
     rx::Signal<QJsonObject> postWithMethod(const QString &method, const QVariantMap &param);
     rx::Signal<QJsonObject> postWithMethod(const QString &method, const QVariantMap &param, int type);
     rx::Signal<QJsonObject> putWithMethod(const QString &method, const QVariantMap &param);

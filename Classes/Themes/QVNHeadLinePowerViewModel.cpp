@@ -1,0 +1,145 @@
+#include "Classes/Themes/QVNHeadLinePowerViewModel.h"
+
+#include "Classes/Core/Network/QVNNetWorkRequest.h"
+#include "Classes/Core/RealTime/QVNWebSocketManager.h"
+#include "Platform/Foundation/ModelMapper.h"
+#include "Platform/Reactive/Subject.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+constexpr int kInfluence = int(QVNNetWorkRequest::RequestTypeInfluence);
+
+// Subscribes now, so that the request starts when the operation is called, and replays
+// what came to whoever subscribes.
+template <typename T, typename F>
+rx::Signal<T> started(const rx::Signal<QJsonObject> &request, F transform)
+{
+    const rx::ReplaySubject<T> out;
+    (void)request.subscribe([out, transform](const QJsonObject &reply) { out.sendNext(transform(reply)); },
+                            [out](const rx::Error &error) { out.sendError(error); });
+    return out.signal();
+}
+
+} // namespace
+
+QVNHeadLinePowerViewModel::QVNHeadLinePowerViewModel() = default;
+
+QVNHeadLinePowerViewModel::~QVNHeadLinePowerViewModel() = default;
+
+rx::Signal<std::optional<QList<QVNPowerModel>>> QVNHeadLinePowerViewModel::getAllPowerByNewsId(const QString &newsId)
+{
+    using Out = std::optional<QList<QVNPowerModel>>;
+    const QVariantMap param{{QStringLiteral("rid"), newsId},
+                            {QStringLiteral("count"), QString::number(kSeriesDays)}};
+    return started<Out>(QVNNetWorkRequest::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param,
+                                                                         kInfluence),
+                        [](const QJsonObject &reply) -> Out {
+                            const auto payload = reply.constFind(QStringLiteral("payload"));
+                            if (payload == reply.constEnd())
+                                return std::nullopt;
+                            QList<QVNPowerModel> points;
+                            for (const QJsonValue value : payload->toArray()) {
+                                if (auto point = fnd::mapModel<QVNPowerModel>(value))
+                                    points.append(*point);
+                            }
+                            return points;
+                        });
+}
+
+rx::Signal<std::optional<QList<QVNPowerGroupStatisModel>>>
+QVNHeadLinePowerViewModel::getPowerGroupStatisByNewsId(const QString &newsId)
+{
+    using Out = std::optional<QList<QVNPowerGroupStatisModel>>;
+    return started<Out>(QVNNetWorkRequest::shareRequest().getWithMethodSegment(
+                            QString::fromLatin1(kPowerMethod), newsId, QString::fromLatin1(kSourceTypeTail), kInfluence),
+                        [](const QJsonObject &reply) -> Out {
+                            const auto payload = reply.constFind(QStringLiteral("payload"));
+                            if (payload == reply.constEnd())
+                                return std::nullopt;
+                            return QVNPowerGroupStatisModel::sharesOf(payload->toArray());
+                        });
+}
+
+rx::Signal<QVNPowerMap> QVNHeadLinePowerViewModel::getThemesPower(const QString &rids)
+{
+    // An empty list is still sent, as an empty "rids".
+    const QVariantMap param{{QStringLiteral("rids"), rids.isNull() ? QStringLiteral("") : rids}};
+    const std::weak_ptr<bool> alive = _alive;
+    return started<QVNPowerMap>(
+        QVNNetWorkRequest::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence),
+        [this, alive](const QJsonObject &reply) {
+            if (!alive.lock())
+                return QVNPowerMap();
+            for (const QJsonValue value : reply.value(QStringLiteral("payload")).toArray()) {
+                const auto point = fnd::mapModel<QVNPowerModel>(value);
+                if (point && !point->rid.isEmpty())
+                    _codeToPowerMap.insert(point->rid, *point);
+            }
+            return _codeToPowerMap;
+        });
+}
+
+void QVNHeadLinePowerViewModel::getRealThemeInfoWithCodes(const QString &codes)
+{
+    auto &manager = QVNWebSocketManager::shareManager();
+    manager.cancelWithQid(kThemeQid);
+    manager.sendData(QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=%2")
+                         .arg(codes, QString::number(kThemeQid)));
+}
+
+rx::Signal<QVNHeadLinePowerViewModel::QuoteMap> QVNHeadLinePowerViewModel::getRealThemeSignal()
+{
+    const std::weak_ptr<bool> alive = _alive;
+    return QVNWebSocketManager::shareManager().callBackPortifolioTheme().map(
+        [this, alive](const QVNWebSocketMessage &message) {
+            if (!alive.lock())
+                return QuoteMap();
+            takeQuotes(message.data().RepDataStkData);
+            return _codeToModelMap;
+        });
+}
+
+void QVNHeadLinePowerViewModel::getRealStockInfoWithCodes(const QString &codes)
+{
+    auto &manager = QVNWebSocketManager::shareManager();
+    manager.cancelWithQid(kStockQid);
+    manager.sendData(QStringLiteral("/stkdata?obj=%1&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,"
+                                    "ShiFouTingPai,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=%2")
+                         .arg(codes, QString::number(kStockQid)));
+}
+
+rx::Signal<QList<QVNGatewayStockModel>> QVNHeadLinePowerViewModel::getRealStockInfoSignal()
+{
+    const std::weak_ptr<bool> alive = _alive;
+    return QVNWebSocketManager::shareManager().callBackPortifolio().map(
+        [this, alive](const QVNWebSocketMessage &message) {
+            const QList<QVNGatewayStockModel> &records = message.data().RepDataStkData;
+            if (alive.lock())
+                takeQuotes(records);
+            return records;
+        });
+}
+
+void QVNHeadLinePowerViewModel::cancelAllSubscribes()
+{
+    auto &manager = QVNWebSocketManager::shareManager();
+    manager.cancelWithQid(kThemeQid);
+    manager.cancelWithQid(kStockQid);
+}
+
+QVNHeadLinePowerViewModel::QuoteMap QVNHeadLinePowerViewModel::quoteMapOf(const QList<QVNGatewayStockModel> &records)
+{
+    QuoteMap map;
+    map.reserve(records.size());
+    for (const QVNGatewayStockModel &record : records)
+        map.insert(record.Obj(), record);
+    return map;
+}
+
+void QVNHeadLinePowerViewModel::takeQuotes(const QList<QVNGatewayStockModel> &records)
+{
+    _codeToModelMap = quoteMapOf(records);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Classes/Core/Models/QVNPowerGroupStatisModel.h"
+#include "Classes/Core/Models/QVNPowerModel.h"
+#include "Classes/Core/RealTime/QVNGatewayStockModel.h"
+#include "Platform/Reactive/Signal.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// The data of one headline influence screen: the headline's 30-day series and its
+// counts by source type from the influence API, the latest influence of its related
+// themes, and the live quotes of its related themes (request 25) or stocks (request 0).
+// HTTP requests start when an operation is called; each signal then gives one value
+// per reply or the request's error. Main thread only.
+class QVNHeadLinePowerViewModel {
+public:
+    using QuoteMap = QHash<QString, QVNGatewayStockModel>;
+
+    static constexpr int kThemeQid = 25;
+    static constexpr int kStockQid = 0;
+    static constexpr char kPowerMethod[] = "effects";
+    static constexpr char kSourceTypeTail[] = "/sourceTypeCount";
+    static constexpr int kSeriesDays = 30;
+
+    QVNHeadLinePowerViewModel();
+    ~QVNHeadLinePowerViewModel();
+    QVNHeadLinePowerViewModel(const QVNHeadLinePowerViewModel &) = delete;
+    QVNHeadLinePowerViewModel &operator=(const QVNHeadLinePowerViewModel &) = delete;
+
+    // "effects" rid=<id> count=30: the points in reply order, none without "payload".
+    [[nodiscard]] rx::Signal<std::optional<QList<QVNPowerModel>>> getAllPowerByNewsId(const QString &newsId);
+    // "effects/<id>/sourceTypeCount", the id as one escaped path segment: the rows with
+    // their shares, none without "payload".
+    [[nodiscard]] rx::Signal<std::optional<QList<QVNPowerGroupStatisModel>>>
+    getPowerGroupStatisByNewsId(const QString &newsId);
+    // "effects" rids=<text as given>: every point is stored in the influence map under its
+    // rid (ids not in the reply keep theirs); the map is delivered.
+    [[nodiscard]] rx::Signal<QVNPowerMap> getThemesPower(const QString &rids);
+
+    // Cancels 25, then asks the theme quotes of the code list (each code and a comma).
+    void getRealThemeInfoWithCodes(const QString &codes);
+    // Per reply of request 25: a new quote map of its records by "Obj", delivered.
+    [[nodiscard]] rx::Signal<QuoteMap> getRealThemeSignal();
+    // Cancels 0, then asks the stock quotes of the code list, highest change first.
+    void getRealStockInfoWithCodes(const QString &codes);
+    // Per reply of request 0: a new quote map as above; the reply's records delivered.
+    [[nodiscard]] rx::Signal<QList<QVNGatewayStockModel>> getRealStockInfoSignal();
+    // Cancels 25, then 0.
+    static void cancelAllSubscribes();
+    // The records of one reply by "Obj", a later record of a code winning.
+    [[nodiscard]] static QuoteMap quoteMapOf(const QList<QVNGatewayStockModel> &records);
+
+    [[nodiscard]] const QuoteMap &codeToModelMap() const { return _codeToModelMap; }
+    void setCodeToModelMap(const QuoteMap &map) { _codeToModelMap = map; }
+    [[nodiscard]] const QVNPowerMap &codeToPowerMap() const { return _codeToPowerMap; }
+    void setCodeToPowerMap(const QVNPowerMap &map) { _codeToPowerMap = map; }
+
+private:
+    void takeQuotes(const QList<QVNGatewayStockModel> &records);
+
+    QuoteMap _codeToModelMap;
+    QVNPowerMap _codeToPowerMap;
+    // Replies that arrive after the view model went away find this gone.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
