@@ -1,95 +1,19 @@
 #include "Classes/Themes/QVNThemeEditCell.h"
 
-#include "Classes/Core/BaseUI/QVNAdaptFont.h"
 #include "Classes/Themes/QVNThemeCell.h"
 #include "Platform/UI/Button.h"
-#include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
-#include "Platform/UI/Screen.h"
 #include "Platform/UI/View.h"
 
-namespace {
-
-constexpr qreal kTextTop = 9;
-constexpr qreal kNameHeight = 18;
-constexpr qreal kCodeHeight = 15;
-constexpr qreal kSetTopRightMargin = 10;
-constexpr qreal kSetTopWidth = 44;
-constexpr qreal kUnderLineHeight = 0.3;
-constexpr qreal kUnderLineBottom = 0.5;
-const QColor kUnderLineColour(160, 160, 160, 51); // grey at alpha 0.2
-
-} // namespace
-
 QVNThemeEditCell::QVNThemeEditCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+    : QVNPortifolioEditCell(reuseIdentifier, parent)
 {
-    ui::View *content = contentView();
-    _selectButton = new ui::Button(content);
-    _selectButton->setImage(ui::Image::named(QStringLiteral("select_u.png")));
-    _selectButton->setImage(ui::Image::named(QStringLiteral("select_s.png")), ui::Button::State::Highlighted);
-    _selectButton->setImage(ui::Image::named(QStringLiteral("select_s.png")), ui::Button::State::Selected);
-    _nameLabel = new ui::Label(content);
-    _nameLabel->setFont(qvnAdaptFontWithSize(15));
-    _nameLabel->setTextColor(Qt::white);
-    _codeLabel = new ui::Label(content);
-    _codeLabel->setFont(qvnAdaptFontWithSize(12));
-    _codeLabel->setTextColor(Qt::white);
-    _setTopButton = new ui::Button(content);
-    _setTopButton->setImage(ui::Image::named(QStringLiteral("settop_u.png")));
-    _setTopButton->setImage(ui::Image::named(QStringLiteral("settop_s.png")), ui::Button::State::Highlighted);
-    _underLineView = new ui::View(content);
-    _underLineView->setBackgroundColor(kUnderLineColour);
-    setBackgroundColor(Qt::black);
     setSelectionStyle(SelectionStyle::None);
-
-    // Through the current subject, so a tap after a reuse reaches only the new entry.
-    _disposables.add(_selectButton->clicks().subscribe([this](rx::Unit) { _select->sendNext(_selectButton); }));
-    _disposables.add(_setTopButton->clicks().subscribe([this](rx::Unit) { _settop->sendNext(_setTopButton); }));
-    layoutSubviewsForWidth(ui::Screen::width(), kRowHeight);
+    setSelectTapFlipsButton(false);
 }
-
-QVNThemeEditCell::~QVNThemeEditCell() = default;
 
 void QVNThemeEditCell::configureCell(const QVNPortifolioThemeModel &entry)
 {
-    // A table reconfigures a visible row in place, without a reuse: the earlier entry's
-    // handlers end here too, or one tap would reach two entries.
-    renewSignals();
     const QVNTopicModel theme = entry.theme.value_or(QVNTopicModel());
-    _nameLabel->setText(theme.name);
-    _codeLabel->setText(QVNThemeCell::displayCode(theme.eCode));
-    _selectButton->setSelected(entry.selected);
-}
-
-void QVNThemeEditCell::prepareForReuse()
-{
-    QVNBaseTableViewCell::prepareForReuse();
-    renewSignals();
-}
-
-void QVNThemeEditCell::renewSignals()
-{
-    // A destroyed subject completes its subscribers: the earlier entry's handlers end.
-    _select = std::make_unique<rx::Subject<ui::Button *>>();
-    _settop = std::make_unique<rx::Subject<ui::Button *>>();
-}
-
-void QVNThemeEditCell::resizeEvent(QResizeEvent *event)
-{
-    QVNBaseTableViewCell::resizeEvent(event);
-    layoutSubviewsForWidth(width(), height());
-}
-
-void QVNThemeEditCell::layoutSubviewsForWidth(qreal w, qreal h)
-{
-    if (w <= 0 || h <= 0)
-        return;
-    _selectButton->setFrame(0, 0, h, h);
-    const qreal textLeft = h;
-    const qreal textWidth = w - textLeft - kSetTopWidth - kSetTopRightMargin;
-    _nameLabel->setFrame(textLeft, kTextTop, textWidth, kNameHeight);
-    _codeLabel->setFrame(textLeft, h - kTextTop - kCodeHeight, textWidth, kCodeHeight);
-    _setTopButton->setFrame(w - kSetTopRightMargin - kSetTopWidth, 0, kSetTopWidth, h);
-    _underLineView->setFrame(0, h - kUnderLineBottom - kUnderLineHeight, w, kUnderLineHeight);
+    configureRow(theme.name, QVNThemeCell::displayCode(theme.eCode), entry.selected);
 }

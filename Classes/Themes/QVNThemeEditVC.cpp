@@ -4,6 +4,7 @@
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Classes/Themes/QVNThemeEditCell.h"
 #include "Classes/Themes/QVNThemeViewModel.h"
+#include "Classes/WatchList/QVNPortifolioEditVC.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
@@ -23,9 +24,6 @@ const QColor kGreyText(160, 160, 160);
 constexpr qreal kFootFontSize = 20;
 constexpr qreal kFootGap = 10;
 constexpr qreal kFootLabelWidth = 200;
-constexpr qreal kHeaderFontSize = 15;
-constexpr qreal kHeaderNameLeft = 55;
-constexpr qreal kHeaderRightMargin = 10;
 const QString kCellId = QStringLiteral("cell");
 
 QString footText(qsizetype count)
@@ -236,21 +234,5 @@ qreal QVNThemeEditVC::heightForHeaderInSection(ui::TableView *, int)
 
 ui::View *QVNThemeEditVC::viewForHeaderInSection(ui::TableView *, int)
 {
-    const qreal w = ui::Screen::width();
-    auto *header = new ui::View();
-    header->setFrame(0, 0, w, kHeaderHeight);
-    header->setBackgroundColor(kFootGrey);
-    const QFont font = ui::Font::systemFontOfSize(kHeaderFontSize);
-    auto *name = new ui::Label(header);
-    name->setFont(font);
-    name->setTextColor(kGreyText);
-    name->setText(QStringLiteral("名称代码"));
-    name->setFrame(kHeaderNameLeft, 0, w / 2, kHeaderHeight);
-    auto *top = new ui::Label(header);
-    top->setFont(font);
-    top->setTextColor(kGreyText);
-    top->setText(QStringLiteral("置顶"));
-    top->setTextAlignment(Qt::AlignRight);
-    top->setFrame(w / 2, 0, w / 2 - kHeaderRightMargin, kHeaderHeight);
-    return header;
+    return QVNPortifolioEditVC::makeListHeader();
 }

@@ -44,7 +44,8 @@ QVNPortifolioEditCell::QVNPortifolioEditCell(const QString &reuseIdentifier, QWi
 
     // Through the current subject, so a tap after a reuse reaches only the new one.
     _disposables.add(_selectButton->clicks().subscribe([this](rx::Unit) {
-        _selectButton->setSelected(!_selectButton->isSelected());
+        if (_selectTapFlipsButton)
+            _selectButton->setSelected(!_selectButton->isSelected());
         _select->sendNext(_selectButton);
     }));
     _disposables.add(_setTopButton->clicks().subscribe([this](rx::Unit) { _settop->sendNext(_setTopButton); }));
@@ -55,12 +56,17 @@ QVNPortifolioEditCell::~QVNPortifolioEditCell() = default;
 
 void QVNPortifolioEditCell::configureCell(const QVNUserPortifolioModel &entry)
 {
+    configureRow(entry.name, portifolio_text::shownCode(entry.eCode), entry.selected);
+}
+
+void QVNPortifolioEditCell::configureRow(const QString &name, const QString &shownCode, bool selected)
+{
     // A table reconfigures a visible row in place, without a reuse: the earlier
     // entry's handlers must end here too, or one tap would reach two entries.
     renewSignals();
-    _nameLabel->setText(entry.name);
-    _codeLabel->setText(portifolio_text::shownCode(entry.eCode));
-    _selectButton->setSelected(entry.selected);
+    _nameLabel->setText(name);
+    _codeLabel->setText(shownCode);
+    _selectButton->setSelected(selected);
 }
 
 void QVNPortifolioEditCell::prepareForReuse()

@@ -42,11 +42,18 @@ public:
     void prepareForReuse() override;
 
 protected:
+    // Ends the earlier entry's handlers and shows an entry's texts and pick state.
+    void configureRow(const QString &name, const QString &shownCode, bool selected);
+    // Whether a tap on the pick button flips it before the signal sends it (a screen
+    // that keeps the selection itself flips it there).
+    void setSelectTapFlipsButton(bool flips) { _selectTapFlipsButton = flips; }
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void layoutSubviewsForWidth(qreal width, qreal height);
     void renewSignals();
+
+    bool _selectTapFlipsButton = true;
 
     QPointer<ui::Button> _selectButton;
     QPointer<ui::Label> _nameLabel;

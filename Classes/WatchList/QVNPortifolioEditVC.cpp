@@ -196,6 +196,11 @@ qreal QVNPortifolioEditVC::heightForHeaderInSection(ui::TableView *, int)
 
 ui::View *QVNPortifolioEditVC::viewForHeaderInSection(ui::TableView *, int)
 {
+    return makeListHeader();
+}
+
+ui::View *QVNPortifolioEditVC::makeListHeader()
+{
     const qreal w = ui::Screen::width();
     auto *header = new ui::View();
     header->setFrame(0, 0, w, kHeaderHeight);

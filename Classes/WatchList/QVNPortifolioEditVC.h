@@ -29,6 +29,10 @@ public:
     static constexpr qreal kFootHeight = 49;
     static constexpr qreal kHeaderHeight = 30;
 
+    // The bar over an edit list: "名称代码" on the left, "置顶" on the right. The theme
+    // edit screen shows the same bar.
+    static ui::View *makeListHeader();
+
     explicit QVNPortifolioEditVC(QObject *parent = nullptr);
     ~QVNPortifolioEditVC() override;
 

@@ -98,10 +98,12 @@ TEST_F(HeadLineNewsContentTest, ContentHeightMeasuresBothTextsWithTheTitleFontAn
         const qreal b = std::min<qreal>(10000, ui::Label::heightOfText(headline.content, measure, width));
         EXPECT_DOUBLE_EQ(vc->scrollView()->contentSize().height(), t + 160 + 30 + b) << c.name;
         EXPECT_DOUBLE_EQ(vc->scrollView()->contentSize().width(), ui::Screen::width()) << c.name;
-        if (c.bodyRepeat > 1)
+        if (c.bodyRepeat > 1) {
             EXPECT_DOUBLE_EQ(b, 10000);
-        if (c.titleRepeat > 1)
+        }
+        if (c.titleRepeat > 1) {
             EXPECT_DOUBLE_EQ(t, 1000);
+        }
     }
 }
 

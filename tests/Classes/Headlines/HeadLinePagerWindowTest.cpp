@@ -79,8 +79,9 @@ TEST(HeadLinePagerWindow, PagingRecyclesTheViewTwoPagesBehindOrAhead)
             SCOPED_TRACE(testing::Message() << "to page " << step.page);
             const std::optional<Move> move = window.pageTo(step.page);
             EXPECT_EQ(move.has_value(), step.move.has_value());
-            if (move && step.move)
+            if (move && step.move) {
                 EXPECT_EQ(*move, *step.move) << "moved view " << move->view << " to " << move->page;
+            }
             EXPECT_EQ(window.pages(), step.pages);
             EXPECT_EQ(window.currentPage(), step.page);
         }

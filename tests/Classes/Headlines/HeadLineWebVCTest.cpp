@@ -155,7 +155,8 @@ protected:
     QString waitForPageText(ui::WebView *view, const QString &expected)
     {
         QString text;
-        QTest::qWaitFor([&] {
+        // The caller compares the text, which says more than a time-out would.
+        (void)QTest::qWaitFor([&] {
             const auto value = evaluate(view, QStringLiteral("document.body ? document.body.innerText : ''"));
             text = value ? value->toString() : QString();
             return text.contains(expected);

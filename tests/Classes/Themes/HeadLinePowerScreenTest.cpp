@@ -371,9 +371,10 @@ TEST_F(HeadLinePowerScreenTest, FollowButtonByStateLoginAndReply)
         const bool nowFollowed = c.changes ? !c.followed : c.followed;
         if (c.loggedIn) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !asked(kFollowPath).isEmpty(); }, kWaitMs));
-            if (c.reply == Reply::Ok)
+            if (c.reply == Reply::Ok) {
                 EXPECT_EQ(gateway().search().themeFollowLog().mid(logBefore.size()),
                           QStringList{(c.followed ? "-" : "+") + eCode});
+            }
             // Only the server's "ok" changes the row: until it comes nothing has.
             EXPECT_EQ(themeCell(screen, 0)->addImageName(), c.followed ? "search_del.png" : "search_add.png");
             EXPECT_EQ(map->contains(iCode), c.followed);

@@ -148,8 +148,9 @@ TEST_F(ThemeListTest, HeaderTapsCycleTheSortableColumnsAndOpenTheEditScreen)
             EXPECT_EQ(imageOf(list, 1), step.influenceImage);
             EXPECT_EQ(imageOf(list, 2), step.changeImage);
             EXPECT_EQ(imageOf(list, 3), "");
-            if (!step.rows.isEmpty())
+            if (!step.rows.isEmpty()) {
                 EXPECT_EQ(codesOf(list->rows()), step.rows);
+            }
         }
         EXPECT_EQ(list->sortState().curSortType(), c.sortType);
         EXPECT_EQ(list->sortState().curMainSortType(), c.mainSortType);

@@ -119,8 +119,9 @@ TEST_F(BaseVCTest, BarItemInsetsFollowTheSideAndTitleLength)
             screen->setRightNavigationItemBarTitle(c.title, color);
         ui::Button *button = c.isLeft ? leftButton(screen) : rightButton(screen);
         ASSERT_NE(button, nullptr);
-        if (c.width > 0)
+        if (c.width > 0) {
             EXPECT_EQ(button->frame().size(), QSizeF(c.width, 30));
+        }
         EXPECT_EQ(button->frame().height(), 30);
         if (!c.title.isEmpty()) {
             const QRectF drawn = button->titleRect();
