@@ -20,7 +20,7 @@ const QString kPageFormat = QStringLiteral(
 // One run of a page: text, or markup that highlighting never enters.
 struct Piece {
     bool text = false;
-    QString value;
+    QStringView value;
 };
 
 bool startsWithCi(QStringView html, qsizetype at, QLatin1StringView what)
@@ -71,15 +71,16 @@ QLatin1StringView rawTextElement(QStringView html, qsizetype at)
 
 // The page split into text and markup: tags, comments, and the contents of script and
 // style elements are markup. A "<" that opens no tag is text, as browsers read it.
-std::vector<Piece> split(const QString &html)
+std::vector<Piece> split(QStringView html)
 {
     std::vector<Piece> pieces;
+    pieces.reserve(size_t(html.size() / 32));
     const QStringView view(html);
     qsizetype textStart = 0;
     qsizetype i = 0;
     const auto flushText = [&](qsizetype end) {
         if (end > textStart)
-            pieces.push_back({true, html.mid(textStart, end - textStart)});
+            pieces.push_back({true, view.mid(textStart, end - textStart)});
     };
     while (i < view.size()) {
         const qsizetype lt = view.indexOf(u'<', i);
@@ -103,7 +104,7 @@ std::vector<Piece> split(const QString &html)
             continue;
         }
         flushText(lt);
-        pieces.push_back({false, html.mid(lt, end - lt)});
+        pieces.push_back({false, view.mid(lt, end - lt)});
         textStart = end;
         i = end;
     }
@@ -122,6 +123,61 @@ const std::pair<QString, QString> &markAround()
         return std::pair<QString, QString>(marked.left(at), marked.mid(at + 1));
     }();
     return mark;
+}
+
+// Where `word` next stands in `text` from `from`: a scan for its first character, which
+// is far quicker than a general substring search over short words.
+qsizetype findWord(QStringView text, QStringView word, qsizetype from)
+{
+    const QChar first = word.front();
+    for (qsizetype at = text.indexOf(first, from); at >= 0; at = text.indexOf(first, at + 1)) {
+        if (text.sliced(at).startsWith(word))
+            return at;
+    }
+    return -1;
+}
+
+// Appends `text` with words[k..] marked, each word in turn over what the earlier ones
+// left as text. A marked word stays text, so a later word is still found inside it.
+void markWords(QString &out, QStringView text, const QStringList &words, qsizetype k)
+{
+    for (; k < words.size(); ++k) {
+        const QString &word = words.at(k);
+        qsizetype hit = findWord(text, word, 0);
+        if (hit < 0)
+            continue;
+        const auto &[open, close] = markAround();
+        qsizetype from = 0;
+        do {
+            markWords(out, text.mid(from, hit - from), words, k + 1);
+            out += open;
+            markWords(out, word, words, k + 1);
+            out += close;
+            from = hit + word.size();
+            hit = findWord(text, word, from);
+        } while (hit >= 0);
+        markWords(out, text.mid(from), words, k + 1);
+        return;
+    }
+    out += text;
+}
+
+// Appends `html` with `words` marked in its text only.
+void appendHighlighted(QString &out, const QStringList &words, QStringView html)
+{
+    QStringList escaped;
+    for (const QString &word : words) {
+        if (!word.isEmpty())
+            escaped.append(word.toHtmlEscaped());
+    }
+    // Room for the marks as well: growing a long page in steps copies it each time.
+    out.reserve(out.size() + html.size() * 4 + 256);
+    for (const Piece &piece : split(html)) {
+        if (piece.text)
+            markWords(out, piece.value, escaped, 0);
+        else
+            out += piece.value;
+    }
 }
 
 } // namespace
@@ -149,51 +205,24 @@ QStringList QVNHeadLinePageText::highlightWords(const QList<QVNStockModel> &stoc
 
 QString QVNHeadLinePageText::highlightedInText(const QStringList &words, const QString &html)
 {
-    std::vector<Piece> pieces = split(html);
-    for (const QString &word : words) {
-        if (word.isEmpty())
-            continue;
-        const QString escaped = word.toHtmlEscaped();
-        const auto &[open, close] = markAround();
-        std::vector<Piece> next;
-        next.reserve(pieces.size());
-        for (Piece &piece : pieces) {
-            if (!piece.text || !piece.value.contains(escaped)) {
-                next.push_back(std::move(piece));
-                continue;
-            }
-            const QStringView value(piece.value);
-            qsizetype from = 0;
-            for (qsizetype hit = value.indexOf(escaped); hit >= 0; hit = value.indexOf(escaped, from)) {
-                if (hit > from)
-                    next.push_back({true, value.mid(from, hit - from).toString()});
-                next.push_back({false, open});
-                next.push_back({true, escaped});
-                next.push_back({false, close});
-                from = hit + escaped.size();
-            }
-            if (from < value.size())
-                next.push_back({true, value.mid(from).toString()});
-        }
-        pieces = std::move(next);
-    }
     QString result;
-    qsizetype size = 0;
-    for (const Piece &piece : pieces)
-        size += piece.value.size();
-    result.reserve(size);
-    for (const Piece &piece : pieces)
-        result += piece.value;
+    appendHighlighted(result, words, html);
     return result;
 }
 
 QString QVNHeadLinePageText::pageText(const QVNHeadLineNewsModel &headline, const QString &imageBase,
                                       const QString &timeText)
 {
+    static const qsizetype bodyAt = kPageFormat.indexOf(QLatin1StringView("%6"));
+    static const QString head = kPageFormat.left(bodyAt);
+    static const QString tail = kPageFormat.mid(bodyAt + 2);
     const QString picture = (imageBase + QLatin1Char('/') + headline.imgKey).toHtmlEscaped().replace(
         QLatin1Char('\''), QStringLiteral("&#39;"));
-    const QString body = highlightedInText(highlightWords(headline.stocks), headline.content);
     // One pass over the format: a "%1" inside a field stays as it is.
-    return kPageFormat.arg(picture, headline.title.toHtmlEscaped(), headline.source.toHtmlEscaped(),
-                           timeText.toHtmlEscaped(), headline.author.toHtmlEscaped(), body);
+    QString page = head.arg(picture, headline.title.toHtmlEscaped(), headline.source.toHtmlEscaped(),
+                            timeText.toHtmlEscaped(), headline.author.toHtmlEscaped());
+    // The body goes straight into the page: a page of a long article is built in one buffer.
+    appendHighlighted(page, highlightWords(headline.stocks), headline.content);
+    page += tail;
+    return page;
 }
