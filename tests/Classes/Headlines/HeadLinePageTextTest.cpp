@@ -3,6 +3,7 @@
 // the device's zone; related stocks marked in the body's text and nowhere else.
 #include "Classes/Core/BaseUI/QVNBaseWebViewController.h"
 #include "Classes/Headlines/QVNHeadLinePageText.h"
+#include "tests/support/TimeZoneScope.h"
 
 #include <gtest/gtest.h>
 
@@ -12,29 +13,7 @@ namespace {
 
 const QString kBase = QStringLiteral("http://img.test/img");
 
-// Sets the process's time zone for one test, and puts the previous one back.
-class TimeZoneScope {
-public:
-    explicit TimeZoneScope(const char *zone)
-        : _wasSet(qEnvironmentVariableIsSet("TZ"))
-        , _previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TimeZoneScope()
-    {
-        if (_wasSet)
-            qputenv("TZ", _previous);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool _wasSet;
-    QByteArray _previous;
-};
+using qmtest::TimeZoneScope;
 
 QString mark(const QString &word)
 {

@@ -2,6 +2,7 @@
 // ticks, the ribbon and time in China time whatever the phone's zone, the stock code,
 // and the read-out's larger leading digits.
 #include "Classes/Headlines/TTSlideCardText.h"
+#include "tests/support/TimeZoneScope.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -12,29 +13,7 @@
 
 namespace {
 
-// Sets the process's time zone for one test, and puts the previous one back.
-class TimeZoneScope {
-public:
-    explicit TimeZoneScope(const char *zone)
-        : _wasSet(qEnvironmentVariableIsSet("TZ"))
-        , _previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TimeZoneScope()
-    {
-        if (_wasSet)
-            qputenv("TZ", _previous);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool _wasSet;
-    QByteArray _previous;
-};
+using qmtest::TimeZoneScope;
 
 QVNPowerMap mapWith(const QString &rid, double effect)
 {

@@ -10,6 +10,7 @@
 #include "tools/gateway/FavorThemes.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/InfluenceRoutes.h"
+#include "tests/support/FirstValue.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,16 +37,7 @@ protected:
     template <typename T>
     static std::optional<T> one(const rx::Signal<T> &signal, bool *failed = nullptr)
     {
-        auto result = std::make_shared<std::optional<T>>();
-        auto done = std::make_shared<bool>(false);
-        auto error = std::make_shared<bool>(false);
-        const rx::Disposable d = signal.subscribe([result, done](const T &v) { *result = v; *done = true; },
-                                                  [done, error](const rx::Error &) { *done = *error = true; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return *done; }, kWaitMs));
-        d.dispose();
-        if (failed)
-            *failed = *error;
-        return *result;
+        return qmtest::firstValue(signal, failed, kWaitMs);
     }
 
     // The HTTP requests of `path` since the last clearLog(), each as path?query.

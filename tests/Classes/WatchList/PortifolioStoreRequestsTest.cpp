@@ -7,6 +7,7 @@
 #include "tests/Classes/WatchList/WatchListTestSupport.h"
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/MarketData.h"
+#include "tests/support/FirstValue.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -41,13 +42,7 @@ protected:
     template <typename T>
     static std::optional<T> one(const rx::Signal<T> &signal)
     {
-        auto result = std::make_shared<std::optional<T>>();
-        auto done = std::make_shared<bool>(false);
-        const rx::Disposable d = signal.subscribe([result, done](const T &v) { *result = v; *done = true; },
-                                                  [done](const rx::Error &) { *done = true; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return *done; }, kWaitMs));
-        d.dispose();
-        return *result;
+        return qmtest::firstValue(signal, nullptr, kWaitMs);
     }
 
     // Rows are stamped in whole seconds: waits until the clock shows the next one.

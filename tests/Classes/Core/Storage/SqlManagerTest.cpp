@@ -3,6 +3,7 @@
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "tests/support/TimeZoneScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,29 +112,7 @@ std::vector<T> collect(const rx::Signal<T> &signal, bool *completed = nullptr)
     return values;
 }
 
-// Sets the process's time zone for one test, and puts the previous one back.
-class TimeZoneScope {
-public:
-    explicit TimeZoneScope(const char *zone)
-        : _wasSet(qEnvironmentVariableIsSet("TZ"))
-        , _previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TimeZoneScope()
-    {
-        if (_wasSet)
-            qputenv("TZ", _previous);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool _wasSet;
-    QByteArray _previous;
-};
+using qmtest::TimeZoneScope;
 
 } // namespace
 
