@@ -1,6 +1,7 @@
 #include "tools/gateway/Gateway.h"
 
 #include "tools/gateway/SearchRoutes.h"
+#include "tools/gateway/AlertRoutes.h"
 #include "tools/gateway/AnalystRoutes.h"
 #include "tools/gateway/HeadlineArticles.h"
 #include "tools/gateway/HeadlineRoutes.h"
@@ -104,6 +105,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     _influence = std::make_unique<InfluenceRoutes>(*this);
     installDocumentRoutes(*this);
     installPushRoutes();
+    _alerts = std::make_unique<AlertRoutes>(*this);
 }
 
 Gateway::~Gateway()

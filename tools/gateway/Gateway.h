@@ -25,6 +25,7 @@ class QWebSocketServer;
 
 namespace gw {
 
+class AlertRoutes;
 class AnalystRoutes;
 class FavorStocks;
 class FavorThemes;
@@ -97,6 +98,8 @@ public:
     HeadlineRoutes &headlines() { return *_headlines; }
     // The influence API's counts by source type and their switches.
     InfluenceRoutes &influence() { return *_influence; }
+    // The push switch and the alert messages of the push host.
+    AlertRoutes &alerts() { return *_alerts; }
     const MarketData &market() const { return *_market; }
     // Moves the market one step and pushes to every "sub=1" request.
     void tick();
@@ -239,6 +242,7 @@ private:
     std::unique_ptr<AnalystRoutes> _analysts;
     std::unique_ptr<HeadlineRoutes> _headlines;
     std::unique_ptr<InfluenceRoutes> _influence;
+    std::unique_ptr<AlertRoutes> _alerts;
 
     QList<LoggedRequest> _requests;
     QStringList _wsFrames;

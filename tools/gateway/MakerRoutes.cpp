@@ -1,5 +1,6 @@
 #include "tools/gateway/MakerRoutes.h"
 
+#include "tools/gateway/AlertRoutes.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/Rng.h"
 
@@ -62,7 +63,9 @@ void installMakerRoutes(Gateway &gateway)
     gateway.route("GET", QStringLiteral("/main/users/me"), [g](const Request &request) {
         if (!g->isLoginToken(request.bearerToken()))
             return Reply::error(kUnauthorized, QStringLiteral("unauthorized"));
-        return Reply::envelope(userProfile(g->seed()));
+        QJsonObject profile = userProfile(g->seed());
+        profile.insert(QStringLiteral("alarmDisabled"), g->alerts().alarmDisabled());
+        return Reply::envelope(profile);
     });
     gateway.route("GET", QStringLiteral("/m/page"), cookiePage);
     gateway.route("GET", QStringLiteral("/m/"), helpPage);

@@ -1,0 +1,66 @@
+#include "Classes/Alerts/QVNAlertMessageSettingVC.h"
+
+#include "Classes/Alerts/QVNAlertThresholdVC.h"
+#include "Classes/Alerts/QVNSwitchCell.h"
+#include "Platform/UI/TableView.h"
+
+QVNAlertMessageSettingVC::QVNAlertMessageSettingVC(QObject *parent)
+    : QVNBaseTableViewVC(parent)
+{
+    setTableViewStyle(kTableViewStyleGrouped);
+}
+
+void QVNAlertMessageSettingVC::viewDidLoad()
+{
+    QVNBaseTableViewVC::viewDidLoad();
+    setTitle(QStringLiteral("提醒设置"));
+    setBackNavigationItem();
+    tableView()->setBackgroundColor(QColor(241, 241, 241));
+    tableView()->registerCellFactory(QVNSwitchCell::kIdentifier,
+                                     [](const QString &identifier) { return new QVNSwitchCell(identifier); });
+    loadDataSource();
+    tableView()->reloadData();
+}
+
+void QVNAlertMessageSettingVC::viewWillLayoutSubviews()
+{
+    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    tableView()->setFrame(view()->bounds());
+}
+
+void QVNAlertMessageSettingVC::loadDataSource()
+{
+    setDataSource({
+        QVNAlertThresholdVC::switchRow(QStringLiteral("日涨跌幅超过(7%):"), true),
+        QVNAlertThresholdVC::switchRow(QStringLiteral("涨跌停提醒"), false),
+    });
+}
+
+int QVNAlertMessageSettingVC::numberOfRowsInSection(ui::TableView *, int)
+{
+    return int(dataSource().size());
+}
+
+ui::TableViewCell *QVNAlertMessageSettingVC::cellForRowAtIndexPath(ui::TableView *tableView,
+                                                                  const ui::IndexPath &indexPath)
+{
+    auto *cell = static_cast<QVNSwitchCell *>(tableView->dequeueReusableCell(QVNSwitchCell::kIdentifier));
+    cell->setBackgroundColor(Qt::white);
+    cell->configureCell(dataSource().value(indexPath.row));
+    return cell;
+}
+
+qreal QVNAlertMessageSettingVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+{
+    return kRowHeight;
+}
+
+qreal QVNAlertMessageSettingVC::heightForHeaderInSection(ui::TableView *, int)
+{
+    return kHeaderHeight;
+}
+
+qreal QVNAlertMessageSettingVC::heightForFooterInSection(ui::TableView *, int)
+{
+    return 0;
+}

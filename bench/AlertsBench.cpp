@@ -1,0 +1,57 @@
+// The message list opening on a full inbox.
+//
+//   ReadAndBuildVisibleRows   1,000 stored messages of one category read from the local
+//                             database and the rows of one screen (four 200-point rows
+//                             on a 667-point screen, and the one partly shown) filled.
+//                             Budget 10 ms.
+#include "Classes/Alerts/QVNAlertMessageListCell.h"
+#include "Classes/Core/Storage/SqlManager.h"
+#include "bench/BenchMain.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kMessages = 1000;
+constexpr int kVisibleRows = 5;
+
+void ReadAndBuildVisibleRows(benchmark::State &state)
+{
+    QTemporaryDir home;
+    qputenv("QUILLMERE_HOME", home.path().toUtf8());
+    SqlManager::resetShared();
+    SqlManager &store = SqlManager::shareManager();
+    for (int i = 0; i < kMessages; ++i) {
+        QVNAlertMessageModel m;
+        m.name = QStringLiteral("股票%1").arg(i);
+        m.sCode = QStringLiteral("SH%1").arg(600000 + i);
+        m.price = QString::number(10 + i % 50, 'f', 2);
+        m.time = 1455759660 + i * 60;
+        m.messageType = 11;
+        m.policyType = 1 + i % 7;
+        m.hasRead = 1;
+        store.saveAlertMessage(m);
+    }
+    QList<QVNAlertMessageListCell *> cells;
+    for (int i = 0; i < kVisibleRows; ++i) {
+        auto *cell = new QVNAlertMessageListCell(QVNAlertMessageListCell::kIdentifier, 11);
+        cell->resize(375, int(QVNAlertMessageListCell::kRowHeight));
+        cells.append(cell);
+    }
+    for (auto _ : state) {
+        const QList<QVNAlertMessageModel> messages = store.getAlertMessageArrayByType(11);
+        for (int i = 0; i < kVisibleRows && i < messages.size(); ++i) {
+            cells.at(i)->configureMessage(messages.at(i));
+            cells.at(i)->layoutIfNeeded();
+        }
+        benchmark::DoNotOptimize(messages.size());
+    }
+    qDeleteAll(cells);
+    SqlManager::resetShared();
+    qunsetenv("QUILLMERE_HOME");
+}
+BENCHMARK(ReadAndBuildVisibleRows)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+QM_WIDGET_BENCHMARK_MAIN()

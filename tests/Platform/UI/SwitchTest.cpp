@@ -1,0 +1,33 @@
+// The switch: a tap flips it and reports the new state; code changes report nothing.
+#include "Platform/UI/Switch.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+TEST(Switch, ATapFlipsItAndReportsTheNewStateCodeDoesNot)
+{
+    ui::Switch control;
+    control.setFrame(0, 0, 36, 20);
+    control.show();
+    QList<bool> reported;
+    auto d = control.valueChanges().subscribe([&](const bool &on) { reported.append(on); });
+    EXPECT_FALSE(control.isOn()) << "off at first";
+
+    QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(control.isOn());
+    QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(30, 10));
+    EXPECT_FALSE(control.isOn());
+    EXPECT_EQ(reported, (QList<bool>{true, false}));
+
+    control.setOn(true);
+    EXPECT_TRUE(control.isOn());
+    EXPECT_EQ(reported.size(), 2) << "setOn from code sends nothing";
+
+    // A press that leaves the switch before the release changes nothing.
+    QTest::mousePress(&control, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(&control, Qt::LeftButton, {}, QPoint(80, 10));
+    EXPECT_TRUE(control.isOn());
+    EXPECT_EQ(reported.size(), 2);
+    d.dispose();
+}
