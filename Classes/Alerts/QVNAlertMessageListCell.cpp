@@ -97,7 +97,11 @@ void QVNAlertMessageListCell::layoutSubviews()
     _timeLabel->setFrame(kEdge, timeTop, innerWidth / 2, timeHeight);
     const qreal contentTop = kTop + titleHeight + kEdge;
     const qreal contentRight = (w - kContentRightInset) - kEdge; // the row's right inset, in the bubble
-    _contentLabel->setFrame(kEdge, contentTop, contentRight - kEdge, qMax<qreal>(0, timeTop - contentTop));
+    // As high as its lines (the label centres its text vertically), so the text starts
+    // right under the title; never over the time.
+    const qreal contentWidth = qMax<qreal>(0, contentRight - kEdge);
+    const qreal fitted = _contentLabel->sizeThatFits(QSizeF(contentWidth, 0)).height();
+    _contentLabel->setFrame(kEdge, contentTop, contentWidth, qBound<qreal>(0, fitted, timeTop - contentTop));
 
     const qreal buttonBottom = h - kTop;
     const qreal buttonWidth = ui::Label::widthOfText(_checkMarketButton->title(), _checkMarketButton->titleFont()) + 2;
