@@ -20,6 +20,10 @@ void ReadAndBuildVisibleRows(benchmark::State &state)
     QTemporaryDir home;
     qputenv("QUILLMERE_HOME", home.path().toUtf8());
     SqlManager::resetShared();
+    // Each message stored at its own moment: the inbox takes a second save at the same
+    // moment as a change of the first.
+    double clock = 1455759660;
+    SqlManager::setClock([&clock] { return clock; });
     SqlManager &store = SqlManager::shareManager();
     for (int i = 0; i < kMessages; ++i) {
         QVNAlertMessageModel m;
@@ -31,6 +35,7 @@ void ReadAndBuildVisibleRows(benchmark::State &state)
         m.policyType = 1 + i % 7;
         m.hasRead = 1;
         store.saveAlertMessage(m);
+        clock += 1;
     }
     QList<QVNAlertMessageListCell *> cells;
     for (int i = 0; i < kVisibleRows; ++i) {
@@ -38,15 +43,19 @@ void ReadAndBuildVisibleRows(benchmark::State &state)
         cell->resize(375, int(QVNAlertMessageListCell::kRowHeight));
         cells.append(cell);
     }
+    qsizetype read = 0;
     for (auto _ : state) {
         const QList<QVNAlertMessageModel> messages = store.getAlertMessageArrayByType(11);
         for (int i = 0; i < kVisibleRows && i < messages.size(); ++i) {
             cells.at(i)->configureMessage(messages.at(i));
             cells.at(i)->layoutIfNeeded();
         }
-        benchmark::DoNotOptimize(messages.size());
+        read = messages.size();
+        benchmark::DoNotOptimize(read);
     }
+    state.counters["messages"] = double(read);
     qDeleteAll(cells);
+    SqlManager::setClock({});
     SqlManager::resetShared();
     qunsetenv("QUILLMERE_HOME");
 }
