@@ -186,6 +186,7 @@ TEST_F(MessageListTest, GeneralMessageListIsGreyAndOpensTheStockScreen)
     EXPECT_EQ(row->nameLabel()->textColor(), QColor(160, 160, 160));
     EXPECT_EQ(row->checkMarketButton()->title(), QStringLiteral("查看全文"));
     ASSERT_NE(row->pdfIcon(), nullptr);
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("alerts-list-general"));
     row->checkMarketButton()->sendActionsForTap();
     auto *stock = qobject_cast<QVNStockDetailViewController *>(waitForTopOver(list));
     ASSERT_NE(stock, nullptr);
