@@ -87,7 +87,7 @@ protected:
     ui::TableViewCell *cellAt(int row)
     {
         const ui::IndexPath path = ui::IndexPath::forRow(row, 0);
-        _screen->tableView()->scrollToRowAtIndexPath(path, ui::TableView::ScrollPosition::Bottom, false);
+        _screen->tableView()->scrollToRowAtIndexPath(path, ui::TableView::ScrollPosition::Middle, false);
         return _screen->tableView()->cellForRowAtIndexPath(path);
     }
     void tap(QWidget *widget)
@@ -312,7 +312,7 @@ TEST_F(DynMonitorScreenTest, APostOpensTheReaderAndOnlyTheMakersHostsGetTheToken
         auto *reader = qobject_cast<QVNPdfReaderViewController *>(_screen->navigationController()->topViewController());
         ASSERT_NE(reader, nullptr) << c.row;
         EXPECT_EQ(reader->title(), post.title);
-        EXPECT_EQ(reader->keyWordStr(), kName);
+        EXPECT_EQ(reader->keyWordStr(), _screen->sName()) << "the name as the word to find";
         const QString postId = QUrlQuery(QUrl(post.url).query()).queryItemValue("post");
         const auto pageRequests = [&] {
             QList<gw::LoggedRequest> out;
@@ -322,12 +322,21 @@ TEST_F(DynMonitorScreenTest, APostOpensTheReaderAndOnlyTheMakersHostsGetTheToken
             }
             return out;
         };
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !pageRequests().isEmpty(); }, 20000)) << c.row;
-        const bool anyCookie = std::any_of(pageRequests().begin(), pageRequests().end(), [](const gw::LoggedRequest &r) {
+        // The reader looks at the page first, then its web view loads it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pageRequests().size() >= 2; }, 20000)) << c.row;
+        const QList<gw::LoggedRequest> seen = pageRequests();
+        const bool anyCookie = std::any_of(seen.begin(), seen.end(), [](const gw::LoggedRequest &r) {
             return r.header("Cookie").contains("tok-monitor");
         });
         EXPECT_EQ(anyCookie, c.cookie) << c.row;
+
         _screen->navigationController()->popViewControllerAnimated(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return _screen->navigationController()->topViewController() == _screen; },
+                                    kScreenWaitMs));
+        // Back on view, the stock screen refreshes its monitor.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(0) && rows() == 1 + gw::abnormal::kPostCount; },
+                                    kScreenWaitMs));
+        QTest::qWait(400); // two taps close together would read as a double tap
     }
 }
 
