@@ -6,6 +6,7 @@
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/Reactive/Subject.h"
 
+#include <QDateTime>
 #include <QVariantMap>
 
 namespace {
@@ -144,7 +145,10 @@ QVNDynMonitorViewModel::CapitalMap QVNDynMonitorViewModel::capitalMapOfRows(cons
     for (const QJsonValue value : rows) {
         const QJsonArray row = value.toArray();
         const qint64 time = getLongLongAtIndex(row, 0);
-        map.insert(QString::number(time * 1000),
+        // The influence chart looks a day up by its local midnight; the gateway times a
+        // day's row within the day (its close), so the row is filed under its day.
+        const QDateTime day(QDateTime::fromSecsSinceEpoch(time).date(), QTime(0, 0));
+        map.insert(QString::number(day.toMSecsSinceEpoch()),
                    QJsonArray{time, getLongLongAtIndex(row, 1), getLongLongAtIndex(row, 2)});
     }
     return map;

@@ -143,8 +143,10 @@ TEST_F(DynMonitorDataTest, MarketRequestsCancelFirstAndAreAnsweredOnce)
 
     ASSERT_TRUE(*capital);
     EXPECT_EQ((*capital)->size(), 30);
-    for (auto it = (*capital)->cbegin(); it != (*capital)->cend(); ++it)
-        EXPECT_EQ(it.key(), QString::number(it.value().at(0).toInteger() * 1000));
+    for (auto it = (*capital)->cbegin(); it != (*capital)->cend(); ++it) {
+        const QDate day = QDateTime::fromSecsSinceEpoch(it.value().at(0).toInteger()).date();
+        EXPECT_EQ(it.key(), QString::number(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch()));
+    }
     ASSERT_TRUE(*today);
     ASSERT_EQ((*today)->size(), 1) << "start=-1 answers the latest row alone";
     EXPECT_EQ((*today)->at(0).toArray().size(), 11);
@@ -163,13 +165,16 @@ TEST(DynMonitorTables, CapitalTableNesting)
         return QJsonObject{{"data", QJsonArray{QJsonArray{QJsonObject{
                                         {"data", QJsonArray{QJsonArray{"SH600000", QJsonObject{{"data", rows}}}}}}}}}};
     };
-    const QJsonArray two{QJsonArray{1700000000, 500, 300}, QJsonArray{1700086400, QJsonValue::Null}};
+    const qint64 midnight = QDateTime(QDate(2016, 2, 18), QTime(0, 0)).toSecsSinceEpoch();
+    const qint64 close = QDateTime(QDate(2016, 2, 19), QTime(15, 0)).toSecsSinceEpoch();
+    const QJsonArray two{QJsonArray{midnight, 500, 300}, QJsonArray{close, QJsonValue::Null}};
     const auto full = QVNDynMonitorViewModel::rowsOfTable(table(two));
     ASSERT_TRUE(full);
     EXPECT_EQ(full->size(), 2);
     const auto map = QVNDynMonitorViewModel::capitalMapOfRows(*full);
-    EXPECT_EQ(map.value("1700000000000"), (QJsonArray{1700000000, 500, 300}));
-    EXPECT_EQ(map.value("1700086400000"), (QJsonArray{1700086400, 0, 0})) << "null and missing cells read 0";
+    EXPECT_EQ(map.value(QString::number(midnight * 1000)), (QJsonArray{midnight, 500, 300}));
+    EXPECT_EQ(map.value(QString::number((midnight + 86400) * 1000)), (QJsonArray{close, 0, 0}))
+        << "filed under its day; null and missing cells read 0";
 
     const auto empty = QVNDynMonitorViewModel::rowsOfTable(table(QJsonArray()));
     ASSERT_TRUE(empty);

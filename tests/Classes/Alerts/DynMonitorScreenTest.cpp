@@ -107,6 +107,12 @@ protected:
         bringIntoView(bar->arrButtons().at(index));
         tap(bar->arrButtons().at(index));
     }
+    // Row `row` a little below the screen's top, the media bar above it.
+    void showRow(int row)
+    {
+        ui::TableView *table = _screen->tableView();
+        table->setContentOffset(QPointF(0, table->rectForRowAtIndexPath(ui::IndexPath::forRow(row, 0)).y() - 120));
+    }
     // The monitor's header at the top of the screen, under the tab bar.
     void showHeader()
     {
@@ -137,6 +143,7 @@ TEST_F(DynMonitorScreenTest, HeaderHoldsTheChartPieLegendsAndMediaBar)
     EXPECT_EQ(monitor->powerColumnarView()->dataSource().size(), 30);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor->powerColumnarView()->mapCapitalData().isEmpty(); },
                                 kScreenWaitMs));
+    EXPECT_FALSE(monitor->powerColumnarView()->capitalBars().isEmpty());
 
     // One legend row per slice, tagged 97531 + i, in the palette's colours.
     const QList<QVNPieChartIndicationView *> legends = monitor->legendRows();
@@ -200,7 +207,7 @@ TEST_F(DynMonitorScreenTest, MicroblogRowsShowAuthorTimeIconAndColouredWords)
     auto *third = qobject_cast<QVNDynMonitorWeiBoCell *>(cellAt(3));
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->timeLabel()->text(), posts.at(2).releaseDate.mid(5, 5).replace('-', '/'));
-    _screen->tableView()->setContentOffset(QPointF(0, rowHeight(0) - 200));
+    showRow(1);
     saveScreenshot(_window.get(), "monitor_weibo_posts");
 }
 
@@ -259,7 +266,7 @@ TEST_F(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
     EXPECT_EQ(cell->contentLabel()->text(), posts.first().summary);
     EXPECT_EQ(cell->timeLabel()->text(), posts.first().releaseDate + " 来自：" + posts.first().mediaName);
     EXPECT_DOUBLE_EQ(rowHeight(1), QVNDynamicMonitorVC::boKeRowHeight(posts.first().summary, ui::Screen::width()));
-    _screen->tableView()->setContentOffset(QPointF(0, rowHeight(0) - 200));
+    showRow(1);
     saveScreenshot(_window.get(), "monitor_other_posts");
 
     // The selected item again changes nothing.
