@@ -13,10 +13,14 @@ namespace {
 
 constexpr int kTableKind = 100;
 
-double share(Rng &rng, double low, double high)
+// The per-mille shares of one side's orders of medium size and larger, large and
+// larger, and extra-large: each at least the next.
+QJsonArray cumulativeShares(Rng &rng)
 {
-    constexpr double kPlaces = 10000;
-    return std::round(rng.uniform(low, high) * kPlaces) / kPlaces;
+    const qint64 extraLarge = qint64(rng.uniform(50, 150));
+    const qint64 large = extraLarge + qint64(rng.uniform(100, 200));
+    const qint64 medium = large + qint64(rng.uniform(150, 250));
+    return QJsonArray{medium, large, extraLarge};
 }
 
 } // namespace
@@ -33,15 +37,14 @@ std::optional<QJsonObject> todayCapitalFlow(const Gateway &gateway, const WsRequ
         return std::nullopt;
     Rng rng((quint64(gateway.seed()) << 32) ^ (quint64(s->id) << 12) ^ 0x746F64617966ull);
     const double amount = std::max(1.0, s->amount);
-    const QJsonArray row{
-        MarketData::beijingSeconds(MarketData::tradingDay(), QTime(15, 0)),
-        qint64(rng.uniform(2000, 9000)),
-        qint64(rng.uniform(2000, 9000)),
-        share(rng, 0.2, 0.3), share(rng, 0.1, 0.2), share(rng, 0.02, 0.1),
-        share(rng, 0.2, 0.3), share(rng, 0.1, 0.2), share(rng, 0.02, 0.1),
-        std::round(amount * rng.uniform(0.05, 0.3)),
-        std::round(amount * rng.uniform(0.05, 0.3)),
-    };
+    QJsonArray row{MarketData::beijingSeconds(MarketData::tradingDay(), QTime(15, 0)), qint64(rng.uniform(2000, 9000)),
+                   qint64(rng.uniform(2000, 9000))};
+    for (const QJsonValue share : cumulativeShares(rng))
+        row.append(share);
+    for (const QJsonValue share : cumulativeShares(rng))
+        row.append(share);
+    row.append(std::round(amount * rng.uniform(0.05, 0.3)));
+    row.append(std::round(amount * rng.uniform(0.05, 0.3)));
     const QJsonObject securityTable{
         {QStringLiteral("data"), QJsonArray{QJsonArray{s->code, QJsonObject{{QStringLiteral("data"), QJsonArray{row}}}}}}};
     const QJsonObject jsonTbl{{QStringLiteral("data"), QJsonArray{QJsonArray{securityTable}}}};

@@ -266,7 +266,15 @@ TEST_F(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
     EXPECT_EQ(cell->contentLabel()->text(), posts.first().summary);
     EXPECT_EQ(cell->timeLabel()->text(), posts.first().releaseDate + " 来自：" + posts.first().mediaName);
     EXPECT_DOUBLE_EQ(rowHeight(1), QVNDynamicMonitorVC::boKeRowHeight(posts.first().summary, ui::Screen::width()));
+    // Laid out as the row asks: title at the top, text under it, time at the bottom.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell->nameLabel()->frame().width() > 0; }, kScreenWaitMs));
+    EXPECT_EQ(cell->nameLabel()->frame().topLeft(), QPointF(10, 15));
+    EXPECT_DOUBLE_EQ(cell->contentLabel()->frame().y(), cell->nameLabel()->frame().bottom() + 10);
+    EXPECT_DOUBLE_EQ(cell->contentLabel()->frame().right(), cell->rightArrowImageView()->frame().x() - 10);
+    EXPECT_DOUBLE_EQ(cell->timeLabel()->frame().bottom(), cell->bounds().height() - 15);
+    EXPECT_DOUBLE_EQ(cell->rightArrowImageView()->frame().right(), cell->bounds().width() - 20);
     showRow(1);
+    QTest::qWaitFor([&] { return cell->contentLabel()->isVisible(); }, kScreenWaitMs);
     saveScreenshot(_window.get(), "monitor_other_posts");
 
     // The selected item again changes nothing.
