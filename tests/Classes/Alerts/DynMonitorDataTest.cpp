@@ -8,7 +8,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
-#include "tests/Classes/StockDetail/StockDetailTestSupport.h"
+#include "tests/support/MarketClientTest.h"
 #include "tests/support/FirstValue.h"
 #include "tools/gateway/AbnormalPosts.h"
 #include "tools/gateway/Gateway.h"
@@ -26,12 +26,12 @@ using namespace qmtest;
 
 const QString kStock = QStringLiteral("SH600000");
 
-class DynMonitorDataTest : public StockDetailTest {
+class DynMonitorDataTest : public MarketClientTest {
 protected:
     void TearDown() override
     {
         gateway().setPathDelay(QStringLiteral("/main/stocks/"), 0);
-        StockDetailTest::TearDown();
+        MarketClientTest::TearDown();
     }
 
     // The source types asked of the abnormal-post list since the last clearLog().
@@ -129,7 +129,7 @@ TEST_F(DynMonitorDataTest, MarketRequestsCancelFirstAndAreAnsweredOnce)
     model.getStockCapitalWithCode(kStock);
     model.getTodayCapitalFlowWithCode(kStock);
     model.getJunJiaWithCode(kStock);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return capital && today && junJia; }, kStockDetailWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capital && today && junJia; }, kMarketWaitMs));
     const QStringList frames = gateway().wsFrames();
     const QString q44 = "/quote/l2stat?obj=SH600000&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE&start=-1&count=-30&qid=44";
     const QString q45 = "/quote/l2stat?obj=SH600000&field=ShiJian,WeiTuoMaiRu,WeiTuoMaiChu,MaiRuZhongDanBiLi,"
@@ -155,7 +155,7 @@ TEST_F(DynMonitorDataTest, MarketRequestsCancelFirstAndAreAnsweredOnce)
 
     gateway().clearLog();
     model.cancelAllSubscribes();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().wsFrames().size() >= 3; }, kStockDetailWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().wsFrames().size() >= 3; }, kMarketWaitMs));
     EXPECT_EQ(gateway().wsFrames().mid(0, 3), (QStringList{"/cancel?qid=44", "/cancel?qid=45", "/cancel?qid=46"}));
 }
 
@@ -203,7 +203,7 @@ TEST_F(DynMonitorDataTest, MediaAreFetchedOncePerRefreshAndFiledUnderTheirOwnMed
     std::unique_ptr<QVNDynamicMonitorVC> monitor = refreshed();
     ui::TableView table;
     EXPECT_EQ(monitor->numberOfRowsInSection(table, 0), 1) << "the loading row";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(0); }, kStockDetailWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(0); }, kMarketWaitMs));
     EXPECT_EQ(askedSourceTypes(), QStringList{"4"}) << "a refresh fetches the selected medium only";
     EXPECT_EQ(monitor->numberOfRowsInSection(table, 0), gw::abnormal::kPostCount);
 
@@ -212,7 +212,7 @@ TEST_F(DynMonitorDataTest, MediaAreFetchedOncePerRefreshAndFiledUnderTheirOwnMed
     EXPECT_EQ(monitor->currentSourcceType(), 11);
     EXPECT_TRUE(monitor->isLoading(1));
     EXPECT_TRUE(askedSourceTypes().isEmpty()) << "the fetch starts after the tap returns";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(1); }, kStockDetailWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(1); }, kMarketWaitMs));
     EXPECT_EQ(askedSourceTypes(), QStringList{"11"});
 
     gateway().clearLog();
@@ -224,10 +224,10 @@ TEST_F(DynMonitorDataTest, MediaAreFetchedOncePerRefreshAndFiledUnderTheirOwnMed
     // A medium left while loading keeps its fetch; the reply lands under it.
     gateway().setPathDelay(QStringLiteral("/main/stocks/"), 400);
     monitor->selectMedium(3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return askedSourceTypes().contains("0"); }, kStockDetailWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return askedSourceTypes().contains("0"); }, kMarketWaitMs));
     monitor->selectMedium(1);
     EXPECT_EQ(monitor->numberOfRowsInSection(table, 0), gw::abnormal::kPostCount);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(3); }, kStockDetailWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(3); }, kMarketWaitMs));
     EXPECT_EQ(monitor->newsList().size(), 2) << "news records under 资讯";
     EXPECT_EQ(monitor->postsOf(1).size(), gw::abnormal::kPostCount) << "微信 untouched";
     EXPECT_FALSE(monitor->isLoading(3));
@@ -238,7 +238,7 @@ TEST_F(DynMonitorDataTest, MediaAreFetchedOncePerRefreshAndFiledUnderTheirOwnMed
     monitor->refreshView();
     EXPECT_FALSE(monitor->hasList(0));
     EXPECT_FALSE(monitor->hasList(3));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(1); }, kStockDetailWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(1); }, kMarketWaitMs));
     EXPECT_EQ(askedSourceTypes(), QStringList{"11"});
 }
 
@@ -260,7 +260,7 @@ TEST_F(DynMonitorDataTest, AFailedOrEmptyHandedFetchEndsLoadingAndIsAskedAgain)
         QVNDynamicMonitorVC monitor;
         monitor.setECode(c.code);
         monitor.refreshView();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor.isLoading(0); }, kStockDetailWaitMs)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor.isLoading(0); }, kMarketWaitMs)) << c.name;
         EXPECT_FALSE(monitor.hasList(0)) << c.name;
         EXPECT_EQ(monitor.numberOfRowsInSection(table, 0), 1) << c.name;
         std::unique_ptr<ui::TableViewCell> cell(monitor.cellForRowAtIndexPath(table, ui::IndexPath::forRow(0, 0)));
@@ -276,7 +276,7 @@ TEST_F(DynMonitorDataTest, AFailedOrEmptyHandedFetchEndsLoadingAndIsAskedAgain)
         monitor.selectMedium(1);
         monitor.selectMedium(0);
         EXPECT_TRUE(monitor.isLoading(0)) << c.name;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor.isLoading(0); }, kStockDetailWaitMs)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor.isLoading(0); }, kMarketWaitMs)) << c.name;
         const QStringList asked = askedSourceTypes();
         EXPECT_EQ(asked.count("4"), 1) << c.name;
     }

@@ -24,7 +24,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/TouchTracker.h"
-#include "tests/Classes/StockDetail/StockScreenTestSupport.h"
+#include "tests/Classes/Alerts/MonitorScreenTest.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/AbnormalPosts.h"
@@ -45,18 +45,20 @@ const QColor kOrange{255, 148, 46};
 const QColor kWhite{255, 255, 255};
 const QColor kBand{68, 68, 68};
 
-class DynMonitorScreenTest : public ScreenTest {
+class DynMonitorScreenTest : public MonitorScreenTest {
 protected:
+    static constexpr int kScreenWaitMs = kMarketWaitMs;
+
     void SetUp() override
     {
-        ScreenTest::SetUp();
+        MonitorScreenTest::SetUp();
         QVNDynamicMonitorBase::setMaker([] { return new QVNDynamicMonitorVC(); });
     }
     void TearDown() override
     {
         QVNDynamicMonitorBase::setMaker({});
         CustomUserDefault::removeLoginToken();
-        ScreenTest::TearDown();
+        MonitorScreenTest::TearDown();
     }
 
     // A stock screen on its first tab, its monitor's microblog posts and pie in.
@@ -291,6 +293,23 @@ TEST_F(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
     ASSERT_NE(news, nullptr);
     EXPECT_EQ(news->reuseIdentifier(), "dynamicMonitorZiXunCell");
     EXPECT_DOUBLE_EQ(rowHeight(1), QVNDynamicMonitorVC::newsRowHeight(ui::Screen::height()));
+
+    // A news row opens its "context" in the reader under its title.
+    const QVNGatewayStockNewsModel item = monitor->newsList().first();
+    const QString postId = QUrlQuery(QUrl(item.context).query()).queryItemValue("post");
+    gateway().clearLog();
+    tap(news);
+    auto *reader = qobject_cast<QVNPdfReaderViewController *>(_screen->navigationController()->topViewController());
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->title(), item.title);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<gw::LoggedRequest> all = gateway().requests();
+            return std::any_of(all.begin(), all.end(), [&](const gw::LoggedRequest &r) {
+                return r.path == "/m/page" && r.queryValue("post") == postId;
+            });
+        },
+        20000));
 }
 
 TEST_F(DynMonitorScreenTest, CrosshairHoldsTheScreenStill)
