@@ -6,6 +6,7 @@
 #include "Classes/Account/QVNPopupHBview.h"
 #include "Classes/Alerts/QVNAlertMessageListVC.h"
 #include "Classes/Alerts/QVNAlertMessgeVC.h"
+#include "Classes/Alerts/QVNDynamicMonitorVC.h"
 #include "Classes/Component/QVNShareMakers.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Shell/AppDelegate.h"
@@ -74,6 +75,7 @@ void installScreens()
     });
 
     screens.setMessageCenterMaker([] { return new QVNAlertMessgeVC(); });
+    QVNDynamicMonitorBase::setMaker([] { return new QVNDynamicMonitorVC(); });
     screens.setThemePageMaker([] { return new QVNThemeVC(); });
     screens.setStockSearchMaker([] { return new QVNPortifolioSearchVC(); });
     screens.setThemeSearchMaker([] { return new QVNThemeSearchVC(); });

@@ -1,16 +1,177 @@
 #include "Classes/StockDetail/QVNDynMonitorViewModel.h"
 
+#include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/Network/QVNNetWorkRequest.h"
+#include "Classes/Core/RealTime/QVNWebSocketManager.h"
+#include "Platform/Foundation/ModelMapper.h"
+#include "Platform/Reactive/Subject.h"
 
+#include <QDateTime>
 #include <QVariantMap>
+
+namespace {
+
+constexpr int kInfluence = int(QVNNetWorkRequest::RequestTypeInfluence);
+constexpr char kPowerMethod[] = "effects";
+constexpr char kSourceTypeTail[] = "/sourceTypeCount";
+
+// Subscribes now, so that the request starts when the operation is called, and replays
+// what came to whoever subscribes.
+template <typename T, typename F>
+rx::Signal<T> started(const rx::Signal<QJsonObject> &request, F transform)
+{
+    const rx::ReplaySubject<T> out;
+    (void)request.subscribe([out, transform](const QJsonObject &reply) { out.sendNext(transform(reply)); },
+                            [out](const rx::Error &error) { out.sendError(error); });
+    return out.signal();
+}
+
+// The first element of `value`'s "data" array, when it is there.
+std::optional<QJsonValue> firstOfData(const QJsonValue &value)
+{
+    const QJsonArray data = value.toObject().value(QStringLiteral("data")).toArray();
+    if (data.isEmpty())
+        return std::nullopt;
+    return data.at(0);
+}
+
+} // namespace
 
 QVNDynMonitorViewModel::QVNDynMonitorViewModel(QObject *parent)
     : QObject(parent)
 {
 }
 
+QString QVNDynMonitorViewModel::ridOfCode(const QString &eCode)
+{
+    return QStringLiteral("%1.stk").arg(eCode);
+}
+
 rx::Signal<QJsonObject> QVNDynMonitorViewModel::getAbnormalDptWithEcode(const QString &eCode, int sourceType) const
 {
     const QVariantMap param{{QStringLiteral("sourceType"), QString::number(sourceType)}};
     return QVNNetWorkRequest::shareRequest().getWithMethod(QStringLiteral("stocks/%1/abnormal").arg(eCode), param);
+}
+
+rx::Signal<std::optional<QList<QVNPowerModel>>> QVNDynMonitorViewModel::getAllPowerByIcode(const QString &rid) const
+{
+    using Out = std::optional<QList<QVNPowerModel>>;
+    const QVariantMap param{{QStringLiteral("rid"), rid}, {QStringLiteral("count"), QString::number(kSeriesDays)}};
+    return started<Out>(
+        QVNNetWorkRequest::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence),
+        [](const QJsonObject &reply) -> Out {
+            const auto payload = reply.constFind(QStringLiteral("payload"));
+            if (payload == reply.constEnd())
+                return std::nullopt;
+            QList<QVNPowerModel> points;
+            for (const QJsonValue value : payload->toArray()) {
+                if (auto point = fnd::mapModel<QVNPowerModel>(value))
+                    points.append(*point);
+            }
+            return points;
+        });
+}
+
+rx::Signal<std::optional<QList<QVNPowerGroupStatisModel>>>
+QVNDynMonitorViewModel::getPowerGroupStatisByIcode(const QString &rid) const
+{
+    using Out = std::optional<QList<QVNPowerGroupStatisModel>>;
+    return started<Out>(QVNNetWorkRequest::shareRequest().getWithMethodSegment(
+                            QString::fromLatin1(kPowerMethod), rid, QString::fromLatin1(kSourceTypeTail), kInfluence),
+                        [](const QJsonObject &reply) -> Out {
+                            const auto payload = reply.constFind(QStringLiteral("payload"));
+                            if (payload == reply.constEnd())
+                                return std::nullopt;
+                            return QVNPowerGroupStatisModel::sharesOf(payload->toArray());
+                        });
+}
+
+void QVNDynMonitorViewModel::getStockCapitalWithCode(const QString &eCode)
+{
+    _mapCapitalData.clear();
+    QVNWebSocketManager &manager = QVNWebSocketManager::shareManager();
+    manager.cancelWithQid(kQidStockCapital);
+    manager.sendData(QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE"
+                                    "&start=-1&count=-30&qid=%2")
+                         .arg(eCode)
+                         .arg(kQidStockCapital));
+}
+
+void QVNDynMonitorViewModel::getTodayCapitalFlowWithCode(const QString &eCode)
+{
+    QVNWebSocketManager &manager = QVNWebSocketManager::shareManager();
+    manager.cancelWithQid(kQidTodayCapitalFlow);
+    manager.sendData(QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,WeiTuoMaiRu,WeiTuoMaiChu,MaiRuZhongDanBiLi,"
+                                    "MaiRuDaDanBiLi,MaiRuTeDaDanBiLi,MaiChuZhongDanBiLi,MaiChuDaDanBiLi,"
+                                    "MaiChuTeDaDanBiLi,DaDanLiuRuJinE,DaDanLiuChuJinE&start=-1&qid=%2")
+                         .arg(eCode)
+                         .arg(kQidTodayCapitalFlow));
+}
+
+void QVNDynMonitorViewModel::getJunJiaWithCode(const QString &eCode)
+{
+    QVNWebSocketManager &manager = QVNWebSocketManager::shareManager();
+    manager.cancelWithQid(kQidJunJia);
+    manager.sendData(QStringLiteral("/stkdata?obj=%1&field=JunJia&qid=%2").arg(eCode).arg(kQidJunJia));
+}
+
+void QVNDynMonitorViewModel::cancelAllSubscribes()
+{
+    QVNWebSocketManager &manager = QVNWebSocketManager::shareManager();
+    manager.cancelWithQid(kQidStockCapital);
+    manager.cancelWithQid(kQidTodayCapitalFlow);
+    manager.cancelWithQid(kQidJunJia);
+}
+
+std::optional<QJsonArray> QVNDynMonitorViewModel::rowsOfTable(const QJsonValue &jsonTbl)
+{
+    // "data"[0] is a list whose first element holds the security's table, whose "data"[0]
+    // is again a list whose second element holds the rows under "data".
+    const std::optional<QJsonValue> outer = firstOfData(jsonTbl);
+    if (!outer || !outer->isArray() || outer->toArray().isEmpty())
+        return std::nullopt;
+    const std::optional<QJsonValue> inner = firstOfData(outer->toArray().at(0));
+    if (!inner || !inner->isArray() || inner->toArray().size() < 2)
+        return std::nullopt;
+    const QJsonValue rows = inner->toArray().at(1).toObject().value(QStringLiteral("data"));
+    if (!rows.isArray())
+        return std::nullopt;
+    return rows.toArray();
+}
+
+QVNDynMonitorViewModel::CapitalMap QVNDynMonitorViewModel::capitalMapOfRows(const QJsonArray &rows)
+{
+    CapitalMap map;
+    for (const QJsonValue value : rows) {
+        const QJsonArray row = value.toArray();
+        const qint64 time = getLongLongAtIndex(row, 0);
+        // The influence chart looks a day up by its local midnight; the gateway times a
+        // day's row within the day (its close), so the row is filed under its day.
+        const QDateTime day(QDateTime::fromSecsSinceEpoch(time).date(), QTime(0, 0));
+        map.insert(QString::number(day.toMSecsSinceEpoch()),
+                   QJsonArray{time, getLongLongAtIndex(row, 1), getLongLongAtIndex(row, 2)});
+    }
+    return map;
+}
+
+rx::Signal<std::optional<QVNDynMonitorViewModel::CapitalMap>> QVNDynMonitorViewModel::getStockCapitalSignal() const
+{
+    return QVNWebSocketManager::shareManager().callBackStockPowerCapital().map(
+        [](const QJsonValue &jsonTbl) -> std::optional<CapitalMap> {
+            const std::optional<QJsonArray> rows = rowsOfTable(jsonTbl);
+            if (!rows)
+                return std::nullopt;
+            return capitalMapOfRows(*rows);
+        });
+}
+
+rx::Signal<std::optional<QJsonArray>> QVNDynMonitorViewModel::getTodayCapitalFlowSignal() const
+{
+    return QVNWebSocketManager::shareManager().callBackTodayCapitalFlow().map(
+        [](const QJsonValue &jsonTbl) { return rowsOfTable(jsonTbl); });
+}
+
+rx::Signal<QVNWebSocketMessage> QVNDynMonitorViewModel::getJunJiaSignal() const
+{
+    return QVNWebSocketManager::shareManager().callBackJunJia();
 }

@@ -4,7 +4,7 @@
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
 #include "Classes/Core/RealTime/QVNWebSocketMessage.h"
 #include "Classes/StockDetail/QVNDynMonitorViewModel.h"
-#include "Classes/StockDetail/QVNDynamicMonitorVC.h"
+#include "Classes/StockDetail/QVNDynamicMonitorBase.h"
 #include "Classes/StockDetail/QVNPdfReaderViewController.h"
 #include "Classes/StockDetail/QVNPdfView.h" // the reader's header needs it whole
 #include "Classes/StockDetail/QVNStockDetailF10Tab.h"
@@ -146,7 +146,7 @@ void QVNStockDetailTabSection::selectTab(int tag)
 
     switch (tag) {
     case YiDong: {
-        QVNDynamicMonitorVC *monitor = dynamicMonitorVC();
+        QVNDynamicMonitorBase *monitor = dynamicMonitorVC();
         monitor->setECode(_screen->sCode());
         monitor->setSName(_screen->sName());
         monitor->refreshView();
@@ -191,10 +191,10 @@ qsizetype QVNStockDetailTabSection::listCount(int tab) const
 
 // The monitor --------------------------------------------------------------------
 
-QVNDynamicMonitorVC *QVNStockDetailTabSection::dynamicMonitorVC()
+QVNDynamicMonitorBase *QVNStockDetailTabSection::dynamicMonitorVC()
 {
     if (!_monitor) {
-        _monitor = new QVNDynamicMonitorVC();
+        _monitor = QVNDynamicMonitorBase::make();
         if (_screen) {
             _monitor->setECode(_screen->sCode());
             _monitor->setSName(_screen->sName());
@@ -367,7 +367,7 @@ int QVNStockDetailTabSection::numberOfRows()
 {
     switch (_selectedIndex) {
     case YiDong: {
-        QVNDynamicMonitorVC *monitor = dynamicMonitorVC();
+        QVNDynamicMonitorBase *monitor = dynamicMonitorVC();
         return 1 + (_screen ? monitor->numberOfRowsInSection(*_screen->tableView(), 0) : 0);
     }
     case F10:
@@ -422,7 +422,7 @@ ui::TableViewCell *QVNStockDetailTabSection::cellForRow(ui::TableView &tableView
         return _f10Tab->cellForRow(tableView, row);
 
     if (_selectedIndex == YiDong) {
-        QVNDynamicMonitorVC *monitor = dynamicMonitorVC();
+        QVNDynamicMonitorBase *monitor = dynamicMonitorVC();
         if (row > 0) {
             if (ui::TableViewCell *cell = monitor->cellForRowAtIndexPath(
                     tableView, ui::IndexPath::forRow(row - 1, indexPath.section)))

@@ -13,7 +13,7 @@
 #include <memory>
 
 class QVNDynMonitorViewModel;
-class QVNDynamicMonitorVC;
+class QVNDynamicMonitorBase;
 class QVNSegmentView;
 class QVNStockDetailF10Tab;
 class QVNStockDetailViewController;
@@ -61,7 +61,7 @@ public:
     void selectTab(int tag);
 
     // The embedded monitor, made on first use (code, name, parent, refreshed).
-    [[nodiscard]] QVNDynamicMonitorVC *dynamicMonitorVC();
+    [[nodiscard]] QVNDynamicMonitorBase *dynamicMonitorVC();
     [[nodiscard]] bool hasMonitor() const;
     [[nodiscard]] QVNDynMonitorViewModel &dynMonitorViewModel() { return *_dynMonitorViewModel; }
     [[nodiscard]] QVNStockDetailF10Tab &f10Tab() { return *_f10Tab; }
@@ -117,7 +117,7 @@ private:
     QPointer<QVNStockDetailViewController> _screen;
     QPointer<QVNSegmentView> _segmentView;
     int _selectedIndex = YiDong;
-    QPointer<QVNDynamicMonitorVC> _monitor;
+    QPointer<QVNDynamicMonitorBase> _monitor;
     std::unique_ptr<QVNDynMonitorViewModel> _dynMonitorViewModel;
     std::unique_ptr<QVNStockDetailF10Tab> _f10Tab;
     QList<QVNGatewayStockNewsModel> _news;

@@ -4,6 +4,7 @@
 #include "tools/gateway/ChartHistory.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/MarketData.h"
+#include "tools/gateway/TodayCapitalFlow.h"
 
 #include <QJsonArray>
 
@@ -145,7 +146,9 @@ void installCandleRoutes(Gateway &gateway)
                     [g](const WsRequest &request) { return indicatorCalc(*g, request); },
                     Gateway::Serve::WebSocketOnly);
     gateway.wsRoute(QStringLiteral("/quote/l2stat"),
-                    [g](const WsRequest &request) { return capitalFlow(*g, request); },
+                    [g](const WsRequest &request) {
+                        return isTodayCapitalFlowRequest(request) ? todayCapitalFlow(*g, request) : capitalFlow(*g, request);
+                    },
                     Gateway::Serve::WebSocketOnly);
 }
 

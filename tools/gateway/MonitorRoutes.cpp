@@ -1,5 +1,6 @@
 #include "tools/gateway/MonitorRoutes.h"
 
+#include "tools/gateway/AbnormalPosts.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/MarketData.h"
 
@@ -54,9 +55,14 @@ void installMonitorRoutes(Gateway &gateway)
             return Reply::error(kNotFound, QStringLiteral("notFound"));
         const QString code = request.path.mid(kPrefix.size(), request.path.size() - kPrefix.size() - kSuffix.size());
         const Security *s = g->market().find(code);
-        const bool news = request.queryValue(QStringLiteral("sourceType")) == QLatin1String("0");
-        if (!s || s->index || !news || code == monitor::noPayloadCode())
+        bool numeric = false;
+        const int sourceType = request.queryValue(QStringLiteral("sourceType")).toInt(&numeric);
+        const bool news = numeric && sourceType == 0;
+        const bool media = numeric && abnormal::isPostSourceType(sourceType);
+        if (!s || s->index || !(news || media) || code == monitor::noPayloadCode())
             return Reply::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("ok")}});
+        if (media)
+            return Reply::envelope(abnormal::posts(*g, *s, sourceType, abnormal::beijingNow()));
         return Reply::envelope(posts(*g, *s));
     });
 }

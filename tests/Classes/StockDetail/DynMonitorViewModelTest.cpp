@@ -1,6 +1,6 @@
 // The monitor's abnormal-move posts from the maker's API, and the monitor's least form.
 #include "Classes/StockDetail/QVNDynMonitorViewModel.h"
-#include "Classes/StockDetail/QVNDynamicMonitorVC.h"
+#include "Classes/StockDetail/QVNDynamicMonitorBase.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/View.h"
 #include "tests/support/AppTest.h"
@@ -46,10 +46,10 @@ TEST_F(DynMonitorViewModelTest, NewsPostsOfAStockComeUnderPayload)
 
 TEST_F(DynMonitorViewModelTest, RepliesWithoutPayloadAndFailures)
 {
-    const Outcome otherType = ask("SH600003", 1);
+    const Outcome otherType = ask("SH600003", 7);
     ASSERT_TRUE(otherType.reply);
     EXPECT_FALSE(otherType.reply->contains("payload"));
-    EXPECT_EQ(gateway().requests().last().queryValue("sourceType"), "1");
+    EXPECT_EQ(gateway().requests().last().queryValue("sourceType"), "7");
     const Outcome noPosts = ask(gw::monitor::noPayloadCode(), 0);
     ASSERT_TRUE(noPosts.reply);
     EXPECT_FALSE(noPosts.reply->contains("payload"));
@@ -62,7 +62,7 @@ TEST_F(DynMonitorViewModelTest, RepliesWithoutPayloadAndFailures)
 
 TEST(DynamicMonitor, HasAnEmptyHeaderAndNoRowsYet)
 {
-    QVNDynamicMonitorVC monitor;
+    QVNDynamicMonitorBase monitor;
     ui::TableView table;
     monitor.setECode("SH600003");
     monitor.setSName("浦发银行");

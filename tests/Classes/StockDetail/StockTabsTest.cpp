@@ -2,7 +2,7 @@
 // the news merge, failed sources, row heights, the monitor's row and which reader a
 // row opens.
 #include "Classes/Component/QVNSegmentView.h"
-#include "Classes/StockDetail/QVNDynamicMonitorVC.h"
+#include "Classes/StockDetail/QVNDynamicMonitorBase.h"
 #include "Classes/StockDetail/QVNPdfReaderViewController.h"
 #include "Classes/StockDetail/QVNPdfView.h" // the reader's header needs it whole
 #include "Classes/StockDetail/QVNStockDetailF10Tab.h"
@@ -337,7 +337,7 @@ TEST_F(StockTabsTest, TheFirstTabHoldsTheMonitorsHeaderRow)
     QVNStockDetailViewController *screen = open();
     QVNStockDetailTabSection *section = screen->tabSection();
     ASSERT_TRUE(section->hasMonitor()) << "made when the table first asked for tab 0's rows";
-    QVNDynamicMonitorVC *monitor = section->dynamicMonitorVC();
+    QVNDynamicMonitorBase *monitor = section->dynamicMonitorVC();
     EXPECT_EQ(monitor->eCode(), kStock);
     EXPECT_EQ(monitor->myParentViewController(), screen);
     EXPECT_EQ(rows(screen), 1);

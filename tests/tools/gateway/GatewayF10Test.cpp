@@ -192,7 +192,7 @@ TEST_F(GatewayF10Test, ListsHoldFivePlansSixManagersAndNegativeHolderChanges)
     EXPECT_TRUE(fewer);
 }
 
-TEST_F(GatewayF10Test, AbnormalPostsOnlyForNewsOfAKnownStock)
+TEST_F(GatewayF10Test, AbnormalNewsOfAKnownStockAndNoPayloadForOtherTypes)
 {
     struct Case {
         const char *name;
@@ -202,7 +202,7 @@ TEST_F(GatewayF10Test, AbnormalPostsOnlyForNewsOfAKnownStock)
     };
     const Case cases[] = {
         {"news of a stock", kStock, "0", true},
-        {"another source type", kStock, "1", false},
+        {"a source type of no medium", kStock, "7", false},
         {"an unknown code", "XX999999", "0", false},
         {"the stock without posts", gw::monitor::noPayloadCode(), "0", false},
     };

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Platform/UI/IndexPath.h"
+#include "Platform/UI/ViewController.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+namespace ui {
+class TableView;
+class TableViewCell;
+class View;
+}
+
+// The abnormal-move monitor as the stock screen sees it in its "异动" tab: a header row
+// (getHeaderView) and rows of its own, numbered from 0, which the screen's table
+// forwards. The monitor itself (QVNDynamicMonitorVC) lives with the alerts above this
+// folder and comes through the maker that main() installs; without one the monitor is
+// this least form: an empty header of height 0, no rows, no requests.
+class QVNDynamicMonitorBase : public ui::ViewController {
+    Q_OBJECT
+public:
+    using Maker = std::function<QVNDynamicMonitorBase *()>;
+
+    explicit QVNDynamicMonitorBase(QObject *parent = nullptr);
+    ~QVNDynamicMonitorBase() override;
+
+    static void setMaker(Maker maker);
+    // A new monitor from the installed maker, else the least form; the caller owns it.
+    [[nodiscard]] static QVNDynamicMonitorBase *make();
+
+    void setECode(const QString &eCode) { _eCode = eCode; }
+    [[nodiscard]] QString eCode() const { return _eCode; }
+    void setSName(const QString &sName) { _sName = sName; }
+    [[nodiscard]] QString sName() const { return _sName; }
+    // The hosting stock screen, not retained.
+    void setMyParentViewController(ui::ViewController *parent) { _myParentViewController = parent; }
+    [[nodiscard]] ui::ViewController *myParentViewController() const { return _myParentViewController; }
+
+    // Made on first use, owned by the monitor; the host puts it in its header row.
+    [[nodiscard]] virtual ui::View *getHeaderView();
+    [[nodiscard]] virtual qreal heightForHeadView() const;
+
+    virtual void loadDataSource();
+    // Does nothing while no code is set.
+    virtual void refreshView();
+    virtual void resetDataSources();
+
+    [[nodiscard]] virtual int numberOfRowsInSection(ui::TableView &tableView, int section) const;
+    [[nodiscard]] virtual qreal heightForRowAtIndexPath(ui::TableView &tableView, const ui::IndexPath &indexPath) const;
+    // Null: the monitor has no rows of its own.
+    [[nodiscard]] virtual ui::TableViewCell *cellForRowAtIndexPath(ui::TableView &tableView,
+                                                                   const ui::IndexPath &indexPath);
+    virtual void willDisplayCell(ui::TableView &tableView, ui::TableViewCell *cell, const ui::IndexPath &indexPath);
+    virtual void didSelectRowAtIndexPath(ui::TableView &tableView, const ui::IndexPath &indexPath);
+
+private:
+    QString _eCode;
+    QString _sName;
+    QPointer<ui::ViewController> _myParentViewController;
+    QPointer<ui::View> _headerView;
+};

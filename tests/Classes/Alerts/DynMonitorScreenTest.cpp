@@ -1,0 +1,377 @@
+// The event monitor inside a stock screen against the local gateway: the header (chart,
+// capital bar, pie and legends, ring, media bar), the post rows of each kind, taps on
+// both bars and on posts, and the crosshair holding the screen still.
+#include "Classes/Alerts/QVNDynMonitorBoKeCell.h"
+#include "Classes/Alerts/QVNDynMonitorWeiBoCell.h"
+#include "Classes/Alerts/QVNDynamicMonitorVC.h"
+#include "Classes/Component/QVNSegmentButton.h"
+#include "Classes/Component/QVNSegmentView.h"
+#include "Classes/Core/BaseUI/QVNAdaptFont.h"
+#include "Classes/Core/BaseUI/QVNBaseView.h"
+#include "Classes/Core/BaseUI/QVNLoadingCell.h"
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/StockDetail/QVNPdfReaderViewController.h"
+#include "Classes/StockDetail/QVNPdfView.h" // the reader's header needs it whole
+#include "Classes/StockDetail/QVNStockDetailNewsCell.h"
+#include "Classes/StockDetail/QVNStockDetailTabSection.h"
+#include "Classes/StockDetail/QVNStockDetailViewController.h"
+#include "Classes/Themes/QVNCapitalFlowDirectionView.h"
+#include "Classes/Themes/QVNPieChartIndicationView.h"
+#include "Classes/Themes/QVNPowerColumnarView.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TableViewCell.h"
+#include "Platform/UI/TouchTracker.h"
+#include "tests/Classes/Alerts/MonitorScreenTest.h"
+#include "tests/support/Taps.h"
+#include "tests/support/TestHelpers.h"
+#include "tools/gateway/AbnormalPosts.h"
+
+#include <QDate>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+using namespace qmtest;
+
+const QString kStock = QStringLiteral("SH600000");
+const QString kName = QStringLiteral("浦发银行");
+const QColor kBlue{90, 150, 255};
+const QColor kGrey{160, 160, 160};
+const QColor kOrange{255, 148, 46};
+const QColor kWhite{255, 255, 255};
+const QColor kBand{68, 68, 68};
+
+class DynMonitorScreenTest : public MonitorScreenTest {
+protected:
+    static constexpr int kScreenWaitMs = kMarketWaitMs;
+
+    void SetUp() override
+    {
+        MonitorScreenTest::SetUp();
+        QVNDynamicMonitorBase::setMaker([] { return new QVNDynamicMonitorVC(); });
+    }
+    void TearDown() override
+    {
+        QVNDynamicMonitorBase::setMaker({});
+        CustomUserDefault::removeLoginToken();
+        MonitorScreenTest::TearDown();
+    }
+
+    // A stock screen on its first tab, its monitor's microblog posts and pie in.
+    QVNDynamicMonitorVC *open()
+    {
+        _screen = new QVNStockDetailViewController();
+        _screen->setSCode(kStock);
+        _screen->setSName(kName);
+        show(_screen);
+        auto *monitor = qobject_cast<QVNDynamicMonitorVC *>(_screen->tabSection()->dynamicMonitorVC());
+        EXPECT_NE(monitor, nullptr);
+        if (!monitor)
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return monitor->hasList(0) && !monitor->sliceDataSource().isEmpty()
+                    && !monitor->powerColumnarView()->dataSource().isEmpty() && rows() == 1 + gw::abnormal::kPostCount;
+            },
+            kScreenWaitMs));
+        return monitor;
+    }
+
+    int rows() const { return _screen->tableView()->numberOfRowsInSection(0); }
+    qreal rowHeight(int row) const
+    {
+        return _screen->tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(row, 0)).height();
+    }
+    ui::TableViewCell *cellAt(int row)
+    {
+        const ui::IndexPath path = ui::IndexPath::forRow(row, 0);
+        _screen->tableView()->scrollToRowAtIndexPath(path, ui::TableView::ScrollPosition::Middle, false);
+        return _screen->tableView()->cellForRowAtIndexPath(path);
+    }
+    void tap(QWidget *widget)
+    {
+        ASSERT_TRUE(widget->isVisible());
+        tapAt(_window.get(), widget->mapTo(_window.get(), widget->rect().center()));
+    }
+    // Scrolls the table so that `widget` lies 300 points below the screen's top.
+    void bringIntoView(QWidget *widget)
+    {
+        ui::TableView *table = _screen->tableView();
+        const QPoint inTable = widget->mapTo(table, QPoint(0, 0));
+        table->setContentOffset(QPointF(0, std::max<qreal>(0, table->contentOffset().y() + inTable.y() - 300)));
+    }
+    void tapItem(QVNSegmentView *bar, int index)
+    {
+        bringIntoView(bar->arrButtons().at(index));
+        tap(bar->arrButtons().at(index));
+    }
+    // Row `row` a little below the screen's top, the media bar above it.
+    void showRow(int row)
+    {
+        ui::TableView *table = _screen->tableView();
+        table->setContentOffset(QPointF(0, table->rectForRowAtIndexPath(ui::IndexPath::forRow(row, 0)).y() - 120));
+    }
+    // The monitor's header at the top of the screen, under the tab bar.
+    void showHeader()
+    {
+        ui::TableView *table = _screen->tableView();
+        table->setContentOffset(QPointF(0, table->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).y() - 40));
+    }
+
+    QVNStockDetailViewController *_screen = nullptr;
+};
+
+TEST_F(DynMonitorScreenTest, HeaderHoldsTheChartPieLegendsAndMediaBar)
+{
+    QVNDynamicMonitorVC *monitor = open();
+    ASSERT_NE(monitor, nullptr);
+    const qreal w = ui::Screen::width();
+    EXPECT_FLOAT_EQ(float(rowHeight(0)), float(w) / 3.0f + 560);
+    QVNBaseView *head = monitor->headView();
+    EXPECT_EQ(head->frame(), QRectF(0, 0, w, qreal(float(w) / 3.0f + 560)));
+    EXPECT_EQ(monitor->powerColumnarView()->frame(), QRectF(0, 0, w, 300));
+    EXPECT_EQ(monitor->powerColumnarView()->chartType(), 1);
+    EXPECT_EQ(monitor->powerCapitalSegment()->frame(), QRectF(0, 340, w, 30));
+    EXPECT_EQ(monitor->pieChartBackView()->frame(), QRectF(0, 380, w, w / 3 + 130));
+    EXPECT_EQ(monitor->segmentView()->frame(), QRectF(0, w / 3 + 530, w, 30));
+    EXPECT_TRUE(monitor->capitalFlowView()->isHidden());
+    EXPECT_EQ(monitor->pieChartView()->pieRadius(), qreal(float(w) / 6.0f));
+
+    // The 30 days of the stock's record and its capital rows reached the chart.
+    EXPECT_EQ(monitor->powerColumnarView()->dataSource().size(), 30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor->powerColumnarView()->mapCapitalData().isEmpty(); },
+                                kScreenWaitMs));
+    EXPECT_FALSE(monitor->powerColumnarView()->capitalBars().isEmpty());
+
+    // One legend row per slice, tagged 97531 + i, in the palette's colours.
+    const QList<QVNPieChartIndicationView *> legends = monitor->legendRows();
+    ASSERT_EQ(legends.size(), monitor->sliceDataSource().size());
+    for (int i = 0; i < legends.size(); ++i) {
+        EXPECT_EQ(legends.at(i)->tag(), QVNDynamicMonitorVC::kLegendTagBase + i);
+        EXPECT_EQ(legends.at(i)->frame(), QVNDynamicMonitorVC::legendFrame(i, w, w));
+        EXPECT_EQ(legends.at(i)->nameLabel()->text(), monitor->sliceDataSource().at(i).name);
+    }
+    ASSERT_EQ(monitor->pieChartView()->slices().size(), legends.size());
+    EXPECT_EQ(monitor->pieChartView()->slices().at(2).color, QColor(211, 31, 32));
+
+    // Bars as they start.
+    QVNSegmentView *capital = monitor->powerCapitalSegment();
+    EXPECT_EQ(capital->getTextAtIndex(0), "影响力分布");
+    EXPECT_EQ(capital->getTextAtIndex(1), "日内资金流向");
+    EXPECT_EQ(capital->arrButtons().at(0)->titleLabel()->textColor(), kBlue);
+    EXPECT_EQ(capital->arrButtons().at(1)->titleLabel()->textColor(), kGrey);
+    QVNSegmentView *media = monitor->segmentView();
+    const QStringList titles{"微博", "微信", "博客", "资讯", "BBS", "股吧"};
+    for (int i = 0; i < titles.size(); ++i)
+        EXPECT_EQ(media->getTextAtIndex(i), titles.at(i));
+    EXPECT_EQ(media->arrButtons().at(0)->titleLabel()->textColor(), kOrange);
+    EXPECT_EQ(media->arrButtons().at(1)->titleLabel()->textColor(), kWhite);
+    showHeader();
+    saveScreenshot(_window.get(), "monitor_pie");
+}
+
+TEST_F(DynMonitorScreenTest, MicroblogRowsShowAuthorTimeIconAndColouredWords)
+{
+    QVNDynamicMonitorVC *monitor = open();
+    ASSERT_NE(monitor, nullptr);
+    const QList<QVNDynamicMonitorModel> posts = monitor->postsOf(0);
+    ASSERT_EQ(posts.size(), gw::abnormal::kPostCount);
+    EXPECT_EQ(posts.last().releaseDate, "昨天") << "an unreadable time sorts last";
+    const qreal w = ui::Screen::width(), h = ui::Screen::height();
+    for (int row = 1; row <= 3; ++row) {
+        auto *cell = qobject_cast<QVNDynMonitorWeiBoCell *>(cellAt(row));
+        ASSERT_NE(cell, nullptr) << row;
+        const QVNDynamicMonitorModel &post = posts.at(row - 1);
+        EXPECT_EQ(cell->reuseIdentifier(), "dynamicMonitorWeiBoCell");
+        EXPECT_EQ(cell->nameLabel()->text(), post.author);
+        EXPECT_EQ(cell->sourceLabel()->text(), "来自：" + post.mediaName);
+        EXPECT_EQ(cell->iconImageView()->image().name(), QVNDynMonitorWeiBoCell::iconNameOfMedia(post.mediaName));
+        EXPECT_TRUE(cell->underline()->isHidden());
+        EXPECT_EQ(cell->backgroundColor(), row % 2 == 0 ? QColor(40, 40, 40) : kBand) << "post row " << row - 1;
+        EXPECT_DOUBLE_EQ(rowHeight(row), QVNDynamicMonitorVC::weiBoRowHeight(post.summary, w, h));
+        // The summary holds the name and the code: grey with those words in yellow.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cell->pendingColourings() == 0; }, kScreenWaitMs));
+        const QList<ui::TextRange> ranges = cell->contentLabel()->textRanges();
+        ASSERT_GE(ranges.size(), 3) << row;
+        EXPECT_EQ(ranges.first().color, kGrey);
+        const ui::TextRange code = ui::TextRange::of(post.summary, "600000");
+        EXPECT_TRUE(std::any_of(ranges.begin(), ranges.end(), [&](const ui::TextRange &r) {
+            return r.start == code.start && r.length == code.length && r.color == QColor(255, 255, 0);
+        }));
+    }
+    auto *first = qobject_cast<QVNDynMonitorWeiBoCell *>(cellAt(1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->timeLabel()->text().endsWith("小时前")) << "released today";
+    auto *third = qobject_cast<QVNDynMonitorWeiBoCell *>(cellAt(3));
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->timeLabel()->text(), posts.at(2).releaseDate.mid(5, 5).replace('-', '/'));
+    showRow(1);
+    saveScreenshot(_window.get(), "monitor_weibo_posts");
+}
+
+TEST_F(DynMonitorScreenTest, CapitalFlowItemGrowsTheHeaderShowsTheRingAndHidesPosts)
+{
+    QVNDynamicMonitorVC *monitor = open();
+    ASSERT_NE(monitor, nullptr);
+    const qreal start = rowHeight(0);
+    gateway().clearLog();
+    tapItem(monitor->powerCapitalSegment(), 1);
+    EXPECT_TRUE(monitor->isCapitalFlowSelected());
+    EXPECT_DOUBLE_EQ(rowHeight(0), start + 100);
+    EXPECT_FALSE(monitor->capitalFlowView()->isHidden());
+    EXPECT_EQ(rows(), 1) << "no post rows under the ring";
+    EXPECT_EQ(monitor->powerCapitalSegment()->arrButtons().at(1)->titleLabel()->textColor(), kBlue);
+    EXPECT_EQ(monitor->powerCapitalSegment()->arrButtons().at(0)->titleLabel()->textColor(), kGrey);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return monitor->capitalFlowView()->dataSoure() && monitor->capitalFlowView()->junJia(); },
+        kScreenWaitMs));
+    const QStringList frames = gateway().wsFrames();
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const QString &f) { return f.endsWith("qid=45"); }));
+    EXPECT_TRUE(frames.contains("/stkdata?obj=SH600000&field=JunJia&qid=46"));
+    showHeader();
+    saveScreenshot(_window.get(), "monitor_ring");
+
+    // The selected item again changes nothing.
+    gateway().clearLog();
+    tapItem(monitor->powerCapitalSegment(), 1);
+    QTest::qWait(100);
+    EXPECT_DOUBLE_EQ(rowHeight(0), start + 100);
+    EXPECT_TRUE(gateway().wsFrames().isEmpty());
+
+    tapItem(monitor->powerCapitalSegment(), 0);
+    EXPECT_DOUBLE_EQ(rowHeight(0), start);
+    EXPECT_TRUE(monitor->capitalFlowView()->isHidden());
+    EXPECT_EQ(rows(), 1 + gw::abnormal::kPostCount);
+}
+
+TEST_F(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
+{
+    QVNDynamicMonitorVC *monitor = open();
+    ASSERT_NE(monitor, nullptr);
+    QVNSegmentView *media = monitor->segmentView();
+    tapItem(media, 1);
+    EXPECT_EQ(monitor->currentSourcceType(), 11);
+    EXPECT_EQ(media->selectedIndex(), 1);
+    EXPECT_EQ(media->arrButtons().at(1)->titleLabel()->textColor(), kOrange);
+    EXPECT_EQ(media->arrButtons().at(0)->titleLabel()->textColor(), kWhite);
+    EXPECT_EQ(rows(), 2) << "header and the loading row";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows() == 1 + gw::abnormal::kPostCount; }, kScreenWaitMs));
+    const QList<QVNDynamicMonitorModel> posts = monitor->postsOf(1);
+    auto *cell = qobject_cast<QVNDynMonitorBoKeCell *>(cellAt(1));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->reuseIdentifier(), "dynamicMonitorBoKeCell");
+    EXPECT_EQ(cell->nameLabel()->text(), posts.first().title);
+    EXPECT_EQ(cell->contentLabel()->text(), posts.first().summary);
+    EXPECT_EQ(cell->timeLabel()->text(), posts.first().releaseDate + " 来自：" + posts.first().mediaName);
+    EXPECT_DOUBLE_EQ(rowHeight(1), QVNDynamicMonitorVC::boKeRowHeight(posts.first().summary, ui::Screen::width()));
+    // Laid out as the row asks: title at the top, text under it, time at the bottom.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell->nameLabel()->frame().width() > 0; }, kScreenWaitMs));
+    EXPECT_EQ(cell->nameLabel()->frame().topLeft(), QPointF(10, 15));
+    EXPECT_DOUBLE_EQ(cell->contentLabel()->frame().y(), cell->nameLabel()->frame().bottom() + 10);
+    EXPECT_DOUBLE_EQ(cell->contentLabel()->frame().right(), cell->rightArrowImageView()->frame().x() - 10);
+    EXPECT_DOUBLE_EQ(cell->timeLabel()->frame().bottom(), cell->bounds().height() - 15);
+    EXPECT_DOUBLE_EQ(cell->rightArrowImageView()->frame().right(), cell->bounds().width() - 20);
+    showRow(1);
+    QTest::qWaitFor([&] { return cell->contentLabel()->isVisible(); }, kScreenWaitMs);
+    saveScreenshot(_window.get(), "monitor_other_posts");
+
+    // The selected item again changes nothing.
+    gateway().clearLog();
+    tapItem(media, 1);
+    QTest::qWait(100);
+    EXPECT_TRUE(gateway().requests().isEmpty());
+    EXPECT_EQ(rows(), 1 + gw::abnormal::kPostCount);
+
+    // News rows under 资讯.
+    tapItem(media, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(3); }, kScreenWaitMs));
+    auto *news = qobject_cast<QVNStockDetailNewsCell *>(cellAt(1));
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->reuseIdentifier(), "dynamicMonitorZiXunCell");
+    EXPECT_DOUBLE_EQ(rowHeight(1), QVNDynamicMonitorVC::newsRowHeight(ui::Screen::height()));
+
+    // A news row opens its "context" in the reader under its title.
+    const QVNGatewayStockNewsModel item = monitor->newsList().first();
+    const QString postId = QUrlQuery(QUrl(item.context).query()).queryItemValue("post");
+    gateway().clearLog();
+    tap(news);
+    auto *reader = qobject_cast<QVNPdfReaderViewController *>(_screen->navigationController()->topViewController());
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->title(), item.title);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<gw::LoggedRequest> all = gateway().requests();
+            return std::any_of(all.begin(), all.end(), [&](const gw::LoggedRequest &r) {
+                return r.path == "/m/page" && r.queryValue("post") == postId;
+            });
+        },
+        20000));
+}
+
+TEST_F(DynMonitorScreenTest, CrosshairHoldsTheScreenStill)
+{
+    QVNDynamicMonitorVC *monitor = open();
+    ASSERT_NE(monitor, nullptr);
+    QVNPowerColumnarView *chart = monitor->powerColumnarView();
+    const QPointF inPlot = chart->getPowerRect().center();
+    chart->touchTracker()->send(ui::Touch::Phase::Began, inPlot);
+    EXPECT_TRUE(chart->showCursor());
+    EXPECT_FALSE(_screen->tableView()->isScrollEnabled());
+    chart->touchTracker()->send(ui::Touch::Phase::Ended, inPlot);
+    EXPECT_TRUE(_screen->tableView()->isScrollEnabled());
+}
+
+TEST_F(DynMonitorScreenTest, APostOpensTheReaderAndOnlyTheMakersHostsGetTheToken)
+{
+    CustomUserDefault::setLoginToken(QStringLiteral("tok-monitor"));
+    QVNDynamicMonitorVC *monitor = open();
+    ASSERT_NE(monitor, nullptr);
+    const QList<QVNDynamicMonitorModel> posts = monitor->postsOf(0);
+    struct Case {
+        int row;
+        bool cookie;
+    };
+    // Row 3 is the post whose link is on "localhost", another host name of the gateway.
+    for (const Case &c : QList<Case>{{1, true}, {3, false}}) {
+        const QVNDynamicMonitorModel &post = posts.at(c.row - 1);
+        ASSERT_EQ(post.url.contains("localhost"), !c.cookie);
+        gateway().clearLog();
+        ui::TableViewCell *cell = cellAt(c.row);
+        ASSERT_NE(cell, nullptr);
+        tap(cell);
+        auto *reader = qobject_cast<QVNPdfReaderViewController *>(_screen->navigationController()->topViewController());
+        ASSERT_NE(reader, nullptr) << c.row;
+        EXPECT_EQ(reader->title(), post.title);
+        EXPECT_EQ(reader->keyWordStr(), _screen->sName()) << "the name as the word to find";
+        const QString postId = QUrlQuery(QUrl(post.url).query()).queryItemValue("post");
+        const auto pageRequests = [&] {
+            QList<gw::LoggedRequest> out;
+            for (const gw::LoggedRequest &r : gateway().requests()) {
+                if (r.path == "/m/page" && r.queryValue("post") == postId)
+                    out << r;
+            }
+            return out;
+        };
+        // The reader looks at the page first, then its web view loads it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pageRequests().size() >= 2; }, 20000)) << c.row;
+        const QList<gw::LoggedRequest> seen = pageRequests();
+        const bool anyCookie = std::any_of(seen.begin(), seen.end(), [](const gw::LoggedRequest &r) {
+            return r.header("Cookie").contains("tok-monitor");
+        });
+        EXPECT_EQ(anyCookie, c.cookie) << c.row;
+
+        _screen->navigationController()->popViewControllerAnimated(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return _screen->navigationController()->topViewController() == _screen; },
+                                    kScreenWaitMs));
+        // Back on view, the stock screen refreshes its monitor.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(0) && rows() == 1 + gw::abnormal::kPostCount; },
+                                    kScreenWaitMs));
+        QTest::qWait(400); // two taps close together would read as a double tap
+    }
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Classes/StockDetail/QVNQuoteSubscriptionOwner.h"
+#include "Classes/WatchList/QVNPortifolioViewModel.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
+#include "Resources/Resources.h"
+#include "tests/support/MarketClientTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qmtest {
+
+// Screens of the event monitor on a shown window's navigation stack, with the app's
+// market socket open on the fixture's gateway.
+class MonitorScreenTest : public MarketClientTest {
+protected:
+    void SetUp() override
+    {
+        MarketClientTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        qmres::init();
+        ASSERT_TRUE(ui::Animation::instant());
+        QVNPortifolioViewModel::resetShareViewmodel();
+        QVNQuoteSubscriptionOwner::claim(nullptr);
+        _window = std::make_unique<ui::Window>();
+    }
+
+    void TearDown() override
+    {
+        _window.reset();
+        QVNQuoteSubscriptionOwner::claim(nullptr);
+        QVNPortifolioViewModel::resetShareViewmodel();
+        MarketClientTest::TearDown();
+    }
+
+    // `root` on a navigation stack in a shown window; the window owns both.
+    ui::NavigationController *show(ui::ViewController *root)
+    {
+        auto *nav = new ui::NavigationController(root);
+        _window->setRootViewController(nav);
+        _window->makeKeyAndVisible();
+        return nav;
+    }
+
+    std::unique_ptr<ui::Window> _window;
+};
+
+} // namespace qmtest
