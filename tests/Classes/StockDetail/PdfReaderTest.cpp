@@ -199,7 +199,8 @@ TEST_F(PdfReaderTest, ShareSheetSlidesInAndOut)
     const QPoint target = sheet->targetButtons().at(1)->mapTo(&window(), sheet->targetButtons().at(1)->rect().center());
     qmtest::tapAt(&window(), target);
     EXPECT_EQ(sheet->lastSharedTarget(), QStringLiteral("微信好友"));
-    EXPECT_EQ(sheet->frame(), hidden);
+    // The share kit answers on a later pass of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->frame() == hidden; }, kLoadTimeoutMs));
     EXPECT_EQ(reader->lastShareSheetDuration(), 0.2);
     EXPECT_TRUE(reader->baseView()->isHidden());
 
