@@ -102,7 +102,11 @@ void installScreens()
                                                        const QString &shareUrl, const QVNShareImage &shareImage) {
         return new QVNStockShareView(frame, content, title, shareUrl, shareImage);
     });
-    QVNShareMakers::shared().setPopupHBviewMaker([] { return new QVNPopupHBview(); });
+    QVNShareMakers::shared().setPopupHBviewMaker([](QVNPopupHBviewDelgate *delegate) {
+        auto *popup = new QVNPopupHBview();
+        popup->setPDelegate(delegate);
+        return popup;
+    });
 
     using Tab = ScreenFactory::TabRoot;
     screens.setTabRootMaker(Tab::HeadLines, [] { return new QVNHeadLinesVC(); });

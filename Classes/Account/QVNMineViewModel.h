@@ -2,7 +2,12 @@
 
 #include "Classes/Core/Models/QVNUserInfoModel.h"
 #include "Classes/Core/Storage/UserProfileSource.h"
+#include "Classes/Headlines/QVNHeadLineNewsModel.h"
 #include "Platform/Reactive/Signal.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -20,6 +25,11 @@ public:
     // "payload" becomes the profile and is cached unchanged in the settings store; a
     // failed request leaves both as they were.
     [[nodiscard]] std::optional<rx::Signal<QVNUserInfoModel>> getUserInfo() override;
+
+    // POST "feedbacks" with the dictionary as form fields; the request's signal.
+    [[nodiscard]] rx::Signal<QJsonObject> userFeedbackWithParams(const QVariantMap &params);
+    // GET "api/users/getUserNewsInfo": the saved headlines, a bare JSON list.
+    [[nodiscard]] rx::Signal<QList<QVNHeadLineNewsModel>> getMyCollectionNews();
 
 private:
     QVNMineViewModel();

@@ -13,7 +13,7 @@ QVNStockShareView *QVNShareMakers::makeStockShareView(const QRectF &frame, const
     return _shareView ? _shareView(frame, content, title, shareUrl, shareImage) : nullptr;
 }
 
-ui::View *QVNShareMakers::makePopupHBview() const
+ui::View *QVNShareMakers::makePopupHBview(QVNPopupHBviewDelgate *delegate) const
 {
-    return _popup ? _popup() : nullptr;
+    return _popup ? _popup(delegate) : nullptr;
 }

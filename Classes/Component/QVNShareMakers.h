@@ -22,9 +22,9 @@ public:
     using StockShareViewMaker = std::function<QVNStockShareView *(const QRectF &frame, const QString &content,
                                                                   const QString &title, const QString &shareUrl,
                                                                   const QVNShareImage &shareImage)>;
-    // A new red-envelope popup, made with nothing: the opener sets its background, frame
-    // and parent.
-    using PopupHBviewMaker = std::function<ui::View *()>;
+    // A new red-envelope popup with its delegate (not owned; may be null): the opener
+    // sets its background, frame and parent.
+    using PopupHBviewMaker = std::function<ui::View *(QVNPopupHBviewDelgate *delegate)>;
 
     static QVNShareMakers &shared();
 
@@ -38,7 +38,7 @@ public:
     [[nodiscard]] QVNStockShareView *makeStockShareView(const QRectF &frame, const QString &content,
                                                         const QString &title, const QString &shareUrl,
                                                         const QVNShareImage &shareImage) const;
-    [[nodiscard]] ui::View *makePopupHBview() const;
+    [[nodiscard]] ui::View *makePopupHBview(QVNPopupHBviewDelgate *delegate = nullptr) const;
 
 private:
     StockShareViewMaker _shareView;

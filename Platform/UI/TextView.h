@@ -13,7 +13,8 @@ namespace ui {
 
 // A block of wrapped text inside insets, whose content size (the width, and the height
 // the text needs at that width) can be observed: a page that places the view at its
-// text's height follows contentSizeValue(). Read-only: `editable` is kept as a flag.
+// text's height follows contentSizeValue(). An editable view takes typing while it is
+// the first responder (a click on it makes it one); a read-only one never does.
 class TextView : public View {
     Q_OBJECT
 public:
@@ -30,9 +31,19 @@ public:
     [[nodiscard]] QColor textColor() const { return _textColor; }
     void setTextColor(const QColor &color);
     [[nodiscard]] bool isEditable() const { return _editable; }
-    void setEditable(bool editable) { _editable = editable; }
+    void setEditable(bool editable);
     [[nodiscard]] bool showsVerticalScrollIndicator() const { return _showsIndicator; }
     void setShowsVerticalScrollIndicator(bool shows) { _showsIndicator = shows; }
+
+    // The keyboard: one text view at a time holds it, and taking it resigns the text
+    // field that held it. A read-only view does not take it.
+    bool becomeFirstResponder();
+    bool resignFirstResponder();
+    [[nodiscard]] bool isFirstResponder() const;
+    [[nodiscard]] static TextView *currentFirstResponder();
+    // User edits at the end of the text (what typing does).
+    void insertText(const QString &text);
+    void deleteBackward();
 
     [[nodiscard]] QSizeF contentSize() const { return _contentSize.current(); }
     // The current content size at once, then every change.
@@ -41,6 +52,8 @@ public:
 protected:
     void paint(QPainter &painter) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void updateContentSize();

@@ -14,6 +14,7 @@
 #include "tools/gateway/FavorThemes.h"
 #include "tools/gateway/HttpConnection.h"
 #include "tools/gateway/MakerRoutes.h"
+#include "tools/gateway/MineRoutes.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/MarketBlocks.h"
 #include "tools/gateway/WorldLists.h"
@@ -91,6 +92,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     installMarketBlockRoutes(*this);
     installChartRoutes(*this);
     installMakerRoutes(*this);
+    installMineRoutes(*this);
     installF10Routes(*this);
     installMonitorRoutes(*this);
     installStockDetailRoutes(*this);

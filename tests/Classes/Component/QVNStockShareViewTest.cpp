@@ -1,9 +1,12 @@
-// The share sheet: six targets; a share is reported to a delegate that still lives.
+// The share sheet: six targets; a share the kit reports as done is told to a delegate
+// that still lives.
 #include "Classes/Component/QVNStockShareView.h"
 
+#include "Platform/Services/ShareKitShare.h"
 #include "Platform/UI/Button.h"
 
 #include <QObject>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +20,13 @@ public:
     void shareSuccessClick() override { ++successes; }
 };
 
-TEST(QVNStockShareView, EachTargetReportsAShareToTheDelegate)
+class QVNStockShareViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { svc::ShareKitShare::reset(); }
+    void TearDown() override { svc::ShareKitShare::reset(); }
+};
+
+TEST_F(QVNStockShareViewTest, EachTargetReportsAShareToTheDelegate)
 {
     QVNStockShareView sheet(QRectF(0, 437, 375, 230), QString(), QStringLiteral("标题"),
                             QStringLiteral("http://127.0.0.1/m/news/SH600000/2"), ui::Image());
@@ -30,17 +39,20 @@ TEST(QVNStockShareView, EachTargetReportsAShareToTheDelegate)
         targets.at(i)->sendActionsForTap();
         EXPECT_EQ(sheet.lastSharedTarget(), QVNStockShareView::targetTitles().at(i));
     }
-    EXPECT_EQ(delegate.successes, 6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.successes == 6; }, 5000));
+    EXPECT_EQ(svc::ShareKitShare::shares().size(), 6);
 }
 
-TEST(QVNStockShareView, DelegateThatIsGoneIsNotTold)
+TEST_F(QVNStockShareViewTest, DelegateThatIsGoneIsNotTold)
 {
     QVNStockShareView sheet(QRectF(0, 0, 375, 230), QString(), QStringLiteral("t"), QStringLiteral("u"), ui::Image());
     auto delegate = std::make_unique<CountingDelegate>();
     sheet.setPDelegate(delegate.get());
-    delegate.reset();
-    sheet.targetButtons().first()->sendActionsForTap(); // must not reach the destroyed delegate
+    sheet.targetButtons().first()->sendActionsForTap();
+    delegate.reset(); // gone before the kit answers; must not be reached
+    QTest::qWait(20);
     EXPECT_EQ(sheet.lastSharedTarget(), QStringLiteral("微信朋友圈"));
+    EXPECT_EQ(svc::ShareKitShare::shares().size(), 1);
 }
 
 } // namespace

@@ -48,7 +48,7 @@ protected:
             _sheetFrames.append(frame);
             return new QVNStockShareView(frame, content, title, shareUrl, shareImage);
         });
-        QVNShareMakers::shared().setPopupHBviewMaker([] { return new QVNPopupHBview(); });
+        QVNShareMakers::shared().setPopupHBviewMaker([](QVNPopupHBviewDelgate *) { return new QVNPopupHBview(); });
         _window = std::make_unique<ui::Window>();
         _window->makeKeyAndVisible();
         for (const QJsonArray &day : gateway().headlines().days())
@@ -364,7 +364,8 @@ TEST_F(HeadLineWebVCTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAddressA
     ui::Button *target = sheet->targetButtons().at(0);
     qmtest::tapAt(_window.get(), target->mapTo(_window.get(), target->rect().center()));
     EXPECT_EQ(sheet->lastSharedTarget(), QStringLiteral("微信朋友圈"));
-    EXPECT_EQ(pager->shareView(), nullptr);
+    // The share kit answers on a later pass of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pager->shareView() == nullptr; }, kLoadTimeoutMs));
     EXPECT_EQ(pager->baseView(), nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "Classes/StockDetail/QVNPdfView.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Screen.h"
 #include "tests/Classes/StockDetail/ReaderTestSupport.h"
@@ -177,8 +178,8 @@ TEST_F(PdfReaderTest, ShareSheetSlidesInAndOut)
     EXPECT_FALSE(reader->baseView()->isHidden());
     EXPECT_EQ(reader->baseView()->frame(), window().bounds());
     QStringList targets;
-    for (ui::Button *target : sheet->targetButtons())
-        targets << target->currentTitle();
+    for (ui::Label *target : sheet->targetLabels())
+        targets << target->text();
     EXPECT_EQ(targets, QStringList({"微信朋友圈", "微信好友", "新浪微博", "QQ好友", "QQ空间", "短信"}));
     qmtest::saveScreenshot(&window(), "stockdetail-pdf-reader-share-sheet");
 
@@ -199,7 +200,8 @@ TEST_F(PdfReaderTest, ShareSheetSlidesInAndOut)
     const QPoint target = sheet->targetButtons().at(1)->mapTo(&window(), sheet->targetButtons().at(1)->rect().center());
     qmtest::tapAt(&window(), target);
     EXPECT_EQ(sheet->lastSharedTarget(), QStringLiteral("微信好友"));
-    EXPECT_EQ(sheet->frame(), hidden);
+    // The share kit answers on a later pass of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->frame() == hidden; }, kLoadTimeoutMs));
     EXPECT_EQ(reader->lastShareSheetDuration(), 0.2);
     EXPECT_TRUE(reader->baseView()->isHidden());
 

@@ -1,0 +1,19 @@
+#include "Classes/Account/AccountSettings.h"
+
+#include "Platform/Foundation/Config.h"
+
+QString AccountSettings::appStoreId()
+{
+    return fnd::Config::setting("QUILLMERE_APP_STORE_ID", QStringLiteral("1083496210"));
+}
+
+QString AccountSettings::serviceNumber()
+{
+    return fnd::Config::setting("QUILLMERE_SERVICE_NUMBER", QStringLiteral("400-820-6088"));
+}
+
+QString AccountSettings::weChatAppId()
+{
+    // The same setting and default as the launch's registration (the shell's AppKeys).
+    return fnd::Config::secret("QUILLMERE_WECHAT_APP_ID", QStringLiteral("wx84c9c59177fdfab6"));
+}

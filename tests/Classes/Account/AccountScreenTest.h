@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/LoginRequest.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/Network/QVNNetWorkRequest.h"
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Storage/SqlManager.h"
+#include "Platform/Reactive/Signal.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/Window.h"
+#include "Resources/Resources.h"
+#include "tests/support/AppTest.h"
+#include "tools/gateway/Gateway.h"
+
+#include <QStringList>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace qmtest {
+
+constexpr int kAccountWaitMs = 5000;
+
+// A test of the account screens: its own home and gateway, a fresh database, a window
+// that shows one navigation stack, and the message centre recorded instead of made.
+class AccountScreenTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        qmres::init();
+        SqlManager::resetShared();
+        ui::Animation::setInstant(true);
+        ScreenFactory::shared().setMessageCenterMaker([this] {
+            _opened.append(QStringLiteral("messages"));
+            return new ui::ViewController();
+        });
+        gateway().clearLog();
+    }
+
+    void TearDown() override
+    {
+        _window.reset();
+        ScreenFactory::shared().setMessageCenterMaker({});
+        LoginRequest::setRequester({});
+        CustomUserDefault::removeLoginToken();
+        ui::Animation::setInstant(false);
+        SqlManager::resetShared();
+        AppTest::TearDown();
+    }
+
+    // `root` on a navigation stack in a shown window; the window owns both.
+    ui::NavigationController *show(ui::ViewController *root)
+    {
+        if (!_window)
+            _window = std::make_unique<ui::Window>();
+        auto *nav = new ui::NavigationController(root);
+        _window->setRootViewController(nav);
+        _window->makeKeyAndVisible();
+        return nav;
+    }
+
+    // A login as the login screen would end one: token stored, profile set, then one
+    // value and completion. Counts how often a login was asked for.
+    void installLogin(const QString &mobile)
+    {
+        LoginRequest::setRequester([this, mobile] {
+            ++_loginsAsked;
+            CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+            CustomUserDefault::updateUserInfoWithInfo(QJsonObject{{"mobile", mobile}, {"_id", "u1"}});
+            return rx::Signal<rx::Unit>::just(rx::Unit{});
+        });
+    }
+
+    // The HTTP requests since the last clearLog(), each as "METHOD path".
+    QStringList httpLog() const
+    {
+        QStringList out;
+        for (const gw::LoggedRequest &r : const_cast<AccountScreenTest *>(this)->gateway().requests())
+            out.append(QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path);
+        return out;
+    }
+
+    static void tapBarItem(ui::BarButtonItem *item)
+    {
+        ASSERT_NE(item, nullptr);
+        QWidget *button = item->customView();
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+
+    std::unique_ptr<ui::Window> _window;
+    QStringList _opened;
+    int _loginsAsked = 0;
+};
+
+} // namespace qmtest

@@ -1,0 +1,339 @@
+// The Mine tab on a shown window against the gateway: its rows logged in and out, the
+// logged-out overlay and its login button, logout, copying the WeChat id, the footer,
+// the message button and the store address.
+#include "Classes/Account/AccountSettings.h"
+#include "Classes/Account/QVNFeedBackVC.h"
+#include "Classes/Account/QVNMineInfoCell.h"
+#include "Classes/Account/QVNMineShowNextCell.h"
+#include "Classes/Account/QVNMineVC.h"
+#include "Classes/Account/QVNMineViewModel.h"
+#include "Classes/Themes/QVNThemeViewModel.h"
+#include "Classes/WatchList/QVNPortifolioViewModel.h"
+#include "Platform/Services/AppUrlOpener.h"
+#include "Platform/UI/BottomBar.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TableView.h"
+#include "tests/Classes/Account/AccountScreenTest.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QElapsedTimer>
+
+namespace {
+
+using qmtest::kAccountWaitMs;
+
+class MineScreenTest : public qmtest::AccountScreenTest {
+protected:
+    void SetUp() override
+    {
+        AccountScreenTest::SetUp();
+        QVNMineViewModel::shareViewModel().setUserModel(QVNUserInfoModel());
+        _noProfile = true;
+        QVNPortifolioViewModel::resetShareViewmodel();
+        QVNThemeViewModel::resetShareViewmodel();
+    }
+    void TearDown() override
+    {
+        svc::AppUrlOpener::reset();
+        QVNPortifolioViewModel::resetShareViewmodel();
+        QVNThemeViewModel::resetShareViewmodel();
+        AccountScreenTest::TearDown();
+    }
+
+    QVNMineVC *openMine()
+    {
+        auto *mine = new QVNMineVC();
+        show(mine);
+        mine->view()->layoutIfNeeded();
+        return mine;
+    }
+
+    static QString rightTitle(QVNMineVC *mine)
+    {
+        ui::Button *control = mine->rightTitleImageButton();
+        auto *label = control ? qobject_cast<ui::Label *>(control->viewWithTag(QVNBaseVC::kTitleImageLabelTag)) : nullptr;
+        return label ? label->text() : QString();
+    }
+    static QString rightImage(QVNMineVC *mine)
+    {
+        ui::Button *control = mine->rightTitleImageButton();
+        auto *image = control ? qobject_cast<ui::ImageView *>(control->viewWithTag(QVNBaseVC::kTitleImageImageTag)) : nullptr;
+        return image ? image->image().name() : QString();
+    }
+    static QString leftImage(QVNMineVC *mine)
+    {
+        ui::BarButtonItem *item = mine->navigationItem()->leftBarButtonItem();
+        auto *button = item ? qobject_cast<ui::Button *>(item->customView()) : nullptr;
+        return button ? button->image().name() : QString();
+    }
+    static QVNMineShowNextCell *nextCell(QVNMineVC *mine, int row)
+    {
+        return qobject_cast<QVNMineShowNextCell *>(mine->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+    }
+    static QVNMineInfoCell *infoCell(QVNMineVC *mine)
+    {
+        return qobject_cast<QVNMineInfoCell *>(mine->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(2, 0)));
+    }
+    static bool overlayShown(QVNMineVC *mine)
+    {
+        return mine->bgImageView() && !mine->bgImageView()->isHidden() && !mine->btnLogin()->isHidden()
+            && !mine->loginImage()->isHidden();
+    }
+    void saveUnreadMessage()
+    {
+        QVNAlertMessageModel message;
+        message.name = QStringLiteral("浦发银行");
+        message.sCode = QStringLiteral("SH600000");
+        message.messageType = QVNAlertMessageModel::kTypePrice;
+        message.insertTime = double(QDateTime::currentSecsSinceEpoch());
+        message.hasRead = 0;
+        SqlManager::shareManager().saveAlertMessage(message);
+    }
+    // The gateway's profile for a login token.
+    QString gatewayMobile()
+    {
+        auto refresh = CustomUserDefault::updateUserInfo();
+        std::optional<QVNUserInfoModel> profile;
+        if (!refresh)
+            return QString();
+        auto subscription = refresh->subscribe([&](const QVNUserInfoModel &m) { profile = m; }, [](const rx::Error &) {});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return profile.has_value(); }, kAccountWaitMs));
+        return profile ? profile->mobile : QString();
+    }
+
+    bool _noProfile = false;
+};
+
+TEST_F(MineScreenTest, RowsAndBarItemsFollowTheLoginState)
+{
+    struct Case {
+        const char *name;
+        bool loggedIn;
+        bool unread;
+        const char *left;
+        const char *right;
+        const char *rightImage;
+        bool overlay;
+    };
+    const Case cases[] = {
+        {"logged out, no profile ever loaded", false, false, "message.png", "登入", "login.png", true},
+        {"logged out with unread messages: unread counts only logged in", false, true, "message.png", "登入",
+         "login.png", true},
+        {"logged in", true, false, "message.png", "登出", "logout.png", false},
+        {"logged in with unread messages", true, true, "message_unread.png", "登出", "logout.png", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SqlManager::shareManager().clearAlertMessage();
+        CustomUserDefault::removeLoginToken();
+        CustomUserDefault::removeValueForKey(CustomUserDefault::kUserInfoKey);
+        QVNMineViewModel::shareViewModel().setUserModel(QVNUserInfoModel());
+        QString mobile;
+        if (c.loggedIn) {
+            CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+            mobile = gatewayMobile();
+            ASSERT_FALSE(mobile.isEmpty());
+            QVNMineViewModel::shareViewModel().setUserModel(QVNUserInfoModel());
+            CustomUserDefault::removeValueForKey(CustomUserDefault::kUserInfoKey);
+        }
+        if (c.unread)
+            saveUnreadMessage();
+        gateway().clearLog();
+        QVNMineVC *mine = openMine();
+        EXPECT_EQ(mine->title(), QStringLiteral("个人中心"));
+        EXPECT_EQ(leftImage(mine), QString::fromUtf8(c.left));
+        EXPECT_EQ(rightTitle(mine), QString::fromUtf8(c.right));
+        EXPECT_EQ(rightImage(mine), QString::fromUtf8(c.rightImage));
+        EXPECT_EQ(overlayShown(mine), c.overlay);
+        if (c.loggedIn) {
+            // The refresh answers and the rows take its phone number.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return nextCell(mine, 0) && nextCell(mine, 0)->infoLabel()->text() == mobile; },
+                                        kAccountWaitMs));
+            EXPECT_EQ(httpLog().count(QStringLiteral("GET /main/users/me")), 1);
+        } else {
+            EXPECT_TRUE(httpLog().isEmpty()) << httpLog().join(", ").toStdString();
+        }
+
+        // The rows are the same either way; only the account's number differs.
+        for (int reload = 0; reload < 3; ++reload) {
+            mine->tableView()->reloadData();
+            mine->tableView()->layoutIfNeeded();
+            QVNMineShowNextCell *account = nextCell(mine, 0);
+            QVNMineShowNextCell *feedback = nextCell(mine, 1);
+            QVNMineInfoCell *group = infoCell(mine);
+            ASSERT_TRUE(account && feedback && group);
+            EXPECT_EQ(account->titleLabel()->text(), QStringLiteral("当前账号"));
+            EXPECT_EQ(account->infoLabel()->text(), mobile);
+            EXPECT_TRUE(account->arrowView()->isHidden());
+            EXPECT_EQ(feedback->titleLabel()->text(), QStringLiteral("意见反馈"));
+            EXPECT_FALSE(feedback->arrowView()->isHidden());
+            EXPECT_EQ(group->titleLabel()->text(), QStringLiteral("添加微信群"));
+            EXPECT_EQ(group->infoLabel()->text(), QStringLiteral("复制"));
+            EXPECT_EQ(group->contentLabel()->text(), QStringLiteral("qelvor"));
+        }
+        EXPECT_EQ(mine->tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).height(), 60);
+        EXPECT_EQ(mine->tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(1, 0)).height(), 50);
+        qmtest::saveScreenshot(_window.get(), c.loggedIn ? "account-mine-logged-in" : "account-mine-logged-out");
+        _window.reset();
+    }
+}
+
+TEST_F(MineScreenTest, TheLoginButtonLogsInAndRebuildsTheRowsBeforeTheProfileRefreshAnswers)
+{
+    installLogin(QStringLiteral("13912345678"));
+    gateway().setPathDelay(QStringLiteral("/main/users/me"), 3000);
+    QVNMineVC *mine = openMine();
+    ASSERT_TRUE(overlayShown(mine));
+    // The overlay covers the rows: a tap there reaches the login button's picture, not a row.
+    EXPECT_EQ(mine->bgImageView()->frame(), QRectF(0, 0, ui::Screen::width(), 280));
+    const QPoint rowPoint = mine->tableView()->mapTo(_window.get(), QPoint(20, 50));
+    EXPECT_EQ(_window->childAt(rowPoint), mine->bgImageView());
+
+    ui::Button *login = mine->btnLogin();
+    QTest::mouseClick(login, Qt::LeftButton, {}, login->rect().center());
+    EXPECT_EQ(_loginsAsked, 1);
+    EXPECT_FALSE(overlayShown(mine));
+    EXPECT_EQ(rightTitle(mine), QStringLiteral("登出"));
+    mine->tableView()->layoutIfNeeded();
+    ASSERT_NE(nextCell(mine, 0), nullptr);
+    EXPECT_EQ(nextCell(mine, 0)->infoLabel()->text(), QStringLiteral("13912345678"))
+        << "the rows come from the profile the login set";
+    EXPECT_FALSE(httpLog().contains(QStringLiteral("GET /main/users/me")));
+}
+
+TEST_F(MineScreenTest, LogoutDropsTheTokenAndSharedDataButKeepsTheLocalTablesAndSendsNothing)
+{
+    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    QVNSearchStockModel stock;
+    stock.DaiMa = QStringLiteral("SH600000");
+    stock.MingCheng = QStringLiteral("浦发银行");
+    SqlManager::shareManager().savePortifolioStocks(stock);
+    QVNPortifolioViewModel::shareViewmodel().getPortiCodeMap()->insert(QStringLiteral("SH600000"), QStringLiteral("1"));
+    QVNThemeViewModel::shareViewmodel().getPortiCodeMap()->insert(QStringLiteral("B$993001"), QString());
+    QVNUserInfoModel profile;
+    profile.mobile = QStringLiteral("13800001111");
+    QVNMineViewModel::shareViewModel().setUserModel(profile);
+
+    QVNMineVC *mine = openMine();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return httpLog().contains(QStringLiteral("GET /main/users/me")); }, kAccountWaitMs));
+    ASSERT_EQ(rightTitle(mine), QStringLiteral("登出"));
+    gateway().clearLog();
+
+    tapBarItem(mine->navigationItem()->rightBarButtonItem());
+    EXPECT_TRUE(CustomUserDefault::getLoginToken().isEmpty());
+    EXPECT_EQ(rightTitle(mine), QStringLiteral("登入"));
+    EXPECT_EQ(rightImage(mine), QStringLiteral("login.png"));
+    EXPECT_TRUE(overlayShown(mine));
+    EXPECT_TRUE(QVNPortifolioViewModel::shareViewmodel().getPortiCodeMap()->isEmpty());
+    EXPECT_TRUE(QVNThemeViewModel::shareViewmodel().getPortiCodeMap()->isEmpty());
+    EXPECT_EQ(SqlManager::shareManager().getPortifolioStocksArray().size(), 1) << "local tables stay";
+    ASSERT_TRUE(CustomUserDefault::getUserInfoModel().has_value());
+    EXPECT_EQ(CustomUserDefault::getUserInfoModel()->mobile, QStringLiteral("13800001111")) << "the profile stays";
+    QTest::qWait(50); // would let a request that was sent reach the gateway
+    EXPECT_TRUE(httpLog().isEmpty()) << httpLog().join(", ").toStdString();
+    EXPECT_EQ(_loginsAsked, 0);
+}
+
+TEST_F(MineScreenTest, TheRightItemLogsInWhenLoggedOut)
+{
+    installLogin(QStringLiteral("13700000000"));
+    QVNMineVC *mine = openMine();
+    tapBarItem(mine->navigationItem()->rightBarButtonItem());
+    EXPECT_EQ(_loginsAsked, 1);
+    EXPECT_EQ(rightTitle(mine), QStringLiteral("登出"));
+}
+
+TEST_F(MineScreenTest, CopyingTheWeChatIdShowsANoticeThatFadesAndEndsRemovedAtFullOpacity)
+{
+    ui::Animation::setInstant(false);
+    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    QApplication::clipboard()->clear();
+    QVNMineVC *mine = openMine();
+    ui::Label *notice = mine->alertLable();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), QStringLiteral("您已成功复制"));
+    const qreal v = mine->view()->bounds().width();
+    EXPECT_EQ(notice->frame(), QRectF(v / 3, 70, v / 3, 30));
+
+    QElapsedTimer clock;
+    clock.start();
+    mine->didSelectRowAtIndexPath(mine->tableView(), ui::IndexPath::forRow(2, 0));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("qelvor"));
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_EQ(notice->parentWidget(), mine->view());
+    qmtest::saveScreenshot(_window.get(), "account-mine-copied");
+
+    // A second tap within 1.3 s copies again and fades the same notice.
+    QTest::qWait(400);
+    QApplication::clipboard()->clear();
+    mine->didSelectRowAtIndexPath(mine->tableView(), ui::IndexPath::forRow(2, 0));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("qelvor"));
+    EXPECT_EQ(mine->alertLable(), notice);
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_LT(clock.elapsed(), 1300);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isHidden(); }, kAccountWaitMs));
+    // The second fade ends too, and the notice stays removed at full opacity.
+    QTest::qWaitFor([&] { return clock.elapsed() > 2000 && ui::Animation::runningCount() == 0; }, kAccountWaitMs);
+    EXPECT_TRUE(notice->isHidden());
+    EXPECT_EQ(notice->alpha(), 1.0);
+}
+
+TEST_F(MineScreenTest, TheFooterShowsTheVersionAndTheServiceNumber)
+{
+    QVNMineVC *mine = openMine();
+    ASSERT_NE(mine->versionLabel(), nullptr);
+    EXPECT_EQ(mine->versionLabel()->text(), QStringLiteral("青榕盯盘 V") + CustomUserDefault::getAppVersion());
+    EXPECT_EQ(mine->phoneLabel()->text(), QStringLiteral("客服电话：") + AccountSettings::serviceNumber());
+    EXPECT_FALSE(AccountSettings::serviceNumber().isEmpty());
+    const qreal w = ui::Screen::width();
+    EXPECT_EQ(mine->tableView()->tableFooterView()->frame().size(), QSizeF(w, w / 2 + 80));
+}
+
+TEST_F(MineScreenTest, TheMessageButtonLogsInFirstWhenLoggedOut)
+{
+    installLogin(QStringLiteral("13600000000"));
+    QVNMineVC *mine = openMine();
+    tapBarItem(mine->navigationItem()->leftBarButtonItem());
+    EXPECT_EQ(_loginsAsked, 1);
+    EXPECT_EQ(_opened, QStringList{QStringLiteral("messages")});
+
+    // Logged in now: the next tap opens the centre at once.
+    _opened.clear();
+    mine->leftButtonClick(nullptr);
+    EXPECT_EQ(_loginsAsked, 1);
+    EXPECT_EQ(_opened, QStringList{QStringLiteral("messages")});
+}
+
+TEST_F(MineScreenTest, TheFeedbackRowPushesTheFormWithTheTabBarHidden)
+{
+    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    QVNMineVC *mine = openMine();
+    mine->didSelectRowAtIndexPath(mine->tableView(), ui::IndexPath::forRow(1, 0));
+    ui::NavigationController *nav = mine->navigationController();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<QVNFeedBackVC *>(nav->topViewController()); }, kAccountWaitMs));
+    EXPECT_TRUE(ui::hidesBottomBarWhenPushed(nav->topViewController()));
+    // The account row does nothing.
+    const int depth = int(nav->viewControllers().size());
+    nav->popViewControllerAnimated(false);
+    mine->didSelectRowAtIndexPath(mine->tableView(), ui::IndexPath::forRow(0, 0));
+    EXPECT_EQ(int(nav->viewControllers().size()), depth - 1);
+}
+
+TEST_F(MineScreenTest, TheStorePageIsOpenedThroughTheStoreScheme)
+{
+    QVNMineVC mine;
+    mine.goToAppStore();
+    ASSERT_EQ(svc::AppUrlOpener::openedUrls().size(), 1);
+    const QUrl url = svc::AppUrlOpener::openedUrls().first();
+    EXPECT_EQ(url.scheme(), QStringLiteral("itms-apps"));
+    EXPECT_TRUE(url.toString().endsWith(QStringLiteral("/id") + AccountSettings::appStoreId()));
+}
+
+} // namespace
