@@ -12,6 +12,9 @@ struct State {
     QString appId;
     QString description;
     QList<QUrl> handled;
+    bool installed = false;
+    int opens = 0;
+    QList<WeChatApi::AuthRequest> authRequests;
 };
 
 State &state()
@@ -65,6 +68,38 @@ bool WeChatApi::handleOpenURL(const QUrl &url, WeChatApiDelegate *delegate)
 QList<QUrl> WeChatApi::handledUrls()
 {
     return state().handled;
+}
+
+bool WeChatApi::isWXAppInstalled()
+{
+    return state().installed;
+}
+
+void WeChatApi::setWXAppInstalled(bool installed)
+{
+    state().installed = installed;
+}
+
+bool WeChatApi::openWXApp()
+{
+    ++state().opens;
+    return state().installed;
+}
+
+int WeChatApi::openWXAppCount()
+{
+    return state().opens;
+}
+
+bool WeChatApi::sendAuthRequest(const AuthRequest &request)
+{
+    state().authRequests.append(request);
+    return isRegistered();
+}
+
+QList<WeChatApi::AuthRequest> WeChatApi::sentAuthRequests()
+{
+    return state().authRequests;
 }
 
 void WeChatApi::reset()

@@ -34,6 +34,26 @@ public:
     static bool handleOpenURL(const QUrl &url, WeChatApiDelegate *delegate);
     [[nodiscard]] static QList<QUrl> handledUrls();
 
+    // Whether the WeChat app is on the device. No WeChat app runs beside this one, so
+    // the answer is what setWXAppInstalled() last picked (no at first).
+    [[nodiscard]] static bool isWXAppInstalled();
+    static void setWXAppInstalled(bool installed);
+    // Asks the system to open the WeChat app; recorded. True when it is installed.
+    static bool openWXApp();
+    [[nodiscard]] static int openWXAppCount();
+
+    // An authorization request ("snsapi_userinfo" and a state the answer carries back).
+    struct AuthRequest {
+        QString scope;
+        QString state;
+        friend bool operator==(const AuthRequest &, const AuthRequest &) = default;
+    };
+    // Sends an authorization request to WeChat; recorded. True when it went out, which
+    // needs a registered application id. The answer comes back through handleOpenURL
+    // ("oauth" with "errCode", "code" and "state").
+    static bool sendAuthRequest(const AuthRequest &request);
+    [[nodiscard]] static QList<AuthRequest> sentAuthRequests();
+
     // Forgets everything (tests).
     static void reset();
 };
