@@ -13,6 +13,7 @@
 #include "tools/gateway/FavorThemes.h"
 #include "tools/gateway/HttpConnection.h"
 #include "tools/gateway/MakerRoutes.h"
+#include "tools/gateway/AccountRoutes.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/MarketBlocks.h"
 #include "tools/gateway/WorldLists.h"
@@ -104,6 +105,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     _influence = std::make_unique<InfluenceRoutes>(*this);
     installDocumentRoutes(*this);
     installPushRoutes();
+    _accounts = std::make_unique<AccountRoutes>(*this);
 }
 
 Gateway::~Gateway()

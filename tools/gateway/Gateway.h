@@ -25,6 +25,7 @@ class QWebSocketServer;
 
 namespace gw {
 
+class AccountRoutes;
 class AnalystRoutes;
 class FavorStocks;
 class FavorThemes;
@@ -97,6 +98,8 @@ public:
     HeadlineRoutes &headlines() { return *_headlines; }
     // The influence API's counts by source type and their switches.
     InfluenceRoutes &influence() { return *_influence; }
+    // The account API (SMS codes, logins, bulk uploads, push tokens) and WeChat's token endpoint.
+    AccountRoutes &accounts() { return *_accounts; }
     const MarketData &market() const { return *_market; }
     // Moves the market one step and pushes to every "sub=1" request.
     void tick();
@@ -239,6 +242,7 @@ private:
     std::unique_ptr<AnalystRoutes> _analysts;
     std::unique_ptr<HeadlineRoutes> _headlines;
     std::unique_ptr<InfluenceRoutes> _influence;
+    std::unique_ptr<AccountRoutes> _accounts;
 
     QList<LoggedRequest> _requests;
     QStringList _wsFrames;

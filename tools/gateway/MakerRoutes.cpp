@@ -11,7 +11,9 @@ constexpr int kUserIdDigits = 24;
 constexpr int kPhoneDigits = 8;
 constexpr quint64 kProfileStream = 0x70726F66696C65ull;
 
-QJsonObject userProfile(quint32 seed)
+} // namespace
+
+QJsonObject makerUserProfile(quint32 seed)
 {
     Rng rng(quint64(seed) ^ kProfileStream);
     const QString id = rng.hex(kUserIdDigits);
@@ -27,6 +29,8 @@ QJsonObject userProfile(quint32 seed)
         {QStringLiteral("validAt"), QStringLiteral("2027-01-01T00:00:00.000Z")},
     };
 }
+
+namespace {
 
 Reply cookiePage(const Request &request)
 {
@@ -62,7 +66,7 @@ void installMakerRoutes(Gateway &gateway)
     gateway.route("GET", QStringLiteral("/main/users/me"), [g](const Request &request) {
         if (!g->isLoginToken(request.bearerToken()))
             return Reply::error(kUnauthorized, QStringLiteral("unauthorized"));
-        return Reply::envelope(userProfile(g->seed()));
+        return Reply::envelope(makerUserProfile(g->seed()));
     });
     gateway.route("GET", QStringLiteral("/m/page"), cookiePage);
     gateway.route("GET", QStringLiteral("/m/"), helpPage);
