@@ -10,6 +10,8 @@ namespace {
 
 constexpr char kUserInfoPath[] = "users/me";
 constexpr char kPayloadKey[] = "payload";
+constexpr char kFeedbackPath[] = "feedbacks";
+constexpr char kCollectionNewsPath[] = "api/users/getUserNewsInfo";
 
 } // namespace
 
@@ -38,4 +40,16 @@ std::optional<rx::Signal<QVNUserInfoModel>> QVNMineViewModel::getUserInfo()
             CustomUserDefault::setValue(payload.toVariantMap(), CustomUserDefault::kUserInfoKey);
             return *_userModel;
         });
+}
+
+rx::Signal<QJsonObject> QVNMineViewModel::userFeedbackWithParams(const QVariantMap &params)
+{
+    return QVNNetWorkRequest::shareRequest().postWithMethod(QString::fromLatin1(kFeedbackPath), params);
+}
+
+rx::Signal<QList<QVNHeadLineNewsModel>> QVNMineViewModel::getMyCollectionNews()
+{
+    return QVNNetWorkRequest::shareRequest()
+        .getListWithMethod(QString::fromLatin1(kCollectionNewsPath), {})
+        .map([](const QJsonArray &list) { return QVNHeadLineNewsModel::mapHeadLines(list); });
 }
