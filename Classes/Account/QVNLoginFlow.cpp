@@ -1,8 +1,6 @@
 #include "Classes/Account/QVNLoginFlow.h"
 
 #include "Classes/Core/Network/QVNUrlTable.h"
-#include "Classes/Core/Shell/AppKeys.h"
-#include "Classes/Core/Shell/QVNRemoteNotificationCenter.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Platform/Foundation/Config.h"
@@ -39,7 +37,23 @@ QString weChatApiBase()
     return fnd::Config::base(kWeChatApiBaseName, local);
 }
 
+QVNLoginFlow::ShellServices &shellServices()
+{
+    static QVNLoginFlow::ShellServices services;
+    return services;
+}
+
+QString callOrEmpty(const std::function<QString()> &f)
+{
+    return f ? f() : QString();
+}
+
 } // namespace
+
+void QVNLoginFlow::setShellServices(ShellServices services)
+{
+    shellServices() = std::move(services);
+}
 
 QVNLoginFlow::QVNLoginFlow(QObject *parent)
     : QObject(parent)
@@ -130,8 +144,8 @@ void QVNLoginFlow::loginSucceeded(const QJsonObject &body, const QJsonObject &pr
         CustomUserDefault::updateUserInfoWithInfo(profile);
     CustomUserDefault::setLoginToken(token);
     const QByteArray deviceToken = CustomUserDefault::valueForKey(CustomUserDefault::kDeviceTokenKey).toByteArray();
-    if (!deviceToken.isEmpty())
-        QVNRemoteNotificationCenter::shareCenter().didRegisterForRemoteNotificationsWithDeviceToken(deviceToken);
+    if (!deviceToken.isEmpty() && shellServices().registerDeviceToken)
+        shellServices().registerDeviceToken(deviceToken);
 
     if (body.value(QLatin1String(kNewAccountKey)).toBool(false)) {
         SqlManager &sql = SqlManager::shareManager();
@@ -212,9 +226,9 @@ void QVNLoginFlow::getAccessTokenWithCode(const QString &code)
     // never written to the log.
     QUrl url(weChatApiBase() + QLatin1String(kWeChatTokenPath));
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("appid"), QString::fromLatin1(QUrl::toPercentEncoding(AppKeys::weChatAppId())));
+    query.addQueryItem(QStringLiteral("appid"), QString::fromLatin1(QUrl::toPercentEncoding(callOrEmpty(shellServices().weChatAppId))));
     query.addQueryItem(QStringLiteral("secret"),
-                       QString::fromLatin1(QUrl::toPercentEncoding(AppKeys::weChatAppSecret())));
+                       QString::fromLatin1(QUrl::toPercentEncoding(callOrEmpty(shellServices().weChatAppSecret))));
     query.addQueryItem(QStringLiteral("code"), QString::fromLatin1(QUrl::toPercentEncoding(code)));
     query.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
     url.setQuery(query);

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 class QNetworkAccessManager;
 class QTimer;
 
@@ -33,6 +35,16 @@ public:
         QString title;
         friend bool operator==(const CodeButton &, const CodeButton &) = default;
     };
+
+    // What the flow needs of the app shell, which this layer cannot link: the push
+    // centre's device-token hand-over and the WeChat application id and secret. The
+    // app sets them at start-up.
+    struct ShellServices {
+        std::function<void(const QByteArray &)> registerDeviceToken;
+        std::function<QString()> weChatAppId;
+        std::function<QString()> weChatAppSecret; // never logged
+    };
+    static void setShellServices(ShellServices services);
 
     explicit QVNLoginFlow(QObject *parent = nullptr);
     ~QVNLoginFlow() override;

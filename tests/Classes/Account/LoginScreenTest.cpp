@@ -11,6 +11,8 @@
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/FavorThemes.h"
 
+#include <QImage>
+
 namespace {
 
 using qmtest::kLoginWaitMs;
@@ -154,6 +156,22 @@ TEST_F(LoginScreenTest, TheFormIsLaidOutForTheScreenWidth)
     EXPECT_EQ(login->getVCodeButton()->title(), QStringLiteral("42S"));
     login->numberPad()->layoutIfNeeded();
     EXPECT_FALSE(qmtest::saveScreenshot(&window(), QStringLiteral("login_counting")).isEmpty());
+}
+
+TEST_F(LoginScreenTest, TheUnderLineIsAGreyHairlineAlongTheFieldsBottom)
+{
+    QVNLoginVC *login = present();
+    QVNTextField *field = login->userNameField();
+    const auto bottomPixel = [field] {
+        const QImage image = field->grab().toImage();
+        return image.pixelColor(image.width() / 2, image.height() - 1);
+    };
+    const QColor line = bottomPixel();
+    EXPECT_EQ(line.red(), line.green());
+    EXPECT_EQ(line.green(), line.blue()) << "in grey";
+    field->setShowUnderLine(false);
+    field->overlayView()->repaint();
+    EXPECT_GT(bottomPixel().red(), line.red()) << "the line is what darkens the bottom edge";
 }
 
 // A successful login: the upload question, the uploads and the local tables after it,

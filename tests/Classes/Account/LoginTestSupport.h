@@ -7,6 +7,8 @@
 #include "Classes/Account/QVNMineViewModel.h"
 #include "Classes/Account/QVNTextField.h"
 #include "Classes/Core/Models/QVNSearchStockModel.h"
+#include "Classes/Core/Shell/AppKeys.h"
+#include "Classes/Core/Shell/QVNRemoteNotificationCenter.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Platform/UI/AlertController.h"
@@ -43,6 +45,12 @@ protected:
         SqlManager::resetShared();
         SqlManager::setClock([this] { return _now; });
         QVNMineViewModel::shareViewModel().setUserModel(QVNUserInfoModel());
+        // As the app sets them at start-up.
+        QVNLoginFlow::setShellServices({[](const QByteArray &device) {
+                                            QVNRemoteNotificationCenter::shareCenter()
+                                                .didRegisterForRemoteNotificationsWithDeviceToken(device);
+                                        },
+                                        &AppKeys::weChatAppId, &AppKeys::weChatAppSecret});
         _window = std::make_unique<ui::Window>();
         _window->setRootViewController(new ui::ViewController());
         _window->makeKeyAndVisible();
