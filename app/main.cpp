@@ -1,5 +1,6 @@
 // Quillmere: builds the application object, the window and the application
 // delegate, installs the feature screens the shell opens, launches, and runs.
+#include "Classes/Account/QVNLoginFlow.h"
 #include "Classes/Account/QVNLoginVC.h"
 #include "Classes/Account/QVNMineVC.h"
 #include "Classes/Account/QVNMineViewModel.h"
@@ -10,6 +11,8 @@
 #include "Classes/Component/QVNShareMakers.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Shell/AppDelegate.h"
+#include "Classes/Core/Shell/AppKeys.h"
+#include "Classes/Core/Shell/QVNRemoteNotificationCenter.h"
 #include "Classes/Headlines/QVNHeadLinesVC.h"
 #include "Classes/Market/QVNMarketBackVC.h"
 #include "Classes/Research/QVNAnalyst2ViewController.h"
@@ -42,6 +45,11 @@ namespace {
 void installScreens()
 {
     ScreenFactory &screens = ScreenFactory::shared();
+    QVNLoginFlow::setShellServices({[](const QByteArray &device) {
+                                        QVNRemoteNotificationCenter::shareCenter()
+                                            .didRegisterForRemoteNotificationsWithDeviceToken(device);
+                                    },
+                                    &AppKeys::weChatAppId, &AppKeys::weChatAppSecret});
     screens.setLoginMaker([] {
         auto *login = new QVNLoginVC();
         return ScreenFactory::LoginScreen{login, login->loginSuccessSignal()};

@@ -11,7 +11,7 @@ namespace {
 constexpr char kUserInfoPath[] = "users/me";
 constexpr char kPayloadKey[] = "payload";
 constexpr char kFeedbackPath[] = "feedbacks";
-constexpr char kSavedNewsPath[] = "api/users/getUserNewsInfo";
+constexpr char kCollectionNewsPath[] = "api/users/getUserNewsInfo";
 
 } // namespace
 
@@ -50,6 +50,6 @@ rx::Signal<QJsonObject> QVNMineViewModel::userFeedbackWithParams(const QVariantM
 rx::Signal<QList<QVNHeadLineNewsModel>> QVNMineViewModel::getMyCollectionNews()
 {
     return QVNNetWorkRequest::shareRequest()
-        .getArrayWithMethod(QString::fromLatin1(kSavedNewsPath), {})
+        .getListWithMethod(QString::fromLatin1(kCollectionNewsPath), {})
         .map([](const QJsonArray &list) { return QVNHeadLineNewsModel::mapHeadLines(list); });
 }

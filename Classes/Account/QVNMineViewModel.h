@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Core/Models/QVNUserInfoModel.h"
+#include "Classes/Headlines/QVNHeadLineNewsModel.h"
 #include "Classes/Core/Storage/UserProfileSource.h"
 #include "Classes/Headlines/QVNHeadLineNewsModel.h"
 #include "Platform/Reactive/Signal.h"
@@ -26,10 +27,20 @@ public:
     // failed request leaves both as they were.
     [[nodiscard]] std::optional<rx::Signal<QVNUserInfoModel>> getUserInfo() override;
 
-    // POST "feedbacks" with the dictionary as form fields; the request's signal.
+    // POST "feedbacks" with the dictionary as form parameters ("mobile", "name",
+    // "content"); the request's signal.
     [[nodiscard]] rx::Signal<QJsonObject> userFeedbackWithParams(const QVariantMap &params);
-    // GET "api/users/getUserNewsInfo": the saved headlines, a bare JSON list.
+    // GET "api/users/getUserNewsInfo": the saved headlines of the account, from a bare
+    // list or a "payload" list; elements that are not headline records are skipped.
     [[nodiscard]] rx::Signal<QList<QVNHeadLineNewsModel>> getMyCollectionNews();
+    // The account's settings are not kept here: none, and no request.
+    [[nodiscard]] std::optional<QJsonObject> userSetting() const { return std::nullopt; }
+
+    // Four flags of the influence screens; they start empty and nothing sets them yet.
+    std::optional<double> netPowerStockSellFlag;
+    std::optional<double> netPowerStockBuyFlag;
+    std::optional<double> netPowerTopicSellFlag;
+    std::optional<double> netPowerTopicBuyFlag;
 
 private:
     QVNMineViewModel();

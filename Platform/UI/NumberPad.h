@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Reactive/Disposable.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/View.h"
 
 #include <QList>
@@ -9,7 +10,6 @@
 
 namespace ui {
 
-class Button;
 class TextField;
 
 // The phone's number pad: the ten digits and a delete key in four rows of three

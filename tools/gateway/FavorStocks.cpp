@@ -174,4 +174,14 @@ QJsonArray FavorStocks::payload(const QStringList &codes) const
     return entries;
 }
 
+void FavorStocks::bulkSync(const QString &loginToken, const QStringList &codes)
+{
+    QStringList &list = listOf(loginToken);
+    const QStringList added = known(codes);
+    for (auto it = added.rbegin(); it != added.rend(); ++it) {
+        list.removeAll(*it);
+        list.prepend(*it);
+    }
+}
+
 } // namespace gw

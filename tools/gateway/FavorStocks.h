@@ -44,6 +44,8 @@ public:
     void setSeed(const QStringList &codes);
     // SH600000, SZ000001, SZ300001, SH000001 and the market's suspended stock.
     [[nodiscard]] static QStringList defaultSeed();
+    // Puts the known codes at the top of the token's list in the order given (a bulk upload).
+    void bulkSync(const QString &loginToken, const QStringList &codes);
     // The iCode the gateway gives a code.
     [[nodiscard]] QString iCodeOf(const QString &code) const;
 

@@ -175,4 +175,15 @@ void FavorThemes::unfollow(const Request &request, const QStringList &eCodes)
         codes.removeAll(code);
 }
 
+void FavorThemes::bulkSync(const QString &loginToken, const QStringList &eCodes)
+{
+    QStringList &codes = listOf(loginToken);
+    for (auto it = eCodes.rbegin(); it != eCodes.rend(); ++it) {
+        if (themeOf(*it).isEmpty())
+            continue;
+        codes.removeAll(*it);
+        codes.prepend(*it);
+    }
+}
+
 } // namespace gw

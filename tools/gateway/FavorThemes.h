@@ -41,6 +41,8 @@ public:
     // The influence value the gateway gives a record id on the day `daysAgo` before today.
     [[nodiscard]] static double effectOf(const QString &rid, int daysAgo = 0);
 
+    // Puts the known themes at the top of the token's list in the order given (a bulk upload).
+    void bulkSync(const QString &loginToken, const QStringList &eCodes);
     // Changes of the caller's list by the follow calls (ignored without a login token).
     void follow(const Request &request, const QString &eCode);
     void unfollow(const Request &request, const QStringList &eCodes);

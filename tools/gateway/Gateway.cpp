@@ -15,6 +15,7 @@
 #include "tools/gateway/HttpConnection.h"
 #include "tools/gateway/MakerRoutes.h"
 #include "tools/gateway/MineRoutes.h"
+#include "tools/gateway/AccountRoutes.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/MarketBlocks.h"
 #include "tools/gateway/WorldLists.h"
@@ -108,6 +109,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     installDocumentRoutes(*this);
     installPushRoutes();
     _alerts = std::make_unique<AlertRoutes>(*this);
+    _accounts = std::make_unique<AccountRoutes>(*this);
 }
 
 Gateway::~Gateway()

@@ -26,6 +26,7 @@ class QWebSocketServer;
 namespace gw {
 
 class AlertRoutes;
+class AccountRoutes;
 class AnalystRoutes;
 class FavorStocks;
 class FavorThemes;
@@ -100,6 +101,8 @@ public:
     InfluenceRoutes &influence() { return *_influence; }
     // The push switch and the alert messages of the push host.
     AlertRoutes &alerts() { return *_alerts; }
+    // The account API (SMS codes, logins, bulk uploads, push tokens) and WeChat's token endpoint.
+    AccountRoutes &accounts() { return *_accounts; }
     const MarketData &market() const { return *_market; }
     // Moves the market one step and pushes to every "sub=1" request.
     void tick();
@@ -243,6 +246,7 @@ private:
     std::unique_ptr<HeadlineRoutes> _headlines;
     std::unique_ptr<InfluenceRoutes> _influence;
     std::unique_ptr<AlertRoutes> _alerts;
+    std::unique_ptr<AccountRoutes> _accounts;
 
     QList<LoggedRequest> _requests;
     QStringList _wsFrames;

@@ -12,7 +12,9 @@ constexpr int kUserIdDigits = 24;
 constexpr int kPhoneDigits = 8;
 constexpr quint64 kProfileStream = 0x70726F66696C65ull;
 
-QJsonObject userProfile(quint32 seed)
+} // namespace
+
+QJsonObject makerUserProfile(quint32 seed)
 {
     Rng rng(quint64(seed) ^ kProfileStream);
     const QString id = rng.hex(kUserIdDigits);
@@ -28,6 +30,8 @@ QJsonObject userProfile(quint32 seed)
         {QStringLiteral("validAt"), QStringLiteral("2027-01-01T00:00:00.000Z")},
     };
 }
+
+namespace {
 
 Reply cookiePage(const Request &request)
 {
@@ -63,7 +67,7 @@ void installMakerRoutes(Gateway &gateway)
     gateway.route("GET", QStringLiteral("/main/users/me"), [g](const Request &request) {
         if (!g->isLoginToken(request.bearerToken()))
             return Reply::error(kUnauthorized, QStringLiteral("unauthorized"));
-        QJsonObject profile = userProfile(g->seed());
+        QJsonObject profile = makerUserProfile(g->seed());
         profile.insert(QStringLiteral("alarmDisabled"), g->alerts().alarmDisabled());
         return Reply::envelope(profile);
     });

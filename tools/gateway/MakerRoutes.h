@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonObject>
+
 namespace gw {
 
 class Gateway;
@@ -7,5 +9,7 @@ class Gateway;
 // The maker's HTTP API ("/main", "/influence", "/analyst") and mobile web
 // pages ("/m"): the user profile and a page for web-view tests.
 void installMakerRoutes(Gateway &gateway);
+// The made-up profile that "users/me" gives a login token of no account.
+QJsonObject makerUserProfile(quint32 seed);
 
 } // namespace gw

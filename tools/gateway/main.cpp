@@ -1,4 +1,5 @@
 // quillmere-gateway: the local test gateway as a program, for scripts/run.
+#include "tools/gateway/AccountRoutes.h"
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/Gateway.h"
 
@@ -60,6 +61,9 @@ int main(int argc, char **argv)
     gw::Gateway gateway(seed);
     // A person trying the app finds a watch list after logging in.
     gateway.favorStocks().setSeed(gw::FavorStocks::defaultSeed());
+    gateway.accounts().setCodeHandler([](const QString &mobile, const QString &code) {
+        QTextStream(stdout) << "SMS code for " << mobile << ": " << code << Qt::endl;
+    });
     if (!gateway.listen(quint16(port))) {
         err << "quillmere-gateway: cannot listen on 127.0.0.1:" << port << '\n';
         return kFailure;

@@ -117,6 +117,14 @@ rx::Signal<QJsonArray> QVNNetWorkRequest::getArrayWithMethod(const QString &meth
     });
 }
 
+rx::Signal<QJsonArray> QVNNetWorkRequest::getListWithMethod(const QString &method, const QVariantMap &param)
+{
+    return apiRequest(Verb::Get, method, param, false, RequestTypeMain, true).map([](const QJsonObject &reply) {
+        const QJsonValue bare = reply.value(QLatin1String(QVNRequestQueue::kArrayReplyKey));
+        return bare.isArray() ? bare.toArray() : reply.value(QLatin1String("payload")).toArray();
+    });
+}
+
 rx::Signal<QJsonArray> QVNNetWorkRequest::getArrayWithMethodSegment(const QString &method, const QString &segment)
 {
     // An address keeps no "%2E": "." and ".." would be read as the folder itself or the

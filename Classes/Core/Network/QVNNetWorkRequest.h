@@ -60,6 +60,9 @@ public:
     // A main-API GET of an endpoint that answers with a bare JSON array (the only kind
     // of request that accepts one). An object reply reads as an empty array.
     rx::Signal<QJsonArray> getArrayWithMethod(const QString &method, const QVariantMap &param);
+    // The same for endpoints that answer a bare JSON array or an object whose "payload"
+    // is the list: either reads as the list (any other object as an empty one).
+    rx::Signal<QJsonArray> getListWithMethod(const QString &method, const QVariantMap &param);
     // The same of `method`, "/" and `segment` as one path segment: all of it but letters,
     // digits, "-", "_" and "~" is percent-encoded ("/", "?", "#", "%" and "." too), so a
     // typed segment cannot reach another path with the login header. A segment of "." or

@@ -3,7 +3,14 @@
 #include "Classes/Core/Network/QVNRequestQueue.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/FirstValue.h"
+#include "tools/gateway/AccountRoutes.h"
+#include "tools/gateway/MakerRoutes.h"
+#include "tools/gateway/Reply.h"
+#include "tools/gateway/Request.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
@@ -63,6 +70,7 @@ TEST_F(MineViewModelTest, RefreshKeepsTheProfileAndCachesThePayloadUnchanged)
     EXPECT_EQ(cached.value("mobile").toString(), outcome.model->mobile);
     EXPECT_EQ(cached.value("_id").toString(), outcome.model->_id);
     EXPECT_TRUE(cached.contains("validAt")) << "keys the profile does not model are kept in the cache";
+    EXPECT_EQ(cached, gw::makerUserProfile(gateway().seed()).toVariantMap()) << "exactly the reply's payload";
 
     const auto stored = CustomUserDefault::getUserInfoModel();
     ASSERT_TRUE(stored.has_value());
@@ -99,6 +107,84 @@ TEST_F(MineViewModelTest, CollectionAndListQuestionsHaveFixedAnswersAndSendNothi
     EXPECT_FALSE(CustomUserDefault::getPortifolioStocks().has_value());
     EXPECT_FALSE(CustomUserDefault::getPortifolioTopics().has_value());
     expectNoRequestUnderWay();
+}
+
+TEST_F(MineViewModelTest, SettingsAndFlagsStartEmptyAndAskNothing)
+{
+    EXPECT_FALSE(model().userSetting().has_value());
+    EXPECT_FALSE(model().netPowerStockSellFlag.has_value());
+    EXPECT_FALSE(model().netPowerStockBuyFlag.has_value());
+    EXPECT_FALSE(model().netPowerTopicSellFlag.has_value());
+    EXPECT_FALSE(model().netPowerTopicBuyFlag.has_value());
+    expectNoRequestUnderWay();
+}
+
+TEST_F(MineViewModelTest, FeedbackPostsItsFormAndReportsAFailure)
+{
+    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    QList<gw::Request> received;
+    int status = 200;
+    gateway().route("POST", QStringLiteral("/main/feedbacks"), [&](const gw::Request &request) {
+        received.append(request);
+        return status == 200 ? gw::Reply::json(QJsonObject{{"message", "ok"}})
+                             : gw::Reply::error(status, QStringLiteral("serverError"));
+    });
+    const QVariantMap form{{"mobile", "13800138000"}, {"name", ""}, {"content", "  行情 & 推送"}};
+    const auto reply = qmtest::firstValue(model().userFeedbackWithParams(form));
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->value("message").toString(), QStringLiteral("ok"));
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.first().formValue("mobile"), QStringLiteral("13800138000"));
+    EXPECT_EQ(received.first().formValue("name"), QString());
+    EXPECT_EQ(received.first().formValue("content"), QStringLiteral("  行情 & 推送")) << "sent as typed";
+
+    status = 500;
+    bool failed = false;
+    EXPECT_FALSE(qmtest::firstValue(model().userFeedbackWithParams(form), &failed).has_value());
+    EXPECT_TRUE(failed);
+}
+
+TEST_F(MineViewModelTest, SavedHeadlinesReadABareListOrAPayloadList)
+{
+    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    const QJsonArray list{QJsonObject{{"_id", "n1"}, {"title", "第一条"}}, QJsonValue(7),
+                          QJsonObject{{"_id", "n2"}, {"title", "第二条"}}};
+    struct Case {
+        const char *name;
+        QByteArray body;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        {"bare list", QJsonDocument(list).toJson(), {"n1", "n2"}},
+        {"payload list", QJsonDocument(QJsonObject{{"message", "ok"}, {"payload", list}}).toJson(), {"n1", "n2"}},
+        {"empty list", "[]", {}},
+        {"object without a list", R"({"message":"ok"})", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gateway().setNextReply(QStringLiteral("/main/api/users/getUserNewsInfo"), 200, "application/json", c.body);
+        const auto news = qmtest::firstValue(model().getMyCollectionNews());
+        ASSERT_TRUE(news.has_value());
+        QStringList ids;
+        for (const QVNHeadLineNewsModel &headline : *news)
+            ids.append(headline._id);
+        EXPECT_EQ(ids, c.ids);
+    }
+    gateway().setNextReply(QStringLiteral("/main/api/users/getUserNewsInfo"), 500, "application/json",
+                           R"({"message":"systemError"})");
+    bool failed = false;
+    EXPECT_FALSE(qmtest::firstValue(model().getMyCollectionNews(), &failed).has_value());
+    EXPECT_TRUE(failed);
+}
+
+TEST_F(MineViewModelTest, TheProfileOfAnSmsAccountIsItsOwn)
+{
+    const QString token = gateway().accounts().addAccount(QStringLiteral("13700000001"));
+    CustomUserDefault::setLoginToken(token);
+    const Outcome outcome = refresh(*model().getUserInfo());
+    ASSERT_TRUE(outcome.model.has_value());
+    EXPECT_EQ(outcome.model->mobile, QStringLiteral("13700000001"));
+    EXPECT_EQ(CustomUserDefault::getUserInfoModel()->mobile, QStringLiteral("13700000001"));
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Platform/UI/TextField.h"
+
+#include <QString>
+
+// The login form's field: an icon at the left in a white box twice its size, and a
+// grey underline when asked. A digits-only field refuses every edit that is not made
+// of digits (the physical keyboard and pasting included).
+class QVNTextField : public ui::TextField, private ui::TextFieldDelegate {
+    Q_OBJECT
+public:
+    static constexpr qreal kUnderLineWidth = 0.5;
+
+    explicit QVNTextField(const QString &leftImageName, QWidget *parent = nullptr);
+
+    [[nodiscard]] bool showUnderLine() const { return _showUnderLine; }
+    void setShowUnderLine(bool show);
+    [[nodiscard]] bool isDigitsOnly() const { return _digitsOnly; }
+    void setDigitsOnly(bool digitsOnly) { _digitsOnly = digitsOnly; }
+
+private:
+    bool shouldChangeCharacters(ui::TextField *field, int location, int length, const QString &replacement) override;
+
+    bool _showUnderLine = false;
+    bool _digitsOnly = false;
+};

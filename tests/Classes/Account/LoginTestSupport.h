@@ -1,0 +1,183 @@
+#pragma once
+
+// A login screen presented over a tab the way the shell presents it, against the
+// fixture's gateway, with the local watch-list tables at hand.
+#include "Classes/Account/QVNLoginFlow.h"
+#include "Classes/Account/QVNLoginVC.h"
+#include "Classes/Account/QVNMineViewModel.h"
+#include "Classes/Account/QVNTextField.h"
+#include "Classes/Core/Models/QVNSearchStockModel.h"
+#include "Classes/Core/Shell/AppKeys.h"
+#include "Classes/Core/Shell/QVNRemoteNotificationCenter.h"
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Storage/SqlManager.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ProgressHUD.h"
+#include "Platform/UI/Toast.h"
+#include "Platform/UI/Window.h"
+#include "Resources/Resources.h"
+#include "tests/support/AppTest.h"
+#include "tools/gateway/AccountRoutes.h"
+#include "tools/gateway/SearchRoutes.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qmtest {
+
+constexpr int kLoginWaitMs = 5000;
+
+class LoginTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        qmres::init();
+        SqlManager::resetShared();
+        SqlManager::setClock([this] { return _now; });
+        QVNMineViewModel::shareViewModel().setUserModel(QVNUserInfoModel());
+        // As the app sets them at start-up.
+        QVNLoginFlow::setShellServices({[](const QByteArray &device) {
+                                            QVNRemoteNotificationCenter::shareCenter()
+                                                .didRegisterForRemoteNotificationsWithDeviceToken(device);
+                                        },
+                                        &AppKeys::weChatAppId, &AppKeys::weChatAppSecret});
+        _window = std::make_unique<ui::Window>();
+        _window->setRootViewController(new ui::ViewController());
+        _window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        _subscription.dispose();
+        _window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CustomUserDefault::removeLoginToken();
+        SqlManager::setClock({});
+        SqlManager::resetShared();
+        AppTest::TearDown();
+    }
+
+    ui::Window &window() { return *_window; }
+
+    // Presents a new login screen over the root and listens to its signal.
+    QVNLoginVC *present()
+    {
+        _login = new QVNLoginVC();
+        _values = 0;
+        _completions = 0;
+        _valueBeforeCompletion = true;
+        _subscription = _login->loginSuccessSignal().subscribe(
+            [this](const rx::Unit &) { ++_values; },
+            [](const rx::Error &) { ADD_FAILURE() << "the login signal never fails"; },
+            [this] {
+                _valueBeforeCompletion = _values == 1;
+                ++_completions;
+            });
+        window().rootViewController()->presentViewController(new ui::NavigationController(_login), false);
+        _login->view();
+        _login->flow()->setTicksAutomatically(false);
+        return _login;
+    }
+    [[nodiscard]] bool screenClosed() { return window().rootViewController()->presentedViewController() == nullptr; }
+
+    static void type(QVNTextField *field, const QString &text)
+    {
+        field->becomeFirstResponder();
+        field->insertText(text);
+    }
+    // Asks for a code for `mobile` and logs in with it.
+    void logInWith(const QString &mobile)
+    {
+        type(_login->userNameField(), mobile);
+        _login->getVCodeButton()->sendActionsForTap();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !gateway().accounts().codeFor(mobile).isEmpty(); }, kLoginWaitMs));
+        type(_login->vCodeField(), gateway().accounts().codeFor(mobile));
+        ASSERT_TRUE(_login->loginButton()->isEnabled());
+        _login->loginButton()->sendActionsForTap();
+    }
+
+    // Local rows, the first one saved last so that the table lists them in this order.
+    void saveStocks(const QStringList &codes)
+    {
+        for (qsizetype i = codes.size() - 1; i >= 0; --i) {
+            QVNSearchStockModel stock;
+            stock.DaiMa = codes.at(i);
+            stock.MingCheng = codes.at(i);
+            SqlManager::shareManager().savePortifolioStocks(stock);
+            _now += 1;
+        }
+    }
+    void saveThemes(const QStringList &codes)
+    {
+        for (qsizetype i = codes.size() - 1; i >= 0; --i) {
+            QVNPortifolioThemeModel entry;
+            entry.theme = QVNTopicModel();
+            entry.theme->eCode = codes.at(i);
+            entry.theme->iCode = QStringLiteral("I") + codes.at(i);
+            entry.theme->name = codes.at(i);
+            SqlManager::shareManager().savePortifolioThemes(entry);
+            _now += 1;
+        }
+    }
+    static QStringList localStocks()
+    {
+        QStringList codes;
+        for (const QVNUserPortifolioModel &stock : SqlManager::shareManager().getPortifolioStocksArray())
+            codes.append(stock.eCode);
+        return codes;
+    }
+    static QStringList localThemes()
+    {
+        QStringList codes;
+        for (const QVNPortifolioThemeModel &entry : SqlManager::shareManager().getPortifolioThemesArray())
+            codes.append(entry.theme ? entry.theme->eCode : QString());
+        return codes;
+    }
+    // The first `n` themes the gateway knows.
+    QStringList gatewayThemes(int n)
+    {
+        QStringList codes;
+        for (const QJsonValue &entry : gateway().search().themes()) {
+            if (codes.size() == n)
+                break;
+            codes.append(entry.toObject().value("theme").toObject().value("eCode").toString());
+        }
+        return codes;
+    }
+    // The logged requests of a path ("/main/...").
+    QList<gw::LoggedRequest> requestsTo(const QString &path)
+    {
+        QList<gw::LoggedRequest> found;
+        for (const gw::LoggedRequest &r : gateway().requests()) {
+            if (r.path == path)
+                found.append(r);
+        }
+        return found;
+    }
+    static ui::AlertController *visibleAlert()
+    {
+        const QList<ui::AlertController *> alerts = ui::AlertController::visibleAlerts();
+        return alerts.isEmpty() ? nullptr : alerts.last();
+    }
+
+    QPointer<QVNLoginVC> _login;
+    int _values = 0;
+    int _completions = 0;
+    bool _valueBeforeCompletion = true;
+    double _now = 1'700'000'000;
+
+private:
+    std::unique_ptr<ui::Window> _window;
+    rx::Disposable _subscription;
+};
+
+} // namespace qmtest
