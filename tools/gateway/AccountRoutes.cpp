@@ -1,5 +1,6 @@
 #include "tools/gateway/AccountRoutes.h"
 
+#include "tools/gateway/AlertRoutes.h"
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/FavorThemes.h"
 #include "tools/gateway/Gateway.h"
