@@ -53,7 +53,7 @@ rx::Signal<QJsonObject> QVNDynMonitorViewModel::getAbnormalDptWithEcode(const QS
     return QVNNetWorkRequest::shareRequest().getWithMethod(QStringLiteral("stocks/%1/abnormal").arg(eCode), param);
 }
 
-rx::Signal<std::optional<QList<QVNPowerModel>>> QVNDynMonitorViewModel::getAllPowerByIcode(const QString &rid) const
+rx::Signal<std::optional<QList<QVNPowerModel>>> QVNDynMonitorViewModel::getAllPowerByIcode(const QString &rid)
 {
     using Out = std::optional<QList<QVNPowerModel>>;
     const QVariantMap param{{QStringLiteral("rid"), rid}, {QStringLiteral("count"), QString::number(kSeriesDays)}};
@@ -73,7 +73,7 @@ rx::Signal<std::optional<QList<QVNPowerModel>>> QVNDynMonitorViewModel::getAllPo
 }
 
 rx::Signal<std::optional<QList<QVNPowerGroupStatisModel>>>
-QVNDynMonitorViewModel::getPowerGroupStatisByIcode(const QString &rid) const
+QVNDynMonitorViewModel::getPowerGroupStatisByIcode(const QString &rid)
 {
     using Out = std::optional<QList<QVNPowerGroupStatisModel>>;
     return started<Out>(QVNNetWorkRequest::shareRequest().getWithMethodSegment(

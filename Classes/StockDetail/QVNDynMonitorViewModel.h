@@ -43,11 +43,12 @@ public:
     [[nodiscard]] rx::Signal<QJsonObject> getAbnormalDptWithEcode(const QString &eCode, int sourceType) const;
     // GET "effects" (rid, count 30) on the influence API: the series of "payload", none
     // when the reply has no "payload". Started at once, replayed to late subscribers.
-    [[nodiscard]] rx::Signal<std::optional<QList<QVNPowerModel>>> getAllPowerByIcode(const QString &rid) const;
-    // GET "effects/<rid>/sourceTypeCount" on the influence API: the counts with their
-    // shares, none when the reply has no "payload".
-    [[nodiscard]] rx::Signal<std::optional<QList<QVNPowerGroupStatisModel>>>
-    getPowerGroupStatisByIcode(const QString &rid) const;
+    // Any record id: a stock's ".stk" id or a headline's id.
+    [[nodiscard]] static rx::Signal<std::optional<QList<QVNPowerModel>>> getAllPowerByIcode(const QString &rid);
+    // GET "effects/<rid>/sourceTypeCount" on the influence API, the id as one escaped
+    // path segment: the counts with their shares, none when the reply has no "payload".
+    [[nodiscard]] static rx::Signal<std::optional<QList<QVNPowerGroupStatisModel>>>
+    getPowerGroupStatisByIcode(const QString &rid);
 
     // Market-data requests 44, 45 and 46; each cancels its id first and asks for no pushes.
     void getStockCapitalWithCode(const QString &eCode);

@@ -1,6 +1,7 @@
 #include "Classes/Themes/QVNHeadLinePowerViewModel.h"
 
 #include "Classes/Core/Network/QVNNetWorkRequest.h"
+#include "Classes/StockDetail/QVNDynMonitorViewModel.h"
 #include "Classes/Core/RealTime/QVNWebSocketManager.h"
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/Reactive/Subject.h"
@@ -31,36 +32,13 @@ QVNHeadLinePowerViewModel::~QVNHeadLinePowerViewModel() = default;
 
 rx::Signal<std::optional<QList<QVNPowerModel>>> QVNHeadLinePowerViewModel::getAllPowerByNewsId(const QString &newsId)
 {
-    using Out = std::optional<QList<QVNPowerModel>>;
-    const QVariantMap param{{QStringLiteral("rid"), newsId},
-                            {QStringLiteral("count"), QString::number(kSeriesDays)}};
-    return started<Out>(QVNNetWorkRequest::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param,
-                                                                         kInfluence),
-                        [](const QJsonObject &reply) -> Out {
-                            const auto payload = reply.constFind(QStringLiteral("payload"));
-                            if (payload == reply.constEnd())
-                                return std::nullopt;
-                            QList<QVNPowerModel> points;
-                            for (const QJsonValue value : payload->toArray()) {
-                                if (auto point = fnd::mapModel<QVNPowerModel>(value))
-                                    points.append(*point);
-                            }
-                            return points;
-                        });
+    return QVNDynMonitorViewModel::getAllPowerByIcode(newsId);
 }
 
 rx::Signal<std::optional<QList<QVNPowerGroupStatisModel>>>
 QVNHeadLinePowerViewModel::getPowerGroupStatisByNewsId(const QString &newsId)
 {
-    using Out = std::optional<QList<QVNPowerGroupStatisModel>>;
-    return started<Out>(QVNNetWorkRequest::shareRequest().getWithMethodSegment(
-                            QString::fromLatin1(kPowerMethod), newsId, QString::fromLatin1(kSourceTypeTail), kInfluence),
-                        [](const QJsonObject &reply) -> Out {
-                            const auto payload = reply.constFind(QStringLiteral("payload"));
-                            if (payload == reply.constEnd())
-                                return std::nullopt;
-                            return QVNPowerGroupStatisModel::sharesOf(payload->toArray());
-                        });
+    return QVNDynMonitorViewModel::getPowerGroupStatisByIcode(newsId);
 }
 
 rx::Signal<QVNPowerMap> QVNHeadLinePowerViewModel::getThemesPower(const QString &rids)

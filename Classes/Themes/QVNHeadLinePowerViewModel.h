@@ -24,8 +24,6 @@ public:
     static constexpr int kThemeQid = 25;
     static constexpr int kStockQid = 0;
     static constexpr char kPowerMethod[] = "effects";
-    static constexpr char kSourceTypeTail[] = "/sourceTypeCount";
-    static constexpr int kSeriesDays = 30;
 
     QVNHeadLinePowerViewModel();
     ~QVNHeadLinePowerViewModel();

@@ -276,7 +276,7 @@ TEST_F(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
     EXPECT_DOUBLE_EQ(cell->timeLabel()->frame().bottom(), cell->bounds().height() - 15);
     EXPECT_DOUBLE_EQ(cell->rightArrowImageView()->frame().right(), cell->bounds().width() - 20);
     showRow(1);
-    QTest::qWaitFor([&] { return cell->contentLabel()->isVisible(); }, kScreenWaitMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cell->contentLabel()->isVisible(); }, kScreenWaitMs));
     saveScreenshot(_window.get(), "monitor_other_posts");
 
     // The selected item again changes nothing.
