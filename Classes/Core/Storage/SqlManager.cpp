@@ -61,6 +61,9 @@ std::function<double()> &clockOverride()
     return now;
 }
 
+// One millisecond, the clock's own step.
+constexpr double kInsertTimeStep = 0.001;
+
 double nowSeconds()
 {
     if (const auto &now = clockOverride())
@@ -417,17 +420,16 @@ void SqlManager::saveAlertMessage(const QVNAlertMessageModel &message)
     const qint64 messageType = message.messageType.value_or(0);
     const qint64 policyType = message.policyType.value_or(0);
     const qint64 hasRead = message.hasRead.value_or(0);
-    const double now = nowSeconds();
-
-    SqliteStatement lookUp(_dataBase, kFindMessageByInsertTime);
-    lookUp.bind(1, now);
-    if (lookUp.nextRow()) {
-        SqliteStatement update(_dataBase, kUpdateMessage);
-        update.bind(1, name).bind(2, sCode).bind(3, price).bind(4, time).bind(5, pdfUrl);
-        update.bind(6, messageType).bind(7, policyType).bind(8, hasRead).bind(9, now);
-        if (!update.run())
-            qCWarning(lcSql) << kLogUpdateFailed;
-        return;
+    // The storing time identifies a message. Two pushes stored at the same clock reading
+    // (a burst) would otherwise have the second overwrite the first: each one takes the
+    // next free millisecond instead.
+    double now = nowSeconds();
+    for (;;) {
+        SqliteStatement lookUp(_dataBase, kFindMessageByInsertTime);
+        lookUp.bind(1, now);
+        if (!lookUp.nextRow())
+            break;
+        now += kInsertTimeStep;
     }
     SqliteStatement insert(_dataBase, kInsertMessage);
     insert.bind(1, name).bind(2, sCode).bind(3, price).bind(4, time).bind(5, pdfUrl);

@@ -51,9 +51,6 @@ constexpr char kDeleteAllThemes[] = "delete from PortifolioThemes";
 constexpr char kAllThemes[] = "select * from PortifolioThemes order by timestamp desc";
 
 constexpr char kFindMessageByInsertTime[] = "select * from AlertMessage where insertTime = ?";
-constexpr char kUpdateMessage[] =
-    "update AlertMessage set name = ?, sCode = ?, price = ?, time = ?,pdfUrl = ?, messageType = "
-    "?, policyType = ?,HasRead = ? where insertTime = ?";
 constexpr char kInsertMessage[] = "insert into "
                                   "AlertMessage(name,sCode,price,time,pdfUrl,messageType,"
                                   "policyType,HasRead,insertTime) values(?,?,?,?,?,?,?,?,?)";

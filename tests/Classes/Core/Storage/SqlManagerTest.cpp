@@ -389,6 +389,21 @@ TEST_F(SqlManagerTest, MessageDeletedByTheTimeItWasReadBackWith)
     EXPECT_TRUE(manager.getAlertMessageArrayByType(QVNAlertMessageModel::kTypePrice).isEmpty());
 }
 
+TEST_F(SqlManagerTest, MessagesStoredAtTheSameInstantAreAllKept)
+{
+    SqlManager &manager = SqlManager::shareManager();
+    setNow(1700000000.5);
+    for (const char *name : {"one", "two", "three"})
+        manager.saveAlertMessage(message(QVNAlertMessageModel::kTypePrice, name));
+
+    const auto messages = manager.getAlertMessageArrayByType(QVNAlertMessageModel::kTypePrice);
+    QStringList names;
+    for (const QVNAlertMessageModel &stored : messages)
+        names.append(stored.name);
+    EXPECT_EQ(names, (QStringList{"three", "two", "one"}));
+    EXPECT_EQ(manager.getUnreadMessageCount(), 3);
+}
+
 TEST_F(SqlManagerTest, IpoSaveSkipsStoredRecordsAndKeepsTheRest)
 {
     SqlManager &manager = SqlManager::shareManager();
