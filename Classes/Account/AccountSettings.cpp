@@ -11,9 +11,3 @@ QString AccountSettings::serviceNumber()
 {
     return fnd::Config::setting("QUILLMERE_SERVICE_NUMBER", QStringLiteral("400-820-6088"));
 }
-
-QString AccountSettings::weChatAppId()
-{
-    // The same setting and default as the launch's registration (the shell's AppKeys).
-    return fnd::Config::secret("QUILLMERE_WECHAT_APP_ID", QStringLiteral("wx84c9c59177fdfab6"));
-}

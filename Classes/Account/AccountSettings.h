@@ -12,9 +12,6 @@ public:
     [[nodiscard]] static QString appStoreId();
     // The customer-service telephone number shown under the Mine list.
     [[nodiscard]] static QString serviceNumber();
-    // The app's WeChat application id: the setting the launch registers too
-    // (QUILLMERE_WECHAT_APP_ID). Never log it.
-    [[nodiscard]] static QString weChatAppId();
     // The name the app registers with the WeChat library under that id.
     static constexpr char kWeChatDescription[] = "quillmere";
 };

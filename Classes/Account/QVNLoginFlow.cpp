@@ -55,6 +55,11 @@ void QVNLoginFlow::setShellServices(ShellServices services)
     shellServices() = std::move(services);
 }
 
+QString QVNLoginFlow::weChatAppId()
+{
+    return callOrEmpty(shellServices().weChatAppId);
+}
+
 QVNLoginFlow::QVNLoginFlow(QObject *parent)
     : QObject(parent)
     , _timer(new QTimer(this))

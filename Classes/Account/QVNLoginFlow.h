@@ -45,6 +45,8 @@ public:
         std::function<QString()> weChatAppSecret; // never logged
     };
     static void setShellServices(ShellServices services);
+    // The WeChat application id the app set; empty before.
+    [[nodiscard]] static QString weChatAppId();
 
     explicit QVNLoginFlow(QObject *parent = nullptr);
     ~QVNLoginFlow() override;

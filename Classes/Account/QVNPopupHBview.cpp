@@ -1,6 +1,7 @@
 #include "Classes/Account/QVNPopupHBview.h"
 
 #include "Classes/Account/AccountSettings.h"
+#include "Classes/Account/QVNLoginFlow.h"
 #include "Platform/Services/WeChatApi.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -114,7 +115,7 @@ void QVNPopupHBview::addWeChat()
 {
     if (!svc::WeChatApi::isWXAppInstalled())
         qCInfo(lcPopup) << "未安装微信";
-    svc::WeChatApi::registerApp(AccountSettings::weChatAppId(), QString::fromLatin1(AccountSettings::kWeChatDescription));
+    svc::WeChatApi::registerApp(QVNLoginFlow::weChatAppId(), QString::fromLatin1(AccountSettings::kWeChatDescription));
     if (!svc::WeChatApi::openWXApp())
         qCInfo(lcPopup) << "打开失败";
     if (QVNPopupHBviewDelgate *delegate = liveDelegate())

@@ -1,6 +1,7 @@
 // The share sheet and the red-envelope popup on a shown window: what each target hands
 // the share kit, what each answer of the kit does (also after the host deleted the
 // sheet), the grid, the rules card, and the popup's two buttons.
+#include "Classes/Account/QVNLoginFlow.h"
 #include "Classes/Account/QVNPopupHBview.h"
 #include "Classes/Component/QVNShareMakers.h"
 #include "Classes/Component/QVNStockShareView.h"
@@ -46,6 +47,8 @@ protected:
         AccountScreenTest::SetUp();
         Kit::reset();
         svc::WeChatApi::reset();
+        // The app hands the account screens its WeChat id at start-up.
+        QVNLoginFlow::setShellServices({{}, [] { return QStringLiteral("wxtest"); }, {}});
         QVNShareMakers::shared().setPopupHBviewMaker([](QVNPopupHBviewDelgate *delegate) {
             auto *popup = new QVNPopupHBview();
             popup->setPDelegate(delegate);
@@ -56,6 +59,7 @@ protected:
     void TearDown() override
     {
         QVNShareMakers::shared().setPopupHBviewMaker({});
+        QVNLoginFlow::setShellServices({});
         Kit::reset();
         svc::WeChatApi::reset();
         AccountScreenTest::TearDown();
