@@ -3,6 +3,8 @@
 // local table), and moving a row to the top.
 #include "Classes/Core/BaseUI/ButtonSelectedLook.h"
 #include "Classes/Core/Models/QVNSearchStockModel.h"
+#include "Classes/Core/Network/QVNNetWorkRequest.h"
+#include "Classes/Core/Network/QVNRequestQueue.h"
 #include "Classes/WatchList/QVNPortifolioEditCell.h"
 #include "Classes/WatchList/QVNPortifolioEditVC.h"
 #include "Classes/WatchList/QVNPortifolioVC.h"
@@ -227,6 +229,9 @@ TEST_F(PortifolioEditTest, SetTopMovesTheRowAtOnceAndKeepsThePicks)
         if (loggedIn) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().favorStocks().codes().value(0).endsWith(moved); },
                                         qmtest::kWatchListWaitMs));
+            // The reply lands here, not in the logged-out pass below.
+            const QVNRequestQueue &queue = QVNNetWorkRequest::shareRequest().requestQueue();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return queue.inFlightCount() == 0; }, qmtest::kWatchListWaitMs));
         }
         Q_UNUSED(picked);
     }
