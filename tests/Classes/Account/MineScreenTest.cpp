@@ -280,7 +280,8 @@ TEST_F(MineScreenTest, CopyingTheWeChatIdShowsANoticeThatFadesAndEndsRemovedAtFu
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isHidden(); }, kAccountWaitMs));
     // The second fade ends too, and the notice stays removed at full opacity.
-    QTest::qWaitFor([&] { return clock.elapsed() > 2000 && ui::Animation::runningCount() == 0; }, kAccountWaitMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clock.elapsed() > 2000 && ui::Animation::runningCount() == 0; },
+                                kAccountWaitMs));
     EXPECT_TRUE(notice->isHidden());
     EXPECT_EQ(notice->alpha(), 1.0);
 }
