@@ -72,6 +72,7 @@ protected:
         EXPECT_NE(monitor, nullptr);
         if (!monitor)
             return nullptr;
+        EXPECT_TRUE(settled());
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 return monitor->hasList(0) && !monitor->sliceDataSource().isEmpty()
@@ -79,6 +80,12 @@ protected:
             },
             kScreenWaitMs));
         return monitor;
+    }
+    // The stock screen refreshes its monitor (emptying the lists) a moment after it
+    // appears; the lists a test reads are the ones loaded after that.
+    bool settled() const
+    {
+        return QTest::qWaitFor([&] { return !_screen->isRefreshPending(); }, kScreenWaitMs);
     }
 
     int rows() const { return _screen->tableView()->numberOfRowsInSection(0); }
@@ -327,7 +334,9 @@ TEST_F(DynMonitorScreenTest, CrosshairHoldsTheScreenStill)
 
 TEST_F(DynMonitorScreenTest, APostOpensTheReaderAndOnlyTheMakersHostsGetTheToken)
 {
-    CustomUserDefault::setLoginToken(QStringLiteral("tok-monitor"));
+    // A token the gateway knows: an unknown one is answered 401, which logs out.
+    const QString token = gateway().issueLoginToken();
+    CustomUserDefault::setLoginToken(token);
     QVNDynamicMonitorVC *monitor = open();
     ASSERT_NE(monitor, nullptr);
     const QList<QVNDynamicMonitorModel> posts = monitor->postsOf(0);
@@ -359,8 +368,8 @@ TEST_F(DynMonitorScreenTest, APostOpensTheReaderAndOnlyTheMakersHostsGetTheToken
         // The reader looks at the page first, then its web view loads it.
         ASSERT_TRUE(QTest::qWaitFor([&] { return pageRequests().size() >= 2; }, 20000)) << c.row;
         const QList<gw::LoggedRequest> seen = pageRequests();
-        const bool anyCookie = std::any_of(seen.begin(), seen.end(), [](const gw::LoggedRequest &r) {
-            return r.header("Cookie").contains("tok-monitor");
+        const bool anyCookie = std::any_of(seen.begin(), seen.end(), [&](const gw::LoggedRequest &r) {
+            return r.header("Cookie").contains(token.toUtf8());
         });
         EXPECT_EQ(anyCookie, c.cookie) << c.row;
 
@@ -368,6 +377,7 @@ TEST_F(DynMonitorScreenTest, APostOpensTheReaderAndOnlyTheMakersHostsGetTheToken
         ASSERT_TRUE(QTest::qWaitFor([&] { return _screen->navigationController()->topViewController() == _screen; },
                                     kScreenWaitMs));
         // Back on view, the stock screen refreshes its monitor.
+        ASSERT_TRUE(settled());
         ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(0) && rows() == 1 + gw::abnormal::kPostCount; },
                                     kScreenWaitMs));
         QTest::qWait(400); // two taps close together would read as a double tap
