@@ -4,6 +4,7 @@
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/NetworkAccess.h"
 #include "Platform/Services/WeChatApi.h"
 
 #include <QDebug>
@@ -11,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -63,7 +65,7 @@ QString QVNLoginFlow::weChatAppId()
 QVNLoginFlow::QVNLoginFlow(QObject *parent)
     : QObject(parent)
     , _timer(new QTimer(this))
-    , _network(new QNetworkAccessManager(this))
+    , _network(fnd::NetworkAccess::manager())
 {
     _codeButton.title = QString::fromUtf8(kIdleCodeTitle);
     _timer->setInterval(kCountdownStepMs);
@@ -239,8 +241,11 @@ void QVNLoginFlow::getAccessTokenWithCode(const QString &code)
     url.setQuery(query);
     QNetworkReply *reply = _network->get(QNetworkRequest(url));
     ++_fetchingToken;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    // The reply is its own context, so that it is deleted even when this flow has gone.
+    connect(reply, &QNetworkReply::finished, reply, [this, weak = QPointer<QVNLoginFlow>(this), reply] {
         reply->deleteLater();
+        if (!weak)
+            return;
         --_fetchingToken;
         const QByteArray content = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
         if (content.isEmpty())

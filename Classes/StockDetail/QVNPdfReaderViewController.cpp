@@ -4,6 +4,7 @@
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/StockDetail/QVNPdfView.h"
 #include "Classes/StockDetail/StockDetailStyle.h"
+#include "Platform/Foundation/NetworkAccess.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Image.h"
@@ -35,9 +36,8 @@ bool isPdfReply(const QNetworkReply *reply)
 
 QVNPdfReaderViewController::QVNPdfReaderViewController(QObject *parent)
     : QVNBaseWebViewController(parent)
-    , _network(new QNetworkAccessManager(this))
+    , _network(fnd::NetworkAccess::manager())
 {
-    _network->setTransferTimeout(st::kTextDownloadTimeoutMs);
 }
 
 QVNPdfReaderViewController::~QVNPdfReaderViewController()
@@ -79,6 +79,7 @@ void QVNPdfReaderViewController::loadRequestWithUrl(const QString &url)
     dropReply();
     QNetworkRequest request(addressOfUrl(url));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(st::kTextDownloadTimeoutMs);
     // The login token goes to the maker's own hosts only, as the web view's cookie does.
     const QString token = CustomUserDefault::getLoginToken();
     if (!token.isEmpty() && isMakerWebAddress(request.url()))

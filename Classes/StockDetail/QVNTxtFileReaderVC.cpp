@@ -4,18 +4,19 @@
 #include "Classes/StockDetail/QVNTextFileContent.h"
 #include "Classes/StockDetail/StockDetailStyle.h"
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/NetworkAccess.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Web/WebView.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QThreadPool>
 
 #include <atomic>
@@ -35,25 +36,9 @@ std::atomic<int> &downloadTimeout()
     return timeout;
 }
 
-// Runs on a pool thread: one blocking fetch, then inflate and decode. Nothing when
-// any step fails.
-std::optional<QString> fetchText(const QUrl &url, int timeoutMs)
+// Runs on a pool thread: inflate and decode a fetched file. Nothing when a step fails.
+std::optional<QString> decodeText(const QByteArray &body)
 {
-    QNetworkAccessManager network;
-    network.setTransferTimeout(timeoutMs);
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = network.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QByteArray body = reply->readAll();
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    if (!ok)
-        qCInfo(lcTxt) << "text file not fetched:" << reply->error();
-    delete reply;
-    if (!ok)
-        return std::nullopt;
     const std::optional<QByteArray> inflated = qvnInflate(body);
     if (!inflated) {
         qCInfo(lcTxt) << "text file does not inflate";
@@ -117,13 +102,10 @@ void QVNTxtFileReaderVC::viewWillLayoutSubviews()
 
 void QVNTxtFileReaderVC::startDownload()
 {
-    const QUrl url(_loadUrl);
-    const int timeoutMs = downloadTimeoutMs();
-    // The result is posted to the application object and read there, on the main
-    // thread, only while this reader still lives: a reader that is gone receives nothing.
+    // Results are read on the main thread only while this reader still lives: a reader
+    // that is gone receives nothing.
     const QPointer<QVNTxtFileReaderVC> weak(this);
-    QThreadPool::globalInstance()->start([url, timeoutMs, weak] {
-        std::optional<QString> text = url.isValid() && !url.isRelative() ? fetchText(url, timeoutMs) : std::nullopt;
+    const auto deliver = [weak](std::optional<QString> text) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [weak, text = std::move(text)] {
@@ -131,6 +113,29 @@ void QVNTxtFileReaderVC::startDownload()
                     weak->showArticle(text);
             },
             Qt::QueuedConnection);
+    };
+    const QUrl url(_loadUrl);
+    if (!url.isValid() || url.isRelative()) {
+        deliver(std::nullopt);
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(downloadTimeoutMs());
+    QNetworkReply *reply = fnd::NetworkAccess::manager()->get(request);
+    // The reply is its own context, so that it is deleted even when this reader has gone.
+    connect(reply, &QNetworkReply::finished, reply, [reply, weak, deliver] {
+        reply->deleteLater();
+        if (!weak)
+            return;
+        if (reply->error() != QNetworkReply::NoError) {
+            qCInfo(lcTxt) << "text file not fetched:" << reply->error();
+            deliver(std::nullopt);
+            return;
+        }
+        // Inflating and decoding a large file stays off the main thread.
+        QThreadPool::globalInstance()->start(
+            [body = reply->readAll(), deliver] { deliver(decodeText(body)); });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "Platform/Services/PushService.h"
 
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/NetworkAccess.h"
 #include "Platform/Services/ReconnectingWebSocket.h"
 
 #include <QDebug>
@@ -53,7 +54,7 @@ bool isHexToken(const QString &text)
 
 PushService::PushService(QObject *parent)
     : QObject(parent)
-    , _network(new QNetworkAccessManager(this))
+    , _network(fnd::NetworkAccess::manager())
     , _link(new ReconnectingWebSocket({kReconnectInitialMs, kReconnectMaxMs}, this))
 {
     _link->setReconnectHandler([this] { reconnect(); });
@@ -61,7 +62,18 @@ PushService::PushService(QObject *parent)
 
 PushService::~PushService()
 {
+    dropRegistration();
     closeChannel();
+}
+
+void PushService::dropRegistration()
+{
+    if (QNetworkReply *reply = _pendingRegistration) {
+        _pendingRegistration = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
 }
 
 void PushService::setHandlers(Handlers handlers)
@@ -94,11 +106,7 @@ void PushService::registerForRemoteNotifications(int types)
 
 void PushService::startRegistration()
 {
-    if (_pendingRegistration) {
-        _pendingRegistration->disconnect(this);
-        _pendingRegistration->abort();
-        _pendingRegistration->deleteLater();
-    }
+    dropRegistration();
     QNetworkRequest request(QUrl(joinPath(baseAddress(), kRegisterPath)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setTransferTimeout(kRequestTimeoutMs);

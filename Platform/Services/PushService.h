@@ -76,6 +76,8 @@ public:
 private:
     void startRegistration();
     void finishRegistration(QNetworkReply *reply);
+    // Aborts and deletes the registration under way, if any, without hearing of it.
+    void dropRegistration();
     void fail(int code, const QString &message);
     void reconnect();
     void openChannel();
@@ -87,7 +89,7 @@ private:
     Handlers _handlers;
     int _types = NotificationTypeNone;
     QByteArray _deviceToken;
-    QNetworkAccessManager *_network = nullptr;  // child
+    QNetworkAccessManager *_network = nullptr;  // the shared manager
     QPointer<QNetworkReply> _pendingRegistration;
     QPointer<QWebSocket> _channel;
     ReconnectingWebSocket *_link = nullptr;  // child

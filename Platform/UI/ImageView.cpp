@@ -25,12 +25,12 @@ QString &cacheDirectory()
     return directory;
 }
 
-// One network access manager with a disk cache, shared by every image view.
+// One network access manager with a disk cache, shared by every image view and, like
+// the app's other managers, kept until the process ends (see NetworkAccess.h).
 QNetworkAccessManager *network()
 {
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager(qApp);
+    static QNetworkAccessManager *const kManager = [] {
+        auto *manager = new QNetworkAccessManager();
         auto *cache = new QNetworkDiskCache(manager);
         QString directory = cacheDirectory();
         if (directory.isEmpty()) {
@@ -39,8 +39,9 @@ QNetworkAccessManager *network()
         }
         cache->setCacheDirectory(directory);
         manager->setCache(cache);
-    }
-    return manager;
+        return manager;
+    }();
+    return kManager;
 }
 
 QRectF targetRect(const QRectF &bounds, const QSizeF &imageSize, ImageView::ContentMode mode)

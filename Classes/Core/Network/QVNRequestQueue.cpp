@@ -1,5 +1,7 @@
 #include "Classes/Core/Network/QVNRequestQueue.h"
 
+#include "Platform/Foundation/NetworkAccess.h"
+
 #include <QJsonArray>
 
 #include <QJsonDocument>
@@ -68,13 +70,22 @@ QByteArray mediaType(const QNetworkReply *reply)
 
 QVNRequestQueue::QVNRequestQueue(QObject *parent)
     : QObject(parent)
-    , _manager(new QNetworkAccessManager(this))
+    , _manager(fnd::NetworkAccess::manager())
 {
 }
 
-// Waiting requests are dropped with the queue; running replies die with the manager,
-// and their completions are not called because `this` is their connection context.
-QVNRequestQueue::~QVNRequestQueue() = default;
+// Waiting requests are dropped with the queue and running ones aborted; no completion
+// is called. The manager is shared and outlives the queue.
+QVNRequestQueue::~QVNRequestQueue()
+{
+    for (const QPointer<QNetworkReply> &reply : std::as_const(_running)) {
+        if (!reply)
+            continue;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
 
 const QList<QByteArray> &QVNRequestQueue::acceptedContentTypes()
 {

@@ -2,12 +2,14 @@
 #include "Classes/StockDetail/QVNTxtFileReaderVC.h"
 
 #include "Classes/Core/BaseUI/QVNNetWorkLoadingView.h"
+#include "Platform/Foundation/NetworkAccess.h"
 #include "Platform/UI/NavigationItem.h"
 #include "tests/Classes/StockDetail/ReaderTestSupport.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/DocumentRoutes.h"
 
-#include <QThreadPool>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 #include <gtest/gtest.h>
 
@@ -124,12 +126,15 @@ TEST_F(TxtFileReaderTest, ReaderThatIsGoneReceivesNothing)
     window().setRootViewController(nullptr);
     flushDeletes();
     ASSERT_TRUE(QTest::qWaitFor([&] { return reader.isNull(); }, kLoadTimeoutMs));
-    // The download ends after the reader went; its result is posted and finds no reader.
-    ASSERT_TRUE(QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; },
-                                kLoadTimeoutMs));
+    // The download ends after the reader went: its reply is deleted and finds no reader.
+    const auto asked = [&] {
+        const auto log = gateway().requests();
+        return std::any_of(log.cbegin(), log.cend(), [](const gw::Request &r) { return r.path.endsWith("3.gz"); });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(asked, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return fnd::NetworkAccess::manager()->findChildren<QNetworkReply *>().isEmpty(); }, kLoadTimeoutMs));
     QCoreApplication::sendPostedEvents();
-    const auto log = gateway().requests();
-    EXPECT_TRUE(std::any_of(log.cbegin(), log.cend(), [](const gw::Request &r) { return r.path.endsWith("3.gz"); }));
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 // Giving up a request: when the last subscriber of a GET's signal disposes, the
 // request leaves the queue or is aborted, so fresh requests never wait behind
 // stale ones. Requests that change data run to their end.
+#include "Platform/Foundation/NetworkAccess.h"
 #include "Platform/Reactive/Disposable.h"
 #include "tests/Classes/Core/Network/NetworkTest.h"
 #include "tests/Classes/Core/Network/SignalRecorder.h"
 
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTest>
 
 #include <memory>
 #include <vector>
@@ -116,4 +119,31 @@ TEST_F(RequestCancelTest, AGetThatNobodySubscribedToRunsToItsEnd)
     SignalRecorder late(unobserved);
     ASSERT_EQ(late.values.size(), 1);
     EXPECT_TRUE(late.errors.isEmpty());
+}
+
+TEST_F(RequestCancelTest, AQueueThatGoesAbortsItsRequestsAndCallsNoCompletion)
+{
+    gateway().setDelay(kDelayMs);
+    QNetworkAccessManager *manager = fnd::NetworkAccess::manager();
+    const auto replies = [manager] { return manager->findChildren<QNetworkReply *>().size(); };
+    ASSERT_TRUE(qmtest::waitFor([&] { return replies() == 0; }, kWaitMs));
+
+    auto going = std::make_unique<QVNRequestQueue>(nullptr);
+    int completions = 0;
+    const int requests = QVNRequestQueue::kMaxInFlight + 1;
+    for (int i = 0; i < requests; ++i) {
+        going->enqueue(QNetworkRequest(QUrl(gatewayUrl(kEchoPath))), "GET", QByteArray(),
+                       [&completions](bool, const QJsonObject &, const rx::Error &) { ++completions; });
+    }
+    ASSERT_EQ(going->inFlightCount(), QVNRequestQueue::kMaxInFlight);
+    ASSERT_EQ(going->waitingCount(), 1);
+    ASSERT_TRUE(qmtest::waitFor([&] { return requestCountFor(kEchoPath) == QVNRequestQueue::kMaxInFlight; }, kWaitMs));
+
+    going.reset();
+    // The shared manager stays; the queue's replies are aborted and deleted with it.
+    EXPECT_TRUE(qmtest::waitFor([&] { return replies() == 0; }, kWaitMs));
+    QTest::qWait(kDelayMs + 100); // past the moment the gateway answers
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(requestCountFor(kEchoPath), QVNRequestQueue::kMaxInFlight) << "the waiting one never started";
+    gateway().setDelay(0);
 }
