@@ -15,17 +15,6 @@ constexpr int kInfluence = int(QVNNetWorkRequest::RequestTypeInfluence);
 constexpr char kPowerMethod[] = "effects";
 constexpr char kSourceTypeTail[] = "/sourceTypeCount";
 
-// Subscribes now, so that the request starts when the operation is called, and replays
-// what came to whoever subscribes.
-template <typename T, typename F>
-rx::Signal<T> started(const rx::Signal<QJsonObject> &request, F transform)
-{
-    const rx::ReplaySubject<T> out;
-    (void)request.subscribe([out, transform](const QJsonObject &reply) { out.sendNext(transform(reply)); },
-                            [out](const rx::Error &error) { out.sendError(error); });
-    return out.signal();
-}
-
 // The first element of `value`'s "data" array, when it is there.
 std::optional<QJsonValue> firstOfData(const QJsonValue &value)
 {
@@ -57,7 +46,7 @@ rx::Signal<std::optional<QList<QVNPowerModel>>> QVNDynMonitorViewModel::getAllPo
 {
     using Out = std::optional<QList<QVNPowerModel>>;
     const QVariantMap param{{QStringLiteral("rid"), rid}, {QStringLiteral("count"), QString::number(kSeriesDays)}};
-    return started<Out>(
+    return rx::startedMap<Out>(
         QVNNetWorkRequest::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence),
         [](const QJsonObject &reply) -> Out {
             const auto payload = reply.constFind(QStringLiteral("payload"));
@@ -76,7 +65,7 @@ rx::Signal<std::optional<QList<QVNPowerGroupStatisModel>>>
 QVNDynMonitorViewModel::getPowerGroupStatisByIcode(const QString &rid)
 {
     using Out = std::optional<QList<QVNPowerGroupStatisModel>>;
-    return started<Out>(QVNNetWorkRequest::shareRequest().getWithMethodSegment(
+    return rx::startedMap<Out>(QVNNetWorkRequest::shareRequest().getWithMethodSegment(
                             QString::fromLatin1(kPowerMethod), rid, QString::fromLatin1(kSourceTypeTail), kInfluence),
                         [](const QJsonObject &reply) -> Out {
                             const auto payload = reply.constFind(QStringLiteral("payload"));

@@ -13,17 +13,6 @@ namespace {
 
 constexpr int kInfluence = int(QVNNetWorkRequest::RequestTypeInfluence);
 
-// Subscribes now, so that the request starts when the operation is called, and replays
-// what came to whoever subscribes.
-template <typename T, typename F>
-rx::Signal<T> started(const rx::Signal<QJsonObject> &request, F transform)
-{
-    const rx::ReplaySubject<T> out;
-    (void)request.subscribe([out, transform](const QJsonObject &reply) { out.sendNext(transform(reply)); },
-                            [out](const rx::Error &error) { out.sendError(error); });
-    return out.signal();
-}
-
 } // namespace
 
 QVNHeadLinePowerViewModel::QVNHeadLinePowerViewModel() = default;
@@ -46,7 +35,7 @@ rx::Signal<QVNPowerMap> QVNHeadLinePowerViewModel::getThemesPower(const QString 
     // An empty list is still sent, as an empty "rids".
     const QVariantMap param{{QStringLiteral("rids"), rids.isNull() ? QStringLiteral("") : rids}};
     const std::weak_ptr<bool> alive = _alive;
-    return started<QVNPowerMap>(
+    return rx::startedMap<QVNPowerMap>(
         QVNNetWorkRequest::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence),
         [this, alive](const QJsonObject &reply) {
             if (!alive.lock())

@@ -229,4 +229,16 @@ private:
     std::shared_ptr<Core> _core;
 };
 
+// Subscribes to `source` now, so that whatever it starts starts at once, and replays
+// `transform` of each value, and its error, to every subscriber, late ones included.
+// Its completion is not passed on.
+template <typename T, typename S, typename F>
+[[nodiscard]] Signal<T> startedMap(const Signal<S> &source, F transform)
+{
+    const ReplaySubject<T> out;
+    (void)source.subscribe([out, transform](const S &value) { out.sendNext(transform(value)); },
+                           [out](const Error &error) { out.sendError(error); });
+    return out.signal();
+}
+
 } // namespace rx

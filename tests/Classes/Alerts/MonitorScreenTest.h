@@ -37,17 +37,6 @@ protected:
         QVNPortifolioViewModel::resetShareViewmodel();
         MarketClientTest::TearDown();
     }
-
-    // `root` on a navigation stack in a shown window; the window owns both.
-    ui::NavigationController *show(ui::ViewController *root)
-    {
-        auto *nav = new ui::NavigationController(root);
-        _window->setRootViewController(nav);
-        _window->makeKeyAndVisible();
-        return nav;
-    }
-
-    std::unique_ptr<ui::Window> _window;
 };
 
 } // namespace qmtest

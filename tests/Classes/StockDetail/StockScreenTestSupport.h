@@ -51,21 +51,6 @@ protected:
         StockDetailTest::TearDown();
     }
 
-    // Whether the gateway has seen `frame` since the last clearLog().
-    [[nodiscard]] bool waitForFrame(const QString &frame)
-    {
-        return QTest::qWaitFor([&] { return gateway().wsFrames().contains(frame); }, kScreenWaitMs);
-    }
-
-    // `root` on a navigation stack in a shown window; the window owns both.
-    ui::NavigationController *show(ui::ViewController *root)
-    {
-        auto *nav = new ui::NavigationController(root);
-        _window->setRootViewController(nav);
-        _window->makeKeyAndVisible();
-        return nav;
-    }
-
     // The quote request text of `code` (request 17, with pushes).
     static bool isQuoteRequest(const QString &frame, const QString &code)
     {
@@ -118,8 +103,6 @@ protected:
         const gw::Security *security = gateway().market().find(code);
         return security ? gateway().market().fullRecord(*security) : QJsonObject{};
     }
-
-    std::unique_ptr<ui::Window> _window;
 };
 
 } // namespace qmtest
