@@ -5,7 +5,7 @@
 namespace rx {
 
 Disposable::Disposable(std::function<void()> teardown)
-    : _state(std::make_shared<State>(State{std::move(teardown), false}))
+    : _state(std::make_shared<State>(State{std::move(teardown), nullptr, false}))
 {
 }
 
@@ -18,13 +18,19 @@ void Disposable::dispose() const
     // owns this state.
     auto teardown = std::move(_state->teardown);
     _state->teardown = nullptr;
+    _state->ended = nullptr;
     if (teardown)
         teardown();
 }
 
+Disposable::Disposable(std::function<void()> teardown, std::function<bool()> ended)
+    : _state(std::make_shared<State>(State{std::move(teardown), std::move(ended), false}))
+{
+}
+
 bool Disposable::isDisposed() const
 {
-    return _state && _state->disposed;
+    return _state && (_state->disposed || (_state->ended && _state->ended()));
 }
 
 CompositeDisposable::~CompositeDisposable()
@@ -34,8 +40,14 @@ CompositeDisposable::~CompositeDisposable()
 
 void CompositeDisposable::add(Disposable disposable)
 {
-    // Drop entries that already ended so a long-lived bag does not grow without bound.
-    std::erase_if(_items, [](const Disposable &d) { return d.isDisposed(); });
+    // Drop entries that already ended so a long-lived bag does not grow without bound;
+    // an entry that ended by itself still runs its teardown.
+    std::erase_if(_items, [](const Disposable &d) {
+        if (!d.isDisposed())
+            return false;
+        d.dispose();
+        return true;
+    });
     _items.push_back(std::move(disposable));
 }
 

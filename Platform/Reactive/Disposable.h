@@ -13,14 +13,19 @@ class Disposable {
 public:
     Disposable() = default;
     explicit Disposable(std::function<void()> teardown);
+    // `ended` tells whether what this handle stops has already finished by itself (a
+    // subscription that completed or failed): such a handle reports itself disposed.
+    Disposable(std::function<void()> teardown, std::function<bool()> ended);
 
     void dispose() const;
+    // Disposed, or ended by itself.
     [[nodiscard]] bool isDisposed() const;
     [[nodiscard]] bool isEmpty() const { return !_state; }
 
 private:
     struct State {
         std::function<void()> teardown;
+        std::function<bool()> ended;
         bool disposed = false;
     };
     std::shared_ptr<State> _state;
@@ -44,6 +49,9 @@ public:
     // Disposes everything held so far; the bag stays usable for new entries.
     void dispose();
     [[nodiscard]] bool isEmpty() const { return _items.empty(); }
+    // Entries held: ended ones are dropped at the next add(), so a bag that lives as
+    // long as its screen stays as large as what is still running.
+    [[nodiscard]] std::size_t size() const { return _items.size(); }
 
 private:
     std::vector<Disposable> _items;

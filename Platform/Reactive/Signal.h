@@ -58,10 +58,15 @@ public:
         else
             state->upstream = std::move(upstream);
         std::weak_ptr<detail::SubscriberState<T>> weak = state;
-        return Disposable([weak] {
-            if (auto s = weak.lock())
-                s->stop();
-        });
+        return Disposable(
+            [weak] {
+                if (auto s = weak.lock())
+                    s->stop();
+            },
+            [weak] {
+                const auto s = weak.lock();
+                return !s || s->stopped;
+            });
     }
 
     template <typename F>

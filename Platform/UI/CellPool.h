@@ -10,7 +10,8 @@ namespace ui {
 
 // The cells a list view keeps off screen, by reuse identifier, and the factories that
 // make new ones. The view owns the cells (they stay its children); the pool only lists
-// them. `Cell` has reuseIdentifier(), prepareForReuse() and setSelected(bool).
+// them. `Cell` has reuseIdentifier(), reuseDisposables(), prepareForReuse() and
+// setSelected(bool).
 template <class Cell>
 class CellPool {
 public:
@@ -27,6 +28,7 @@ public:
         auto it = _cells.find(identifier);
         if (it != _cells.end() && !it->isEmpty()) {
             Cell *cell = it->takeLast();
+            cell->reuseDisposables().dispose();
             cell->prepareForReuse();
             return cell;
         }
@@ -42,6 +44,7 @@ public:
             return;
         cell->hide();
         cell->setSelected(false);
+        cell->reuseDisposables().dispose(); // off screen: its row's subscriptions end
         if (cell->reuseIdentifier().isEmpty()) {
             cell->deleteLater();
             return;

@@ -120,9 +120,27 @@ void TableView::invalidateRowHeights()
 
 TableViewCell *TableView::dequeueReusableCell(const QString &identifier)
 {
-    if (_reconfiguredCell && _reconfiguredCell->reuseIdentifier() == identifier)
-        return std::exchange(_reconfiguredCell, nullptr); // configured again where it is
+    if (_reconfiguredCell && _reconfiguredCell->reuseIdentifier() == identifier) {
+        // Configured again where it is: what it subscribed for its last configuration ends.
+        TableViewCell *cell = std::exchange(_reconfiguredCell, nullptr);
+        cell->reuseDisposables().dispose();
+        return cell;
+    }
     return _pool.dequeue(identifier);
+}
+
+void TableView::discardCell(TableViewCell *cell)
+{
+    if (!cell)
+        return;
+    qWarning("TableView: a cell of reuse identifier \"%s\" is of another class than asked",
+             qPrintable(cell->reuseIdentifier()));
+    _pool.enqueue(cell); // back where it came from; a shown one is put back by its row
+}
+
+View *TableView::dequeueReusableHeaderFooterView(const QString &identifier)
+{
+    return _sectionViews.dequeue(identifier);
 }
 
 void TableView::registerCellFactory(const QString &identifier, CellFactory factory)
@@ -457,7 +475,7 @@ void TableView::loadEverything()
     }
     _geometry.setSections(std::move(sections));
     _loadedWidth = bounds().width();
-    _sectionViews.clear();
+    _sectionViews.retire();
     _selected.reset();
     // Rows still on screen keep their cells and are configured again in place.
     _rowsToReconfigure.clear();

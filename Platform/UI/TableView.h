@@ -69,7 +69,24 @@ public:
     // A pooled cell for `identifier` (prepared for reuse), a new one from the factory
     // registered for it, or null.
     [[nodiscard]] TableViewCell *dequeueReusableCell(const QString &identifier);
+    // The same, of the data source's own cell class: a pooled or registered cell of that
+    // class, or a new `Cell(identifier)`. Never null.
+    template <class Cell>
+    [[nodiscard]] Cell *dequeueReusableCell(const QString &identifier)
+    {
+        TableViewCell *cell = dequeueReusableCell(identifier);
+        if (auto *typed = qobject_cast<Cell *>(cell))
+            return typed;
+        discardCell(cell); // one identifier, two classes: a fault of the data source
+        return new Cell(identifier);
+    }
     void registerCellFactory(const QString &identifier, CellFactory factory);
+
+    // While the delegate is asked for a section's header or footer: the view it gave for
+    // that section before the last reload, if it gave it under this identifier; else null.
+    // Kept views stay where they are (a press on them survives a reload) and are
+    // configured again in place.
+    [[nodiscard]] View *dequeueReusableHeaderFooterView(const QString &identifier);
 
     [[nodiscard]] int numberOfSections() const;
     [[nodiscard]] int numberOfRowsInSection(int section) const;
@@ -145,6 +162,7 @@ private:
     void placeTableViews();
     void layoutVisible();
     TableViewCell *adoptCell(TableViewCell *cell);
+    void discardCell(TableViewCell *cell);
     void handleRowTap(const IndexPath &indexPath);
     void relayout();
     [[nodiscard]] bool isValid(const IndexPath &indexPath) const;

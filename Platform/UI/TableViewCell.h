@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Reactive/Disposable.h"
 #include "Platform/UI/View.h"
 
 #include <QString>
@@ -26,6 +27,13 @@ public:
 
     virtual void prepareForReuse() {}
 
+    // Subscriptions that belong to what the cell shows now (its buttons' taps, the row's
+    // live data): disposed each time the list hands the cell out again, for another row
+    // or for the same row reloaded, and when the cell goes. A data source subscribes
+    // here after dequeuing, so a row's subscriptions never outlive its cell and never
+    // need a map in the screen.
+    [[nodiscard]] rx::CompositeDisposable &reuseDisposables() { return _reuseDisposables; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -40,6 +48,7 @@ private:
     View *_separator = nullptr;
     bool _selected = false;
     SelectionStyle _selectionStyle = SelectionStyle::Default;
+    rx::CompositeDisposable _reuseDisposables; // keep last
 };
 
 } // namespace ui

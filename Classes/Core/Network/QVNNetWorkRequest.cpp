@@ -303,6 +303,9 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::send(Call call)
                                 fnd::KeyedArchive::archiveRootObjectInBackground(reply.toVariantMap(),
                                                                                  archivePath);
                             result.sendNext(reply);
+                            // The answer is the last thing this request sends: ending here
+                            // lets every subscription to it end, and its owner's bag drop it.
+                            result.sendCompleted();
                             return;
                         }
                         if (handling != Handling::AbsoluteGet && statusOf(error) == kUnauthorizedStatus && self)

@@ -24,7 +24,7 @@ class QVNRequestQueue;
 //
 // Every request starts when it is made, whether or not anybody subscribes, and
 // returns a signal that replays to every subscriber, late ones included, the one
-// decoded reply object or the one error, and never completes. An archived GET may
+// decoded reply object and then its completion, or the one error. An archived GET may
 // first send the stored copy (marked "IsArchiveData" = true). Replies must be JSON
 // objects; errors are as QVNRequestQueue describes them ("http", status and body).
 //

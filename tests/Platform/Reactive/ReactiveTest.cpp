@@ -306,3 +306,71 @@ TEST(Variable, DestroyingItCompletesItsObservers)
 }
 
 } // namespace
+
+// A long-lived bag (a screen's) keeps only what is still running: subscriptions that ended
+// by completion or error count as disposed and are dropped at the next add.
+TEST(CompositeDisposable, StaysBoundedWhenItsSubscriptionsEndByThemselves)
+{
+    CompositeDisposable bag;
+    Subject<int> live;
+    for (int i = 0; i < 1000; ++i) {
+        ReplaySubject<int> reply; // a request answered and ended
+        reply.sendNext(i);
+        reply.sendCompleted();
+        bag += reply.signal().subscribe([](int) {});
+        ReplaySubject<int> failed;
+        failed.sendError(Error{1, QStringLiteral("x"), QStringLiteral("x"), {}});
+        bag += failed.signal().subscribe([](int) {}, [](const Error &) {});
+        bag += Signal<int>::just(i).subscribe([](int) {});
+    }
+    bag += live.signal().subscribe([](int) {});
+    EXPECT_LE(bag.size(), 2U) << "only the live subscription (and the newest entry) may stay";
+}
+
+TEST(CompositeDisposable, KeepsRunningSubscriptionsAndDisposesThemWithTheBag)
+{
+    int seen = 0;
+    Subject<int> source;
+    {
+        CompositeDisposable bag;
+        for (int i = 0; i < 3; ++i)
+            bag += source.signal().subscribe([&seen](int) { ++seen; });
+        EXPECT_EQ(bag.size(), 3U);
+        source.sendNext(1);
+        EXPECT_EQ(seen, 3);
+    }
+    source.sendNext(2);
+    EXPECT_EQ(seen, 3) << "the bag's end disposed every subscription";
+}
+
+TEST(Disposable, ReportsDisposedOnceItsSubscriptionEndedByAnyPath)
+{
+    Subject<int> completes;
+    Subject<int> fails;
+    Subject<int> disposed;
+    const Disposable a = completes.signal().subscribe([](int) {});
+    const Disposable b = fails.signal().subscribe([](int) {}, [](const Error &) {});
+    const Disposable c = disposed.signal().subscribe([](int) {});
+    EXPECT_FALSE(a.isDisposed());
+    EXPECT_FALSE(b.isDisposed());
+    EXPECT_FALSE(c.isDisposed());
+    completes.sendCompleted();
+    fails.sendError(Error{1, QStringLiteral("x"), QStringLiteral("x"), {}});
+    c.dispose();
+    EXPECT_TRUE(a.isDisposed());
+    EXPECT_TRUE(b.isDisposed());
+    EXPECT_TRUE(c.isDisposed());
+    EXPECT_EQ(completes.subscriberCount(), 0);
+}
+
+TEST(Disposable, AnEndedEntryDroppedFromABagStillRunsItsTeardown)
+{
+    bool ended = false;
+    int teardowns = 0;
+    CompositeDisposable bag;
+    bag += Disposable([&teardowns] { ++teardowns; }, [&ended] { return ended; });
+    ended = true;
+    bag += Disposable();
+    EXPECT_EQ(teardowns, 1);
+    EXPECT_EQ(bag.size(), 1U);
+}

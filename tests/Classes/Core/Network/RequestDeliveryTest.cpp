@@ -59,7 +59,8 @@ TEST_F(RequestDeliveryTest, RequestStartsWithoutASubscriberAndReplaysItsOneValue
     ASSERT_EQ(early.values.size(), 1);
     EXPECT_EQ(late.values, early.values) << "the late subscriber gets the same single value at once";
     EXPECT_EQ(early.values.first().value("method").toString(), QStringLiteral("GET"));
-    EXPECT_EQ(early.completions + late.completions, 0) << "a request's signal never completes";
+    EXPECT_EQ(early.completions, 1) << "a request's signal completes after its one value";
+    EXPECT_EQ(late.completions, 1) << "the completion is replayed too";
     EXPECT_TRUE(waitUntilIdle());
     EXPECT_EQ(requestCountFor(kEchoPath), 1) << "subscribing again must not send again";
 }
