@@ -120,9 +120,7 @@ int QVNFloatingTableView::numberOfRowsInSection(ui::TableView *, int)
 
 ui::TableViewCell *QVNFloatingTableView::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<QVNFloatingCell *>(tableView->dequeueReusableCell(QString::fromLatin1(kCellIdentifier)));
-    if (!cell)
-        cell = new QVNFloatingCell(QString::fromLatin1(kCellIdentifier));
+    auto *cell = tableView->dequeueReusableCell<QVNFloatingCell>(QString::fromLatin1(kCellIdentifier));
     cell->setBackgroundColor(kRowColor);
     cell->configureCell(_dataSource.value(indexPath.row));
     return cell;

@@ -50,10 +50,9 @@ QVNHeadLineSearchCell::QVNHeadLineSearchCell(const QString &reuseIdentifier, QWi
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(Qt::black);
 
-    // Taps go through the current subjects, so a reused row reaches only the new subscriber.
-    _disposables.add(_influenceButton->clicks().subscribe([this](rx::Unit) { _power->sendNext(_influenceButton); }));
-    _disposables.add(_stockButton->clicks().subscribe([this](rx::Unit) { _stock->sendNext(_stockButton); }));
-    _disposables.add(_themeButton->clicks().subscribe([this](rx::Unit) { _topic->sendNext(_themeButton); }));
+    _disposables.add(_influenceButton->clicks().subscribe([this](rx::Unit) { _power.sendNext(_influenceButton); }));
+    _disposables.add(_stockButton->clicks().subscribe([this](rx::Unit) { _stock.sendNext(_stockButton); }));
+    _disposables.add(_themeButton->clicks().subscribe([this](rx::Unit) { _topic.sendNext(_themeButton); }));
 }
 
 QVNHeadLineSearchCell::~QVNHeadLineSearchCell() = default;
@@ -77,9 +76,6 @@ ui::Button *QVNHeadLineSearchCell::makeField(const QString &caption, const QColo
 
 void QVNHeadLineSearchCell::configureCell(const QVNHeadLineNewsModel &model)
 {
-    // A table reconfigures a visible row in place, without a reuse: the earlier
-    // headline's subscriptions end here too.
-    renewSignals();
     _titleLabel->setText(model.title);
     _timeLabel->setText(model.publishTime);
     _canpanyNameLabel->setText(model.stocks.isEmpty() ? kNone : model.stocks.first().name);
@@ -95,20 +91,6 @@ QString QVNHeadLineSearchCell::influenceText(const QString &newsId)
     if (it == map.cend())
         return kNoInfluence;
     return QString::asprintf("%0.2f%%", it->effect * 100);
-}
-
-void QVNHeadLineSearchCell::prepareForReuse()
-{
-    ui::TableViewCell::prepareForReuse();
-    renewSignals();
-}
-
-void QVNHeadLineSearchCell::renewSignals()
-{
-    // A destroyed subject completes its subscribers: the earlier headline's handlers end.
-    _power = std::make_unique<rx::Subject<ui::Button *>>();
-    _stock = std::make_unique<rx::Subject<ui::Button *>>();
-    _topic = std::make_unique<rx::Subject<ui::Button *>>();
 }
 
 void QVNHeadLineSearchCell::resizeEvent(QResizeEvent *event)

@@ -49,11 +49,11 @@ public:
     [[nodiscard]] ui::Label *sectorLabel() const { return _sectorLabel; }
     [[nodiscard]] ui::View *underLineView() const { return _underLineView; }
 
-    [[nodiscard]] rx::Signal<ui::Button *> powerSignal() const { return _power->signal(); }
-    [[nodiscard]] rx::Signal<ui::Button *> relativeStock() const { return _stock->signal(); }
-    [[nodiscard]] rx::Signal<ui::Button *> relativeTopic() const { return _topic->signal(); }
-
-    void prepareForReuse() override;
+    // Taps on the influence, stock and theme fields; a list subscribes per row in the
+    // cell's reuseDisposables().
+    [[nodiscard]] rx::Signal<ui::Button *> powerSignal() const { return _power.signal(); }
+    [[nodiscard]] rx::Signal<ui::Button *> relativeStock() const { return _stock.signal(); }
+    [[nodiscard]] rx::Signal<ui::Button *> relativeTopic() const { return _topic.signal(); }
 
     // The text under "全网影响力" for a headline id.
     [[nodiscard]] static QString influenceText(const QString &newsId);
@@ -64,7 +64,6 @@ protected:
 private:
     ui::Button *makeField(const QString &caption, const QColor &valueColour, QPointer<ui::Label> &value);
     void layoutForWidth(qreal width);
-    void renewSignals();
 
     QPointer<ui::Label> _titleLabel;
     QPointer<ui::Label> _timeLabel;
@@ -75,8 +74,8 @@ private:
     QPointer<ui::Label> _canpanyNameLabel;
     QPointer<ui::Label> _sectorLabel;
     QPointer<ui::View> _underLineView;
-    std::unique_ptr<rx::Subject<ui::Button *>> _power = std::make_unique<rx::Subject<ui::Button *>>();
-    std::unique_ptr<rx::Subject<ui::Button *>> _stock = std::make_unique<rx::Subject<ui::Button *>>();
-    std::unique_ptr<rx::Subject<ui::Button *>> _topic = std::make_unique<rx::Subject<ui::Button *>>();
+    rx::Subject<ui::Button *> _power;
+    rx::Subject<ui::Button *> _stock;
+    rx::Subject<ui::Button *> _topic;
     rx::CompositeDisposable _disposables; // keep last
 };

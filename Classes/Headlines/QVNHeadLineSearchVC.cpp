@@ -18,11 +18,7 @@ QVNHeadLineSearchVC::QVNHeadLineSearchVC(QObject *parent)
 {
 }
 
-QVNHeadLineSearchVC::~QVNHeadLineSearchVC()
-{
-    for (const rx::Disposable &taps : std::as_const(_rowTaps))
-        taps.dispose();
-}
+QVNHeadLineSearchVC::~QVNHeadLineSearchVC() = default;
 
 void QVNHeadLineSearchVC::viewDidLoad()
 {
@@ -75,19 +71,15 @@ qreal QVNHeadLineSearchVC::heightForRowAtIndexPath(ui::TableView *, const ui::In
 
 ui::TableViewCell *QVNHeadLineSearchVC::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<QVNHeadLineSearchCell *>(table->dequeueReusableCell(kCellId));
-    if (!cell)
-        cell = new QVNHeadLineSearchCell(kCellId);
+    auto *cell = table->dequeueReusableCell<QVNHeadLineSearchCell>(kCellId);
     cell->setBackgroundColor(kRowColor);
     const QVNHeadLineNewsModel headline = _results.value(indexPath.row);
     cell->configureCell(headline);
-    _rowTaps.take(cell).dispose();
     QPointer<QVNHeadLineSearchVC> weak(this);
-    _rowTaps.insert(cell, cell->relativeStock().subscribe([weak, headline](ui::Button *) {
+    cell->reuseDisposables() += cell->relativeStock().subscribe([weak, headline](ui::Button *) {
         if (weak)
             weak->openInfluencePage(headline);
-    }));
-    connect(cell, &QObject::destroyed, this, [this, cell] { _rowTaps.remove(cell); });
+    });
     return cell;
 }
 

@@ -36,6 +36,5 @@ private:
     // A typed copy of the inherited dataSource, in the server's order.
     QList<QVNHeadLineNewsModel> _results;
     rx::SerialDisposable _search;
-    QHash<ui::TableViewCell *, rx::Disposable> _rowTaps;
     rx::CompositeDisposable _disposables; // keep last
 };

@@ -78,6 +78,6 @@ rx::Signal<QVNPowerMap *> QVNHeadLineViewModel::requestPower(const QString &rids
                     map->insert(record.rid, record);
                 merged.sendNext(map);
             },
-            [merged](const rx::Error &error) { merged.sendError(error); });
+            [merged](const rx::Error &error) { merged.sendError(error); }, [merged] { merged.sendCompleted(); });
     return merged.signal();
 }

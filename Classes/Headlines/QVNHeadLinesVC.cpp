@@ -310,10 +310,8 @@ void QVNHeadLinesVC::nextDay(int section)
 
 void QVNHeadLinesVC::bindPage(QVNHeadLineCollectionCell *page, int section)
 {
-    auto bag = std::make_shared<rx::CompositeDisposable>();
-    if (auto old = _pageBindings.value(page))
-        old->dispose();
-    _pageBindings.insert(page, bag);
+    // The page's bag is emptied each time the collection hands the page out again.
+    rx::CompositeDisposable *bag = &page->reuseDisposables();
     const QPointer<QVNHeadLinesVC> weak(this);
     const auto on = [weak](auto action) {
         return [weak, action](const QVNHeadLineNewsModel &model) {
@@ -368,6 +366,7 @@ ui::CollectionViewCell *QVNHeadLinesVC::cellForItemAtIndexPath(ui::CollectionVie
         collectionView->dequeueReusableCell(QString::fromLatin1(QVNHeadLineCollectionCell::kReuseIdentifier)));
     if (!page)
         page = new QVNHeadLineCollectionCell();
+    page->reuseDisposables().dispose(); // a page handed back without a reuse
     bindPage(page, indexPath.section);
     return page;
 }
@@ -405,7 +404,7 @@ void QVNHeadLinesVC::scrollToSection(int section, ui::CollectionView::ScrollPosi
 
 void QVNHeadLinesVC::updateHeadlinesPower()
 {
-    _disposables.add(viewModel.getNewsPower(_feed.arrAllNewsModel).subscribe([](QVNPowerMap *) {}));
+    _powerRefresh.set(viewModel.getNewsPower(_feed.arrAllNewsModel).subscribe([](QVNPowerMap *) {}));
 }
 
 void QVNHeadLinesVC::goHeadlinePowerVCWithType(int type, const QVNHeadLineNewsModel &model)

@@ -100,7 +100,7 @@ private:
     QPointer<QTimer> _powerTimer;
     QPointer<QTimer> _pageNumTimer;
     // The tab's subscriptions to each page, for the page's current use.
-    QHash<QVNHeadLineCollectionCell *, std::shared_ptr<rx::CompositeDisposable>> _pageBindings;
+    rx::SerialDisposable _powerRefresh;
     rx::SerialDisposable _loginRequest;
     rx::CompositeDisposable _disposables; // keep last
 };

@@ -52,9 +52,7 @@ int QVNPortifolioHeadLineVC::numberOfRowsInSection(ui::TableView *, int)
 ui::TableViewCell *QVNPortifolioHeadLineVC::cellForRowAtIndexPath(ui::TableView *tableView,
                                                                   const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<QVNHeadLineSearchCell *>(tableView->dequeueReusableCell(kCellId));
-    if (!cell)
-        cell = new QVNHeadLineSearchCell(kCellId);
+    auto *cell = tableView->dequeueReusableCell<QVNHeadLineSearchCell>(kCellId);
     cell->setBackgroundColor(kRowBackground);
     if (indexPath.row >= 0 && indexPath.row < _headlines.size())
         cell->configureCell(_headlines.at(indexPath.row));

@@ -111,7 +111,7 @@ rx::Signal<QVariantMap> QVNMarketBaseViewModel::getMarketWithMarket(const QStrin
                 dealMarketPayload(lists);
                 result.sendNext(lists);
             },
-            [result](const rx::Error &error) { result.sendError(error); });
+            [result](const rx::Error &error) { result.sendError(error); }, [result] { result.sendCompleted(); });
     return result.signal();
 }
 

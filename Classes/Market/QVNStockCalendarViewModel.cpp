@@ -87,6 +87,6 @@ rx::Signal<QVNStockCalendarViewModel::DayMap> QVNStockCalendarViewModel::getNewS
                 self->_recordsByDate = byDay;
                 result.sendNext(map);
             },
-            [result](const rx::Error &error) { result.sendError(error); });
+            [result](const rx::Error &error) { result.sendError(error); }, [result] { result.sendCompleted(); });
     return result.signal();
 }

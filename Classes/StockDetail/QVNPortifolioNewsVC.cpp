@@ -69,9 +69,7 @@ ui::TableViewCell *QVNPortifolioNewsVC::cellForRowAtIndexPath(ui::TableView *tab
                                                               const ui::IndexPath &indexPath)
 {
     const QString id = QString::fromLatin1(QVNStockDetailNewsCell::kReuseIdentifier);
-    auto *cell = qobject_cast<QVNStockDetailNewsCell *>(tableView->dequeueReusableCell(id));
-    if (!cell)
-        cell = new QVNStockDetailNewsCell(id);
+    auto *cell = tableView->dequeueReusableCell<QVNStockDetailNewsCell>(id);
     cell->setBackgroundColor(kRowBackground);
     if (indexPath.row >= 0 && indexPath.row < _news.size())
         cell->configureCell(_news.at(indexPath.row));

@@ -129,10 +129,7 @@ ui::TableViewCell *QVNStockDetailF10Tab::cellForRow(ui::TableView &tableView, in
     ui::TableViewCell *cell = nullptr;
     switch (_F10Index) {
     case JianKuang: {
-        auto *page = qobject_cast<QVNIntroductionCell *>(
-            tableView.dequeueReusableCell(QString::fromLatin1(QVNIntroductionCell::kReuseIdentifier)));
-        if (!page)
-            page = new QVNIntroductionCell();
+        auto *page = tableView.dequeueReusableCell<QVNIntroductionCell>(QString::fromLatin1(QVNIntroductionCell::kReuseIdentifier));
         page->configureZhuYingCell(F10ZhuYingDataSource);
         page->configurefhkgCell(F10JKfhkgDataSource);
         page->configureCell(F10JianKuangDataSource);
@@ -141,10 +138,7 @@ ui::TableViewCell *QVNStockDetailF10Tab::cellForRow(ui::TableView &tableView, in
         break;
     }
     case GuBenGuDong: {
-        auto *page = qobject_cast<QVNshareholderCell *>(
-            tableView.dequeueReusableCell(QString::fromLatin1(QVNshareholderCell::kReuseIdentifier)));
-        if (!page)
-            page = new QVNshareholderCell();
+        auto *page = tableView.dequeueReusableCell<QVNshareholderCell>(QString::fromLatin1(QVNshareholderCell::kReuseIdentifier));
         page->configureCell(F10GBGDDataSource);
         page->configureSJKZRCell(F10GBGDxjkzrDataSource);
         page->configureCGBLCell(F10GBGDcgblDataSource);
@@ -153,10 +147,7 @@ ui::TableViewCell *QVNStockDetailF10Tab::cellForRow(ui::TableView &tableView, in
         break;
     }
     default: {
-        auto *page = qobject_cast<QVNFinanciaiCell *>(
-            tableView.dequeueReusableCell(QString::fromLatin1(QVNFinanciaiCell::kReuseIdentifier)));
-        if (!page)
-            page = new QVNFinanciaiCell();
+        auto *page = tableView.dequeueReusableCell<QVNFinanciaiCell>(QString::fromLatin1(QVNFinanciaiCell::kReuseIdentifier));
         page->configureCell(F10CaiWuDataSource);
         page->configureLRBCell(F10CaiWuLYBDataSource);
         page->configureZCFZBCell(F10CaiWuLZJFZBataSource);

@@ -38,8 +38,9 @@ const QColor kGrey{160, 160, 160};
 const QColor kAccent{90, 150, 255};
 const QColor kRowColor{68, 68, 68};
 
-// The table deletes its section views on every reload. The tab bar lives as long as
-// the screen, so it only visits this holder and leaves it before the holder goes.
+// The table deletes a section view it does not get back after a reload, or whose section
+// scrolls away. The tab bar lives as long as the screen, so it only visits this holder and
+// leaves it before the holder goes.
 class TabBarHolder : public ui::View {
 public:
     TabBarHolder(QVNSegmentView *bar, QObject *owner)
@@ -57,6 +58,8 @@ public:
             _bar->setParent(nullptr);
         }
     }
+
+    [[nodiscard]] bool holds(const QVNSegmentView *bar) const { return _bar == bar && bar && bar->parent() == this; }
 
 private:
     QPointer<QVNSegmentView> _bar;
@@ -410,8 +413,13 @@ qreal QVNStockDetailTabSection::heightForHeader() const
     return numberOfSections() > 0 ? stockscreen::scaled(kHeaderHeight, ui::Screen::height()) : 0;
 }
 
-ui::View *QVNStockDetailTabSection::viewForHeader()
+ui::View *QVNStockDetailTabSection::viewForHeader(ui::TableView &tableView)
 {
+    // The holder the table kept from before a reload, so a press on the bar survives it.
+    const QString identifier = QStringLiteral("QVNStockDetailTabBar");
+    if (auto *kept = dynamic_cast<TabBarHolder *>(tableView.dequeueReusableHeaderFooterView(identifier));
+        kept && kept->holds(segmentView()))
+        return kept;
     return new TabBarHolder(segmentView(), this);
 }
 
@@ -439,29 +447,20 @@ ui::TableViewCell *QVNStockDetailTabSection::cellForRow(ui::TableView &tableView
     }
 
     if (listCount(_selectedIndex) == 0) {
-        auto *cell = qobject_cast<QVNStockDetailNoDataCell *>(
-            tableView.dequeueReusableCell(QString::fromLatin1(QVNStockDetailNoDataCell::kReuseIdentifier)));
-        if (!cell)
-            cell = new QVNStockDetailNoDataCell();
+        auto *cell = tableView.dequeueReusableCell<QVNStockDetailNoDataCell>(QString::fromLatin1(QVNStockDetailNoDataCell::kReuseIdentifier));
         cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
         cell->setBackgroundColor(kRowColor);
         return cell;
     }
 
     if (_selectedIndex == XinWen) {
-        auto *cell = qobject_cast<QVNStockDetailNewsCell *>(
-            tableView.dequeueReusableCell(QString::fromLatin1(QVNStockDetailNewsCell::kReuseIdentifier)));
-        if (!cell)
-            cell = new QVNStockDetailNewsCell();
+        auto *cell = tableView.dequeueReusableCell<QVNStockDetailNewsCell>(QString::fromLatin1(QVNStockDetailNewsCell::kReuseIdentifier));
         cell->setBackgroundColor(kRowColor);
         cell->configureCell(_news.at(row));
         return cell;
     }
 
-    auto *cell = qobject_cast<QVNStockDetailGongGaoCell *>(
-        tableView.dequeueReusableCell(QString::fromLatin1(QVNStockDetailGongGaoCell::kReuseIdentifier)));
-    if (!cell)
-        cell = new QVNStockDetailGongGaoCell();
+    auto *cell = tableView.dequeueReusableCell<QVNStockDetailGongGaoCell>(QString::fromLatin1(QVNStockDetailGongGaoCell::kReuseIdentifier));
     cell->setBackgroundColor(kRowColor);
     if (_selectedIndex == GongGao)
         cell->configureCell(_gonggao.at(row));

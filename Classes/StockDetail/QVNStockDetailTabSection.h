@@ -97,7 +97,7 @@ public:
     [[nodiscard]] qreal heightForRow(ui::TableView &tableView, const ui::IndexPath &indexPath);
     [[nodiscard]] qreal heightForHeader() const;
     // A holder the table may delete on its next reload; the tab bar moves into it.
-    [[nodiscard]] ui::View *viewForHeader();
+    [[nodiscard]] ui::View *viewForHeader(ui::TableView &tableView);
     [[nodiscard]] ui::TableViewCell *cellForRow(ui::TableView &tableView, const ui::IndexPath &indexPath);
     void willDisplayCell(ui::TableView &tableView, ui::TableViewCell *cell, const ui::IndexPath &indexPath);
     void didSelectRow(ui::TableView &tableView, const ui::IndexPath &indexPath);

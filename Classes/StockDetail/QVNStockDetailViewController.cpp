@@ -417,9 +417,9 @@ qreal QVNStockDetailViewController::heightForHeaderInSection(ui::TableView *, in
     return _tabSection->heightForHeader();
 }
 
-ui::View *QVNStockDetailViewController::viewForHeaderInSection(ui::TableView *, int)
+ui::View *QVNStockDetailViewController::viewForHeaderInSection(ui::TableView *tableView, int)
 {
-    return _tabSection->viewForHeader();
+    return _tabSection->viewForHeader(*tableView);
 }
 
 void QVNStockDetailViewController::willDisplayCell(ui::TableView *tableView, ui::TableViewCell *cell,

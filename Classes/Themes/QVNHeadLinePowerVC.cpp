@@ -50,13 +50,6 @@ QVNHeadLinePowerVC::QVNHeadLinePowerVC(QObject *parent)
 QVNHeadLinePowerVC::~QVNHeadLinePowerVC()
 {
     dispose();
-    // The cells go with the view, after this class's members: they must not reach
-    // _rowTaps on their way out.
-    for (auto it = _rowTaps.cbegin(); it != _rowTaps.cend(); ++it) {
-        QObject::disconnect(it.key(), &QObject::destroyed, this, nullptr);
-        it.value().dispose();
-    }
-    _rowTaps.clear();
     if (_viewModel)
         QVNHeadLinePowerViewModel::cancelAllSubscribes();
 }
@@ -316,7 +309,9 @@ ui::View *QVNHeadLinePowerVC::viewForHeaderInSection(ui::TableView *, int)
     const QStringList titles = powerType == 1
         ? QStringList{QStringLiteral("名称"), QStringLiteral("全网影响力"), QStringLiteral("涨幅"), QStringLiteral("关注")}
         : QStringList{QStringLiteral("名称"), QStringLiteral("报价"), QStringLiteral("涨跌幅")};
-    // The table owns its header until the next reload, so the bar is made each time.
+    // One bar for the screen's life, kept across the reload of every quote push.
+    if (_segmentView)
+        return _segmentView;
     auto *bar = new QVNSegmentView(QRectF(0, 0, view()->bounds().width(), kBarHeight), 0, titles,
                                    QStringList(titles.size(), QString()));
     bar->setBackgroundColor(QColor(68, 68, 68));
@@ -324,7 +319,6 @@ ui::View *QVNHeadLinePowerVC::viewForHeaderInSection(ui::TableView *, int)
     bar->setTextFont(qvnAdaptBoldFontWithSize(15), 0);
     bar->setTextAligment(QVNSegmentButton::AlignmentLeft, 0);
     bar->setTextAligment(QVNSegmentButton::AlignmentRight, int(titles.size()) - 1);
-    // Made again at every reload (each quote push): laid out now, not a pass later.
     bar->layoutIfNeeded();
     _segmentView = bar;
     return bar;
@@ -334,9 +328,7 @@ ui::TableViewCell *QVNHeadLinePowerVC::cellForRowAtIndexPath(ui::TableView *tabl
 {
     const int row = indexPath.row;
     if (powerType == 2) {
-        auto *cell = qobject_cast<QVNPortifolioCell *>(table->dequeueReusableCell(kStockCellId));
-        if (!cell)
-            cell = new QVNPortifolioCell(kStockCellId);
+        auto *cell = table->dequeueReusableCell<QVNPortifolioCell>(kStockCellId);
         cell->setBackgroundColor(Qt::black);
         if (row < 0 || row >= _stocks.size())
             return cell;
@@ -348,9 +340,7 @@ ui::TableViewCell *QVNHeadLinePowerVC::cellForRowAtIndexPath(ui::TableView *tabl
             cell->configureCellStockModel(stock.name, stock.eCode);
         return cell;
     }
-    auto *cell = qobject_cast<QVNHeadLineThemeCell *>(table->dequeueReusableCell(QVNHeadLineThemeCell::kReuseIdentifier));
-    if (!cell)
-        cell = new QVNHeadLineThemeCell();
+    auto *cell = table->dequeueReusableCell<QVNHeadLineThemeCell>(QVNHeadLineThemeCell::kReuseIdentifier);
     cell->setBackgroundColor(Qt::black);
     if (row < 0 || row >= _themes.size())
         return cell;
@@ -366,14 +356,11 @@ ui::TableViewCell *QVNHeadLinePowerVC::cellForRowAtIndexPath(ui::TableView *tabl
     cell->configureCellWithTopicModel(theme, power);
     if (quote != _viewModel->codeToModelMap().cend())
         cell->setRealTimeChange(quote->ZhangFu(), power);
-    // A visible row that is reloaded keeps its cell: one subscription per cell.
-    _rowTaps.take(cell).dispose();
     const QPointer<QVNHeadLinePowerVC> self = this;
-    _rowTaps.insert(cell, cell->addSignal().subscribe([self, row](rx::Unit) {
+    cell->reuseDisposables() += cell->addSignal().subscribe([self, row](rx::Unit) {
         if (self)
             self->follow(row);
-    }));
-    connect(cell, &QObject::destroyed, this, [this, cell] { _rowTaps.remove(cell); });
+    });
     return cell;
 }
 

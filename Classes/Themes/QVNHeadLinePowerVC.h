@@ -112,6 +112,5 @@ private:
     QList<QPointer<QVNPieChartIndicationView>> _legendRows;
     std::optional<rx::Disposable> _stockSubscription;
     std::optional<rx::Disposable> _themeSubscription;
-    QHash<QObject *, rx::Disposable> _rowTaps;
     rx::CompositeDisposable _disposables; // keep last
 };

@@ -33,7 +33,6 @@ QVNHeadLineThemeCell::QVNHeadLineThemeCell(const QString &reuseIdentifier, QWidg
     QColor line = kGrey;
     line.setAlphaF(0.2f);
     _underLineView->setBackgroundColor(line);
-    _disposables += _addButton->clicks().subscribe([this](rx::Unit) { _addTaps->sendNext(rx::Unit{}); });
 }
 
 void QVNHeadLineThemeCell::configureCellWithTopicModel(const QVNTopicModel &topic,
@@ -65,10 +64,9 @@ void QVNHeadLineThemeCell::setInfluence(const std::optional<QVNPowerModel> &powe
         _influenceLabel->setText(QString::asprintf("%0.2f%%", power->effect * 100));
 }
 
-void QVNHeadLineThemeCell::prepareForReuse()
+rx::Signal<rx::Unit> QVNHeadLineThemeCell::addSignal() const
 {
-    QVNBaseTableViewCell::prepareForReuse();
-    _addTaps = std::make_unique<rx::Subject<rx::Unit>>();
+    return _addButton->clicks();
 }
 
 void QVNHeadLineThemeCell::layoutSubviews()

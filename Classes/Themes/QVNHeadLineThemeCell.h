@@ -33,9 +33,8 @@ public:
     // "%0.2f%%" green; with a point, its influence.
     void setRealTimeChange(const QString &change, const std::optional<QVNPowerModel> &power);
 
-    // Taps on the follow button; completes when the cell is reused.
-    [[nodiscard]] rx::Signal<rx::Unit> addSignal() const { return _addTaps->signal(); }
-    void prepareForReuse() override;
+    // Taps on the follow button; the list subscribes per row in the cell's reuseDisposables().
+    [[nodiscard]] rx::Signal<rx::Unit> addSignal() const;
 
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
     [[nodiscard]] ui::Label *codeLabel() const { return _codeLabel; }
@@ -58,6 +57,4 @@ private:
     QPointer<ui::Button> _addButton;
     QPointer<ui::View> _underLineView;
     QString _addImageName;
-    std::unique_ptr<rx::Subject<rx::Unit>> _addTaps = std::make_unique<rx::Subject<rx::Unit>>();
-    rx::CompositeDisposable _disposables; // keep last
 };

@@ -289,13 +289,13 @@ int QVNThemeDetailVC::numberOfRowsInSection(ui::TableView *, int section)
 ui::TableViewCell *QVNThemeDetailVC::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     if (indexPath.section == 0) {
-        auto *cell = static_cast<QVNMoreZhangFuCell *>(tableView->dequeueReusableCell(QString::fromLatin1(kMoreCellId)));
+        auto *cell = tableView->dequeueReusableCell<QVNMoreZhangFuCell>(QString::fromLatin1(kMoreCellId));
         cell->configureCell(dataSource().value(indexPath.row));
         cell->setBackgroundColor(Qt::black);
         return cell;
     }
-    auto *cell = static_cast<QVNDrivenEventCell *>(
-        tableView->dequeueReusableCell(QString::fromLatin1(QVNDrivenEventCell::kReuseIdentifier)));
+    auto *cell =
+        tableView->dequeueReusableCell<QVNDrivenEventCell>(QString::fromLatin1(QVNDrivenEventCell::kReuseIdentifier));
     if (indexPath.row < _drivenEventDataSource.size())
         cell->configureCell(_drivenEventDataSource.at(indexPath.row));
     cell->setBackgroundColor(Qt::black);

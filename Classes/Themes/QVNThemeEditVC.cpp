@@ -200,9 +200,7 @@ int QVNThemeEditVC::numberOfRowsInSection(ui::TableView *, int)
 
 ui::TableViewCell *QVNThemeEditVC::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<QVNThemeEditCell *>(tableView->dequeueReusableCell(kCellId));
-    if (!cell)
-        cell = new QVNThemeEditCell(kCellId);
+    auto *cell = tableView->dequeueReusableCell<QVNThemeEditCell>(kCellId);
     cell->setBackgroundColor(Qt::black);
     if (indexPath.row < 0 || indexPath.row >= _rows.size())
         return cell;
@@ -211,14 +209,14 @@ ui::TableViewCell *QVNThemeEditVC::cellForRowAtIndexPath(ui::TableView *tableVie
     cell->configureCell(row.entry);
     const QPointer<QVNThemeEditVC> weak(this);
     const int id = row.id;
-    _disposables.add(cell->selectSignal().subscribe([weak, id](ui::Button *button) {
+    cell->reuseDisposables() += cell->selectSignal().subscribe([weak, id](ui::Button *button) {
         if (weak && button)
             weak->select(id, button);
-    }));
-    _disposables.add(cell->settopSignal().subscribe([weak, id](ui::Button *) {
+    });
+    cell->reuseDisposables() += cell->settopSignal().subscribe([weak, id](ui::Button *) {
         if (weak)
             weak->setTop(id);
-    }));
+    });
     return cell;
 }
 

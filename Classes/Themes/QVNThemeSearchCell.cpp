@@ -33,13 +33,17 @@ QVNThemeSearchCell::QVNThemeSearchCell(const QString &reuseIdentifier, QWidget *
     QColor line = kGrey;
     line.setAlphaF(kLineAlpha);
     _underLineView->setBackgroundColor(line);
-    _disposables += _addButton->clicks().subscribe([this](rx::Unit) { _addTaps->sendNext(rx::Unit{}); });
 }
 
 QString QVNThemeSearchCell::displayCode(const QString &eCode)
 {
     const qsizetype at = eCode.indexOf(QStringLiteral("B$"));
     return at < 0 ? eCode : eCode.mid(at + 2);
+}
+
+rx::Signal<rx::Unit> QVNThemeSearchCell::addSignal() const
+{
+    return _addButton->clicks();
 }
 
 void QVNThemeSearchCell::configureCell(const QVariant &model)
@@ -51,12 +55,6 @@ void QVNThemeSearchCell::configureCell(const QVariant &model)
     _addButton->setImage(ui::Image::named(theme.hasAdd ? QStringLiteral("search_del.png")
                                                        : QStringLiteral("search_add.png")));
     setNeedsLayout();
-}
-
-void QVNThemeSearchCell::prepareForReuse()
-{
-    QVNBaseTableViewCell::prepareForReuse();
-    _addTaps = std::make_unique<rx::Subject<rx::Unit>>();
 }
 
 void QVNThemeSearchCell::layoutSubviews()

@@ -19,11 +19,7 @@ QVNThemeSearchVC::QVNThemeSearchVC(QObject *parent)
 {
 }
 
-QVNThemeSearchVC::~QVNThemeSearchVC()
-{
-    for (const rx::Disposable &taps : std::as_const(_rowTaps))
-        taps.dispose();
-}
+QVNThemeSearchVC::~QVNThemeSearchVC() = default;
 
 void QVNThemeSearchVC::viewDidLoad()
 {
@@ -105,9 +101,7 @@ int QVNThemeSearchVC::numberOfRowsInSection(ui::TableView *, int)
 
 ui::TableViewCell *QVNThemeSearchVC::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<QVNThemeSearchCell *>(table->dequeueReusableCell(kCellId));
-    if (!cell)
-        cell = new QVNThemeSearchCell(kCellId);
+    auto *cell = table->dequeueReusableCell<QVNThemeSearchCell>(kCellId);
     cell->setBackgroundColor(Qt::black);
     const int entry = entryAt(indexPath.row);
     if (entry < 0 || entry >= _themes.size() || !_themes.at(entry).theme)
@@ -116,14 +110,11 @@ ui::TableViewCell *QVNThemeSearchVC::cellForRowAtIndexPath(ui::TableView *table,
     theme.hasAdd = _portiCodeMap && _portiCodeMap->contains(theme.iCode);
     cell->configureCell(QVariant::fromValue(theme));
 
-    // A visible row that is reloaded keeps its cell: one subscription per cell.
-    _rowTaps.take(cell).dispose();
     QPointer<QVNThemeSearchVC> weak(this);
-    _rowTaps.insert(cell, cell->addSignal().subscribe([weak, entry](rx::Unit) {
+    cell->reuseDisposables() += cell->addSignal().subscribe([weak, entry](rx::Unit) {
         if (weak)
             weak->follow(entry);
-    }));
-    connect(cell, &QObject::destroyed, this, [this, cell] { _rowTaps.remove(cell); });
+    });
     return cell;
 }
 

@@ -46,6 +46,5 @@ private:
     // what the filter reads, so a keystroke converts nothing.
     QList<QVNPortifolioThemeModel> _themes;
     QList<int> _arrSearchResult;
-    QHash<ui::TableViewCell *, rx::Disposable> _rowTaps;
     rx::CompositeDisposable _disposables; // keep last
 };

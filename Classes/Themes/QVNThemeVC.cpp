@@ -247,9 +247,7 @@ int QVNThemeVC::numberOfRowsInSection(ui::TableView *, int)
 
 ui::TableViewCell *QVNThemeVC::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<QVNThemeCell *>(tableView->dequeueReusableCell(kCellId));
-    if (!cell)
-        cell = new QVNThemeCell(kCellId);
+    auto *cell = tableView->dequeueReusableCell<QVNThemeCell>(kCellId);
     cell->setBackgroundColor(Qt::black);
     if (indexPath.row < 0 || indexPath.row >= _rows.size())
         return cell;
@@ -276,8 +274,16 @@ qreal QVNThemeVC::heightForHeaderInSection(ui::TableView *, int)
 
 ui::View *QVNThemeVC::viewForHeaderInSection(ui::TableView *, int)
 {
-    // The table owns its header until the next reload: the bar is made from the sort
-    // state each time.
+    // One bar for the screen's life: the list reloads on every quote, and a press on the
+    // bar must survive that. Each reload shows the sort state on it again.
+    if (_segmentView) {
+        _segmentView->setSelectedIndex(_sort.selectedIndex());
+        for (int i = 0; i < QVNThemeSortState::kItemCount; ++i) {
+            const QString image = _sort.imageOf(i);
+            _segmentView->setImage(image.isEmpty() ? ui::Image() : ui::Image::named(image), i);
+        }
+        return _segmentView;
+    }
     QStringList images;
     for (int i = 0; i < QVNThemeSortState::kItemCount; ++i)
         images.append(_sort.imageOf(i));

@@ -98,7 +98,7 @@ rx::Signal<List> QVNThemeViewModel::loadDataSource()
                 takeList(list);
             result.sendNext(list);
         },
-        [result](const rx::Error &error) { result.sendError(error); });
+        [result](const rx::Error &error) { result.sendError(error); }, [result] { result.sendCompleted(); });
     return result.signal();
 }
 
@@ -171,7 +171,7 @@ std::optional<rx::Signal<QVNPowerMap *>> QVNThemeViewModel::getThemesPower()
                 }
                 merged.sendNext(_powerMap.get());
             },
-            [merged](const rx::Error &error) { merged.sendError(error); });
+            [merged](const rx::Error &error) { merged.sendError(error); }, [merged] { merged.sendCompleted(); });
     return merged.signal();
 }
 

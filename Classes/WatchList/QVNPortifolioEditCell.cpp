@@ -42,13 +42,12 @@ QVNPortifolioEditCell::QVNPortifolioEditCell(const QString &reuseIdentifier, QWi
     _underLineView->setBackgroundColor(kUnderLineColour);
     setBackgroundColor(Qt::black);
 
-    // Through the current subject, so a tap after a reuse reaches only the new one.
     _disposables.add(_selectButton->clicks().subscribe([this](rx::Unit) {
         if (_selectTapFlipsButton)
             _selectButton->setSelected(!_selectButton->isSelected());
-        _select->sendNext(_selectButton);
+        _select.sendNext(_selectButton);
     }));
-    _disposables.add(_setTopButton->clicks().subscribe([this](rx::Unit) { _settop->sendNext(_setTopButton); }));
+    _disposables.add(_setTopButton->clicks().subscribe([this](rx::Unit) { _settop.sendNext(_setTopButton); }));
     layoutSubviewsForWidth(ui::Screen::width(), kRowHeight);
 }
 
@@ -61,25 +60,9 @@ void QVNPortifolioEditCell::configureCell(const QVNUserPortifolioModel &entry)
 
 void QVNPortifolioEditCell::configureRow(const QString &name, const QString &shownCode, bool selected)
 {
-    // A table reconfigures a visible row in place, without a reuse: the earlier
-    // entry's handlers must end here too, or one tap would reach two entries.
-    renewSignals();
     _nameLabel->setText(name);
     _codeLabel->setText(shownCode);
     _selectButton->setSelected(selected);
-}
-
-void QVNPortifolioEditCell::prepareForReuse()
-{
-    QVNBaseTableViewCell::prepareForReuse();
-    renewSignals();
-}
-
-void QVNPortifolioEditCell::renewSignals()
-{
-    // A destroyed subject completes its subscribers: the earlier entry's handlers end.
-    _select = std::make_unique<rx::Subject<ui::Button *>>();
-    _settop = std::make_unique<rx::Subject<ui::Button *>>();
 }
 
 void QVNPortifolioEditCell::resizeEvent(QResizeEvent *event)

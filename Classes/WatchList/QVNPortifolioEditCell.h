@@ -36,13 +36,13 @@ public:
     [[nodiscard]] ui::Button *setTopButton() const { return _setTopButton; }
     [[nodiscard]] ui::View *underLineView() const { return _underLineView; }
 
-    [[nodiscard]] rx::Signal<ui::Button *> selectSignal() const { return _select->signal(); }
-    [[nodiscard]] rx::Signal<ui::Button *> settopSignal() const { return _settop->signal(); }
-
-    void prepareForReuse() override;
+    // Taps on the pick and set-top buttons; the list subscribes per row in the cell's
+    // reuseDisposables(), so a tap reaches only the entry the cell shows now.
+    [[nodiscard]] rx::Signal<ui::Button *> selectSignal() const { return _select.signal(); }
+    [[nodiscard]] rx::Signal<ui::Button *> settopSignal() const { return _settop.signal(); }
 
 protected:
-    // Ends the earlier entry's handlers and shows an entry's texts and pick state.
+    // Shows an entry's texts and pick state.
     void configureRow(const QString &name, const QString &shownCode, bool selected);
     // Whether a tap on the pick button flips it before the signal sends it (a screen
     // that keeps the selection itself flips it there).
@@ -51,7 +51,6 @@ protected:
 
 private:
     void layoutSubviewsForWidth(qreal width, qreal height);
-    void renewSignals();
 
     bool _selectTapFlipsButton = true;
 
@@ -60,7 +59,7 @@ private:
     QPointer<ui::Label> _codeLabel;
     QPointer<ui::Button> _setTopButton;
     QPointer<ui::View> _underLineView;
-    std::unique_ptr<rx::Subject<ui::Button *>> _select = std::make_unique<rx::Subject<ui::Button *>>();
-    std::unique_ptr<rx::Subject<ui::Button *>> _settop = std::make_unique<rx::Subject<ui::Button *>>();
+    rx::Subject<ui::Button *> _select;
+    rx::Subject<ui::Button *> _settop;
     rx::CompositeDisposable _disposables; // keep last
 };

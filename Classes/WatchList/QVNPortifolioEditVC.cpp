@@ -162,9 +162,7 @@ int QVNPortifolioEditVC::numberOfRowsInSection(ui::TableView *, int)
 ui::TableViewCell *QVNPortifolioEditVC::cellForRowAtIndexPath(ui::TableView *tableView,
                                                               const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<QVNPortifolioEditCell *>(tableView->dequeueReusableCell(kCellId));
-    if (!cell)
-        cell = new QVNPortifolioEditCell(kCellId);
+    auto *cell = tableView->dequeueReusableCell<QVNPortifolioEditCell>(kCellId);
     if (indexPath.row < 0 || indexPath.row >= _rows.size())
         return cell;
     QVNUserPortifolioModel &entry = _rows[indexPath.row];
@@ -173,14 +171,14 @@ ui::TableViewCell *QVNPortifolioEditVC::cellForRowAtIndexPath(ui::TableView *tab
     cell->setBackgroundColor(Qt::black);
     const QPointer<QVNPortifolioEditVC> weak(this);
     const QString code = entry.eCode;
-    _disposables.add(cell->selectSignal().subscribe([weak, code](ui::Button *button) {
+    cell->reuseDisposables() += cell->selectSignal().subscribe([weak, code](ui::Button *button) {
         if (weak && button)
             weak->pick(code, button->isSelected());
-    }));
-    _disposables.add(cell->settopSignal().subscribe([weak, code](ui::Button *) {
+    });
+    cell->reuseDisposables() += cell->settopSignal().subscribe([weak, code](ui::Button *) {
         if (weak)
             weak->setTop(code);
-    }));
+    });
     return cell;
 }
 

@@ -30,7 +30,6 @@ QVNPortifolioSearchCell::QVNPortifolioSearchCell(const QString &reuseIdentifier,
     QColor line = kGrey;
     line.setAlphaF(kLineAlpha);
     _underLineView->setBackgroundColor(line);
-    _disposables += _addButton->clicks().subscribe([this](rx::Unit) { _addTaps->sendNext(rx::Unit{}); });
 }
 
 QString QVNPortifolioSearchCell::displayCode(const QString &daiMa)
@@ -43,6 +42,11 @@ QString QVNPortifolioSearchCell::displayCode(const QString &daiMa)
     return daiMa;
 }
 
+rx::Signal<rx::Unit> QVNPortifolioSearchCell::addSignal() const
+{
+    return _addButton->clicks();
+}
+
 void QVNPortifolioSearchCell::configureCell(const QVariant &model)
 {
     const auto stock = model.value<QVNSearchStockModel>();
@@ -52,13 +56,6 @@ void QVNPortifolioSearchCell::configureCell(const QVariant &model)
     _addButton->setImage(ui::Image::named(stock.hasAdd ? QStringLiteral("search_del.png")
                                                        : QStringLiteral("search_add.png")));
     setNeedsLayout();
-}
-
-void QVNPortifolioSearchCell::prepareForReuse()
-{
-    QVNBaseTableViewCell::prepareForReuse();
-    // A new subject completes the subscribers of the old row.
-    _addTaps = std::make_unique<rx::Subject<rx::Unit>>();
 }
 
 void QVNPortifolioSearchCell::layoutSubviews()

@@ -27,9 +27,8 @@ public:
     // first "SZ", else the code whole.
     [[nodiscard]] static QString displayCode(const QString &daiMa);
 
-    // Taps on the add button; ends when the cell is reused.
-    [[nodiscard]] rx::Signal<rx::Unit> addSignal() const { return _addTaps->signal(); }
-    void prepareForReuse() override;
+    // Taps on the add button; the list subscribes per row in the cell's reuseDisposables().
+    [[nodiscard]] rx::Signal<rx::Unit> addSignal() const;
 
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
     [[nodiscard]] ui::Label *codeLabel() const { return _codeLabel; }
@@ -45,6 +44,4 @@ private:
     QPointer<ui::Label> _hasAddedLabel;
     QPointer<ui::Button> _addButton;
     QPointer<ui::View> _underLineView;
-    std::unique_ptr<rx::Subject<rx::Unit>> _addTaps = std::make_unique<rx::Subject<rx::Unit>>();
-    rx::CompositeDisposable _disposables; // keep last
 };

@@ -51,8 +51,6 @@ QVNPortifolioSearchVC::~QVNPortifolioSearchVC()
         _abcKeyBoard->setADelegate(nullptr);
     if (_abcKeyBoard && isViewLoaded() && _abcKeyBoard->textView() == searchBar()->searchTextField())
         _abcKeyBoard->setTextView(nullptr);
-    for (const rx::Disposable &taps : std::as_const(_rowTaps))
-        taps.dispose();
 }
 
 void QVNPortifolioSearchVC::viewDidLoad()
@@ -208,25 +206,19 @@ qreal QVNPortifolioSearchVC::heightForRowAtIndexPath(ui::TableView *, const ui::
 
 ui::TableViewCell *QVNPortifolioSearchVC::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<QVNPortifolioSearchCell *>(table->dequeueReusableCell(kCellId));
-    if (!cell)
-        cell = new QVNPortifolioSearchCell(kCellId);
+    auto *cell = table->dequeueReusableCell<QVNPortifolioSearchCell>(kCellId);
     auto stock = dataSource().value(indexPath.row).value<QVNSearchStockModel>();
     stock.hasAdd = _portiCodeMap && _portiCodeMap->contains(stock.DaiMa);
     dataSource()[indexPath.row] = QVariant::fromValue(stock);
     cell->configureCell(QVariant::fromValue(stock));
     cell->setBackgroundColor(Qt::black);
 
-    // A visible row that is reloaded keeps its cell: one subscription per cell.
-    if (auto old = _rowTaps.take(cell); true)
-        old.dispose();
     QPointer<QVNPortifolioSearchVC> weak(this);
     const QString daiMa = stock.DaiMa;
-    _rowTaps.insert(cell, cell->addSignal().subscribe([weak, daiMa](rx::Unit) {
+    cell->reuseDisposables() += cell->addSignal().subscribe([weak, daiMa](rx::Unit) {
         if (weak)
             weak->addOrRemove(daiMa);
-    }));
-    connect(cell, &QObject::destroyed, this, [this, cell] { _rowTaps.remove(cell); });
+    });
     return cell;
 }
 

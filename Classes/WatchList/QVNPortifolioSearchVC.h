@@ -63,6 +63,5 @@ private:
     QPointer<CustomNumberPadView> _numberPadView;
     QPointer<CustomABCKeyBoardView> _abcKeyBoard;
     std::shared_ptr<QVNPortifolioViewModel::PortiCodeMap> _portiCodeMap;
-    QHash<ui::TableViewCell *, rx::Disposable> _rowTaps;
     rx::CompositeDisposable _disposables; // keep last
 };

@@ -222,9 +222,7 @@ int QVNPortifolioVC::numberOfRowsInSection(ui::TableView *, int)
 
 ui::TableViewCell *QVNPortifolioVC::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<QVNPortifolioCell *>(tableView->dequeueReusableCell(QStringLiteral("cell")));
-    if (!cell)
-        cell = new QVNPortifolioCell(QStringLiteral("cell"));
+    auto *cell = tableView->dequeueReusableCell<QVNPortifolioCell>(QStringLiteral("cell"));
     if (indexPath.row < 0 || indexPath.row >= _rows.size())
         return cell;
     const QVNUserPortifolioModel &entry = _rows.at(indexPath.row);
@@ -249,22 +247,30 @@ qreal QVNPortifolioVC::heightForHeaderInSection(ui::TableView *, int)
 
 ui::View *QVNPortifolioVC::viewForHeaderInSection(ui::TableView *, int)
 {
-    // The table owns its header until the next reload, so the bar is made from the
-    // sort state each time.
-    auto *bar = new QVNSegmentView(QRectF(0, 0, ui::Screen::width(), kSortBarHeight), _sort.selectedIndex(),
-                                   {QStringLiteral("编辑"), QStringLiteral("报价"), QStringLiteral("涨跌幅")},
-                                   {_sort.imageOf(0), _sort.imageOf(1), _sort.imageOf(2)});
-    bar->setBackgroundColor(QColor(40, 40, 40));
-    bar->setTextColor(QColor(90, 150, 255));
-    bar->setTextAligment(QVNSegmentButton::AlignmentLeft, 0);
-    bar->setTextAligment(QVNSegmentButton::AlignmentRight, 2);
-    const QPointer<QVNPortifolioVC> self = this;
-    _disposables.add(bar->selectedSignal().subscribe([self](QVNSegmentButton *button) {
-        if (self && button)
-            self->sortBarTapped(button->tag());
-    }));
-    _segmentView = bar;
-    return bar;
+    // One bar for the screen's life: the list reloads once a second, and a press on the
+    // bar must survive that. Each reload shows the sort state on it again.
+    if (!_segmentView) {
+        auto *bar = new QVNSegmentView(QRectF(0, 0, ui::Screen::width(), kSortBarHeight), _sort.selectedIndex(),
+                                       {QStringLiteral("编辑"), QStringLiteral("报价"), QStringLiteral("涨跌幅")},
+                                       {_sort.imageOf(0), _sort.imageOf(1), _sort.imageOf(2)});
+        bar->setBackgroundColor(QColor(40, 40, 40));
+        bar->setTextColor(QColor(90, 150, 255));
+        bar->setTextAligment(QVNSegmentButton::AlignmentLeft, 0);
+        bar->setTextAligment(QVNSegmentButton::AlignmentRight, 2);
+        const QPointer<QVNPortifolioVC> self = this;
+        _disposables.add(bar->selectedSignal().subscribe([self](QVNSegmentButton *button) {
+            if (self && button)
+                self->sortBarTapped(button->tag());
+        }));
+        _segmentView = bar;
+        return bar;
+    }
+    _segmentView->setSelectedIndex(_sort.selectedIndex());
+    for (int item = 0; item < 3; ++item) {
+        const QString image = _sort.imageOf(item);
+        _segmentView->setImage(image.isEmpty() ? ui::Image() : ui::Image::named(image), item);
+    }
+    return _segmentView;
 }
 
 void QVNPortifolioVC::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)

@@ -106,7 +106,7 @@ rx::Signal<List> QVNPortifolioViewModel::loadDataSource()
             if (list)
                 result.sendNext(*list);
         },
-        [result](const rx::Error &error) { result.sendError(error); });
+        [result](const rx::Error &error) { result.sendError(error); }, [result] { result.sendCompleted(); });
     return result.signal();
 }
 
@@ -143,7 +143,11 @@ rx::Signal<bool> QVNPortifolioViewModel::switchFollowWithCode(const QString &cod
                 _portiCodeMap->insert(code, QString());
             result.sendNext(ok ? !followed : followed);
         },
-        [followed, result](const rx::Error &) { result.sendNext(followed); });
+        [followed, result](const rx::Error &) {
+            result.sendNext(followed);
+            result.sendCompleted();
+        },
+        [result] { result.sendCompleted(); });
     return result.signal();
 }
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace ui {
 
@@ -70,7 +71,8 @@ public:
     // registered for it, or null.
     [[nodiscard]] TableViewCell *dequeueReusableCell(const QString &identifier);
     // The same, of the data source's own cell class: a pooled or registered cell of that
-    // class, or a new `Cell(identifier)`. Never null.
+    // class, or a new `Cell(identifier)` (a new `Cell()` for a class that knows its own
+    // identifier). Never null.
     template <class Cell>
     [[nodiscard]] Cell *dequeueReusableCell(const QString &identifier)
     {
@@ -78,7 +80,10 @@ public:
         if (auto *typed = qobject_cast<Cell *>(cell))
             return typed;
         discardCell(cell); // one identifier, two classes: a fault of the data source
-        return new Cell(identifier);
+        if constexpr (std::is_constructible_v<Cell, const QString &>)
+            return new Cell(identifier);
+        else
+            return new Cell();
     }
     void registerCellFactory(const QString &identifier, CellFactory factory);
 

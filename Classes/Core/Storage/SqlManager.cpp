@@ -105,6 +105,7 @@ rx::Signal<QJsonObject> okReply()
 {
     rx::ReplaySubject<QJsonObject> reply;
     reply.sendNext(QJsonObject{{QStringLiteral("message"), QStringLiteral("ok")}});
+    reply.sendCompleted();
     return reply.signal();
 }
 
@@ -113,6 +114,7 @@ rx::Signal<T> replayOnce(const T &value)
 {
     rx::ReplaySubject<T> subject;
     subject.sendNext(value);
+    subject.sendCompleted();
     return subject.signal();
 }
 

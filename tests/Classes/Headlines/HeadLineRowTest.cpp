@@ -151,16 +151,13 @@ TEST_F(HeadLineRowTest, EarlierSubscriptionGetsNothingAfterReuse)
     cell.configureCell(_headlines.at(0));
     int earlier = 0;
     int later = 0;
-    bool earlierCompleted = false;
-    rx::Disposable a = cell.relativeStock().subscribe([&](ui::Button *) { ++earlier; }, {},
-                                                      [&] { earlierCompleted = true; });
+    cell.reuseDisposables() += cell.relativeStock().subscribe([&](ui::Button *) { ++earlier; });
     cell.stockButton()->sendActionsForTap();
     EXPECT_EQ(earlier, 1);
 
-    cell.prepareForReuse();
-    EXPECT_TRUE(earlierCompleted);
+    cell.reuseDisposables().dispose(); // what a table does when it hands the cell out again
     cell.configureCell(_headlines.at(1));
-    rx::Disposable b = cell.relativeStock().subscribe([&](ui::Button *) { ++later; });
+    cell.reuseDisposables() += cell.relativeStock().subscribe([&](ui::Button *) { ++later; });
     cell.stockButton()->sendActionsForTap();
     EXPECT_EQ(earlier, 1);
     EXPECT_EQ(later, 1);

@@ -70,29 +70,22 @@ TEST(HeadLineSearchCell, FieldsShareTheWidthAndFollowIt)
 
 TEST(HeadLineSearchCell, ATapReachesOnlyTheSubscriptionOfTheHeadlineShown)
 {
+    // A list subscribes per row in the cell's own bag, which the table empties each time
+    // it hands the cell out again (for another row, or the same row reloaded).
     QVNHeadLineSearchCell cell;
     cell.resize(375, 120);
     cell.show();
     int earlier = 0;
     int current = 0;
-    bool earlierEnded = false;
-    rx::Disposable a = cell.relativeStock().subscribe([&](ui::Button *) { ++earlier; }, {}, [&] { earlierEnded = true; });
+    cell.reuseDisposables() += cell.relativeStock().subscribe([&](ui::Button *) { ++earlier; });
     QTest::mouseClick(cell.stockButton(), Qt::LeftButton, {}, cell.stockButton()->rect().center());
     EXPECT_EQ(earlier, 1);
-    cell.prepareForReuse();
-    EXPECT_TRUE(earlierEnded);
-    rx::Disposable b = cell.relativeStock().subscribe([&](ui::Button *) { ++current; });
-    QTest::mouseClick(cell.stockButton(), Qt::LeftButton, {}, cell.stockButton()->rect().center());
-    EXPECT_EQ(earlier, 1);
-    EXPECT_EQ(current, 1);
-
-    // A visible row is reconfigured in place by a table reload: the same holds.
+    cell.reuseDisposables().dispose();
     cell.configureCell(headline(R"({"title": "x"})"));
-    int third = 0;
-    rx::Disposable c = cell.relativeStock().subscribe([&](ui::Button *) { ++third; });
+    cell.reuseDisposables() += cell.relativeStock().subscribe([&](ui::Button *) { ++current; });
     QTest::mouseClick(cell.stockButton(), Qt::LeftButton, {}, cell.stockButton()->rect().center());
+    EXPECT_EQ(earlier, 1);
     EXPECT_EQ(current, 1);
-    EXPECT_EQ(third, 1);
 }
 
 class PortifolioHeadLineTest : public qmtest::AppTest {

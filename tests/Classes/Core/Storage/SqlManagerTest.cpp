@@ -257,7 +257,7 @@ TEST_F(SqlManagerTest, WatchListIsNewestFirstAndKeepsOneRowPerCode)
         collect(manager.settopPortifolioStocks(QStringLiteral("SZ000001")), &completed);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0], (QJsonObject{{"message", "ok"}}));
-    EXPECT_FALSE(completed);
+    EXPECT_TRUE(completed) << "a local answer ends as a request's does";
     EXPECT_EQ(codes(manager.getPortifolioStocksArray()),
               (QStringList{"SZ000001", "SH600000", "SH601318"}));
 
@@ -280,7 +280,7 @@ TEST_F(SqlManagerTest, WatchListIsNewestFirstAndKeepsOneRowPerCode)
     ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(codes(first[0]), (QStringList{"SZ000001", "SH601318"}));
-    EXPECT_FALSE(completed);
+    EXPECT_TRUE(completed);
     EXPECT_TRUE(manager.getPortifolioStocksArray().isEmpty());
     EXPECT_EQ(query(QStringLiteral("select count(*) from PortifolioStocks")).value(0).value(0),
               QStringLiteral("0"));
