@@ -38,11 +38,8 @@ int QVNMineUserInfoVC::numberOfRowsInSection(ui::TableView *, int)
 
 ui::TableViewCell *QVNMineUserInfoVC::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<QVNMineShowNextCell *>(table->dequeueReusableCell(kCell));
-    if (!cell) {
-        cell = new QVNMineShowNextCell(kCell);
-        cell->setBackgroundColor(Qt::black);
-    }
+    auto *cell = table->dequeueReusableCell<QVNMineShowNextCell>(kCell);
+    cell->setBackgroundColor(Qt::black);
     cell->configCell(dataSource().value(indexPath.row).toMap(), 0);
     return cell;
 }

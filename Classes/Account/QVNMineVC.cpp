@@ -273,15 +273,11 @@ ui::TableViewCell *QVNMineVC::cellForRowAtIndexPath(ui::TableView *table, const 
     const QVariantMap row = rowAt(dataSource(), indexPath);
     ui::TableViewCell *cell = nullptr;
     if (row.contains(QStringLiteral("content"))) {
-        auto *info = qobject_cast<QVNMineInfoCell *>(table->dequeueReusableCell(kShowInfo));
-        if (!info)
-            info = new QVNMineInfoCell(kShowInfo);
+        auto *info = table->dequeueReusableCell<QVNMineInfoCell>(kShowInfo);
         info->configCell(row);
         cell = info;
     } else {
-        auto *next = qobject_cast<QVNMineShowNextCell *>(table->dequeueReusableCell(kShowNext));
-        if (!next)
-            next = new QVNMineShowNextCell(kShowNext);
+        auto *next = table->dequeueReusableCell<QVNMineShowNextCell>(kShowNext);
         next->configCell(row, indexPath.row);
         cell = next;
     }

@@ -54,9 +54,7 @@ int QVNMyFavoriesVC::numberOfRowsInSection(ui::TableView *, int)
 
 ui::TableViewCell *QVNMyFavoriesVC::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<QVNHeadLineSearchCell *>(table->dequeueReusableCell(kCell));
-    if (!cell)
-        cell = new QVNHeadLineSearchCell(kCell);
+    auto *cell = table->dequeueReusableCell<QVNHeadLineSearchCell>(kCell);
     cell->setBackgroundColor(kCellBackground);
     if (indexPath.row >= 0 && indexPath.row < _headlines.size())
         cell->configureCell(_headlines.at(indexPath.row));

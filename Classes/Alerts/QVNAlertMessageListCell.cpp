@@ -40,16 +40,17 @@ qreal lineHeightOf(const QFont &font)
 QVNAlertMessageListCell::QVNAlertMessageListCell(const QString &reuseIdentifier, int messageType, QWidget *parent)
     : QVNBaseTableViewCell(reuseIdentifier, parent)
     , _messageType(messageType)
-    , _checks(std::make_unique<rx::Subject<rx::Unit>>())
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::white);
     createSubviews();
 }
 
-QVNAlertMessageListCell::~QVNAlertMessageListCell()
+QVNAlertMessageListCell::~QVNAlertMessageListCell() = default;
+
+rx::Signal<rx::Unit> QVNAlertMessageListCell::checkStockDetail() const
 {
-    _checks->sendCompleted();
+    return _checkMarketButton->clicks();
 }
 
 void QVNAlertMessageListCell::createSubviews()
@@ -72,7 +73,6 @@ void QVNAlertMessageListCell::createSubviews()
     _checkMarketButton->setTitle(quoteList ? QStringLiteral("查看行情") : QStringLiteral("查看全文"));
     if (!quoteList)
         _pdfIcon = new ui::ImageView(ui::Image::named(QStringLiteral("pdf_icon.png")), content);
-    _disposables += _checkMarketButton->clicks().subscribe([this](const rx::Unit &) { _checks->sendNext({}); });
 }
 
 void QVNAlertMessageListCell::layoutSubviews()
@@ -123,10 +123,6 @@ void QVNAlertMessageListCell::configureCell(const QVariant &model)
 
 void QVNAlertMessageListCell::configureMessage(const QVNAlertMessageModel &message)
 {
-    // The previous message's taps end here.
-    _checks->sendCompleted();
-    _checks = std::make_unique<rx::Subject<rx::Unit>>();
-
     const QVNAlertMessageRow row = QVNAlertMessageRow::make(message, _messageType);
     _nameLabel->setText(row.nameText);
     _nameLabel->setTextColor(row.nameColor);

@@ -6,13 +6,9 @@
 #include "Platform/UI/Label.h"
 #include "Classes/Alerts/QVNAlertMessageRow.h"
 #include "Classes/Core/BaseUI/QVNBaseTableViewCell.h"
-#include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Signal.h"
-#include "Platform/Reactive/Subject.h"
 
 #include <QPointer>
-
-#include <memory>
 
 // One message of a message list: the category's icon and label above a speech bubble
 // holding the title, the content (coloured part, 25-point lines), the time and the
@@ -33,8 +29,9 @@ public:
     // Takes a QVNAlertMessageModel.
     void configureCell(const QVariant &model) override;
     void configureMessage(const QVNAlertMessageModel &message);
-    // The button's taps for the message shown; completes when the cell shows another one.
-    [[nodiscard]] rx::Signal<rx::Unit> checkStockDetail() const { return _checks->signal(); }
+    // The button's taps. A data source subscribes into reuseDisposables(), so the taps of
+    // a message end when the cell shows another one.
+    [[nodiscard]] rx::Signal<rx::Unit> checkStockDetail() const;
     [[nodiscard]] QString getKeyStringByPolicyType(int policyType) const;
 
     [[nodiscard]] QVNAlertMessageBgView *bgView() const { return _bgView; }
@@ -62,7 +59,5 @@ private:
     QPointer<ui::Label> _timeLabel;
     QPointer<ui::Button> _checkMarketButton;
     QPointer<ui::ImageView> _pdfIcon;
-    std::unique_ptr<rx::Subject<rx::Unit>> _checks;
-    rx::CompositeDisposable _disposables; // keep last
 };
 

@@ -66,7 +66,6 @@ void QVNAlertMessageListVC::loadDataSource()
                       for (const QVNAlertMessageModel &message : stored)
                           rows.append(QVariant::fromValue(message));
                       self->setDataSource(rows);
-                      self->_rowTaps.dispose();
                       self->tableView()->reloadData();
                   }));
 }
@@ -103,14 +102,17 @@ int QVNAlertMessageListVC::numberOfRowsInSection(ui::TableView *, int)
 ui::TableViewCell *QVNAlertMessageListVC::cellForRowAtIndexPath(ui::TableView *tableView,
                                                                const ui::IndexPath &indexPath)
 {
+    // The cells know the list's category: they come from the factory set at load.
     auto *cell =
-        static_cast<QVNAlertMessageListCell *>(tableView->dequeueReusableCell(QVNAlertMessageListCell::kIdentifier));
+        qobject_cast<QVNAlertMessageListCell *>(tableView->dequeueReusableCell(QVNAlertMessageListCell::kIdentifier));
+    if (!cell)
+        cell = new QVNAlertMessageListCell(QVNAlertMessageListCell::kIdentifier, _alertMessageType);
     if (indexPath.row >= dataSource().size())
         return cell;
     const QVNAlertMessageModel message = dataSource().at(indexPath.row).value<QVNAlertMessageModel>();
     cell->configureMessage(message);
     QPointer<QVNAlertMessageListVC> self(this);
-    _rowTaps += cell->checkStockDetail().subscribe([self, message](const rx::Unit &) {
+    cell->reuseDisposables() += cell->checkStockDetail().subscribe([self, message](const rx::Unit &) {
         if (self)
             self->openMessage(message);
     });

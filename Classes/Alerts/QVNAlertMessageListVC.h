@@ -51,6 +51,5 @@ protected:
 private:
     int _alertMessageType = 0;
     std::unique_ptr<QVNAlertMessageViewModel> _viewModel;
-    rx::SerialDisposable _load;
-    rx::CompositeDisposable _rowTaps; // keep last
+    rx::SerialDisposable _load; // keep last
 };

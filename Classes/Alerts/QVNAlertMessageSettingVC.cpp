@@ -16,8 +16,6 @@ void QVNAlertMessageSettingVC::viewDidLoad()
     setTitle(QStringLiteral("提醒设置"));
     setBackNavigationItem();
     tableView()->setBackgroundColor(QColor(241, 241, 241));
-    tableView()->registerCellFactory(QVNSwitchCell::kIdentifier,
-                                     [](const QString &identifier) { return new QVNSwitchCell(identifier); });
     loadDataSource();
     tableView()->reloadData();
 }
@@ -44,7 +42,7 @@ int QVNAlertMessageSettingVC::numberOfRowsInSection(ui::TableView *, int)
 ui::TableViewCell *QVNAlertMessageSettingVC::cellForRowAtIndexPath(ui::TableView *tableView,
                                                                   const ui::IndexPath &indexPath)
 {
-    auto *cell = static_cast<QVNSwitchCell *>(tableView->dequeueReusableCell(QVNSwitchCell::kIdentifier));
+    auto *cell = tableView->dequeueReusableCell<QVNSwitchCell>(QVNSwitchCell::kIdentifier);
     cell->setBackgroundColor(Qt::white);
     cell->configureCell(dataSource().value(indexPath.row));
     return cell;

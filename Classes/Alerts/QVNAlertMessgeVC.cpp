@@ -61,8 +61,6 @@ void QVNAlertMessgeVC::viewDidLoad()
     setRightNavigationItemBarTitle(switchTitle(alertsOn()), kAccentBlue);
     SqlManager::shareManager().setMessageHasReaded();
     _viewModel = std::make_unique<QVNAlertMessageViewModel>();
-    tableView()->registerCellFactory(QVNAlertMessageCell::kIdentifier,
-                                     [](const QString &identifier) { return new QVNAlertMessageCell(identifier); });
     loadDataSource();
     tableView()->reloadData();
 }
@@ -106,7 +104,7 @@ int QVNAlertMessgeVC::numberOfRowsInSection(ui::TableView *, int)
 
 ui::TableViewCell *QVNAlertMessgeVC::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    auto *cell = static_cast<QVNAlertMessageCell *>(tableView->dequeueReusableCell(QVNAlertMessageCell::kIdentifier));
+    auto *cell = tableView->dequeueReusableCell<QVNAlertMessageCell>(QVNAlertMessageCell::kIdentifier);
     if (indexPath.row < dataSource().size())
         cell->configureCell(dataSource().at(indexPath.row));
     return cell;

@@ -28,8 +28,6 @@ void QVNAlertSettingVC::viewDidLoad()
     tableView()->setBackgroundColor(QVNAlertThresholdVC::kTableBackground);
     setBackNavigationItem();
     setRightNavigationItemBarTitle(QStringLiteral("保存"), Qt::white);
-    tableView()->registerCellFactory(QVNSwitchCell::kIdentifier,
-                                     [](const QString &identifier) { return new QVNSwitchCell(identifier); });
     loadDataSource();
     tableView()->reloadData();
 }
@@ -66,12 +64,12 @@ int QVNAlertSettingVC::numberOfRowsInSection(ui::TableView *, int section)
 
 ui::TableViewCell *QVNAlertSettingVC::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    auto *cell = static_cast<QVNSwitchCell *>(tableView->dequeueReusableCell(QVNSwitchCell::kIdentifier));
+    auto *cell = tableView->dequeueReusableCell<QVNSwitchCell>(QVNSwitchCell::kIdentifier);
     cell->setBackgroundColor(QVNAlertThresholdVC::kRowBackground);
     cell->configureCell(dataSource().value(indexPath.section).toList().value(indexPath.row));
     const QString key = settingKey(indexPath.section, indexPath.row);
     QPointer<QVNAlertSettingVC> self(this);
-    _switches += cell->switchSignal().subscribe([self, key](const bool &on) {
+    cell->reuseDisposables() += cell->switchSignal().subscribe([self, key](const bool &on) {
         if (self && self->_dictSetting)
             self->_dictSetting->insert(key, on);
     });

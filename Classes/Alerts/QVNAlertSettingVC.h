@@ -39,5 +39,4 @@ protected:
 
 private:
     std::optional<QVariantMap> _dictSetting;
-    rx::CompositeDisposable _switches; // keep last
 };

@@ -19,6 +19,7 @@ constexpr qreal kCodeHeight = 13;
 constexpr qreal kCodeGap = 16;
 constexpr qreal kSampleWidth = 100;
 constexpr qreal kRateRightInset = 20;
+const QString kSampleHeader = QStringLiteral("sample");
 
 ui::Label *sampleLabel(ui::View *parent, const QString &text, const QFont &font, const QColor &color,
                        Qt::Alignment alignment)
@@ -55,10 +56,6 @@ void QVNAlertThresholdVC::viewDidLoad()
     tableView()->setBackgroundColor(kTableBackground);
     setBackNavigationItem();
     setRightNavigationItemBarTitle(QStringLiteral("保存"), Qt::white);
-    tableView()->registerCellFactory(QVNInputCell::kIdentifier,
-                                     [](const QString &identifier) { return new QVNInputCell(identifier); });
-    tableView()->registerCellFactory(QVNSwitchCell::kIdentifier,
-                                     [](const QString &identifier) { return new QVNSwitchCell(identifier); });
     loadDataSource();
     tableView()->reloadData();
 }
@@ -84,8 +81,11 @@ ui::TableViewCell *QVNAlertThresholdVC::cellForRowAtIndexPath(ui::TableView *tab
 {
     const QVariantMap row = dataSource().value(indexPath.section).toList().value(indexPath.row).toMap();
     const bool isSwitch = row.contains(QStringLiteral("on"));
-    auto *cell = static_cast<QVNBaseTableViewCell *>(
-        tableView->dequeueReusableCell(isSwitch ? QVNSwitchCell::kIdentifier : QVNInputCell::kIdentifier));
+    QVNBaseTableViewCell *cell = nullptr;
+    if (isSwitch)
+        cell = tableView->dequeueReusableCell<QVNSwitchCell>(QVNSwitchCell::kIdentifier);
+    else
+        cell = tableView->dequeueReusableCell<QVNInputCell>(QVNInputCell::kIdentifier);
     cell->setBackgroundColor(kRowBackground);
     cell->configureCell(row);
     return cell;
@@ -106,10 +106,13 @@ qreal QVNAlertThresholdVC::heightForFooterInSection(ui::TableView *, int)
     return 0;
 }
 
-ui::View *QVNAlertThresholdVC::viewForHeaderInSection(ui::TableView *, int section)
+ui::View *QVNAlertThresholdVC::viewForHeaderInSection(ui::TableView *tableView, int section)
 {
     if (section != 0)
         return nullptr;
+    // The sample never changes: a reload keeps it as it is.
+    if (ui::View *sample = tableView->dequeueReusableHeaderFooterView(kSampleHeader))
+        return sample;
     const qreal w = ui::Screen::width();
     const qreal h = kFirstHeaderHeight;
     auto *header = new ui::View();

@@ -418,37 +418,26 @@ ui::TableViewCell *QVNDynamicMonitorVC::cellForRowAtIndexPath(ui::TableView &tab
     const int row = indexPath.row;
     if (isLoading(_selectedMedium) || row < 0 || row >= getItemsCount()) {
         const QString identifier = QStringLiteral("loadingCell");
-        auto *cell = qobject_cast<QVNLoadingCell *>(tableView.dequeueReusableCell(identifier));
-        if (!cell)
-            cell = new QVNLoadingCell(identifier);
+        auto *cell = tableView.dequeueReusableCell<QVNLoadingCell>(identifier);
         cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
         return cell;
     }
     if (_selectedMedium == kZiXunIndex) {
         const QString identifier = QStringLiteral("dynamicMonitorZiXunCell");
-        auto *cell = qobject_cast<QVNStockDetailNewsCell *>(tableView.dequeueReusableCell(identifier));
-        if (!cell) {
-            cell = new QVNStockDetailNewsCell(identifier);
-            cell->setTimeColor(kGrey);
-            cell->setUnderLineViewHidden(true);
-        }
+        auto *cell = tableView.dequeueReusableCell<QVNStockDetailNewsCell>(identifier);
+        cell->setTimeColor(kGrey);
+        cell->setUnderLineViewHidden(true);
         return cell;
     }
     if (_selectedMedium == kWeiBoIndex) {
         const QString identifier = QString::fromLatin1(QVNDynMonitorWeiBoCell::kReuseIdentifier);
-        auto *cell = qobject_cast<QVNDynMonitorWeiBoCell *>(tableView.dequeueReusableCell(identifier));
-        if (!cell) {
-            cell = new QVNDynMonitorWeiBoCell(identifier);
-            cell->setUnderLineViewHidden(true);
-        }
+        auto *cell = tableView.dequeueReusableCell<QVNDynMonitorWeiBoCell>(identifier);
+        cell->setUnderLineViewHidden(true);
         return cell;
     }
     const QString identifier = QString::fromLatin1(QVNDynMonitorBoKeCell::kReuseIdentifier);
-    auto *cell = qobject_cast<QVNDynMonitorBoKeCell *>(tableView.dequeueReusableCell(identifier));
-    if (!cell) {
-        cell = new QVNDynMonitorBoKeCell(identifier);
-        cell->setUnderLineViewHidden(true);
-    }
+    auto *cell = tableView.dequeueReusableCell<QVNDynMonitorBoKeCell>(identifier);
+    cell->setUnderLineViewHidden(true);
     return cell;
 }
 

@@ -21,15 +21,14 @@ constexpr qreal kHairlineHeight = 0.3;
 
 QVNSwitchCell::QVNSwitchCell(const QString &reuseIdentifier, QWidget *parent)
     : QVNBaseTableViewCell(reuseIdentifier, parent)
-    , _switches(std::make_unique<rx::Subject<bool>>())
 {
     setSelectionStyle(SelectionStyle::None);
     createSubviews();
 }
 
-QVNSwitchCell::~QVNSwitchCell()
+rx::Signal<bool> QVNSwitchCell::switchSignal() const
 {
-    _switches->sendCompleted();
+    return _switchButton->valueChanges();
 }
 
 void QVNSwitchCell::createSubviews()
@@ -42,7 +41,6 @@ void QVNSwitchCell::createSubviews()
     _switchButton = new ui::Switch(content);
     _underline = new ui::View(content);
     _underline->setBackgroundColor(kHairline);
-    _disposables += _switchButton->valueChanges().subscribe([this](const bool &on) { _switches->sendNext(on); });
 }
 
 void QVNSwitchCell::layoutSubviews()
@@ -59,8 +57,6 @@ void QVNSwitchCell::layoutSubviews()
 
 void QVNSwitchCell::configureCell(const QVariant &model)
 {
-    _switches->sendCompleted();
-    _switches = std::make_unique<rx::Subject<bool>>();
     const QVariantMap row = model.toMap();
     _nameLabel->setText(row.value(QStringLiteral("name")).toString());
     _switchButton->setOn(row.value(QStringLiteral("on")).toInt() != 0);

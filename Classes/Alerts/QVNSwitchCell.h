@@ -3,13 +3,9 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Switch.h"
 #include "Classes/Core/BaseUI/QVNBaseTableViewCell.h"
-#include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Signal.h"
-#include "Platform/Reactive/Subject.h"
 
 #include <QPointer>
-
-#include <memory>
 
 // A switch row of the alert settings: grey caption, a switch (off at first) and a
 // hairline.
@@ -19,7 +15,6 @@ public:
     static inline const QString kIdentifier = QStringLiteral("switchCell");
 
     explicit QVNSwitchCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
-    ~QVNSwitchCell() override;
 
     // Takes a row dictionary: "name" and "on" (0 or 1).
     void configureCell(const QVariant &model) override;
@@ -27,8 +22,9 @@ public:
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
     [[nodiscard]] ui::Switch *switchButton() const { return _switchButton; }
     [[nodiscard]] ui::View *underline() const { return _underline; }
-    // The switch's changes by the user; completes when the cell shows another row.
-    [[nodiscard]] rx::Signal<bool> switchSignal() const { return _switches->signal(); }
+    // The switch's changes by the user. A data source subscribes into reuseDisposables(),
+    // so a row's listener ends when the cell shows another row.
+    [[nodiscard]] rx::Signal<bool> switchSignal() const;
 
 protected:
     void layoutSubviews() override;
@@ -39,6 +35,4 @@ private:
     QPointer<ui::Label> _nameLabel;
     QPointer<ui::Switch> _switchButton;
     QPointer<ui::View> _underline;
-    std::unique_ptr<rx::Subject<bool>> _switches;
-    rx::CompositeDisposable _disposables; // keep last
 };

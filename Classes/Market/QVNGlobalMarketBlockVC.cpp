@@ -26,7 +26,7 @@ void QVNGlobalMarketBlockVC::loadDataSource()
         return;
     }
     QPointer<QVNGlobalMarketBlockVC> weak(this);
-    _loads.add(_viewModel->getGlobalStkdataByKey(_key, curMainSortType(), curSortType())
+    _load.set(_viewModel->getGlobalStkdataByKey(_key, curMainSortType(), curSortType())
                    .subscribe(
                        [weak](QList<QVNGatewayStockModel> rows) {
                            if (!weak)

@@ -28,5 +28,6 @@ protected:
 private:
     QString _key;
     std::unique_ptr<QVNGlobalMarketBlockVM> _viewModel;
-    rx::CompositeDisposable _loads; // keep last
+    // One load at a time: a newer one (a sort tap, a pull) gives up the one under way.
+    rx::SerialDisposable _load; // keep last
 };

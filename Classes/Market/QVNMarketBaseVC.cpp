@@ -13,6 +13,8 @@
 namespace {
 
 const QString kMarketCell = QStringLiteral("marketCell");
+const QString kSectionHeader = QStringLiteral("sectionHeader");
+constexpr int kSectionTitleTag = 1;
 const QColor kHeaderGrey(40, 40, 40);
 const QColor kTitleGrey(160, 160, 160);
 const QColor kIndexBacking(255, 255, 255, 51);
@@ -189,9 +191,8 @@ void QVNMarketBaseVC::requestMarketLists(const QString &market, std::function<vo
 {
     endRefresh();
     // A newer request replaces the one still under way.
-    _marketRequest.dispose();
     QPointer<QVNMarketBaseVC> weak(this);
-    _marketRequest.add(_viewModel->getMarketWithMarket(market, CustomUserDefault::getGlobalMarketVersion())
+    _marketRequest.set(_viewModel->getMarketWithMarket(market, CustomUserDefault::getGlobalMarketVersion())
                            .subscribe(
                                [weak, onLists](const QVariantMap &lists) {
                                    if (weak)
@@ -239,9 +240,7 @@ int QVNMarketBaseVC::numberOfRowsInSection(ui::TableView *, int section)
 
 ui::TableViewCell *QVNMarketBaseVC::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<QVNMarketCell *>(tableView->dequeueReusableCell(kMarketCell));
-    if (!cell)
-        cell = new QVNMarketCell(kMarketCell);
+    auto *cell = tableView->dequeueReusableCell<QVNMarketCell>(kMarketCell);
     cell->setBackgroundColor(Qt::black);
     // A reload hands the row's own cell back without showing it again: it is filled
     // here too, from its initial look.
@@ -292,9 +291,17 @@ qreal QVNMarketBaseVC::heightForHeaderInSection(ui::TableView *, int)
     return kSectionHeaderHeight;
 }
 
-ui::View *QVNMarketBaseVC::viewForHeaderInSection(ui::TableView *, int section)
+ui::View *QVNMarketBaseVC::viewForHeaderInSection(ui::TableView *tableView, int section)
 {
-    return getSectionViewWithSection(section, _arrSectionTitle.value(section), hasMoreButton());
+    const QString title = _arrSectionTitle.value(section);
+    // Quote pushes reload the table: the section keeps its header (configured again in
+    // place), so a press on "more" that spans a push still taps.
+    if (ui::View *header = tableView->dequeueReusableHeaderFooterView(kSectionHeader)) {
+        if (auto *label = qobject_cast<ui::Label *>(header->viewWithTag(kSectionTitleTag)))
+            label->setText(title);
+        return header;
+    }
+    return getSectionViewWithSection(section, title, hasMoreButton());
 }
 
 ui::View *QVNMarketBaseVC::getSectionViewWithSection(int section, const QString &title, bool withMore)
@@ -308,6 +315,7 @@ ui::View *QVNMarketBaseVC::getSectionViewWithSection(int section, const QString 
     label->setTextColor(kTitleGrey);
     label->setFont(qvnAdaptFontWithSize(15));
     label->setText(title);
+    label->setTag(kSectionTitleTag);
     if (!withMore)
         return header;
     auto *more = new ui::Button(header);
@@ -315,12 +323,11 @@ ui::View *QVNMarketBaseVC::getSectionViewWithSection(int section, const QString 
     more->setImage(ui::Image::named(QStringLiteral("more.png")));
     more->setTag(kMoreTagBase + section);
     QPointer<QVNMarketBaseVC> weak(this);
-    QPointer<ui::Button> button(more);
-    // The header is the table's until its next reload; the subscription goes with it.
-    const rx::Disposable tap = more->clicks().subscribe([weak, button](const rx::Unit &) {
-        if (weak && button)
-            weak->sectionViewMoreButtonClickAtIndex(button->tag() - kMoreTagBase);
-    });
-    QObject::connect(header, &QObject::destroyed, this, [tap] { tap.dispose(); });
+    // Made once per header: the subscription ends with the button when the table lets the
+    // header go (its section out of view at a reload).
+    _viewDisposables.add(more->clicks().subscribe([weak, section](const rx::Unit &) {
+        if (weak)
+            weak->sectionViewMoreButtonClickAtIndex(section);
+    }));
     return header;
 }

@@ -46,6 +46,9 @@ public:
     void disposeIndexInfo();
     void updateIndexItemWithData(const QVNGatewayStockModel &record);
     void indexButtonClick(const QString &code, const QString &name);
+    // A new section header (title, and "more" when asked); its tap reaches
+    // sectionViewMoreButtonClickAtIndex() for as long as the header lives. The table keeps
+    // a section's header across reloads (viewForHeaderInSection takes it back).
     [[nodiscard]] ui::View *getSectionViewWithSection(int section, const QString &title, bool hasMoreButton);
     virtual void sectionViewMoreButtonClickAtIndex(int section);
 
@@ -107,8 +110,9 @@ private:
     QList<QuoteSection> _quoteSections;
     int _formatType = 2;
     QHash<QString, QList<QVNGatewayStockModel>> _records;
+    // The tiles' and the section headers' taps.
     rx::CompositeDisposable _viewDisposables;
     rx::CompositeDisposable _listDisposables;
-    rx::CompositeDisposable _marketRequest;
+    rx::SerialDisposable _marketRequest;
     rx::CompositeDisposable _indexSubscription; // keep last
 };

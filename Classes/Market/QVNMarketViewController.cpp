@@ -33,7 +33,9 @@ const QStringList kSectionTitles = {QStringLiteral("概念涨跌"), QStringLiter
                                     QStringLiteral("5分钟涨幅榜")};
 const QString kHangYeCell = QStringLiteral("hangYeCell");
 const QString kMarketCell = QStringLiteral("marketCell");
+const QString kSectionHeader = QStringLiteral("sectionHeader");
 constexpr qreal kSectionHeaderHeight = 30;
+constexpr int kSectionTitleTag = 1;
 
 } // namespace
 
@@ -187,9 +189,8 @@ void QVNMarketViewController::loadDataSource()
     if (calendar.dictMapToDate() && !calendar.dictMapToDate()->isEmpty())
         updateNewStockCalendarButton();
     calendar.setDictMapToDate(std::nullopt);
-    _newStocks.dispose();
     QPointer<QVNMarketViewController> weak(this);
-    _newStocks.add(calendar.getNewStocks().subscribe(
+    _newStocks.set(calendar.getNewStocks().subscribe(
         [weak](const QVNStockCalendarViewModel::DayMap &) {
             if (weak)
                 weak->updateNewStockCalendarButton();
@@ -276,17 +277,13 @@ ui::TableViewCell *QVNMarketViewController::cellForRowAtIndexPath(ui::TableView 
 {
     const int row = indexPath.row;
     if (indexPath.section < 2) {
-        auto *cell = qobject_cast<QVNHangYeCell *>(tableView->dequeueReusableCell(kHangYeCell));
-        if (!cell)
-            cell = new QVNHangYeCell(kHangYeCell);
+        auto *cell = tableView->dequeueReusableCell<QVNHangYeCell>(kHangYeCell);
         const QList<QVNGatewayStockModel> &list = indexPath.section == 0 ? _gainian : _hangye;
         if (row < list.size())
             cell->configureCell(list.at(row));
         return cell;
     }
-    auto *cell = qobject_cast<QVNMarketCell *>(tableView->dequeueReusableCell(kMarketCell));
-    if (!cell)
-        cell = new QVNMarketCell(kMarketCell);
+    auto *cell = tableView->dequeueReusableCell<QVNMarketCell>(kMarketCell);
     if (indexPath.section == 2) {
         if (row < _zhangfu.size())
             cell->configureCell(_zhangfu.at(row));
@@ -308,7 +305,19 @@ qreal QVNMarketViewController::heightForHeaderInSection(ui::TableView *, int)
     return kSectionHeaderHeight;
 }
 
-ui::View *QVNMarketViewController::viewForHeaderInSection(ui::TableView *, int section)
+ui::View *QVNMarketViewController::viewForHeaderInSection(ui::TableView *tableView, int section)
+{
+    // Rankings reload the table at every push: the section keeps its header, so a press
+    // on "more" that spans a push still taps.
+    ui::View *header = tableView->dequeueReusableHeaderFooterView(kSectionHeader);
+    if (!header)
+        header = makeSectionHeader(section);
+    if (auto *title = qobject_cast<ui::Label *>(header->viewWithTag(kSectionTitleTag)))
+        title->setText(kSectionTitles.value(section));
+    return header;
+}
+
+ui::View *QVNMarketViewController::makeSectionHeader(int section)
 {
     const qreal w = ui::Screen::width();
     auto *header = new ui::View();
@@ -318,18 +327,17 @@ ui::View *QVNMarketViewController::viewForHeaderInSection(ui::TableView *, int s
     label->setFrame(10, 0, w - 20, kSectionHeaderHeight);
     label->setTextColor(QColor(160, 160, 160));
     label->setFont(qvnAdaptFontWithSize(15));
-    label->setText(kSectionTitles.value(section));
+    label->setTag(kSectionTitleTag);
     auto *more = new ui::Button(header);
     more->setFrame(w - 60, 0, 50, kSectionHeaderHeight);
     more->setImage(ui::Image::named(QStringLiteral("more.png")));
     QPointer<QVNMarketViewController> weak(this);
-    // The header is the table's until its next reload; the subscription goes with it.
-    auto *owner = new QObject(header);
-    const rx::Disposable tap = more->clicks().subscribe([weak, section](const rx::Unit &) {
+    // Made once per header: the subscription ends with the button when the table lets the
+    // header go (its section out of view at a reload).
+    _viewDisposables.add(more->clicks().subscribe([weak, section](const rx::Unit &) {
         if (weak)
             weak->openMore(section);
-    });
-    QObject::connect(owner, &QObject::destroyed, this, [tap] { tap.dispose(); });
+    }));
     return header;
 }
 

@@ -37,6 +37,8 @@ public:
     [[nodiscard]] const QList<QVNGatewayStockModel> &zhangfuDataSource() const { return _zhangfu; }
     [[nodiscard]] const QList<QVNGatewayStockModel> &diefuDataSource() const { return _diefu; }
     [[nodiscard]] const QList<QVNGatewayStockModel> &fiveMinDataSource() const { return _fiveMin; }
+    // Subscriptions held for the page's own views (tiles, IPO button, section headers).
+    [[nodiscard]] std::size_t viewSubscriptionCount() const { return _viewDisposables.size(); }
 
     int numberOfSectionsInTableView(ui::TableView *tableView) override;
     int numberOfRowsInSection(ui::TableView *tableView, int section) override;
@@ -61,6 +63,7 @@ private:
     void updateNewStockCalendarButton();
     void indexButtonClick(const QString &code, const QString &name);
     void openMore(int section);
+    [[nodiscard]] ui::View *makeSectionHeader(int section);
     void push(ui::ViewController *screen);
 
     std::unique_ptr<QVNMarketViewModel> _viewModel;
@@ -71,7 +74,8 @@ private:
     QList<QVNGatewayStockModel> _zhangfu;
     QList<QVNGatewayStockModel> _diefu;
     QList<QVNGatewayStockModel> _fiveMin;
+    // The tiles', the IPO button's and the section headers' taps.
     rx::CompositeDisposable _viewDisposables;
-    rx::CompositeDisposable _newStocks;
+    rx::SerialDisposable _newStocks;
     rx::CompositeDisposable _subscriptions; // keep last
 };

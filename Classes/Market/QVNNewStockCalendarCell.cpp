@@ -34,20 +34,12 @@ QVNNewStockCalendarCell::QVNNewStockCalendarCell(const QString &reuseIdentifier,
     setClipsToBounds(true);
     _clockButton = new ui::Button(this);
     _clockButton->setImage(ui::Image::named(QStringLiteral("clock-grey.png")));
-    _disposables.add(_clockButton->clicks().subscribe([this](const rx::Unit &) { _clock->sendNext({}); }));
     recompute();
 }
 
 rx::Signal<rx::Unit> QVNNewStockCalendarCell::clockSignal() const
 {
-    return _clock->signal();
-}
-
-void QVNNewStockCalendarCell::prepareForReuse()
-{
-    ui::CollectionViewCell::prepareForReuse();
-    // Listeners of the old day stop here: the signal's subscribers are dropped.
-    _clock = std::make_unique<rx::Subject<rx::Unit>>();
+    return _clockButton->clicks();
 }
 
 void QVNNewStockCalendarCell::setupCellWithDate(const QString &dateString,

@@ -3,7 +3,6 @@
 #include "Classes/Core/Models/QVNNewStockModel.h"
 #include "Classes/Market/QVNNewStockCalendarLayout.h"
 #include "Platform/Reactive/Signal.h"
-#include "Platform/Reactive/Subject.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/CollectionViewCell.h"
 
@@ -31,12 +30,11 @@ public:
     [[nodiscard]] QString dateString() const { return _dateString; }
     [[nodiscard]] const std::optional<QVNNewStockModel> &stockModel() const { return _stockModel; }
     [[nodiscard]] ui::Button *clockButton() const { return _clockButton; }
-    // Taps of the clock until the cell is reused.
+    // Taps of the clock. A data source subscribes into reuseDisposables(), so a day's
+    // listener ends when the cell is handed out for another day.
     [[nodiscard]] rx::Signal<rx::Unit> clockSignal() const;
     // What the card shows at its present size.
     [[nodiscard]] const calendar_card::Card &card() const { return _card; }
-
-    void prepareForReuse() override;
 
 protected:
     void layoutSubviews() override;
@@ -51,6 +49,4 @@ private:
     int _dayType = 0;
     calendar_card::Card _card;
     QPointer<ui::Button> _clockButton;
-    std::unique_ptr<rx::Subject<rx::Unit>> _clock = std::make_unique<rx::Subject<rx::Unit>>();
-    rx::CompositeDisposable _disposables; // keep last
 };

@@ -25,8 +25,8 @@ const QColor kSeparator(40, 40, 40);
 const QColor kPhotoBorder(184, 184, 184);
 } // namespace
 
-QVNAnalyst2Cell::QVNAnalyst2Cell(QWidget *parent)
-    : QVNBaseTableViewCell(kIdentifier, parent)
+QVNAnalyst2Cell::QVNAnalyst2Cell(const QString &reuseIdentifier, QWidget *parent)
+    : QVNBaseTableViewCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::black);

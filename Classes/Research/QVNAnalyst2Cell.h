@@ -24,7 +24,7 @@ public:
     static inline const QString kIdentifier = QStringLiteral("Analyst2Cell");
     static constexpr qreal kRowHeight = 123;
 
-    explicit QVNAnalyst2Cell(QWidget *parent = nullptr);
+    explicit QVNAnalyst2Cell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
 
     void configureCell(const QVNAnalyst2Model &analyst, const QString &analystMonthType);
     // The crown of the row's section; an empty name hides it.

@@ -75,8 +75,6 @@ void QVNAnalyst2ViewController::viewDidLoad()
         applyHotQuotes(message);
     });
 
-    tableView()->registerCellFactory(QVNAnalyst2Cell::kIdentifier, [](const QString &) { return new QVNAnalyst2Cell(); });
-    tableView()->registerCellFactory(QVNHotStocksCell::kIdentifier, [](const QString &) { return new QVNHotStocksCell(); });
     loadDataSource();
     showLoadingView();
     // The base header would reload only the page counter; the hot list restarts too.
@@ -221,16 +219,25 @@ void QVNAnalyst2ViewController::rightButtonClick(ui::View *)
 
 void QVNAnalyst2ViewController::showTargetRange(int row)
 {
-    if (row < 0 || row >= _hot.stocks.size())
-        return;
-    QVNAnaliystAltView::show(view()->bounds(), research::hotTargetRange(_hot.stocks.at(row)), QString());
+    if (row >= 0 && row < _hot.stocks.size())
+        showTargetRange(_hot.stocks.at(row));
+}
+
+void QVNAnalyst2ViewController::showTargetRange(const QVNHotStockModel &hot)
+{
+    QVNAnaliystAltView::show(view()->bounds(), research::hotTargetRange(hot), QString());
 }
 
 void QVNAnalyst2ViewController::openHotStock(int row)
 {
-    if (row < 0 || row >= _hot.stocks.size() || !navigationController())
+    if (row >= 0 && row < _hot.stocks.size())
+        openHotStock(_hot.stocks.at(row));
+}
+
+void QVNAnalyst2ViewController::openHotStock(const QVNHotStockModel &hot)
+{
+    if (!navigationController())
         return;
-    const QVNHotStockModel &hot = _hot.stocks.at(row);
     ui::ViewController *screen =
         ScreenFactory::shared().makeStockDetail(hot.sName, QVNAnalystViewModel::marketCode(hot.sCode));
     if (screen)
@@ -256,7 +263,7 @@ ui::TableViewCell *QVNAnalyst2ViewController::cellForRowAtIndexPath(ui::TableVie
                                                                    const ui::IndexPath &indexPath)
 {
     if (_mode == 0) {
-        auto *cell = static_cast<QVNAnalyst2Cell *>(tableView->dequeueReusableCell(QVNAnalyst2Cell::kIdentifier));
+        auto *cell = tableView->dequeueReusableCell<QVNAnalyst2Cell>(QVNAnalyst2Cell::kIdentifier);
         const QVNAnalyst2Model &analyst = *_analysts.at(indexPath.section);
         cell->configureCell(analyst, _month);
         cell->setCrown(research::crownImageName(indexPath.section, _month));
@@ -265,20 +272,20 @@ ui::TableViewCell *QVNAnalyst2ViewController::cellForRowAtIndexPath(ui::TableVie
         cell->dqjPrice()->setText(research::analystRowPrice(quote == _analystQuotes.cend() ? nullptr : &*quote));
         return cell;
     }
-    auto *cell = static_cast<QVNHotStocksCell *>(tableView->dequeueReusableCell(QVNHotStocksCell::kIdentifier));
-    if (!cell->property("wired").toBool()) {
-        cell->setProperty("wired", true);
-        QPointer<QVNHotStocksCell> weakCell(cell);
-        _disposables += cell->hotStockPredict()->clicks().subscribe([this, weakCell](const rx::Unit &) {
-            if (weakCell)
-                showTargetRange(int(weakCell->hotStockPredict()->tag()));
-        });
-        _disposables += cell->appliesBtn()->clicks().subscribe([this, weakCell](const rx::Unit &) {
-            if (weakCell)
-                openHotStock(int(weakCell->appliesBtn()->tag()));
-        });
-    }
+    auto *cell = tableView->dequeueReusableCell<QVNHotStocksCell>(QVNHotStocksCell::kIdentifier);
+    if (indexPath.row >= _hot.stocks.size())
+        return cell;
     _hot.configureCell(cell, indexPath.row);
+    const QVNHotStockModel hot = _hot.stocks.at(indexPath.row);
+    QPointer<QVNAnalyst2ViewController> weak(this);
+    cell->reuseDisposables() += cell->hotStockPredict()->clicks().subscribe([weak, hot](const rx::Unit &) {
+        if (weak)
+            weak->showTargetRange(hot);
+    });
+    cell->reuseDisposables() += cell->appliesBtn()->clicks().subscribe([weak, hot](const rx::Unit &) {
+        if (weak)
+            weak->openHotStock(hot);
+    });
     return cell;
 }
 

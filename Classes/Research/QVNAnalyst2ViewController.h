@@ -81,6 +81,8 @@ private:
     void loadHotStocks();
     void loadAnalystPrices();
     void stopIndicators();
+    void showTargetRange(const QVNHotStockModel &hot);
+    void openHotStock(const QVNHotStockModel &hot);
 
     int _mode = 0;
     int _hotPage = 1;

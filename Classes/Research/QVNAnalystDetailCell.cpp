@@ -23,8 +23,8 @@ ui::Label *label(ui::View *parent, const QRectF &frame, const QColor &color, qre
 }
 } // namespace
 
-QVNAnalystDetailCell::QVNAnalystDetailCell(QWidget *parent)
-    : QVNBaseTableViewCell(kIdentifier, parent)
+QVNAnalystDetailCell::QVNAnalystDetailCell(const QString &reuseIdentifier, QWidget *parent)
+    : QVNBaseTableViewCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::black);

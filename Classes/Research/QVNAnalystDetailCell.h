@@ -21,7 +21,7 @@ public:
     static inline const QString kIdentifier = QStringLiteral("cell");
     static constexpr qreal kRowHeight = 53;
 
-    explicit QVNAnalystDetailCell(QWidget *parent = nullptr);
+    explicit QVNAnalystDetailCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
 
     void configureDetailCell(const QVNAnalystDetailModel &model);
 

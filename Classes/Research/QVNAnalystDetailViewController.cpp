@@ -19,13 +19,16 @@ const QColor kTitleGrey(142, 142, 142);
 const QColor kSpacer(30, 30, 30);
 const QColor kLine(160, 160, 160, 51);
 const QString kSummaryIdentifier = QStringLiteral("cell2");
+const QString kListHeaderIdentifier = QStringLiteral("listHeader");
+constexpr int kCaptionTag = 1;
 constexpr qreal kLeft = 10;
 
 // A summary row: the title at the left, the value at the right, a line at the bottom.
 class SummaryCell : public QVNBaseTableViewCell {
+    Q_OBJECT
 public:
-    SummaryCell()
-        : QVNBaseTableViewCell(kSummaryIdentifier)
+    explicit SummaryCell(const QString &reuseIdentifier)
+        : QVNBaseTableViewCell(reuseIdentifier)
     {
         setSelectionStyle(SelectionStyle::None);
         const qreal w = ui::Screen::width();
@@ -120,8 +123,6 @@ void QVNAnalystDetailViewController::viewDidLoad()
     footer->setHidden(true);
     _footerLabel = footer;
     tableView()->setTableFooterView(footer);
-    tableView()->registerCellFactory(QVNAnalystDetailCell::kIdentifier, [](const QString &) { return new QVNAnalystDetailCell(); });
-    tableView()->registerCellFactory(kSummaryIdentifier, [](const QString &) { return new SummaryCell(); });
 }
 
 void QVNAnalystDetailViewController::viewWillLayoutSubviews()
@@ -195,18 +196,28 @@ qreal QVNAnalystDetailViewController::heightForFooterInSection(ui::TableView *, 
     return kNoHeight;
 }
 
-ui::View *QVNAnalystDetailViewController::viewForHeaderInSection(ui::TableView *, int section)
+ui::View *QVNAnalystDetailViewController::viewForHeaderInSection(ui::TableView *tableView, int section)
 {
     if (section != 2)
         return nullptr;
-    // The table owns section views until its next reload, so the header is built anew.
+    // Kept across reloads: only the caption is written again.
+    ui::View *header = tableView->dequeueReusableHeaderFooterView(kListHeaderIdentifier);
+    if (!header)
+        header = makeListHeader();
+    if (auto *caption = qobject_cast<ui::Label *>(header->viewWithTag(kCaptionTag)))
+        caption->setText(QStringLiteral("%1的荐股列表").arg(_analystModel->name));
+    return header;
+}
+
+ui::View *QVNAnalystDetailViewController::makeListHeader() const
+{
     const qreal w = ui::Screen::width();
     auto *header = new ui::View();
     header->setFrame(0, 0, w, kListHeaderHeight - 1);
     header->setBackgroundColor(Qt::black);
     auto *caption = new ui::Label(header);
     caption->setFrame(kLeft, 1, w, 43);
-    caption->setText(QStringLiteral("%1的荐股列表").arg(_analystModel->name));
+    caption->setTag(kCaptionTag);
     caption->setFont(ui::Font::systemFontOfSize(16));
     caption->setTextColor(kTitleGrey);
     const QStringList titles = {QStringLiteral("   股票名称"), QStringLiteral("推荐日期"), QStringLiteral("最高点涨幅"),
@@ -227,20 +238,19 @@ ui::TableViewCell *QVNAnalystDetailViewController::cellForRowAtIndexPath(ui::Tab
                                                                         const ui::IndexPath &indexPath)
 {
     if (indexPath.section == 2) {
-        auto *cell = static_cast<QVNAnalystDetailCell *>(tableView->dequeueReusableCell(QVNAnalystDetailCell::kIdentifier));
-        if (!cell->property("wired").toBool()) {
-            cell->setProperty("wired", true);
-            QPointer<QVNAnalystDetailCell> weakCell(cell);
-            _disposables += cell->lockBtn()->clicks().subscribe([this, weakCell](const rx::Unit &) {
-                if (weakCell)
-                    openReport(weakCell->lockBtn()->tag());
-            });
-        }
-        cell->lockBtn()->setTag(indexPath.row);
-        cell->configureDetailCell(_stocks.at(indexPath.row));
+        auto *cell = tableView->dequeueReusableCell<QVNAnalystDetailCell>(QVNAnalystDetailCell::kIdentifier);
+        if (indexPath.row >= _stocks.size())
+            return cell;
+        const QVNAnalystDetailModel stock = _stocks.at(indexPath.row);
+        cell->configureDetailCell(stock);
+        QPointer<QVNAnalystDetailViewController> weak(this);
+        cell->reuseDisposables() += cell->lockBtn()->clicks().subscribe([weak, stock](const rx::Unit &) {
+            if (weak)
+                weak->openReport(stock);
+        });
         return cell;
     }
-    auto *cell = static_cast<SummaryCell *>(tableView->dequeueReusableCell(kSummaryIdentifier));
+    auto *cell = tableView->dequeueReusableCell<SummaryCell>(kSummaryIdentifier);
     const qreal height = heightForRowAtIndexPath(tableView, indexPath);
     cell->place(height);
     if (isSpacer(indexPath)) {
@@ -275,9 +285,17 @@ void QVNAnalystDetailViewController::didSelectRowAtIndexPath(ui::TableView *tabl
 
 void QVNAnalystDetailViewController::openReport(int row)
 {
-    if (row < 0 || row >= _stocks.size() || !navigationController())
+    if (row >= 0 && row < _stocks.size())
+        openReport(_stocks.at(row));
+}
+
+void QVNAnalystDetailViewController::openReport(const QVNAnalystDetailModel &stock)
+{
+    if (!navigationController())
         return;
     auto *report = new QVNQmxReporController();
-    report->setQmxReportId(_stocks.at(row).qmxReportId);
+    report->setQmxReportId(stock.qmxReportId);
     navigationController()->pushViewController(report, true);
 }
+
+#include "QVNAnalystDetailViewController.moc"

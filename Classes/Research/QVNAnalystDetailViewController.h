@@ -52,6 +52,7 @@ public:
     ui::View *viewForHeaderInSection(ui::TableView *tableView, int section) override;
     void didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
 
+    // The report behind a recommended stock's row.
     void openReport(int row);
 
 protected:
@@ -62,6 +63,8 @@ private:
     void summaryArrived(const QJsonObject &payload);
     void summaryFailed();
     void stocksArrived(const QJsonValue &payload);
+    void openReport(const QVNAnalystDetailModel &stock);
+    [[nodiscard]] ui::View *makeListHeader() const;
 
     std::shared_ptr<QVNAnalyst2Model> _analystModel = std::make_shared<QVNAnalyst2Model>();
     QList<QVNAnalystDetailModel> _stocks;

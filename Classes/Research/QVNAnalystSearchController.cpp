@@ -360,9 +360,7 @@ qreal QVNAnalystSearchController::heightForFooterInSection(ui::TableView *, int)
 ui::TableViewCell *QVNAnalystSearchController::cellForRowAtIndexPath(ui::TableView *table,
                                                                      const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<ui::ValueTableViewCell *>(table->dequeueReusableCell(kCellId));
-    if (!cell)
-        cell = new ui::ValueTableViewCell(kCellId);
+    auto *cell = table->dequeueReusableCell<ui::ValueTableViewCell>(kCellId);
     cell->textLabel()->setFont(ui::Font::systemFontOfSize(kRowFontSize));
     cell->detailTextLabel()->setFont(ui::Font::systemFontOfSize(kRowFontSize));
     // Each row is drawn as the kind it holds, whatever segment is selected now.

@@ -27,7 +27,6 @@ void QVNAnalystViewController::viewDidLoad()
     setTitle(QStringLiteral("研究员"));
     setRightNavigationItemBarTitle(QStringLiteral("最热个股"), kHotTitle);
     setLeftNavigationItemBarImage(ui::Image::named(QStringLiteral("analyst_leftBtn")));
-    tableView()->registerCellFactory(analystTableViewCell::kIdentifier, [](const QString &) { return new analystTableViewCell(); });
     loadDataSource();
     showLoadingView();
     addHeaderRefreshView();
@@ -81,9 +80,12 @@ void QVNAnalystViewController::rightButtonClick(ui::View *)
 
 void QVNAnalystViewController::openBestStock(int section)
 {
-    if (section < 0 || section >= _analysts.size())
-        return;
-    const QJsonObject best = _analysts.at(section).maxRateStock;
+    if (section >= 0 && section < _analysts.size())
+        openBestStock(_analysts.at(section).maxRateStock);
+}
+
+void QVNAnalystViewController::openBestStock(const QJsonObject &best)
+{
     ui::ViewController *screen = ScreenFactory::shared().makeStockDetail(
         best.value(QStringLiteral("sName")).toString(),
         QVNAnalystViewModel::marketCode(best.value(QStringLiteral("sCode")).toString()));
@@ -108,17 +110,17 @@ qreal QVNAnalystViewController::heightForRowAtIndexPath(ui::TableView *, const u
 ui::TableViewCell *QVNAnalystViewController::cellForRowAtIndexPath(ui::TableView *tableView,
                                                                   const ui::IndexPath &indexPath)
 {
-    auto *cell = static_cast<analystTableViewCell *>(tableView->dequeueReusableCell(analystTableViewCell::kIdentifier));
-    if (!cell->property("wired").toBool()) {
-        cell->setProperty("wired", true);
-        QPointer<ui::Button> button(cell->stockBtn());
-        _disposables += cell->stockBtn()->clicks().subscribe([this, button](const rx::Unit &) {
-            if (button)
-                openBestStock(button->tag());
-        });
-    }
-    cell->stockBtn()->setTag(indexPath.section);
-    cell->configureCell(_analysts.at(indexPath.section));
+    auto *cell = tableView->dequeueReusableCell<analystTableViewCell>(analystTableViewCell::kIdentifier);
+    if (indexPath.section >= _analysts.size())
+        return cell;
+    const QVNAnalystModel &analyst = _analysts.at(indexPath.section);
+    cell->configureCell(analyst);
+    QPointer<QVNAnalystViewController> weak(this);
+    const QJsonObject best = analyst.maxRateStock;
+    cell->reuseDisposables() += cell->stockBtn()->clicks().subscribe([weak, best](const rx::Unit &) {
+        if (weak)
+            weak->openBestStock(best);
+    });
     return cell;
 }
 

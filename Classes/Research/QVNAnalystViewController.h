@@ -35,8 +35,9 @@ protected:
     void viewWillLayoutSubviews() override;
 
 private:
+    void openBestStock(const QJsonObject &best);
+
     QVNAnalystViewModel _client;
     QList<QVNAnalystModel> _analysts;
-    rx::SerialDisposable _request;
-    rx::CompositeDisposable _disposables; // keep last
+    rx::SerialDisposable _request; // keep last
 };

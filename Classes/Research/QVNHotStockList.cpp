@@ -21,8 +21,6 @@ void QVNHotStockList::takePage(int page, const QJsonObject &reply)
 
 void QVNHotStockList::configureCell(QVNHotStocksCell *cell, int row) const
 {
-    cell->hotStockPredict()->setTag(row);
-    cell->appliesBtn()->setTag(row);
     const QVNHotStockModel &hot = stocks.at(row);
     const auto quote = quotes.constFind(QVNAnalystViewModel::marketCode(hot.sCode));
     if (quote != quotes.cend())

@@ -20,7 +20,6 @@ struct QVNHotStockList {
     // Takes one page of the "hotStocks" answer; page 1 starts the list over. A payload that
     // does not map adds nothing.
     void takePage(int page, const QJsonObject &reply);
-    // Fills `cell` with the stock of `row` and its latest quote when one came; the cell's
-    // buttons carry the row as their tag.
+    // Fills `cell` with the stock of `row` and its latest quote when one came.
     void configureCell(QVNHotStocksCell *cell, int row) const;
 };

@@ -26,7 +26,6 @@ void QVNHotStockViewController::viewDidLoad()
             _hot.quotes.insert(record.Obj(), record);
         tableView()->reloadData();
     });
-    tableView()->registerCellFactory(QVNHotStocksCell::kIdentifier, [](const QString &) { return new QVNHotStocksCell(); });
     loadDataSource();
     showLoadingView();
     addHeaderRefreshView();
@@ -60,14 +59,24 @@ void QVNHotStockViewController::loadDataSource()
 void QVNHotStockViewController::showTargetRange(int row)
 {
     if (row >= 0 && row < _hot.stocks.size())
-        QVNAnaliystAltView::show(view()->bounds(), research::hotTargetRange(_hot.stocks.at(row)), QString());
+        showTargetRange(_hot.stocks.at(row));
+}
+
+void QVNHotStockViewController::showTargetRange(const QVNHotStockModel &hot)
+{
+    QVNAnaliystAltView::show(view()->bounds(), research::hotTargetRange(hot), QString());
 }
 
 void QVNHotStockViewController::openStock(int row)
 {
-    if (row < 0 || row >= _hot.stocks.size() || !navigationController())
+    if (row >= 0 && row < _hot.stocks.size())
+        openStock(_hot.stocks.at(row));
+}
+
+void QVNHotStockViewController::openStock(const QVNHotStockModel &hot)
+{
+    if (!navigationController())
         return;
-    const QVNHotStockModel &hot = _hot.stocks.at(row);
     if (ui::ViewController *screen =
             ScreenFactory::shared().makeStockDetail(hot.sName, QVNAnalystViewModel::marketCode(hot.sCode)))
         navigationController()->pushViewController(screen, true);
@@ -96,20 +105,20 @@ qreal QVNHotStockViewController::heightForFooterInSection(ui::TableView *, int)
 ui::TableViewCell *QVNHotStockViewController::cellForRowAtIndexPath(ui::TableView *tableView,
                                                                    const ui::IndexPath &indexPath)
 {
-    auto *cell = static_cast<QVNHotStocksCell *>(tableView->dequeueReusableCell(QVNHotStocksCell::kIdentifier));
-    if (!cell->property("wired").toBool()) {
-        cell->setProperty("wired", true);
-        QPointer<QVNHotStocksCell> weakCell(cell);
-        _disposables += cell->hotStockPredict()->clicks().subscribe([this, weakCell](const rx::Unit &) {
-            if (weakCell)
-                showTargetRange(weakCell->hotStockPredict()->tag());
-        });
-        _disposables += cell->appliesBtn()->clicks().subscribe([this, weakCell](const rx::Unit &) {
-            if (weakCell)
-                openStock(weakCell->appliesBtn()->tag());
-        });
-    }
+    auto *cell = tableView->dequeueReusableCell<QVNHotStocksCell>(QVNHotStocksCell::kIdentifier);
+    if (indexPath.row >= _hot.stocks.size())
+        return cell;
     _hot.configureCell(cell, indexPath.row);
+    const QVNHotStockModel hot = _hot.stocks.at(indexPath.row);
+    QPointer<QVNHotStockViewController> weak(this);
+    cell->reuseDisposables() += cell->hotStockPredict()->clicks().subscribe([weak, hot](const rx::Unit &) {
+        if (weak)
+            weak->showTargetRange(hot);
+    });
+    cell->reuseDisposables() += cell->appliesBtn()->clicks().subscribe([weak, hot](const rx::Unit &) {
+        if (weak)
+            weak->openStock(hot);
+    });
     return cell;
 }
 

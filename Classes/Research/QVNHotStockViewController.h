@@ -25,6 +25,7 @@ public:
     [[nodiscard]] const QHash<QString, QVNGatewayStockModel> &quotes() const { return _hot.quotes; }
 
     void loadDataSource() override;
+    // The row's buttons: the target-range popup and the stock screen.
     void showTargetRange(int row);
     void openStock(int row);
 
@@ -40,6 +41,9 @@ protected:
     void viewWillLayoutSubviews() override;
 
 private:
+    void showTargetRange(const QVNHotStockModel &hot);
+    void openStock(const QVNHotStockModel &hot);
+
     QVNAnalystViewModel _client;
     QVNHotStockList _hot;
     rx::SerialDisposable _request;

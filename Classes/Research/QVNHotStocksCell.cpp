@@ -34,8 +34,8 @@ ui::Button *button(ui::View *parent, const QRectF &frame, const QString &title)
 }
 } // namespace
 
-QVNHotStocksCell::QVNHotStocksCell(QWidget *parent)
-    : QVNBaseTableViewCell(kIdentifier, parent)
+QVNHotStocksCell::QVNHotStocksCell(const QString &reuseIdentifier, QWidget *parent)
+    : QVNBaseTableViewCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::black);

@@ -22,7 +22,7 @@ public:
     static inline const QString kIdentifier = QStringLiteral("cellHotStock");
     static constexpr qreal kRowHeight = 45;
 
-    explicit QVNHotStocksCell(QWidget *parent = nullptr);
+    explicit QVNHotStocksCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
 
     // Without a quote: price and change "--" in grey.
     void configureCell(const QVNHotStockModel &hot);

@@ -24,8 +24,8 @@ ui::Label *label(ui::View *parent, const QRectF &frame, const QColor &color, qre
 }
 } // namespace
 
-QVNReadCell::QVNReadCell(QWidget *parent)
-    : QVNBaseTableViewCell(kIdentifier, parent)
+QVNReadCell::QVNReadCell(const QString &reuseIdentifier, QWidget *parent)
+    : QVNBaseTableViewCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(kCard);

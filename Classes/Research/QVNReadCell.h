@@ -23,7 +23,7 @@ public:
     static inline const QString kIdentifier = QStringLiteral("cell");
     static constexpr qreal kRowHeight = 125;
 
-    explicit QVNReadCell(QWidget *parent = nullptr);
+    explicit QVNReadCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
 
     void configureCell(const QVNHotDetailAnalystListModel &record);
 

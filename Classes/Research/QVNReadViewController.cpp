@@ -20,6 +20,7 @@ constexpr qreal kGap = 10;
 constexpr qreal kListHead = 45;
 constexpr qreal kSectionHeader = 10;
 constexpr qreal kNoHeight = 0.01;
+const QString kGapIdentifier = QStringLiteral("gap");
 } // namespace
 
 QVNReadViewController::QVNReadViewController(QObject *parent)
@@ -47,7 +48,6 @@ void QVNReadViewController::viewDidLoad()
     _headerBlockHeight = ui::Screen::height() * 0.25;
     _readView = new QVNreadView(QRectF(0, 0, ui::Screen::width(), _headerBlockHeight + kGap + kListHead), kGap,
                                 kListHead, _hotModel, view());
-    tableView()->registerCellFactory(QVNReadCell::kIdentifier, [](const QString &) { return new QVNReadCell(); });
 }
 
 void QVNReadViewController::viewWillLayoutSubviews()
@@ -90,10 +90,16 @@ void QVNReadViewController::loadDataSource()
 
 void QVNReadViewController::openReport(int section)
 {
-    if (section < 0 || section >= _records.size() || !navigationController())
+    if (section >= 0 && section < _records.size())
+        openReport(_records.at(section));
+}
+
+void QVNReadViewController::openReport(const QVNHotDetailAnalystListModel &record)
+{
+    if (!navigationController())
         return;
     auto *report = new QVNQmxReporController();
-    report->setHotDetailModel(_records.at(section));
+    report->setHotDetailModel(record);
     navigationController()->pushViewController(report, true);
 }
 
@@ -122,8 +128,10 @@ qreal QVNReadViewController::heightForFooterInSection(ui::TableView *, int)
     return kNoHeight;
 }
 
-ui::View *QVNReadViewController::viewForHeaderInSection(ui::TableView *, int)
+ui::View *QVNReadViewController::viewForHeaderInSection(ui::TableView *tableView, int)
 {
+    if (ui::View *gap = tableView->dequeueReusableHeaderFooterView(kGapIdentifier))
+        return gap;
     auto *header = new ui::View();
     header->setBackgroundColor(Qt::black);
     return header;
@@ -131,17 +139,16 @@ ui::View *QVNReadViewController::viewForHeaderInSection(ui::TableView *, int)
 
 ui::TableViewCell *QVNReadViewController::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    auto *cell = static_cast<QVNReadCell *>(tableView->dequeueReusableCell(QVNReadCell::kIdentifier));
-    if (!cell->property("wired").toBool()) {
-        cell->setProperty("wired", true);
-        QPointer<ui::Button> button(cell->researchReportBtn());
-        _disposables += cell->researchReportBtn()->clicks().subscribe([this, button](const rx::Unit &) {
-            if (button)
-                openReport(button->tag());
-        });
-    }
-    cell->researchReportBtn()->setTag(indexPath.section);
-    cell->configureCell(_records.at(indexPath.section));
+    auto *cell = tableView->dequeueReusableCell<QVNReadCell>(QVNReadCell::kIdentifier);
+    if (indexPath.section >= _records.size())
+        return cell;
+    const QVNHotDetailAnalystListModel record = _records.at(indexPath.section);
+    cell->configureCell(record);
+    QPointer<QVNReadViewController> weak(this);
+    cell->reuseDisposables() += cell->researchReportBtn()->clicks().subscribe([weak, record](const rx::Unit &) {
+        if (weak)
+            weak->openReport(record);
+    });
     return cell;
 }
 

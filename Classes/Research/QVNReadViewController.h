@@ -43,10 +43,11 @@ protected:
     void viewWillLayoutSubviews() override;
 
 private:
+    void openReport(const QVNHotDetailAnalystListModel &record);
+
     QVNHotStockModel _hotModel;
     QList<QVNHotDetailAnalystListModel> _records;
     QPointer<QVNreadView> _readView;
     qreal _headerBlockHeight = 0;
-    rx::SerialDisposable _request;
-    rx::CompositeDisposable _disposables; // keep last
+    rx::SerialDisposable _request; // keep last
 };

@@ -23,6 +23,17 @@ constexpr int kCodeDigits = 6;
 constexpr qreal kTitleInset = 80;
 constexpr qreal kTitleLineHeight = 22;
 const QColor kSystemGrey(142, 142, 147);
+
+// The row cells by identifier: each variant has its own.
+QVNStockJudgmentCell *makeRowCell(const QString &identifier)
+{
+    const QVNStockJudgmentCell::Variant variant = identifier == QVNStockJudgmentCell::kReportIdentifier
+                                                      ? QVNStockJudgmentCell::Variant::Report
+                                                  : identifier == QVNStockJudgmentCell::kExpandIdentifier
+                                                      ? QVNStockJudgmentCell::Variant::Expand
+                                                      : QVNStockJudgmentCell::Variant::Head;
+    return new QVNStockJudgmentCell(variant);
+}
 } // namespace
 
 QVNStockJudgmentVC::QVNStockJudgmentVC(QObject *parent)
@@ -80,12 +91,9 @@ void QVNStockJudgmentVC::viewDidLoad()
     _segmentView->setTitleColor(Qt::black, true);
     _disposables += _segmentView->valueChanges().subscribe([this](int segment) { segmentChanged(segment); });
 
-    tableView()->registerCellFactory(QVNStockJudgmentCell::kHeadIdentifier,
-                                     [](const QString &) { return new QVNStockJudgmentCell(QVNStockJudgmentCell::Variant::Head); });
-    tableView()->registerCellFactory(QVNStockJudgmentCell::kReportIdentifier,
-                                     [](const QString &) { return new QVNStockJudgmentCell(QVNStockJudgmentCell::Variant::Report); });
-    tableView()->registerCellFactory(QVNStockJudgmentCell::kExpandIdentifier,
-                                     [](const QString &) { return new QVNStockJudgmentCell(QVNStockJudgmentCell::Variant::Expand); });
+    for (const QString &identifier : {QVNStockJudgmentCell::kHeadIdentifier, QVNStockJudgmentCell::kReportIdentifier,
+                                      QVNStockJudgmentCell::kExpandIdentifier})
+        tableView()->registerCellFactory(identifier, makeRowCell);
 }
 
 void QVNStockJudgmentVC::buildTitleView()
@@ -183,22 +191,33 @@ void QVNStockJudgmentVC::rightButtonClick(ui::View *)
 void QVNStockJudgmentVC::openReport(int section, int row)
 {
     const QList<QVNStockJudgmentModelV2> &list = shownList();
-    if (section < 0 || section >= list.size() || row < 0 || row >= list.at(section).reports.size()
-        || !navigationController())
+    if (section >= 0 && section < list.size() && row >= 0 && row < list.at(section).reports.size())
+        openReport(list.at(section).reports.at(row));
+}
+
+void QVNStockJudgmentVC::openReport(const StockJudgmentReportsModel &report)
+{
+    if (!navigationController())
         return;
-    auto *report = new QVNQmxReporController();
-    report->setQmxReportId(list.at(section).reports.at(row).qmxReportId);
-    navigationController()->pushViewController(report, true);
+    auto *reader = new QVNQmxReporController();
+    reader->setQmxReportId(report.qmxReportId);
+    navigationController()->pushViewController(reader, true);
 }
 
 void QVNStockJudgmentVC::openAnalyst(int section)
 {
     const QList<QVNStockJudgmentModelV2> &list = shownList();
-    if (section < 0 || section >= list.size() || !navigationController())
+    if (section >= 0 && section < list.size())
+        openAnalyst(list.at(section));
+}
+
+void QVNStockJudgmentVC::openAnalyst(const QVNStockJudgmentModelV2 &model)
+{
+    if (!navigationController())
         return;
     QVNAnalyst2Model analyst;
-    analyst._id = list.at(section).analystId;
-    analyst.name = list.at(section).name;
+    analyst._id = model.analystId;
+    analyst.name = model.name;
     auto *detail = new QVNAnalystDetailViewController();
     detail->setAnalystModel(analyst);
     navigationController()->pushViewController(detail, true);
@@ -229,27 +248,28 @@ ui::TableViewCell *QVNStockJudgmentVC::cellForRowAtIndexPath(ui::TableView *tabl
     const QString identifier = row.kind == research::JudgmentRowKind::Head     ? QVNStockJudgmentCell::kHeadIdentifier
                                : row.kind == research::JudgmentRowKind::Report ? QVNStockJudgmentCell::kReportIdentifier
                                                                                 : QVNStockJudgmentCell::kExpandIdentifier;
-    auto *cell = static_cast<QVNStockJudgmentCell *>(tableView->dequeueReusableCell(identifier));
+    auto *cell = qobject_cast<QVNStockJudgmentCell *>(tableView->dequeueReusableCell(identifier));
+    if (!cell)
+        cell = makeRowCell(identifier);
     selfYBButton *report = row.kind == research::JudgmentRowKind::Head ? cell->ybButton() : cell->yb2Button();
-    if (!cell->property("wired").toBool()) {
-        cell->setProperty("wired", true);
-        QPointer<selfYBButton> weakReport(report);
-        if (report) {
-            _disposables += report->clicks().subscribe([this, weakReport](const rx::Unit &) {
-                if (weakReport)
-                    openReport(int(weakReport->section()), int(weakReport->row()));
-            });
-        }
-        if (cell->peopleBtn()) {
-            _disposables += cell->peopleBtn()->clicks().subscribe([this, weakReport](const rx::Unit &) {
-                if (weakReport)
-                    openAnalyst(int(weakReport->section()));
-            });
-        }
-    }
+    QPointer<QVNStockJudgmentVC> weak(this);
     if (report) {
         report->setSection(indexPath.section);
         report->setRow(indexPath.row);
+        // The row's own report: an analyst without reports has none (its button is off).
+        if (indexPath.row >= 0 && indexPath.row < analyst.reports.size()) {
+            cell->reuseDisposables() += report->clicks().subscribe(
+                [weak, shown = analyst.reports.at(indexPath.row)](const rx::Unit &) {
+                    if (weak)
+                        weak->openReport(shown);
+                });
+        }
+    }
+    if (cell->peopleBtn()) {
+        cell->reuseDisposables() += cell->peopleBtn()->clicks().subscribe([weak, analyst](const rx::Unit &) {
+            if (weak)
+                weak->openAnalyst(analyst);
+        });
     }
     if (row.kind == research::JudgmentRowKind::Report)
         cell->shouQiImage()->setHidden(!row.mark);

@@ -46,6 +46,7 @@ public:
     [[nodiscard]] ui::Label *codeLine() const { return _codeLine; }
 
     void rightButtonClick(ui::View *sender) override;
+    // A row's report button and an analyst's name button, by position in the shown list.
     void openReport(int section, int row);
     void openAnalyst(int section);
 
@@ -65,6 +66,8 @@ private:
     void hotStockArrived(const QJsonValue &payload);
     void segmentChanged(int segment);
     void buildTitleView();
+    void openReport(const StockJudgmentReportsModel &report);
+    void openAnalyst(const QVNStockJudgmentModelV2 &analyst);
     QList<QVNStockJudgmentModelV2> &listOf(int segment) { return segment == 0 ? _sixMonths : _fiveYears; }
 
     QString _code;

@@ -27,8 +27,8 @@ ui::Label *label(ui::View *parent, const QRectF &frame, const QColor &color, qre
 }
 } // namespace
 
-analystTableViewCell::analystTableViewCell(QWidget *parent)
-    : QVNBaseTableViewCell(kIdentifier, parent)
+analystTableViewCell::analystTableViewCell(const QString &reuseIdentifier, QWidget *parent)
+    : QVNBaseTableViewCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::black);

@@ -27,7 +27,7 @@ public:
     static inline const QString kIdentifier = QStringLiteral("cell");
     static constexpr qreal kRowHeight = 220;
 
-    explicit analystTableViewCell(QWidget *parent = nullptr);
+    explicit analystTableViewCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
 
     void configureCell(const QVNAnalystModel &analyst);
 

@@ -78,6 +78,23 @@ TEST_F(UnreachedPagesTest, FavouritesListTheSavedHeadlinesAndATapOpensOne)
     EXPECT_FALSE(page->title().isEmpty());
 }
 
+TEST_F(UnreachedPagesTest, DeletingTheFavouritesWithRowsShownIsClean)
+{
+    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    const QStringList ids = feedIds(3);
+    ASSERT_EQ(ids.size(), 3);
+    save(ids);
+    QPointer<QVNMyFavoriesVC> favourites = new QVNMyFavoriesVC();
+    show(favourites);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return favourites->headlines().size() == 3; }, kAccountWaitMs));
+    favourites->tableView()->layoutIfNeeded();
+    ASSERT_FALSE(favourites->tableView()->visibleCells().isEmpty());
+    _window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(favourites);
+}
+
 TEST_F(UnreachedPagesTest, FavouritesStayEmptyWhenTheRequestFails)
 {
     // No login token: the gateway refuses the list.

@@ -9,6 +9,7 @@
 #include "Classes/Core/Shell/MainTabBarController.h"
 #include "Classes/StockDetail/QVNPdfReaderViewController.h"
 #include "Classes/StockDetail/QVNStockDetailViewController.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Services/PushService.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Application.h"
@@ -245,4 +246,43 @@ TEST_F(MessageListTest, APushWhileTheListIsOnViewShowsOnTopAlreadyRead)
     for (ui::AlertController *alert : ui::AlertController::visibleAlerts())
         alert->dismissViewControllerAnimated(false);
     delegate.reset();
+}
+
+TEST_F(MessageListTest, AThousandReloadsLeaveEachRowOneTapThatOpensOneScreen)
+{
+    for (int i = 0; i < 3; ++i)
+        store(11, 2, nameOf("SZ000001"), QStringLiteral("SZ000001"), QString::number(8 + i));
+    QVNAlertMessageListVC *list = openList(11, QStringLiteral("股价"));
+    ui::TableView *table = list->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 3);
+    for (int i = 0; i < 1000; ++i) {
+        fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(QVNAlertMessageListVC::kReloadNotification));
+        table->layoutIfNeeded();
+    }
+    const QList<ui::TableViewCell *> shown = table->visibleCells();
+    ASSERT_FALSE(shown.isEmpty());
+    for (ui::TableViewCell *cell : shown)
+        EXPECT_EQ(cell->reuseDisposables().size(), 1u);
+
+    const qsizetype depth = _nav->viewControllers().size();
+    QVNAlertMessageListCell *cell = cellAt(list, 0);
+    ASSERT_NE(cell, nullptr);
+    cell->checkMarketButton()->sendActionsForTap();
+    ASSERT_NE(qobject_cast<QVNStockDetailViewController *>(waitForTopOver(list)), nullptr);
+    EXPECT_EQ(_nav->viewControllers().size(), depth + 1) << "one screen per tap";
+}
+
+TEST_F(MessageListTest, DeletingTheListWithRowsShownIsClean)
+{
+    for (int i = 0; i < 3; ++i)
+        store(31, 0, nameOf("SH600000"), QStringLiteral("SH600000"), QString(), QStringLiteral("http://localhost/a.pdf"));
+    QPointer<QVNAlertMessageListVC> list = openList(31, QStringLiteral("公司公告"));
+    list->tableView()->layoutIfNeeded();
+    ASSERT_FALSE(list->tableView()->visibleCells().isEmpty());
+    _window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list);
+    // A reload asked for afterwards reaches no list.
+    fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(QVNAlertMessageListVC::kReloadNotification));
 }

@@ -150,6 +150,30 @@ TEST_F(MarketListScreensTest, RankingPageSortTaps)
     EXPECT_EQ(framesSoFar(), (QStringList{cancel(11), cancel(12)}));
 }
 
+TEST_F(MarketListScreensTest, APressOnASortColumnThatSpansAPushStillSorts)
+{
+    auto *page = new QVNMoreZhangFuVC();
+    open(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 200; }, qmtest::kMarketWaitMs));
+    int pushes = 0;
+    const rx::Disposable counting = QVNWebSocketManager::shareManager().callBackAllZhangFu().subscribe(
+        [&](const QVNWebSocketMessage &) { ++pushes; });
+    QVNSegmentButton *column = page->segmentView()->arrButtons().at(1);
+    const QPoint centre = column->rect().center();
+    QPointer<QWidget> target = column->childAt(centre) ? column->childAt(centre) : column;
+    QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(column, centre));
+    gateway().tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pushes > 0; }, qmtest::kMarketWaitMs));
+    page->tableView()->layoutIfNeeded();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    counting.dispose();
+    ASSERT_TRUE(target);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFrom(column, centre));
+    EXPECT_EQ(page->curMainSortType(), 2) << "sorted by the latest price";
+    EXPECT_EQ(imageOf(page, 1), "sort_down.png");
+    EXPECT_EQ(imageOf(page, 3), "sort.png");
+}
+
 TEST_F(MarketListScreensTest, FiveMinutePageRanksByTheFiveMinuteChange)
 {
     for (int i = 0; i < 30; ++i)

@@ -382,6 +382,134 @@ TEST_F(MarketTabTest, SectionHeadersOpenTheirFullLists)
     }
 }
 
+// What opens from a section's "more": the sector lists, then the two rankings.
+void expectFullListOf(int section, ui::ViewController *top)
+{
+    switch (section) {
+    case 0:
+    case 1: {
+        auto *list = qobject_cast<QVNBanKuaiViewController *>(top);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->banKuaiType(), section == 0 ? 1 : 0);
+        break;
+    }
+    case 2: EXPECT_NE(qobject_cast<QVNMoreZhangFuVC *>(top), nullptr); break;
+    case 3: EXPECT_NE(qobject_cast<QVNMore5MinZhangFuVC *>(top), nullptr); break;
+    default: FAIL();
+    }
+}
+
+// Lets the table apply what is pending (a reload asks its section views again) and the
+// views it let go be deleted.
+void settle(ui::TableView *table)
+{
+    table->layoutIfNeeded();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(MarketTabTest, APressOnMoreThatSpansARankingPushStillOpensTheFullList)
+{
+    QVNMarketBackVC *back = openTab();
+    QVNMarketViewController *page = aSharePage(back);
+    ASSERT_TRUE(waitForLists(page));
+    ui::TableView *table = page->tableView();
+    int pushes = 0;
+    const rx::Disposable counting = QVNWebSocketManager::shareManager().callBackZhangFu().subscribe(
+        [&](const QVNWebSocketMessage &) { ++pushes; });
+    for (int section = 0; section < 4; ++section) {
+        SCOPED_TRACE(section);
+        table->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, section), ui::TableView::ScrollPosition::Top, false);
+        settle(table);
+        QPointer<ui::View> header = table->headerViewForSection(section);
+        ASSERT_TRUE(header);
+        QPointer<ui::Button> more = header->findChild<ui::Button *>();
+        ASSERT_TRUE(more);
+        const QPoint centre = more->rect().center();
+        QTest::mousePress(more, Qt::LeftButton, {}, centre);
+        const int before = pushes;
+        gateway().tick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pushes > before; }, qmtest::kMarketWaitMs));
+        settle(table);
+        ASSERT_TRUE(more) << "the header went with the reload, and the press with it";
+        EXPECT_EQ(table->headerViewForSection(section), header.data());
+        EXPECT_EQ(_nav->topViewController(), back);
+        QTest::mouseRelease(more, Qt::LeftButton, {}, centre);
+        expectFullListOf(section, _nav->topViewController());
+        _nav->popViewControllerAnimated(false);
+        ASSERT_TRUE(waitForLists(page));
+    }
+    counting.dispose();
+}
+
+TEST_F(MarketTabTest, ManyRankingPushesKeepEachHeaderAndOneTapPerHeader)
+{
+    QVNMarketBackVC *back = openTab();
+    QVNMarketViewController *page = aSharePage(back);
+    ASSERT_TRUE(waitForLists(page));
+    ui::TableView *table = page->tableView();
+    settle(table);
+    QList<QPointer<ui::View>> headers;
+    for (int section = 0; section < 4; ++section)
+        headers.append(table->headerViewForSection(section));
+    ASSERT_TRUE(headers.first());
+    // Six tiles and the IPO button, and one tap per header made so far.
+    const std::size_t subscriptions = page->viewSubscriptionCount();
+    ASSERT_GE(subscriptions, 8u);
+
+    int pushes = 0;
+    const rx::Disposable counting = QVNWebSocketManager::shareManager().callBackZhangFu().subscribe(
+        [&](const QVNWebSocketMessage &) { ++pushes; });
+    // Each push reloads the whole page: 400 of them keep this inside a loaded CI's time and
+    // would still show a bag that grows by one per push.
+    constexpr int kPushes = 400;
+    for (int i = 0; i < kPushes; ++i)
+        gateway().tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pushes >= kPushes; }, 60000)) << pushes;
+    counting.dispose();
+    settle(table);
+    for (int section = 0; section < 4; ++section)
+        EXPECT_EQ(table->headerViewForSection(section), headers.at(section).data()) << section;
+    EXPECT_EQ(page->viewSubscriptionCount(), subscriptions);
+
+    // Headers of sections out of view at a reload go, and are made again when their
+    // section comes back; the taps of those that went leave the bag.
+    const ui::IndexPath last = ui::IndexPath::forRow(table->numberOfRowsInSection(3) - 1, 3);
+    for (int i = 0; i < 1000; ++i) {
+        table->scrollToRowAtIndexPath(i % 2 ? ui::IndexPath::forRow(0, 0) : last, ui::TableView::ScrollPosition::None,
+                                      false);
+        table->reloadData();
+        settle(table);
+    }
+    EXPECT_LE(page->viewSubscriptionCount(), subscriptions + 4);
+}
+
+TEST_F(MarketTabTest, DeletingTheTabWithRowsAndHeadersShownIsClean)
+{
+    QVNMarketBackVC *back = openTab();
+    QPointer<QVNMarketViewController> page = aSharePage(back);
+    ASSERT_TRUE(waitForLists(page));
+    settle(page->tableView());
+    ASSERT_FALSE(page->tableView()->visibleCells().isEmpty());
+    QPointer<ui::View> header = page->tableView()->headerViewForSection(0);
+    ASSERT_TRUE(header);
+    // A press held on a header while everything goes.
+    QTest::mousePress(header->findChild<ui::Button *>(), Qt::LeftButton, {}, QPoint(5, 5));
+    _window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page);
+    EXPECT_FALSE(header);
+
+    // Rankings that come afterwards reach nothing of the page.
+    int pushes = 0;
+    const rx::Disposable counting = QVNWebSocketManager::shareManager().callBackZhangFu().subscribe(
+        [&](const QVNWebSocketMessage &) { ++pushes; });
+    QVNWebSocketManager::shareManager().sendData(firstShowFrames().at(9));
+    gateway().tick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pushes >= 2; }, qmtest::kMarketWaitMs));
+    counting.dispose();
+}
+
 TEST_F(MarketTabTest, AnIndexErrorLeavesTheTilesAndALosersErrorEmptiesOnlyTheLosers)
 {
     gateway().setErrorQid("1");

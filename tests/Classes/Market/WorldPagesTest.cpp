@@ -209,6 +209,29 @@ TEST_F(WorldPagesTest, MoreOpensTheFullListOfTheSectionsKey)
     }
 }
 
+TEST_F(WorldPagesTest, APressOnMoreThatSpansAReloadStillOpensTheFullList)
+{
+    auto *page = open<QVNMarketHKVC>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->hsiDataSource().size() == 12; }, qmtest::kMarketWaitMs));
+    ui::TableView *table = page->tableView();
+    QPointer<ui::View> header = table->headerViewForSection(0);
+    ASSERT_TRUE(header);
+    QPointer<ui::Button> more = header->findChild<ui::Button *>();
+    ASSERT_TRUE(more);
+    QTest::mousePress(more, Qt::LeftButton, {}, more->rect().center());
+    // A list reply reloads the page while the finger is down.
+    table->reloadData();
+    table->layoutIfNeeded();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(more) << "the header went with the reload, and the press with it";
+    EXPECT_EQ(table->headerViewForSection(0), header.data());
+    EXPECT_EQ(header->findChild<ui::Label *>()->text(), "恒指成份");
+    QTest::mouseRelease(more, Qt::LeftButton, {}, more->rect().center());
+    auto *list = qobject_cast<QVNGlobalMarketBlockVC *>(_nav->topViewController());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->key(), "HSI");
+}
+
 TEST_F(WorldPagesTest, GlobalPageShowsEveryListedRowWithItsIconAndDecimals)
 {
     auto *page = open<QVNMarketGlobalVC>();

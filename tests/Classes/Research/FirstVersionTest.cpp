@@ -182,4 +182,31 @@ TEST_F(FirstVersionTest, ReadPageWithoutRecordsOrNamesShowsZeroAndNobody)
     }
 }
 
+TEST_F(FirstVersionTest, DeletingTheHotListAndTheReportCardsWithRowsShownIsClean)
+{
+    auto *screen = new QVNAnalystViewController();
+    showScreen(screen);
+    screen->rightButtonClick(nullptr);
+    QPointer<QVNHotStockViewController> hotList = qobject_cast<QVNHotStockViewController *>(_nav->topViewController());
+    ASSERT_TRUE(hotList);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return !hotList->hotStocks().isEmpty() && hotList->quotes().size() == hotList->hotStocks().size();
+    }, kWait));
+    ASSERT_TRUE(hotList->tableView()->tapRow(ui::IndexPath::forRow(1, 0)));
+    QPointer<QVNReadViewController> read = qobject_cast<QVNReadViewController *>(_nav->topViewController());
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !read->records().isEmpty(); }, kWait));
+    read->tableView()->layoutIfNeeded();
+    ASSERT_FALSE(read->tableView()->visibleCells().isEmpty());
+    ASSERT_FALSE(hotList->tableView()->visibleCells().isEmpty());
+
+    // The card page is popped and goes first, then everything else.
+    _nav->popViewControllerAnimated(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !read; }, kWait));
+    _window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(hotList);
+}
+
 } // namespace

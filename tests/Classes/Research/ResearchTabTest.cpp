@@ -358,6 +358,66 @@ TEST_F(ResearchTabTest, RowsAndButtonsOpenTheirPagesWithTheMarketPrefix)
     _nav->popViewControllerAnimated(false);
 }
 
+TEST_F(ResearchTabTest, AThousandQuotePushesLeaveEachHotRowWithItsOwnTwoTaps)
+{
+    QVNAnalyst2ViewController *tab = openTab();
+    openHotList(tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotQuotes().size() == tab->hotStocks().size(); }, kWait));
+    int pushes = 0;
+    const rx::Disposable counting = QVNWebSocketManager::shareManager().callBackHotestStocks().subscribe(
+        [&](const QVNWebSocketMessage &) { ++pushes; });
+    for (int i = 0; i < 1000; ++i)
+        gateway().tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pushes >= 1000; }, 60000)) << pushes;
+    counting.dispose();
+    ui::TableView *table = tab->tableView();
+    table->layoutIfNeeded();
+    const QList<ui::TableViewCell *> shown = table->visibleCells();
+    ASSERT_FALSE(shown.isEmpty());
+    for (ui::TableViewCell *cell : shown)
+        EXPECT_EQ(cell->reuseDisposables().size(), 2u) << "the row's two buttons, once each";
+
+    // The second row's button still shows the second row's range, in one popup.
+    QTest::mouseClick(hotCell(tab, 1)->hotStockPredict(), Qt::LeftButton);
+    ASSERT_EQ(ui::OverlayView::visibleOverlays().size(), 1);
+    auto *popup = ui::OverlayView::visibleOverlays().first()->findChild<QVNAnaliystAltView *>();
+    ASSERT_NE(popup, nullptr);
+    const QVNHotStockModel &hot = tab->hotStocks().at(1);
+    EXPECT_EQ(popup->titleLabel()->text(),
+              QString::asprintf("%.2f元 - %.2f元", *hot.minFTargetPriceL, *hot.maxFTargetPriceH));
+    QTest::mouseClick(popup->okButton(), Qt::LeftButton);
+    EXPECT_TRUE(ui::OverlayView::visibleOverlays().isEmpty());
+}
+
+TEST_F(ResearchTabTest, DeletingTheTabWithItsRowsShownIsClean)
+{
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        QPointer<QVNAnalyst2ViewController> tab = openTab();
+        if (mode == 0)
+            ASSERT_TRUE(waitForAnalysts(tab));
+        else
+            openHotList(tab);
+        tab->tableView()->layoutIfNeeded();
+        ASSERT_FALSE(tab->tableView()->visibleCells().isEmpty());
+        const QString codes = tab->hotCodeText();
+        _window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(tab);
+        if (mode == 0)
+            continue;
+        // Quotes of the hot stocks keep coming for the app; they reach nothing of the tab.
+        int pushes = 0;
+        const rx::Disposable counting = QVNWebSocketManager::shareManager().callBackHotestStocks().subscribe(
+            [&](const QVNWebSocketMessage &) { ++pushes; });
+        QVNWebSocketManager::shareManager().sendData(kRequest42.arg(codes));
+        gateway().tick();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pushes >= 2; }, kWait));
+        counting.dispose();
+    }
+}
+
 TEST_F(ResearchTabTest, HelpButtonOpensTheExplanationPage)
 {
     QVNAnalyst2ViewController *tab = openTab();
