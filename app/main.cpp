@@ -1,32 +1,7 @@
 // Quillmere: builds the application object, the window and the application
 // delegate, installs the feature screens the shell opens, launches, and runs.
-#include "Classes/Account/QVNLoginFlow.h"
-#include "Classes/Account/QVNLoginVC.h"
-#include "Classes/Account/QVNMineVC.h"
-#include "Classes/Account/QVNMineViewModel.h"
-#include "Classes/Account/QVNPopupHBview.h"
-#include "Classes/Alerts/QVNAlertMessageListVC.h"
-#include "Classes/Alerts/QVNAlertMessgeVC.h"
-#include "Classes/Alerts/QVNDynamicMonitorVC.h"
-#include "Classes/Component/QVNShareMakers.h"
-#include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "app/AppScreens.h"
 #include "Classes/Core/Shell/AppDelegate.h"
-#include "Classes/Core/Shell/AppKeys.h"
-#include "Classes/Core/Shell/QVNRemoteNotificationCenter.h"
-#include "Classes/Headlines/QVNHeadLinesVC.h"
-#include "Classes/Market/QVNMarketBackVC.h"
-#include "Classes/Research/QVNAnalyst2ViewController.h"
-#include "Classes/StockDetail/QVNIndexDetailVC.h"
-#include "Classes/StockDetail/QVNScrollStocksDetailVC.h"
-#include "Classes/StockDetail/QVNStockDetailViewController.h"
-#include "Classes/Themes/QVNHeadLinePowerVC.h"
-#include "Classes/Themes/QVNThemeDetailVC.h"
-#include "Classes/Themes/QVNThemeSearchVC.h"
-#include "Classes/Themes/QVNThemeVC.h"
-#include "Classes/WatchList/CustomABCKeyBoardView.h"
-#include "Classes/WatchList/CustomNumberPadView.h"
-#include "Classes/WatchList/QVNPortifolioBackVC.h"
-#include "Classes/WatchList/QVNPortifolioSearchVC.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/SingleInstance.h"
 #include "Platform/UI/Application.h"
@@ -41,92 +16,6 @@
 #include <cstdio>
 
 namespace {
-
-void installScreens()
-{
-    ScreenFactory &screens = ScreenFactory::shared();
-    QVNLoginFlow::setShellServices({[](const QByteArray &device) {
-                                        QVNRemoteNotificationCenter::shareCenter()
-                                            .didRegisterForRemoteNotificationsWithDeviceToken(device);
-                                    },
-                                    &AppKeys::weChatAppId, &AppKeys::weChatAppSecret});
-    screens.setLoginMaker([] {
-        auto *login = new QVNLoginVC();
-        return ScreenFactory::LoginScreen{login, login->loginSuccessSignal()};
-    });
-    screens.setAlertMessageListMaker([](int alertMessageType) {
-        auto *list = new QVNAlertMessageListVC();
-        list->setAlertMessageType(alertMessageType);
-        return list;
-    });
-    screens.setStockDetailMaker([](const QString &sName, const QString &sCode, int marketType) {
-        auto *stock = new QVNStockDetailViewController();
-        stock->setSName(sName);
-        stock->setSCode(sCode);
-        stock->setMarketType(marketType);
-        return stock;
-    });
-    screens.setStockPagerMaker([](const QVariantList &stockModels, qint64 currentIndex, int stockModelType,
-                                  int marketType) {
-        auto *pager = new QVNScrollStocksDetailVC();
-        pager->setArrStockModels(stockModels);
-        pager->setCurrentIndex(currentIndex);
-        pager->setStockModelType(stockModelType);
-        pager->setMarketType(marketType);
-        return pager;
-    });
-    screens.setIndexDetailMaker([](const QString &sName, const QString &sCode) {
-        auto *index = new QVNIndexDetailVC();
-        index->setSName(sName);
-        index->setSCode(sCode);
-        return index;
-    });
-
-    screens.setMessageCenterMaker([] { return new QVNAlertMessgeVC(); });
-    QVNDynamicMonitorBase::setMaker([] { return new QVNDynamicMonitorVC(); });
-    screens.setThemePageMaker([] { return new QVNThemeVC(); });
-    screens.setStockSearchMaker([] { return new QVNPortifolioSearchVC(); });
-    screens.setThemeSearchMaker([] { return new QVNThemeSearchVC(); });
-    screens.setThemeDetailMaker([](const QString &sName, const QString &sCode) {
-        auto *theme = new QVNThemeDetailVC();
-        theme->setSName(sName);
-        theme->setSCode(sCode);
-        return theme;
-    });
-
-    screens.setHeadlinePowerMaker([](const ScreenFactory::HeadlinePower &power) {
-        auto *screen = new QVNHeadLinePowerVC();
-        screen->newsId = power.newsId;
-        screen->headlineTitle = power.headlineTitle;
-        screen->time = power.time;
-        screen->effectSum = power.effectSum;
-        screen->powerType = power.powerType;
-        screen->dataSource = power.dataSource;
-        screen->setTitle(power.title);
-        return screen;
-    });
-
-    QVNShareMakers::shared().setStockShareViewMaker([](const QRectF &frame, const QString &content, const QString &title,
-                                                       const QString &shareUrl, const QVNShareImage &shareImage) {
-        return new QVNStockShareView(frame, content, title, shareUrl, shareImage);
-    });
-    QVNShareMakers::shared().setPopupHBviewMaker([](QVNPopupHBviewDelgate *delegate) {
-        auto *popup = new QVNPopupHBview();
-        popup->setPDelegate(delegate);
-        return popup;
-    });
-
-    using Tab = ScreenFactory::TabRoot;
-    screens.setTabRootMaker(Tab::HeadLines, [] { return new QVNHeadLinesVC(); });
-    screens.setTabRootMaker(Tab::Portifolio, [] { return new QVNPortifolioBackVC(); });
-    screens.setTabRootMaker(Tab::Analyst, [] { return new QVNAnalyst2ViewController(); });
-    screens.setTabRootMaker(Tab::Market, [] { return new QVNMarketBackVC(); });
-    QVNMarketBackVC::setLoginRequester([] {
-        AppDelegate *delegate = AppDelegate::shareAppDelegate();
-        return delegate ? delegate->login() : rx::Signal<rx::Unit>::never();
-    });
-    screens.setTabRootMaker(Tab::Mine, [] { return new QVNMineVC(); });
-}
 
 // For bench/StartupBench: prints "mapped" once the window is first exposed, then quits.
 void probeStartup(ui::Window &window)
@@ -169,18 +58,11 @@ int main(int argc, char **argv)
     }
 
     qmres::init();
-    installScreens();
-    // The settings store's profile refresh and collection questions go to the account.
-    QVNMineViewModel::shareViewModel();
+    installAppScreens();
 
     ui::Window window;
     instance.setRaiseHandler([&window] { window.bringToFront(); });
     AppDelegate delegate(&window);
-    // Called off the main thread at launch: the keyboards queue their building there.
-    AppDelegate::setSharedKeyboardsMaker([] {
-        (void)CustomNumberPadView::shareNumberPadView();
-        (void)CustomABCKeyBoardView::shareABCKeyBoardView();
-    });
     delegate.didFinishLaunchingWithOptions({});
     window.makeKeyAndVisible();
     if (qEnvironmentVariableIsSet("QUILLMERE_STARTUP_PROBE"))

@@ -66,3 +66,10 @@ function(qm_add_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu"
                TIMEOUT 120)
 endfunction()
+
+# The environment of the whole-app tests (tests/app). The browser engine trips
+# AddressSanitizer's new/delete size check inside its own library when a page goes, and
+# that report cannot be suppressed by library: the cases that show web pages run with the
+# check off, every other case keeps it on.
+set(QM_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+set(QM_WEB_ENGINE_ASAN "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")

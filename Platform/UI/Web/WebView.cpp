@@ -42,9 +42,17 @@ QStringList moduleCandidates()
     return candidates;
 }
 
+bool &engineAllowed()
+{
+    static bool allowed = true;
+    return allowed;
+}
+
 const EngineModule *engineModule()
 {
     static bool tried = false;
+    if (!engineAllowed() && !loadedModule())
+        return nullptr;
     if (tried)
         return loadedModule();
     tried = true;
@@ -107,6 +115,11 @@ WebView::~WebView()
 bool WebView::isEngineLoaded()
 {
     return loadedModule() != nullptr;
+}
+
+void WebView::setEngineAllowed(bool allowed)
+{
+    engineAllowed() = allowed;
 }
 
 void WebView::deleteSharedCookie(const QString &name, const QUrl &url)

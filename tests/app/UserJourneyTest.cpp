@@ -1,0 +1,242 @@
+// A new user's first task on the real app, tapped through the window: past the
+// welcome pages and the headline guidance to the watch list, a search for "600" on
+// the number pad, two matches followed, back; then the first followed stock opened,
+// its daily candles, and back to the watch list.
+#include "tests/app/AppTestSupport.h"
+
+#include "Classes/Component/QVNGuidanceView.h"
+#include "Classes/Component/QVNSegmentButton.h"
+#include "Classes/Component/QVNSegmentView.h"
+#include "Classes/Core/Models/QVNSearchStockModel.h"
+#include "Classes/Core/Shell/AppDelegate.h"
+#include "Classes/Core/Shell/MainTabBarController.h"
+#include "Classes/Core/Shell/QVNStartViewController.h"
+#include "Classes/Core/Storage/SqlManager.h"
+#include "Classes/Headlines/QVNHeadLinesVC.h"
+#include "Classes/QuoteCharts/QVNAllLineView.h"
+#include "Classes/QuoteCharts/QVNKLineView.h"
+#include "Classes/QuoteCharts/QVNMLineView.h"
+#include "Classes/StockDetail/QVNScrollStocksDetailVC.h"
+#include "Classes/StockDetail/QVNStockDetailViewController.h"
+#include "Classes/WatchList/CustomABCKeyBoardView.h"
+#include "Classes/WatchList/CustomNumberPadView.h"
+#include "Classes/WatchList/CustomSearchBar.h"
+#include "Classes/WatchList/QVNPortifolioBackVC.h"
+#include "Classes/WatchList/QVNPortifolioCell.h"
+#include "Classes/WatchList/QVNPortifolioSearchCell.h"
+#include "Classes/WatchList/QVNPortifolioSearchVC.h"
+#include "Classes/WatchList/QVNPortifolioVC.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/TabBar.h"
+#include "Platform/UI/TabBarItem.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/Window.h"
+
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+using qmtest::kAppWaitMs;
+
+class UserJourneyTest : public qmtest::WholeAppTest {
+protected:
+    MainTabBarController *tabs() const
+    {
+        return window() ? qobject_cast<MainTabBarController *>(window()->rootViewController()) : nullptr;
+    }
+
+    ui::NavigationController *selectedStack() const
+    {
+        MainTabBarController *shell = tabs();
+        return shell ? qobject_cast<ui::NavigationController *>(shell->selectedViewController()) : nullptr;
+    }
+
+    ui::ViewController *top() const
+    {
+        ui::NavigationController *stack = selectedStack();
+        return stack ? stack->topViewController() : nullptr;
+    }
+
+    template <class Screen>
+    Screen *waitForTop()
+    {
+        Screen *screen = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                screen = qobject_cast<Screen *>(top());
+                return screen && screen->isViewLoaded() && screen->view()->isVisible();
+            },
+            kAppWaitMs);
+        return screen;
+    }
+
+    // The back chevron of the selected stack, or the top screen's own left button.
+    void tapBack()
+    {
+        ui::NavigationController *stack = selectedStack();
+        ASSERT_NE(stack, nullptr);
+        ui::BarButtonItem *left = stack->topViewController()->navigationItem()->leftBarButtonItem();
+        QWidget *button = left && left->customView() ? left->customView() : stack->navigationBar()->backButton();
+        ASSERT_NE(button, nullptr) << "no way back on the bar";
+        tap(button);
+        flushEvents();
+    }
+
+    static QStringList rowCodes(QVNPortifolioVC *page)
+    {
+        QStringList codes;
+        for (const QVNUserPortifolioModel &row : page->rows())
+            codes.append(row.eCode);
+        return codes;
+    }
+};
+
+TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack)
+{
+    startApp(/*firstLaunch=*/true);
+
+    // The welcome pages: "skip" on the first one.
+    auto *welcome = qobject_cast<QVNStartViewController *>(window()->rootViewController());
+    ASSERT_NE(welcome, nullptr) << "a new user first sees the welcome pages";
+    auto *firstPage = qobject_cast<ui::ImageView *>(welcome->contentScrollView()->subviews().value(0));
+    ASSERT_NE(firstPage, nullptr);
+    tap(firstPage->findChild<ui::Button *>());
+    flushEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabs() != nullptr; }, kAppWaitMs)) << "skip leads into the tabs";
+    EXPECT_EQ(tabs()->selectedIndex(), 0);
+
+    // The headlines come, and over them the guidance, which a tap closes.
+    QPointer<QVNGuidanceView> guidance;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            guidance = window()->findChild<QVNGuidanceView *>();
+            return guidance && guidance->isVisible();
+        },
+        kAppWaitMs))
+        << "the first headlines bring the guidance";
+    tap(guidance);
+    flushEvents();
+    EXPECT_TRUE(guidance.isNull() || !guidance->isVisible()) << "a tap closes the guidance";
+
+    // 自选.
+    ui::TabBar *bar = tabs()->tabBar();
+    ASSERT_EQ(bar->item(1)->title(), QStringLiteral("自选"));
+    tapAt(inWindow(bar, bar->itemRect(1).center()));
+    ASSERT_EQ(tabs()->selectedIndex(), 1);
+    auto *watchList = waitForTop<QVNPortifolioBackVC>();
+    ASSERT_NE(watchList, nullptr);
+    ASSERT_NE(watchList->portifolioVC(), nullptr);
+    EXPECT_TRUE(watchList->portifolioVC()->rows().isEmpty()) << "a new user follows nothing";
+
+    // The search button, then 6 0 0 on the number pad.
+    ui::BarButtonItem *searchItem = watchList->navigationItem()->rightBarButtonItem();
+    ASSERT_TRUE(searchItem && searchItem->customView());
+    tap(searchItem->customView());
+    QPointer<QVNPortifolioSearchVC> search = waitForTop<QVNPortifolioSearchVC>();
+    ASSERT_TRUE(search) << "the search button opens the stock search";
+    CustomNumberPadView *pad = search->numberPadView();
+    ASSERT_NE(pad, nullptr);
+    ASSERT_EQ(window()->dockedInputView(), pad) << "the number pad comes up with the search";
+    for (const char *digit : {"6", "0", "0"})
+        tap(pad->digitKey(QString::fromLatin1(digit)));
+    EXPECT_EQ(search->searchBar()->text(), QStringLiteral("600"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<QVNSearchStockModel> rows = search->rows();
+            return rows.size() >= 2 && std::all_of(rows.begin(), rows.end(), [](const QVNSearchStockModel &row) {
+                       return row.DaiMa.mid(2).startsWith(QStringLiteral("600"));
+                   });
+        },
+        kAppWaitMs))
+        << "the matches of 600";
+
+    // ⊕ on the first two.
+    QStringList followed;
+    for (int row = 0; row < 2; ++row) {
+        search->tableView()->layoutIfNeeded();
+        auto *cell = qobject_cast<QVNPortifolioSearchCell *>(
+            search->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+        ASSERT_NE(cell, nullptr);
+        const QString code = search->rows().at(row).DaiMa;
+        tap(cell->addButton());
+        flushEvents();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return search->portiCodeMap() && search->portiCodeMap()->contains(code); },
+                                    kAppWaitMs))
+            << code.toStdString() << " is followed";
+        followed.append(code);
+    }
+    QStringList stored;
+    for (const QVNUserPortifolioModel &entry : SqlManager::shareManager().getPortifolioStocksArray())
+        stored.append(entry.eCode);
+    EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()), QSet<QString>(followed.begin(), followed.end()))
+        << "logged out, the watch list is kept on the device";
+
+    // Back: the search goes, the watch list shows the two.
+    tapBack();
+    ASSERT_EQ(waitForTop<QVNPortifolioBackVC>(), watchList);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search.isNull(); }, kAppWaitMs)) << "the search is deleted";
+    QVNPortifolioVC *page = watchList->portifolioVC();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList codes = rowCodes(page);
+            return QSet<QString>(codes.begin(), codes.end()) == QSet<QString>(followed.begin(), followed.end());
+        },
+        kAppWaitMs))
+        << "the watch list shows the followed stocks";
+
+    // The first row opens the stock pages.
+    page->tableView()->layoutIfNeeded();
+    auto *firstRow = qobject_cast<QVNPortifolioCell *>(page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    ASSERT_NE(firstRow, nullptr);
+    const QString firstCode = page->rows().first().eCode;
+    tap(firstRow);
+    auto *pager = waitForTop<QVNScrollStocksDetailVC>();
+    ASSERT_NE(pager, nullptr) << "a row opens the stock pages";
+    QVNStockDetailViewController *stock = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            stock = pager->currentStockDetailVC();
+            return stock && stock->allLineView() && !stock->allLineView()->mLineView()->drawing().priceLine.points.isEmpty();
+        },
+        kAppWaitMs))
+        << "the intraday chart of the first stock";
+    EXPECT_EQ(stock->sCode(), firstCode);
+
+    // Daily candles.
+    QVNAllLineView *chart = stock->allLineView();
+    QWidget *daily = nullptr;
+    for (QVNSegmentButton *button : chart->segmentView()->arrButtons()) {
+        if (button->getTitle() == QStringLiteral("日K"))
+            daily = button;
+    }
+    ASSERT_NE(daily, nullptr);
+    tap(daily);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return chart->kLineView() && chart->kLineView()->isVisible()
+                && !chart->kLineView()->drawing().candles.isEmpty();
+        },
+        kAppWaitMs))
+        << "the daily candles";
+    letPushesFlow();
+
+    // Back twice: the first to the watch list, the second finds nothing to go back to.
+    tapBack();
+    ASSERT_EQ(waitForTop<QVNPortifolioBackVC>(), watchList) << "back leads to the watch list";
+    EXPECT_EQ(selectedStack()->viewControllers().size(), 1);
+    ui::NavigationBar *navigationBar = selectedStack()->navigationBar();
+    EXPECT_EQ(navigationBar->backButton(), nullptr) << "the watch list is the root of its tab";
+    letPushesFlow();
+    EXPECT_EQ(top(), watchList);
+    EXPECT_EQ(rowCodes(page).size(), 2);
+}
+
+} // namespace
