@@ -348,6 +348,23 @@ TEST_F(MarketTabTest, RowsTilesAndTheirTaps)
     EXPECT_NE(qobject_cast<QVNNewStockCalendarVC *>(_nav->topViewController()), nullptr);
 }
 
+// What opens from a section's "more": the sector lists, then the two rankings.
+void expectFullListOf(int section, ui::ViewController *top)
+{
+    switch (section) {
+    case 0:
+    case 1: {
+        auto *list = qobject_cast<QVNBanKuaiViewController *>(top);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->banKuaiType(), section == 0 ? 1 : 0);
+        break;
+    }
+    case 2: EXPECT_NE(qobject_cast<QVNMoreZhangFuVC *>(top), nullptr); break;
+    case 3: EXPECT_NE(qobject_cast<QVNMore5MinZhangFuVC *>(top), nullptr); break;
+    default: FAIL();
+    }
+}
+
 TEST_F(MarketTabTest, SectionHeadersOpenTheirFullLists)
 {
     QVNMarketBackVC *back = openTab();
@@ -366,36 +383,8 @@ TEST_F(MarketTabTest, SectionHeadersOpenTheirFullLists)
         ui::Button *more = header->findChild<ui::Button *>();
         ASSERT_NE(more, nullptr);
         more->sendActionsForTap();
-        ui::ViewController *top = _nav->topViewController();
-        switch (section) {
-        case 0:
-        case 1: {
-            auto *list = qobject_cast<QVNBanKuaiViewController *>(top);
-            ASSERT_NE(list, nullptr);
-            EXPECT_EQ(list->banKuaiType(), section == 0 ? 1 : 0);
-            break;
-        }
-        case 2: EXPECT_NE(qobject_cast<QVNMoreZhangFuVC *>(top), nullptr); break;
-        case 3: EXPECT_NE(qobject_cast<QVNMore5MinZhangFuVC *>(top), nullptr); break;
-        }
+        expectFullListOf(section, _nav->topViewController());
         _nav->popViewControllerAnimated(false);
-    }
-}
-
-// What opens from a section's "more": the sector lists, then the two rankings.
-void expectFullListOf(int section, ui::ViewController *top)
-{
-    switch (section) {
-    case 0:
-    case 1: {
-        auto *list = qobject_cast<QVNBanKuaiViewController *>(top);
-        ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->banKuaiType(), section == 0 ? 1 : 0);
-        break;
-    }
-    case 2: EXPECT_NE(qobject_cast<QVNMoreZhangFuVC *>(top), nullptr); break;
-    case 3: EXPECT_NE(qobject_cast<QVNMore5MinZhangFuVC *>(top), nullptr); break;
-    default: FAIL();
     }
 }
 
