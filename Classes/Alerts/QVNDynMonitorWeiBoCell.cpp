@@ -2,7 +2,6 @@
 
 #include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
-#include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
@@ -105,27 +104,13 @@ QRectF QVNDynMonitorWeiBoCell::arrowFrame(qreal cellWidth, qreal cellHeight)
 
 void QVNDynMonitorWeiBoCell::configureCell(const QVNDynamicMonitorModel &model, const QStringList &keywords)
 {
-    const quint64 shown = ++_shown;
-    if (!keywords.isEmpty()) {
-        // Found from plain texts off the main thread; applied only while this cell still
-        // shows this post.
-        ++_pending;
-        QPointer<QVNDynMonitorWeiBoCell> cell(this);
-        const QString summary = model.summary;
-        fnd::Dispatch::background([cell, shown, summary, keywords] {
-            std::optional<QList<ui::TextRange>> ranges = keywordRanges(summary, keywords);
-            fnd::Dispatch::mainAsync(cell.data(), [cell, shown, summary, ranges] {
-                if (!cell)
-                    return;
-                --cell->_pending;
-                if (ranges && cell->_shown == shown)
-                    cell->_contentLabel->setText(summary, *ranges);
-            });
-        });
-    }
     _iconImageView->setImage(ui::Image::named(iconNameOfMedia(model.mediaName)));
     _nameLabel->setText(model.author);
-    _contentLabel->setText(model.summary);
+    // A few words in a short text: found here, as the row is shown.
+    if (const auto ranges = keywordRanges(model.summary, keywords))
+        _contentLabel->setText(model.summary, *ranges);
+    else
+        _contentLabel->setText(model.summary);
     _timeLabel->setText(timeTextOf(model.releaseDate, QDateTime::currentDateTimeUtc()));
     _sourceLabel->setText(QStringLiteral("来自：%1").arg(model.mediaName));
     setNeedsLayout();

@@ -28,8 +28,8 @@ public:
                                     QWidget *parent = nullptr);
 
     void createSubviews() override;
-    // Shows the post at once as plain white text; the coloured text follows from the
-    // background when a word occurs, unless the cell shows another post by then.
+    // Shows the post: the text plain white, or grey with the first occurrence of each
+    // keyword in yellow when one occurs.
     void configureCell(const QVNDynamicMonitorModel &model, const QStringList &keywords);
     void setUnderLineViewHidden(bool hidden);
 
@@ -54,8 +54,6 @@ public:
     [[nodiscard]] ui::Label *sourceLabel() const { return _sourceLabel; }
     [[nodiscard]] ui::ImageView *rightArrowImageView() const { return _rightArrowImageView; }
     [[nodiscard]] ui::View *underline() const { return _underline; }
-    // Colourings started and not yet applied or dropped.
-    [[nodiscard]] int pendingColourings() const { return _pending; }
 
 protected:
     void layoutSubviews() override;
@@ -68,6 +66,4 @@ private:
     QPointer<ui::Label> _contentLabel;
     QPointer<ui::Label> _sourceLabel;
     QPointer<ui::View> _underline;
-    quint64 _shown = 0; // which configureCell the cell shows
-    int _pending = 0;
 };

@@ -1,5 +1,5 @@
 // The event monitor's post cells and header rules as data: keyword colouring, the
-// hours-ago text, icons, a late colouring for a reused cell, legend frames, the header
+// hours-ago text, icons, colouring at once for a reused or deleted cell, legend frames, the header
 // height, the palette, and the touch-direction view.
 #include "Classes/Alerts/QVNDynMonitorWeiBoCell.h"
 #include "Classes/Alerts/QVNDynamicMonitorVC.h"
@@ -9,8 +9,12 @@
 #include "Platform/UI/TouchTracker.h"
 #include "Resources/Resources.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTest>
 #include <QTimeZone>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -88,7 +92,7 @@ TEST(DynMonitorCells, IconOfTheMedium)
         EXPECT_EQ(QVNDynMonitorWeiBoCell::iconNameOfMedia(c.first), c.second) << c.first.toStdString();
 }
 
-TEST(DynMonitorCells, ALateColouringForAnotherPostIsDropped)
+TEST(DynMonitorCells, KeywordsAreColouredAsTheCellIsConfiguredAndAReusedCellShowsOnlyItsNewPost)
 {
     qmres::init();
     QVNDynMonitorWeiBoCell cell;
@@ -97,18 +101,43 @@ TEST(DynMonitorCells, ALateColouringForAnotherPostIsDropped)
     first.releaseDate = "2016-02-18 09:41:00";
     QVNDynamicMonitorModel second;
     second.summary = "平淡的一天";
+
     cell.configureCell(first, {"放量"});
-    cell.configureCell(second, {"放量"}); // the cell is reused before the first result lands
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cell.pendingColourings() == 0; }, 5000));
+    ASSERT_EQ(cell.contentLabel()->textRanges().size(), 2) << "coloured at once, no waiting";
+    EXPECT_EQ(cell.contentLabel()->textRanges().at(1).start, 2);
+    EXPECT_EQ(cell.timeLabel()->text(), "02/18");
+
+    cell.configureCell(second, {"放量"}); // reused for a post without the word
     EXPECT_EQ(cell.contentLabel()->text(), second.summary);
     EXPECT_TRUE(cell.contentLabel()->textRanges().isEmpty()) << "white, as no word occurs";
     EXPECT_EQ(cell.timeLabel()->text(), "") << "no readable time";
 
-    cell.configureCell(first, {"放量"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cell.pendingColourings() == 0; }, 5000));
-    ASSERT_EQ(cell.contentLabel()->textRanges().size(), 2);
-    EXPECT_EQ(cell.contentLabel()->textRanges().at(1).start, 2);
-    EXPECT_EQ(cell.timeLabel()->text(), "02/18");
+    cell.configureCell(first, {});
+    EXPECT_EQ(cell.contentLabel()->text(), first.summary);
+    EXPECT_TRUE(cell.contentLabel()->textRanges().isEmpty()) << "no keywords, no colours";
+}
+
+TEST(DynMonitorCells, ACellDeletedRightAfterItsConfigurationLeavesNothingBehind)
+{
+    qmres::init();
+    QVNDynamicMonitorModel post;
+    post.summary = QString("今日放量上涨，").repeated(50);
+    for (int i = 0; i < 50; ++i) {
+        auto cell = std::make_unique<QVNDynMonitorWeiBoCell>();
+        cell->configureCell(post, {"放量", "上涨"});
+    }
+    // Nothing of a cell waits on the main loop or on another thread (the sanitized
+    // build reads what a late call would touch).
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    // A cell deleted by its list while shown: the same.
+    auto shown = std::make_unique<QVNDynMonitorWeiBoCell>();
+    shown->configureCell(post, {"放量"});
+    const QPointer<ui::Label> text = shown->contentLabel();
+    EXPECT_EQ(text->textRanges().size(), 2);
+    shown.reset();
+    EXPECT_TRUE(text.isNull()) << "its views went with it";
 }
 
 TEST(DynMonitorHeader, HeightLegendsAndPalette)

@@ -201,7 +201,6 @@ TEST_F(DynMonitorScreenTest, MicroblogRowsShowAuthorTimeIconAndColouredWords)
         EXPECT_EQ(cell->backgroundColor(), row % 2 == 0 ? QColor(40, 40, 40) : kBand) << "post row " << row - 1;
         EXPECT_DOUBLE_EQ(rowHeight(row), QVNDynamicMonitorVC::weiBoRowHeight(post.summary, w, h));
         // The summary holds the name and the code: grey with those words in yellow.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return cell->pendingColourings() == 0; }, kScreenWaitMs));
         const QList<ui::TextRange> ranges = cell->contentLabel()->textRanges();
         ASSERT_GE(ranges.size(), 3) << row;
         EXPECT_EQ(ranges.first().color, kGrey);
