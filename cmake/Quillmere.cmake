@@ -53,23 +53,37 @@ function(qm_precompile name)
   endif()
 endfunction()
 
+# The test programs whose cases show web pages. The browser engine trips
+# AddressSanitizer's new/delete size check inside its own library when a page goes, and
+# that report cannot be suppressed by library: these programs' cases run with the check
+# off (scripts/sanitizers/env.sh keeps it on for every other program). A program that
+# starts showing web pages joins the list.
+set(QM_WEB_ENGINE_TESTS
+  tst_account_pages tst_alerts_monitor_screen tst_alerts_screens tst_baseui tst_shell tst_headlines_feed
+  tst_headlines_search tst_headlines_pager tst_headlines_tab tst_research_screens tst_stockdetail_readers
+  tst_stockdetail_tabs tst_themes_detail_screen tst_watchlist_web tst_ui_web)
+# One variable only: gtest_discover_tests writes a property's list elements as separate
+# arguments, so a second one would be read as a property of its own (and the properties
+# after it as its values). tests/support/TestMain.cpp sets the browser engine's flags.
+set(QM_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+set(QM_WEB_ENGINE_ASAN "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
+
+# Each program's cases carry its name as their label (scripts/test --only).
 function(qm_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${QM_WARNINGS})
   target_link_libraries(${name} PRIVATE qm_test_main ${ARG_LIBS} GTest::gtest GTest::gmock)
   qm_precompile(${name} ON)
+  set(modification)
+  if(name IN_LIST QM_WEB_ENGINE_TESTS)
+    set(modification ENVIRONMENT_MODIFICATION "${QM_WEB_ENGINE_ASAN}")
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu"
+    PROPERTIES ENVIRONMENT "${QM_TEST_ENVIRONMENT}" ${modification} LABELS ${name}
                TIMEOUT 120)
 endfunction()
 
-# The environment of the whole-app tests (tests/app). The browser engine trips
-# AddressSanitizer's new/delete size check inside its own library when a page goes, and
-# that report cannot be suppressed by library: the cases that show web pages run with the
-# check off, every other case keeps it on.
-set(QM_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-set(QM_WEB_ENGINE_ASAN "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
