@@ -1,7 +1,6 @@
 #include "Classes/QuoteCharts/QVNTechLineView.h"
 
 #include "Classes/Core/BaseUI/NumberGetter.h"
-#include "Classes/QuoteCharts/QVNThemeDetailViewModel.h"
 #include "Classes/QuoteCharts/QuoteChartsKLineStyle.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/TapGesture.h"
@@ -67,10 +66,9 @@ qint64 QVNTechLineView::capitalValue(const Row &row) const
 void QVNTechLineView::rebuildGroupCapital()
 {
     const QDate end = _groupEndDay.isValid() ? _groupEndDay : QDate::currentDate();
-    const QMap<QString, qint64> &map = QVNThemeDetailViewModel::shareViewModel().mapCapitalData();
     _groupCapitalDatas.clear();
     for (int n = kGroupDays - 1; n >= 0; --n)
-        _groupCapitalDatas.append(map.value(end.addDays(-n).toString(QStringLiteral("yyyy-MM-dd")), 0));
+        _groupCapitalDatas.append(_groupCapital.value(end.addDays(-n).toString(QStringLiteral("yyyy-MM-dd")), 0));
 }
 
 TechDrawing QVNTechLineView::computeDrawing()

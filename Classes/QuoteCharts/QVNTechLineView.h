@@ -7,6 +7,8 @@
 
 #include <QDate>
 #include <QJsonObject>
+#include <QMap>
+#include <QString>
 
 #include <optional>
 
@@ -53,7 +55,7 @@ public:
     QVNTechLineView(const QRectF &frame, QWidget *parent);
 
     int techLineType = Volume;
-    // 0: per-bar capital rows in arrZiJing; 1: the theme's 50 days from the theme map.
+    // 0: per-bar capital rows in arrZiJing; 1: the theme's 50 days from groupCapital().
     int techZiJingType = 0;
     bool shouldDrawCapital = true;
     bool isIndex = false;
@@ -66,6 +68,9 @@ public:
     [[nodiscard]] const QList<QJsonObject> &techDataSource() const { return _techDataSource; }
     void setTechDataSource(const QList<QJsonObject> &rows) { _techDataSource = rows; }
     [[nodiscard]] const QList<qint64> &groupCapitalDatas() const { return _groupCapitalDatas; }
+    // The theme's daily net capital flow that group mode draws: day "yyyy-MM-dd" → yuan
+    // (positive for a net inflow); a missing day reads 0. Empty until set.
+    void setGroupCapital(const QMap<QString, qint64> &byDay) { _groupCapital = byDay; }
     // The last day of the theme's 50 days; today when not set.
     void setGroupEndDay(const QDate &day) { _groupEndDay = day; }
 
@@ -98,6 +103,7 @@ private:
     float _kSize = 6;
     QList<Row> _arrZiJing;
     QList<QJsonObject> _techDataSource;
+    QMap<QString, qint64> _groupCapital;
     QList<qint64> _groupCapitalDatas;
     QDate _groupEndDay;
     double _fHeightPerCapital = 0;

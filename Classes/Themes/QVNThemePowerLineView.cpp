@@ -154,6 +154,7 @@ void QVNThemePowerLineView::recomputeIndex()
 void QVNThemePowerLineView::refreshCapitalViewWithDatas(const QList<QJsonArray> &rows)
 {
     _techLineView->setArrZiJing(rows);
+    _techLineView->setGroupCapital(QVNThemeDetailViewModel::shareViewModel().mapCapitalData());
     _techLineView->redraw();
 }
 

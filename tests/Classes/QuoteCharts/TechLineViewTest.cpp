@@ -1,7 +1,6 @@
 // The indicator pane: scale, bars and lines of each mode as numbers.
 #include "Classes/QuoteCharts/QVNTechLineView.h"
 
-#include "Classes/QuoteCharts/QVNThemeDetailViewModel.h"
 #include "tests/Classes/QuoteCharts/KLineTestSupport.h"
 
 namespace {
@@ -210,19 +209,19 @@ TEST_F(TechLineViewTest, CapitalOutsideTheDailyChartShowsOnlyTheMessage)
     EXPECT_FALSE(d.scale.has_value());
 }
 
-TEST_F(TechLineViewTest, GroupModeReadsTheThemeMapByDay)
+TEST_F(TechLineViewTest, GroupModeDrawsTheCapitalMapItIsGivenByDay)
 {
-    QMap<QString, qint64> &map = QVNThemeDetailViewModel::shareViewModel().mapCapitalData();
-    EXPECT_EQ(&map, &QVNThemeDetailViewModel::shareViewModel().mapCapitalData());
-    map.clear();
-    map.insert("2025-03-03", 300);
-    map.insert("2025-03-01", -100);
-    map.insert("2025-01-12", 999);  // the day before the 50
+    const QMap<QString, qint64> map{
+        {"2025-03-03", 300},
+        {"2025-03-01", -100},
+        {"2025-01-12", 999},  // the day before the 50
+    };
     QVNTechLineView group(QRectF(0, 0, 100, 40), nullptr);
     group.setKSize(2);
     group.techLineType = QVNTechLineView::Capital;
     group.techZiJingType = 1;
     group.setGroupEndDay(QDate(2025, 3, 3));
+    group.setGroupCapital(map);
 
     EXPECT_TRUE(group.computeDrawing().bars.isEmpty()) << "no rows: only the border";
     group.setArrZiJing({QJsonArray{1}});
@@ -237,7 +236,15 @@ TEST_F(TechLineViewTest, GroupModeReadsTheThemeMapByDay)
     EXPECT_EQ(d.segments.size(), 48) << "missing days draw the zero line";
     EXPECT_DOUBLE_EQ(d.scale->maxIn, 300);
     EXPECT_DOUBLE_EQ(d.scale->maxOut, -100);
-    map.clear();
+
+    // Another map replaces the first: nothing of it stays.
+    group.setGroupCapital({{"2025-03-02", -50}});
+    const TechDrawing other = group.computeDrawing();
+    EXPECT_EQ(group.getGroupDataAtIndex(49), 0);
+    EXPECT_EQ(group.getGroupDataAtIndex(48), -50);
+    EXPECT_EQ(other.bars.size(), 1);
+    EXPECT_DOUBLE_EQ(other.scale->maxIn, 0);
+    EXPECT_DOUBLE_EQ(other.scale->maxOut, -50);
 }
 
 } // namespace
