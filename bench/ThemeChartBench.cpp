@@ -5,7 +5,7 @@
 //                        60 Hz frame (4.2 ms).
 //   MoveCursor           one step of a finger: the slot, the four read-outs and the cursor
 //                        line moved. Same budget.
-#include "Classes/QuoteCharts/QVNThemeDetailViewModel.h"
+#include "Classes/Themes/QVNThemeDetailViewModel.h"
 #include "Classes/Themes/QVNThemePowerLineView.h"
 #include "Platform/UI/TouchTracker.h"
 #include "bench/BenchMain.h"
@@ -33,7 +33,7 @@ QJsonArray indexReplyElement(const QDate &today)
 struct Chart {
     Chart()
     {
-        QVNThemeDetailViewModel &holder = QVNThemeDetailViewModel::shareViewModel();
+        QVNThemeDetailViewModel &holder = *model;
         const QDate today = QDate::currentDate();
         QList<QVNPowerModel> series;
         for (int i = 0; i < 50; ++i) {
@@ -54,7 +54,8 @@ struct Chart {
         view.refreshViewWithDatas(series);
         view.refreshCapitalViewWithDatas({QJsonArray{1, 2}});
     }
-    QVNThemePowerLineView view{QRectF(0, 0, 375, 530)};
+    std::shared_ptr<QVNThemeDetailViewModel> model = std::make_shared<QVNThemeDetailViewModel>();
+    QVNThemePowerLineView view{QRectF(0, 0, 375, 530), model};
 };
 
 void RedrawWithNewIndex(benchmark::State &state)

@@ -6,8 +6,8 @@
 #include "Classes/Core/RealTime/QVNWebSocketMessage.h"
 #include "Classes/Market/QVNBlockComponentVC.h"
 #include "Classes/Market/QVNMoreZhangFuCell.h"
-#include "Classes/QuoteCharts/QVNThemeDetailViewModel.h"
 #include "Classes/Themes/QVNDrivenEventCell.h"
+#include "Classes/Themes/QVNThemeDetailViewModel.h"
 #include "Classes/Themes/QVNThemePowerLineView.h"
 #include "Classes/Themes/QVNThemeWebVC.h"
 #include "Platform/UI/Button.h"
@@ -61,13 +61,8 @@ QVNThemeDetailVC::QVNThemeDetailVC(QObject *parent)
 QVNThemeDetailVC::~QVNThemeDetailVC()
 {
     dispose();
-    if (_viewModel) {
+    if (_viewModel)
         _viewModel->cancelAllSubscribes();
-        _viewModel->setPowerDataSource({});
-        _viewModel->setMapKlineData({});
-        _viewModel->setMapCapitalData({});
-        _viewModel = nullptr;
-    }
 }
 
 QString QVNThemeDetailVC::displayCode(const QString &sCode)
@@ -79,6 +74,7 @@ QString QVNThemeDetailVC::displayCode(const QString &sCode)
 void QVNThemeDetailVC::viewDidLoad()
 {
     QVNBaseTableViewVC::viewDidLoad();
+    _viewModel = std::make_shared<QVNThemeDetailViewModel>();
     setBackNavigationItem();
     setRightNavigationItemBarTitle(QStringLiteral("题材行情"), kAccent);
     setupTitleView();
@@ -94,7 +90,6 @@ void QVNThemeDetailVC::viewDidLoad()
         if (weak && weak->_powerLineView && weak->_powerLineView->cursorIsShow())
             weak->_powerLineView->showCursor(false);
     });
-    _viewModel = &QVNThemeDetailViewModel::shareViewModel();
     bindSubscribers();
     loadDataSource();
 }
@@ -127,7 +122,7 @@ void QVNThemeDetailVC::addTableHeaderView()
     header->setFrame(QRectF(0, 0, w, kHeaderHeight));
     header->setBackgroundColor(Qt::black);
 
-    _powerLineView = new QVNThemePowerLineView(QRectF(0, 0, w, kChartHeight), header);
+    _powerLineView = new QVNThemePowerLineView(QRectF(0, 0, w, kChartHeight), _viewModel, header);
     QPointer<QVNThemeDetailVC> weak(this);
     // While a finger is on the chart, the table stays where it is.
     _viewDisposables += _powerLineView->showCursorValue().value().subscribe([weak](const bool &down) {

@@ -13,12 +13,15 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class QVNThemeDetailViewModel;
 
 // The screen of one theme: the 50-day chart of its influence, index and capital flow,
 // the six member stocks with the largest change (pushed live) and the headlines that
 // drive the theme. Its inputs are the theme's block code (sCode, "B$…") and its block
-// name (sName), set before the push. All data go through the shared theme holder.
+// name (sName), set before the push. All data go through the screen's own theme
+// holder, made when its view loads and shared with its chart only.
 class QVNThemeDetailVC : public QVNBaseTableViewVC {
     Q_OBJECT
     Q_PROPERTY(QString sName READ sName WRITE setSName)
@@ -47,6 +50,8 @@ public:
     [[nodiscard]] const QList<QVNHeadLineNewsModel> &drivenEventDataSource() const { return _drivenEventDataSource; }
     [[nodiscard]] const QList<QJsonObject> &capitalDataSource() const { return _capitalDataSource; }
     [[nodiscard]] bool hasSubscriptions() const { return _subscribed; }
+    // The screen's theme holder (none before the view loads).
+    [[nodiscard]] std::shared_ptr<QVNThemeDetailViewModel> viewModel() const { return _viewModel; }
 
     // The code shown under the name: what follows "B$", or the whole code.
     [[nodiscard]] static QString displayCode(const QString &sCode);
@@ -77,7 +82,8 @@ private:
 
     QString _sCode;
     QString _sName;
-    QVNThemeDetailViewModel *_viewModel = nullptr;
+    // The chart keeps it too: the view, and the chart in it, outlive this object's members.
+    std::shared_ptr<QVNThemeDetailViewModel> _viewModel;
     QList<QVNHeadLineNewsModel> _drivenEventDataSource;
     QList<QJsonObject> _capitalDataSource;
     QPointer<QVNThemePowerLineView> _powerLineView;

@@ -3,7 +3,7 @@
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/QuoteCharts/QVNTechLineView.h"
-#include "Classes/QuoteCharts/QVNThemeDetailViewModel.h"
+#include "Classes/Themes/QVNThemeDetailViewModel.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
@@ -28,7 +28,7 @@ constexpr int kTimeTag = 11111;
 
 QDate today()
 {
-    return fnd::Clock::now().toTimeZone(QVNThemeDetailViewModel::shareViewModel().timeZone()).date();
+    return fnd::Clock::now().toTimeZone(QVNThemeDetailViewModel::timeZone()).date();
 }
 
 ui::Label *makeLabel(QVNBaseView *view, const QFont &font, const QColor &color, Qt::Alignment alignment,
@@ -42,10 +42,13 @@ ui::Label *makeLabel(QVNBaseView *view, const QFont &font, const QColor &color, 
 
 } // namespace
 
-QVNThemePowerLineView::QVNThemePowerLineView(const QRectF &frame, QWidget *parent)
+QVNThemePowerLineView::QVNThemePowerLineView(const QRectF &frame, std::shared_ptr<QVNThemeDetailViewModel> viewModel,
+                                             QWidget *parent)
     : QVNBaseView(frame, parent)
-    , _layout(frame.size(), today(), QVNThemeDetailViewModel::shareViewModel().timeZone())
+    , _viewModel(std::move(viewModel))
+    , _layout(frame.size(), today(), QVNThemeDetailViewModel::timeZone())
 {
+    Q_ASSERT(_viewModel);
     setBackgroundColor(Qt::black);
     const qreal w = frame.width();
     const qreal h = _layout.paneHeight();
@@ -142,8 +145,7 @@ void QVNThemePowerLineView::refreshIndexViewWithDatas(const QJsonArray &element0
 
 void QVNThemePowerLineView::recomputeIndex()
 {
-    QVNThemeDetailViewModel &holder = QVNThemeDetailViewModel::shareViewModel();
-    _layout.computeIndex(holder.mapKlineData(), int(holder.powerDataSource().size()));
+    _layout.computeIndex(_viewModel->mapKlineData(), int(_viewModel->powerDataSource().size()));
     if (_layout.indexDataSource().size() < 2)
         return;
     const QStringList texts = _layout.indexScaleTexts();
@@ -154,7 +156,7 @@ void QVNThemePowerLineView::recomputeIndex()
 void QVNThemePowerLineView::refreshCapitalViewWithDatas(const QList<QJsonArray> &rows)
 {
     _techLineView->setArrZiJing(rows);
-    _techLineView->setGroupCapital(QVNThemeDetailViewModel::shareViewModel().mapCapitalData());
+    _techLineView->setGroupCapital(_viewModel->mapCapitalData());
     _techLineView->redraw();
 }
 

@@ -13,6 +13,7 @@
 
 class QTimer;
 class QVNTechLineView;
+class QVNThemeDetailViewModel;
 struct TechScale;
 
 namespace ui {
@@ -22,8 +23,8 @@ class TouchTracker;
 
 // The theme detail's chart: over the 50 calendar days ending today, the theme's
 // web-wide influence (orange) and its index (blue) as filled lines and its net
-// capital flow as bars (the quote charts' indicator pane in theme mode, which reads
-// the holder's capital map). A touch inside a pane shows a vertical cursor with the
+// capital flow as bars (the quote charts' indicator pane in theme mode, handed the
+// holder's capital map). A touch inside a pane shows a vertical cursor with the
 // day's four read-outs; it hides 5 s after the finger lifts, or at the next touch.
 // Everything drawn comes from layout(); paint() only draws it.
 class QVNThemePowerLineView : public QVNBaseView {
@@ -31,14 +32,18 @@ class QVNThemePowerLineView : public QVNBaseView {
 public:
     static constexpr int kHideDelayMs = 5000;
 
-    explicit QVNThemePowerLineView(const QRectF &frame, QWidget *parent = nullptr);
+    // `viewModel` (never null) is the holder of the screen's theme, read for the index
+    // and capital days; the chart keeps it while it lives.
+    QVNThemePowerLineView(const QRectF &frame, std::shared_ptr<QVNThemeDetailViewModel> viewModel,
+                          QWidget *parent = nullptr);
     ~QVNThemePowerLineView() override;
 
     // A new influence series (ignored below 2 points).
     void refreshViewWithDatas(const QList<QVNPowerModel> &series);
     // The "data"[0] element of a K-line reply's JsonTbl.
     void refreshIndexViewWithDatas(const QJsonArray &element0);
-    // The capital rows of the screen ([seconds, yuan] each); the pane reads the days from the map.
+    // The capital rows of the screen ([seconds, yuan] each); the pane is handed the
+    // holder's capital map for its days.
     void refreshCapitalViewWithDatas(const QList<QJsonArray> &rows);
     void updateTechLabel(const TechScale &scale);
 
@@ -74,6 +79,7 @@ private:
     void recomputeIndex();
     void drawPaneFrame(QPainter &painter, const QRectF &pane, const QColor &color) const;
 
+    std::shared_ptr<QVNThemeDetailViewModel> _viewModel;
     QVNThemePowerLayout _layout;
     ui::Label *_titleLabel = nullptr;
     ui::Label *_powerLabel = nullptr;

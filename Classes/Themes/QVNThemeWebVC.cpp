@@ -5,7 +5,7 @@
 #include "Classes/Core/Network/QVNUrlTable.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Headlines/QVNHeadLineNewsModel.h"
-#include "Classes/QuoteCharts/QVNThemeDetailViewModel.h"
+#include "Classes/Themes/QVNThemeDetailViewModel.h"
 #include "Platform/Foundation/ModelMapper.h"
 
 #include <QPointer>
@@ -27,7 +27,7 @@ QString publicationTime(const QString &publishedAt)
     const std::optional<QDateTime> at = formatter.dateFromString(publishedAt);
     if (!at)
         return {};
-    formatter.setTimeZone(QVNThemeDetailViewModel::shareViewModel().timeZone());
+    formatter.setTimeZone(QVNThemeDetailViewModel::timeZone());
     formatter.setDateFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
     return formatter.stringFromDate(*at);
 }

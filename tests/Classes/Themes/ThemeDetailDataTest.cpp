@@ -2,7 +2,7 @@
 // the K-line and capital maps, the influence series, the driven events and the cancels.
 #include "Classes/Core/RealTime/QVNWebSocketManager.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Classes/QuoteCharts/QVNThemeDetailViewModel.h"
+#include "Classes/Themes/QVNThemeDetailViewModel.h"
 #include "tests/support/MarketClientTest.h"
 #include "tools/gateway/FavorThemes.h"
 #include "tools/gateway/Gateway.h"
@@ -30,25 +30,17 @@ protected:
     void SetUp() override
     {
         MarketClientTest::SetUp();
-        holder().setTimeZone(QTimeZone("Asia/Shanghai"));
-        clearHolder();
+        QVNThemeDetailViewModel::setTimeZone(QTimeZone("Asia/Shanghai"));
         gw::ThemeDetailRoutes::of(gateway()).setToday(QDate(2024, 5, 10)); // a Friday
     }
     void TearDown() override
     {
         _subscriptions.dispose();
         holder().cancelAllSubscribes();
-        clearHolder();
-        holder().setTimeZone(QTimeZone::systemTimeZone());
+        QVNThemeDetailViewModel::setTimeZone(QTimeZone::systemTimeZone());
         MarketClientTest::TearDown();
     }
-    static void clearHolder()
-    {
-        holder().setPowerDataSource({});
-        holder().setMapKlineData({});
-        holder().setMapCapitalData({});
-    }
-    static QVNThemeDetailViewModel &holder() { return QVNThemeDetailViewModel::shareViewModel(); }
+    QVNThemeDetailViewModel &holder() { return _holder; }
 
     // Collects every value of a hot signal until the test ends.
     template <typename T>
@@ -74,7 +66,8 @@ protected:
         return QJsonObject{{"Id", 1}, {"JsonTbl", QJsonObject{{"data", QJsonArray{QJsonArray{table}}}}}};
     }
 
-    rx::CompositeDisposable _subscriptions;
+    QVNThemeDetailViewModel _holder;
+    rx::CompositeDisposable _subscriptions; // keep after the holder: its signals map into it
 };
 
 TEST_F(ThemeDetailDataTest, TopStockRequestTextsFollowFieldDirectionAndCodes)

@@ -7,9 +7,10 @@
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Headlines/QVNHeadLineNewsModel.h"
 #include "Classes/Market/QVNBlockComponentVC.h"
-#include "Classes/QuoteCharts/QVNThemeDetailViewModel.h"
+#include "Classes/QuoteCharts/QVNTechLineView.h"
 #include "Classes/Themes/QVNDrivenEventCell.h"
 #include "Classes/Themes/QVNThemeDetailVC.h"
+#include "Classes/Themes/QVNThemeDetailViewModel.h"
 #include "Classes/Themes/QVNThemePowerLayout.h"
 #include "Classes/Themes/QVNThemePowerLineView.h"
 #include "Classes/Themes/QVNThemeWebVC.h"
@@ -18,6 +19,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/RefreshHeader.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TouchTracker.h"
 #include "Platform/UI/Window.h"
@@ -34,6 +36,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimeZone>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -62,7 +66,7 @@ protected:
         MarketClientTest::SetUp();
         qmres::init();
         ui::Animation::setInstant(true);
-        holder().setTimeZone(kZone);
+        QVNThemeDetailViewModel::setTimeZone(kZone);
         fnd::Clock::setNow(QDateTime(kFriday, QTime(10, 0), kZone));
         gw::ThemeDetailRoutes::of(gateway()).setToday(kFriday);
         ScreenFactory::shared().setStockPagerMaker([this](const QVariantList &models, qint64 index, int type, int) {
@@ -82,10 +86,9 @@ protected:
         ScreenFactory::shared().setIndexDetailMaker({});
         CustomUserDefault::removeLoginToken();
         fnd::Clock::setNow(std::nullopt);
-        holder().setTimeZone(QTimeZone::systemTimeZone());
+        QVNThemeDetailViewModel::setTimeZone(QTimeZone::systemTimeZone());
         MarketClientTest::TearDown();
     }
-    static QVNThemeDetailViewModel &holder() { return QVNThemeDetailViewModel::shareViewModel(); }
 
     // The screen of `code` and `name` pushed over a plain root, as a list pushes it.
     QVNThemeDetailVC *open(const QString &code = kCode, const QString &name = kName)
@@ -104,8 +107,8 @@ protected:
             [&] {
                 return screen->tableView()->numberOfRowsInSection(0) == 6
                     && screen->tableView()->numberOfRowsInSection(1) == gw::ThemeDetailRoutes::kDrivenCount
-                    && screen->capitalDataSource().size() == 50 && !holder().powerDataSource().isEmpty()
-                    && !holder().mapKlineData().isEmpty();
+                    && screen->capitalDataSource().size() == 50 && !screen->viewModel()->powerDataSource().isEmpty()
+                    && !screen->viewModel()->mapKlineData().isEmpty();
             },
             kWaitMs);
     }
@@ -148,7 +151,7 @@ TEST_F(ThemeDetailScreenTest, LoadingAsksInOrderAndFillsChartAndRows)
     EXPECT_NE(chart->powerScaleTexts().first(), "--%");
     EXPECT_NE(chart->indexScaleTexts().first(), "--%");
     EXPECT_NE(chart->capitalScaleTexts().first(), "--%");
-    EXPECT_EQ(holder().mapCapitalData().size(), 50);
+    EXPECT_EQ(screen->viewModel()->mapCapitalData().size(), 50);
     // The six members, largest change first.
     double last = 1e9;
     for (int row = 0; row < 6; ++row) {
@@ -179,7 +182,7 @@ TEST_F(ThemeDetailScreenTest, AShortOrFlatIndexStillGetsAnAxis)
         gw::ThemeDetailRoutes &routes = gw::ThemeDetailRoutes::of(gateway());
         routes.setKlineRowLimit(c.rowLimit);
         routes.setFlatIndex(c.flat);
-        QVNThemeDetailVC *screen = open();
+        QPointer<QVNThemeDetailVC> screen = open();
         ASSERT_TRUE(loaded(screen));
         const QVNThemePowerLayout &layout = screen->powerLineView()->layout();
         ASSERT_EQ(layout.indexDataSource().size(), c.flat ? 50 : 10);
@@ -191,7 +194,7 @@ TEST_F(ThemeDetailScreenTest, AShortOrFlatIndexStillGetsAnAxis)
         for (const QPointF &p : layout.indexPoints().mid(49))
             EXPECT_TRUE(p.y() >= pane.top() && p.y() <= pane.bottom()) << "today is inside the pane";
         _window.reset();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return holder().mapKlineData().isEmpty(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, kWaitMs));
         gateway().clearLog();
     }
 }
@@ -229,7 +232,7 @@ TEST_F(ThemeDetailScreenTest, CapitalRepliesAfterTheFirstChangeOnlyTheLastDay)
         manager.sendData(QStringLiteral("/blockstat?gql=block=%1%2&cfdays=%3&field=ZiJinLiuXiang&qid=43")
                              .arg(kFolder, kName)
                              .arg(c.days));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return holder().mapCapitalData().size() == c.days; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->viewModel()->mapCapitalData().size() == c.days; }, kWaitMs));
         const QList<QJsonObject> now = screen->capitalDataSource();
         ASSERT_EQ(now.size(), 50);
         EXPECT_EQ(now.mid(0, 49), first.mid(0, 49));
@@ -331,10 +334,11 @@ TEST_F(ThemeDetailScreenTest, TapsOpenThePagerTheArticleTheIndexAndTheMembers)
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), "theme_driven_event_article").isEmpty());
 }
 
-TEST_F(ThemeDetailScreenTest, GoingAwayCancelsAndReleasingClearsTheHolder)
+TEST_F(ThemeDetailScreenTest, GoingAwayCancelsAndReleasingLetsGoOfTheHolder)
 {
     QPointer<QVNThemeDetailVC> screen = open();
     ASSERT_TRUE(loaded(screen));
+    const std::weak_ptr<QVNThemeDetailViewModel> holder = screen->viewModel();
     gateway().clearLog();
     _nav->pushViewController(new ui::ViewController(), false);
     EXPECT_EQ(framesAfter(5), (QStringList{"/cancel?qid=21", "/cancel?qid=27", "/cancel?qid=22", "/cancel?qid=30",
@@ -347,9 +351,7 @@ TEST_F(ThemeDetailScreenTest, GoingAwayCancelsAndReleasingClearsTheHolder)
 
     _nav->popViewControllerAnimated(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, kWaitMs));
-    EXPECT_TRUE(holder().powerDataSource().isEmpty());
-    EXPECT_TRUE(holder().mapKlineData().isEmpty());
-    EXPECT_TRUE(holder().mapCapitalData().isEmpty());
+    EXPECT_TRUE(holder.expired()) << "the holder goes with its screen and chart";
 }
 
 TEST_F(ThemeDetailScreenTest, AFingerOnTheChartHoldsTheTableAndScrollingHidesTheCursor)
@@ -366,6 +368,97 @@ TEST_F(ThemeDetailScreenTest, AFingerOnTheChartHoldsTheTableAndScrollingHidesThe
     ASSERT_TRUE(chart->cursorIsShow());
     screen->tableView()->setContentOffset(QPointF(0, 40));
     EXPECT_FALSE(chart->cursorIsShow());
+}
+
+// What a theme screen shows of its theme on Friday, `back` weekdays before the gateway's
+// today: the day's capital and index close in its holder, the same in its chart's panes,
+// and member stocks of its own block in its rows.
+void expectShowsTheme(const gw::Gateway &gateway, QVNThemeDetailVC *screen, const QString &code, const QString &name,
+                      int back)
+{
+    SCOPED_TRACE(name.toStdString());
+    const gw::ThemeDetailRoutes &routes = gw::ThemeDetailRoutes::of(gateway);
+    const std::shared_ptr<QVNThemeDetailViewModel> holder = screen->viewModel();
+    ASSERT_TRUE(holder);
+    const QString friday = kFriday.toString("yyyy-MM-dd");
+    EXPECT_EQ(holder->mapCapitalData().size(), 50);
+    EXPECT_EQ(holder->mapCapitalData().value(friday, -1), gw::ThemeDetailRoutes::capitalOf(name, back));
+    const QJsonArray fridayRow = holder->mapKlineData().value(holder->dayKeyOfDate(kFriday));
+    EXPECT_EQ(fridayRow.at(4).toDouble(), routes.indexClose(code, back));
+
+    QVNThemePowerLineView *chart = screen->powerLineView();
+    EXPECT_EQ(chart->techLineView()->getGroupDataAtIndex(49), gw::ThemeDetailRoutes::capitalOf(name, back));
+    ASSERT_EQ(chart->layout().indexDrawDataSource().size(), 50);
+    EXPECT_EQ(chart->layout().indexDrawDataSource().last().at(4).toDouble(), routes.indexClose(code, back));
+
+    const gw::Sector *block = gw::MarketBlocks::findSector(code);
+    ASSERT_TRUE(block);
+    ASSERT_EQ(screen->dataSource().size(), 6);
+    for (const QVariant &row : screen->dataSource()) {
+        const QString member = row.value<QVNGatewayStockModel>().Obj();
+        EXPECT_TRUE(block->members.contains(member)) << member.toStdString();
+    }
+}
+
+TEST_F(ThemeDetailScreenTest, TwoThemeScreensEachShowTheirOwnThemeAndClosingTheTopLeavesTheOther)
+{
+    const QString otherCode = QStringLiteral("B$993003");
+    const QString otherName = QStringLiteral("储能");
+    gw::ThemeDetailRoutes &routes = gw::ThemeDetailRoutes::of(gateway());
+    for (int back : {0, 1}) {
+        ASSERT_NE(gw::ThemeDetailRoutes::capitalOf(kName, back), gw::ThemeDetailRoutes::capitalOf(otherName, back));
+        ASSERT_NE(routes.indexClose(kCode, back), routes.indexClose(otherCode, back));
+    }
+    ASSERT_NE(gw::ThemeDetailRoutes::capitalOf(kName, 0), gw::ThemeDetailRoutes::capitalOf(kName, 1));
+    ASSERT_NE(routes.indexClose(kCode, 0), routes.indexClose(kCode, 1));
+
+    QVNThemeDetailVC *below = open();
+    ASSERT_TRUE(loaded(below));
+    ASSERT_NO_FATAL_FAILURE(expectShowsTheme(gateway(), below, kCode, kName, 0));
+    const QMap<QString, qint64> capital = below->viewModel()->mapCapitalData();
+    const QMap<QString, QJsonArray> kline = below->viewModel()->mapKlineData();
+    const QList<QVNPowerModel> power = below->viewModel()->powerDataSource();
+    const QStringList indexScale = below->powerLineView()->indexScaleTexts();
+    const QStringList capitalScale = below->powerLineView()->capitalScaleTexts();
+    const QList<qint64> capitalBars = below->powerLineView()->techLineView()->groupCapitalDatas();
+
+    QPointer<QVNThemeDetailVC> top = new QVNThemeDetailVC();
+    top->setSCode(otherCode);
+    top->setSName(otherName);
+    _nav->pushViewController(top, false);
+    ASSERT_TRUE(loaded(top));
+    ASSERT_NO_FATAL_FAILURE(expectShowsTheme(gateway(), top, otherCode, otherName, 0));
+    EXPECT_NE(top->viewModel(), below->viewModel());
+    EXPECT_EQ(below->viewModel()->mapCapitalData(), capital) << "the top screen's requests leave the lower one's maps";
+    EXPECT_EQ(below->viewModel()->mapKlineData(), kline);
+
+    _nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top.isNull(); }, kWaitMs));
+    EXPECT_EQ(below->viewModel()->mapCapitalData(), capital);
+    EXPECT_EQ(below->viewModel()->mapKlineData(), kline);
+    EXPECT_EQ(below->viewModel()->powerDataSource().size(), power.size());
+    EXPECT_EQ(below->powerLineView()->indexScaleTexts(), indexScale);
+    EXPECT_EQ(below->powerLineView()->capitalScaleTexts(), capitalScale);
+    EXPECT_EQ(below->powerLineView()->techLineView()->groupCapitalDatas(), capitalBars);
+    ASSERT_NO_FATAL_FAILURE(expectShowsTheme(gateway(), below, kCode, kName, 0));
+
+    // It keeps refreshing: a pull-down on the next trading day brings its new numbers.
+    routes.setToday(kFriday.addDays(3));
+    gateway().clearLog();
+    below->tableView()->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return below->capitalDataSource().size() == 50
+                && below->powerLineView()->techLineView()->getGroupDataAtIndex(49)
+                       == gw::ThemeDetailRoutes::capitalOf(kName, 1)
+                && !below->powerLineView()->layout().indexDrawDataSource().isEmpty()
+                && below->powerLineView()->layout().indexDrawDataSource().last().at(4).toDouble()
+                       == routes.indexClose(kCode, 1)
+                && below->tableView()->numberOfRowsInSection(0) == 6;
+        },
+        kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(expectShowsTheme(gateway(), below, kCode, kName, 1));
+    EXPECT_TRUE(below->viewModel()->mapCapitalData().contains(kFriday.addDays(3).toString("yyyy-MM-dd")));
 }
 
 } // namespace

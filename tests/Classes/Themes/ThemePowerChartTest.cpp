@@ -1,7 +1,7 @@
 // The theme chart: geometry, the influence and index axes, the 50-day walk, the cursor's
 // slot and read-outs, the capital scale and the touch handling with its 5 s hide.
 #include "Classes/QuoteCharts/QVNTechLineView.h"
-#include "Classes/QuoteCharts/QVNThemeDetailViewModel.h"
+#include "Classes/Themes/QVNThemeDetailViewModel.h"
 #include "Classes/Themes/QVNThemePowerLayout.h"
 #include "Classes/Themes/QVNThemePowerLineView.h"
 #include "Platform/Foundation/Clock.h"
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -240,23 +241,15 @@ class ThemePowerLineViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        holder().setTimeZone(kZone);
+        QVNThemeDetailViewModel::setTimeZone(kZone);
         fnd::Clock::setNow(QDateTime(kFriday, QTime(10, 0), kZone));
-        clear();
     }
     void TearDown() override
     {
-        clear();
         fnd::Clock::setNow(std::nullopt);
-        holder().setTimeZone(QTimeZone::systemTimeZone());
+        QVNThemeDetailViewModel::setTimeZone(QTimeZone::systemTimeZone());
     }
-    static void clear()
-    {
-        holder().setPowerDataSource({});
-        holder().setMapKlineData({});
-        holder().setMapCapitalData({});
-    }
-    static QVNThemeDetailViewModel &holder() { return QVNThemeDetailViewModel::shareViewModel(); }
+    QVNThemeDetailViewModel &holder() { return *_holder; }
 
     // A chart with 50 influence points, 50 index rows and the capital of 50 days.
     void fill(QVNThemePowerLineView &chart)
@@ -275,11 +268,13 @@ protected:
         chart.refreshIndexViewWithDatas(replyElement(rows));
         chart.refreshCapitalViewWithDatas({QJsonArray{1, 2}});
     }
+
+    std::shared_ptr<QVNThemeDetailViewModel> _holder = std::make_shared<QVNThemeDetailViewModel>();
 };
 
 TEST_F(ThemePowerLineViewTest, LabelsShowTheAxesAndTheCapitalScaleCarriesOneMinus)
 {
-    QVNThemePowerLineView chart(QRectF(0, 0, 375, 530));
+    QVNThemePowerLineView chart(QRectF(0, 0, 375, 530), _holder);
     EXPECT_EQ(chart.titleLabel()->text(), "该题材全网影响力与题材指数对比");
     EXPECT_EQ(chart.timeAxisTexts(), (QStringList{"2024-03-22", "2024-04-15", "2024-05-10"}));
     EXPECT_EQ(chart.techLineView()->frame(), QRectF(50, 370, 300, 140));
@@ -292,7 +287,7 @@ TEST_F(ThemePowerLineViewTest, LabelsShowTheAxesAndTheCapitalScaleCarriesOneMinu
 
 TEST_F(ThemePowerLineViewTest, ATouchShowsTheCursorWithTheDaysReadoutsAndItHidesFiveSecondsAfterLifting)
 {
-    QVNThemePowerLineView chart(QRectF(0, 0, 375, 530));
+    QVNThemePowerLineView chart(QRectF(0, 0, 375, 530), _holder);
     fill(chart);
     QList<bool> down;
     const rx::Disposable watching = chart.showCursorValue().changes().subscribe([&](const bool &v) { down.append(v); });

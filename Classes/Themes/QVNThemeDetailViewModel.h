@@ -13,12 +13,12 @@
 #include <QStringList>
 #include <QTimeZone>
 
-// The theme detail screen's shared data holder, one for the app. It builds the
+// The data holder of one theme detail screen: each screen makes its own and hands
+// it to its chart, so two theme screens never see each other's data. It builds the
 // screen's requests (the influence series, the driven events and the market-data
-// requests 21, 22, 27, 30 and 43) and keeps three things the charts read directly:
+// requests 21, 22, 27, 30 and 43) and keeps three things the chart reads directly:
 // the daily influence series, the theme index's daily rows by day and the theme's
-// daily net capital flow by day. The indicator pane (below the themes folder) reads
-// the capital map in its theme group mode; the themes folder fills everything.
+// daily net capital flow by day (the chart hands that one to its indicator pane).
 // Main thread only.
 class QVNThemeDetailViewModel {
 public:
@@ -33,8 +33,9 @@ public:
     static constexpr int kCapitalQid = 43;
     static constexpr char kPowerDayCount[] = "50";
 
-    // The one holder of the app, made on first use and kept for the app's lifetime.
-    [[nodiscard]] static QVNThemeDetailViewModel &shareViewModel();
+    QVNThemeDetailViewModel() = default;
+    QVNThemeDetailViewModel(const QVNThemeDetailViewModel &) = delete;
+    QVNThemeDetailViewModel &operator=(const QVNThemeDetailViewModel &) = delete;
 
     // The theme's daily influence points as the last influence reply listed them.
     [[nodiscard]] QList<QVNPowerModel> &powerDataSource() { return _powerDataSource; }
@@ -47,9 +48,10 @@ public:
     [[nodiscard]] QMap<QString, qint64> &mapCapitalData() { return _mapCapitalData; }
     void setMapCapitalData(const QMap<QString, qint64> &map) { _mapCapitalData = map; }
 
-    // The device's zone, in which rows are given their days (tests set one).
-    [[nodiscard]] QTimeZone timeZone() const { return _timeZone; }
-    void setTimeZone(const QTimeZone &zone) { _timeZone = zone; }
+    // The device's zone, in which rows are given their days; one for the app, the
+    // system's unless set (tests set one).
+    [[nodiscard]] static QTimeZone timeZone();
+    static void setTimeZone(const QTimeZone &zone);
     // The map key of the day that holds `seconds` (since 1970) in timeZone().
     [[nodiscard]] QString dayKeyOfSeconds(qint64 seconds) const;
     // The map key of `day` at 00:00 in timeZone().
@@ -98,10 +100,7 @@ public:
     QJsonArray takeCapitalData(const QJsonObject &data);
 
 private:
-    QVNThemeDetailViewModel() = default;
-
     QList<QVNPowerModel> _powerDataSource;
     QMap<QString, KlineRow> _mapKlineData;
     QMap<QString, qint64> _mapCapitalData;
-    QTimeZone _timeZone = QTimeZone::systemTimeZone();
 };

@@ -1,4 +1,4 @@
-#include "Classes/QuoteCharts/QVNThemeDetailViewModel.h"
+#include "Classes/Themes/QVNThemeDetailViewModel.h"
 
 #include "Classes/Core/Network/QVNNetWorkRequest.h"
 #include "Classes/Core/Network/QVNUrlTable.h"
@@ -43,22 +43,32 @@ QVNWebSocketManager &manager()
     return QVNWebSocketManager::shareManager();
 }
 
+QTimeZone &deviceZone()
+{
+    static QTimeZone zone = QTimeZone::systemTimeZone();
+    return zone;
+}
+
 } // namespace
 
-QVNThemeDetailViewModel &QVNThemeDetailViewModel::shareViewModel()
+QTimeZone QVNThemeDetailViewModel::timeZone()
 {
-    static QVNThemeDetailViewModel model;
-    return model;
+    return deviceZone();
+}
+
+void QVNThemeDetailViewModel::setTimeZone(const QTimeZone &zone)
+{
+    deviceZone() = zone;
 }
 
 QString QVNThemeDetailViewModel::dayKeyOfSeconds(qint64 seconds) const
 {
-    return dayKeyOfDate(QDateTime::fromSecsSinceEpoch(seconds, _timeZone).date());
+    return dayKeyOfDate(QDateTime::fromSecsSinceEpoch(seconds, timeZone()).date());
 }
 
 QString QVNThemeDetailViewModel::dayKeyOfDate(const QDate &day) const
 {
-    return QString::number(QDateTime(day, QTime(0, 0), _timeZone).toSecsSinceEpoch() * 1000);
+    return QString::number(QDateTime(day, QTime(0, 0), timeZone()).toSecsSinceEpoch() * 1000);
 }
 
 QString QVNThemeDetailViewModel::requestValue(const QString &text)
@@ -200,7 +210,7 @@ QJsonArray QVNThemeDetailViewModel::takeCapitalData(const QJsonObject &data)
         const QJsonObject row = value.toObject();
         const qint64 seconds = qint64(row.value(QStringLiteral("ShiJian")).toDouble());
         const qint64 flow = row.value(QStringLiteral("ZiJinJingE")).toVariant().toLongLong();
-        _mapCapitalData.insert(QDateTime::fromSecsSinceEpoch(seconds, _timeZone).toString(QStringLiteral("yyyy-MM-dd")),
+        _mapCapitalData.insert(QDateTime::fromSecsSinceEpoch(seconds, timeZone()).toString(QStringLiteral("yyyy-MM-dd")),
                                flow);
     }
     return rows;
