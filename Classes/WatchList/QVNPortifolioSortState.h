@@ -16,7 +16,8 @@
 //
 // Throttle: a sort may run when the gate is open; running one closes it for
 // kWindowMs on the clock. Taps and a newly loaded list open it at once, so what
-// they change is drawn at once; quote pushes inside the window are dropped.
+// they change is drawn at once; a loaded list opens it again after its own sort, so
+// the first quote reply after it is drawn; quote pushes inside the window are dropped.
 class QVNPortifolioSortState {
 public:
     static constexpr qint64 kWindowMs = 1000;

@@ -65,7 +65,11 @@ void QVNPortifolioVC::viewDidLoad()
                                            QStringLiteral("添加自选股"), view());
     _addButton->setFrame((view()->bounds().width() - side) / 2, (view()->bounds().height() - side) / 2, side, side);
     _addButton->setHidden(true);
-    // The stock search is not part of this tab yet: the button only shows the way.
+    const QPointer<QVNPortifolioVC> self = this;
+    _disposables.add(_addButton->buttonActionSignal().subscribe([self](const rx::Unit &) {
+        if (self)
+            self->push(ScreenFactory::shared().makeStockSearch());
+    }));
     makeHeader();
     addHeaderRefreshView();
     bindSubscribers();
@@ -137,6 +141,8 @@ void QVNPortifolioVC::loadDataSource()
             // otherwise the table would keep the old row count under the new rows.
             self->_sort.open();
             self->sortList();
+            // The list's own sort closed the window: the first quote reply is drawn.
+            self->_sort.open();
             store().getRealStockInfo(2);
         },
         [self](const rx::Error &) {

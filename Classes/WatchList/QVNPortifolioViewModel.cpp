@@ -101,10 +101,10 @@ rx::Signal<List> QVNPortifolioViewModel::loadDataSource()
         [this, alive, result](const std::optional<List> &list) {
             if (!alive.lock())
                 return;
-            // A reply without a list empties the store, and callers get no list.
-            takeList(list.value_or(List()));
-            if (list)
-                result.sendNext(*list);
+            // A reply without a list empties the store, and callers get the empty list.
+            const List taken = list.value_or(List());
+            takeList(taken);
+            result.sendNext(taken);
         },
         [result](const rx::Error &error) { result.sendError(error); }, [result] { result.sendCompleted(); });
     return result.signal();

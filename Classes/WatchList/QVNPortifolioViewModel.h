@@ -57,7 +57,8 @@ public:
 
     // Loads the list: one value, or (logged in) the request's error. The store's own
     // subscriber runs first: when a caller's handler runs, the list, the codes text
-    // and a new map already describe the new list. An error leaves them as they were.
+    // and a new map already describe the new list. An error leaves them as they were;
+    // a reply without a "payload" list empties them and gives the empty list.
     rx::Signal<QList<QVNUserPortifolioModel>> loadDataSource();
 
     // The stock screen's watch-list button: follows `code` (saved with `name` in the

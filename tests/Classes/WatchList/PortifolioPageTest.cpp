@@ -5,12 +5,23 @@
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Classes/WatchList/QVNPortifolioBackVC.h"
+#include "Classes/WatchList/CustomABCKeyBoardView.h"
+#include "Classes/WatchList/CustomNumberPadView.h"
+#include "Classes/WatchList/CustomSearchBar.h"
 #include "Classes/WatchList/QVNPortifolioCell.h"
+#include "Classes/WatchList/QVNPortifolioRowText.h"
+#include "Classes/WatchList/QVNPortifolioSearchCell.h"
+#include "Classes/WatchList/QVNPortifolioSearchVC.h"
 #include "Classes/WatchList/QVNPortifolioSort.h"
 #include "Classes/WatchList/QVNPortifolioVC.h"
+#include "Platform/UI/BottomBar.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/RefreshHeader.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/TextField.h"
 #include "tests/Classes/WatchList/WatchListTestSupport.h"
+#include "tests/support/Taps.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/FavorStocks.h"
 
@@ -47,6 +58,7 @@ protected:
 
     void TearDown() override
     {
+        ScreenFactory::shared().setStockSearchMaker({});
         ScreenFactory::shared().setIndexDetailMaker({});
         ScreenFactory::shared().setStockPagerMaker({});
         WatchListTest::TearDown();
@@ -62,6 +74,13 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return (page->arrOriginDataSource().size() == codes.size() && page->sortCount() > 0) || (codes.isEmpty() && !page->addButton()->isHidden()); },
                                     qmtest::kWatchListWaitMs));
         return page;
+    }
+
+    // A tap on the window where `widget` is: whatever lies on top there takes it.
+    void tapOn(QWidget *widget)
+    {
+        _window->layoutIfNeeded();
+        qmtest::tapAt(_window.get(), widget->mapTo(_window.get(), widget->rect().center()));
     }
 
     static QStringList shownCodes(QVNPortifolioVC *page)
@@ -143,13 +162,33 @@ TEST_F(PortifolioPageTest, ANewListInsideTheWindowIsDrawnAtOnce)
     EXPECT_EQ(shownCodes(page), QStringList{"000001"});
 }
 
+TEST_F(PortifolioPageTest, TheFirstQuoteReplyAfterAListIsDrawnWithoutWaitingForTheWindow)
+{
+    const QStringList codes{"SH600000", "SZ000001"};
+    QVNPortifolioVC *page = openPage(codes);
+    // The clock stands still: the list's own sort has just run, and only the throttle
+    // opened again after it lets the first reply through.
+    ASSERT_TRUE(waitForQuotes(codes));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->sortCount() == 2; }, qmtest::kWatchListWaitMs))
+        << "the list's sort, then the first reply's";
+    const auto map = QVNPortifolioViewModel::shareViewmodel().getStockModelMap();
+    ui::TableView *table = page->tableView();
+    for (int row = 0; row < codes.size(); ++row) {
+        SCOPED_TRACE(row);
+        auto *cell = qobject_cast<QVNPortifolioCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+        ASSERT_NE(cell, nullptr);
+        const QString price = portifolio_text::row(map->value(page->rows().at(row).eCode)).price;
+        EXPECT_NE(price, "--");
+        EXPECT_EQ(cell->priceLabel()->text(), price);
+    }
+}
+
 TEST_F(PortifolioPageTest, QuotePushesInsideTheWindowAreDropped)
 {
     QVNPortifolioVC *page = openPage({"SH600000", "SZ000001"});
     ASSERT_TRUE(waitForQuotes({"SH600000", "SZ000001"}));
-    _now += 2000;
-    gateway().tick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->sortCount() >= 2; }, qmtest::kWatchListWaitMs));
+    // The first reply is drawn and closes the window.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->sortCount() == 2; }, qmtest::kWatchListWaitMs));
     const int sorts = page->sortCount();
     gateway().tick();
     gateway().tick();
@@ -158,6 +197,90 @@ TEST_F(PortifolioPageTest, QuotePushesInsideTheWindowAreDropped)
     _now += 1000;
     gateway().tick();
     EXPECT_TRUE(QTest::qWaitFor([&] { return page->sortCount() == sorts + 1; }, qmtest::kWatchListWaitMs));
+}
+
+TEST_F(PortifolioPageTest, AListReplyWithoutAListShowsTheEmptyPageAndEndsLoadingAndPull)
+{
+    const QByteArray noList = R"({"message":"ok"})";
+    gateway().favorStocks().setCodes({"SH600000"});
+    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    gateway().setNextReply(gw::FavorStocks::kPath, 200, "application/json", noList);
+    auto *page = new QVNPortifolioVC([this] { return _now; });
+    _nav = show(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->addButton()->isHidden(); }, qmtest::kWatchListWaitMs));
+    EXPECT_EQ(page->loadingView(), nullptr);
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
+
+    // A pull-down over a list.
+    page->loadDataSource();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->numberOfRowsInSection(0) == 1; },
+                                qmtest::kWatchListWaitMs));
+    ASSERT_TRUE(page->addButton()->isHidden());
+    gateway().setNextReply(gw::FavorStocks::kPath, 200, "application/json", noList);
+    ui::RefreshHeader *pull = page->tableView()->refreshHeader();
+    ASSERT_NE(pull, nullptr);
+    pull->beginRefreshing();
+    ASSERT_TRUE(pull->isRefreshing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->addButton()->isHidden(); }, qmtest::kWatchListWaitMs));
+    EXPECT_FALSE(pull->isRefreshing());
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(page->rows().isEmpty());
+}
+
+TEST_F(PortifolioPageTest, TheEmptyListsAddButtonPushesTheStockSearchWithTheBottomBarHidden)
+{
+    ScreenFactory::shared().setStockSearchMaker([] {
+        auto *screen = new ui::ViewController();
+        screen->setObjectName(QStringLiteral("stockSearch"));
+        return screen;
+    });
+    QVNPortifolioVC *page = openPage({});
+    QVNDashedBorderButton *add = page->addButton();
+    ASSERT_FALSE(add->isHidden());
+    tapOn(add);
+    ui::ViewController *top = _nav->topViewController();
+    ASSERT_NE(top, page);
+    EXPECT_EQ(top->objectName(), "stockSearch");
+    EXPECT_TRUE(ui::hidesBottomBarWhenPushed(top));
+}
+
+TEST_F(PortifolioPageTest, FollowingAStockFromTheEmptyListsAddButtonShowsItsPriceAtOnce)
+{
+    ScreenFactory::shared().setStockSearchMaker([] { return new QVNPortifolioSearchVC(); });
+    QVNPortifolioVC *page = openPage({});
+    tapOn(page->addButton());
+    auto *search = qobject_cast<QVNPortifolioSearchVC *>(_nav->topViewController());
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->portiCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
+
+    const QString code = QStringLiteral("SH600000");
+    search->searchBar()->searchTextField()->insertText(code.mid(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->rows().size() == 1; }, qmtest::kWatchListWaitMs));
+    auto *match = qobject_cast<QVNPortifolioSearchCell *>(
+        search->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    ASSERT_NE(match, nullptr);
+    match->layoutIfNeeded();
+    tapOn(match->addButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().favorStocks().codes().contains(code); },
+                                qmtest::kWatchListWaitMs));
+
+    // Back on the list: the throttle's clock stands still, so the price is the first
+    // quote reply's, not a later push's.
+    _nav->popViewControllerAnimated(false);
+    ASSERT_EQ(_nav->topViewController(), page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 1; }, qmtest::kWatchListWaitMs));
+    EXPECT_TRUE(page->addButton()->isHidden());
+    ASSERT_TRUE(waitForQuotes({code}));
+    const QString price =
+        portifolio_text::row(QVNPortifolioViewModel::shareViewmodel().getStockModelMap()->value(code)).price;
+    ASSERT_NE(price, "--");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto *cell = qobject_cast<QVNPortifolioCell *>(
+                page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+            return cell && cell->priceLabel()->text() == price;
+        },
+        qmtest::kWatchListWaitMs));
 }
 
 TEST_F(PortifolioPageTest, TapsOpenThePagerForStocksAndTheIndexScreenOtherwise)

@@ -139,11 +139,20 @@ TEST_F(PortifolioViewModelTest, FailedLoadKeepsTheListAndMapAndAReplyWithoutALis
 
     gateway().favorStocks().setFailStatus(0);
     gateway().setNextReply(gw::FavorStocks::kPath, 200, "application/json", R"({"message":"ok"})");
-    bool delivered = false;
-    const rx::Disposable d = store().loadDataSource().subscribe([&](const List &) { delivered = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store().dataSource().isEmpty(); }, kWaitMs));
-    d.dispose();
-    EXPECT_FALSE(delivered) << "callers get no list";
+    bool storeWasEmptiedFirst = false;
+    const std::optional<List> none = [&] {
+        std::optional<List> got;
+        const rx::Disposable d = store().loadDataSource().subscribe([&](const List &list) {
+            storeWasEmptiedFirst = store().dataSource().isEmpty() && store().getPortiCodeMap()->isEmpty();
+            got = list;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kWaitMs));
+        d.dispose();
+        return got;
+    }();
+    ASSERT_TRUE(none.has_value()) << "callers get the empty list";
+    EXPECT_TRUE(none->isEmpty());
+    EXPECT_TRUE(storeWasEmptiedFirst);
     EXPECT_TRUE(store().getPortiCodeMap()->isEmpty());
     EXPECT_TRUE(store().mutCodesString().isEmpty());
 }
