@@ -133,7 +133,7 @@ void QVNAllLineView::refreshDataWithCode(const QString &code)
 {
     _sCode = code;
     if (!_kLineView->isHidden())
-        _kLineView->refreshDataWithCode(code, _currentKlineType);
+        _kLineView->refreshDataWithCode(code, _currentKlineType, _sName);
     else if (!_mLineView->isHidden())
         _mLineView->refreshDataWithCode(code);
     if (!_mLineMultiView->isHidden())
@@ -142,13 +142,10 @@ void QVNAllLineView::refreshDataWithCode(const QString &code)
 
 void QVNAllLineView::refreshDataWithCode(const QString &code, const QString &name)
 {
-    _sCode = code;
-    if (!_kLineView->isHidden())
-        _kLineView->refreshDataWithCode(code, _currentKlineType, name);
-    else if (!_mLineView->isHidden())
-        _mLineView->refreshDataWithCode(code);
-    if (!_mLineMultiView->isHidden())
-        _mLineMultiView->refreshDataWithCode(code);
+    // Kept for every later refresh: a period tap shows the candlesticks long after
+    // the screen gave the name (an index's capital flow is asked for by name).
+    _sName = name;
+    refreshDataWithCode(code);
 }
 
 void QVNAllLineView::endRefreshData()

@@ -30,6 +30,8 @@ public:
 
     QVNAllLineView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent);
 
+    // Refreshes the chart on show for `code`; the candlestick chart also gets the name
+    // that the last call with a name gave (none before one).
     void refreshDataWithCode(const QString &code);
     void refreshDataWithCode(const QString &code, const QString &name);
     void endRefreshData();
@@ -42,6 +44,7 @@ public:
 
     [[nodiscard]] int currentKlineType() const { return _currentKlineType; }
     [[nodiscard]] QString sCode() const { return _sCode; }
+    [[nodiscard]] QString sName() const { return _sName; }
     [[nodiscard]] int marketType() const;
     [[nodiscard]] QStringList periodTitles() const;
     [[nodiscard]] static QStringList minuteTitles();
@@ -76,6 +79,7 @@ private:
     bool _isIndex = false;
     int _currentKlineType = 0;
     QString _sCode;
+    QString _sName;
     QPointer<QVNSegmentView> _segmentView;
     QPointer<QVNMLineView> _mLineView;
     QPointer<QVNKLineView> _kLineView;

@@ -161,6 +161,7 @@ void QVNMLineView::refreshDataWithCode(const QString &code)
     _mingXiDataSource.clear();
     _arrFiveRangeData.clear();
     _fLastClosePrice = -1;
+    _hasHeader = false;
     _viewModel.cancelAllSubscribes();
     bindSubscribers();
     if (isAShare()) {
@@ -212,6 +213,7 @@ void QVNMLineView::endRefreshData()
     dispose();
     _dataSource.clear();
     _mingXiDataSource.clear();
+    _hasHeader = false;
     resetLabels();
     recompute();
 }
@@ -250,6 +252,7 @@ void QVNMLineView::refreshView(const QJsonArray &record)
     if (record.size() > kHeaderCells) {
         _fLastClosePrice = float(getDoubleAtIndex(record, 6));
         _JiHeJingJiaDianShu = int(getIntegerAtIndex(record, 4));
+        _hasHeader = true;
         refreshFiveRangeView(_arrFiveRangeData);
         refreshMingXiView();
     }
@@ -299,8 +302,10 @@ QVNMLineDrawing QVNMLineView::computeDrawing() const
     QVNMLineDrawing d;
     const int n = _JiHeJingJiaDianShu;
     const int rows = int(_dataSource.size());
-    // Only the waiting state (no header yet) draws nothing; a count of 0 draws from row 0.
-    if (n < 0 || rows < n)
+    // Only the waiting state (no header since the last refresh or end) draws nothing,
+    // so the labels keep "--" rather than the scale of a stale count and the previous
+    // close of -1; a count of 0 draws from row 0.
+    if (!_hasHeader || n < 0 || rows < n)
         return d;
     d.drawn = true;
 

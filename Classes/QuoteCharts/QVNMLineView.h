@@ -102,6 +102,8 @@ private:
     QString _sCode;
     int _JiHeJingJiaDianShu = -1;
     float _fLastClosePrice = -1;
+    // A minute header has come since the last refresh or end: until then nothing is drawn.
+    bool _hasHeader = false;
     QList<Row> _mingXiDataSource;
     QList<QVNGatewayStockModel> _arrFiveRangeData;
     QRectF _mainRect;

@@ -126,10 +126,11 @@ void QVNScrollStocksDetailVC::makePages()
     const qreal height = ui::Screen::height() - kNavigationBarHeight;
     for (qint64 i = 0; i < qMin<qint64>(count, kMaxPages); ++i) {
         auto *page = new QVNStockDetailViewController();
+        // Before its view is built: the header and the charts take their layout from it.
+        page->setMarketType(_marketType);
         addChildViewController(page);
         ui::View *pageView = page->view();
         pageView->setFrame(qreal(first + i) * width, 0, width, height);
-        page->setMarketType(_marketType);
         _scrollView->addSubview(pageView);
         _arrStockDetailVC.append(page);
         page->setMyParentViewController(this);

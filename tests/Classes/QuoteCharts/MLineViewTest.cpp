@@ -342,6 +342,56 @@ TEST_F(MLineViewGatewayTest, ShortRepliesChangeOnlyWhatTheyHold)
     counting.dispose();
 }
 
+TEST_F(MLineViewGatewayTest, AfterAnAuctionCountOfZeroARefreshWaitsForTheReplyWithoutDrawing)
+{
+    QVNMLineView chart(kFrame, nullptr, nullptr);
+    int minuteReplies = 0;
+    const rx::Disposable counting =
+        QVNLineViewViewModel().getQuoteMinSignal().subscribe([&](const auto &) { ++minuteReplies; });
+    const auto texts = [&] {
+        QStringList out;
+        for (ui::Label *label : chart.scaleLabels())
+            out.append(label->text());
+        out.append(chart.turnoverLabel()->text());
+        return out;
+    };
+    const QStringList dashes(6, QStringLiteral("--"));
+    const QJsonArray rows{minuteRow(kOpening, 10, 100, 1000, 10), minuteRow(kOpening + 60, 10.2, 100, 1000, 10.1)};
+    const QJsonObject countZero = jsonTblData(QJsonArray{"SH600000", rowsTable(rows), 0, 0, 0, 0, 10});
+    const QString prevClose = QString::asprintf("%0.2f", gateway().market().find("SH600000")->prevClose);
+
+    gateway().setNextMarketData("/quote/min", countZero);
+    chart.refreshDataWithCode("SH600000");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return minuteReplies == 1; }, kChartWaitMs));
+    ASSERT_TRUE(chart.drawing().drawn);
+    const QStringList shown = texts();
+    EXPECT_EQ(shown.at(1), "10.00");
+
+    // Asked again on the same screen: nothing is drawn and the texts stay until the reply.
+    chart.refreshDataWithCode("SH600000");
+    EXPECT_FALSE(chart.drawing().drawn);
+    EXPECT_EQ(texts(), shown) << "not the scale of a previous close of -1";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return minuteReplies == 2; }, kChartWaitMs));
+    EXPECT_TRUE(chart.drawing().drawn);
+    EXPECT_EQ(chart.scaleLabels().at(1)->text(), prevClose);
+
+    // Hidden by the container and shown again: "--" from the end until the reply.
+    gateway().setNextMarketData("/quote/min", countZero);
+    chart.refreshDataWithCode("SH600000");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return minuteReplies == 3; }, kChartWaitMs));
+    ASSERT_EQ(chart.scaleLabels().at(1)->text(), "10.00");
+    chart.endRefreshData();
+    EXPECT_FALSE(chart.drawing().drawn);
+    EXPECT_EQ(texts(), dashes);
+    chart.refreshDataWithCode("SH600000");
+    EXPECT_FALSE(chart.drawing().drawn);
+    EXPECT_EQ(texts(), dashes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return minuteReplies == 4; }, kChartWaitMs));
+    EXPECT_TRUE(chart.drawing().drawn);
+    EXPECT_EQ(chart.scaleLabels().at(1)->text(), prevClose);
+    counting.dispose();
+}
+
 TEST_F(MLineViewGatewayTest, OtherMarketsGetPushedMinutesAndNoSidePanel)
 {
     auto host = hostScreen(1);

@@ -2,7 +2,11 @@
 // again each time it comes back on view.
 #include "Classes/StockDetail/QVNIndexDetailVC.h"
 
+#include "Classes/Component/QVNSegmentButton.h"
+#include "Classes/Component/QVNSegmentView.h"
 #include "Classes/QuoteCharts/QVNAllLineView.h"
+#include "Classes/QuoteCharts/QVNKLineView.h"
+#include "Classes/QuoteCharts/QVNTechLineView.h"
 #include "Classes/StockDetail/QVNStockDetailHeadView.h"
 #include "Classes/StockDetail/QVNStockDetailMoreView.h"
 #include "Classes/StockDetail/QVNStockDetailViewModel.h"
@@ -10,6 +14,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Classes/StockDetail/StockScreenTestSupport.h"
+#include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QPointer>
@@ -104,6 +109,33 @@ TEST_F(IndexScreenTest, AnEmptyOrForeignQuoteChangesNothing)
     watch.dispose();
     EXPECT_EQ(screen->headView()->curPrice()->text(), price);
     EXPECT_EQ(screen->headView()->priceChange()->text(), change);
+}
+
+TEST_F(IndexScreenTest, TheCandlesticksAskForTheCapitalFlowByTheOpenersNameAfterAPeriodTap)
+{
+    // An index outside the main six, whose daily candlesticks draw its capital flow.
+    QVNIndexDetailVC *screen = indexScreen(QStringLiteral("SZ399005"), QStringLiteral("中小100"));
+    show(screen);
+    QVNAllLineView *charts = screen->allLineView();
+    ASSERT_TRUE(waitForFrame("/quote/min?obj=SZ399005&sub=0&qid=27")) << "the name came with the intraday chart";
+    const auto tapOn = [&](QWidget *widget) {
+        _window->layoutIfNeeded();
+        qmtest::tapAt(_window.get(), widget->mapTo(_window.get(), widget->rect().center()));
+    };
+    tapOn(charts->segmentView()->arrButtons().at(2)); // 日K
+    ASSERT_FALSE(charts->kLineView()->isHidden());
+    ASSERT_TRUE(waitForFrame("/quote/kline?obj=SZ399005&period=1day&start=-1&count=-160&sub=0&qid=37&split=1"));
+
+    tapOn(charts->kLineView()->techLineView()); // volume -> capital flow
+    EXPECT_TRUE(waitForFrame(QStringLiteral("/blockstat?gql=block=股票\\\\rir自定义\\\\指数板块\\\\中小100"
+                                            "&cfdays=50&field=ZiJinLiuXiang&qid=43")));
+
+    // Weekly and back to daily: still by name.
+    tapOn(charts->segmentView()->arrButtons().at(3));
+    gateway().clearLog();
+    tapOn(charts->segmentView()->arrButtons().at(2));
+    EXPECT_TRUE(waitForFrame(QStringLiteral("/blockstat?gql=block=股票\\\\rir自定义\\\\指数板块\\\\中小100"
+                                            "&cfdays=50&field=ZiJinLiuXiang&qid=43")));
 }
 
 TEST_F(IndexScreenTest, MoreOpensThePanelOverTheStack)

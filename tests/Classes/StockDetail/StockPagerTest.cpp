@@ -4,7 +4,10 @@
 
 #include "Classes/Core/Models/QVNUserPortifolioModel.h"
 #include "Classes/Core/RealTime/QVNGatewayStockModel.h"
+#include "Classes/Component/QVNSegmentButton.h"
+#include "Classes/Component/QVNSegmentView.h"
 #include "Classes/QuoteCharts/QVNAllLineView.h"
+#include "Classes/QuoteCharts/QVNKLineView.h"
 #include "Classes/QuoteCharts/QVNMLineView.h"
 #include "Classes/StockDetail/QVNStockDetailHeadView.h"
 #include "Classes/StockDetail/QVNStockDetailViewController.h"
@@ -13,6 +16,7 @@
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TouchTracker.h"
 #include "tests/Classes/StockDetail/StockScreenTestSupport.h"
+#include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QPointer>
@@ -247,6 +251,40 @@ TEST_F(StockPagerTest, TheTitleWatchListButtonAndMarginIconFollowTheCurrentPage)
     EXPECT_FALSE(pager->titleView()->showsRzrqButton());
     pager->titleView()->sendActionsForTap();
     EXPECT_EQ(pager->rzrqDetailView()->sCode, "SH600000") << "the hidden icon opens nothing";
+}
+
+TEST_F(StockPagerTest, PagesOfAnotherMarketAreBuiltInThatMarketsForm)
+{
+    // The global block list opens the pager with market type 1.
+    auto *pager = pagerOver(portifolioList(3), 0);
+    pager->setMarketType(1);
+    show(pager);
+    const QList<QVNStockDetailViewController *> pages = pager->arrStockDetailVC();
+    ASSERT_EQ(pages.size(), 3);
+    for (QVNStockDetailViewController *page : pages) {
+        SCOPED_TRACE(page->view()->tag());
+        EXPECT_EQ(page->marketType(), 1);
+        EXPECT_EQ(page->headView()->marketType(), 1);
+        EXPECT_EQ(page->headView()->arrItemTitles(),
+                  (QStringList{"最高", "今开", "均价", "最低", "昨收", "振幅"}));
+        EXPECT_TRUE(page->headView()->moreButton()->isHidden());
+        QVNSegmentView *periods = page->allLineView()->segmentView();
+        QStringList titles;
+        for (int i = 0; i < periods->arrButtons().size(); ++i)
+            titles.append(periods->getTextAtIndex(i));
+        EXPECT_EQ(titles, (QStringList{"分时", "日K", "周K", "月K"}));
+        EXPECT_EQ(page->allLineView()->mLineView()->fiveRangeView(), nullptr) << "no order book";
+    }
+
+    // The current page asks for pushed minutes only, and its second item is the daily candlesticks.
+    ASSERT_TRUE(waitForFrame("/quote/min?obj=SH600000&sub=1&qid=27"));
+    EXPECT_EQ(pager->rightTitleImageButton(), nullptr) << "no 自选 button";
+    QVNAllLineView *charts = pager->currentStockDetailVC()->allLineView();
+    QVNSegmentButton *daily = charts->segmentView()->arrButtons().at(1);
+    qmtest::tapAt(_window.get(), daily->mapTo(_window.get(), daily->rect().center()));
+    EXPECT_FALSE(charts->kLineView()->isHidden());
+    EXPECT_EQ(charts->currentKlineType(), 6);
+    EXPECT_TRUE(waitForFrame("/quote/kline?obj=SH600000&period=1day&start=-1&count=-160&sub=1&qid=37&split=1"));
 }
 
 TEST_F(StockPagerTest, ShownAgainTheCurrentPageAsksAgain)
