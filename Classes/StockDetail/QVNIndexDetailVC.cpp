@@ -105,7 +105,8 @@ void QVNIndexDetailVC::addHeadView()
 
 QVNStockDetailMoreView *QVNIndexDetailVC::ensureMoreView()
 {
-    if (!_moreView) {
+    // A closed panel is on its way out: the next one is new.
+    if (!_moreView || _moreView->isClosed()) {
         _moreView = new QVNStockDetailMoreView(QRectF(QPointF(), ui::Screen::bounds().size()), nullptr);
         if (_lastQuote)
             _moreView->configViewWithData(*_lastQuote);

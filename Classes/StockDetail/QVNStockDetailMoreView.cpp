@@ -183,7 +183,8 @@ void QVNStockDetailMoreView::configViewWithData(const QVNGatewayStockModel &mode
 
 void QVNStockDetailMoreView::closeView()
 {
-    // Hidden, not deleted: the view it was added to still owns it, and the owner's next
-    // "more" tap adds (raises) and shows this same panel again.
-    setHidden(true);
+    // Hidden and taken off the screen; the view goes once the tap is over. The owner's
+    // next "more" tap shows a new panel filled with the latest quote.
+    _closed = true;
+    removeFromSuperview();
 }

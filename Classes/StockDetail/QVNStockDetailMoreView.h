@@ -15,8 +15,10 @@ class Label;
 // The full-screen "行情数据" panel: over a dimmed screen, a grey card with a close
 // button and twenty quote fields in two columns of ten rows. The owner fills it with
 // every quote, shown or not, and shows it by adding it to its navigation controller's
-// view and un-hiding it. The close button hides it; it stays a child of the view it was
-// added to, which owns it, so an owner that goes before that view deletes it itself.
+// view and un-hiding it. The close button hides it and removes it from its superview
+// (which deletes it once the tap is over); the owner then makes a new one for its next
+// "more" tap. Until closed it is a child of the view it was added to, which owns it, so
+// an owner that goes before that view removes it itself.
 class QVNStockDetailMoreView : public QVNBaseView {
     Q_OBJECT
 public:
@@ -24,6 +26,8 @@ public:
 
     void createSubviews() override;
     void configViewWithData(const QVNGatewayStockModel &model);
+    // True once the close button took it off the screen: it is on its way out.
+    [[nodiscard]] bool isClosed() const { return _closed; }
 
     [[nodiscard]] ui::View *backgroundView() const { return _backgroundView; }
     [[nodiscard]] ui::Button *closeButton() const { return _closeButton; }
@@ -78,5 +82,6 @@ private:
     QPointer<ui::Label> _shiYingLv;
     QPointer<ui::Label> _shiJingLv;
     QList<QPointer<ui::Label>> _titleLabels;
+    bool _closed = false;
     rx::CompositeDisposable _disposables; // keep last
 };

@@ -126,7 +126,8 @@ void QVNStockDetailViewController::addHeadStockInfoView()
 
 QVNStockDetailMoreView *QVNStockDetailViewController::ensureMoreView()
 {
-    if (!_moreView) {
+    // A closed panel is on its way out: the next one is new.
+    if (!_moreView || _moreView->isClosed()) {
         _moreView = new QVNStockDetailMoreView(QRectF(QPointF(), ui::Screen::bounds().size()), nullptr);
         if (_lastQuote)
             _moreView->configViewWithData(*_lastQuote);

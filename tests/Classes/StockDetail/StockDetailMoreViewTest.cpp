@@ -9,6 +9,8 @@
 #include "tests/support/TestHelpers.h"
 
 #include <QJsonObject>
+#include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -133,12 +135,12 @@ TEST(StockDetailMoreView, CardAndColumnsPlacedAt375By667)
     EXPECT_EQ(panel.titleLabels().at(3)->textAlignment(), Qt::AlignLeft);
 }
 
-TEST(StockDetailMoreView, CloseHidesAndAFilledPanelShowsLatestAgain)
+TEST(StockDetailMoreView, CloseTakesThePanelOffItsSuperview)
 {
     ui::View screen;
     screen.setFrame(kPanelFrame);
     screen.show();
-    auto *panel = new QVNStockDetailMoreView(kPanelFrame);
+    QPointer<QVNStockDetailMoreView> panel = new QVNStockDetailMoreView(kPanelFrame);
     panel->setHidden(true);
     panel->configViewWithData(quote(fullQuote()));
     screen.addSubview(panel);
@@ -148,18 +150,14 @@ TEST(StockDetailMoreView, CloseHidesAndAFilledPanelShowsLatestAgain)
     // The dimmed area outside the card takes the tap and does nothing.
     qmtest::tapAt(&screen, QPoint(10, 10));
     EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(panel->isClosed());
 
     const QPoint close = panel->closeButton()->mapTo(&screen, panel->closeButton()->rect().center());
     qmtest::tapAt(&screen, close);
     EXPECT_FALSE(panel->isVisible());
-
-    QJsonObject later = fullQuote();
-    later.insert("ZhangTing", "18.40");
-    panel->configViewWithData(quote(later));
-    screen.addSubview(panel);
-    panel->setHidden(false);
-    EXPECT_TRUE(panel->isVisible());
-    EXPECT_EQ(panel->zhangTing()->text(), "18.40");
+    EXPECT_TRUE(panel->isClosed());
+    EXPECT_EQ(panel->superview(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, 1000)) << "deleted once the tap is over";
 }
 
 } // namespace

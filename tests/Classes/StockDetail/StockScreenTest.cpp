@@ -3,6 +3,7 @@
 #include "Classes/StockDetail/QVNStockDetailViewController.h"
 
 #include "Classes/QuoteCharts/QVNAllLineView.h"
+#include "Classes/StockDetail/QVNStockDetailFormat.h"
 #include "Classes/StockDetail/QVNStockDetailHeadView.h"
 #include "Classes/StockDetail/QVNStockDetailMoreView.h"
 #include "Classes/StockDetail/QVNStockDetailViewModel.h"
@@ -13,6 +14,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Classes/StockDetail/StockScreenTestSupport.h"
+#include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QPointer>
@@ -205,6 +207,39 @@ TEST_F(StockScreenTest, MorePanelLiesOverTheStackWithTheLatestQuote)
     EXPECT_FALSE(panel->isHidden());
     EXPECT_EQ(panel->frame(), QRectF(0, 0, 375, 667)) << "bar included";
     EXPECT_FALSE(panel->zongShiZhi()->text().isEmpty()) << "filled while hidden";
+}
+
+TEST_F(StockScreenTest, ClosingThePanelRemovesItAndMoreShowsTheLatestQuoteAgain)
+{
+    QVNStockDetailViewController *screen = openShowingQuote(kStock);
+    ui::NavigationController *nav = screen->navigationController();
+    screen->headView()->moreButton()->sendActionsForTap();
+    QPointer<QVNStockDetailMoreView> panel(screen->moreView());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(nav->overlayViews(), QList<ui::View *>{panel});
+
+    ui::Button *close = panel->closeButton();
+    qmtest::tapAt(_window.get(), close->mapTo(_window.get(), close->rect().center()));
+    EXPECT_TRUE(nav->overlayViews().isEmpty()) << "off the stack at once";
+    EXPECT_EQ(panel->superview(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, kScreenWaitMs)) << "and gone once the tap is over";
+
+    // A later quote, then "more": a panel over the stack with that quote.
+    const qint64 volumeBefore = gateway().market().find(kStock)->volume;
+    int pushes = 0; // subscribed after the screen: it has taken each push when this counts it
+    const rx::Disposable counting =
+        QVNStockDetailViewModel().getAllStockInfoSignal().subscribe([&](const auto &) { ++pushes; });
+    gateway().tick();
+    ASSERT_NE(gateway().market().find(kStock)->volume, volumeBefore);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pushes >= 1; }, kScreenWaitMs));
+    counting.dispose();
+    screen->headView()->moreButton()->sendActionsForTap();
+    QVNStockDetailMoreView *again = screen->moreView();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(nav->overlayViews(), QList<ui::View *>{again});
+    EXPECT_FALSE(again->isHidden());
+    EXPECT_EQ(again->chengJiaoLiang()->text(),
+              qvnLotsText(QString::number(gateway().market().find(kStock)->volume)));
 }
 
 TEST_F(StockScreenTest, LeavingCancelsTheQuoteOnlyWhileItOwnsIt)
