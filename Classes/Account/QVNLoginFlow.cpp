@@ -4,6 +4,7 @@
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/ModelMapper.h"
 #include "Platform/Foundation/NetworkAccess.h"
 #include "Platform/Services/WeChatApi.h"
 
@@ -154,7 +155,11 @@ void QVNLoginFlow::loginSucceeded(const QJsonObject &body, const QJsonObject &pr
     if (!deviceToken.isEmpty() && shellServices().registerDeviceToken)
         shellServices().registerDeviceToken(deviceToken);
 
-    if (body.value(QLatin1String(kNewAccountKey)).toBool(false)) {
+    // A truth value as the model mapper reads one: true, a non-zero number, "true" or "1".
+    // Missing, or anything else, means an existing account.
+    bool newAccount = false;
+    fnd::detail::readBool(body.value(QLatin1String(kNewAccountKey)), newAccount);
+    if (newAccount) {
         SqlManager &sql = SqlManager::shareManager();
         if (!sql.getPortifolioStocksArray().isEmpty() || !sql.getPortifolioThemesArray().isEmpty()) {
             _prompts.sendNext({});

@@ -16,7 +16,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcPopup, "qm.account.popup")
 
 const QColor kTextColor{51, 51, 51};
-const QColor kSystemGrey{142, 142, 147};
+const QColor kSystemGrey{128, 128, 128}; // 50 % white
 const QColor kAccentBlue{90, 150, 255};
 constexpr qreal kCardInset = 80;
 constexpr qreal kCardRadius = 8;

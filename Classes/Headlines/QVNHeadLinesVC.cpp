@@ -404,7 +404,15 @@ void QVNHeadLinesVC::scrollToSection(int section, ui::CollectionView::ScrollPosi
 
 void QVNHeadLinesVC::updateHeadlinesPower()
 {
-    _powerRefresh.set(viewModel.getNewsPower(_feed.arrAllNewsModel).subscribe([](QVNPowerMap *) {}));
+    // A new refresh replaces the one before; nothing loaded still asks once, with no ids.
+    _powerRefresh.dispose();
+    const QList<QVNHeadLineNewsModel> &all = _feed.arrAllNewsModel;
+    qsizetype from = 0;
+    do {
+        const QList<QVNHeadLineNewsModel> part = all.mid(from, kPowerIdsPerRequest);
+        _powerRefresh.add(viewModel.getNewsPower(part).subscribe([](QVNPowerMap *) {}));
+        from += kPowerIdsPerRequest;
+    } while (from < all.size());
 }
 
 void QVNHeadLinesVC::goHeadlinePowerVCWithType(int type, const QVNHeadLineNewsModel &model)

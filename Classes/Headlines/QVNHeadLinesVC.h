@@ -28,6 +28,9 @@ class QVNHeadLinesVC : public QVNBaseVC, public ui::CollectionViewDataSource, pu
     Q_OBJECT
 public:
     static constexpr int kPowerIntervalMs = 600000;
+    // The refresh asks for at most this many ids per request, so that the request line
+    // stays within what common front ends accept (about 8 KB) however many are loaded.
+    static constexpr int kPowerIdsPerRequest = 100;
     static constexpr int kPageNumHideMs = 2000;
     static constexpr qreal kFadeSeconds = 1.0;
 
@@ -100,7 +103,8 @@ private:
     QPointer<QTimer> _powerTimer;
     QPointer<QTimer> _pageNumTimer;
     // The tab's subscriptions to each page, for the page's current use.
-    rx::SerialDisposable _powerRefresh;
+    // The influence refresh's requests, replaced as a whole by the next refresh.
+    rx::CompositeDisposable _powerRefresh;
     rx::SerialDisposable _loginRequest;
     rx::CompositeDisposable _disposables; // keep last
 };

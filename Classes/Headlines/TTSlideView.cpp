@@ -194,19 +194,15 @@ void TTSlideView::swipeDown()
     const TTSlideDeckState::Move move = _state.swipeDown();
     if (!move.moved)
         return;
-    TTSlideViewCell *incoming = _cards.value(move.flying);
-    if (incoming) {
+    // The card coming back starts off the top right corner, opaque at once, and only
+    // moves into the front slot.
+    if (TTSlideViewCell *incoming = _cards.value(move.flying)) {
         const QPointF away(ui::Screen::width(), -ui::Screen::height());
         const QRectF frame = TTSlideDeckState::slotFrame(0, bounds().size());
         incoming->setFrame(QRectF(QPointF(), frame.size()).translated(away - QPointF(frame.width(), frame.height()) / 2));
-        incoming->setAlpha(0);
     }
     sync();
     placeSlots(true);
-    if (incoming) {
-        incoming->setAlpha(0);
-        ui::Animation::animate(this, kMoveSeconds, [incoming] { incoming->setAlpha(1); });
-    }
     _pageChange.sendNext(_state.currentIndex());
 }
 

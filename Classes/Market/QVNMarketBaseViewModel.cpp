@@ -138,8 +138,7 @@ void QVNMarketBaseViewModel::getHangQingByCodes(const QString &codes, int qid)
 {
     client().sendData(QStringLiteral("/stkdata?obj=%1&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,"
                                      "ZhangDie,ShiFouTingPai,ZuiXinJia&qid=%2")
-                          .arg(codes)
-                          .arg(qid));
+                          .arg(codes, QString::number(qid)));
 }
 
 std::optional<rx::Signal<QList<QVNGatewayStockModel>>> QVNMarketBaseViewModel::getHangQingSignalByKey(
@@ -156,7 +155,8 @@ void QVNMarketBaseViewModel::getIndexInfoWithCodes(const QString &codes)
 {
     const int qid = qidValue(QVNRequestId::Market);
     client().cancelWithQid(qid);
-    client().sendData(QStringLiteral("/stkdata?obj=%1&field=ZhangFu,ZhangDie,ZuiXinJia&qid=%2").arg(codes).arg(qid));
+    client().sendData(
+        QStringLiteral("/stkdata?obj=%1&field=ZhangFu,ZhangDie,ZuiXinJia&qid=%2").arg(codes, QString::number(qid)));
 }
 
 rx::Signal<QList<QVNGatewayStockModel>> QVNMarketBaseViewModel::getIndexInfoSignal() const

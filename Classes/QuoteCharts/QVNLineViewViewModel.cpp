@@ -42,28 +42,30 @@ void QVNLineViewViewModel::send(int qid, const QString &text) const
 
 void QVNLineViewViewModel::getQuoteMinWithCode(const QString &code, bool sub) const
 {
-    send(kQuoteMinQid, QStringLiteral("/quote/min?obj=%1&sub=%2&qid=%3").arg(code, getSubBySub(sub)).arg(kQuoteMinQid));
+    send(kQuoteMinQid, QStringLiteral("/quote/min?obj=%1&sub=%2&qid=%3")
+                           .arg(code, getSubBySub(sub), QString::number(kQuoteMinQid)));
 }
 
 void QVNLineViewViewModel::getQuoteTickWithCode(const QString &code) const
 {
     send(kQuoteTickQid,
-         QStringLiteral("/quote/tick?obj=%1&sub=1&start=-1&count=-16&qid=%2").arg(code).arg(kQuoteTickQid));
+         QStringLiteral("/quote/tick?obj=%1&sub=1&start=-1&count=-16&qid=%2")
+             .arg(code, QString::number(kQuoteTickQid)));
 }
 
 void QVNLineViewViewModel::getFiveRangeWithCode(const QString &code) const
 {
     send(kFiveRangeQid,
-         QStringLiteral("/stkdata?obj=%1&field=%2&sub=1&qid=%3").arg(code, kFiveRangeFields).arg(kFiveRangeQid));
+         QStringLiteral("/stkdata?obj=%1&field=%2&sub=1&qid=%3")
+             .arg(code, kFiveRangeFields, QString::number(kFiveRangeQid)));
 }
 
 void QVNLineViewViewModel::getKlineDataWithCode(const QString &code, int kLineType, int drKLineType, bool sub) const
 {
     const int qid = kKlineBaseQid + kLineType;
     send(qid, QStringLiteral("/quote/kline?obj=%1&period=%2&start=-1&count=-160&sub=%3&qid=%4&split=%5")
-                  .arg(code, getKlineTypeByType(kLineType), getSubBySub(sub))
-                  .arg(qid)
-                  .arg(getDRKlineTypeByType(drKLineType)));
+                  .arg(code, getKlineTypeByType(kLineType), getSubBySub(sub), QString::number(qid),
+                       getDRKlineTypeByType(drKLineType)));
 }
 
 void QVNLineViewViewModel::getMaValueWithCode(const QString &code, int kLineType, int drKLineType, bool sub) const
@@ -72,38 +74,32 @@ void QVNLineViewViewModel::getMaValueWithCode(const QString &code, int kLineType
     const QString maSub = getSubBySub(kLineType == kDailyPeriod && sub);
     send(kMaValueQid,
          QStringLiteral("/indicator/calc?obj=%1&start=-160&period=%2&name=MA&parameter=%3&sub=%4&qid=%5&split=%6")
-             .arg(code, getKlineTypeByType(kLineType), getEncodeStringByString(kMaParameters), maSub)
-             .arg(kMaValueQid)
-             .arg(getDRKlineTypeByType(drKLineType)));
+             .arg(code, getKlineTypeByType(kLineType), getEncodeStringByString(kMaParameters), maSub,
+                  QString::number(kMaValueQid), getDRKlineTypeByType(drKLineType)));
 }
 
 void QVNLineViewViewModel::getFiveDaysKLineWithCode(const QString &code) const
 {
     send(kKlineBaseQid, QStringLiteral("/quote/kline?obj=%1&period=%2&start=-1&count=-5&qid=%3")
-                            .arg(code, QStringLiteral("1day"))
-                            .arg(kKlineBaseQid));
+                            .arg(code, QStringLiteral("1day"), QString::number(kKlineBaseQid)));
 }
 
 void QVNLineViewViewModel::getFiveDaysMLineWithCode(const QString &code, const QString &beginTime) const
 {
     send(kFiveDaysMLineQid, QStringLiteral("/quote/kline?obj=%1&period=%2&begin_time=%3&qid=%4")
-                                .arg(code, QStringLiteral("1min"), beginTime)
-                                .arg(kFiveDaysMLineQid));
+                                .arg(code, QStringLiteral("1min"), beginTime, QString::number(kFiveDaysMLineQid)));
 }
 
 void QVNLineViewViewModel::getCapitalWithCode(const QString &codeOrName, bool isIndex, bool sub) const
 {
     if (isIndex) {
         send(kCapitalQid, QStringLiteral("/blockstat?gql=block=%1%2&cfdays=50&field=ZiJinLiuXiang&qid=%3")
-                              .arg(kIndexBlockPath, codeOrName)
-                              .arg(kCapitalQid));
+                              .arg(kIndexBlockPath, codeOrName, QString::number(kCapitalQid)));
         return;
     }
     send(kCapitalQid, QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE"
                                      "&start=-1&count=-160&qid=%2&sub=%3")
-                          .arg(codeOrName)
-                          .arg(kCapitalQid)
-                          .arg(getSubBySub(sub)));
+                          .arg(codeOrName, QString::number(kCapitalQid), getSubBySub(sub)));
 }
 
 void QVNLineViewViewModel::getTechIndicatorWithCode(const QString &code, int type, int kLineType, int drKLineType,
@@ -113,16 +109,14 @@ void QVNLineViewViewModel::getTechIndicatorWithCode(const QString &code, int typ
     const int qid = getQidByTechIndicatorType(type);
     send(qid, QStringLiteral("/indicator/calc?obj=%1&type=ind&name=%2&period=%3&start=-160&split=%4&qid=%5")
                   .arg(code, getTechIndicatorNameByType(type), getKlineTypeByType(kLineType),
-                       getDRKlineTypeByType(drKLineType))
-                  .arg(qid));
+                       getDRKlineTypeByType(drKLineType), QString::number(qid)));
 }
 
 void QVNLineViewViewModel::getTimeMaValueWithCode(const QString &code, bool sub) const
 {
     send(kMaValueQid,
          QStringLiteral("/indicator/calc?obj=%1&start=-241&period=1min&name=MA&parameter=%2&split=0&sub=%3&qid=%4")
-             .arg(code, getEncodeStringByString(kMaParameters), getSubBySub(sub))
-             .arg(kMaValueQid));
+             .arg(code, getEncodeStringByString(kMaParameters), getSubBySub(sub), QString::number(kMaValueQid)));
 }
 
 std::optional<QJsonObject> QVNLineViewViewModel::securityTable(const QJsonValue &jsonTbl)

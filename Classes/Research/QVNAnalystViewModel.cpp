@@ -133,8 +133,7 @@ QString QVNAnalystViewModel::realStockInfoRequest(const QString &objects)
 {
     return QStringLiteral("/stkdata?obj=%1&desc=fasle&field=ZhongWenJianCheng,ShiFouTingPai,ZhangFu,ZhangDie,ZuiXinJia"
                           "&sub=1&qid=%2")
-        .arg(objects)
-        .arg(kHotStocksQid);
+        .arg(objects, QString::number(kHotStocksQid));
 }
 
 void QVNAnalystViewModel::getRealStockInfoWithObjects(const QString &objects) const

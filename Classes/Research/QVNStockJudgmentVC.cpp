@@ -22,7 +22,7 @@ Q_LOGGING_CATEGORY(lcJudgment, "quillmere.research.judgment")
 constexpr int kCodeDigits = 6;
 constexpr qreal kTitleInset = 80;
 constexpr qreal kTitleLineHeight = 22;
-const QColor kSystemGrey(142, 142, 147);
+const QColor kSystemGrey(128, 128, 128); // 50 % white
 
 // The row cells by identifier: each variant has its own.
 QVNStockJudgmentCell *makeRowCell(const QString &identifier)

@@ -24,6 +24,16 @@ std::optional<QJsonValue> firstOfData(const QJsonValue &value)
     return data.at(0);
 }
 
+// The reply's "payload" list. A reply without one, or with a null or anything else in
+// its place, has none: its value is dropped, never shown as an empty series.
+std::optional<QJsonArray> payloadOf(const QJsonObject &reply)
+{
+    const QJsonValue payload = reply.value(QStringLiteral("payload"));
+    if (!payload.isArray())
+        return std::nullopt;
+    return payload.toArray();
+}
+
 } // namespace
 
 QVNDynMonitorViewModel::QVNDynMonitorViewModel(QObject *parent)
@@ -49,11 +59,11 @@ rx::Signal<std::optional<QList<QVNPowerModel>>> QVNDynMonitorViewModel::getAllPo
     return rx::startedMap<Out>(
         QVNNetWorkRequest::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence),
         [](const QJsonObject &reply) -> Out {
-            const auto payload = reply.constFind(QStringLiteral("payload"));
-            if (payload == reply.constEnd())
+            const std::optional<QJsonArray> payload = payloadOf(reply);
+            if (!payload)
                 return std::nullopt;
             QList<QVNPowerModel> points;
-            for (const QJsonValue value : payload->toArray()) {
+            for (const QJsonValue value : *payload) {
                 if (auto point = fnd::mapModel<QVNPowerModel>(value))
                     points.append(*point);
             }
@@ -68,10 +78,10 @@ QVNDynMonitorViewModel::getPowerGroupStatisByIcode(const QString &rid)
     return rx::startedMap<Out>(QVNNetWorkRequest::shareRequest().getWithMethodSegment(
                             QString::fromLatin1(kPowerMethod), rid, QString::fromLatin1(kSourceTypeTail), kInfluence),
                         [](const QJsonObject &reply) -> Out {
-                            const auto payload = reply.constFind(QStringLiteral("payload"));
-                            if (payload == reply.constEnd())
+                            const std::optional<QJsonArray> payload = payloadOf(reply);
+                            if (!payload)
                                 return std::nullopt;
-                            return QVNPowerGroupStatisModel::sharesOf(payload->toArray());
+                            return QVNPowerGroupStatisModel::sharesOf(*payload);
                         });
 }
 
@@ -82,8 +92,7 @@ void QVNDynMonitorViewModel::getStockCapitalWithCode(const QString &eCode)
     manager.cancelWithQid(kQidStockCapital);
     manager.sendData(QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE"
                                     "&start=-1&count=-30&qid=%2")
-                         .arg(eCode)
-                         .arg(kQidStockCapital));
+                         .arg(eCode, QString::number(kQidStockCapital)));
 }
 
 void QVNDynMonitorViewModel::getTodayCapitalFlowWithCode(const QString &eCode)
@@ -93,15 +102,14 @@ void QVNDynMonitorViewModel::getTodayCapitalFlowWithCode(const QString &eCode)
     manager.sendData(QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,WeiTuoMaiRu,WeiTuoMaiChu,MaiRuZhongDanBiLi,"
                                     "MaiRuDaDanBiLi,MaiRuTeDaDanBiLi,MaiChuZhongDanBiLi,MaiChuDaDanBiLi,"
                                     "MaiChuTeDaDanBiLi,DaDanLiuRuJinE,DaDanLiuChuJinE&start=-1&qid=%2")
-                         .arg(eCode)
-                         .arg(kQidTodayCapitalFlow));
+                         .arg(eCode, QString::number(kQidTodayCapitalFlow)));
 }
 
 void QVNDynMonitorViewModel::getJunJiaWithCode(const QString &eCode)
 {
     QVNWebSocketManager &manager = QVNWebSocketManager::shareManager();
     manager.cancelWithQid(kQidJunJia);
-    manager.sendData(QStringLiteral("/stkdata?obj=%1&field=JunJia&qid=%2").arg(eCode).arg(kQidJunJia));
+    manager.sendData(QStringLiteral("/stkdata?obj=%1&field=JunJia&qid=%2").arg(eCode, QString::number(kQidJunJia)));
 }
 
 void QVNDynMonitorViewModel::cancelAllSubscribes()

@@ -24,6 +24,7 @@ namespace {
 
 const QColor kAccent(90, 150, 255);
 const QColor kGrey(160, 160, 160);
+const QColor kSystemGrey(128, 128, 128); // the system grey, 50 % white
 const QColor kBarGrey(68, 68, 68);
 constexpr char kMoreCellId[] = "moreCell";
 constexpr int kChangePercentField = 3;
@@ -108,7 +109,7 @@ void QVNThemeDetailVC::setupTitleView()
     _codeLabel = new ui::Label(titleView);
     _codeLabel->setFrame(QRectF(0, 22, w, 22));
     _codeLabel->setFont(qvnAdaptFontWithSize(12));
-    _codeLabel->setTextColor(kGrey);
+    _codeLabel->setTextColor(kSystemGrey);
     _codeLabel->setTextAlignment(Qt::AlignHCenter);
     _codeLabel->setText(displayCode(_sCode));
     navigationItem()->setTitleView(titleView);

@@ -189,11 +189,18 @@ void SqlManager::upgradeSchema()
     const qint64 version = CustomUserDefault::getOldDBVersion();
     if (version == kCurrentSchemaVersion)
         return;
-    // Version 0 is the schema before messages carried a document. A fresh table
-    // already has the column, so there the ALTER fails (and is logged) harmlessly.
-    if (version == 0)
+    // Version 0 is the schema before messages carried a document. A table made by this
+    // version already has the column: only an older one gets it added.
+    if (version == 0 && !alertMessageHasPdfUrl())
         execSql(kAddPdfUrlColumn);
     CustomUserDefault::setNewDBVersion(kCurrentSchemaVersion);
+}
+
+bool SqlManager::alertMessageHasPdfUrl()
+{
+    std::lock_guard guard(_lock);
+    const SqliteStatement columns(_dataBase, kAlertMessageColumns);
+    return columns.columnIndex(QStringLiteral("pdfUrl")) >= 0;
 }
 
 bool SqlManager::execSql(const char *sql)

@@ -95,6 +95,7 @@ private:
     void open();
     void createTables();
     void upgradeSchema();
+    [[nodiscard]] bool alertMessageHasPdfUrl();
     bool execSql(const char *sql);
     // True when the look-up statement, bound with `key` when given, returns a row.
     bool hasRow(const char *sql, const QString *key = nullptr);

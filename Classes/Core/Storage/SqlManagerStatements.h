@@ -26,6 +26,7 @@ constexpr char kBeginTransaction[] = "BEGIN IMMEDIATE";
 constexpr char kCommitTransaction[] = "COMMIT";
 constexpr char kRollbackTransaction[] = "ROLLBACK";
 constexpr char kAddPdfUrlColumn[] = "alter TABLE AlertMessage  add  column pdfUrl TEXT";
+constexpr char kAlertMessageColumns[] = "select * from AlertMessage limit 0";
 
 constexpr char kFindStock[] = "select * from PortifolioStocks where eCode = ?";
 constexpr char kUpdateStock[] =

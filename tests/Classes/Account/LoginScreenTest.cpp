@@ -288,6 +288,50 @@ TEST_F(LoginScreenTest, ASuccessfulLoginAsksToUploadOnlyForANewAccountWithLocalL
     }
 }
 
+TEST_F(LoginScreenTest, IsNewCreatedIsReadAsATruthValue)
+{
+    struct Case {
+        const char *name;
+        QJsonValue isNew;
+        bool prompt;
+    };
+    const Case cases[] = {
+        {"true", true, true},         {"1", 1, true},           {"\"true\"", "true", true},
+        {"\"1\"", "1", true},         {"false", false, false},  {"0", 0, false},
+        {"\"false\"", "false", false}, {"\"0\"", "0", false},   {"null", QJsonValue(), false},
+        {"\"yes\"", "yes", false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString mobile = QStringLiteral("138%1").arg(++n, 8, 10, QLatin1Char('0'));
+        SqlManager::shareManager().clearPortifolioStocks();
+        saveStocks({QStringLiteral("SZ000001")});
+        const QString token = gateway().issueLoginToken();
+        const QJsonObject reply{
+            {"message", "ok"},
+            {"payload", QJsonObject{{"token", token}, {"isNewCreated", c.isNew}, {"mobile", mobile}, {"_id", "u1"}}}};
+        gateway().setNextReply(kSmsLogin, 200, "application/json", QJsonDocument(reply).toJson());
+
+        QVNLoginVC *login = present();
+        type(login->userNameField(), mobile);
+        type(login->vCodeField(), QStringLiteral("123456"));
+        login->loginButton()->sendActionsForTap();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return visibleAlert() || screenClosed(); }, kLoginWaitMs));
+        EXPECT_EQ(visibleAlert() != nullptr, c.prompt);
+        if (ui::AlertController *alert = visibleAlert()) {
+            EXPECT_EQ(alert->message(), QStringLiteral("是否同步本地自选股?"));
+            alert->tapButtonWithTitle(QStringLiteral("取消"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return screenClosed(); }, kLoginWaitMs));
+        }
+        settle();
+        EXPECT_EQ(_values, 1);
+        // A new account's local list goes either way; an existing account keeps it.
+        EXPECT_EQ(localStocks().isEmpty(), c.prompt);
+        CustomUserDefault::removeLoginToken();
+    }
+}
+
 TEST_F(LoginScreenTest, AFailedLoginShowsLoginFailedKeepsTheScreenAndStoresNothing)
 {
     QVNLoginVC *login = present();

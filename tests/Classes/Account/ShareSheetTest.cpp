@@ -299,6 +299,8 @@ TEST_F(ShareSheetTest, ThePopupsAddButtonOpensWeChatAndKeepsItOnlyAbandonRemoves
     EXPECT_EQ(popup->messageLabel()->text(), QStringLiteral("加微信 qelvor 即可领取红包"));
     EXPECT_EQ(popup->addButton()->frame(), QRectF(card.center().x() + 20, card.bottom() - 70, 100, 30));
     EXPECT_EQ(popup->abandonButton()->frame(), QRectF(card.center().x() - 120, card.bottom() - 70, 100, 30));
+    EXPECT_EQ(popup->abandonButton()->borderColor(), QColor(128, 128, 128)) << "the system grey";
+    EXPECT_EQ(popup->abandonButton()->borderWidth(), 1);
     qmtest::saveScreenshot(_window.get(), "account-share-popup");
 
     const QPointer<QVNPopupHBview> guarded = popup;

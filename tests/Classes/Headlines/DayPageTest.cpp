@@ -1,7 +1,8 @@
 // A day page with its card deck and cards, on screen: cards reused for other headlines
 // forward only their new one, a reused page ends its old subscriptions, swipes by drag
-// move the deck while a sideways drag does not, only the front card ticks, and a card
-// shows its headline's texts, "无" for missing relations and the loading picture.
+// move the deck while a sideways drag does not, a card brought back comes in opaque and
+// only moves, only the front card ticks, and a card shows its headline's texts, "无" for
+// missing relations and the loading picture.
 #include "Classes/Headlines/QVNHeadLineCollectionCell.h"
 #include "Classes/Headlines/QVNHeadLineDepth.h"
 #include "Classes/Headlines/QVNHeadLineViewModel.h"
@@ -9,6 +10,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
+#include "tests/Platform/UI/RealAnimations.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/TestHelpers.h"
 
@@ -144,6 +146,28 @@ TEST_F(DayPageTest, PageChangesAndTheSwipePastTheLastCard)
     deck()->swipeDown();
     EXPECT_EQ(pages, (QList<int>{1, 0}));
     EXPECT_EQ(ends, 1);
+}
+
+TEST_F(DayPageTest, ACardBroughtBackIsOpaqueAtOnceAndOnlyMoves)
+{
+    _page->reloadDataWithDatas(day(5), 0);
+    deck()->swipeUp();
+    ui::Animation::finishAll();
+
+    const RealAnimations real;
+    deck()->swipeDown();
+    TTSlideViewCell *back = front();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->model()->_id, QStringLiteral("h0"));
+    EXPECT_GT(ui::Animation::runningCount(), 0) << "still on its way in";
+    // What is drawn at the start of the move: the white card, not a fading one.
+    const QImage drawn = back->grab().toImage();
+    EXPECT_EQ(qAlpha(drawn.pixel(drawn.rect().center())), 255);
+    EXPECT_DOUBLE_EQ(back->alpha(), 1.0);
+    ui::Animation::finishAll();
+    EXPECT_EQ(back->frame(), TTSlideDeckState::slotFrame(0, deck()->bounds().size()));
+    EXPECT_DOUBLE_EQ(back->alpha(), 1.0);
+    EXPECT_FALSE(back->isHidden());
 }
 
 TEST_F(DayPageTest, AVerticalDragSwipesTheDeckAndASidewaysDragDoesNot)

@@ -400,6 +400,41 @@ TEST_F(HeadLinesTabTest, EveryTenMinutesTheInfluenceOfEveryLoadedHeadlineIsAsked
               QStringLiteral("rids=") + QVNHeadLineViewModel::ridsOf(_tab->feed().arrAllNewsModel));
 }
 
+TEST_F(HeadLinesTabTest, TheInfluenceRefreshAsksForAtMostAHundredIdsPerRequest)
+{
+    launch();
+    for (const int lastDay : {6, 13, 20}) {
+        restAt(lastDay);
+        waitForLoad();
+    }
+    const QList<QVNHeadLineNewsModel> all = _tab->feed().arrAllNewsModel;
+    constexpr int kMaxIds = 100;
+    ASSERT_GT(all.size(), kMaxIds);
+    // The last loaded headline is asked by a later request than the first hundred.
+    const QString last = all.last()._id;
+    gateway().headlines().setEffect(last, 0.4321);
+    gateway().clearLog();
+    _tab->updateHeadlinesPower();
+    const qsizetype requests = (all.size() + kMaxIds - 1) / kMaxIds;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(kPowerPath).size() == requests && idle(); }, kWaitMs));
+    QStringList askedIds;
+    for (const QString &query : asked(kPowerPath)) {
+        ASSERT_TRUE(query.startsWith(QStringLiteral("rids="))) << query.toStdString();
+        ASSERT_TRUE(query.endsWith(QLatin1Char(','))) << "every id is followed by a comma";
+        const QStringList ids = query.mid(5).chopped(1).split(QLatin1Char(','));
+        EXPECT_LE(ids.size(), kMaxIds);
+        askedIds += ids;
+    }
+    QStringList loaded;
+    for (const QVNHeadLineNewsModel &headline : all)
+        loaded.append(headline._id);
+    askedIds.sort();
+    loaded.sort();
+    EXPECT_EQ(askedIds, loaded) << "each loaded headline once";
+    ASSERT_TRUE(QVNHeadLineViewModel::shareViewModel().powerMap.contains(last));
+    EXPECT_DOUBLE_EQ(QVNHeadLineViewModel::shareViewModel().powerMap.value(last).effect, 0.4321);
+}
+
 TEST_F(HeadLinesTabTest, TheCardFlipPagesSwitchTheCarouselScrollingOffAndOn)
 {
     launch();
@@ -500,14 +535,36 @@ TEST_F(HeadLinesTabTest, ScreenshotsOfTheDeckAndOfTheCarouselBetweenTwoDays)
     launch();
     deck(0)->swipeUp();
     ui::Animation::finishAll();
-    QTest::qWait(50);
+    _window->layoutIfNeeded();
+    // What the deck picture shows: the second headline of today in front, opaque, with
+    // its title, the third behind it, the read-out at 2 of 3.
+    const QJsonArray today = gateway().headlines().days().first();
+    ASSERT_GE(today.size(), 3);
+    TTSlideViewCell *card = front(0);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->model()->_id, today.at(1)["_id"].toString());
+    EXPECT_EQ(card->titleLabel()->text(), today.at(1)["title"].toString());
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_DOUBLE_EQ(card->alpha(), 1.0);
+    TTSlideViewCell *behind = deck(0)->cardWithTag(102);
+    ASSERT_NE(behind, nullptr);
+    EXPECT_TRUE(behind->isVisible());
+    EXPECT_LT(behind->alpha(), 1.0);
+    EXPECT_EQ(_tab->pageLabel()->text(), QStringLiteral("2/3"));
     _window->repaint();
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines_tab_deck")).isNull());
+
+    // Half-way between two days both pages show, each shrunk alike.
     ui::ScrollView *carousel = _tab->collectionView();
     carousel->setContentOffset(QPointF(carousel->width() * 0.5, 0));
+    _window->layoutIfNeeded();
+    ASSERT_NE(page(1), nullptr);
+    EXPECT_TRUE(page(0)->isVisible());
+    EXPECT_TRUE(page(1)->isVisible());
     EXPECT_LT(page(0)->transform().m11(), 1);
     EXPECT_DOUBLE_EQ(page(1)->transform().m11(), page(0)->transform().m11());
-    QTest::qWait(50);
+    ASSERT_NE(front(1), nullptr);
+    EXPECT_EQ(front(1)->model()->_id, gateway().headlines().days().at(1).first()["_id"].toString());
     _window->repaint();
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines_tab_between_days")).isNull());
     carousel->setContentOffset(QPointF());

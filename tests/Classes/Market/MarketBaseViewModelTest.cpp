@@ -6,6 +6,8 @@
 #include "tests/Classes/Market/MarketTestSupport.h"
 #include "tools/gateway/WorldLists.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QUrlQuery>
 
 namespace {
@@ -116,6 +118,25 @@ TEST_F(MarketBaseViewModelTest, SendsOneListRequestPerKeyInTableOrderAndNamesByC
     const int qids[] = {57, 58, 59, 60, 61};
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(global.at(i).endsWith(kFields + QString::number(qids[i]))) << global.at(i).toStdString();
+}
+
+TEST_F(MarketBaseViewModelTest, CodesGoOutEncodedExactlyWhateverTheyHold)
+{
+    // An encoded "+" is "%2B": a text built by placeholders after the codes went in would
+    // read it as one.
+    const QJsonArray ah{QJsonObject{{"obj", "A+B"}, {"name", "甲"}}, QJsonObject{{"obj", "C%1 D"}, {"name", "乙"}},
+                        QJsonObject{{"obj", "HK00101"}, {"name", "丙"}}};
+    const QJsonObject reply{{"message", "ok"},
+                            {"payload", QJsonObject{{"list", QJsonObject{{"AH", ah}}}}},
+                            {"version", gw::WorldLists::kDefaultVersion}};
+    gateway().setNextReply("/main/quotes", 200, "application/json", QJsonDocument(reply).toJson());
+    QVNMarketBaseViewModel model;
+    ASSERT_TRUE(fetch(model, "HK", 0));
+    EXPECT_EQ(framesSoFar(), QStringList{listText("A%2BB,C%251%20D,HK00101,", 52)});
+    EXPECT_EQ(model.nameCodeMap()->value("A+B"), "甲");
+
+    model.getIndexInfoWithCodes(QStringLiteral("X%2BY,"));
+    EXPECT_EQ(framesSoFar(), (QStringList{cancel(51), "/stkdata?obj=X%2BY,&field=ZhangFu,ZhangDie,ZuiXinJia&qid=51"}));
 }
 
 TEST_F(MarketBaseViewModelTest, FailedQuotesStoresAndSendsNothing)

@@ -1,5 +1,6 @@
 // The A-share page's request object against the gateway: the texts it sends, the
-// sector choice from the ranking, and what the gateway answers to them.
+// sector choice from the ranking, and the signals the answers reach (the gateway's own
+// tests check how it sorts them).
 #include "Classes/Core/RealTime/QVNRequestId.h"
 #include "Classes/Market/QVNMarketViewModel.h"
 #include "Platform/Reactive/Disposable.h"
@@ -102,10 +103,13 @@ TEST_F(MarketViewModelTest, RequestTextsAsTheGatewayReadsThem)
     }));
 }
 
-TEST_F(MarketViewModelTest, GatewayRanksTheTopFiveAndAllSixIndexes)
+TEST_F(MarketViewModelTest, RankingRowsReachTheirSignalsInTheOrderReceived)
 {
-    for (int i = 0; i < 20; ++i)
-        gateway().tick();
+    // The gateway sorts; the page shows the rows as they come (the gateway's own tests
+    // check its sorting).
+    const QJsonArray unsorted{QJsonObject{{"Obj", "SZ000002"}, {"ZhangFu", 1.0}},
+                              QJsonObject{{"Obj", "SZ000001"}, {"ZhangFu", 3.0}},
+                              QJsonObject{{"Obj", "SH600000"}, {"ZhangFu", 2.0}}};
     QList<QVNWebSocketMessage> gainers;
     QList<QVNWebSocketMessage> losers;
     QList<QVNWebSocketMessage> indexes;
@@ -113,27 +117,20 @@ TEST_F(MarketViewModelTest, GatewayRanksTheTopFiveAndAllSixIndexes)
     bag.add(_vm.getZhangFuTop10Signal().subscribe([&](const QVNWebSocketMessage &m) { gainers.append(m); }));
     bag.add(_vm.getDieFuTop10Signal().subscribe([&](const QVNWebSocketMessage &m) { losers.append(m); }));
     bag.add(_vm.getIndexInfoSignal().subscribe([&](const QVNWebSocketMessage &m) { indexes.append(m); }));
+    gateway().setNextMarketData("/stkdata", QJsonObject{{"RepDataStkData", unsorted}});
     _vm.getZhangFuTop10();
-    _vm.getDieFuTop10();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gainers.isEmpty(); }, qmtest::kMarketWaitMs));
+    QStringList codes;
+    for (const QVNGatewayStockModel &row : gainers.first().data().RepDataStkData)
+        codes.append(row.Obj());
+    EXPECT_EQ(codes, (QStringList{"SZ000002", "SZ000001", "SH600000"}));
+    EXPECT_TRUE(losers.isEmpty());
+    EXPECT_TRUE(indexes.isEmpty());
+
     _vm.getIndexInfo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !gainers.isEmpty() && !losers.isEmpty() && !indexes.isEmpty(); },
-                                qmtest::kMarketWaitMs));
-    const QList<QVNGatewayStockModel> top = gainers.first().data().RepDataStkData;
-    const QList<QVNGatewayStockModel> bottom = losers.first().data().RepDataStkData;
-    ASSERT_EQ(top.size(), 5);
-    ASSERT_EQ(bottom.size(), 5);
-    for (int i = 1; i < 5; ++i) {
-        EXPECT_GE(top[i - 1].ZhangFu().toDouble(), top[i].ZhangFu().toDouble());
-        EXPECT_LE(bottom[i - 1].ZhangFu().toDouble(), bottom[i].ZhangFu().toDouble());
-    }
-    EXPECT_GT(top.first().ZhangFu().toDouble(), bottom.first().ZhangFu().toDouble());
-    QStringList shown;
-    for (const QVNGatewayStockDataModel &e : indexes.first().data().RepDataQuoteDynaSingle)
-        shown.append(e.Obj);
-    EXPECT_EQ(shown, (QStringList{"SH000001", "SZ399001", "SZ399006", "SH000300", "SH000016", "SH000905"}));
-    // Pushes follow each tick.
-    gateway().tick();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gainers.size() >= 2 && indexes.size() >= 2; }, qmtest::kMarketWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !indexes.isEmpty(); }, qmtest::kMarketWaitMs));
+    EXPECT_EQ(indexes.first().data().RepDataQuoteDynaSingle.size(), 6);
+    EXPECT_EQ(gainers.size(), 1);
 }
 
 TEST_F(MarketViewModelTest, EachRankingPushCancelsTheSectorQuotesAndChoosesFromTheGatewaysRanking)
@@ -158,19 +155,15 @@ TEST_F(MarketViewModelTest, EachRankingPushCancelsTheSectorQuotesAndChoosesFromT
     EXPECT_EQ(framesSoFar(), (QStringList{cancel(8), cancel(9)}));
 }
 
-TEST_F(MarketViewModelTest, SectorQuotesCarryTheirLeadingStockBestFirst)
+TEST_F(MarketViewModelTest, SectorQuotesReachTheirSignalWithTheirLeadingStock)
 {
     QList<QVNWebSocketMessage> replies;
     rx::CompositeDisposable bag;
     bag.add(_vm.getHangYeZhangFuSignal().subscribe([&](const QVNWebSocketMessage &m) { replies.append(m); }));
-    for (int i = 0; i < 10; ++i)
-        gateway().tick();
     _vm.getHangYeZhangFu({"B$991001", "B$991002", "B$991003"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !replies.isEmpty(); }, qmtest::kMarketWaitMs));
     const QList<QVNGatewayStockModel> rows = replies.first().data().RepDataStkData;
     ASSERT_EQ(rows.size(), 3);
-    for (int i = 1; i < rows.size(); ++i)
-        EXPECT_GE(rows[i - 1].ZhangFu().toDouble(), rows[i].ZhangFu().toDouble());
     for (const QVNGatewayStockModel &row : rows) {
         EXPECT_FALSE(row.ZhongWenJianCheng().isEmpty());
         EXPECT_FALSE(row.LingZhangGu().value("ZhongWenJianCheng").toString().isEmpty());

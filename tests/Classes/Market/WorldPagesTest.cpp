@@ -301,8 +301,43 @@ TEST_F(WorldPagesTest, UsPageScreenshot)
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->djDataSource().size() == 2; }, qmtest::kMarketWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->indexButtons()[0]->indexLabel()->text() != "--"; },
                                 qmtest::kMarketWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->cnDataSource().size() == 3; }, qmtest::kMarketWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->viewModel()->nameCodeMap().has_value(); }, qmtest::kMarketWaitMs));
     page->tableView()->reloadData();
-    qmtest::saveScreenshot(_window->rootViewController()->view(), "market_us_page");
+    page->tableView()->setContentOffset(QPointF(0, 0));
+    _window->layoutIfNeeded();
+
+    // What the picture shows: three named, priced tiles over the first section, whose
+    // rows show the listed names with their prices and changes, the rest dashes.
+    const QList<MarketIndexButton *> tiles = page->indexButtons();
+    ASSERT_EQ(tiles.size(), 3);
+    const QStringList names{"道琼斯", "纳斯达克", "标普50"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tiles[i]->nameLabel()->text(), names.at(i));
+        EXPECT_FALSE(tiles[i]->isHidden());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tiles[i]->indexLabel()->text() != "--"; }, qmtest::kMarketWaitMs));
+    }
+    ui::View *header = page->tableView()->headerViewForSection(0);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->findChild<ui::Label *>()->text(), "中概股");
+    const QList<ui::IndexPath> visible = page->tableView()->indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.isEmpty());
+    EXPECT_EQ(visible.first(), ui::IndexPath::forRow(0, 0));
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        auto *cell =
+            qobject_cast<QVNMarketCell *>(page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+        ASSERT_NE(cell, nullptr);
+        const QVNGatewayStockModel record = page->cnDataSource().at(row);
+        EXPECT_EQ(cell->nameLabel()->text(), page->viewModel()->nameCodeMap()->value(record.Obj()));
+        EXPECT_NE(cell->priceLabel()->text(), "--");
+        EXPECT_TRUE(cell->priceRateLabel()->text().endsWith('%')) << cell->priceRateLabel()->text().toStdString();
+    }
+    auto *past = qobject_cast<QVNMarketCell *>(page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(3, 0)));
+    ASSERT_NE(past, nullptr);
+    EXPECT_EQ(rowTexts(past), (QStringList{"--", "--", "--"}));
+    EXPECT_FALSE(qmtest::saveScreenshot(_window->rootViewController()->view(), "market_us_page").isNull());
 }
 
 } // namespace

@@ -186,6 +186,7 @@ TEST_F(StockJudgmentTest, HotSummaryFillsTheHeaderUnlessItHoldsANull)
     QVNStockJudgmentVC *page = openPage(code);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->codeLine()->text().isEmpty(); }, kWait));
     EXPECT_EQ(page->codeLine()->text(), hot.value("sName").toString() + QLatin1Char(' ') + code);
+    EXPECT_EQ(page->codeLine()->textColor(), QColor(128, 128, 128)) << "the system grey";
     EXPECT_EQ(page->headerCell()->gjLable()->text(),
               QString::asprintf("%.2f元-%.2f元", hot.value("minFTargetPriceL").toDouble(), hot.value("maxFTargetPriceH").toDouble()));
     EXPECT_EQ(page->headerCell()->winLabel()->text(), QString::asprintf("%.2f%%", hot.value("forceIndex").toDouble()));

@@ -5,6 +5,8 @@
 #include "Classes/Component/QVNSegmentButton.h"
 #include "Classes/Component/QVNSegmentView.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/Network/QVNNetWorkRequest.h"
+#include "Classes/Core/Network/QVNRequestQueue.h"
 #include "Classes/Core/RealTime/QVNWebSocketManager.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/SqlManager.h"
@@ -124,6 +126,12 @@ protected:
         return out;
     }
 
+    // Every request made so far has been answered.
+    static bool idle()
+    {
+        const QVNRequestQueue &queue = QVNNetWorkRequest::shareRequest().requestQueue();
+        return queue.inFlightCount() == 0 && queue.waitingCount() == 0;
+    }
     static QVNHeadLineThemeCell *themeCell(QVNHeadLinePowerVC *screen, int row)
     {
         return qobject_cast<QVNHeadLineThemeCell *>(
@@ -262,6 +270,37 @@ TEST_F(HeadLinePowerScreenTest, WebInfluenceWithoutDataLeavesTheChartsEmpty)
     }, 500));
     EXPECT_TRUE(screen->pieChartView()->slices().isEmpty());
     EXPECT_EQ(screen->powerColumnarView()->powerAxisLabels().first()->text(), "--");
+}
+
+TEST_F(HeadLinePowerScreenTest, AnInfluenceReplyWithoutAPayloadListIsDropped)
+{
+    QVNHeadLinePowerVC *screen = open(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->powerColumnarView()->dataSource().size() == 30
+                                             && screen->legendRows().size() == 6; }, kWaitMs));
+    const QString top = screen->powerColumnarView()->powerAxisLabels().first()->text();
+    const QString firstSlice = screen->legendRows().first()->nameLabel()->text();
+
+    const struct {
+        const char *name;
+        const char *reply;
+    } cases[] = {
+        {"no payload", R"({"message":"ok"})"},
+        {"a null payload", R"({"message":"ok","payload":null})"},
+        {"a payload that is no list", R"({"message":"ok","payload":{"count":"1"}})"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        gateway().setNextReply(kEffectsPath, 200, "application/json", c.reply);
+        gateway().setNextReply(countsPath("t00n0"), 200, "application/json", c.reply);
+        gateway().clearLog();
+        screen->loadDataSource();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().requests().size() == 2 && idle(); }, kWaitMs));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen->powerColumnarView()->dataSource().size(), 30);
+        EXPECT_EQ(screen->powerColumnarView()->powerAxisLabels().first()->text(), top);
+        EXPECT_EQ(screen->pieChartView()->slices().size(), 6);
+        EXPECT_EQ(screen->legendRows().first()->nameLabel()->text(), firstSlice);
+    }
 }
 
 TEST_F(HeadLinePowerScreenTest, RelatedThemesShowQuoteInfluenceAndFollowState)

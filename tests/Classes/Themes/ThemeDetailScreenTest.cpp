@@ -146,6 +146,7 @@ TEST_F(ThemeDetailScreenTest, LoadingAsksInOrderAndFillsChartAndRows)
     EXPECT_EQ(screen->title(), kName);
     EXPECT_EQ(screen->nameLabel()->text(), kName);
     EXPECT_EQ(screen->codeLabel()->text(), "993002");
+    EXPECT_EQ(screen->codeLabel()->textColor(), QColor(128, 128, 128)) << "the system grey";
     EXPECT_EQ(screen->segmentView()->getTextAtIndex(3), "涨幅%");
     QVNThemePowerLineView *chart = screen->powerLineView();
     EXPECT_NE(chart->powerScaleTexts().first(), "--%");

@@ -310,6 +310,21 @@ TEST_F(ThemeEditTest, Screenshot)
     select(edit, 1);
     select(edit, 2);
     _window->layoutIfNeeded();
+
+    // What the picture shows: every followed theme by name and code, the two picked rows
+    // checked, and the bar counting them.
+    EXPECT_EQ(shownCodes(edit), (QStringList{"993001", "993002", "993003", "1001"}));
+    for (int row = 0; row < kCodes.size(); ++row) {
+        SCOPED_TRACE(row);
+        QVNThemeEditCell *cell = cellAt(edit, row);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_FALSE(cell->isHidden());
+        EXPECT_EQ(cell->nameLabel()->text(), gateway().favorThemes().themeOf(kCodes.at(row)).value("name").toString());
+        EXPECT_EQ(cell->selectButton()->isSelected(), row == 1 || row == 2);
+    }
+    EXPECT_EQ(edit->footLabel()->text(), QStringLiteral("删除(2)"));
+    EXPECT_EQ(edit->footImage()->image().name(), QStringLiteral("delete_s.png"));
+    EXPECT_EQ(edit->footView()->backgroundColor(), QColor(90, 150, 255));
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("theme_edit")).isEmpty());
 }
 

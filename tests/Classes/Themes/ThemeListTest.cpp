@@ -461,8 +461,12 @@ TEST_F(ThemeListTest, Screenshots)
     QVNThemeVC *empty = openList();
     settle();
     _window->layoutIfNeeded();
+    // The empty list: no rows, the add button shown in the middle of the screen.
+    EXPECT_EQ(empty->tableView()->numberOfRowsInSection(0), 0);
+    ASSERT_NE(empty->addButton(), nullptr);
+    EXPECT_TRUE(empty->addButton()->isVisible());
+    EXPECT_EQ(empty->addButton()->frame().center(), empty->view()->bounds().center());
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("theme_list_empty")).isEmpty());
-    Q_UNUSED(empty);
     _window.reset();
 
     const QStringList codes{kFirst, kSecond, kHollow, QStringLiteral("B$994007"), kPlain};
@@ -472,6 +476,24 @@ TEST_F(ThemeListTest, Screenshots)
                                 qmtest::kThemeWaitMs));
     tapHeader(list, 1);
     _window->layoutIfNeeded();
+    // Sorted by influence, larger first: each row shows its theme, code and influence.
+    EXPECT_EQ(imageOf(list, 1), "sort_down.png");
+    EXPECT_FALSE(list->addButton()->isVisible());
+    ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), codes.size());
+    float above = std::numeric_limits<float>::max();
+    for (int row = 0; row < codes.size(); ++row) {
+        SCOPED_TRACE(row);
+        QVNThemeCell *cell = cellAt(list, row);
+        ASSERT_NE(cell, nullptr);
+        const QString code = list->rows().at(row).theme->eCode;
+        const float effect = float(gw::FavorThemes::effectOf(code + ".index"));
+        EXPECT_LE(effect, above);
+        above = effect;
+        EXPECT_EQ(cell->nameLabel()->text(), gateway().favorThemes().themeOf(code).value("name").toString());
+        EXPECT_EQ(cell->codeLabel()->text(), code.mid(2));
+        EXPECT_EQ(cell->influenceLabel()->text(),
+                  QString::asprintf("%0.2f%%", gw::FavorThemes::effectOf(code + ".index") * 100));
+    }
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("theme_list_sorted")).isEmpty());
 }
 

@@ -142,8 +142,8 @@ TEST_F(SqlManagerTest, SchemaUpgradeFollowsTheStoredVersion)
         int wantAlterFailures;
     };
     const Case cases[] = {
-        {"fresh install: the ALTER fails once, harmlessly", false, std::nullopt, true, 1},
-        {"fresh install with version 0 stored", false, 0, true, 1},
+        {"fresh install: the column comes once, with no failed ALTER", false, std::nullopt, true, 0},
+        {"fresh install with version 0 stored", false, 0, true, 0},
         {"old schema at version 0 gains the column", true, 0, true, 0},
         {"old schema with no version stored gains the column", true, std::nullopt, true, 0},
         {"version 1 is left alone", true, 1, false, 0},
@@ -167,6 +167,7 @@ TEST_F(SqlManagerTest, SchemaUpgradeFollowsTheStoredVersion)
         const QString sql = tableSql(QStringLiteral("AlertMessage"));
         EXPECT_EQ(sql.contains(QStringLiteral("pdfUrl")), c.wantPdfUrlColumn) << sql.toStdString();
         EXPECT_EQ(logCount(kAlterFailed) - failuresBefore, c.wantAlterFailures);
+        EXPECT_EQ(logCount(QStringLiteral("duplicate column")), 0);
     }
 }
 
