@@ -102,7 +102,6 @@ private:
     QPointer<QVNHeadLineLoadFailedView> _failedView;
     QPointer<QTimer> _powerTimer;
     QPointer<QTimer> _pageNumTimer;
-    // The tab's subscriptions to each page, for the page's current use.
     // The influence refresh's requests, replaced as a whole by the next refresh.
     rx::CompositeDisposable _powerRefresh;
     rx::SerialDisposable _loginRequest;

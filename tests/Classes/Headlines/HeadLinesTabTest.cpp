@@ -548,11 +548,18 @@ TEST_F(HeadLinesTabTest, ScreenshotsOfTheDeckAndOfTheCarouselBetweenTwoDays)
     EXPECT_DOUBLE_EQ(card->alpha(), 1.0);
     TTSlideViewCell *behind = deck(0)->cardWithTag(102);
     ASSERT_NE(behind, nullptr);
+    EXPECT_EQ(behind->model()->_id, today.at(2)["_id"].toString());
     EXPECT_TRUE(behind->isVisible());
     EXPECT_LT(behind->alpha(), 1.0);
     EXPECT_EQ(_tab->pageLabel()->text(), QStringLiteral("2/3"));
     _window->repaint();
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines_tab_deck")).isNull());
+    // The picture itself: the front card is drawn white over the black page, not faded.
+    const QImage picture = _window->grab().toImage();
+    const QPoint inside = card->mapTo(_window.get(), QPoint(5, card->height() - 5));
+    const QPoint below = card->mapTo(_window.get(), QPoint(card->width() / 2, card->height() + 10));
+    EXPECT_EQ(picture.pixelColor((QPointF(inside) * picture.devicePixelRatio()).toPoint()), QColor(Qt::white));
+    EXPECT_EQ(picture.pixelColor((QPointF(below) * picture.devicePixelRatio()).toPoint()), QColor(Qt::black));
 
     // Half-way between two days both pages show, each shrunk alike.
     ui::ScrollView *carousel = _tab->collectionView();

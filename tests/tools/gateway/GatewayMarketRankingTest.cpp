@@ -26,7 +26,7 @@ protected:
 
     QJsonArray recordsOf(const QString &text, const QString &qid)
     {
-        return ask(text, qid)["Data"]["RepDataStkData"].toArray();
+        return ask(text, qid).value("Data").toObject().value("RepDataStkData").toArray();
     }
 };
 
@@ -57,7 +57,7 @@ TEST_F(GatewayMarketRankingTest, TheSixIndexesComeInTheOrderAskedAndArePushedOnE
                                       + "&field=Id,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=1",
                                   "1");
     QStringList shown;
-    for (const QJsonValue &element : reply["Data"]["RepDataQuoteDynaSingle"].toArray())
+    for (const QJsonValue &element : reply.value("Data").toObject().value("RepDataQuoteDynaSingle").toArray())
         shown.append(element["Obj"].toString());
     EXPECT_EQ(shown, codes);
     const qsizetype before = _client.messagesFor("1").size();
