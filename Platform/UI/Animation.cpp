@@ -8,15 +8,20 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPauseAnimation>
 #include <QPointer>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 namespace ui {
 
 namespace {
+
+constexpr int kMsPerSecond = 1000;
+constexpr int kMaxFinishRounds = 100; // completions may start new animations
 
 struct Track {
     enum class Kind { Frame, Alpha, Offset, Transform };
@@ -41,10 +46,62 @@ std::vector<Recording> &recordings()
     return stack;
 }
 
-QList<QPointer<QAbstractAnimation>> &running()
+// What runs on the animation clock: animations (with the context that started them)
+// and waits.
+struct Running {
+    QPointer<QAbstractAnimation> animation;
+    QPointer<const QObject> context;
+    bool wait = false;
+};
+
+std::vector<Running> &running()
 {
-    static QList<QPointer<QAbstractAnimation>> list;
+    static std::vector<Running> list;
     return list;
+}
+
+std::vector<Running> &pruned()
+{
+    auto &list = running();
+    std::erase_if(list, [](const Running &r) {
+        return !r.animation || r.animation->state() == QAbstractAnimation::Stopped;
+    });
+    return list;
+}
+
+bool &manualFlag()
+{
+    static bool manual = false;
+    return manual;
+}
+
+// Starts `animation` on the animation clock: under a manual clock it stands paused where
+// it starts, and advanceClock() moves it.
+void startRunning(QAbstractAnimation *animation, const QObject *context, bool wait)
+{
+    running().push_back({animation, context, wait});
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    if (manualFlag() && animation->state() == QAbstractAnimation::Running)
+        animation->pause();
+}
+
+// Jumps the running animations that `pick` chooses to their end; completions that start
+// animations of their own are finished in the next round.
+void finishWhere(const std::function<bool(const Running &)> &pick)
+{
+    for (int round = 0; round < kMaxFinishRounds; ++round) {
+        std::vector<QPointer<QAbstractAnimation>> chosen;
+        for (const Running &r : pruned()) {
+            if (!r.wait && pick(r))
+                chosen.push_back(r.animation);
+        }
+        if (chosen.empty())
+            return;
+        for (const auto &animation : chosen) {
+            if (animation && animation->state() != QAbstractAnimation::Stopped)
+                animation->setCurrentTime(animation->totalDuration());
+        }
+    }
 }
 
 std::optional<bool> &instantFlag()
@@ -63,9 +120,6 @@ TransitionHold &transitionHold()
     static TransitionHold state;
     return state;
 }
-
-constexpr int kMsPerSecond = 1000;
-constexpr int kMaxFinishRounds = 100; // completions may start new animations
 
 Track *findTrack(Recording &recording, View *view, Track::Kind kind)
 {
@@ -218,8 +272,7 @@ void Animation::animate(QObject *context, qreal duration, const std::function<vo
                          if (completion && owner)
                              completion();
                      });
-    addRunning(animation);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    startRunning(animation, context, false);
 }
 
 void Animation::transitionFromViewController(ViewController *from, ViewController *to, qreal duration,
@@ -271,8 +324,7 @@ void Animation::transitionFromViewController(ViewController *from, ViewControlle
     animation->setEndValue(1.0);
     animation->setDuration(qMax(1, qRound(duration * kMsPerSecond)));
     QObject::connect(animation, &QVariantAnimation::finished, animation, std::move(finish));
-    addRunning(animation);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    startRunning(animation, container, false);
 }
 
 void Animation::setHoldsTransitions(bool hold)
@@ -301,28 +353,73 @@ int Animation::heldTransitionCount()
 
 void Animation::finishAll()
 {
-    for (int round = 0; round < kMaxFinishRounds; ++round) {
-        auto &list = running();
-        list.removeIf([](const QPointer<QAbstractAnimation> &a) {
-            return !a || a->state() == QAbstractAnimation::Stopped;
-        });
-        if (list.isEmpty())
-            return;
-        const auto snapshot = list;
-        for (const auto &animation : snapshot) {
-            if (animation && animation->state() != QAbstractAnimation::Stopped)
-                animation->setCurrentTime(animation->totalDuration());
-        }
-    }
+    finishWhere([](const Running &) { return true; });
+}
+
+void Animation::finishAnimationsOf(const QObject *context)
+{
+    if (!context)
+        return;
+    finishWhere([context](const Running &r) { return r.context == context; });
 }
 
 int Animation::runningCount()
 {
-    auto &list = running();
-    list.removeIf([](const QPointer<QAbstractAnimation> &a) {
-        return !a || a->state() == QAbstractAnimation::Stopped;
-    });
-    return int(list.size());
+    const auto &list = pruned();
+    return int(std::count_if(list.begin(), list.end(), [](const Running &r) { return !r.wait; }));
+}
+
+void Animation::after(QObject *context, qreal seconds, std::function<void()> fn)
+{
+    Q_ASSERT(context);
+    // A child of the context: it goes with it, and `fn` never runs.
+    auto *wait = new QPauseAnimation(qMax(1, qRound(seconds * kMsPerSecond)), context);
+    QObject::connect(wait, &QAbstractAnimation::finished, context, std::move(fn));
+    startRunning(wait, context, true);
+}
+
+void Animation::setManualClock(bool manual)
+{
+    if (manualFlag() == manual)
+        return;
+    manualFlag() = manual;
+    for (const Running &r : pruned()) {
+        if (manual && r.animation->state() == QAbstractAnimation::Running)
+            r.animation->pause();
+        else if (!manual && r.animation->state() == QAbstractAnimation::Paused)
+            r.animation->resume();
+    }
+}
+
+bool Animation::manualClock()
+{
+    return manualFlag();
+}
+
+void Animation::advanceClock(qreal seconds)
+{
+    Q_ASSERT(manualFlag());
+    if (!manualFlag())
+        return;
+    qint64 left = qRound64(seconds * kMsPerSecond);
+    int standing = 0; // rounds in a row that moved no time (only ends at this moment)
+    while (left > 0 && standing < kMaxFinishRounds) {
+        // Up to the next moment something ends; what that starts moves from there on.
+        std::vector<QPointer<QAbstractAnimation>> moving;
+        qint64 step = left;
+        for (const Running &r : pruned()) {
+            moving.push_back(r.animation);
+            step = qMin<qint64>(step, qMax(0, r.animation->totalDuration() - r.animation->currentTime()));
+        }
+        if (moving.empty())
+            return;
+        for (const auto &animation : moving) {
+            if (animation && animation->state() != QAbstractAnimation::Stopped)
+                animation->setCurrentTime(int(qMin<qint64>(animation->totalDuration(), animation->currentTime() + step)));
+        }
+        left -= step;
+        standing = step == 0 ? standing + 1 : 0;
+    }
 }
 
 bool Animation::isRecording()
@@ -381,9 +478,9 @@ void Animation::recordOffset(ScrollView *view, const QPointF &from, const QPoint
     recording.push_back(track);
 }
 
-void Animation::addRunning(QAbstractAnimation *animation)
+void Animation::start(QAbstractAnimation *animation, const QObject *context)
 {
-    running().append(animation);
+    startRunning(animation, context, false);
 }
 
 } // namespace ui

@@ -54,9 +54,31 @@ public:
     [[nodiscard]] static int heldTransitionCount();
 
     // Jumps every running animation of this layer (view animations, transitions,
-    // scrolling) to its end, running the completions.
+    // scrolling) to its end, running the completions. Waits (after()) keep their time.
     static void finishAll();
+    // Jumps the running animations whose context is `context` to their end, as
+    // finishAll() does, and leaves every other animation where it is: a view that ends
+    // its own motions does not snap a navigation push or another view's fade.
+    static void finishAnimationsOf(const QObject *context);
+    // The animations that run (waits not counted).
     [[nodiscard]] static int runningCount();
+
+    // Runs `fn` once `seconds` have passed on the animation clock, unless `context` is
+    // destroyed first: the wait before a view's fade. Instant mode does not shorten it,
+    // and finishAll() leaves it alone.
+    static void after(QObject *context, qreal seconds, std::function<void()> fn);
+
+    // The animation clock: the system's time, unless a test makes it manual. A manual
+    // clock stands still; what runs (animations, transitions, scrolling, waits) moves
+    // only when advanceClock() steps it, so a test reaches the middle or the end of a
+    // motion by stepping time, never by waiting for it. Back to the system's time, what
+    // still runs goes on from where it stands.
+    static void setManualClock(bool manual);
+    [[nodiscard]] static bool manualClock();
+    // Moves a manual clock on by `seconds`. Everything ends at its own moment within the
+    // step, in order, and what a completion starts runs from that moment on: a wait of
+    // 1 s with a 0.3 s fade after it has ended both after a step of 1.3 s.
+    static void advanceClock(qreal seconds);
 
 private:
     friend class View;
@@ -66,8 +88,9 @@ private:
     static void recordAlpha(View *view, qreal from);
     static void recordTransform(View *view, const QTransform &from);
     static void recordOffset(ScrollView *view, const QPointF &from, const QPointF &to);
-    // Lets finishAll() reach animations that are driven elsewhere.
-    static void addRunning(QAbstractAnimation *animation);
+    // Starts `animation` (deleted when it stops) on the animation clock, known to
+    // finishAll() and to finishAnimationsOf(context).
+    static void start(QAbstractAnimation *animation, const QObject *context);
 };
 
 } // namespace ui

@@ -184,7 +184,7 @@ void ScrollView::endDrag()
     QPointer<ScrollView> self(this);
     const bool willDecelerate = restingOffset(velocity) != _offset;
     _didEndDragging.sendNext(willDecelerate);
-    if (!self || (_motion && _motion->state() == QAbstractAnimation::Running))
+    if (!self || (_motion && _motion->state() != QAbstractAnimation::Stopped))
         return; // a listener has moved the content already
     const QPointF target = restingOffset(velocity);
     if (target == _offset) {
@@ -198,7 +198,7 @@ void ScrollView::endDrag()
 bool ScrollView::stopMotion()
 {
     _decelerating = false;
-    if (!_motion || _motion->state() != QAbstractAnimation::Running)
+    if (!_motion || _motion->state() == QAbstractAnimation::Stopped) // paused: held by a manual clock
         return false;
     _motion->stop(); // deletes it; no end event is sent for an interrupted motion
     return true;
@@ -259,8 +259,7 @@ void ScrollView::moveTo(const QPointF &target, qreal duration, bool decelerating
     });
     _decelerating = decelerating;
     _motion = motion;
-    Animation::addRunning(motion);
-    motion->start(QAbstractAnimation::DeleteWhenStopped);
+    Animation::start(motion, this);
 }
 
 QPointF ScrollView::restingOffset(const QPointF &velocity) const

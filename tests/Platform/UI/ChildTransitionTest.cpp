@@ -1,12 +1,12 @@
 // Switching a container between two child screens, and the app-wide selected look of
 // buttons.
-#include "RealAnimations.h"
 #include "RecordingController.h"
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/AnimationClock.h"
 
 #include <gtest/gtest.h>
 
@@ -79,17 +79,22 @@ TEST_F(ChildTransition, OnlyTheShownPageFollowsTheContainerAfterASwitch)
 
 TEST_F(ChildTransition, ARealTransitionLastsItsDurationAndAGoneContainerRunsNoCompletion)
 {
-    RealAnimations real;
+    qmtest::ManualAnimationClock clock;
     bool done = false;
     ui::Animation::transitionFromViewController(a, b, 0.05, [&] { done = true; });
+    clock.step(0.049);
     EXPECT_FALSE(done);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
+    clock.step(0.001);
+    EXPECT_TRUE(done);
 
     bool late = false;
     ui::Animation::transitionFromViewController(b, a, 0.05, [&] { late = true; });
+    const QPointer<ui::ViewController> gone(container);
     window.setRootViewController(new RecordingController("D", &log));
-    QTest::qWait(0); // no fixed wait: the deletion is queued, the animation runs on
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ui::Animation::runningCount() == 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, kWaitMs)) << "a replaced root is deleted";
+    EXPECT_EQ(ui::Animation::runningCount(), 1) << "the transition runs on";
+    clock.step(0.05);
+    EXPECT_EQ(ui::Animation::runningCount(), 0);
     EXPECT_FALSE(late);
 }
 

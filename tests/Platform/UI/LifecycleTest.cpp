@@ -1,5 +1,4 @@
 #include "Drag.h"
-#include "RealAnimations.h"
 #include "RecordingController.h"
 
 #include "Platform/UI/AlertController.h"
@@ -15,7 +14,9 @@
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/View.h"
+#include "Platform/UI/Style.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/AnimationClock.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST_F(Lifecycle, PushAndPopCallTheHooksInOrderAndLoadOnce)
 
 TEST_F(Lifecycle, AnimatedPushAndPresentCallDidOnlyWhenTheSlideEnds)
 {
-    RealAnimations real;
+    qmtest::ManualAnimationClock clock;
     auto *root = screen("A");
     auto *nav = new ui::NavigationController(root);
     window.setRootViewController(nav);
@@ -84,7 +85,10 @@ TEST_F(Lifecycle, AnimatedPushAndPresentCallDidOnlyWhenTheSlideEnds)
     auto *modal = screen("P");
     pushed->presentViewController(modal, true);
     EXPECT_EQ(takeLog(), (QStringList{"P:load", "B:willDisappear", "P:willAppear"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui::Animation::runningCount() == 0; }, kWaitMs));
+    clock.step(ui::style::kPresentDuration / 2);
+    EXPECT_TRUE(takeLog().isEmpty()) << "mid-way";
+    clock.step(ui::style::kPresentDuration / 2);
+    EXPECT_EQ(ui::Animation::runningCount(), 0);
     EXPECT_EQ(takeLog(), (QStringList{"B:didDisappear", "P:didAppear"}));
 }
 

@@ -2,7 +2,6 @@
 // offset change, children whose appearance the container decides itself, a two-row
 // title scrolled by an animation, and panels laid over a navigation stack.
 #include "Drag.h"
-#include "RealAnimations.h"
 #include "RecordingController.h"
 
 #include "Platform/UI/Animation.h"
@@ -13,6 +12,7 @@
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/AnimationClock.h"
 #include "tests/support/Taps.h"
 
 #include <gtest/gtest.h>
@@ -175,22 +175,26 @@ TEST_F(TitleControl, ATapOnEitherLineReachesTheControl)
 
 TEST_F(TitleControl, AnOffsetSetInsideAnAnimationScrollsOverItsDuration)
 {
-    RealAnimations real;
+    qmtest::ManualAnimationClock clock;
     ui::Animation::animate(&control, 0.6, [&] { rows->setContentOffset(QPointF(0, 22)); });
     EXPECT_EQ(rows->contentOffset(), QPointF(0, 0)) << "nothing jumps";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return offsets.size() >= 2; }, kWaitMs));
+    clock.step(0.1);
+    clock.step(0.1);
+    ASSERT_GE(offsets.size(), 2);
     EXPECT_GT(offsets.first(), 0);
-    EXPECT_LT(offsets.first(), 22) << "the second row comes in step by step";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows->contentOffset() == QPointF(0, 22); }, kWaitMs));
+    EXPECT_LT(offsets.last(), 22) << "the second row comes in step by step";
+    clock.step(0.4);
+    EXPECT_EQ(rows->contentOffset(), QPointF(0, 22));
     EXPECT_EQ(offsets.last(), 22);
     EXPECT_EQ(ui::Animation::runningCount(), 0);
 }
 
 TEST_F(TitleControl, ALaterOffsetTakesOverFromTheRunningAnimation)
 {
-    RealAnimations real;
+    qmtest::ManualAnimationClock clock;
     ui::Animation::animate(&control, 0.6, [&] { rows->setContentOffset(QPointF(0, 22)); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !offsets.isEmpty(); }, kWaitMs));
+    clock.step(0.1);
+    ASSERT_FALSE(offsets.isEmpty());
     bool ended = false;
     ui::Animation::animate(&control, 0.6, [&] { rows->setContentOffset(QPointF(0, 0)); }, [&] { ended = true; });
     ui::Animation::finishAll();

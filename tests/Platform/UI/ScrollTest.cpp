@@ -1,5 +1,4 @@
 #include "Drag.h"
-#include "RealAnimations.h"
 
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
@@ -7,7 +6,9 @@
 #include "Platform/UI/PanGesture.h"
 #include "Platform/UI/PinchGesture.h"
 #include "Platform/UI/ScrollView.h"
+#include "Platform/UI/Style.h"
 #include "Platform/UI/TapGesture.h"
+#include "tests/support/AnimationClock.h"
 
 #include <gtest/gtest.h>
 
@@ -110,19 +111,25 @@ TEST_F(Pages, AButtonOnAPageClicksUnlessTheTouchDrags)
 
 TEST_F(Pages, AnimatedOffsetMovesOverTimeAndATouchStopsIt)
 {
-    RealAnimations real;
+    qmtest::ManualAnimationClock clock;
     int animationsEnded = 0;
     subscriptions << pages.didEndScrollingAnimation().subscribe([&](const rx::Unit &) { ++animationsEnded; });
     pages.setContentOffset(QPointF(2 * kPage, 0), true);
-    EXPECT_LT(pages.contentOffset().x(), 2 * kPage);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return animationsEnded == 1; }, kWaitMs));
+    EXPECT_EQ(pages.contentOffset(), QPointF(0, 0)) << "the clock has not moved";
+    clock.step(ui::style::kScrollAnimationDuration / 2);
+    EXPECT_DOUBLE_EQ(pages.contentOffset().x(), kPage) << "half the time, half the way";
+    EXPECT_EQ(animationsEnded, 0);
+    clock.step(ui::style::kScrollAnimationDuration / 2);
+    EXPECT_EQ(animationsEnded, 1);
     EXPECT_EQ(pages.contentOffset(), QPointF(2 * kPage, 0));
 
     pages.setContentOffset(QPointF(0, 0), true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pages.contentOffset().x() < 2 * kPage; }, kWaitMs));
+    clock.step(ui::style::kScrollAnimationDuration / 4);
+    ASSERT_LT(pages.contentOffset().x(), 2 * kPage);
     QTest::mousePress(&pages, Qt::LeftButton, {}, QPoint(100, 100));
     const QPointF stopped = pages.contentOffset();
     EXPECT_EQ(ui::Animation::runningCount(), 0) << "the touch stopped the animation";
+    clock.step(ui::style::kScrollAnimationDuration);
     QTest::mouseRelease(&pages, Qt::LeftButton, {}, QPoint(100, 100));
     EXPECT_EQ(pages.contentOffset(), stopped);
     EXPECT_EQ(animationsEnded, 1);
