@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLoggingCategory>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -313,7 +312,7 @@ void QVNMineVC::copyWeChatId()
     _alertLable->setHidden(false);
     _alertLable->raise();
     const QPointer<ui::Label> label = _alertLable;
-    QTimer::singleShot(kCopyNoticeMs, label, [label] {
+    ui::Animation::after(label, kCopyNoticeSeconds, [label] {
         ui::Animation::animate(
             label, kCopyFadeSeconds, [label] { label->setAlpha(0); },
             [label] {

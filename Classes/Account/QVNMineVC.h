@@ -16,7 +16,7 @@ class QVNMineVC : public QVNBaseTableViewVC {
 
 public:
     static constexpr char kWeChatGroupId[] = "qelvor";
-    static constexpr int kCopyNoticeMs = 1000;
+    static constexpr qreal kCopyNoticeSeconds = 1.0;
     static constexpr qreal kCopyFadeSeconds = 0.3;
 
     explicit QVNMineVC(QObject *parent = nullptr);

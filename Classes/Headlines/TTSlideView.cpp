@@ -139,7 +139,7 @@ void TTSlideView::placeSlots(bool animated)
 void TTSlideView::reLoadUIview(int index)
 {
     if (_state.isFlying())
-        ui::Animation::finishAll();
+        ui::Animation::finishAnimationsOf(this); // the deck's own motions only
     const int count = _dataSource ? qMax(0, _dataSource->numberOfItemsInView(this)) : 0;
     _state.reload(qBound(0, index, qMax(0, count - 1)), count);
     sync();
@@ -153,7 +153,7 @@ void TTSlideView::reLoadUIview(int index)
 void TTSlideView::swipeUp()
 {
     if (_state.isFlying())
-        ui::Animation::finishAll();
+        ui::Animation::finishAnimationsOf(this);
     const TTSlideDeckState::Move move = _state.swipeUp();
     if (move.hasScrolledEnd) {
         if (_delegate)
@@ -190,7 +190,7 @@ void TTSlideView::swipeUp()
 void TTSlideView::swipeDown()
 {
     if (_state.isFlying())
-        ui::Animation::finishAll();
+        ui::Animation::finishAnimationsOf(this);
     const TTSlideDeckState::Move move = _state.swipeDown();
     if (!move.moved)
         return;

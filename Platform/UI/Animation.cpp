@@ -383,7 +383,10 @@ void Animation::setManualClock(bool manual)
     if (manualFlag() == manual)
         return;
     manualFlag() = manual;
-    for (const Running &r : pruned()) {
+    const std::vector<Running> list = pruned();
+    for (const Running &r : list) {
+        if (!r.animation)
+            continue;
         if (manual && r.animation->state() == QAbstractAnimation::Running)
             r.animation->pause();
         else if (!manual && r.animation->state() == QAbstractAnimation::Paused)

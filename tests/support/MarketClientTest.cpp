@@ -1,10 +1,13 @@
 #include "tests/support/MarketClientTest.h"
 
 #include "Classes/Core/RealTime/QVNWebSocketManager.h"
+#include "Classes/Core/RealTime/QVNWebSocketMessage.h"
+#include "Platform/Reactive/Disposable.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/TestHelpers.h"
 
 #include <QTest>
 
@@ -51,6 +54,36 @@ QStringList MarketClientTest::framesAfter(int count)
 bool MarketClientTest::waitForFrame(const QString &frame)
 {
     return QTest::qWaitFor([&] { return gateway().wsFrames().contains(frame); }, kMarketWaitMs);
+}
+
+QStringList MarketClientTest::framesBeforeMarker()
+{
+    EXPECT_TRUE(runQueuedCalls(kMarketWaitMs));
+    const QString marker = QString::fromLatin1(kMarkerFrame);
+    const qsizetype before = gateway().wsFrames().size();
+    QVNWebSocketManager::shareManager().sendData(marker);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gateway().wsFrames().indexOf(marker, before) >= 0; }, kMarketWaitMs))
+        << "the marker frame never arrived";
+    const QStringList frames = gateway().wsFrames();
+    return frames.mid(0, frames.indexOf(marker, before));
+}
+
+bool MarketClientTest::roundTrip()
+{
+    if (!runQueuedCalls(kMarketWaitMs))
+        return false;
+    QVNWebSocketManager &client = QVNWebSocketManager::shareManager();
+    const QString qid = QString::number(kMarkerQid);
+    bool answered = false;
+    // An id no screen owns: its reply goes to the catch-all subject.
+    const rx::Disposable watch = client.callBackSubject().subscribe([&](const QVNWebSocketMessage &message) {
+        if (message.Qid == qid)
+            answered = true;
+    });
+    client.sendData(QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=") + qid);
+    const bool ok = QTest::qWaitFor([&] { return answered; }, kMarketWaitMs);
+    watch.dispose();
+    return ok;
 }
 
 ui::NavigationController *MarketClientTest::show(ui::ViewController *root)

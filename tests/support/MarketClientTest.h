@@ -35,6 +35,19 @@ protected:
     [[nodiscard]] QStringList framesAfter(int count);
     // Whether the frames read so far include `frame`, waiting for it.
     [[nodiscard]] bool waitForFrame(const QString &frame);
+    // The frames read since the last clearLog() before a marker frame that goes out now
+    // through the app's client, on its one connection, behind every frame sent so far
+    // (the calls queued on the main loop run first: a frame sent right after an event is
+    // among them). A check that a frame was not sent can fail.
+    [[nodiscard]] QStringList framesBeforeMarker();
+    static constexpr char kMarkerFrame[] = "/cancel?qid=99";
+    // Sends a market-data request through the app's client and waits until the client has
+    // delivered its reply. The gateway answers on the one connection in order, so every
+    // reply and push it sent before (and the answers to every frame the app sent before)
+    // has been delivered to the app by then: a check that a reply or a push changed
+    // nothing can fail.
+    [[nodiscard]] bool roundTrip();
+    static constexpr int kMarkerQid = 9999;
 
     // `root` on a navigation stack in a shown window; the window owns both and goes
     // first at tear-down.

@@ -1,11 +1,14 @@
 #include "tests/support/TestHelpers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
+
+#include <memory>
 
 namespace qmtest {
 namespace {
@@ -30,6 +33,15 @@ QString screenshotPath(const QString &name)
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);
+}
+
+bool runQueuedCalls(int timeoutMs)
+{
+    // Shared: after a time-out the call may still run.
+    const auto ran = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [ran] { *ran = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([ran] { return *ran; }, timeoutMs);
 }
 
 QString saveScreenshot(QWidget *widget, const QString &name)

@@ -7,6 +7,7 @@
 #include "Platform/UI/TextView.h"
 #include "tests/Classes/Account/AccountScreenTest.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Settle.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(FeedbackFormTest, AnEmptyTextIsRefusedAndNothingIsSent)
     EXPECT_TRUE(alert->title().isEmpty());
     EXPECT_EQ(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
     EXPECT_EQ(form->loadingView(), nullptr);
-    QTest::qWait(50);
+    ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_TRUE(feedbacks().isEmpty());
 }
 

@@ -17,12 +17,13 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Classes/Account/AccountScreenTest.h"
+#include "tests/support/AnimationClock.h"
+#include "tests/support/Settle.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
-#include <QElapsedTimer>
 
 namespace {
 
@@ -235,7 +236,7 @@ TEST_F(MineScreenTest, LogoutDropsTheTokenAndSharedDataButKeepsTheLocalTablesAnd
     EXPECT_EQ(SqlManager::shareManager().getPortifolioStocksArray().size(), 1) << "local tables stay";
     ASSERT_TRUE(CustomUserDefault::getUserInfoModel().has_value());
     EXPECT_EQ(CustomUserDefault::getUserInfoModel()->mobile, QStringLiteral("13800001111")) << "the profile stays";
-    QTest::qWait(50); // would let a request that was sent reach the gateway
+    ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_TRUE(httpLog().isEmpty()) << httpLog().join(", ").toStdString();
     EXPECT_EQ(_loginsAsked, 0);
 }
@@ -251,7 +252,7 @@ TEST_F(MineScreenTest, TheRightItemLogsInWhenLoggedOut)
 
 TEST_F(MineScreenTest, CopyingTheWeChatIdShowsANoticeThatFadesAndEndsRemovedAtFullOpacity)
 {
-    ui::Animation::setInstant(false);
+    qmtest::ManualAnimationClock clock;
     CustomUserDefault::setLoginToken(gateway().issueLoginToken());
     QApplication::clipboard()->clear();
     QVNMineVC *mine = openMine();
@@ -261,27 +262,35 @@ TEST_F(MineScreenTest, CopyingTheWeChatIdShowsANoticeThatFadesAndEndsRemovedAtFu
     const qreal v = mine->view()->bounds().width();
     EXPECT_EQ(notice->frame(), QRectF(v / 3, 70, v / 3, 30));
 
-    QElapsedTimer clock;
-    clock.start();
     mine->didSelectRowAtIndexPath(mine->tableView(), ui::IndexPath::forRow(2, 0));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("qelvor"));
     EXPECT_FALSE(notice->isHidden());
     EXPECT_EQ(notice->parentWidget(), mine->view());
     qmtest::saveScreenshot(_window.get(), "account-mine-copied");
 
-    // A second tap within 1.3 s copies again and fades the same notice.
-    QTest::qWait(400);
+    // A second tap 0.4 s later, before the first fade has ended, copies again and shows
+    // the same notice.
+    clock.step(0.4);
     QApplication::clipboard()->clear();
     mine->didSelectRowAtIndexPath(mine->tableView(), ui::IndexPath::forRow(2, 0));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("qelvor"));
     EXPECT_EQ(mine->alertLable(), notice);
     EXPECT_FALSE(notice->isHidden());
-    EXPECT_LT(clock.elapsed(), 1300);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isHidden(); }, kAccountWaitMs));
-    // The second fade ends too, and the notice stays removed at full opacity.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clock.elapsed() > 2000 && ui::Animation::runningCount() == 0; },
-                                kAccountWaitMs));
+    clock.step(0.6); // 1.0 s: the first tap's wait is over, its fade begins
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_EQ(ui::Animation::runningCount(), 1);
+    clock.step(0.299);
+    EXPECT_FALSE(notice->isHidden()) << "still fading";
+    clock.step(0.001); // 1.3 s: the first fade ends
+    EXPECT_TRUE(notice->isHidden());
+    EXPECT_EQ(notice->alpha(), 1.0);
+    // The second tap's wait ends at 1.4 s and its fade at 1.7 s: the notice stays
+    // removed at full opacity.
+    clock.step(0.2);
+    EXPECT_EQ(ui::Animation::runningCount(), 1);
+    clock.step(0.2);
+    EXPECT_EQ(ui::Animation::runningCount(), 0);
     EXPECT_TRUE(notice->isHidden());
     EXPECT_EQ(notice->alpha(), 1.0);
 }

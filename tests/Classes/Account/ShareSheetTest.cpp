@@ -93,8 +93,8 @@ protected:
         return nullptr;
     }
 
-    // Lets the kit's answer arrive.
-    static void settle() { QTest::qWait(20); }
+    // Lets the kit's answer, which comes on a later pass of the loop, arrive.
+    static void settle() { EXPECT_TRUE(qmtest::runQueuedCalls()); }
 };
 
 TEST_F(ShareSheetTest, EachTargetHandsTheKitItsPlatformAndParameters)
@@ -318,7 +318,7 @@ TEST_F(ShareSheetTest, ThePopupsAddButtonOpensWeChatAndKeepsItOnlyAbandonRemoves
         EXPECT_EQ(svc::WeChatApi::openWXAppCount(), 1) << "WeChat is asked to open either way";
     }
     EXPECT_EQ(host.abandoned, (QList<int>{1, 1}));
-    QTest::qWait(20);
+    settle();
     ASSERT_FALSE(guarded.isNull());
     EXPECT_FALSE(guarded->isHidden());
 

@@ -12,6 +12,7 @@
 #include "Platform/UI/TableView.h"
 #include "tests/Classes/Account/AccountScreenTest.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Settle.h"
 #include "tools/gateway/HeadlineRoutes.h"
 
 #include <QJsonArray>
@@ -109,7 +110,7 @@ TEST_F(UnreachedPagesTest, FavouritesStayEmptyWhenTheRequestFails)
             return false;
         },
         kAccountWaitMs));
-    QTest::qWait(50);
+    ASSERT_TRUE(qmtest::settleHttp()); // the refusal has been handled
     EXPECT_TRUE(favourites->headlines().isEmpty());
     EXPECT_EQ(favourites->numberOfRowsInSection(favourites->tableView(), 0), 0);
 }

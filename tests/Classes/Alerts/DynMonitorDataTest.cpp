@@ -10,6 +10,7 @@
 #include "Platform/UI/TableViewCell.h"
 #include "tests/support/MarketClientTest.h"
 #include "tests/support/FirstValue.h"
+#include "tests/support/Settle.h"
 #include "tools/gateway/AbnormalPosts.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/InfluenceRoutes.h"
@@ -193,9 +194,18 @@ TEST_F(DynMonitorDataTest, RefreshWithoutACodeSendsNothing)
     QVNDynamicMonitorVC monitor;
     monitor.refreshView();
     monitor.selectMedium(1);
-    QTest::qWait(0);
-    EXPECT_TRUE(gateway().requests().isEmpty());
-    EXPECT_TRUE(gateway().wsFrames().isEmpty());
+    // The same monitor given a code: its refresh goes the same ways (HTTP, the market
+    // socket), so whatever the calls above sent is logged before what it sends.
+    monitor.setECode(kStock);
+    monitor.refreshView();
+    const QString q44 = "/quote/l2stat?obj=SH600000&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE&start=-1&count=-30&qid=44";
+    ASSERT_TRUE(waitForFrame(q44));
+    ASSERT_TRUE(settleHttp());
+    EXPECT_EQ(askedSourceTypes(), QStringList{"11"}) << "one fetch of the selected medium, the code's";
+    for (const gw::LoggedRequest &request : gateway().requests())
+        EXPECT_TRUE(request.path.contains(kStock) || request.query.toString().contains(kStock)) << request.path.toStdString();
+    for (const QString &frame : gateway().wsFrames())
+        EXPECT_TRUE(frame.startsWith("/cancel?") || frame.contains("obj=" + kStock)) << frame.toStdString();
 }
 
 TEST_F(DynMonitorDataTest, MediaAreFetchedOncePerRefreshAndFiledUnderTheirOwnMedium)
@@ -217,7 +227,7 @@ TEST_F(DynMonitorDataTest, MediaAreFetchedOncePerRefreshAndFiledUnderTheirOwnMed
 
     gateway().clearLog();
     monitor->selectMedium(0);
-    QTest::qWait(50);
+    ASSERT_TRUE(settleHttp());
     EXPECT_TRUE(askedSourceTypes().isEmpty()) << "a filled medium shows its list";
     EXPECT_EQ(monitor->numberOfRowsInSection(table, 0), gw::abnormal::kPostCount);
 

@@ -25,6 +25,7 @@
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/TouchTracker.h"
 #include "tests/Classes/Alerts/MonitorScreenTest.h"
+#include "tests/support/Settle.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/AbnormalPosts.h"
@@ -244,9 +245,8 @@ TEST_F(DynMonitorScreenTest, CapitalFlowItemGrowsTheHeaderShowsTheRingAndHidesPo
     // The selected item again changes nothing.
     gateway().clearLog();
     tapItem(monitor->powerCapitalSegment(), 1);
-    QTest::qWait(100);
     EXPECT_DOUBLE_EQ(rowHeight(0), start + 100);
-    EXPECT_TRUE(gateway().wsFrames().isEmpty());
+    EXPECT_TRUE(framesBeforeMarker().isEmpty());
 
     tapItem(monitor->powerCapitalSegment(), 0);
     EXPECT_DOUBLE_EQ(rowHeight(0), start);
@@ -288,7 +288,7 @@ TEST_F(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
     // The selected item again changes nothing.
     gateway().clearLog();
     tapItem(media, 1);
-    QTest::qWait(100);
+    ASSERT_TRUE(settleHttp());
     EXPECT_TRUE(gateway().requests().isEmpty());
     EXPECT_EQ(rows(), 1 + gw::abnormal::kPostCount);
 
@@ -379,7 +379,6 @@ TEST_F(DynMonitorScreenTest, APostOpensTheReaderAndOnlyTheMakersHostsGetTheToken
         ASSERT_TRUE(settled());
         ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(0) && rows() == 1 + gw::abnormal::kPostCount; },
                                     kScreenWaitMs));
-        QTest::qWait(400); // two taps close together would read as a double tap
     }
 }
 

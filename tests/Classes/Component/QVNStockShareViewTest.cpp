@@ -4,6 +4,7 @@
 
 #include "Platform/Services/ShareKitShare.h"
 #include "Platform/UI/Button.h"
+#include "tests/support/TestHelpers.h"
 
 #include <QObject>
 #include <QTest>
@@ -50,7 +51,7 @@ TEST_F(QVNStockShareViewTest, DelegateThatIsGoneIsNotTold)
     sheet.setPDelegate(delegate.get());
     sheet.targetButtons().first()->sendActionsForTap();
     delegate.reset(); // gone before the kit answers; must not be reached
-    QTest::qWait(20);
+    ASSERT_TRUE(qmtest::runQueuedCalls()); // the answer has come
     EXPECT_EQ(sheet.lastSharedTarget(), QStringLiteral("微信朋友圈"));
     EXPECT_EQ(svc::ShareKitShare::shares().size(), 1);
 }

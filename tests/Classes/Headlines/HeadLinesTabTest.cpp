@@ -17,11 +17,14 @@
 #include "Platform/Reactive/Subject.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Style.h"
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/AnimationClock.h"
+#include "tests/support/Settle.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/HeadlineRoutes.h"
 
@@ -260,7 +263,7 @@ TEST_F(HeadLinesTabTest, RefreshOnAppearingOnlyAfterLaunchOrTheBackground)
     gateway().clearLog();
     _nav->pushViewController(new ui::ViewController(), false);
     _nav->popViewControllerAnimated(false);
-    QTest::qWait(50);
+    ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_TRUE(asked(kListPath).isEmpty());
 
     CustomUserDefault::removeValueForKey(CustomUserDefault::kHasRefreshHeadlineKey); // the trip to the background
@@ -356,6 +359,30 @@ TEST_F(HeadLinesTabTest, TheReadOutShowsTheFrontCardAndFadesAfterTwoSeconds)
     EXPECT_EQ(label->text(), QStringLiteral("1/3"));
     EXPECT_EQ(CustomUserDefault::getHeadlineDragCount(), 1) << "a swipe back does not count";
     EXPECT_TRUE(_tab->dragHintImageView());
+}
+
+TEST_F(HeadLinesTabTest, ASwipeEndsOnlyTheDecksOwnFlightNotAPushRunningMeanwhile)
+{
+    launch();
+    qmtest::ManualAnimationClock clock;
+    deck(0)->swipeUp(); // a card flies out
+    ASSERT_TRUE(deck(0)->state().isFlying());
+    auto *pushed = new ui::ViewController();
+    _nav->pushViewController(pushed, true);
+    clock.step(0.1);
+    ASSERT_EQ(pushed->appearanceState(), ui::ViewController::AppearanceState::Appearing);
+    const int pushedX = pushed->view()->geometry().x();
+    ASSERT_GT(pushedX, 0) << "mid-way";
+
+    deck(0)->swipeUp(); // the deck ends its first flight before the second
+    EXPECT_EQ(deck(0)->currentIndex(), 2);
+    EXPECT_EQ(pushed->appearanceState(), ui::ViewController::AppearanceState::Appearing) << "the push runs on";
+    EXPECT_EQ(pushed->view()->geometry().x(), pushedX);
+
+    clock.step(ui::style::kPushDuration);
+    EXPECT_EQ(pushed->appearanceState(), ui::ViewController::AppearanceState::Appeared);
+    EXPECT_EQ(pushed->view()->geometry().x(), 0);
+    EXPECT_FALSE(deck(0)->state().isFlying());
 }
 
 TEST_F(HeadLinesTabTest, TheDragHintGoesAfterTwoForwardSwipesAcrossLaunches)

@@ -12,6 +12,7 @@
 #include "Resources/Resources.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Settle.h"
 #include "tools/gateway/FavorStocks.h"
 
 #include <QJsonDocument>
@@ -177,8 +178,7 @@ TEST_F(PortifolioHeadLineTest, AnErrorOrAnObjectReplyLeavesTheListEmpty)
                                c.body);
         QVNPortifolioHeadLineVC *page = open();
         ASSERT_TRUE(QTest::qWaitFor([&] { return relatedRequests().size() == 1; }, kWaitMs));
-        QTest::qWait(0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return page->tableView()->numberOfRowsInSection(0) == 0; }, kWaitMs));
+        ASSERT_TRUE(qmtest::settleHttp()); // the bad reply has been handled
         EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
     }
 }

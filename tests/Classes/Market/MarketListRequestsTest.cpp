@@ -7,6 +7,7 @@
 #include "Classes/Market/QVNMoreZhangFuViewModel.h"
 #include "Platform/Reactive/Disposable.h"
 #include "tests/Classes/Market/MarketTestSupport.h"
+#include "tests/support/Settle.h"
 #include "tools/gateway/MarketBlocks.h"
 
 #include <QJsonArray>
@@ -192,7 +193,7 @@ TEST_F(MarketListRequestsTest, FullListWithoutStoredListsSendsNothing)
     bag.add(vm.getGlobalStkdataByKey("HSI", 3, 1).subscribe([&](const auto &) { answered = true; },
                                                              [&](const rx::Error &) { answered = true; }));
     EXPECT_FALSE(vm.urlForKey("DJ", 3, 1).has_value());
-    QTest::qWait(0);
+    ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_FALSE(answered);
     EXPECT_TRUE(gateway().requests().isEmpty());
 }

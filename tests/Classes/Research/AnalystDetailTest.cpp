@@ -8,6 +8,7 @@
 #include "Platform/UI/Label.h"
 #include "tests/Classes/Research/ResearchTestSupport.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Settle.h"
 #include "tools/gateway/AnalystRoutes.h"
 
 #include <QJsonArray>
@@ -194,7 +195,7 @@ TEST_F(AnalystDetailTest, FooterTellsOfNoReportsOnlyForAnEmptyList)
         }
         return false;
     }, kWait));
-    QTest::qWait(100);
+    ASSERT_TRUE(qmtest::settleHttp()); // the failed reply has been handled
     EXPECT_TRUE(page->footerLabel()->isHidden());
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(2), 0);
 }

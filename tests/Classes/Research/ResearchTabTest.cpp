@@ -24,6 +24,7 @@
 #include "tests/Classes/Research/ResearchTestSupport.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Settle.h"
 #include "tools/gateway/AnalystRoutes.h"
 #include "tools/gateway/MarketData.h"
 
@@ -240,7 +241,7 @@ TEST_F(ResearchTabTest, FirstHotSwitchLoadsPageOneAndPullUpsAppendWithEveryCodeL
     tab->segmentedControl()->tapSegment(0);
     tab->segmentedControl()->tapSegment(1);
     EXPECT_EQ(tab->hotStocks().size(), 30);
-    QTest::qWait(50);
+    ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_TRUE(analystRequests().isEmpty());
 }
 
@@ -450,7 +451,7 @@ TEST_F(ResearchTabTest, ANewConnectionAsksForTheHotQuotesAgainEvenOffScreenAndFe
     ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().wsFrames().contains(kRequest42.arg(codes)); }, 15000));
     EXPECT_EQ(gateway().wsFrames().mid(gateway().wsFrames().indexOf(QStringLiteral("/cancel?qid=42")), 2),
               (QStringList{QStringLiteral("/cancel?qid=42"), kRequest42.arg(codes)}));
-    QTest::qWait(100);
+    ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_TRUE(analystRequests().isEmpty()) << analystRequests().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(tab->hotStocks().size(), gw::AnalystRoutes::kPageSize);
 

@@ -14,6 +14,7 @@
 #include "Platform/UI/TextView.h"
 #include "tests/Classes/Research/ResearchTestSupport.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Settle.h"
 #include "tools/gateway/AnalystRoutes.h"
 
 #include <QJsonArray>
@@ -169,7 +170,7 @@ TEST_F(StockJudgmentTest, AListWithABadElementShowsNothingAndAnEmptySegmentAsksA
     EXPECT_EQ(page->tableView()->numberOfSections(), 0);
     // A stock that is no hot stock: the header stays as it was.
     ASSERT_TRUE(QTest::qWaitFor([&] { return analystRequests().contains(QStringLiteral("/analyst/hotStocks/999999")); }, kWait));
-    QTest::qWait(50);
+    ASSERT_TRUE(qmtest::settleHttp()); // its reply has been handled
     EXPECT_TRUE(page->codeLine()->text().isEmpty());
     EXPECT_EQ(page->headerCell()->gjLable()->text(), QStringLiteral("--"));
 
@@ -199,7 +200,7 @@ TEST_F(StockJudgmentTest, HotSummaryFillsTheHeaderUnlessItHoldsANull)
                            envelope(QJsonObject{{"sName", "x"}, {"sCode", code}, {"forceIndex", QJsonValue()}}));
     page = openPage(code);
     ASSERT_TRUE(QTest::qWaitFor([&] { return analystRequests().contains(QStringLiteral("/analyst/hotStocks/") + code); }, kWait));
-    QTest::qWait(50);
+    ASSERT_TRUE(qmtest::settleHttp()); // its reply has been handled
     EXPECT_TRUE(page->codeLine()->text().isEmpty());
     EXPECT_EQ(page->headerCell()->winLabel()->text(), QStringLiteral("--"));
 }

@@ -22,6 +22,7 @@
 #include "tests/Classes/StockDetail/StockScreenTestSupport.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Settle.h"
 #include "tools/gateway/MonitorRoutes.h"
 #include "tools/gateway/Reply.h"
 
@@ -183,7 +184,7 @@ TEST_F(StockTabsTest, SwitchingRequestsAnEmptyListReloadsALoadedOneAndIgnoresThe
     section->setNewsDataSource(section->newsDataSource().mid(0, 3));
     tapTab(screen, Tab::XinWen);
     EXPECT_EQ(rows(screen), 22);
-    waitPast(200);
+    ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_TRUE(gateway().requests().isEmpty());
 }
 
@@ -250,7 +251,7 @@ TEST_F(StockTabsTest, AFailedOrEmptySourceLeavesTheOtherAloneInItsOwnOrder)
     // replaces the first).
     QVNStockDetailViewController *quiet = open(gw::monitor::noPayloadCode(), false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return quiet->tabSection()->newsDataSource().size() == 20; }, kScreenWaitMs));
-    waitPast(200);
+    ASSERT_TRUE(qmtest::settleHttp()); // the posts reply has been handled
     const QStringList got = dates(quiet->tabSection()->newsDataSource());
     EXPECT_EQ(got.size(), 20);
     QStringList sorted = got;

@@ -15,6 +15,7 @@
 #include "Platform/UI/TableView.h"
 #include "tests/Classes/WatchList/WatchListTestSupport.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Settle.h"
 #include "tools/gateway/FavorStocks.h"
 
 namespace {
@@ -146,8 +147,7 @@ TEST_F(PortifolioEditTest, AFooterTapWithoutPicksSendsNothing)
 {
     QVNPortifolioEditVC *edit = openEdit(true);
     tap(edit->footButton());
-    QTest::qWait(0);
-    waitPast(200);
+    ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_EQ(deleteRequests(), 0);
     EXPECT_EQ(edit->tableView()->numberOfRowsInSection(0), kCodes.size());
 }
@@ -201,8 +201,7 @@ TEST_F(PortifolioEditTest, AFailedDeleteKeepsTheRowsAndThePicks)
     pick(edit, 0);
     tap(edit->footButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return deleteRequests() == 1; }, qmtest::kWatchListWaitMs));
-    waitPast(200);
-    QTest::qWait(0);
+    ASSERT_TRUE(qmtest::settleHttp()); // the refusal has been handled
     EXPECT_EQ(edit->tableView()->numberOfRowsInSection(0), 4);
     EXPECT_EQ(edit->footLabel()->text(), QStringLiteral("删除(1)"));
     EXPECT_TRUE(cellAt(edit, 0)->selectButton()->isSelected());

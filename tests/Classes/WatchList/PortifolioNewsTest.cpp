@@ -65,7 +65,7 @@ TEST_F(PortifolioNewsTest, OnlyTheFirstGroupIsShownAndOneSubscriptionDrawsEachRe
     EXPECT_EQ(framesAfter(3), (QStringList{"/cancel?qid=0", "/cancel?qid=23", "/cancel?qid=24"}));
     _nav->popViewControllerAnimated(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->replyCount() == 2; }, qmtest::kWatchListWaitMs));
-    waitPast(200);
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(page->replyCount(), 2);
 }
 
@@ -75,7 +75,7 @@ TEST_F(PortifolioNewsTest, AnErrorReplyKeepsTheRows)
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->replyCount() == 1; }, qmtest::kWatchListWaitMs));
     gateway().setErrorQid(QStringLiteral("23"));
     page->loadDataSource();
-    waitPast(200);
+    ASSERT_TRUE(roundTrip()); // the load's error reply has come
     EXPECT_EQ(page->replyCount(), 1);
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 20);
     gateway().setErrorQid({});

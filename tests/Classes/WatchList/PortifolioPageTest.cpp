@@ -21,6 +21,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TextField.h"
 #include "tests/Classes/WatchList/WatchListTestSupport.h"
+#include "tests/support/Settle.h"
 #include "tests/support/Taps.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/FavorStocks.h"
@@ -192,7 +193,7 @@ TEST_F(PortifolioPageTest, QuotePushesInsideTheWindowAreDropped)
     const int sorts = page->sortCount();
     gateway().tick();
     gateway().tick();
-    waitPast(200);
+    ASSERT_TRUE(roundTrip()); // both pushes have been delivered
     EXPECT_EQ(page->sortCount(), sorts);
     _now += 1000;
     gateway().tick();
@@ -365,7 +366,7 @@ TEST_F(PortifolioPageTest, TheTabHostsTheStockPageAndAReconnectionReloadsIt)
     gateway().dropMarketSockets();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->numberOfRowsInSection(0) == 1; },
                                 qmtest::kWatchListWaitMs));
-    waitPast(200);
+    ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_EQ(listRequests(), 1);
     QVNBaseTableViewVC::setVisibleViewControllerProvider({});
 }

@@ -142,8 +142,15 @@ TEST_F(RequestCancelTest, AQueueThatGoesAbortsItsRequestsAndCallsNoCompletion)
     going.reset();
     // The shared manager stays; the queue's replies are aborted and deleted with it.
     EXPECT_TRUE(qmtest::waitFor([&] { return replies() == 0; }, kWaitMs));
-    QTest::qWait(kDelayMs + 100); // past the moment the gateway answers
+    // A later request, held as long: once its answer is back, the gateway has answered
+    // the aborted ones too.
+    QVNRequestQueue marker(nullptr);
+    bool answered = false;
+    marker.enqueue(QNetworkRequest(QUrl(gatewayUrl(kEchoPath))), "GET", QByteArray(),
+                   [&answered](bool, const QJsonObject &, const rx::Error &) { answered = true; });
+    ASSERT_TRUE(qmtest::waitFor([&] { return answered; }, kWaitMs));
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(requestCountFor(kEchoPath), QVNRequestQueue::kMaxInFlight) << "the waiting one never started";
+    EXPECT_EQ(requestCountFor(kEchoPath), QVNRequestQueue::kMaxInFlight + 1)
+        << "the waiting one never started (the last is the marker)";
     gateway().setDelay(0);
 }

@@ -1,0 +1,19 @@
+#include "tests/support/Settle.h"
+
+#include "Classes/Core/Network/QVNNetWorkRequest.h"
+#include "Classes/Core/Network/QVNRequestQueue.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QTest>
+
+namespace qmtest {
+
+bool settleHttp(int timeoutMs)
+{
+    const QVNRequestQueue &queue = QVNNetWorkRequest::shareRequest().requestQueue();
+    return runQueuedCalls(timeoutMs)
+        && QTest::qWaitFor([&queue] { return queue.inFlightCount() == 0 && queue.waitingCount() == 0; }, timeoutMs)
+        && runQueuedCalls(timeoutMs);
+}
+
+} // namespace qmtest
