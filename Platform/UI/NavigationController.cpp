@@ -41,7 +41,7 @@ void NavigationController::pushViewController(ViewController *controller, bool a
     if (!controller || viewControllers().contains(controller))
         return;
     if (_transitioning)
-        Animation::finishAll();
+        Animation::finishAnimationsOf(this); // its own slide, not other views' motions
     ViewController *from = topViewController();
     addChildViewController(controller);
     _stack.append(controller);
@@ -68,7 +68,7 @@ QList<ViewController *> NavigationController::popToViewController(ViewController
 QList<ViewController *> NavigationController::popTo(int index, bool animated)
 {
     if (_transitioning)
-        Animation::finishAll();
+        Animation::finishAnimationsOf(this); // its own slide, not other views' motions
     const QList<ViewController *> list = viewControllers();
     if (index < 0 || index >= list.size() - 1)
         return {};
@@ -89,7 +89,7 @@ QList<ViewController *> NavigationController::popTo(int index, bool animated)
 void NavigationController::setViewControllers(const QList<ViewController *> &controllers, bool animated)
 {
     if (_transitioning)
-        Animation::finishAll();
+        Animation::finishAnimationsOf(this); // its own slide, not other views' motions
     const QList<ViewController *> old = viewControllers();
     QList<ViewController *> removed;
     for (ViewController *controller : old) {

@@ -194,14 +194,14 @@ TEST_F(DynMonitorDataTest, RefreshWithoutACodeSendsNothing)
     QVNDynamicMonitorVC monitor;
     monitor.refreshView();
     monitor.selectMedium(1);
-    // The same monitor given a code: its refresh goes the same ways (HTTP, the market
-    // socket), so whatever the calls above sent is logged before what it sends.
-    monitor.setECode(kStock);
-    monitor.refreshView();
+    // Then a monitor with a code: its refresh goes the same ways (HTTP, the market
+    // socket), so whatever the first one sent, at once or on a later pass of the loop,
+    // is logged before what this one sends.
+    std::unique_ptr<QVNDynamicMonitorVC> marker = refreshed();
     const QString q44 = "/quote/l2stat?obj=SH600000&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE&start=-1&count=-30&qid=44";
     ASSERT_TRUE(waitForFrame(q44));
     ASSERT_TRUE(settleHttp());
-    EXPECT_EQ(askedSourceTypes(), QStringList{"11"}) << "one fetch of the selected medium, the code's";
+    EXPECT_EQ(askedSourceTypes(), QStringList{"4"}) << "the second monitor's fetch only";
     for (const gw::LoggedRequest &request : gateway().requests())
         EXPECT_TRUE(request.path.contains(kStock) || request.query.toString().contains(kStock)) << request.path.toStdString();
     for (const QString &frame : gateway().wsFrames())

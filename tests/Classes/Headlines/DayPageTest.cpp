@@ -104,7 +104,7 @@ TEST_F(DayPageTest, ACardReusedForAnotherHeadlineForwardsOnlyTheNewOne)
 
     // A real tap on the card's title selects it.
     TTSlideViewCell *frontCard = front();
-    QTest::qWait(0);
+    ASSERT_TRUE(qmtest::runQueuedCalls()); // the layout the swipe asked for
     const QPoint title = frontCard->titleLabel()->mapTo(frontCard, QPoint(5, 5));
     QTest::mouseClick(frontCard, Qt::LeftButton, {}, title);
     EXPECT_EQ(selected, QStringList{frontCard->model()->_id});

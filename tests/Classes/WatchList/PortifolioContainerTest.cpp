@@ -12,6 +12,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Classes/WatchList/WatchListTestSupport.h"
+#include "tests/support/Settle.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/FavorStocks.h"
 
@@ -131,8 +132,8 @@ TEST_F(PortifolioContainerTest, ATapOnTheShownHalfDoesNothing)
     tap(back->segmentButton(QVNPortifolioBackVC::kStockTag));
     EXPECT_TRUE(back->isFinished());
     EXPECT_EQ(back->currentViewController(), back->portifolioVC());
-    waitPast(200);
-    EXPECT_EQ(gateway().wsFrames(), QStringList{"/cancel?qid=99"}) << "no reload, no cancel";
+    ASSERT_TRUE(qmtest::settleHttp()); // a reload's list would have been answered
+    EXPECT_TRUE(framesBeforeMarker().isEmpty()) << "no reload, no cancel";
 }
 
 TEST_F(PortifolioContainerTest, TapsDuringTheSwitchAreDroppedAndSearchFollowsTheTap)
@@ -183,8 +184,8 @@ TEST_F(PortifolioContainerTest, AReconnectionReloadsOnlyTheShownPage)
     gateway().clearLog();
     fnd::NotificationCenter::defaultCenter().post(QStringLiteral("NotificationWebSocketConnected"));
     EXPECT_EQ(_themePage->loads, themeLoads + 1);
-    waitPast(200);
-    for (const QString &frame : gateway().wsFrames())
+    ASSERT_TRUE(qmtest::settleHttp()); // a reload's list would have been answered
+    for (const QString &frame : framesBeforeMarker())
         EXPECT_FALSE(frame.startsWith("/stkdata")) << "the hidden stock page stays quiet: " << frame.toStdString();
 }
 

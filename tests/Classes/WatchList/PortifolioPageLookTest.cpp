@@ -52,7 +52,8 @@ protected:
             [&] {
                 _now += 2000; // past the sort window, so each push redraws
                 gateway().tick();
-                QTest::qWait(20);
+                if (!roundTrip()) // the push has been delivered
+                    return false;
                 for (const QString &code : codes) {
                     QVNPortifolioCell *cell = cellOf(page, code);
                     if (!cell || cell->priceRateLabel()->text() == "--")

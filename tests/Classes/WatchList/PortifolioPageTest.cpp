@@ -116,8 +116,8 @@ TEST_F(PortifolioPageTest, AnEmptyListShowsTheAddButtonAndAsksNoQuotes)
     QVNPortifolioVC *page = openPage({});
     EXPECT_FALSE(page->addButton()->isHidden());
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
-    waitPast(200);
-    for (const QString &frame : gateway().wsFrames())
+    ASSERT_TRUE(qmtest::settleHttp());
+    for (const QString &frame : framesBeforeMarker())
         EXPECT_FALSE(frame.startsWith("/stkdata")) << frame.toStdString();
 }
 

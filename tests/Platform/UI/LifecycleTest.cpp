@@ -92,6 +92,42 @@ TEST_F(Lifecycle, AnimatedPushAndPresentCallDidOnlyWhenTheSlideEnds)
     EXPECT_EQ(takeLog(), (QStringList{"B:didDisappear", "P:didAppear"}));
 }
 
+TEST_F(Lifecycle, APushDuringASlideEndsThatSlideOnlyNotAFadeElsewhere)
+{
+    qmtest::ManualAnimationClock clock;
+    auto *root = screen("A");
+    auto *nav = new ui::NavigationController(root);
+    window.setRootViewController(nav);
+    window.show();
+    takeLog();
+    // A view of another screen moving meanwhile.
+    ui::View elsewhere;
+    elsewhere.setFrame(0, 0, 10, 10);
+    bool moved = false;
+    ui::Animation::animate(&elsewhere, 1.0, [&] { elsewhere.setFrame(100, 0, 10, 10); }, [&] { moved = true; });
+
+    auto *pushed = screen("B");
+    nav->pushViewController(pushed, true);
+    clock.step(0.1);
+    const int midway = elsewhere.geometry().x();
+    ASSERT_GT(midway, 0);
+    ASSERT_LT(midway, 100);
+    takeLog();
+
+    auto *next = screen("C");
+    nav->pushViewController(next, true); // the first slide ends before the second starts
+    const QStringList log = takeLog();
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log.mid(0, 2), (QStringList{"A:didDisappear", "B:didAppear"}));
+    EXPECT_FALSE(moved) << "the other view's motion runs on";
+    EXPECT_EQ(elsewhere.geometry().x(), midway);
+
+    clock.step(0.9);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(elsewhere.geometry().x(), 100);
+    EXPECT_EQ(nav->topViewController(), next);
+}
+
 TEST_F(Lifecycle, PopToRootLetsOnlyTheTopDisappear)
 {
     auto *root = screen("A");
