@@ -1,7 +1,12 @@
 #include "Classes/Core/RealTime/QVNGatewayStockModel.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -99,39 +104,155 @@ bool readFlag(const QJsonValue &value, std::optional<bool> &out)
     return fnd::JsonConverter<std::optional<bool>>::read(value, out, 0);
 }
 
+// A JSON number's text as the mapper writes it (an integer exactly, anything else
+// in its shortest form), for the numbers whose text needs no exponent: written into
+// `digits` without a temporary string. False for the others, which the mapper formats.
+constexpr int kDigitsCapacity = 32;
+bool plainNumberText(const QJsonValue &value, char (&digits)[kDigitsCapacity], int &count)
+{
+    const qint64 low = value.toInteger(0);
+    if (low == value.toInteger(1)) {
+        const auto result = std::to_chars(digits, digits + kDigitsCapacity, low);
+        count = int(result.ptr - digits);
+        return result.ec == std::errc();
+    }
+    // A fraction between 0.001 and 10^15 is written without an exponent in both forms.
+    const double number = value.toDouble();
+    const double magnitude = std::fabs(number);
+    if (!(magnitude >= 1e-3 && magnitude < 1e15))
+        return false;
+    const auto result = std::to_chars(digits, digits + kDigitsCapacity, number, std::chars_format::fixed);
+    count = int(result.ptr - digits);
+    return result.ec == std::errc();
+}
+
 } // namespace
 
 static_assert(int(Field::QiTaChengJiaoE) + 1 == QVNGatewayStockModel::kTextFieldCount,
               "the field list must hold exactly the vendor's text fields");
+static_assert(QVNGatewayStockModel::kTextFieldCount <= 0x80, "a field must fit the header's low 7 bits");
+
+namespace {
+
+// The packed texts: per field a header character, the field in its low 7 bits and
+// the length in its high 9; a text of kLongLength characters or more has kLongLength
+// there and its length in the two characters that follow (low half first).
+constexpr qsizetype kLongLength = 0x1FF;
+
+struct PackedEntry {
+    Field field;
+    qsizetype begin;  // first character of the text
+    qsizetype length;
+    [[nodiscard]] qsizetype end() const { return begin + length; }
+};
+
+PackedEntry entryAt(const char16_t *chars, qsizetype at)
+{
+    const char16_t header = chars[at++];
+    qsizetype length = header >> 7;
+    if (length == kLongLength) {
+        length = qsizetype(chars[at]) | (qsizetype(chars[at + 1]) << 16);
+        at += 2;
+    }
+    return PackedEntry{Field(header & 0x7F), at, length};
+}
+
+qsizetype packedSize(qsizetype length)
+{
+    return 1 + (length >= kLongLength ? 2 : 0) + length;
+}
+
+char16_t *appendPacked(char16_t *out, Field field, QStringView text)
+{
+    const qsizetype length = text.size();
+    const auto fieldBits = char16_t(quint8(field));
+    if (length < kLongLength) {
+        *out++ = char16_t(fieldBits | (length << 7));
+    } else {
+        *out++ = char16_t(fieldBits | (kLongLength << 7));
+        *out++ = char16_t(length & 0xFFFF);
+        *out++ = char16_t((length >> 16) & 0xFFFF);
+    }
+    if (length > 0)
+        std::memcpy(out, text.utf16(), size_t(length) * sizeof(char16_t));
+    return out + length;
+}
+
+// The entry of `field` in `texts`, or where it would go (`found` false).
+PackedEntry findPacked(const QString &texts, Field field, bool &found, qsizetype &entryStart)
+{
+    const auto *chars = reinterpret_cast<const char16_t *>(texts.constData());
+    const qsizetype size = texts.size();
+    qsizetype at = 0;
+    while (at < size) {
+        const PackedEntry entry = entryAt(chars, at);
+        if (entry.field >= field) {
+            found = entry.field == field;
+            entryStart = at;
+            return entry;
+        }
+        at = entry.end();
+    }
+    found = false;
+    entryStart = size;
+    return PackedEntry{field, size, 0};
+}
+
+} // namespace
 
 QString QVNGatewayStockModel::text(Field field) const
 {
-    const auto it = std::lower_bound(_texts.cbegin(), _texts.cend(), field,
-                                     [](const Entry &e, Field f) { return e.field < f; });
-    return it != _texts.cend() && it->field == field ? it->value : QString();
+    bool found = false;
+    qsizetype start = 0;
+    const PackedEntry entry = findPacked(_texts, field, found, start);
+    if (!found)
+        return QString();
+    // A present empty text reads as an empty, not a null, QString.
+    return QString(_texts.constData() + entry.begin, entry.length);
 }
 
 bool QVNGatewayStockModel::hasText(Field field) const
 {
-    const auto it = std::lower_bound(_texts.cbegin(), _texts.cend(), field,
-                                     [](const Entry &e, Field f) { return e.field < f; });
-    return it != _texts.cend() && it->field == field;
+    bool found = false;
+    qsizetype start = 0;
+    findPacked(_texts, field, found, start);
+    return found;
+}
+
+int QVNGatewayStockModel::textCount() const
+{
+    const auto *chars = reinterpret_cast<const char16_t *>(_texts.constData());
+    int count = 0;
+    for (qsizetype at = 0; at < _texts.size(); at = entryAt(chars, at).end())
+        ++count;
+    return count;
+}
+
+bool QVNGatewayStockModel::sameValues(const QVNGatewayStockModel &other) const
+{
+    return _flags == other._flags && _texts == other._texts && _lingZhangGu == other._lingZhangGu;
 }
 
 void QVNGatewayStockModel::setText(Field field, const QString &value)
 {
-    auto it = std::lower_bound(_texts.begin(), _texts.end(), field,
-                               [](const Entry &e, Field f) { return e.field < f; });
-    const bool present = it != _texts.end() && it->field == field;
-    if (value.isNull()) {
-        if (present)
-            _texts.erase(it);
+    bool found = false;
+    qsizetype start = 0;
+    const PackedEntry entry = findPacked(_texts, field, found, start);
+    if (value.isNull() && !found)
         return;
-    }
-    if (present)
-        it->value = value;
-    else
-        _texts.insert(it, Entry{field, value});
+    const qsizetype removed = found ? entry.end() - start : 0;
+    const qsizetype added = value.isNull() ? 0 : packedSize(value.size());
+    QString texts(_texts.size() - removed + added, Qt::Uninitialized);
+    auto *out = reinterpret_cast<char16_t *>(texts.data());
+    const auto *in = reinterpret_cast<const char16_t *>(_texts.constData());
+    std::memcpy(out, in, size_t(start) * sizeof(char16_t));
+    out += start;
+    if (!value.isNull())
+        out = appendPacked(out, field, value);
+    const qsizetype rest = _texts.size() - start - removed;
+    if (rest > 0)
+        std::memcpy(out, in + start + removed, size_t(rest) * sizeof(char16_t));
+    _texts = texts.isEmpty() ? QString() : std::move(texts);
 }
 
 QLatin1StringView QVNGatewayStockModel::fieldName(Field field)
@@ -163,16 +284,19 @@ const QStringList &QVNGatewayStockModel::fieldNames()
 bool QVNGatewayStockModel::fill(const QJsonObject &object)
 {
     const SlotTable &table = slotTable();
-    // A fresh record takes the texts in key order and sorts them once at the end,
-    // instead of inserting each in field order.
+    // A fresh record gathers its texts, sorts them by field and packs them into one
+    // buffer at the end; a record that holds texts already takes them one by one.
     const bool fresh = _texts.isEmpty();
-    if (fresh)
-        _texts.reserve(object.size());
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        const int slot = table.find(it.key());
-        if (slot < 0)
-            continue; // keys the record does not declare are ignored
-        const QJsonValue value = it.value();
+    struct Pending {
+        Field field;
+        QString text;    // or, for a plain number:
+        int digitCount;  // its characters in `digits`
+        char digits[kDigitsCapacity];
+        [[nodiscard]] qsizetype size() const { return digitCount > 0 ? digitCount : text.size(); }
+    };
+    QVarLengthArray<Pending, 16> pending;
+    // Takes one field's value; false when it does not map.
+    const auto take = [&](int slot, const QJsonValue &value) -> bool {
         switch (slot) {
         case kSuspendedSlot:
         case kMarginSlot: {
@@ -192,19 +316,61 @@ bool QVNGatewayStockModel::fill(const QJsonObject &object)
                 return false;
             break;
         default: {
+            if (fresh && value.isDouble()) {
+                Pending &number = pending.emplace_back();
+                number.field = Field(slot);
+                number.digitCount = 0;
+                if (plainNumberText(value, number.digits, number.digitCount) && number.digitCount > 0)
+                    break;
+                number.digitCount = 0;
+                if (!fnd::JsonConverter<QString>::read(value, number.text, 0))
+                    return false;
+                break;
+            }
             QString text;
             if (!fnd::JsonConverter<QString>::read(value, text, 0))
                 return false;
             if (!fresh)
                 setText(Field(slot), text);
             else if (!text.isNull())
-                _texts.append(Entry{Field(slot), std::move(text)});
+                pending.append(Pending{Field(slot), std::move(text), 0, {}});
             break;
         }
         }
+        return true;
+    };
+
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        const int slot = table.find(it.key());
+        if (slot < 0)
+            continue; // keys the record does not declare are ignored
+        if (!take(slot, it.value()))
+            return false;
     }
-    if (fresh)
-        std::sort(_texts.begin(), _texts.end(), [](const Entry &a, const Entry &b) { return a.field < b.field; });
+    if (!fresh || pending.isEmpty())
+        return true;
+    // Keys come in name order: sort small (field, index) codes, not the texts.
+    QVarLengthArray<quint16, 16> order;
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        order.append(quint16((quint16(pending[i].field) << 8) | quint16(i)));
+        size += packedSize(pending[i].size());
+    }
+    std::sort(order.begin(), order.end());
+    QString texts(size, Qt::Uninitialized);
+    auto *out = reinterpret_cast<char16_t *>(texts.data());
+    for (const quint16 code : std::as_const(order)) {
+        const Pending &p = pending[code & 0xFF];
+        if (p.digitCount == 0) {
+            out = appendPacked(out, p.field, p.text);
+            continue;
+        }
+        // Fewer digits than kLongLength, all ASCII: each widens to one UTF-16 unit.
+        *out++ = char16_t(quint8(p.field) | (p.digitCount << 7));
+        for (int i = 0; i < p.digitCount; ++i)
+            *out++ = char16_t(uchar(p.digits[i]));
+    }
+    _texts = std::move(texts);
     return true;
 }
 
@@ -219,8 +385,12 @@ std::optional<QVNGatewayStockModel> QVNGatewayStockModel::fromJson(const QJsonOb
 QJsonObject QVNGatewayStockModel::toJson() const
 {
     QJsonObject object;
-    for (const Entry &entry : _texts)
-        object.insert(fieldName(entry.field), entry.value);
+    const auto *chars = reinterpret_cast<const char16_t *>(_texts.constData());
+    for (qsizetype at = 0; at < _texts.size();) {
+        const PackedEntry entry = entryAt(chars, at);
+        object.insert(fieldName(entry.field), QString(_texts.constData() + entry.begin, entry.length));
+        at = entry.end();
+    }
     if (_flags & kSuspendedSet)
         object.insert(kSuspendedKey, ShiFouTingPai() ? 1 : 0);
     if (_flags & kMarginSet)

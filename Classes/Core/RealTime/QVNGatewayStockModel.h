@@ -16,8 +16,9 @@
 
 // The gateway's quote record of one security: the vendor's fields, all optional,
 // plus the app's flags. A reply fills only the fields its request asked for, so
-// the texts are kept sparsely (field, text) in field order instead of as 127
-// members: a list row holding five fields costs a few hundred bytes, not kilobytes.
+// the texts are kept sparsely, in field order, instead of as 127 members; all of a
+// record's texts share one buffer (one allocation per record, not one per text), so
+// a list row holding five fields costs about 150 bytes. Copies share the buffer.
 //
 // Texts are kept as the gateway sends them (a JSON number keeps its decimal text);
 // an absent text reads as a null QString, which converts to the number 0.
@@ -64,7 +65,10 @@ public:
     void setText(Field field, const QString &value);
     [[nodiscard]] bool hasText(Field field) const;
     // How many text fields are set.
-    [[nodiscard]] int textCount() const { return int(_texts.size()); }
+    [[nodiscard]] int textCount() const;
+    // Whether `other` holds the same vendor values (texts, flags, leader); the app's
+    // flags are not compared.
+    [[nodiscard]] bool sameValues(const QVNGatewayStockModel &other) const;
 
     // The wire key of a text field, and the reverse lookup.
     [[nodiscard]] static QLatin1StringView fieldName(Field field);
@@ -80,10 +84,6 @@ public:
     [[nodiscard]] QJsonObject toJson() const;
 
 private:
-    struct Entry {
-        Field field;
-        QString value;
-    };
     enum FlagBit : quint8 {
         kSuspendedSet = 0x1,
         kSuspendedValue = 0x2,
@@ -98,9 +98,12 @@ private:
         _flags = value ? quint8(_flags | valueBit) : quint8(_flags & ~valueBit);
     }
 
-    QList<Entry> _texts; // sorted by field, one entry per field that is set
+    // The texts that are set, in field order, each as a header character (the field
+    // in the low 7 bits, the length in the high 9; a length of 511 or more is 511
+    // followed by two characters holding it) and then its characters.
+    quint8 _flags = 0; // first, to share the padding after the app's flags
+    QString _texts;
     QJsonObject _lingZhangGu;
-    quint8 _flags = 0;
 };
 
 // The record inside table models (QList<QVNGatewayStockModel>, a nested "Data"):

@@ -134,3 +134,81 @@ TEST(QuoteRecord, SettersKeepOneSortedEntryPerField)
               (QSet<QString>{QStringLiteral("Obj"), QStringLiteral("QiTaChengJiaoE"),
                              QStringLiteral("ZhongWenJianCheng")}));
 }
+
+TEST(QuoteRecord, NumbersReadAsTheMapperWritesThem)
+{
+    // The record writes plain numbers itself; every text must be the mapper's.
+    const double numbers[] = {0,       12,     -7,      10.5,    -0.13,         0.001,   -0.0015,
+                              1e-5,    0.1 + 0.2,       1234.5678,       99999999.99, 1e15 - 0.5,
+                              1e15,    1e21,   -3.5e-7, 9007199254740993.0, 4503599627370495.5,
+                              123456789012345678.0,     1.0 / 3.0,       -2.0 / 3.0};
+    for (const double number : numbers) {
+        SCOPED_TRACE(number);
+        QString expected;
+        ASSERT_TRUE(fnd::JsonConverter<QString>::read(QJsonValue(number), expected, 0));
+        const auto record = QVNGatewayStockModel::fromJson(QJsonObject{{QStringLiteral("ZuiXinJia"), number}});
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->ZuiXinJia(), expected);
+    }
+    // Integers beyond a double's exact range keep their digits.
+    const auto big = QVNGatewayStockModel::fromJson(parse(R"({"ChengJiaoLiang":9007199254740993})"));
+    QString expected;
+    ASSERT_TRUE(fnd::JsonConverter<QString>::read(parse(R"({"v":9007199254740993})").value(QStringLiteral("v")),
+                                                  expected, 0));
+    EXPECT_EQ(big->ChengJiaoLiang(), expected);
+}
+
+TEST(QuoteRecord, TextsOfAnyLengthAndScriptSurviveEveryChange)
+{
+    const QString longName = QString(600, QChar(u'股'));
+    const QString huge = QString(70000, QChar(u'9'));
+    QVNGatewayStockModel record;
+    record.setZhongWenJianCheng(longName);
+    record.setObj(QStringLiteral(""));
+    record.setQiTaChengJiaoE(huge);
+    record.setId(QStringLiteral("7"));
+    EXPECT_EQ(record.textCount(), 4);
+    EXPECT_EQ(record.ZhongWenJianCheng(), longName);
+    EXPECT_EQ(record.QiTaChengJiaoE(), huge);
+    EXPECT_EQ(record.Id(), QStringLiteral("7"));
+    // An empty text is present and not null; an absent one is null.
+    EXPECT_TRUE(record.hasText(QVNGatewayStockModel::Field::Obj));
+    EXPECT_FALSE(record.Obj().isNull());
+    EXPECT_TRUE(record.Obj().isEmpty());
+    EXPECT_TRUE(record.ZuiXinJia().isNull());
+
+    // A copy shares the texts until one side changes.
+    QVNGatewayStockModel copy = record;
+    EXPECT_TRUE(copy.sameValues(record));
+    copy.setZhongWenJianCheng(QStringLiteral("浦发银行"));
+    EXPECT_FALSE(copy.sameValues(record));
+    EXPECT_EQ(record.ZhongWenJianCheng(), longName);
+    EXPECT_EQ(copy.ZhongWenJianCheng(), QStringLiteral("浦发银行"));
+    EXPECT_EQ(copy.QiTaChengJiaoE(), huge);
+    copy.setQiTaChengJiaoE(QString());
+    copy.setObj(QString());
+    EXPECT_EQ(copy.textCount(), 2);
+    EXPECT_EQ(copy.Id(), QStringLiteral("7"));
+    EXPECT_EQ(copy.ZhongWenJianCheng(), QStringLiteral("浦发银行"));
+
+    // Mapping a long text, and writing it back.
+    const auto mapped = QVNGatewayStockModel::fromJson(record.toJson());
+    ASSERT_TRUE(mapped);
+    EXPECT_TRUE(mapped->sameValues(record));
+}
+
+TEST(QuoteRecord, SameValuesComparesTheVendorsValuesOnly)
+{
+    const auto a = QVNGatewayStockModel::fromJson(parse(R"({"Obj":"SH600000","ZuiXinJia":10.5,"ShiFouTingPai":0})"));
+    const auto b = QVNGatewayStockModel::fromJson(parse(R"({"ZuiXinJia":"10.5","Obj":"SH600000","ShiFouTingPai":0})"));
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->sameValues(*b));
+    QVNGatewayStockModel flagged = *b;
+    flagged.selected = true;
+    EXPECT_TRUE(a->sameValues(flagged));
+    flagged.setShiFouTingPai(true);
+    EXPECT_FALSE(a->sameValues(flagged));
+    const auto led = QVNGatewayStockModel::fromJson(
+        parse(R"({"Obj":"SH600000","ZuiXinJia":10.5,"ShiFouTingPai":0,"LingZhangGu":{"ZhangFu":1}})"));
+    EXPECT_FALSE(a->sameValues(*led));
+}
