@@ -2,6 +2,7 @@
 
 #include "Classes/Core/Network/QVNNetWorkRequest.h"
 #include "Classes/Core/Network/QVNUrlTable.h"
+#include "Classes/Core/RealTime/QVNReplyDecoder.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Services/Reachability.h"
@@ -151,6 +152,13 @@ QVNWebSocketManager::QVNWebSocketManager(QObject *parent)
     _tokenRetryTimer = new QTimer(this);
     _tokenRetryTimer->setSingleShot(true);
     connect(_tokenRetryTimer, &QTimer::timeout, this, &QVNWebSocketManager::open);
+
+    _decoder = std::make_unique<QVNReplyDecoder>(this, [this](const QVNReplyDecoder::Result &result) {
+        if (result.message)
+            deliver(leadingInteger(result.message->Qid), result.reply, *result.message);
+        else
+            deliver(0, QJsonObject(), QVNWebSocketMessage());
+    });
 }
 
 void QVNWebSocketManager::setTimings(const Timings &timings)
@@ -199,6 +207,8 @@ void QVNWebSocketManager::sendData(const QString &text)
 
 void QVNWebSocketManager::cancelWithQid(int qid)
 {
+    if (QVNReplyDecoder::decodesQid(qid))
+        _decoder->forget(qid);
     logLine(QStringLiteral("cancel qid:%1").arg(qid));
     sendData(QStringLiteral("/cancel?qid=%1").arg(qid));
 }
@@ -394,17 +404,28 @@ void QVNWebSocketManager::webSocketDidReceiveMessage(QWebSocket *socket, const Q
 {
     if (socket != _webSocket)
         return;
+    stopWatchdog();
+    _lastMessage.start();
+    if (_reachability)
+        _reachability->reportActivity();
+    // A push of the whole market is parsed and mapped on the decoder's thread and
+    // delivered from there, in order, through deliver().
+    if (bytes.size() >= QVNReplyDecoder::kMinBytes) {
+        const std::optional<int> qid = QVNReplyDecoder::peekQid(bytes);
+        if (qid && QVNReplyDecoder::decodesQid(*qid)) {
+            if (lcMarketSocket().isInfoEnabled())
+                logLine(QStringLiteral("qid %1").arg(*qid));
+            _decoder->decode(bytes);
+            return;
+        }
+    }
     // A reply that is not a JSON object cannot map to a message, so it is treated
     // exactly like one that does not map: an empty message on id 0.
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     const QJsonObject reply = document.object();
-    const int loggedQid = integerValue(reply.value(QLatin1String("Qid")));
-    stopWatchdog();
-    _lastMessage.start();
-    if (_reachability)
-        _reachability->reportActivity();
-    logLine(QStringLiteral("qid %1").arg(loggedQid));
+    if (lcMarketSocket().isInfoEnabled())
+        logLine(QStringLiteral("qid %1").arg(integerValue(reply.value(QLatin1String("Qid")))));
     std::optional<QVNWebSocketMessage> mapped;
     if (error.error == QJsonParseError::NoError && document.isObject())
         mapped = fnd::mapModel<QVNWebSocketMessage>(reply);
@@ -412,7 +433,13 @@ void QVNWebSocketManager::webSocketDidReceiveMessage(QWebSocket *socket, const Q
         deliver(0, QJsonObject(), QVNWebSocketMessage());
         return;
     }
-    deliver(leadingInteger(mapped->Qid), reply, *mapped);
+    const int qid = leadingInteger(mapped->Qid);
+    // Behind the replies of the same kind still on the decoder's thread, never before.
+    if (QVNReplyDecoder::decodesQid(qid) && _decoder->busy()) {
+        _decoder->pass({reply, std::move(mapped)});
+        return;
+    }
+    deliver(qid, reply, *mapped);
 }
 
 void QVNWebSocketManager::webSocketDidFailWithError(QWebSocket *socket, int code, const QString &description)

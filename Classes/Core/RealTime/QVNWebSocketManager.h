@@ -20,6 +20,7 @@
 #include <memory>
 
 class QTimer;
+class QVNReplyDecoder;
 
 namespace svc {
 class ReconnectingWebSocket;
@@ -225,6 +226,7 @@ private:
     int _refusalsInARow = 0;          // handshakes refused for the token since the last open
     QElapsedTimer _lastMessage;
     Reachability *_reachability = nullptr;
+    std::unique_ptr<QVNReplyDecoder> _decoder; // the whole-market rankings, off the main thread
 
     MessageHook _callBack5MinZhangFuBlock;
     MessageHook _callBackHangyeZhangFuBlock;

@@ -1,0 +1,154 @@
+// The whole-market rankings (ids 11 and 12) decoded off the main thread: delivered in
+// order, each with the rows that changed against the reply before it.
+#include "Classes/Core/RealTime/QVNReplyDecoder.h"
+#include "tests/Classes/Core/RealTime/WebSocketManagerTest.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+constexpr int kRows = 300; // well above the size decoded off the main thread
+
+QJsonArray rankingRows(const QHash<int, double> &prices)
+{
+    QJsonArray rows;
+    for (int i = 0; i < kRows; ++i) {
+        rows.append(QJsonObject{{QStringLiteral("Obj"), QStringLiteral("SH%1").arg(600000 + i)},
+                                {QStringLiteral("ZhongWenJianCheng"), QStringLiteral("股票%1").arg(i)},
+                                {QStringLiteral("ZuiXinJia"), prices.value(i, 10.0 + i / 100.0)},
+                                {QStringLiteral("ZhangFu"), (i % 40 - 20) / 10.0},
+                                {QStringLiteral("ShiFouTingPai"), 0}});
+    }
+    return rows;
+}
+
+QByteArray frame(const QString &qid, const QJsonValue &rows)
+{
+    const QJsonObject reply{{QStringLiteral("Qid"), qid}, {QStringLiteral("Err"), 0}, {QStringLiteral("Counter"), 1},
+                            {QStringLiteral("Data"), QJsonObject{{QStringLiteral("RepDataStkData"), rows}}}};
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+
+class WholeMarketDecodeTest : public WebSocketManagerTest {
+protected:
+    void SetUp() override
+    {
+        WebSocketManagerTest::SetUp();
+        gateway().wsRoute(QStringLiteral("/ranking"),
+                          [this](const gw::WsRequest &) {
+                              return QJsonObject{{QStringLiteral("RepDataStkData"), rankingRows(_prices)}};
+                          });
+        storeToken(gateway());
+        _subscriptions += manager().callBackAllZhangFu().subscribe(
+            [this](const QVNWebSocketMessage &message) { _rankings.append(message); });
+    }
+
+    QHash<int, double> _prices;
+    QList<QVNWebSocketMessage> _rankings;
+};
+
+TEST_F(WholeMarketDecodeTest, EachPushListsTheRowsThatChangedSinceThePushBefore)
+{
+    ASSERT_TRUE(waitOpen());
+    manager().sendData(QStringLiteral("/ranking?qid=11&sub=1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _rankings.size() == 1; }, kWaitMs));
+    const QVNWebSocketMessage first = _rankings.takeFirst();
+    ASSERT_EQ(first.data().RepDataStkData.size(), kRows);
+    ASSERT_TRUE(first.stockRowChanges);
+    EXPECT_EQ(first.stockRowChanges->changed.size(), kRows) << "nothing to compare with: every row is new";
+
+    _prices = {{7, 55.5}, {123, 66.25}};
+    gateway().tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _rankings.size() == 1; }, kWaitMs));
+    const QVNWebSocketMessage second = _rankings.takeFirst();
+    ASSERT_TRUE(second.stockRowChanges);
+    EXPECT_EQ(second.stockRowChanges->changed, (QList<int>{7, 123}));
+    // The comparison was made against the very rows delivered before.
+    EXPECT_EQ(second.stockRowChanges->previous.constData(), first.data().RepDataStkData.constData());
+    EXPECT_EQ(second.data().RepDataStkData.at(7).ZuiXinJia(), QStringLiteral("55.5"));
+
+    gateway().tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _rankings.size() == 1; }, kWaitMs));
+    ASSERT_TRUE(_rankings.first().stockRowChanges);
+    EXPECT_TRUE(_rankings.first().stockRowChanges->changed.isEmpty());
+
+    // After a cancel the next reply is compared with nothing.
+    manager().cancelWithQid(11);
+    manager().sendData(QStringLiteral("/ranking?qid=11&sub=1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _rankings.size() == 2; }, kWaitMs));
+    EXPECT_EQ(_rankings.last().stockRowChanges->changed.size(), kRows);
+}
+
+TEST_F(WholeMarketDecodeTest, RepliesOfOneIdKeepTheirOrderWhateverTheirSize)
+{
+    ASSERT_TRUE(waitOpen());
+    QVNWebSocketManager &client = manager();
+    // A whole-market push (parsed on the worker) and a small error reply right behind it,
+    // both read before the main thread runs again.
+    client.webSocketDidReceiveMessage(client.webSocket(), frame(QStringLiteral("11"), rankingRows({})));
+    client.webSocketDidReceiveMessage(client.webSocket(), frame(QStringLiteral("11"), QJsonArray()));
+    EXPECT_TRUE(_rankings.isEmpty()) << "the large push is still on the worker";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _rankings.size() == 2; }, kWaitMs));
+    EXPECT_EQ(_rankings[0].data().RepDataStkData.size(), kRows);
+    EXPECT_TRUE(_rankings[1].data().RepDataStkData.isEmpty());
+
+    // Nothing is held back once the worker is idle: a small reply is delivered at once.
+    _rankings.clear();
+    client.webSocketDidReceiveMessage(client.webSocket(), frame(QStringLiteral("11"), QJsonArray()));
+    EXPECT_EQ(_rankings.size(), 1);
+}
+
+TEST_F(WholeMarketDecodeTest, ALargeReplyThatDoesNotMapIsAnEmptyMessageOnIdZero)
+{
+    ASSERT_TRUE(waitOpen());
+    QList<QVNWebSocketMessage> portfolio;
+    _subscriptions += manager().callBackPortifolio().subscribe(
+        [&](const QVNWebSocketMessage &message) { portfolio.append(message); });
+    QJsonArray numbers;
+    for (int i = 0; i < 5000; ++i)
+        numbers.append(i); // rows must be objects
+    QVNWebSocketManager &client = manager();
+    client.webSocketDidReceiveMessage(client.webSocket(), frame(QStringLiteral("11"), numbers));
+    QByteArray cut = frame(QStringLiteral("12"), rankingRows({}));
+    cut.chop(1); // its "Qid" is there, but it is no JSON
+    client.webSocketDidReceiveMessage(client.webSocket(), cut);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portfolio.size() == 2; }, kWaitMs));
+    for (const QVNWebSocketMessage &message : std::as_const(portfolio)) {
+        EXPECT_TRUE(message.Qid.isEmpty());
+        EXPECT_TRUE(message.data().RepDataStkData.isEmpty());
+    }
+    EXPECT_TRUE(_rankings.isEmpty());
+}
+
+TEST(ReplyDecoderPeek, FindsTheTopLevelIdWithoutParsing)
+{
+    struct Case {
+        const char *json;
+        std::optional<int> qid;
+    } const cases[] = {
+        {R"({"Counter":1,"Data":{"RepDataStkData":[]},"Err":0,"Qid":"11"})", 11},
+        {R"({"Qid":12,"Data":{}})", 12},
+        {R"({ "Qid" : "  12abc" , "Data":{}})", 12},
+        {R"({"Qid":-3})", -3},
+        {R"({"Data":{"RepDataStkData":[{"ZhongWenJianCheng":"say \"Qid\":11"}]},"Qid":"0"})", 0},
+        {R"({"Qid":"1\u0031"})", std::nullopt},
+        {R"({"Qid":1.1e1})", std::nullopt},
+        {R"({"Qid":"x"})", std::nullopt},
+        {R"({"Qid":"11","Data":{"Qid":"12"}})", std::nullopt},
+        {R"({"Data":{}})", std::nullopt},
+        {R"({"Qid")", std::nullopt},
+        {R"({"Qid":"11)", std::nullopt},
+        {R"({"Qid":11)", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(QVNReplyDecoder::peekQid(QByteArrayView(c.json)).value_or(-999), c.qid.value_or(-999));
+    }
+    EXPECT_TRUE(QVNReplyDecoder::decodesQid(11));
+    EXPECT_TRUE(QVNReplyDecoder::decodesQid(12));
+    EXPECT_FALSE(QVNReplyDecoder::decodesQid(0));
+}
+
+} // namespace
