@@ -1,20 +1,33 @@
 // The ranking page under a push of the whole market.
 //
-//   RankingPush/N       one pushed reply of N records: the bytes parsed, mapped to quote
-//                       records, the rows replaced, the table reloaded and its visible
-//                       rows made and filled. Budget: one 60 Hz frame (16.7 ms) at 5,000.
-//   RankingTableShare/N only the table's part (rows replaced, reload, visible rows
-//                       filled): no larger at 5,000 rows than at 500.
+//   RankingPush/N              one pushed frame of N records through the market-data
+//                              client, as the socket hands it over: parsed and mapped on
+//                              the client's worker, compared with the push before, then the
+//                              rows replaced and the visible rows that changed drawn again.
+//                              Time: frame to rows shown. CPU: the main thread's share
+//                              (Google Benchmark counts the benchmark thread's own CPU time;
+//                              the main thread sleeps while the worker parses). Budget for
+//                              the main thread at 5,000: an eighth of a 60 Hz frame (2 ms).
+//   RankingPushOnMainThread/N  the same push handled all on the main thread, as it was:
+//                              bytes parsed, mapped, the rows replaced and the table
+//                              reloaded. The reference for RankingPush.
+//   RankingTableShare/N        only the table's part of a full reload (rows replaced,
+//                              reload, visible rows filled): no larger at 5,000 rows than
+//                              at 500.
+#include "Classes/Core/RealTime/QVNWebSocketManager.h"
 #include "Classes/Core/RealTime/QVNWebSocketMessage.h"
+#include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Market/QVNMoreZhangFuVC.h"
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/UI/TableView.h"
 #include "Resources/Resources.h"
-#include "bench/BenchMain.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -58,8 +71,33 @@ std::unique_ptr<RankingPage> makePage()
 
 void RankingPush(benchmark::State &state)
 {
-    QTemporaryDir home;
-    qputenv("QUILLMERE_HOME", home.path().toUtf8());
+    const int count = int(state.range(0));
+    const QByteArray pushes[2] = {reply(count, 0), reply(count, 1)};
+    std::unique_ptr<RankingPage> page = makePage(); // bound to the client's id-11 subject
+    QVNWebSocketManager &client = QVNWebSocketManager::shareManager();
+    QEventLoop loop;
+    int shown = 0;
+    // Subscribed after the page: runs once the page has taken the rows.
+    rx::Disposable delivered = client.callBackAllZhangFu().subscribe([&](const QVNWebSocketMessage &) {
+        ++shown;
+        loop.quit();
+    });
+    int round = 0;
+    for (auto _ : state) {
+        const int before = shown;
+        client.webSocketDidReceiveMessage(client.webSocket(), pushes[round++ % 2]);
+        if (shown == before)
+            loop.exec();
+        benchmark::DoNotOptimize(page->tableView()->visibleCells().size());
+    }
+    delivered.dispose();
+    if (page->tableView()->numberOfRowsInSection(0) != count)
+        state.SkipWithError("the rows were not replaced");
+}
+BENCHMARK(RankingPush)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void RankingPushOnMainThread(benchmark::State &state)
+{
     const int count = int(state.range(0));
     const QByteArray pushes[2] = {reply(count, 0), reply(count, 1)};
     std::unique_ptr<RankingPage> page = makePage();
@@ -73,12 +111,10 @@ void RankingPush(benchmark::State &state)
     if (page->tableView()->numberOfRowsInSection(0) != count)
         state.SkipWithError("the rows were not replaced");
 }
-BENCHMARK(RankingPush)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RankingPushOnMainThread)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void RankingTableShare(benchmark::State &state)
 {
-    QTemporaryDir home;
-    qputenv("QUILLMERE_HOME", home.path().toUtf8());
     const int count = int(state.range(0));
     QList<QVNGatewayStockModel> rows[2];
     for (int i = 0; i < 2; ++i)
@@ -94,4 +130,25 @@ BENCHMARK(RankingTableShare)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond)
 
 } // namespace
 
-QM_WIDGET_BENCHMARK_MAIN()
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The client needs a home for its settings and a stored token; a listening port
+    // that never answers keeps its connection quiet while the bench hands it frames.
+    QTemporaryDir home;
+    QTcpServer quiet;
+    quiet.listen(QHostAddress::LocalHost);
+    qputenv("QUILLMERE_HOME", home.path().toUtf8());
+    qputenv("QUILLMERE_SERVER", QStringLiteral("127.0.0.1:%1").arg(quiet.serverPort()).toUtf8());
+    CustomUserDefault::setValue(QStringLiteral("bench-token"), CustomUserDefault::kGatewayAccessTokenKey);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    QVNWebSocketManager::resetShareManager();
+    return 0;
+}

@@ -7,6 +7,8 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/NavigationController.h"
 
+#include <algorithm>
+
 QVNMarketSortedListVC::SortHeader QVNMarketSortedListVC::rankingHeader()
 {
     SortHeader bar;
@@ -56,10 +58,23 @@ void QVNMarketSortedListVC::sortChanged()
     showLoadingView();
 }
 
-void QVNMarketSortedListVC::setRows(const QList<QVNGatewayStockModel> &rows)
+void QVNMarketSortedListVC::setRows(const QList<QVNGatewayStockModel> &rows, const QVNStockRowChanges *changes)
 {
+    // The previous list is held by `changes`, so a shared buffer proves it is the one shown.
+    const bool incremental = changes && !_rows.isEmpty() && rows.size() == _rows.size()
+        && changes->previous.constData() == _rows.constData();
     _rows = rows;
-    tableView()->reloadData();
+    if (!incremental) {
+        tableView()->reloadData();
+        return;
+    }
+    QList<ui::IndexPath> redraw;
+    for (const ui::IndexPath &path : tableView()->indexPathsForVisibleRows()) {
+        if (path.section == 0 && std::binary_search(changes->changed.cbegin(), changes->changed.cend(), path.row))
+            redraw.append(path);
+    }
+    if (!redraw.isEmpty())
+        tableView()->reloadRowsAtIndexPaths(redraw);
 }
 
 int QVNMarketSortedListVC::numberOfRowsInSection(ui::TableView *, int)

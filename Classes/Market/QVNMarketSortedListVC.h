@@ -3,6 +3,7 @@
 #include "Classes/Component/QVNSegmentView.h"
 #include "Classes/Core/BaseUI/QVNBaseTableViewVC.h"
 #include "Classes/Core/RealTime/QVNGatewayStockModel.h"
+#include "Classes/Core/RealTime/QVNWebSocketMessage.h"
 #include "Classes/Market/QVNSortHeaderState.h"
 
 #include <QPointer>
@@ -44,8 +45,10 @@ protected:
     void createSegmentView();
     // After a tap that asks again: loadDataSource(), then the loading view.
     virtual void sortChanged();
-    // The rows become `rows` and the table reloads.
-    void setRows(const QList<QVNGatewayStockModel> &rows);
+    // The rows become `rows` and the table reloads. With `changes` found against the
+    // very list shown, only its visible changed rows are drawn again (rows scrolled in
+    // later are filled from the new list as they come).
+    void setRows(const QList<QVNGatewayStockModel> &rows, const QVNStockRowChanges *changes = nullptr);
     [[nodiscard]] QList<QVNGatewayStockModel> &mutableRows() { return _rows; }
     virtual ui::TableViewCell *makeCell(const QString &reuseIdentifier);
     virtual void configureRow(ui::TableViewCell *cell, int row);

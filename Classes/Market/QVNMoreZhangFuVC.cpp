@@ -64,7 +64,7 @@ void QVNMoreZhangFuVC::bindSubscribers()
     _allZhangfuDisposable.set(signal.subscribe([weak](const QVNWebSocketMessage &message) {
         if (!weak)
             return;
-        weak->setRows(message.data().RepDataStkData);
+        weak->setRows(message.data().RepDataStkData, message.stockRowChanges.get());
         weak->hideLoadingView();
         weak->endRefresh();
     }));

@@ -17,6 +17,7 @@
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/MarketBlocks.h"
 
+#include <QJsonArray>
 #include <QUrlQuery>
 
 namespace {
@@ -172,6 +173,66 @@ TEST_F(MarketListScreensTest, APressOnASortColumnThatSpansAPushStillSorts)
     EXPECT_EQ(page->curMainSortType(), 2) << "sorted by the latest price";
     EXPECT_EQ(imageOf(page, 1), "sort_down.png");
     EXPECT_EQ(imageOf(page, 3), "sort.png");
+}
+
+TEST_F(MarketListScreensTest, APushThatChangesOneRowRedrawsThatRowAlone)
+{
+    // The whole market, as large as a real push, with prices the test sets.
+    const auto prices = std::make_shared<QHash<int, double>>();
+    gateway().wsRoute(QStringLiteral("/stkdata"), [prices](const gw::WsRequest &) {
+        QJsonArray rows;
+        for (int i = 0; i < 2000; ++i) {
+            rows.append(QJsonObject{{"Obj", QStringLiteral("SH%1").arg(600000 + i)},
+                                    {"ZhongWenJianCheng", QStringLiteral("股票%1").arg(i)},
+                                    {"ZuiXinJia", prices->value(i, 10.0)},
+                                    {"ZhangFu", 1.5},
+                                    {"ZhangDie", 0.15},
+                                    {"ShiFouTingPai", 0}});
+        }
+        return QJsonObject{{"RepDataStkData", rows}};
+    });
+    auto *page = new QVNMoreZhangFuVC();
+    open(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 2000; }, qmtest::kMarketWaitMs));
+    ui::TableView *table = page->tableView();
+    table->layoutIfNeeded();
+    const QList<ui::IndexPath> shown = table->indexPathsForVisibleRows();
+    ASSERT_GT(shown.size(), 3);
+    // Marks written behind the table's back stay wherever a row is not drawn again.
+    QHash<int, QPointer<QVNMoreZhangFuCell>> cells;
+    for (const ui::IndexPath &path : shown) {
+        auto *cell = qobject_cast<QVNMoreZhangFuCell *>(table->cellForRowAtIndexPath(path));
+        ASSERT_NE(cell, nullptr);
+        cell->nameLabel()->setText(QStringLiteral("mark"));
+        cells.insert(path.row, cell);
+    }
+
+    *prices = {{1, 12.25}, {1500, 9.5}}; // the second row and one far below the screen
+    gateway().tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().at(1).ZuiXinJia() == QStringLiteral("12.25"); },
+                                qmtest::kMarketWaitMs));
+    table->layoutIfNeeded();
+    for (const ui::IndexPath &path : shown) {
+        SCOPED_TRACE(path.row);
+        auto *cell = qobject_cast<QVNMoreZhangFuCell *>(table->cellForRowAtIndexPath(path));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell, cells.value(path.row).data()) << "every row keeps its cell";
+        if (path.row == 1) {
+            EXPECT_EQ(cell->nameLabel()->text(), QStringLiteral("股票1"));
+            EXPECT_EQ(cell->newestLabel()->text(), QStringLiteral("12.250"));
+        } else {
+            EXPECT_EQ(cell->nameLabel()->text(), QStringLiteral("mark"));
+        }
+    }
+    EXPECT_EQ(page->rows().at(1500).ZuiXinJia(), QStringLiteral("9.5"));
+
+    // A row that comes into view later shows the newest push.
+    table->scrollToRowAtIndexPath(ui::IndexPath::forRow(1500, 0), ui::TableView::ScrollPosition::Top, false);
+    table->layoutIfNeeded();
+    auto *far = qobject_cast<QVNMoreZhangFuCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(1500, 0)));
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(far->newestLabel()->text(), QStringLiteral("9.500"));
+    EXPECT_EQ(far->nameLabel()->text(), QStringLiteral("股票1500"));
 }
 
 TEST_F(MarketListScreensTest, FiveMinutePageRanksByTheFiveMinuteChange)
