@@ -1,8 +1,7 @@
 #include "Classes/Alerts/QVNAlertMessageRow.h"
 
 #include "Classes/Core/BaseUI/DateFormatter.h"
-
-#include <QTimeZone>
+#include "Classes/Core/MarketClock/MarketClock.h"
 
 const QColor QVNAlertMessageRow::kRed(255, 0, 0);
 const QColor QVNAlertMessageRow::kGreen(0, 238, 48);
@@ -14,7 +13,6 @@ namespace {
 const QColor kOrange(255, 148, 46);
 const QColor kCyan(0, 255, 255);
 const QColor kGrey(160, 160, 160);
-constexpr int kBeijingOffsetSeconds = 8 * 3600;
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 
 struct Category {
@@ -87,7 +85,7 @@ QString QVNAlertMessageRow::formatTime(const std::optional<double> &seconds)
     if (!seconds)
         return QString();
     DateFormatter &formatter = DateFormatter::sharedDateFormatter();
-    formatter.setTimeZone(QTimeZone(kBeijingOffsetSeconds));
+    formatter.setTimeZone(market_clock::zone());
     return DateFormatter::formatStringWithtimeInterVal(*seconds, kTimeFormat);
 }
 

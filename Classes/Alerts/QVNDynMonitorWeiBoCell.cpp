@@ -2,6 +2,8 @@
 
 #include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
@@ -21,13 +23,7 @@ constexpr qreal kIconSize = 24;
 constexpr qreal kArrowRight = 20;
 constexpr qreal kArrowWidth = 5;
 constexpr qreal kArrowHeight = 10;
-constexpr int kBeijingOffset = 8 * 3600;
 constexpr qint64 kHour = 3600;
-
-QTimeZone beijing()
-{
-    return QTimeZone(kBeijingOffset);
-}
 
 } // namespace
 
@@ -69,15 +65,14 @@ QString QVNDynMonitorWeiBoCell::timeTextOf(const QString &releaseDate, const QDa
 {
     // A formatter of our own: the shared one's zone is whatever its last user left.
     DateFormatter formatter;
-    formatter.setTimeZone(beijing());
+    formatter.setTimeZone(market_clock::zone());
     formatter.setDateFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const std::optional<QDateTime> release = formatter.dateFromString(releaseDate);
     if (!release)
         return QString();
-    const QDateTime releaseHere = release->toTimeZone(beijing());
-    if (releaseHere.date() == now.toTimeZone(beijing()).date())
+    if (market_clock::dayOf(*release) == market_clock::dayOf(now))
         return QStringLiteral("%1小时前").arg(release->secsTo(now) / kHour);
-    return releaseHere.toString(QStringLiteral("MM/dd"));
+    return market_clock::text(*release, QStringLiteral("MM/dd"));
 }
 
 std::optional<QList<ui::TextRange>> QVNDynMonitorWeiBoCell::keywordRanges(const QString &summary,
@@ -111,7 +106,7 @@ void QVNDynMonitorWeiBoCell::configureCell(const QVNDynamicMonitorModel &model, 
         _contentLabel->setText(model.summary, *ranges);
     else
         _contentLabel->setText(model.summary);
-    _timeLabel->setText(timeTextOf(model.releaseDate, QDateTime::currentDateTimeUtc()));
+    _timeLabel->setText(timeTextOf(model.releaseDate, fnd::Clock::now()));
     _sourceLabel->setText(QStringLiteral("来自：%1").arg(model.mediaName));
     setNeedsLayout();
 }

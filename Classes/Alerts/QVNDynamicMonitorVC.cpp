@@ -6,6 +6,7 @@
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
 #include "Classes/Core/BaseUI/QVNBaseView.h"
 #include "Classes/Core/BaseUI/QVNLoadingCell.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/StockDetail/QVNPdfReaderViewController.h"
 #include "Classes/StockDetail/QVNPdfView.h" // the reader's header needs it whole
 #include "Classes/StockDetail/QVNStockDetailNewsCell.h"
@@ -19,7 +20,6 @@
 #include "Platform/UI/TableView.h"
 
 #include <QFile>
-#include <QTimeZone>
 
 #include <algorithm>
 #include <numeric>
@@ -34,7 +34,6 @@ constexpr qreal kMeasureInset = 50;
 constexpr qreal kMeasureLimit = 1000;
 constexpr float kWeiBoGapPerHeight = 0.017991f; // 12 / 667
 constexpr float kNewsRowPerHeight = 0.12743628f; // 85 / 667
-constexpr int kBeijingOffset = 8 * 3600;
 const QString kWordList = QStringLiteral(":/texts/abnormalHighLightWords.txt");
 
 // Sorts by the time `timeOf` reads with `format` (Beijing time), newest first; an
@@ -43,7 +42,7 @@ template <typename T, typename F>
 QList<T> newestFirst(const QList<T> &items, const QString &format, F timeOf)
 {
     DateFormatter formatter;
-    formatter.setTimeZone(QTimeZone(kBeijingOffset));
+    formatter.setTimeZone(market_clock::zone());
     formatter.setDateFormat(format);
     QList<qint64> times;
     times.reserve(items.size());

@@ -1,10 +1,9 @@
 #include "Classes/Headlines/QVNHeadLinePageText.h"
 
-#include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Core/BaseUI/QVNBaseWebViewController.h"
+#include "Classes/Headlines/TTSlideCardText.h"
 
 #include <QStringView>
-#include <QTimeZone>
 
 #include <utility>
 #include <vector>
@@ -184,13 +183,7 @@ void appendHighlighted(QString &out, const QStringList &words, QStringView html)
 
 QString QVNHeadLinePageText::timeText(const QString &publishedAt)
 {
-    DateFormatter &formatter = DateFormatter::sharedDateFormatter();
-    formatter.setTimeZone(QTimeZone::utc());
-    formatter.setDateFormat(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.sss'Z'"));
-    const std::optional<QDateTime> date = formatter.dateFromString(publishedAt);
-    formatter.setDateFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
-    formatter.setTimeZone(QTimeZone::systemTimeZone());
-    return date ? formatter.stringFromDate(*date) : QString();
+    return TTSlideCardText::timesOf(publishedAt).time;
 }
 
 QStringList QVNHeadLinePageText::highlightWords(const QList<QVNStockModel> &stocks)

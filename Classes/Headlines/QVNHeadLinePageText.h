@@ -12,9 +12,9 @@ class QVNHeadLinePageText {
 public:
     QVNHeadLinePageText() = delete;
 
-    // "yyyy-MM-dd HH:mm" in the device's time zone of a UTC "publishedAt"
-    // ("yyyy-MM-dd'T'HH:mm:ss.sss'Z'"); empty when it does not parse. Leaves the shared
-    // formatter with that format and zone.
+    // "yyyy-MM-dd HH:mm" in Beijing time of a UTC "publishedAt"
+    // ("yyyy-MM-dd'T'HH:mm:ss.sss'Z'"), the time its card shows; empty when it does not
+    // parse. Leaves the shared formatter with that format and the device's zone.
     [[nodiscard]] static QString timeText(const QString &publishedAt);
 
     // For each stock, in order, its name and then its six-digit code (the market-prefixed

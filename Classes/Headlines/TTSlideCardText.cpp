@@ -1,6 +1,7 @@
 #include "Classes/Headlines/TTSlideCardText.h"
 
 #include "Classes/Core/BaseUI/DateFormatter.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
 
 #include <cmath>
 
@@ -8,7 +9,6 @@ namespace TTSlideCardText {
 
 namespace {
 
-constexpr double kChinaOffsetSeconds = 28800;
 constexpr double kTenthDecimal = 1e10;
 
 bool tooSmall(double value)
@@ -25,11 +25,10 @@ Times timesOf(const QString &publishedAt)
     formatter.setDateFormat(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.sss'Z'"));
     Times times;
     if (const std::optional<QDateTime> published = formatter.dateFromString(publishedAt)) {
-        const QDateTime china = published->addSecs(qint64(kChinaOffsetSeconds));
-        times.ribbon = DateFormatter::isCurrentDay(published)
+        times.ribbon = market_clock::dayOf(*published) == market_clock::today()
             ? QStringLiteral("今日")
-            : DateFormatter::dateStringFromFormater(china, formatter, QStringLiteral("MM月dd日"));
-        times.time = DateFormatter::dateStringFromFormater(china, formatter, QStringLiteral("yyyy-MM-dd HH:mm"));
+            : market_clock::text(*published, QStringLiteral("MM月dd日"));
+        times.time = market_clock::text(*published, QStringLiteral("yyyy-MM-dd HH:mm"));
     }
     formatter.setTimeZone(QTimeZone::systemTimeZone());
     formatter.setDateFormat(QStringLiteral("yyyy-MM-dd HH:mm"));

@@ -13,9 +13,10 @@
 // The texts of a headline card, apart from its views.
 namespace TTSlideCardText {
 
-// The date ribbon ("今日" for a headline published today in the phone's zone, else
-// "MM月dd日" in China time) and the time line ("yyyy-MM-dd HH:mm", China time) of a
-// "yyyy-MM-dd'T'HH:mm:ss.sss'Z'" stamp; both empty when the stamp does not parse.
+// The date ribbon ("今日" for a headline published on today's market day, else "MM月dd日"
+// in Beijing time) and the time line ("yyyy-MM-dd HH:mm", Beijing time) of a
+// "yyyy-MM-dd'T'HH:mm:ss.sss'Z'" stamp; both empty when the stamp does not parse. The
+// article page shows the same time line.
 struct Times {
     QString ribbon;
     QString time;

@@ -1,27 +1,13 @@
 #include "Classes/Market/QVNCalendarWeeks.h"
 
-#include "Platform/Foundation/Clock.h"
-
-#include <QTimeZone>
+#include "Classes/Core/MarketClock/MarketClock.h"
 
 namespace calendar_weeks {
 namespace {
 
-constexpr int kBeijingOffsetSeconds = 8 * 3600;
 constexpr int kReminderDayCount = 12;
 
-const QTimeZone &beijing()
-{
-    static const QTimeZone zone(kBeijingOffsetSeconds);
-    return zone;
-}
-
 } // namespace
-
-QDate beijingDay(const QDateTime &instant)
-{
-    return instant.toTimeZone(beijing()).date();
-}
 
 QString dayText(const QDate &day)
 {
@@ -30,7 +16,7 @@ QString dayText(const QDate &day)
 
 QString todayText()
 {
-    return dayText(beijingDay(fnd::Clock::now()));
+    return dayText(market_clock::today());
 }
 
 int sundayFirstWeekday(const QDate &day)
@@ -49,7 +35,7 @@ QDate Weeks::anchor(int weekIndex) const
 
 Weeks weeksFor(const QDateTime &instant)
 {
-    const QDate day = beijingDay(instant);
+    const QDate day = market_clock::dayOf(instant);
     const QDate monday = day.addDays(2 - sundayFirstWeekday(day));
     return {monday.addDays(-7), monday, monday.addDays(7)};
 }
@@ -78,7 +64,7 @@ QList<QDate> reminderDays(const Weeks &weeks, const QDate &today)
 
 QDateTime subscriptionStart(const QDate &day)
 {
-    return QDateTime(day, QTime(14, 30), beijing());
+    return QDateTime(day, QTime(14, 30), market_clock::zone());
 }
 
 QString getWeekdayStringFrom(int weekday)

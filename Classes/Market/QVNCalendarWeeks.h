@@ -5,15 +5,14 @@
 #include <QList>
 #include <QString>
 
-// The IPO calendar's days. Every day here is a Beijing day (UTC+8), whatever the
-// phone's zone: the records' days, "today", the weeks and the reminders' 14:30.
+// The IPO calendar's days. Every day here is a market day (a Beijing day, see
+// market_clock), whatever the phone's zone: the records' days, "today", the weeks and
+// the reminders' 14:30.
 namespace calendar_weeks {
 
-// The Beijing day of an instant.
-[[nodiscard]] QDate beijingDay(const QDateTime &instant);
 // "yyyy/MM/dd".
 [[nodiscard]] QString dayText(const QDate &day);
-// Today's day text by fnd::Clock.
+// Today's market day as text.
 [[nodiscard]] QString todayText();
 
 // The Mondays of last, this and next week. A week runs Monday to Sunday, but a Sunday

@@ -1,6 +1,7 @@
 #include "Classes/Market/QVNNewStockCalendarVC.h"
 
 #include "Classes/Component/QVNSegmentView.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Classes/Market/QVNNewStockCalendarCell.h"
 #include "Platform/Foundation/Clock.h"
@@ -125,7 +126,7 @@ ui::CollectionViewCell *QVNNewStockCalendarVC::cellForItemAtIndexPath(ui::Collec
     const int week = _segmentView->selectedIndex();
     const QDate day = _weeks.anchor(week).addDays(indexPath.row);
     const QString text = calendar_weeks::dayText(day);
-    const QDate today = calendar_weeks::beijingDay(fnd::Clock::now());
+    const QDate today = market_clock::today();
     cell->setDayType(calendar_weeks::dayType(week, day, today));
     const auto record = _mapModelToDate.constFind(text);
     cell->setupCellWithDate(text, record == _mapModelToDate.cend() ? std::nullopt : std::optional(*record));
@@ -175,7 +176,7 @@ void QVNNewStockCalendarVC::rightButtonClick(ui::View *)
         return;
     }
     QList<svc::CalendarEvent> events;
-    const QDate today = calendar_weeks::beijingDay(fnd::Clock::now());
+    const QDate today = market_clock::today();
     for (const QDate &day : calendar_weeks::reminderDays(_weeks, today))
         events += addCalendarEventByDateString(calendar_weeks::dayText(day));
     if (events.isEmpty()) {

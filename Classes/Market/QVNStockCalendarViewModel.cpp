@@ -1,6 +1,7 @@
 #include "Classes/Market/QVNStockCalendarViewModel.h"
 
 #include "Classes/Core/BaseUI/DateFormatter.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Core/Network/QVNNetWorkRequest.h"
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Platform/Foundation/ModelMapper.h"
@@ -11,8 +12,6 @@
 #include <memory>
 
 namespace {
-
-constexpr qint64 kBeijingOffsetSeconds = 28800;
 
 std::unique_ptr<QVNStockCalendarViewModel> &shared()
 {
@@ -36,16 +35,16 @@ void QVNStockCalendarViewModel::resetShared()
 
 QString QVNStockCalendarViewModel::dayTextOf(const QString &stamp)
 {
-    // The stamp is UTC whatever the phone's zone: reading it in UTC and adding eight
-    // hours gives the Beijing day on every phone.
+    // The stamp is UTC whatever the phone's zone; its day is its market day on every phone.
     DateFormatter formatter;
     formatter.setTimeZone(QTimeZone::utc());
     formatter.setDateFormat(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.sss'Z'"));
     const std::optional<QDateTime> parsed = formatter.dateFromString(stamp);
     if (!parsed)
         return {};
+    formatter.setTimeZone(market_clock::zone());
     formatter.setDateFormat(QStringLiteral("yyyy/MM/dd"));
-    return formatter.stringFromDate(parsed->addSecs(kBeijingOffsetSeconds));
+    return formatter.stringFromDate(*parsed);
 }
 
 QList<QVNNewStockModel> QVNStockCalendarViewModel::recordsOf(const QJsonObject &payload)

@@ -1,5 +1,6 @@
 #include "Classes/QuoteCharts/ChartFormat.h"
 
+#include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
 
@@ -8,15 +9,9 @@
 
 namespace charts {
 
-namespace {
-
-constexpr int kBeijingOffsetSeconds = 8 * 3600;
-
-} // namespace
-
 QString beijingTimeText(qint64 seconds, const QString &pattern)
 {
-    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone(kBeijingOffsetSeconds)).toString(pattern);
+    return market_clock::textOfSeconds(seconds, pattern);
 }
 
 QString priceText(double price)

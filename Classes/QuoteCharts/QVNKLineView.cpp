@@ -3,6 +3,7 @@
 #include "Classes/Component/DropDownMenu.h"
 #include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/QuoteCharts/QVNMALabelView.h"
 #include "Classes/QuoteCharts/QVNTechLineView.h"
@@ -22,7 +23,6 @@ namespace {
 namespace st = charts::style;
 namespace kl = charts::style::kline;
 
-constexpr int kBeijingOffsetSeconds = 8 * 3600;
 constexpr int kLot = 100;
 constexpr qreal kButtonRadius = 2;
 constexpr qreal kButtonBorder = 1;
@@ -486,6 +486,5 @@ QString QVNKLineView::getTimeAtIndex(int index) const
     if (index < 0 || index >= _dataSource.size())
         return QString();
     // Bar dates are Beijing dates on any machine.
-    return QDateTime::fromSecsSinceEpoch(getLongLongAtIndex(_dataSource.at(index), 0), QTimeZone(kBeijingOffsetSeconds))
-        .toString(QStringLiteral("yyyyMMdd"));
+    return market_clock::textOfSeconds(getLongLongAtIndex(_dataSource.at(index), 0), QStringLiteral("yyyyMMdd"));
 }

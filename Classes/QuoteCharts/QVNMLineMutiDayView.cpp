@@ -2,6 +2,7 @@
 
 #include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/QuoteCharts/QVNBaseLineView.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
 #include "Platform/UI/Label.h"
@@ -31,10 +32,8 @@ constexpr int kVolumeLabels = 3;
 constexpr int kGridRows = 4;
 constexpr qint64 kLot = 100;
 constexpr int kDailyQid = 31;
-// The vendor's begin time and date labels are written in a zone 8 seconds east of
-// GMT; the dates add eight hours first.
+// The vendor's begin time is written in a zone 8 seconds east of GMT.
 constexpr int kVendorZoneSeconds = 8;
-constexpr qint64 kEightHours = 28800;
 
 using charts::style::kBorder;
 using charts::style::kBorderWidth;
@@ -216,8 +215,7 @@ void QVNMLineMutiDayView::refreshTimeLabel(const QList<Row> &days)
             label->setText(QString());
             continue;
         }
-        const qint64 t = getLongLongAtIndex(days.at(i + count - kDays), 0) + kEightHours;
-        label->setText(QDateTime::fromSecsSinceEpoch(t, QTimeZone(kVendorZoneSeconds)).toString(QStringLiteral("MM-dd")));
+        label->setText(market_clock::textOfSeconds(getLongLongAtIndex(days.at(i + count - kDays), 0), QStringLiteral("MM-dd")));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Classes/QuoteCharts/QVNTechLineView.h"
 
 #include "Classes/Core/BaseUI/NumberGetter.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/QuoteCharts/QuoteChartsKLineStyle.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/TapGesture.h"
@@ -65,7 +66,7 @@ qint64 QVNTechLineView::capitalValue(const Row &row) const
 
 void QVNTechLineView::rebuildGroupCapital()
 {
-    const QDate end = _groupEndDay.isValid() ? _groupEndDay : QDate::currentDate();
+    const QDate end = _groupEndDay.isValid() ? _groupEndDay : market_clock::today();
     _groupCapitalDatas.clear();
     for (int n = kGroupDays - 1; n >= 0; --n)
         _groupCapitalDatas.append(_groupCapital.value(end.addDays(-n).toString(QStringLiteral("yyyy-MM-dd")), 0));

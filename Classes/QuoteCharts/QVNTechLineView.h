@@ -71,7 +71,7 @@ public:
     // The theme's daily net capital flow that group mode draws: day "yyyy-MM-dd" → yuan
     // (positive for a net inflow); a missing day reads 0. Empty until set.
     void setGroupCapital(const QMap<QString, qint64> &byDay) { _groupCapital = byDay; }
-    // The last day of the theme's 50 days; today when not set.
+    // The last day of the theme's 50 days; today's market day when not set.
     void setGroupEndDay(const QDate &day) { _groupEndDay = day; }
 
     // The group value of day i (0 the oldest); 0 for a day outside the 50.

@@ -1,6 +1,7 @@
 #include "Classes/StockDetail/QVNDynMonitorViewModel.h"
 
 #include "Classes/Core/BaseUI/NumberGetter.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Core/Network/QVNNetWorkRequest.h"
 #include "Classes/Core/RealTime/QVNWebSocketManager.h"
 #include "Platform/Foundation/ModelMapper.h"
@@ -142,9 +143,9 @@ QVNDynMonitorViewModel::CapitalMap QVNDynMonitorViewModel::capitalMapOfRows(cons
     for (const QJsonValue value : rows) {
         const QJsonArray row = value.toArray();
         const qint64 time = getLongLongAtIndex(row, 0);
-        // The influence chart looks a day up by its local midnight; the gateway times a
-        // day's row within the day (its close), so the row is filed under its day.
-        const QDateTime day(QDateTime::fromSecsSinceEpoch(time).date(), QTime(0, 0));
+        // The influence chart looks a day up by its Beijing midnight; the gateway times a
+        // day's row within the day (its close), so the row is filed under its market day.
+        const QDateTime day = market_clock::startOfDay(market_clock::dayOfSeconds(time));
         map.insert(QString::number(day.toMSecsSinceEpoch()),
                    QJsonArray{time, getLongLongAtIndex(row, 1), getLongLongAtIndex(row, 2)});
     }

@@ -28,8 +28,8 @@ public:
     static constexpr int kQidTodayCapitalFlow = 45;
     static constexpr int kQidJunJia = 46;
 
-    // The local midnight of a row's day in milliseconds since 1970 as "%lld" text to the
-    // row [time, big-order inflow, big-order outflow].
+    // The Beijing midnight of a row's market day in milliseconds since 1970 as "%lld" text
+    // to the row [time, big-order inflow, big-order outflow].
     using CapitalMap = QHash<QString, QJsonArray>;
 
     explicit QVNDynMonitorViewModel(QObject *parent = nullptr);
@@ -66,8 +66,8 @@ public:
     // The rows of a capital table ("data"[0][0]["data"][0][1]["data"]); none when a step
     // before the rows is missing or empty.
     [[nodiscard]] static std::optional<QJsonArray> rowsOfTable(const QJsonValue &jsonTbl);
-    // The rows keyed by their day's local midnight (milliseconds) as text; a row timed at
-    // that midnight keeps its own time as key. Null cells read 0.
+    // The rows keyed by their market day's Beijing midnight (milliseconds) as text; a row
+    // timed at that midnight keeps its own time as key. Null cells read 0.
     [[nodiscard]] static CapitalMap capitalMapOfRows(const QJsonArray &rows);
 
     [[nodiscard]] CapitalMap &mapCapitalData() { return _mapCapitalData; }

@@ -2,6 +2,7 @@
 
 #include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Headlines/QVNHeadLineNewsModel.h"
 #include "Platform/UI/Label.h"
 
@@ -13,7 +14,6 @@ const QColor kGrey(160, 160, 160);
 constexpr qreal kSide = 10;
 constexpr qreal kEdge = 15;
 constexpr qreal kSmallLine = 20;
-constexpr int kBeijingOffset = 28800;
 
 } // namespace
 
@@ -56,8 +56,9 @@ QString QVNDrivenEventCell::dayText(const QString &publishedAt)
     const std::optional<QDateTime> at = formatter.dateFromString(publishedAt);
     if (!at)
         return {};
+    formatter.setTimeZone(market_clock::zone());
     formatter.setDateFormat(QStringLiteral("yyyy-MM-dd"));
-    return formatter.stringFromDate(at->addSecs(kBeijingOffset));
+    return formatter.stringFromDate(*at);
 }
 
 void QVNDrivenEventCell::resizeEvent(QResizeEvent *event)

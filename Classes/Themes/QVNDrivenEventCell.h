@@ -22,8 +22,8 @@ public:
     void configureCell(const QVariant &model) override;
     void configureCell(const QVNHeadLineNewsModel &headline);
 
-    // "yyyy-MM-dd" of a "publishedAt" stamp (UTC) moved eight hours on, as Beijing sees it;
-    // empty for a stamp that does not parse.
+    // "yyyy-MM-dd" of a "publishedAt" stamp (UTC) as Beijing sees it; empty for a stamp
+    // that does not parse.
     [[nodiscard]] static QString dayText(const QString &publishedAt);
 
     [[nodiscard]] ui::Label *title() const { return _title; }

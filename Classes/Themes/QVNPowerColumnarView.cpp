@@ -2,8 +2,8 @@
 
 #include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
@@ -42,8 +42,7 @@ QVNPowerColumnarView::QVNPowerColumnarView(const QRectF &frame, int chartType, Q
     : QVNBaseView(frame, parent)
     , _chartType(chartType)
 {
-    const QDateTime now = fnd::Clock::now().toLocalTime();
-    _today = double(QDateTime(now.date(), QTime(0, 0)).toSecsSinceEpoch());
+    _today = double(market_clock::startOfDay(market_clock::today()).toSecsSinceEpoch());
     const qreal w = frame.width();
     const qreal h = frame.height();
     const float u = (float(h) - 80.0f) / 5.0f;
@@ -234,8 +233,7 @@ QList<QVNPowerColumnarView::DateText> QVNPowerColumnarView::dateTexts() const
     QList<DateText> out;
     const double y = (_chartType == 1 ? _capitalRect.bottom() : _powerRect.bottom()) + 5;
     for (int slot : {0, 15, kDays - 1}) {
-        const QDateTime day = QDateTime::fromSecsSinceEpoch(qint64(daySeconds(slot))).toLocalTime();
-        out.append(DateText{day.toString(QStringLiteral("MM/dd")),
+        out.append(DateText{market_clock::textOfSeconds(qint64(daySeconds(slot)), QStringLiteral("MM/dd")),
                             QRectF(slotX(slot) - _columnWidth / 2 - 10, y, 40, 20)});
     }
     return out;
@@ -244,7 +242,7 @@ QList<QVNPowerColumnarView::DateText> QVNPowerColumnarView::dateTexts() const
 QString QVNPowerColumnarView::dayTextOfSlot(int slot) const
 {
     const auto day = qint64(_today - (kDays - 1 - slot) * kDayLength);
-    const QDateTime date = QDateTime::fromSecsSinceEpoch(day).toLocalTime();
+    const QDateTime date = market_clock::fromSeconds(day);
     if (date.date().dayOfWeek() == Qt::Saturday)
         return QStringLiteral("周六");
     if (date.date().dayOfWeek() == Qt::Sunday)

@@ -27,8 +27,9 @@ class View;
 // reads out one day (a touch shows it, lifting leaves it 5 s, a touch within them hides
 // it). Everything drawn is computed first (the getters below) and then painted.
 //
-// "Today" is the local midnight of the app's clock, taken once at creation; the slots
-// are dated from today backwards (slot 29 is today), whatever the points' own dates.
+// "Today" is the Beijing midnight of today's market day, taken once at creation; the
+// slots are market days from today backwards (slot 29 is today), whatever the points'
+// own dates.
 class QVNPowerColumnarView : public QVNBaseView {
     Q_OBJECT
 public:

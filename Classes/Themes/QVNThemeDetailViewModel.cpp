@@ -1,5 +1,6 @@
 #include "Classes/Themes/QVNThemeDetailViewModel.h"
 
+#include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Core/Network/QVNNetWorkRequest.h"
 #include "Classes/Core/Network/QVNUrlTable.h"
 #include "Classes/Core/RealTime/QVNWebSocketManager.h"
@@ -43,32 +44,16 @@ QVNWebSocketManager &manager()
     return QVNWebSocketManager::shareManager();
 }
 
-QTimeZone &deviceZone()
-{
-    static QTimeZone zone = QTimeZone::systemTimeZone();
-    return zone;
-}
-
 } // namespace
 
-QTimeZone QVNThemeDetailViewModel::timeZone()
+QString QVNThemeDetailViewModel::dayKeyOfSeconds(qint64 seconds)
 {
-    return deviceZone();
+    return dayKeyOfDate(market_clock::dayOfSeconds(seconds));
 }
 
-void QVNThemeDetailViewModel::setTimeZone(const QTimeZone &zone)
+QString QVNThemeDetailViewModel::dayKeyOfDate(const QDate &day)
 {
-    deviceZone() = zone;
-}
-
-QString QVNThemeDetailViewModel::dayKeyOfSeconds(qint64 seconds) const
-{
-    return dayKeyOfDate(QDateTime::fromSecsSinceEpoch(seconds, timeZone()).date());
-}
-
-QString QVNThemeDetailViewModel::dayKeyOfDate(const QDate &day) const
-{
-    return QString::number(QDateTime(day, QTime(0, 0), timeZone()).toSecsSinceEpoch() * 1000);
+    return QString::number(market_clock::startOfDay(day).toMSecsSinceEpoch());
 }
 
 QString QVNThemeDetailViewModel::requestValue(const QString &text)
@@ -210,8 +195,7 @@ QJsonArray QVNThemeDetailViewModel::takeCapitalData(const QJsonObject &data)
         const QJsonObject row = value.toObject();
         const qint64 seconds = qint64(row.value(QStringLiteral("ShiJian")).toDouble());
         const qint64 flow = row.value(QStringLiteral("ZiJinJingE")).toVariant().toLongLong();
-        _mapCapitalData.insert(QDateTime::fromSecsSinceEpoch(seconds, timeZone()).toString(QStringLiteral("yyyy-MM-dd")),
-                               flow);
+        _mapCapitalData.insert(market_clock::textOfSeconds(seconds, QStringLiteral("yyyy-MM-dd")), flow);
     }
     return rows;
 }

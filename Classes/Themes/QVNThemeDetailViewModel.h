@@ -4,6 +4,7 @@
 #include "Classes/Core/RealTime/QVNWebSocketMessage.h"
 #include "Platform/Reactive/Signal.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -11,7 +12,6 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
-#include <QTimeZone>
 
 // The data holder of one theme detail screen: each screen makes its own and hands
 // it to its chart, so two theme screens never see each other's data. It builds the
@@ -40,22 +40,18 @@ public:
     // The theme's daily influence points as the last influence reply listed them.
     [[nodiscard]] QList<QVNPowerModel> &powerDataSource() { return _powerDataSource; }
     void setPowerDataSource(const QList<QVNPowerModel> &list) { _powerDataSource = list; }
-    // Day key ("%lld" of the milliseconds of the row's day at 00:00 in timeZone()) → row.
+    // Day key ("%lld" of the milliseconds of the row's market day at 00:00 Beijing) → row.
     [[nodiscard]] QMap<QString, KlineRow> &mapKlineData() { return _mapKlineData; }
     void setMapKlineData(const QMap<QString, KlineRow> &map) { _mapKlineData = map; }
-    // The current theme's daily net capital flow: day "yyyy-MM-dd" → yuan (positive
+    // The current theme's daily net capital flow: market day "yyyy-MM-dd" → yuan (positive
     // for a net inflow). Empty until the theme screen fills it; a missing day reads 0.
     [[nodiscard]] QMap<QString, qint64> &mapCapitalData() { return _mapCapitalData; }
     void setMapCapitalData(const QMap<QString, qint64> &map) { _mapCapitalData = map; }
 
-    // The device's zone, in which rows are given their days; one for the app, the
-    // system's unless set (tests set one).
-    [[nodiscard]] static QTimeZone timeZone();
-    static void setTimeZone(const QTimeZone &zone);
-    // The map key of the day that holds `seconds` (since 1970) in timeZone().
-    [[nodiscard]] QString dayKeyOfSeconds(qint64 seconds) const;
-    // The map key of `day` at 00:00 in timeZone().
-    [[nodiscard]] QString dayKeyOfDate(const QDate &day) const;
+    // The map key of the market day that holds `seconds` (since 1970).
+    [[nodiscard]] static QString dayKeyOfSeconds(qint64 seconds);
+    // The map key of the market day `day`.
+    [[nodiscard]] static QString dayKeyOfDate(const QDate &day);
 
     // A name or code as one value of a request's query: "%", "&", "#" and "+" are
     // escaped, everything else (Chinese, the block path's backslashes) stays as written.

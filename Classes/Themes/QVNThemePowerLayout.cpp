@@ -1,6 +1,7 @@
 #include "Classes/Themes/QVNThemePowerLayout.h"
 
 #include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Themes/QVNThemeDetailViewModel.h"
 
 #include <QDateTime>
 
@@ -34,11 +35,10 @@ QJsonArray zeroRow()
 
 } // namespace
 
-QVNThemePowerLayout::QVNThemePowerLayout(const QSizeF &size, const QDate &today, const QTimeZone &zone)
+QVNThemePowerLayout::QVNThemePowerLayout(const QSizeF &size, const QDate &today)
     : _iXStep(int((size.width() - kSideRoom) / kDays))
     , _paneHeight((size.height() - kVerticalRoom) / 3)
     , _today(today)
-    , _zone(zone)
 {
     const qreal width = qreal(kDays * _iXStep);
     _rClientRect = QRectF(kLeft, kTop, width, _paneHeight);
@@ -120,9 +120,9 @@ void QVNThemePowerLayout::takeIndexReply(const QJsonArray &element0)
         _indexDataSource.last() = rows.first();
 }
 
-QString QVNThemePowerLayout::dayKey(const QDate &day) const
+QString QVNThemePowerLayout::dayKey(const QDate &day)
 {
-    return QString::number(QDateTime(day, QTime(0, 0), _zone).toSecsSinceEpoch() * 1000);
+    return QVNThemeDetailViewModel::dayKeyOfDate(day);
 }
 
 QVNThemePowerLayout::KlineRow QVNThemePowerLayout::rowForDay(const QMap<QString, KlineRow> &dayMap, int back,

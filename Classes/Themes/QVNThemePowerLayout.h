@@ -11,7 +11,6 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
-#include <QTimeZone>
 
 #include <functional>
 
@@ -36,7 +35,7 @@ public:
     static constexpr int kSkippedIndexRows = 16;
 
     // Geometry of a chart of `size` (the screen uses its width by 530).
-    QVNThemePowerLayout(const QSizeF &size, const QDate &today, const QTimeZone &zone);
+    QVNThemePowerLayout(const QSizeF &size, const QDate &today);
 
     [[nodiscard]] int iXStep() const { return _iXStep; }
     [[nodiscard]] qreal paneHeight() const { return _paneHeight; }
@@ -78,8 +77,8 @@ public:
     // The stroked part of the index line.
     [[nodiscard]] QPolygonF indexStroke() const { return _indexPoints.mid(0, _indexStrokeCount); }
 
-    // The map key of a day (the holder's rule: milliseconds of its 00:00 in the zone).
-    [[nodiscard]] QString dayKey(const QDate &day) const;
+    // The map key of a day (the holder's rule: milliseconds of its 00:00 in Beijing).
+    [[nodiscard]] static QString dayKey(const QDate &day);
     // Whether a point lies in one of the three panes.
     [[nodiscard]] bool inPanes(const QPointF &point) const;
     // The read-outs for a touch at x; `capitalOfDay` gives the capital pane's value of a slot.
@@ -94,7 +93,6 @@ private:
     QRectF _indexRect;
     QRectF _techRect;
     QDate _today;
-    QTimeZone _zone;
 
     QList<QVNPowerModel> _arrDataSource;
     float _fMaxPower = 0;

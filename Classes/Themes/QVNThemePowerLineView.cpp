@@ -1,10 +1,10 @@
 #include "Classes/Themes/QVNThemePowerLineView.h"
 
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/QuoteCharts/QVNTechLineView.h"
 #include "Classes/Themes/QVNThemeDetailViewModel.h"
-#include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
@@ -26,11 +26,6 @@ constexpr int kIndexTag = 98760;
 constexpr int kCapitalTag = 88760;
 constexpr int kTimeTag = 11111;
 
-QDate today()
-{
-    return fnd::Clock::now().toTimeZone(QVNThemeDetailViewModel::timeZone()).date();
-}
-
 ui::Label *makeLabel(QVNBaseView *view, const QFont &font, const QColor &color, Qt::Alignment alignment,
                      const QRectF &frame, const QString &text)
 {
@@ -46,7 +41,7 @@ QVNThemePowerLineView::QVNThemePowerLineView(const QRectF &frame, std::shared_pt
                                              QWidget *parent)
     : QVNBaseView(frame, parent)
     , _viewModel(std::move(viewModel))
-    , _layout(frame.size(), today(), QVNThemeDetailViewModel::timeZone())
+    , _layout(frame.size(), market_clock::today())
 {
     Q_ASSERT(_viewModel);
     setBackgroundColor(Qt::black);

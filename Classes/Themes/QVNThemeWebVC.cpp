@@ -1,6 +1,7 @@
 #include "Classes/Themes/QVNThemeWebVC.h"
 
 #include "Classes/Core/BaseUI/DateFormatter.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Core/Network/QVNNetWorkRequest.h"
 #include "Classes/Core/Network/QVNUrlTable.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
@@ -27,7 +28,7 @@ QString publicationTime(const QString &publishedAt)
     const std::optional<QDateTime> at = formatter.dateFromString(publishedAt);
     if (!at)
         return {};
-    formatter.setTimeZone(QVNThemeDetailViewModel::timeZone());
+    formatter.setTimeZone(market_clock::zone());
     formatter.setDateFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
     return formatter.stringFromDate(*at);
 }

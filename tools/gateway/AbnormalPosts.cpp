@@ -11,7 +11,6 @@
 namespace gw::abnormal {
 namespace {
 
-constexpr int kBeijingOffset = 8 * 3600;
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 struct Medium {
@@ -42,11 +41,6 @@ bool isPostSourceType(int sourceType)
             return true;
     }
     return false;
-}
-
-QDateTime beijingNow()
-{
-    return QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(kBeijingOffset));
 }
 
 QJsonArray posts(const Gateway &gateway, const Security &s, int sourceType, const QDateTime &now)

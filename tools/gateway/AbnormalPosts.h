@@ -24,10 +24,9 @@ constexpr int kPostCount = 8;
 
 // Whether a source type has posts of this kind (the media above).
 [[nodiscard]] bool isPostSourceType(int sourceType);
+// `beijingNow` is the gateway's clock in Beijing time, in which the times are written.
 [[nodiscard]] QJsonArray posts(const Gateway &gateway, const Security &s, int sourceType,
                                const QDateTime &beijingNow);
-// Now in Beijing (UTC+8), as the posts' times are written.
-[[nodiscard]] QDateTime beijingNow();
 
 } // namespace abnormal
 } // namespace gw

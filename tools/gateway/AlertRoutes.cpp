@@ -33,7 +33,7 @@ AlertRoutes::AlertRoutes(Gateway &gateway)
 }
 
 QJsonObject AlertRoutes::alertMessage(qint64 messageType, qint64 policyType, const QString &code,
-                                      const QString &price, qint64 time) const
+                                      const QString &price, std::optional<qint64> time) const
 {
     const Security *security = _gateway.market().find(code);
     const QString name = security ? security->name : code;
@@ -41,7 +41,7 @@ QJsonObject AlertRoutes::alertMessage(qint64 messageType, qint64 policyType, con
         {QStringLiteral("name"), name},
         {QStringLiteral("sCode"), code},
         {QStringLiteral("price"), price},
-        {QStringLiteral("time"), time},
+        {QStringLiteral("time"), time.value_or(_gateway.now().toSecsSinceEpoch())},
         {QStringLiteral("messageType"), messageType},
         {QStringLiteral("policyType"), policyType},
     };
@@ -64,7 +64,7 @@ QJsonObject AlertRoutes::notification(const QJsonObject &message)
 }
 
 int AlertRoutes::pushAlert(qint64 messageType, qint64 policyType, const QString &code, const QString &price,
-                           qint64 time)
+                           std::optional<qint64> time)
 {
     return _gateway.deliverPush(notification(alertMessage(messageType, policyType, code, price, time)));
 }

@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <optional>
+
 namespace gw {
 
 class Gateway;
@@ -29,14 +31,16 @@ public:
     [[nodiscard]] int alarmSettings() const { return _alarmSettings; }
 
     // One alert message of the stock `code` (a known code: its name; otherwise the code),
-    // as "pushData" holds it. Category 31 carries an announcement text as its name and
-    // the address of that announcement's document (index 1) as "pdfUrl".
+    // as "pushData" holds it, sent at `time` (seconds since 1970; none: now by the
+    // gateway's clock). Category 31 carries an announcement text as its name and the
+    // address of that announcement's document (index 1) as "pdfUrl".
     [[nodiscard]] QJsonObject alertMessage(qint64 messageType, qint64 policyType, const QString &code,
-                                           const QString &price, qint64 time) const;
+                                           const QString &price, std::optional<qint64> time = std::nullopt) const;
     // The notification carrying `message`, as the push host sends it.
     [[nodiscard]] static QJsonObject notification(const QJsonObject &message);
     // Sends alertMessage(...) to every connected push client; how many got it.
-    int pushAlert(qint64 messageType, qint64 policyType, const QString &code, const QString &price, qint64 time);
+    int pushAlert(qint64 messageType, qint64 policyType, const QString &code, const QString &price,
+                  std::optional<qint64> time = std::nullopt);
 
 private:
     Gateway &_gateway;

@@ -75,7 +75,7 @@ std::optional<QJsonObject> indicatorCalc(const Gateway &gateway, const WsRequest
     if (!s || !CandleSeries::isPeriod(period))
         return std::nullopt;
     const int count = request.push ? 1 : countOf(request, QStringLiteral("start"));
-    const CandleSeries series(gateway.seed(), *s);
+    const CandleSeries series(gateway.market(), *s);
     const QList<MinuteBar> bars = series.bars(period, count + kWarmUpBars,
                                               CandleSeries::splitOf(request.queryValue(QStringLiteral("split"))));
     const QString name = request.queryValue(QStringLiteral("name"));
@@ -111,12 +111,12 @@ std::optional<QJsonObject> capitalFlow(const Gateway &gateway, const WsRequest &
     for (int back = count - 1; back >= 1; --back) {
         Rng rng((quint64(gateway.seed()) << 32) ^ (quint64(s->id) << 12) ^ quint64(back) ^ 0x6361706974616Cull);
         const double amount = typicalAmount * rng.uniform(0.5, 1.5);
-        rows.append(QJsonArray{MarketData::beijingSeconds(ChartHistory::pastTradingDay(back), QTime(15, 0)),
+        rows.append(QJsonArray{MarketData::beijingSeconds(gateway.market().history().pastTradingDay(back), QTime(15, 0)),
                                std::round(amount * rng.uniform(kLeastShare, kMostShare)),
                                std::round(amount * rng.uniform(kLeastShare, kMostShare))});
     }
     Rng today((quint64(gateway.seed()) << 32) ^ (quint64(s->id) << 12) ^ 0x746F646179ull);
-    rows.append(QJsonArray{MarketData::beijingSeconds(MarketData::tradingDay(), QTime(15, 0)),
+    rows.append(QJsonArray{MarketData::beijingSeconds(gateway.market().tradingDay(), QTime(15, 0)),
                            std::round(s->amount * today.uniform(kLeastShare, kMostShare)),
                            std::round(s->amount * today.uniform(kLeastShare, kMostShare))});
     return table(s->code, rows);
@@ -131,7 +131,7 @@ std::optional<QJsonObject> adjustedCandles(const Gateway &gateway, const WsReque
     if (!s || !CandleSeries::isPeriod(period))
         return std::nullopt;
     const int count = request.push ? 1 : countOf(request, QStringLiteral("count"));
-    const CandleSeries series(gateway.seed(), *s);
+    const CandleSeries series(gateway.market(), *s);
     QJsonArray rows;
     for (const MinuteBar &bar :
          series.bars(period, count, CandleSeries::splitOf(request.queryValue(QStringLiteral("split")))))

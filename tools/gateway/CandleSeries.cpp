@@ -97,6 +97,13 @@ QList<double> closes(const QList<MinuteBar> &bars)
 
 } // namespace
 
+CandleSeries::CandleSeries(const MarketData &market, const Security &security)
+    : _market(market)
+    , _history(market.history())
+    , _security(security)
+{
+}
+
 bool CandleSeries::isPeriod(const QString &period)
 {
     return kMinutesPerBar.contains(period) || period == kDay || period == kWeek || period == kMonth;
@@ -116,9 +123,9 @@ double CandleSeries::dividend() const
     return std::max(kLeastDividend, round2(_security.prevClose * kDividendShare));
 }
 
-qint64 CandleSeries::exDividendTime()
+qint64 CandleSeries::exDividendTime() const
 {
-    return MarketData::beijingSeconds(ChartHistory::pastTradingDay(kExDividendDaysBack), QTime(0, 0));
+    return MarketData::beijingSeconds(_history.pastTradingDay(kExDividendDaysBack), QTime(0, 0));
 }
 
 void CandleSeries::adjust(MinuteBar &bar, Split split) const
@@ -161,9 +168,9 @@ QList<MinuteBar> CandleSeries::minuteBars(int minutesPerBar, int count, Split sp
         }
         return out;
     };
-    QList<MinuteBar> out = dayBarsOf(ChartHistory::todayMinutes(_security), MarketData::tradingDay());
+    QList<MinuteBar> out = dayBarsOf(ChartHistory::todayMinutes(_security), _market.tradingDay());
     for (int back = 1; out.size() < count; ++back)
-        out = dayBarsOf(_history.pastMinutes(_security, back), ChartHistory::pastTradingDay(back)) + out;
+        out = dayBarsOf(_history.pastMinutes(_security, back), _history.pastTradingDay(back)) + out;
     return out.mid(out.size() - count);
 }
 
@@ -173,7 +180,7 @@ QList<MinuteBar> CandleSeries::dayBars(int count, Split split) const
     out.reserve(count);
     for (int back = count - 1; back >= 1; --back)
         out.append(_history.pastDay(_security, back));
-    out.append(ChartHistory::today(_security));
+    out.append(_history.today(_security));
     for (MinuteBar &bar : out)
         adjust(bar, split);
     return out;
@@ -183,7 +190,7 @@ QList<MinuteBar> CandleSeries::longBars(bool monthly, int count, Split split) co
 {
     const int perBar = monthly ? kTradingDaysPerMonth : kTradingDaysPerWeek;
     QList<MinuteBar> days = _history.roughPastDays(_security, (count + 1) * perBar);
-    days.append(ChartHistory::today(_security));
+    days.append(_history.today(_security));
     const auto groupOf = [monthly](const MinuteBar &day) {
         const QDate date = beijingDate(day.time);
         if (monthly)

@@ -8,6 +8,8 @@
 
 namespace gw {
 
+class MarketData;
+
 // Candles of any of the nine chart periods, oldest first, ending with the bar that
 // holds the simulated trading day's latest minute, and the indicators the charts ask
 // the gateway to calculate from them.
@@ -23,7 +25,7 @@ public:
     static constexpr int kExDividendDaysBack = 60;
     enum class Split { Unadjusted = 0, Forward = 1, Backward = 2 };
 
-    CandleSeries(quint32 seed, const Security &security) : _history(seed), _security(security) {}
+    CandleSeries(const MarketData &market, const Security &security);
 
     // `count` bars of `period` ("1min" ... "120min", "1day", "week", "month"); empty
     // for an unknown period.
@@ -33,7 +35,7 @@ public:
     [[nodiscard]] static Split splitOf(const QString &text);
     // The dividend per share, and the first second of the ex-dividend day.
     [[nodiscard]] double dividend() const;
-    [[nodiscard]] static qint64 exDividendTime();
+    [[nodiscard]] qint64 exDividendTime() const;
 
     // Indicators of `bars` (oldest first), one row per bar.
     [[nodiscard]] static QList<QList<double>> movingAverages(const QList<MinuteBar> &bars, const QList<int> &lengths);
@@ -48,7 +50,8 @@ private:
     [[nodiscard]] QList<MinuteBar> longBars(bool monthly, int count, Split split) const;
     void adjust(MinuteBar &bar, Split split) const;
 
-    ChartHistory _history;
+    const MarketData &_market;
+    const ChartHistory &_history;
     const Security &_security;
 };
 

@@ -33,20 +33,9 @@ Rng dayRng(quint32 seed, const Security &security, int back, quint64 salt)
 
 } // namespace
 
-QDate ChartHistory::pastTradingDay(int back)
+QDate ChartHistory::pastTradingDay(int back) const
 {
-    QDate day = MarketData::tradingDay();
-    // Five trading days back from a weekday is the same weekday a week earlier.
-    if (day.dayOfWeek() <= 5) {
-        day = day.addDays(-7 * (back / 5));
-        back %= 5;
-    }
-    for (int i = 0; i < back; ++i) {
-        do {
-            day = day.addDays(-1);
-        } while (day.dayOfWeek() > 5);
-    }
-    return day;
+    return MarketCalendar::tradingDayBefore(_day, back);
 }
 
 QPair<double, double> ChartHistory::openClose(const Security &security, int back) const
@@ -122,10 +111,10 @@ MinuteBar ChartHistory::pastDay(const Security &security, int back) const
     return day;
 }
 
-MinuteBar ChartHistory::today(const Security &security)
+MinuteBar ChartHistory::today(const Security &security) const
 {
     MinuteBar day;
-    day.time = MarketData::beijingSeconds(MarketData::tradingDay(), kClosingTime);
+    day.time = MarketData::beijingSeconds(_day, kClosingTime);
     day.open = security.open;
     day.high = security.high;
     day.low = security.low;
@@ -138,7 +127,18 @@ MinuteBar ChartHistory::today(const Security &security)
 
 QList<MinuteBar> ChartHistory::todayMinutes(const Security &security)
 {
-    return security.minutes.mid(0, kMinutesPerDay);
+    // The opening minute (09:30) counts into the 09:31 bar, as in the past days' bars.
+    QList<MinuteBar> bars = security.minutes;
+    if (bars.size() >= 2) {
+        const MinuteBar opening = bars.takeFirst();
+        MinuteBar &first = bars.first();
+        first.open = opening.open;
+        first.high = std::max(first.high, opening.high);
+        first.low = std::min(first.low, opening.low);
+        first.volume += opening.volume;
+        first.amount += opening.amount;
+    }
+    return bars.mid(0, kMinutesPerDay);
 }
 
 QList<MinuteBar> ChartHistory::roughPastDays(const Security &security, int days) const
@@ -148,7 +148,7 @@ QList<MinuteBar> ChartHistory::roughPastDays(const Security &security, int days)
     bars.reserve(days);
     double close = security.prevClose;
     double open = close;
-    QDate date = MarketData::tradingDay();
+    QDate date = _day;
     for (int b = 1; b <= days; ++b) {
         do {
             date = date.addDays(-1);

@@ -18,19 +18,21 @@ class ChartHistory
 public:
     static constexpr int kMinutesPerDay = 240;
 
-    explicit ChartHistory(quint32 seed) : _seed(seed) {}
+    ChartHistory(quint32 seed, const QDate &tradingDay) : _seed(seed), _day(tradingDay) {}
 
+    [[nodiscard]] QDate tradingDay() const { return _day; }
     // The trading day `back` days before the simulated one (1: the day before),
     // skipping weekends.
-    static QDate pastTradingDay(int back);
+    [[nodiscard]] QDate pastTradingDay(int back) const;
     // The one-minute bars of that day, 09:31 to 11:30 and 13:01 to 15:00; each
     // bar's `time` is its closing minute.
     QList<MinuteBar> pastMinutes(const Security &security, int back) const;
     // That day's bar, timed at 15:00 Beijing time.
     MinuteBar pastDay(const Security &security, int back) const;
     // The trading day's bar so far, timed at 15:00 Beijing time.
-    static MinuteBar today(const Security &security);
-    // The trading day's one-minute bars so far, at most kMinutesPerDay.
+    [[nodiscard]] MinuteBar today(const Security &security) const;
+    // The trading day's one-minute bars so far as the past days' are, at most
+    // kMinutesPerDay: the opening minute (09:30) counts into the 09:31 bar.
     static QList<MinuteBar> todayMinutes(const Security &security);
     // The `days` days before the trading day, oldest first, in one pass: open and
     // close as pastDay() gives them, high, low, volume and amount drawn without the
@@ -44,6 +46,7 @@ private:
     QPair<double, double> openClose(const Security &security, int back) const;
 
     quint32 _seed;
+    QDate _day;
     // Security id -> open and close of the days 1, 2, ... back. The gateway serves
     // from one thread, so the cache needs no lock.
     mutable QHash<int, QList<QPair<double, double>>> _walks;

@@ -76,7 +76,7 @@ std::optional<QJsonObject> quoteMin(const MarketData &market, const WsRequest &r
             rows.append(minuteRow(bar));
     }
     constexpr int kAuctionRows = 1;
-    const int dayNumber = MarketData::tradingDay().toString(QStringLiteral("yyyyMMdd")).toInt();
+    const int dayNumber = market.tradingDay().toString(QStringLiteral("yyyyMMdd")).toInt();
     return table(QJsonArray{s->code, series(rows), dayNumber, int(rows.size()), kAuctionRows,
                             kMinuteSlots, s->prevClose});
 }
@@ -109,7 +109,7 @@ QJsonObject dailyBars(const ChartHistory &history, const Security &s, const WsRe
     QJsonArray rows;
     for (int back = count - 1; back >= 1; --back)
         rows.append(candleRow(history.pastDay(s, back)));
-    rows.append(candleRow(ChartHistory::today(s)));
+    rows.append(candleRow(history.today(s)));
     return table(QJsonArray{s.code, series(rows)});
 }
 
@@ -136,7 +136,7 @@ std::optional<QJsonObject> minuteBars(const ChartHistory &history, const Securit
     if (!begin)
         return std::nullopt;
     for (int back = kMostMinuteDaysBack; back >= 1; --back) {
-        if (MarketData::beijingSeconds(ChartHistory::pastTradingDay(back), QTime(15, 0)) < *begin)
+        if (MarketData::beijingSeconds(history.pastTradingDay(back), QTime(15, 0)) < *begin)
             continue;
         for (const MinuteBar &bar : history.pastMinutes(s, back)) {
             if (bar.time >= *begin)
@@ -193,7 +193,7 @@ Reply margin(Gateway &gateway, const ChartHistory &history, const Request &reque
             const MinuteBar day = history.pastDay(*s, back);
             const double purchases = std::round(rzje * rng.uniform(0, kDailyChange * 2));
             days.prepend(QJsonObject{
-                {QStringLiteral("date"), ChartHistory::pastTradingDay(back).toString(QStringLiteral("yyyy-MM-dd"))
+                {QStringLiteral("date"), history.pastTradingDay(back).toString(QStringLiteral("yyyy-MM-dd"))
                                              + QStringLiteral(" 00:00:00")},
                 {QStringLiteral("rzje"), rzje},
                 {QStringLiteral("rzmre"), purchases},
@@ -217,7 +217,6 @@ Reply margin(Gateway &gateway, const ChartHistory &history, const Request &reque
 void installChartRoutes(Gateway &gateway)
 {
     Gateway *g = &gateway;
-    auto history = std::make_shared<ChartHistory>(gateway.seed());
     gateway.wsRoute(QStringLiteral("/quote/min"),
                     [g](const WsRequest &request) { return quoteMin(g->market(), request); },
                     Gateway::Serve::WebSocketOnly);
@@ -225,10 +224,12 @@ void installChartRoutes(Gateway &gateway)
                     [g](const WsRequest &request) { return quoteTick(g->market(), request); },
                     Gateway::Serve::WebSocketOnly);
     gateway.wsRoute(QStringLiteral("/quote/kline"),
-                    [g, history](const WsRequest &request) { return quoteKline(*g, g->market(), *history, request); },
+                    [g](const WsRequest &request) {
+                        return quoteKline(*g, g->market(), g->market().history(), request);
+                    },
                     Gateway::Serve::WebSocketOnly);
     gateway.route("GET", QStringLiteral("/f10/dstx/rzrq"),
-                  [g, history](const Request &request) { return margin(*g, *history, request); });
+                  [g](const Request &request) { return margin(*g, g->market().history(), request); });
     installCandleRoutes(gateway);
 }
 

@@ -28,18 +28,11 @@ QString num(double value, int decimals = 2)
     return QString::number(value, 'f', decimals);
 }
 
-QString day(int year, int month, int dayOfMonth)
-{
-    return QDate(year, month, dayOfMonth).toString(QStringLiteral("yyyy-MM-dd")) + kDateSuffix;
-}
-
-// The last day of the n-th quarter counted back from the first quarter of 2016
-// (0 is 2016-03-31), as a report date.
-QString quarterEnd(int back)
-{
-    const QDate start = QDate(2016, 1, 1).addMonths(-3 * back);
-    return start.addMonths(3).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) + kDateSuffix;
-}
+// The dates below are written for a report year of 2016: the newest report period
+// 2016-03-31, the newest dividend paid 2016-05-05. They move by whole years to the
+// report year of the market day.
+constexpr int kWrittenReportYear = 2016;
+const QDate kNewestExDate(kWrittenReportYear, 5, 5);
 
 QJsonArray array(const QList<QJsonObject> &objects)
 {
@@ -54,8 +47,9 @@ QJsonArray array(const QList<QJsonObject> &objects)
 class Company
 {
 public:
-    Company(quint32 seed, const Security &security)
+    Company(quint32 seed, const Security &security, const QDate &marketDay)
         : _s(security)
+        , _years(f10::reportYear(marketDay) - kWrittenReportYear)
         , _rng((quint64(seed) << 32) ^ quint64(security.id) ^ kF10Stream)
         , _yuan(security.code == f10::yuanStockCode())
         , _revenue(std::round(_rng.uniform(80000, 2400000)))  // 万 yuan a quarter
@@ -88,13 +82,13 @@ public:
             {QStringLiteral("srkpj"), num(_rng.uniform(5, 30))},
             {QStringLiteral("sshy"), QStringLiteral("银行")},
             {QStringLiteral("ssqy"), QStringLiteral("上海")},
-            {QStringLiteral("ssrq"), day(1999, 11, 10)},
+            {QStringLiteral("ssrq"), QStringLiteral("1999-11-10") + kDateSuffix},
             {QStringLiteral("sstjr"), QStringLiteral("国泰君安证券")},
             {QStringLiteral("yb"), QStringLiteral("200120")},
             {QStringLiteral("ywqc"), QStringLiteral("Example Holdings Co., Ltd.")},
             {QStringLiteral("zcdz"), QStringLiteral("上海市中山东一路%1号").arg(10 + _s.id)},
             {QStringLiteral("zcxs"), QStringLiteral("中信证券")},
-            {QStringLiteral("zgrq"), day(1999, 9, 8)},
+            {QStringLiteral("zgrq"), QStringLiteral("1999-09-08") + kDateSuffix},
             {QStringLiteral("zjl"), QStringLiteral("赵海平")},
             {QStringLiteral("zqdb"), QStringLiteral("陈晓")},
             {QStringLiteral("zqlx"), QStringLiteral("A股")},
@@ -332,6 +326,19 @@ public:
     }
 
 private:
+    [[nodiscard]] QString day(int year, int month, int dayOfMonth) const
+    {
+        return QDate(year + _years, month, dayOfMonth).toString(QStringLiteral("yyyy-MM-dd")) + kDateSuffix;
+    }
+
+    // The last day of the n-th quarter counted back from the first quarter of the
+    // report year (0 is its 03-31), as a report date.
+    [[nodiscard]] QString quarterEnd(int back) const
+    {
+        const QDate start = QDate(kWrittenReportYear + _years, 1, 1).addMonths(-3 * back);
+        return start.addMonths(3).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) + kDateSuffix;
+    }
+
     static QJsonObject plan(const QString &period, const QString &record, const QString &exDate,
                             const QList<QPair<QString, const char *>> &amounts)
     {
@@ -361,6 +368,7 @@ private:
     }
 
     const Security &_s;
+    int _years;
     Rng _rng;
     bool _yuan;
     double _revenue;
@@ -401,7 +409,7 @@ Reply serve(Gateway &gateway, const Route &route, const Request &request)
     const Security *s = gateway.market().find(request.queryValue(QStringLiteral("obj")));
     QJsonArray output;
     if (s && !s->index) {
-        Company company(gateway.seed(), *s);
+        Company company(gateway.seed(), *s, gateway.marketDay());
         output.append((company.*route.element)());
     }
     return Reply::marketMessage(QString(), QJsonObject{{route.output, output}});
@@ -420,6 +428,12 @@ const QStringList &paths()
         return all;
     }();
     return list;
+}
+
+int reportYear(const QDate &marketDay)
+{
+    const QDate exDate(marketDay.year(), kNewestExDate.month(), kNewestExDate.day());
+    return marketDay > exDate ? marketDay.year() : marketDay.year() - 1;
 }
 
 const QString &yuanStockCode()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace gw {
@@ -14,7 +15,10 @@ class Gateway;
 // Every list of periods is oldest first; dates are "yyyy-MM-dd HH:mm:ss";
 // amounts are in 万 and carry "dw"; some figures are negative. Every stock has
 // eight report periods, five dividend plans, six managers, five holder-count
-// dates and ten top holders (largest first).
+// dates and ten top holders (largest first). The dates follow the market day: the
+// newest report period is 03-31 of the report year (reportYear()), the newest
+// dividend's record and ex-dates that year's 05-04 and 05-05, the oldest plan's
+// period 12-31 three years before.
 void installF10Routes(Gateway &gateway);
 
 namespace f10 {
@@ -23,6 +27,9 @@ namespace f10 {
 // dividends, management; share structure, actual controller, top holders,
 // holder counts; key indicators, income, balance sheet, cash flow.
 const QStringList &paths();
+// The year of the newest report period: the market day's year once its 05-05 (the
+// newest dividend's ex-date) has passed, else the year before.
+[[nodiscard]] int reportYear(const QDate &marketDay);
 // The stock whose statements state their amounts in 元 ("dw" "元").
 const QString &yuanStockCode();
 // The stock with twelve top holders in its latest period.

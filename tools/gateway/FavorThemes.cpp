@@ -62,7 +62,7 @@ FavorThemes::FavorThemes(Gateway &gateway)
         if (_effectsFailStatus != 0)
             return Reply::error(_effectsFailStatus, QStringLiteral("serverError"));
         QJsonArray payload;
-        const QDate today = QDate::currentDate();
+        const QDate today = _gateway.beijingToday();
         const QString one = request.queryValue(QStringLiteral("rid"));
         if (!one.isEmpty()) {
             const int count = qBound(0, request.queryValue(QStringLiteral("count")).toInt(), kMaxSeriesDays);

@@ -20,6 +20,7 @@ struct Request;
 //   GET  /influence/effects?rids=R1,R2,...   {"payload":[{"rid","effect","power","date",...}]}
 //        one latest point per known rid (empty ids skipped)
 //   GET  /influence/effects?rid=R&count=N    N daily points of R, oldest first, the last today
+//        (the gateway's clock in Beijing; every calendar day counts)
 // A theme is either one of the search's themes ("B$1001"...) or a concept block of the
 // market ("B$993001"..., named as the block), whose quotes the market data serves.
 // Each login token has its own list, made from the seed on the token's first call.

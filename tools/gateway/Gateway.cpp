@@ -16,6 +16,7 @@
 #include "tools/gateway/MakerRoutes.h"
 #include "tools/gateway/MineRoutes.h"
 #include "tools/gateway/AccountRoutes.h"
+#include "tools/gateway/MarketCalendar.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/MarketBlocks.h"
 #include "tools/gateway/WorldLists.h"
@@ -74,7 +75,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     : QObject(parent)
     , _seed(seed)
     , _tokens(quint64(seed) ^ kTokenStream)
-    , _market(std::make_unique<MarketData>(seed))
+    , _market(std::make_unique<MarketData>(seed, QDateTime::currentDateTimeUtc()))
     , _server(new QTcpServer(this))
     , _wsServer(new QWebSocketServer(QStringLiteral("quillmere-gateway"),
                                      QWebSocketServer::NonSecureMode, this))
@@ -156,6 +157,28 @@ void Gateway::route(const QByteArray &method, const QString &path, HttpHandler h
 void Gateway::wsRoute(const QString &path, MarketHandler handler, Serve serve)
 {
     _marketRoutes.insert(path, MarketRoute{std::move(handler), serve});
+}
+
+QDateTime Gateway::now() const
+{
+    return _fixedNow ? _fixedNow->toUTC() : QDateTime::currentDateTimeUtc();
+}
+
+void Gateway::setNow(std::optional<QDateTime> instant)
+{
+    _fixedNow = std::move(instant);
+    _market = std::make_unique<MarketData>(_seed, now());
+    _headlines->dateFrom(marketDay());
+}
+
+QDate Gateway::marketDay() const
+{
+    return _market->tradingDay();
+}
+
+QDate Gateway::beijingToday() const
+{
+    return MarketCalendar::beijingDate(now());
 }
 
 void Gateway::tick()

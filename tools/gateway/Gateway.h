@@ -5,6 +5,8 @@
 #include "tools/gateway/Rng.h"
 #include "tools/gateway/WsRequest.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -104,6 +106,20 @@ public:
     // The account API (SMS codes, logins, bulk uploads, push tokens) and WeChat's token endpoint.
     AccountRoutes &accounts() { return *_accounts; }
     const MarketData &market() const { return *_market; }
+
+    // The gateway's clock: the instant set for tests, else the system's. Every dated
+    // series follows it through one calendar (MarketCalendar): trading days ending on
+    // the market day of the instant the market was opened at.
+    [[nodiscard]] QDateTime now() const;
+    // Fixes the clock at `instant` (nullopt: the system's clock again) and opens the
+    // market anew at that instant, from the seed: a Security or switch taken from the
+    // market before is gone, so a test sets the clock first.
+    void setNow(std::optional<QDateTime> instant);
+    // The market's trading day, on which every dated series ends.
+    [[nodiscard]] QDate marketDay() const;
+    // Today in Beijing by the clock (a calendar day, weekends included).
+    [[nodiscard]] QDate beijingToday() const;
+
     // Moves the market one step and pushes to every "sub=1" request.
     void tick();
     // Automatic ticks every `ms` milliseconds; 0 stops them.
@@ -219,6 +235,7 @@ private:
     void installPushRoutes();
 
     quint32 _seed;
+    std::optional<QDateTime> _fixedNow;
     Rng _tokens;
     std::unique_ptr<MarketData> _market;
     QTcpServer *_server = nullptr;

@@ -88,7 +88,6 @@ void HeadlineRoutes::build()
     const auto &securities = _gateway.market().securities();
     const int firstStock = int(MarketData::indexCodes().size());
     const QJsonArray themes = _gateway.search().themes();
-    const QDate today = QDateTime::currentDateTimeUtc().date();
     int k = 0;
     for (int d = 0; d < kDayCount; ++d) {
         QJsonArray day;
@@ -96,13 +95,10 @@ void HeadlineRoutes::build()
         const int count = (d * 5 + 3) % (kMaxPerDay + 1);
         for (int i = 0; i < count; ++i, ++k) {
             const QString id = QStringLiteral("t%1n%2").arg(d, 2, 10, QLatin1Char('0')).arg(i);
-            const QDateTime at(today.addDays(-d), QTime(1, 0).addSecs(i * 600), QTimeZone::utc());
             QJsonObject headline{
                 {QStringLiteral("_id"), id},
                 {QStringLiteral("title"), QStringLiteral("第%1天的第%2条头条：市场关注新动向").arg(d + 1).arg(i + 1)},
                 {QStringLiteral("content"), QStringLiteral("<p>头条正文 %1</p>").arg(id)},
-                {QStringLiteral("publishedAt"), at.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"))},
-                {QStringLiteral("publishTime"), at.toString(QStringLiteral("MM-dd HH:mm"))},
                 {QStringLiteral("source"), QStringLiteral("财经快讯")},
                 {QStringLiteral("smallImgKey"), QStringLiteral("s-%1.png").arg(id)},
             };
@@ -136,6 +132,23 @@ void HeadlineRoutes::build()
             day.append(headline);
         }
         _days.append(day);
+    }
+    dateFrom(_gateway.marketDay());
+}
+
+void HeadlineRoutes::dateFrom(const QDate &marketDay)
+{
+    for (int d = 0; d < int(_days.size()); ++d) {
+        const QDate date = MarketCalendar::tradingDayBefore(marketDay, d);
+        QJsonArray &day = _days[d];
+        for (int i = 0; i < int(day.size()); ++i) {
+            // 09:00 Beijing time on, ten minutes apart.
+            const QDateTime at(date, QTime(1, 0).addSecs(i * 600), QTimeZone::utc());
+            QJsonObject headline = day.at(i).toObject();
+            headline.insert(QStringLiteral("publishedAt"), at.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'")));
+            headline.insert(QStringLiteral("publishTime"), at.toString(QStringLiteral("MM-dd HH:mm")));
+            day[i] = headline;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -13,7 +14,8 @@ class Gateway;
 
 // The headline feed and its influence values:
 //   maker API      GET /main/infos/appTopInfos?days=7&page=N   {"payload":[7 days, each a list of
-//                  headlines], "pageInfo":{"totalNum": all headlines of every day}}; day 0 is today
+//                  headlines], "pageInfo":{"totalNum": all headlines of every day}}; day 0 is the
+//                  market day, day d the trading day d trading days before it
 //                  GET /main/infos/topInfos/<id>            {"payload": the headline}
 //                  POST /main/api/users/news/add|delete      "nid" in the form; {"message":"ok"}
 //   influence API  GET /influence/effects/topInfo?rids=a,b,  {"payload":[{"rid","effect"}]}; some
@@ -29,7 +31,7 @@ public:
 
     explicit HeadlineRoutes(Gateway &gateway);
 
-    // Every day, day 0 (today) first; each a list of headline objects.
+    // Every day, day 0 (the market day) first; each a list of headline objects.
     [[nodiscard]] const QList<QJsonArray> &days() const { return _days; }
     [[nodiscard]] int headlineCount() const;
     // The headline of that id (empty when unknown).
@@ -47,6 +49,9 @@ public:
     void setEffect(const QString &id, double effect) { _effects.insert(id, effect); }
     // A total other than the real one ("totalNum"), or -1 for the real one.
     void setTotalNum(int total) { _totalNum = total; }
+    // Dates day d on the trading day d trading days before `marketDay`, from 09:00
+    // Beijing time on, ten minutes apart (the gateway calls it when its clock is set).
+    void dateFrom(const QDate &marketDay);
 
 private:
     void build();

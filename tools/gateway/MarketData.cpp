@@ -41,9 +41,6 @@ constexpr double kSuspendedShare = 0.03;
 constexpr double kMarginShare = 0.4;
 constexpr double kBuyShare = 0.5;
 
-const QDate kTradingDay(2025, 3, 3);
-const QTime kOpeningTime(9, 30);
-
 const QString kPennyStock = QStringLiteral("SZ000003");
 // Stocks the stock screen's tests name: one open for margin trading, one suspended
 // and one that trades all day at its previous close (neither of the last two is
@@ -55,10 +52,19 @@ const QString kFlatStock = QStringLiteral("SH600006");
 constexpr double kWan = 10000;
 constexpr double kPennyClose = 0.85;
 const QTime kAuctionTime(9, 25);
+const QTime kOpeningTime(9, 30);
 const QTime kAfternoonOpening(13, 0);
-constexpr int kMorningSlots = 120;
+const QTime kClosingTime(15, 0);
+constexpr int kMorningSlots = MarketCalendar::kMorningSlots;
 constexpr int kSecondsPerMinute = 60;
-constexpr int kBeijingOffsetSeconds = 8 * 3600;
+
+// The minutes of the session made up when the market opens: a walk of at most this
+// share a minute (indexes a third of it), wicks of at most kMinuteWick.
+constexpr double kMinuteMove = 0.0015;
+constexpr double kMinuteWick = 0.001;
+constexpr double kLeastMinuteVolume = 0.5;
+constexpr double kMostMinuteVolume = 1.5;
+constexpr quint64 kSessionStream = 0x73657373696F6Eull;
 
 // Codes the tests and the app's defaults name; they always trade.
 const QStringList kAlwaysTrading = {QStringLiteral("SH600000"), QStringLiteral("SZ000001"), kPennyStock};
@@ -115,10 +121,15 @@ QString code(const char *market, int number)
 
 } // namespace
 
-MarketData::MarketData(quint32 seed)
-    : _rng(seed)
+MarketData::MarketData(quint32 seed, const QDateTime &now)
+    : _seed(seed)
+    , _rng(seed)
     , _laterRng(quint64(seed) ^ kLaterStream)
+    , _day(MarketCalendar::marketDay(now))
+    , _history(seed, _day)
 {
+    const int slotCount = MarketCalendar::slotsOver(_day, now);
+    _closedAtOpening = slotCount >= MarketCalendar::kMinuteSlots;
     addIndexes();
     addStocks();
     _firstLater = _securities.size();
@@ -127,33 +138,9 @@ MarketData::MarketData(quint32 seed)
         _securities[i].id = int(i) + 1;
         _byCode.insert(_securities.at(i).code, i);
         openChartData(_securities[i]);
+        playMinutes(_securities[i], slotCount);
     }
-}
-
-QDate MarketData::tradingDay()
-{
-    return kTradingDay;
-}
-
-QTimeZone MarketData::beijing()
-{
-    return QTimeZone(kBeijingOffsetSeconds);
-}
-
-qint64 MarketData::beijingSeconds(const QDate &day, const QTime &time)
-{
-    // A fixed offset: plain arithmetic, which the chart history calls for every
-    // made-up minute, instead of a QDateTime for each.
-    constexpr qint64 kUnixEpochJulianDay = 2440588;
-    constexpr qint64 kSecondsPerDay = 86400;
-    return (day.toJulianDay() - kUnixEpochJulianDay) * kSecondsPerDay + time.msecsSinceStartOfDay() / 1000
-        - kBeijingOffsetSeconds;
-}
-
-QTime MarketData::slotTime(int slot)
-{
-    return slot <= kMorningSlots ? kOpeningTime.addSecs(qint64(slot) * kSecondsPerMinute)
-                                 : kAfternoonOpening.addSecs(qint64(slot - kMorningSlots) * kSecondsPerMinute);
+    _ticks = slotCount * kTicksPerMinute;
 }
 
 const QString &MarketData::marginStockCode()
@@ -179,19 +166,93 @@ const QString &MarketData::pennyStockCode()
 // The call auction traded the opening volume at the open; the 09:30 minute starts empty.
 void MarketData::openChartData(Security &s) const
 {
-    const qint64 auctionTime = beijingSeconds(kTradingDay, kAuctionTime);
+    const qint64 auctionTime = beijingSeconds(_day, kAuctionTime);
     const double open = s.open;
     s.auction = MinuteBar{auctionTime, open, open, open, open, s.volume, s.amount, open};
-    s.minutes = {MinuteBar{beijingSeconds(kTradingDay, kOpeningTime), open, open, open, open, 0, 0, open}};
+    s.minutes = {MinuteBar{beijingSeconds(_day, kOpeningTime), open, open, open, open, 0, 0, open}};
     s.tape.clear();
     if (s.volume > 0)
         s.tape.append(Trade{auctionTime, open, s.volume, true});
 }
 
+// The first `slotCount` minute slots of the session, made up a minute at a time from a
+// stream of the security's own (the ticks' streams stay as they were), then the next
+// minute's empty bar while the session lasts. A suspended stock does not trade.
+void MarketData::playMinutes(Security &s, int slotCount) const
+{
+    const int played = std::min(slotCount, MarketCalendar::kMinuteSlots);
+    if (played <= 0 || (!s.index && s.suspended))
+        return;
+    Rng rng((quint64(_seed) << 40) ^ (quint64(s.id) << 20) ^ quint64(_day.toJulianDay()) ^ kSessionStream);
+    const bool flat = s.code == kFlatStock;
+    const double move = s.index ? kMinuteMove / 3 : kMinuteMove;
+    const double ceiling = round2(s.prevClose * (1 + s.limitRatio));
+    const double floor = std::max(kMinPrice, round2(s.prevClose * (1 - s.limitRatio)));
+    s.minutes.clear();
+    double price = s.last;
+    for (int slot = 0; slot < played; ++slot) {
+        const double open = price;
+        price = flat ? s.prevClose : std::clamp(round2(open * (1 + rng.uniform(-move, move))), floor, ceiling);
+        const double wick = flat ? 0 : kMinuteWick;
+        MinuteBar bar;
+        bar.time = beijingSeconds(_day, slotTime(slot));
+        bar.open = open;
+        bar.close = price;
+        bar.high = std::min(ceiling, round2(std::max(open, price) * (1 + rng.uniform(0, wick))));
+        bar.low = std::max(floor, round2(std::min(open, price) * (1 - rng.uniform(0, wick))));
+        bar.volume = roundToLot(double(s.typicalTickVolume) * kTicksPerMinute
+                                * rng.uniform(kLeastMinuteVolume, kMostMinuteVolume));
+        bar.amount = std::round(double(bar.volume) * price);
+        s.volume += bar.volume;
+        s.amount += bar.amount;
+        s.outerVolume += roundToLot(double(bar.volume) * rng.uniform(kBuyShare / 2, kBuyShare * 1.5));
+        s.outerVolume = std::min(s.outerVolume, s.volume);
+        s.lastVolume = roundToLot(double(bar.volume) / kTicksPerMinute);
+        s.trades += rng.bounded(kTicksPerMinute, kTicksPerMinute * kMaxTradesPerTick);
+        s.high = std::max(s.high, bar.high);
+        s.low = std::min(s.low, bar.low);
+        bar.average = s.amount / double(s.volume);
+        s.minutes.append(bar);
+    }
+    s.last = price;
+    // The price history holds a price a tick: each minute's close for its ticks.
+    s.history.clear();
+    for (int slot = std::max(0, played - kLongestChangeMinutes - 1); slot < played; ++slot) {
+        for (int tick = 0; tick < kTicksPerMinute; ++tick)
+            s.history.append(s.minutes.at(slot).close);
+    }
+    s.history = s.history.mid(std::max<qsizetype>(0, s.history.size() - kHistoryLength));
+    // The last minute's final trades.
+    s.tape.clear();
+    qint64 cumulative = s.volume;
+    for (int k = 0; k < kTapeLength; ++k) {
+        const int tick = played * kTicksPerMinute - 1 - k;
+        s.tape.prepend(Trade{tickTime(tick), price, cumulative, rng.uniform() < kBuyShare});
+        cumulative -= s.lastVolume;
+    }
+    if (played < MarketCalendar::kMinuteSlots) {
+        const double average = s.amount / double(s.volume);
+        s.minutes.append(MinuteBar{beijingSeconds(_day, slotTime(played)), price, price, price, price, 0, 0, average});
+    }
+}
+
+// The wall time of the tick that makes `ticks` ticks since the open, three seconds
+// apart within each minute slot; every tick after the close is at 15:00.
+qint64 MarketData::tickTime(int ticks) const
+{
+    const int slot = ticks / kTicksPerMinute;
+    if (slot >= MarketCalendar::kMinuteSlots)
+        return beijingSeconds(_day, kClosingTime);
+    const QTime start = slot <= kMorningSlots
+        ? kOpeningTime.addSecs(qint64(slot) * kSecondsPerMinute)
+        : kAfternoonOpening.addSecs(qint64(slot - kMorningSlots - 1) * kSecondsPerMinute);
+    return beijingSeconds(_day, start) + qint64(ticks % kTicksPerMinute) * kSecondsPerTick;
+}
+
 void MarketData::recordTrade(Security &s, qint64 shares, bool buy) const
 {
     const int slot = std::min(kLastMinuteSlot, _ticks * kSecondsPerTick / kSecondsPerMinute);
-    const qint64 slotStart = beijingSeconds(kTradingDay, slotTime(slot));
+    const qint64 slotStart = beijingSeconds(_day, slotTime(slot));
     const double price = s.last;
     const double average = s.volume > 0 ? s.amount / double(s.volume) : price;
     if (s.minutes.isEmpty() || s.minutes.constLast().time != slotStart)
@@ -204,8 +265,7 @@ void MarketData::recordTrade(Security &s, qint64 shares, bool buy) const
     bar.amount += std::round(double(shares) * price);
     bar.average = average;
 
-    const qint64 time = beijingSeconds(kTradingDay, kOpeningTime) + qint64(_ticks) * kSecondsPerTick;
-    s.tape.append(Trade{time, price, s.volume, buy});
+    s.tape.append(Trade{tickTime(_ticks), price, s.volume, buy});
     while (s.tape.size() > kTapeLength)
         s.tape.removeFirst();
 }
@@ -397,8 +457,7 @@ void MarketData::advance()
 
 QString MarketData::timeText() const
 {
-    const QDateTime time(kTradingDay, kOpeningTime);
-    return time.addSecs(qint64(_ticks) * kSecondsPerTick).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return QDateTime::fromSecsSinceEpoch(tickTime(_ticks), beijing()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 double MarketData::changeOver(const Security &s, int minutes) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/gateway/ChartHistory.h"
+#include "tools/gateway/MarketCalendar.h"
 #include "tools/gateway/Rng.h"
 #include "tools/gateway/Security.h"
 
@@ -15,11 +17,18 @@ namespace gw {
 
 // The made-up market: about two hundred A-share stocks and four indexes whose
 // prices follow a random walk. Everything, names included, follows from the
-// seed and the number of ticks, so two markets with one seed agree.
+// seed, the instant the market was opened at and the number of ticks since, so two
+// markets with one seed and one instant agree.
+//
+// The market trades on the market day of that instant (see MarketCalendar). The
+// minutes of its session that were over by then are made up at once: during the
+// session the day holds the minutes so far, outside it the whole session. Each tick
+// then moves every security one step of three seconds within the current minute
+// (after the close, within the last one).
 class MarketData
 {
 public:
-    explicit MarketData(quint32 seed);
+    MarketData(quint32 seed, const QDateTime &now);
 
     const QList<Security> &securities() const { return _securities; }
     const Security *find(const QString &code) const;
@@ -41,14 +50,21 @@ public:
     bool setLast(const QString &code, double price);
     bool setSuspended(const QString &code, bool suspended);
 
-    // The simulated trading day and the zone its wall times are in (Beijing).
-    static QDate tradingDay();
-    static QTimeZone beijing();
+    // The simulated trading day (the market day) and the zone its wall times are in (Beijing).
+    QDate tradingDay() const { return _day; }
+    static QTimeZone beijing() { return MarketCalendar::beijing(); }
     // Seconds since 1970 of a wall time on `day` in Beijing.
-    static qint64 beijingSeconds(const QDate &day, const QTime &time);
+    static qint64 beijingSeconds(const QDate &day, const QTime &time)
+    {
+        return MarketCalendar::beijingSeconds(day, time);
+    }
     // The minute slots of a day: 0 is 09:30, 120 is 11:30, 121 is 13:01, 240 is 15:00.
-    static constexpr int kLastMinuteSlot = 240;
-    static QTime slotTime(int slot);
+    static constexpr int kLastMinuteSlot = MarketCalendar::kLastMinuteSlot;
+    static QTime slotTime(int slot) { return MarketCalendar::slotTime(slot); }
+    // Whether the trading day's session was over when the market opened.
+    bool sessionClosed() const { return _closedAtOpening; }
+    // The days before the trading day.
+    const ChartHistory &history() const { return _history; }
     // How many trades `Security::tape` keeps.
     static constexpr int kTapeLength = 16;
     // A stock that always trades below 1.00 yuan.
@@ -68,13 +84,19 @@ private:
     void addOrderBook(const Security &security, QJsonObject &record) const;
     double changeOver(const Security &security, int minutes) const;
     void openChartData(Security &security) const;
+    void playMinutes(Security &security, int slotCount) const;
     void recordTrade(Security &security, qint64 shares, bool buy) const;
+    qint64 tickTime(int ticks) const;
 
+    quint32 _seed;
     Rng _rng;
     Rng _laterRng;
     qsizetype _firstLater = 0;
     QList<Security> _securities;
     QHash<QString, qsizetype> _byCode;
+    QDate _day;
+    bool _closedAtOpening = false;
+    ChartHistory _history;
     int _ticks = 0;
 };
 

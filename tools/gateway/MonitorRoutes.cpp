@@ -14,20 +14,22 @@ constexpr int kNotFound = 404;
 const QString kPrefix = QStringLiteral("/main/stocks/");
 const QString kSuffix = QStringLiteral("/abnormal");
 
-// Two posts a day apart from the vendor's news, so that a merged list interleaves.
+// Two posts a day apart from the vendor's news, so that a merged list interleaves: two
+// days before the market day at 12:00 and four days before at 08:00 (Beijing time).
 QJsonArray posts(const Gateway &gateway, const Security &s)
 {
-    struct Post { const char *date; const char16_t *title; const char16_t *source; };
+    struct Post { int daysBefore; QTime time; const char16_t *title; const char16_t *source; };
     const Post list[] = {
-        {"20250301120000", u"%1盘中异动：成交额放大", u"证券时报"},
-        {"20250227080000", u"%1获机构调研", u"上海证券报"},
+        {2, QTime(12, 0), u"%1盘中异动：成交额放大", u"证券时报"},
+        {4, QTime(8, 0), u"%1获机构调研", u"上海证券报"},
     };
     QJsonArray payload;
     int n = 0;
     for (const Post &post : list) {
+        const QDateTime at(gateway.marketDay().addDays(-post.daysBefore), post.time, MarketData::beijing());
         payload.append(QJsonObject{
             {QStringLiteral("title"), QString::fromUtf16(post.title).arg(s.name)},
-            {QStringLiteral("date"), QString::fromLatin1(post.date)},
+            {QStringLiteral("date"), at.toString(QStringLiteral("yyyyMMddHHmmss"))},
             {QStringLiteral("source"), QString::fromUtf16(post.source)},
             {QStringLiteral("context"), gateway.baseUrl() + QStringLiteral("/m/page?post=%1-%2").arg(s.code).arg(++n)},
         });
@@ -62,7 +64,7 @@ void installMonitorRoutes(Gateway &gateway)
         if (!s || s->index || !(news || media) || code == monitor::noPayloadCode())
             return Reply::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("ok")}});
         if (media)
-            return Reply::envelope(abnormal::posts(*g, *s, sourceType, abnormal::beijingNow()));
+            return Reply::envelope(abnormal::posts(*g, *s, sourceType, g->now().toTimeZone(MarketData::beijing())));
         return Reply::envelope(posts(*g, *s));
     });
 }

@@ -4,8 +4,10 @@
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/MarketData.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimeZone>
 
 namespace gw {
 namespace {
@@ -118,15 +120,17 @@ QJsonArray SearchRoutes::lookupRows(const QString &input, int count) const
 QJsonArray SearchRoutes::headlines(const QString &keyword) const
 {
     QJsonArray list;
+    const QDate day = _gateway.marketDay();
     for (int i = 0; i < kHeadlineCount && !keyword.isEmpty(); ++i) {
+        const QDateTime at(day, QTime(i, 0), QTimeZone::utc());
         const Security &stock = _gateway.market().securities().at(MarketData::indexCodes().size() + i);
         const QJsonObject theme = _themes.at(i).toObject().value(QStringLiteral("theme")).toObject();
         list.append(QJsonObject{
             {QStringLiteral("_id"), QStringLiteral("n%1").arg(i + 1, 4, 10, QLatin1Char('0'))},
             {QStringLiteral("title"), QStringLiteral("%1：第%2条相关头条").arg(keyword).arg(i + 1)},
             {QStringLiteral("summary"), QStringLiteral("关于%1的摘要").arg(keyword)},
-            {QStringLiteral("publishedAt"), QStringLiteral("2025-03-03T0%1:00:00.000Z").arg(i)},
-            {QStringLiteral("publishTime"), QStringLiteral("03-03 0%1:00").arg(i)},
+            {QStringLiteral("publishedAt"), at.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"))},
+            {QStringLiteral("publishTime"), at.toString(QStringLiteral("MM-dd HH:mm"))},
             {QStringLiteral("source"), QStringLiteral("财经快讯")},
             {QStringLiteral("stocks"), QJsonArray{QJsonObject{{QStringLiteral("name"), stock.name},
                                                               {QStringLiteral("code"), stock.code.mid(2)},

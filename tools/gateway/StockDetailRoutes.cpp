@@ -33,9 +33,9 @@ const QStringList kRatingChanges = {QStringLiteral("维持"), QStringLiteral("�
 enum class List { News, GongGao, YanBao };
 
 // Item n (1 = newest) of a list: its stamp, "yyyyMMddHHmmss" in Beijing wall time.
-QString stamp(int n)
+QString stamp(const QDate &day, int n)
 {
-    const QDateTime newest(MarketData::tradingDay(), kNewestTime);
+    const QDateTime newest(day, kNewestTime, MarketData::beijing());
     return newest.addSecs(-qint64(n - 1) * kHoursApart * 3600).toString(kStampFormat);
 }
 
@@ -44,33 +44,33 @@ QString pick(const QStringList &texts, const Security &security, int n)
     return texts.at((security.id + n) % texts.size());
 }
 
-QJsonObject newsItem(const QString &host, const Security &s, int n)
+QJsonObject newsItem(const QString &host, const QDate &day, const Security &s, int n)
 {
     return QJsonObject{
         {QStringLiteral("title"), QStringLiteral("%1%2（%3）").arg(s.name, pick(kNewsTopics, s, n)).arg(n)},
-        {QStringLiteral("date"), stamp(n)},
+        {QStringLiteral("date"), stamp(day, n)},
         {QStringLiteral("source"), pick(kNewsSources, s, n)},
         {QStringLiteral("context"), QStringLiteral("http://") + host + stockNewsPath(s.code, n)},
     };
 }
 
-QJsonObject gongGaoItem(const QString &host, const Security &s, int n)
+QJsonObject gongGaoItem(const QString &host, const QDate &day, const Security &s, int n)
 {
     return QJsonObject{
         {QStringLiteral("title"), QStringLiteral("%1：%2（%3）").arg(s.name, pick(kGongGaoTopics, s, n)).arg(n)},
-        {QStringLiteral("date"), stamp(n)},
+        {QStringLiteral("date"), stamp(day, n)},
         {QStringLiteral("source"), QStringLiteral("交易所")},
         {QStringLiteral("context"), QStringLiteral("http://") + host + stockGongGaoPath(s.code, n)},
     };
 }
 
-QJsonObject yanBaoItem(const QString &host, const Security &s, int n)
+QJsonObject yanBaoItem(const QString &host, const QDate &day, const Security &s, int n)
 {
     return QJsonObject{
         {QStringLiteral("yanBaoBiaoTi"), QStringLiteral("%1深度报告：%2（%3）")
                                              .arg(s.name, pick(kRatings, s, n) + QStringLiteral("评级"))
                                              .arg(n)},
-        {QStringLiteral("baoGaoRiQi"), stamp(n)},
+        {QStringLiteral("baoGaoRiQi"), stamp(day, n)},
         {QStringLiteral("yanJiuJiGou"), pick(kInstitutions, s, n)},
         {QStringLiteral("pinJiLeiBie"), pick(kRatings, s, n)},
         {QStringLiteral("pinJiBianDong"), pick(kRatingChanges, s, n)},
@@ -78,20 +78,20 @@ QJsonObject yanBaoItem(const QString &host, const Security &s, int n)
     };
 }
 
-QJsonObject block(const QString &host, const Security &s, List list)
+QJsonObject block(const QString &host, const QDate &day, const Security &s, List list)
 {
     const bool held = list == List::News || !s.index;
     QJsonArray items;
     for (int n = 1; held && n <= kStockListPage; ++n) {
         switch (list) {
         case List::News:
-            items.append(newsItem(host, s, n));
+            items.append(newsItem(host, day, s, n));
             break;
         case List::GongGao:
-            items.append(gongGaoItem(host, s, n));
+            items.append(gongGaoItem(host, day, s, n));
             break;
         case List::YanBao:
-            items.append(yanBaoItem(host, s, n));
+            items.append(yanBaoItem(host, day, s, n));
             break;
         }
     }
@@ -109,7 +109,7 @@ std::optional<QJsonObject> listReply(const Gateway &gateway, const WsRequest &re
     QJsonArray blocks;
     for (const QString &code : codes) {
         if (const Security *security = gateway.market().find(code))
-            blocks.append(block(gateway.hostPort(), *security, list));
+            blocks.append(block(gateway.hostPort(), gateway.market().tradingDay(), *security, list));
     }
     switch (list) {
     case List::News:

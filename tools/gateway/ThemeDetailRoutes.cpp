@@ -3,6 +3,7 @@
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/HeadlineRoutes.h"
 #include "tools/gateway/MarketBlocks.h"
+#include "tools/gateway/MarketCalendar.h"
 #include "tools/gateway/Reply.h"
 #include "tools/gateway/Request.h"
 #include "tools/gateway/WsRequest.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int kTableKind = 1;
 constexpr int kBlockStatKind = 43;
 constexpr int kMostDays = 400;
-constexpr int kBeijingOffset = 8 * 3600;
 constexpr double kFlatClose = 1000;
 
 const Sector *conceptSector(const QString &code)
@@ -49,20 +49,18 @@ quint32 hashOf(const QString &text, int salt)
         | (quint32(quint8(digest[2])) << 8) | quint32(quint8(digest[3]));
 }
 
-// The weekdays up to `today`, newest first.
+// The trading days up to `today`, newest first.
 QList<QDate> weekdaysBack(const QDate &today, int count)
 {
     QList<QDate> days;
-    for (QDate day = today; days.size() < count; day = day.addDays(-1)) {
-        if (day.dayOfWeek() <= 5)
-            days.append(day);
-    }
+    for (int back = 0; back < count; ++back)
+        days.append(MarketCalendar::tradingDayBefore(today, back));
     return days;
 }
 
 qint64 beijingSeconds(const QDate &day, const QTime &time)
 {
-    return QDateTime(day, time, QTimeZone(kBeijingOffset)).toSecsSinceEpoch();
+    return MarketCalendar::beijingSeconds(day, time);
 }
 
 int countOf(const WsRequest &request, const QString &name, int fallback)
@@ -126,9 +124,7 @@ ThemeDetailRoutes::ThemeDetailRoutes(Gateway &gateway)
 
 QDate ThemeDetailRoutes::today() const
 {
-    if (_today.isValid())
-        return _today;
-    return QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(kBeijingOffset)).date();
+    return _gateway.marketDay();
 }
 
 double ThemeDetailRoutes::indexClose(const QString &eCode, int back) const

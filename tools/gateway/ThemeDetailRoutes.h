@@ -17,11 +17,12 @@ struct WsRequest;
 //   driven-event host   GET /driven/infos/topInfos?theme=<eCode>.index
 //                       {"payload":[headlines of the feed]}, four per known theme, none otherwise
 //   market data         /quote/kline?obj=<eCode>&period=1day&start=-1&count=-N   the index's N
-//                       daily rows [t, open, high, low, close, volume, amount] of the weekdays up to
-//                       today, oldest first; t is 00:00, 09:30 or 15:00 Beijing time by turns
+//                       daily rows [t, open, high, low, close, volume, amount] of the trading days up
+//                       to the market day, oldest first; t is 00:00, 09:30 or 15:00 Beijing time by
+//                       turns
 //                       /blockstat?gql=block=<index folder><name>&cfdays=N&field=ZiJinLiuXiang
 //                       "RepDataTongJiApp"[0]."ZiJinLiuXiang": N daily rows {"ShiJian","ZiJinJingE"}
-//                       of the weekdays up to today (15:00 Beijing), oldest first; an unknown
+//                       of the trading days up to the market day (15:00 Beijing), oldest first; an unknown
 //                       name gets an empty "RepDataTongJiApp"
 class ThemeDetailRoutes {
 public:
@@ -33,16 +34,15 @@ public:
     // The routes of a gateway (made with it by installThemeDetailRoutes()).
     static ThemeDetailRoutes &of(const Gateway &gateway);
 
-    // The last day of the series; today in Beijing unless set (an invalid date: today again).
-    void setToday(const QDate &day) { _today = day; }
+    // The last day of the series: the gateway's market day.
     [[nodiscard]] QDate today() const;
 
     // The index rows of a concept block code, or none for any other code.
     [[nodiscard]] std::optional<QJsonObject> indexKline(const WsRequest &request) const;
     [[nodiscard]] QJsonObject blockStat(const WsRequest &request) const;
-    // The close of the index `back` weekdays before today.
+    // The close of the index `back` trading days before the market day.
     [[nodiscard]] double indexClose(const QString &eCode, int back) const;
-    // The net capital flow of the block `back` weekdays before today (yuan).
+    // The net capital flow of the block `back` trading days before the market day (yuan).
     [[nodiscard]] static qint64 capitalOf(const QString &name, int back);
 
     // Switches. At most this many K-line rows whatever is asked (-1: as asked); every close
@@ -53,7 +53,6 @@ public:
 
 private:
     Gateway &_gateway;
-    QDate _today;
     int _klineRowLimit = -1;
     bool _flatIndex = false;
     int _drivenFailStatus = 0;

@@ -37,7 +37,7 @@ std::optional<QJsonObject> todayCapitalFlow(const Gateway &gateway, const WsRequ
         return std::nullopt;
     Rng rng((quint64(gateway.seed()) << 32) ^ (quint64(s->id) << 12) ^ 0x746F64617966ull);
     const double amount = std::max(1.0, s->amount);
-    QJsonArray row{MarketData::beijingSeconds(MarketData::tradingDay(), QTime(15, 0)), qint64(rng.uniform(2000, 9000)),
+    QJsonArray row{MarketData::beijingSeconds(gateway.market().tradingDay(), QTime(15, 0)), qint64(rng.uniform(2000, 9000)),
                    qint64(rng.uniform(2000, 9000))};
     for (const QJsonValue share : cumulativeShares(rng))
         row.append(share);

@@ -3,7 +3,6 @@
 #include "tools/gateway/Gateway.h"
 
 #include <QDateTime>
-#include <QTimeZone>
 
 namespace gw {
 namespace {
@@ -73,12 +72,6 @@ const QList<List> &allLists()
     return lists;
 }
 
-const QTimeZone &beijing()
-{
-    static const QTimeZone zone(8 * 3600);
-    return zone;
-}
-
 QJsonObject record(int n, const QString &name, const QString &stamp)
 {
     const QString code = QStringLiteral("7%1").arg(30000 + n, 5, 10, QLatin1Char('0'));
@@ -93,6 +86,7 @@ QJsonObject record(int n, const QString &name, const QString &stamp)
 } // namespace
 
 WorldLists::WorldLists(Gateway &gateway)
+    : _gateway(gateway)
 {
     gateway.route("GET", QStringLiteral("/main/quotes"), [this](const Request &request) {
         if (_quotesFailStatus != 0)
@@ -140,7 +134,7 @@ QJsonObject WorldLists::lists(const QString &market) const
 
 QDate WorldLists::day() const
 {
-    return _day.isValid() ? _day : QDateTime::currentDateTimeUtc().toTimeZone(beijing()).date();
+    return _gateway.marketDay();
 }
 
 QString WorldLists::stampOf(const QDate &beijingDay)

@@ -46,19 +46,19 @@ public:
     void setListMissing(bool missing) { _listMissing = missing; }
     // "quotes" answers with this status and {"message":"serverError"} (0 serves again).
     void setQuotesFailStatus(int status) { _quotesFailStatus = status; }
-    // The day whose week is "currentWeek" (default: today in Beijing).
-    void setNewStocksDay(const QDate &day) { _day = day; }
     void setLastWeekMissing(bool missing) { _lastWeekMissing = missing; }
     void setNewStocksFailStatus(int status) { _newStocksFailStatus = status; }
 
 private:
+    // The day whose week is "currentWeek": the gateway's market day.
     [[nodiscard]] QDate day() const;
+
+    Gateway &_gateway;
 
     qint64 _version = kDefaultVersion;
     QString _omittedKey;
     bool _listMissing = false;
     int _quotesFailStatus = 0;
-    QDate _day;
     bool _lastWeekMissing = false;
     int _newStocksFailStatus = 0;
 };

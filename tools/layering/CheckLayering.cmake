@@ -20,6 +20,7 @@ set(QM_CHAIN
   Platform/UI/Web/Engine
   Platform/Services
   Resources
+  Classes/Core/MarketClock
   Classes/Core/Models
   Classes/Core/Storage
   Classes/Core/Network

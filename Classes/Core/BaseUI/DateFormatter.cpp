@@ -1,12 +1,13 @@
 #include "Classes/Core/BaseUI/DateFormatter.h"
 
+#include "Classes/Core/MarketClock/MarketClock.h"
+
 #include <QList>
 
 #include <cmath>
 
 namespace {
 
-constexpr int kEightHours = 28800;
 constexpr int kDefaultYear = 2000;
 constexpr int kTwoDigitYearSpan = 100;
 constexpr int kCenturyLookBack = 80; // two-digit years fall within 80 years before now and 20 after
@@ -499,11 +500,16 @@ QString DateFormatter::formatStringWithDateString(const QString &dateString, con
 {
     DateFormatter &formatter = sharedDateFormatter();
     formatter.setDateFormat(fromFormat);
-    const auto date = formatter.dateFromString(dateString);
+    // The shared formatter's format and locale, but the stamp's zone and Beijing's.
+    DateFormatter converter = formatter;
+    converter.setTimeZone(QTimeZone::utc());
+    const auto date = converter.dateFromString(dateString);
     formatter.setDateFormat(toFormat);
     if (!date)
         return {};
-    return formatter.stringFromDate(date->addSecs(kEightHours));
+    converter.setDateFormat(toFormat);
+    converter.setTimeZone(market_clock::zone());
+    return converter.stringFromDate(*date);
 }
 
 QString DateFormatter::formatStringWithtimeInterVal(double timeInterval, const QString &toFromat)

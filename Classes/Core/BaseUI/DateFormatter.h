@@ -42,9 +42,10 @@ public:
 
     // Made on first use with the current locale and the system time zone.
     static DateFormatter &sharedDateFormatter();
-    // Parses `dateString` with `fromFormat`, adds eight hours (the servers' UTC
-    // stamps shown in Beijing time) and formats with `toFormat`, which stays set.
-    // A null text when `dateString` does not parse.
+    // Reads `dateString` with `fromFormat` as UTC (unless it names its zone) and writes
+    // it in Beijing time with `toFormat` (the servers' UTC stamps shown in Beijing time),
+    // whatever zone the shared formatter is in; `toFormat` stays set on it. A null text
+    // when `dateString` does not parse.
     [[nodiscard]] static QString formatStringWithDateString(const QString &dateString, const QString &fromFormat,
                                                             const QString &toFormat);
     // Seconds since 1970 formatted in the shared formatter's zone.

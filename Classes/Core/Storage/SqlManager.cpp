@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QLoggingCategory>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +29,8 @@ constexpr int kBusyTimeoutMs = 5000;
 constexpr char kMissingText[] = "(null)";
 constexpr char kNoLeadStock[] = "--";
 constexpr qint64 kCurrentSchemaVersion = 1;
-constexpr qint64 kBeijingOffsetSeconds = 28800;
-constexpr char kIpoDateFormat[] = "yyyy-MM-dd'T'HH:mm:ss.zzz'Z'";
+// The time after the "T" of an IPO record's "yyyy-MM-dd'T'HH:mm:ss.zzz'Z'" stamp.
+constexpr char kIpoTimeFormat[] = "HH:mm:ss.zzz'Z'";
 
 constexpr char kSecodeUpdateTimeKey[] = "SecodeUpdateTime";
 constexpr char kHeadImageKey[] = "headImage";
@@ -91,14 +92,20 @@ QString storedText(const QString &text)
     return text.isNull() ? QString::fromLatin1(kMissingText) : text;
 }
 
-// The subscription day of an IPO record as the calendar keeps it: the server's
-// time read in the device's zone, moved by eight hours; 0 when it does not parse.
+// The subscription day of an IPO record as the calendar keeps it: the instant of the
+// server's UTC stamp, whatever the device's zone; 0 when it does not parse.
 qint64 ipoPurchaseSeconds(const QString &text)
 {
-    const QDateTime parsed = QDateTime::fromString(text, QString::fromLatin1(kIpoDateFormat));
-    if (!parsed.isValid())
+    // Date and time are read apart: read as one they would be a local time, which a
+    // zone's daylight-saving gap can lack.
+    const qsizetype t = text.indexOf(u'T');
+    if (t < 0)
         return 0;
-    return parsed.toSecsSinceEpoch() + kBeijingOffsetSeconds;
+    const QDate date = QDate::fromString(text.left(t), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text.mid(t + 1), QString::fromLatin1(kIpoTimeFormat));
+    if (!date.isValid() || !time.isValid())
+        return 0;
+    return QDateTime(date, time, QTimeZone::utc()).toSecsSinceEpoch();
 }
 
 rx::Signal<QJsonObject> okReply()

@@ -9,6 +9,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "tests/support/MarketClientTest.h"
+#include "tests/support/TimeZoneScope.h"
 #include "tests/support/FirstValue.h"
 #include "tests/support/Settle.h"
 #include "tools/gateway/AbnormalPosts.h"
@@ -18,6 +19,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimeZone>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -166,16 +168,27 @@ TEST(DynMonitorTables, CapitalTableNesting)
         return QJsonObject{{"data", QJsonArray{QJsonArray{QJsonObject{
                                         {"data", QJsonArray{QJsonArray{"SH600000", QJsonObject{{"data", rows}}}}}}}}}};
     };
-    const qint64 midnight = QDateTime(QDate(2016, 2, 18), QTime(0, 0)).toSecsSinceEpoch();
-    const qint64 close = QDateTime(QDate(2016, 2, 19), QTime(15, 0)).toSecsSinceEpoch();
-    const QJsonArray two{QJsonArray{midnight, 500, 300}, QJsonArray{close, QJsonValue::Null}};
-    const auto full = QVNDynMonitorViewModel::rowsOfTable(table(two));
-    ASSERT_TRUE(full);
-    EXPECT_EQ(full->size(), 2);
-    const auto map = QVNDynMonitorViewModel::capitalMapOfRows(*full);
-    EXPECT_EQ(map.value(QString::number(midnight * 1000)), (QJsonArray{midnight, 500, 300}));
-    EXPECT_EQ(map.value(QString::number((midnight + 86400) * 1000)), (QJsonArray{close, 0, 0}))
-        << "filed under its day; null and missing cells read 0";
+    // Rows are filed under the Beijing midnight of their market day on every device.
+    const QTimeZone beijing(8 * 3600);
+    const qint64 midnight = QDateTime(QDate(2016, 2, 18), QTime(0, 0), beijing).toSecsSinceEpoch();
+    const qint64 close = QDateTime(QDate(2016, 2, 19), QTime(15, 0), beijing).toSecsSinceEpoch();
+    const qint64 early = QDateTime(QDate(2016, 2, 22), QTime(0, 30), beijing).toSecsSinceEpoch();
+    const QJsonArray rows{QJsonArray{midnight, 500, 300}, QJsonArray{close, QJsonValue::Null},
+                          QJsonArray{early, 7, 1}};
+    for (const char *zone : {"Asia/Shanghai", "America/Los_Angeles"}) {
+        SCOPED_TRACE(zone);
+        const qmtest::TimeZoneScope scope(zone);
+        const auto full = QVNDynMonitorViewModel::rowsOfTable(table(rows));
+        ASSERT_TRUE(full);
+        EXPECT_EQ(full->size(), 3);
+        const auto map = QVNDynMonitorViewModel::capitalMapOfRows(*full);
+        EXPECT_EQ(map.size(), 3);
+        EXPECT_EQ(map.value(QString::number(midnight * 1000)), (QJsonArray{midnight, 500, 300}));
+        EXPECT_EQ(map.value(QString::number((midnight + 86400) * 1000)), (QJsonArray{close, 0, 0}))
+            << "filed under its day; null and missing cells read 0";
+        EXPECT_EQ(map.value(QString::number((midnight + 4 * 86400) * 1000)), (QJsonArray{early, 7, 1}))
+            << "00:30 in Beijing is the Beijing day, the day before west of it";
+    }
 
     const auto empty = QVNDynMonitorViewModel::rowsOfTable(table(QJsonArray()));
     ASSERT_TRUE(empty);

@@ -18,6 +18,7 @@
 #include "Classes/Themes/QVNCapitalFlowDirectionView.h"
 #include "Classes/Themes/QVNPieChartIndicationView.h"
 #include "Classes/Themes/QVNPowerColumnarView.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
@@ -28,9 +29,11 @@
 #include "tests/support/Settle.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/TimeZoneScope.h"
 #include "tools/gateway/AbnormalPosts.h"
 
 #include <QDate>
+#include <QTimeZone>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -46,13 +49,21 @@ const QColor kOrange{255, 148, 46};
 const QColor kWhite{255, 255, 255};
 const QColor kBand{68, 68, 68};
 
-class DynMonitorScreenTest : public MonitorScreenTest {
+// Tuesday 2026-12-15 02:45 in Beijing, before that day's session: the market day is
+// Monday, and west of Beijing it is still Monday.
+const QDateTime kNow(QDate(2026, 12, 15), QTime(2, 45), QTimeZone(8 * 3600));
+
+// Each case runs on a device in Beijing and on one far west of it, the app and the
+// gateway on one clock.
+class DynMonitorScreenTest : public MonitorScreenTest, public ::testing::WithParamInterface<const char *> {
 protected:
     static constexpr int kScreenWaitMs = kMarketWaitMs;
 
     void SetUp() override
     {
         MonitorScreenTest::SetUp();
+        fnd::Clock::setNow(kNow);
+        gateway().setNow(kNow);
         QVNDynamicMonitorBase::setMaker([] { return new QVNDynamicMonitorVC(); });
     }
     void TearDown() override
@@ -60,6 +71,7 @@ protected:
         QVNDynamicMonitorBase::setMaker({});
         CustomUserDefault::removeLoginToken();
         MonitorScreenTest::TearDown();
+        fnd::Clock::setNow(std::nullopt);
     }
 
     // A stock screen on its first tab, its monitor's microblog posts and pie in.
@@ -131,9 +143,10 @@ protected:
     }
 
     QVNStockDetailViewController *_screen = nullptr;
+    TimeZoneScope _zone{GetParam()};
 };
 
-TEST_F(DynMonitorScreenTest, HeaderHoldsTheChartPieLegendsAndMediaBar)
+TEST_P(DynMonitorScreenTest, HeaderHoldsTheChartPieLegendsAndMediaBar)
 {
     QVNDynamicMonitorVC *monitor = open();
     ASSERT_NE(monitor, nullptr);
@@ -149,11 +162,26 @@ TEST_F(DynMonitorScreenTest, HeaderHoldsTheChartPieLegendsAndMediaBar)
     EXPECT_TRUE(monitor->capitalFlowView()->isHidden());
     EXPECT_EQ(monitor->pieChartView()->pieRadius(), qreal(float(w) / 6.0f));
 
-    // The 30 days of the stock's record and its capital rows reached the chart.
-    EXPECT_EQ(monitor->powerColumnarView()->dataSource().size(), 30);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor->powerColumnarView()->mapCapitalData().isEmpty(); },
-                                kScreenWaitMs));
-    EXPECT_FALSE(monitor->powerColumnarView()->capitalBars().isEmpty());
+    // The 30 days of the stock's record and its capital rows reached the chart: a bar on
+    // every trading day of the 30 days up to the gateway's market day (Monday 12-14), a
+    // zero line on the weekends and on Tuesday, whose session has not begun.
+    QVNPowerColumnarView *columns = monitor->powerColumnarView();
+    EXPECT_EQ(columns->dataSource().size(), 30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !columns->mapCapitalData().isEmpty(); }, kScreenWaitMs));
+    const QList<QVNPowerColumnarView::CapitalBar> bars = columns->capitalBars();
+    ASSERT_EQ(bars.size(), QVNPowerColumnarView::kDays);
+    EXPECT_EQ(columns->dayTextOfSlot(29), "12/15");
+    EXPECT_EQ(columns->dayTextOfSlot(28), "12/14");
+    EXPECT_EQ(columns->dayTextOfSlot(27), "周日");
+    int drawn = 0;
+    for (int slot = 0; slot < bars.size(); ++slot) {
+        const QDate day = QDate(2026, 12, 15).addDays(slot - 29);
+        const bool traded = day.dayOfWeek() <= 5 && day <= QDate(2026, 12, 14);
+        EXPECT_EQ(!bars.at(slot).zeroLine, traded) << day.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(bars.at(slot).rect.height() > 0, traded) << day.toString(Qt::ISODate).toStdString();
+        drawn += traded ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, 21);
 
     // One legend row per slice, tagged 97531 + i, in the palette's colours.
     const QList<QVNPieChartIndicationView *> legends = monitor->legendRows();
@@ -180,9 +208,10 @@ TEST_F(DynMonitorScreenTest, HeaderHoldsTheChartPieLegendsAndMediaBar)
     EXPECT_EQ(media->arrButtons().at(1)->titleLabel()->textColor(), kWhite);
     showHeader();
     saveScreenshot(_window.get(), "monitor_pie");
+    EXPECT_FALSE(saveScreenshot(columns, QStringLiteral("monitor_capital_bars_") + GetParam()).isEmpty());
 }
 
-TEST_F(DynMonitorScreenTest, MicroblogRowsShowAuthorTimeIconAndColouredWords)
+TEST_P(DynMonitorScreenTest, MicroblogRowsShowAuthorTimeIconAndColouredWords)
 {
     QVNDynamicMonitorVC *monitor = open();
     ASSERT_NE(monitor, nullptr);
@@ -220,7 +249,7 @@ TEST_F(DynMonitorScreenTest, MicroblogRowsShowAuthorTimeIconAndColouredWords)
     saveScreenshot(_window.get(), "monitor_weibo_posts");
 }
 
-TEST_F(DynMonitorScreenTest, CapitalFlowItemGrowsTheHeaderShowsTheRingAndHidesPosts)
+TEST_P(DynMonitorScreenTest, CapitalFlowItemGrowsTheHeaderShowsTheRingAndHidesPosts)
 {
     QVNDynamicMonitorVC *monitor = open();
     ASSERT_NE(monitor, nullptr);
@@ -254,7 +283,7 @@ TEST_F(DynMonitorScreenTest, CapitalFlowItemGrowsTheHeaderShowsTheRingAndHidesPo
     EXPECT_EQ(rows(), 1 + gw::abnormal::kPostCount);
 }
 
-TEST_F(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
+TEST_P(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
 {
     QVNDynamicMonitorVC *monitor = open();
     ASSERT_NE(monitor, nullptr);
@@ -318,7 +347,7 @@ TEST_F(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
         20000));
 }
 
-TEST_F(DynMonitorScreenTest, CrosshairHoldsTheScreenStill)
+TEST_P(DynMonitorScreenTest, CrosshairHoldsTheScreenStill)
 {
     QVNDynamicMonitorVC *monitor = open();
     ASSERT_NE(monitor, nullptr);
@@ -331,7 +360,7 @@ TEST_F(DynMonitorScreenTest, CrosshairHoldsTheScreenStill)
     EXPECT_TRUE(_screen->tableView()->isScrollEnabled());
 }
 
-TEST_F(DynMonitorScreenTest, APostOpensTheReaderAndOnlyTheMakersHostsGetTheToken)
+TEST_P(DynMonitorScreenTest, APostOpensTheReaderAndOnlyTheMakersHostsGetTheToken)
 {
     // A token the gateway knows: an unknown one is answered 401, which logs out.
     const QString token = gateway().issueLoginToken();
@@ -381,5 +410,7 @@ TEST_F(DynMonitorScreenTest, APostOpensTheReaderAndOnlyTheMakersHostsGetTheToken
                                     kScreenWaitMs));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Zones, DynMonitorScreenTest, ::testing::ValuesIn(kMarketTestZones), zoneTestName);
 
 } // namespace

@@ -3,6 +3,7 @@
 // the device's zone; related stocks marked in the body's text and nowhere else.
 #include "Classes/Core/BaseUI/QVNBaseWebViewController.h"
 #include "Classes/Headlines/QVNHeadLinePageText.h"
+#include "Classes/Headlines/TTSlideCardText.h"
 #include "tests/support/TimeZoneScope.h"
 
 #include <gtest/gtest.h>
@@ -101,24 +102,27 @@ TEST(HeadLinePageText, MarkupCharactersAreEscapedAndMissingFieldsLeaveEmptySlots
               page(QStringLiteral("http://img.test/img/"), QStringLiteral("%1 %2"), {}, {}, {}, QStringLiteral("%6")));
 }
 
-TEST(HeadLinePageText, TheTimeIsShownInTheDevicesZone)
+TEST(HeadLinePageText, TheTimeIsBeijingTimeAsOnTheCardInEveryZone)
 {
     struct Case {
-        const char *zone;
         const char *publishedAt;
         const char *text;
     };
     const Case cases[] = {
-        {"UTC", "2026-03-05T23:30:00.000Z", "2026-03-05 23:30"},
-        {"Asia/Shanghai", "2026-03-05T23:30:00.000Z", "2026-03-06 07:30"},
-        {"Asia/Shanghai", "2026-12-31T16:05:59.999Z", "2027-01-01 00:05"},
-        {"UTC", "2026-03-05 23:30", ""},
-        {"UTC", "", ""},
+        {"2026-03-05T23:30:00.000Z", "2026-03-06 07:30"},
+        {"2026-12-31T16:05:59.999Z", "2027-01-01 00:05"},
+        {"2026-03-08T10:30:00.000Z", "2026-03-08 18:30"}, // the west's daylight-saving night
+        {"2026-03-05 23:30", ""},
+        {"", ""},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.zone << " " << c.publishedAt);
-        const TimeZoneScope zone(c.zone);
-        EXPECT_EQ(QVNHeadLinePageText::timeText(QString::fromUtf8(c.publishedAt)), QString::fromUtf8(c.text));
+    for (const char *zone : {"Asia/Shanghai", "America/Los_Angeles", "UTC"}) {
+        const TimeZoneScope scope(zone);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << zone << " " << c.publishedAt);
+            const QString publishedAt = QString::fromUtf8(c.publishedAt);
+            EXPECT_EQ(QVNHeadLinePageText::timeText(publishedAt), QString::fromUtf8(c.text));
+            EXPECT_EQ(QVNHeadLinePageText::timeText(publishedAt), TTSlideCardText::timesOf(publishedAt).time);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // ticks, the ribbon and time in China time whatever the phone's zone, the stock code,
 // and the read-out's larger leading digits.
 #include "Classes/Headlines/TTSlideCardText.h"
+#include "Platform/Foundation/Clock.h"
 #include "tests/support/TimeZoneScope.h"
 
 #include <QDateTime>
@@ -66,7 +67,7 @@ TEST(SlideCardText, ATickRaisesTheEighthDecimalByItsNumber)
 
 TEST(SlideCardText, TimesAreChinaTimeWhateverTheZoneAndTodayReadsToday)
 {
-    for (const char *zone : {"Asia/Shanghai", "UTC", "America/New_York"}) {
+    for (const char *zone : {"Asia/Shanghai", "UTC", "America/New_York", "America/Los_Angeles"}) {
         SCOPED_TRACE(zone);
         TimeZoneScope scope(zone);
         const auto times = TTSlideCardText::timesOf(QStringLiteral("2016-03-05T15:30:00.000Z"));
@@ -77,6 +78,13 @@ TEST(SlideCardText, TimesAreChinaTimeWhateverTheZoneAndTodayReadsToday)
         const auto today = TTSlideCardText::timesOf(now.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'")));
         EXPECT_EQ(today.ribbon, QStringLiteral("今日"));
         EXPECT_EQ(today.time, now.addSecs(8 * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+
+        // "Today" is the market day of the app's clock: at 00:30 in Beijing, a headline of
+        // 23:50 the evening before is not today's, though it is on the same day west of it.
+        fnd::Clock::setNow(QDateTime(QDate(2026, 12, 13), QTime(16, 30), QTimeZone::utc()));
+        EXPECT_EQ(TTSlideCardText::timesOf(QStringLiteral("2026-12-13T15:50:00.000Z")).ribbon, QStringLiteral("12月13日"));
+        EXPECT_EQ(TTSlideCardText::timesOf(QStringLiteral("2026-12-13T16:10:00.000Z")).ribbon, QStringLiteral("今日"));
+        fnd::Clock::setNow(std::nullopt);
     }
     for (const QString &bad : {QString(), QStringLiteral("2016-03-05 15:30"), QStringLiteral("yesterday")}) {
         const auto times = TTSlideCardText::timesOf(bad);

@@ -86,7 +86,7 @@ TEST(CalendarWeeks, TodayFollowsTheSettableClock)
     fnd::Clock::setNow(QDateTime(QDate(2026, 12, 15), QTime(15, 59), QTimeZone::utc()));
     EXPECT_EQ(todayText(), "2026/12/15");
     fnd::Clock::setNow(std::nullopt);
-    EXPECT_EQ(todayText(), dayText(beijingDay(QDateTime::currentDateTimeUtc())));
+    EXPECT_EQ(todayText(), dayText(QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(8 * 3600)).date()));
 }
 
 TEST(CalendarWeeks, WeekdayNames)

@@ -26,7 +26,7 @@ protected:
     {
         MarketTest::SetUp();
         QVNStockCalendarViewModel::resetShared();
-        gateway().worldLists().setNewStocksDay(kWednesday);
+        gateway().setNow(QDateTime(kWednesday, QTime(10, 0), QTimeZone(8 * 3600)));
         fnd::Clock::setNow(beijing(kWednesday, 10));
     }
     void TearDown() override

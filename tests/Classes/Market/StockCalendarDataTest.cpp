@@ -5,6 +5,9 @@
 #include "tests/Classes/Market/MarketTestSupport.h"
 #include "tools/gateway/WorldLists.h"
 
+#include <QDateTime>
+#include <QTimeZone>
+
 #include <sqlite3.h>
 
 namespace {
@@ -39,7 +42,7 @@ protected:
     {
         MarketTest::SetUp();
         QVNStockCalendarViewModel::resetShared();
-        gateway().worldLists().setNewStocksDay(kWednesday);
+        gateway().setNow(QDateTime(kWednesday, QTime(10, 0), QTimeZone(8 * 3600)));
     }
     void TearDown() override
     {
@@ -116,7 +119,7 @@ TEST_F(StockCalendarDataTest, FailedRequestKeepsTheMapAndStoresNothing)
     const QStringList before = QVNStockCalendarViewModel::shareViewModel().dictMapToDate()->keys();
     SqlManager::shareManager().setHasAddToCalendar();
     gateway().worldLists().setNewStocksFailStatus(500);
-    gateway().worldLists().setNewStocksDay(kWednesday.addDays(70));
+    gateway().setNow(QDateTime(kWednesday.addDays(70), QTime(10, 0), QTimeZone(8 * 3600)));
     EXPECT_FALSE(fetch().has_value());
     EXPECT_EQ(QVNStockCalendarViewModel::shareViewModel().dictMapToDate()->keys(), before);
     EXPECT_FALSE(SqlManager::shareManager().didHasNewStocksAddToCalendar());

@@ -19,6 +19,8 @@
 #include "tests/Classes/QuoteCharts/ChartTestSupport.h"
 #include "tests/support/TestHelpers.h"
 
+#include <QTimeZone>
+
 namespace {
 
 using namespace qmtest;
@@ -180,6 +182,8 @@ TEST_F(AllLineViewTest, EndRefreshDataEndsOnlyTheChartOnShow)
 
 TEST_F(AllLineViewTest, CrosshairsSwapTheBarForTheirReadOut)
 {
+    // The session has just opened: the intraday chart holds the 09:30 minute alone.
+    gateway().setNow(QDateTime(QDate(2025, 3, 3), QTime(9, 30), QTimeZone(8 * 3600)));
     auto c = make(0);
     QList<bool> cursor;
     const rx::Disposable d = c->showCursorValue().subscribe([&](bool shown) { cursor.append(shown); });

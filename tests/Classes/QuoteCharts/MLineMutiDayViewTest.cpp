@@ -8,8 +8,11 @@
 #include "tests/Classes/QuoteCharts/ChartFixtures.h"
 #include "tests/Classes/QuoteCharts/ChartTestSupport.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/TimeZoneScope.h"
 #include "tools/gateway/ChartHistory.h"
 #include "tools/gateway/MarketData.h"
+
+#include <QTimeZone>
 
 namespace {
 
@@ -49,9 +52,13 @@ QStringList dateTexts(const View &view)
 }
 
 // The daily reply sends the minute request: these tests need a connected client.
-class MLineMutiDayViewGatewayTest : public ChartTest {};
+// Each case runs on a device in Beijing and on one far west of it.
+class MLineMutiDayViewGatewayTest : public ChartTest, public ::testing::WithParamInterface<const char *> {
+protected:
+    TimeZoneScope _zone{GetParam()};
+};
 
-TEST_F(MLineMutiDayViewGatewayTest, ThreeDaysStartInTheThirdSlotUnderTheirDates)
+TEST_P(MLineMutiDayViewGatewayTest, ThreeDaysStartInTheThirdSlotUnderTheirDates)
 {
     View view(kFrame, nullptr);
     QJsonArray days;
@@ -68,7 +75,7 @@ TEST_F(MLineMutiDayViewGatewayTest, ThreeDaysStartInTheThirdSlotUnderTheirDates)
     EXPECT_EQ(view.drawing().closeLines[0].points[0].x(), view.MinuteRect().x() + 2 * view.MinuteRect().width() / 5);
 }
 
-TEST_F(MLineMutiDayViewGatewayTest, DailyRepliesOfOtherIdsOrWithoutRowsAreIgnored)
+TEST_P(MLineMutiDayViewGatewayTest, DailyRepliesOfOtherIdsOrWithoutRowsAreIgnored)
 {
     View view(kFrame, nullptr);
     view.refreshDailyReply(dailyReply(37, QJsonArray{candle(kDayClose, 10, 11, 100)}));
@@ -181,17 +188,19 @@ TEST(MLineMutiDayView, CrosshairReadsTheFirstRowLeftOfTheDataAndTheLastRightOfIt
     d.dispose();
 }
 
-TEST_F(MLineMutiDayViewGatewayTest, AsksForTheDaysThenTheirMinutesFromTheFirstDay)
+TEST_P(MLineMutiDayViewGatewayTest, AsksForTheDaysThenTheirMinutesFromTheFirstDay)
 {
+    // Monday evening in Beijing: the five days end with the whole of that day's session.
+    gateway().setNow(QDateTime(QDate(2026, 12, 14), QTime(20, 0), QTimeZone(8 * 3600)));
     const gw::Security &s = *gateway().market().find("SH600000");
     View view(kFrame, nullptr);
     view.refreshDataWithCode("SH600000");
-    const int rows = 4 * gw::ChartHistory::kMinutesPerDay + int(s.minutes.size());
+    const int rows = 5 * gw::ChartHistory::kMinutesPerDay;
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.dataSource().size() == rows; }, kChartWaitMs));
     EXPECT_FLOAT_EQ(view.fLastClosePrice(), float(s.prevClose));
-    EXPECT_EQ(dateTexts(view), QStringList({"02-25", "02-26", "02-27", "02-28", "03-03"}));
+    EXPECT_EQ(dateTexts(view), QStringList({"12-08", "12-09", "12-10", "12-11", "12-14"}));
     EXPECT_TRUE(gateway().wsFrames().contains(
-        "/quote/kline?obj=SH600000&period=1min&begin_time=20250225-070008-008-8&qid=41"));
+        "/quote/kline?obj=SH600000&period=1min&begin_time=20261208-070008-008-8&qid=41"));
     EXPECT_EQ(view.drawing().firstSlot, 0);
     EXPECT_EQ(view.drawing().closeLines.size(), 5);
     saveScreenshot(&view, "five-day");
@@ -200,5 +209,7 @@ TEST_F(MLineMutiDayViewGatewayTest, AsksForTheDaysThenTheirMinutesFromTheFirstDa
     EXPECT_TRUE(view.dataSource().isEmpty());
     EXPECT_EQ(dateTexts(view), QStringList(5, "--"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Zones, MLineMutiDayViewGatewayTest, ::testing::ValuesIn(kMarketTestZones), zoneTestName);
 
 } // namespace

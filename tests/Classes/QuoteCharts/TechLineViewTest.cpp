@@ -1,7 +1,9 @@
 // The indicator pane: scale, bars and lines of each mode as numbers.
 #include "Classes/QuoteCharts/QVNTechLineView.h"
 
+#include "Platform/Foundation/Clock.h"
 #include "tests/Classes/QuoteCharts/KLineTestSupport.h"
+#include "tests/support/TimeZoneScope.h"
 
 namespace {
 
@@ -246,5 +248,28 @@ TEST_F(TechLineViewTest, GroupModeDrawsTheCapitalMapItIsGivenByDay)
     EXPECT_DOUBLE_EQ(other.scale->maxIn, 0);
     EXPECT_DOUBLE_EQ(other.scale->maxOut, -50);
 }
+
+class TechLineViewZoneTest : public ::testing::TestWithParam<const char *> {
+protected:
+    void TearDown() override { fnd::Clock::setNow(std::nullopt); }
+    TimeZoneScope _zone{GetParam()};
+};
+
+TEST_P(TechLineViewZoneTest, GroupModeEndsOnTodaysMarketDay)
+{
+    // 00:30 on 12-14 in Beijing, still 12-13 west of it.
+    fnd::Clock::setNow(QDateTime(QDate(2026, 12, 13), QTime(16, 30), QTimeZone::utc()));
+    QVNTechLineView group(QRectF(0, 0, 100, 40), nullptr);
+    group.setGroupCapital({{"2026-12-14", 300}, {"2026-12-13", -100}});
+    group.setKSize(2);
+    group.techLineType = QVNTechLineView::Capital;
+    group.techZiJingType = 1;
+    group.setArrZiJing({QJsonArray{1}});
+    (void)group.computeDrawing();
+    EXPECT_EQ(group.getGroupDataAtIndex(49), 300);
+    EXPECT_EQ(group.getGroupDataAtIndex(48), -100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, TechLineViewZoneTest, ::testing::ValuesIn(kMarketTestZones), zoneTestName);
 
 } // namespace

@@ -331,7 +331,9 @@ TEST_F(F10TabTest, ShareholderPageOfTheStockWithTwelveHolders)
     ASSERT_EQ(holders.size(), 12);
     EXPECT_EQ(page->arrsdgdModels()[27]->text(), holders[9]["Gdmc"].toString());
     EXPECT_EQ(page->kggd->text(), holders[0]["Gdmc"].toString());
-    EXPECT_EQ(page->annalsTitleLabel()->text(), "     十大股东 2016-03-31");
+    // The newest report period is 03-31 of the gateway's report year.
+    const int year = gw::f10::reportYear(gateway().marketDay());
+    EXPECT_EQ(page->annalsTitleLabel()->text(), QStringLiteral("     十大股东 %1-03-31").arg(year));
     EXPECT_EQ(page->shareholderHeight(), 132);
     EXPECT_EQ(host->table->rectForRowAtIndexPath(ui::IndexPath::forRow(1, 0)).height(),
               qreal(host->tab->gbgdCellHeight()));
@@ -349,8 +351,9 @@ TEST_F(F10TabTest, FinancePageInYuanAndInTenThousands)
         waitForPage(kFinancePaths);
         auto *page = qobject_cast<QVNFinanciaiCell *>(pageCell());
         ASSERT_TRUE(page);
-        EXPECT_EQ(page->starDate->text(), "2016-03-31");
-        EXPECT_EQ(page->endDate->text(), "2015-12-31");
+        const int year = gw::f10::reportYear(gateway().marketDay());
+        EXPECT_EQ(page->starDate->text(), QStringLiteral("%1-03-31").arg(year));
+        EXPECT_EQ(page->endDate->text(), QStringLiteral("%1-12-31").arg(year - 1));
         const QString unit = host->tab->F10CaiWuLYBDataSource->first().Data.last().dw;
         EXPECT_EQ(unit, code == kCode ? "万元" : "元");
         EXPECT_TRUE(page->yysr->text().endsWith("亿") || page->yysr->text().endsWith("万"));

@@ -28,6 +28,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimeZone>
 
 namespace {
 
@@ -63,6 +64,12 @@ QStringList dates(const QList<QVNGatewayStockNewsModel> &items)
 
 class StockTabsTest : public ScreenTest {
 protected:
+    // The market as it opened on Monday 2025-03-03, the day the dates below follow.
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        gateway().setNow(QDateTime(QDate(2025, 3, 3), QTime(9, 30), QTimeZone(8 * 3600)));
+    }
     void TearDown() override
     {
         gateway().setPathDelay(kNewsPath, 0);

@@ -1,6 +1,6 @@
 // The influence charts as computed data: the columns of both types with their axes,
 // capital bars, dates and crosshair, the legend row, the pie view, and the
-// capital-flow ring. The app's clock is 2024-05-06 (a Monday) in Asia/Shanghai.
+// capital-flow ring. The app's clock is 2024-05-06 (a Monday) 00:30 in Beijing.
 #include "Classes/Core/Models/QVNPowerGroupStatisModel.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Themes/QVNCapitalFlowDirectionView.h"
@@ -11,6 +11,7 @@
 #include "Platform/UI/PieChartView.h"
 #include "Platform/UI/TouchTracker.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/TimeZoneScope.h"
 
 #include <QImage>
 #include <QTest>
@@ -26,24 +27,12 @@ namespace {
 
 const QDate kToday(2024, 5, 6);
 
-class PowerChartsTest : public ::testing::Test {
+// Each case runs on a device in Beijing and on one far west of it, where the app's
+// clock (00:30 in Beijing) still reads Sunday.
+class PowerChartsTest : public ::testing::TestWithParam<const char *> {
 protected:
-    void SetUp() override
-    {
-        _tz = qgetenv("TZ");
-        qputenv("TZ", "Asia/Shanghai");
-        tzset();
-        fnd::Clock::setNow(QDateTime(kToday, QTime(10, 0), QTimeZone(8 * 3600)));
-    }
-    void TearDown() override
-    {
-        fnd::Clock::setNow(std::nullopt);
-        if (_tz.isEmpty())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", _tz);
-        tzset();
-    }
+    void SetUp() override { fnd::Clock::setNow(QDateTime(kToday, QTime(0, 30), QTimeZone(8 * 3600))); }
+    void TearDown() override { fnd::Clock::setNow(std::nullopt); }
 
     static QList<QVNPowerModel> series(const QList<double> &effects)
     {
@@ -62,7 +51,7 @@ protected:
             effects.append(0.01 + i * 0.001);
         return series(effects);
     }
-    // Local midnight of the day `daysAgo` before today, in ms, as the capital map's key.
+    // Beijing midnight of the day `daysAgo` before today, in ms, as the capital map's key.
     static QString dayKey(int daysAgo)
     {
         return QString::number(QDateTime(kToday.addDays(-daysAgo), QTime(0, 0), QTimeZone(8 * 3600)).toMSecsSinceEpoch());
@@ -75,10 +64,10 @@ protected:
         return out;
     }
 
-    QByteArray _tz;
+    qmtest::TimeZoneScope _zone{GetParam()};
 };
 
-TEST_F(PowerChartsTest, AxisTopIsTheNextWholeTenPercent)
+TEST_P(PowerChartsTest, AxisTopIsTheNextWholeTenPercent)
 {
     struct Case {
         const char *name;
@@ -99,7 +88,7 @@ TEST_F(PowerChartsTest, AxisTopIsTheNextWholeTenPercent)
     }
 }
 
-TEST_F(PowerChartsTest, ColumnsScaleToTheAxisAndSitInTheirSlots)
+TEST_P(PowerChartsTest, ColumnsScaleToTheAxisAndSitInTheirSlots)
 {
     QVNPowerColumnarView view(QRectF(0, 0, 375, 200), 0);
     EXPECT_EQ(view.getPowerRect(), QRectF(50, 20, 315, 160));
@@ -137,7 +126,7 @@ TEST_F(PowerChartsTest, ColumnsScaleToTheAxisAndSitInTheirSlots)
     EXPECT_EQ(view.powerAxisLabels().last()->text(), "0.00%");
 }
 
-TEST_F(PowerChartsTest, CapitalBarsRiseRedFallCyanAndScaleOnTheLargerSide)
+TEST_P(PowerChartsTest, CapitalBarsRiseRedFallCyanAndScaleOnTheLargerSide)
 {
     QVNPowerColumnarView view(QRectF(0, 0, 375, 300), 1);
     // u = (300 - 80) / 5 = 44.
@@ -182,7 +171,7 @@ TEST_F(PowerChartsTest, CapitalBarsRiseRedFallCyanAndScaleOnTheLargerSide)
     EXPECT_EQ(view.mainTitleLabel()->text(), "个股全网影响力与资金流向对比");
 }
 
-TEST_F(PowerChartsTest, CrosshairReadsOutTheSlotUnderTheFinger)
+TEST_P(PowerChartsTest, CrosshairReadsOutTheSlotUnderTheFinger)
 {
     QVNPowerColumnarView view(QRectF(0, 0, 375, 300), 1);
     view.refreshViewWithDatas(thirtyDays());
@@ -257,7 +246,7 @@ TEST_F(PowerChartsTest, CrosshairReadsOutTheSlotUnderTheFinger)
     d.dispose();
 }
 
-TEST_F(PowerChartsTest, TypeZeroIgnoresTouchesAndBackgroundColour)
+TEST_P(PowerChartsTest, TypeZeroIgnoresTouchesAndBackgroundColour)
 {
     QVNPowerColumnarView view(QRectF(0, 0, 375, 200), 0);
     view.refreshViewWithDatas(thirtyDays());
@@ -275,7 +264,7 @@ TEST_F(PowerChartsTest, TypeZeroIgnoresTouchesAndBackgroundColour)
     EXPECT_EQ(QColor(typeOne.grab().toImage().pixel(2, 2)), QColor(40, 40, 40));
 }
 
-TEST_F(PowerChartsTest, LegendRowShowsNameCountAndShare)
+TEST_P(PowerChartsTest, LegendRowShowsNameCountAndShare)
 {
     QVNPieChartIndicationView row(QRectF(0, 0, 187.5, 20));
     QVNPowerGroupStatisModel model;
@@ -302,7 +291,7 @@ public:
     QColor colorForSliceAtIndex(int index) override { return QColor::fromHsv(index * 40, 200, 200); }
 };
 
-TEST_F(PowerChartsTest, PieSlicesTakeTheirPartOfTheCounts)
+TEST_P(PowerChartsTest, PieSlicesTakeTheirPartOfTheCounts)
 {
     Counts counts;
     ui::PieChartView pie;
@@ -339,7 +328,7 @@ QJsonArray ringRow(qint64 r1, qint64 r2, qint64 r3, qint64 r4, qint64 r5, qint64
     return QJsonArray{930, r1, r2, r3, r4, r5, r6, r7, r8, r9, r10};
 }
 
-TEST_F(PowerChartsTest, RingSplitsEachSideIntoItsOrderSizes)
+TEST_P(PowerChartsTest, RingSplitsEachSideIntoItsOrderSizes)
 {
     QVNCapitalFlowDirectionView ring(QRectF(0, 0, 375, 380));
     ring.refreshCapitalFlowWithDatas(ringRow(1000, 2000, 700, 300, 50, 600, 250, 100, 5000, 3000));
@@ -389,7 +378,7 @@ TEST_F(PowerChartsTest, RingSplitsEachSideIntoItsOrderSizes)
     EXPECT_EQ(ring.drawing().orderValues, QStringList(8, "0"));
 }
 
-TEST_F(PowerChartsTest, RingNetFlowTextAndColour)
+TEST_P(PowerChartsTest, RingNetFlowTextAndColour)
 {
     struct Case {
         const char *name;
@@ -416,7 +405,7 @@ TEST_F(PowerChartsTest, RingNetFlowTextAndColour)
     }
 }
 
-TEST_F(PowerChartsTest, RingEmptyShortAndBadRows)
+TEST_P(PowerChartsTest, RingEmptyShortAndBadRows)
 {
     QVNCapitalFlowDirectionView ring(QRectF(0, 0, 375, 380));
     auto d = ring.drawing();
@@ -453,5 +442,7 @@ TEST_F(PowerChartsTest, RingEmptyShortAndBadRows)
     EXPECT_FALSE(ring.junJia().has_value());
     EXPECT_EQ(ring.drawing().netText, "--");
 }
+
+INSTANTIATE_TEST_SUITE_P(Zones, PowerChartsTest, ::testing::ValuesIn(qmtest::kMarketTestZones), qmtest::zoneTestName);
 
 } // namespace

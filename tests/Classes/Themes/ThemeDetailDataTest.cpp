@@ -4,6 +4,7 @@
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Themes/QVNThemeDetailViewModel.h"
 #include "tests/support/MarketClientTest.h"
+#include "tests/support/TimeZoneScope.h"
 #include "tools/gateway/FavorThemes.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/ThemeDetailRoutes.h"
@@ -25,19 +26,19 @@ const QString kTheme = QStringLiteral("B$993002"); // 光伏, six members
 const QString kThemeName = QStringLiteral("光伏");
 const QString kFolder = QStringLiteral("股票\\\\rir自定义\\\\指数板块\\\\");
 
-class ThemeDetailDataTest : public qmtest::MarketClientTest {
+// Each case runs on a device in Beijing and on one far west of it.
+class ThemeDetailDataTest : public qmtest::MarketClientTest, public ::testing::WithParamInterface<const char *> {
 protected:
     void SetUp() override
     {
         MarketClientTest::SetUp();
-        QVNThemeDetailViewModel::setTimeZone(QTimeZone("Asia/Shanghai"));
-        gw::ThemeDetailRoutes::of(gateway()).setToday(QDate(2024, 5, 10)); // a Friday
+        // Friday after the close, in Beijing.
+        gateway().setNow(QDateTime(QDate(2024, 5, 10), QTime(15, 30), QTimeZone(8 * 3600)));
     }
     void TearDown() override
     {
         _subscriptions.dispose();
         holder().cancelAllSubscribes();
-        QVNThemeDetailViewModel::setTimeZone(QTimeZone::systemTimeZone());
         MarketClientTest::TearDown();
     }
     QVNThemeDetailViewModel &holder() { return _holder; }
@@ -68,9 +69,10 @@ protected:
 
     QVNThemeDetailViewModel _holder;
     rx::CompositeDisposable _subscriptions; // keep after the holder: its signals map into it
+    qmtest::TimeZoneScope _zone{GetParam()};
 };
 
-TEST_F(ThemeDetailDataTest, TopStockRequestTextsFollowFieldDirectionAndCodes)
+TEST_P(ThemeDetailDataTest, TopStockRequestTextsFollowFieldDirectionAndCodes)
 {
     struct Case {
         QStringList codes;
@@ -105,7 +107,7 @@ TEST_F(ThemeDetailDataTest, TopStockRequestTextsFollowFieldDirectionAndCodes)
     }
 }
 
-TEST_F(ThemeDetailDataTest, TopStocksOfTheBlockArePushedBestFirst)
+TEST_P(ThemeDetailDataTest, TopStocksOfTheBlockArePushedBestFirst)
 {
     const auto messages = collect(holder().getDetailInfoSignal());
     const auto components = collect(holder().getBlockComponentSignal());
@@ -124,7 +126,7 @@ TEST_F(ThemeDetailDataTest, TopStocksOfTheBlockArePushedBestFirst)
     EXPECT_TRUE(QTest::qWaitFor([&] { return messages->size() >= 2; }, kWaitMs)) << "the quotes are pushed";
 }
 
-TEST_F(ThemeDetailDataTest, ANameHoldingQueryCharactersStaysOneValue)
+TEST_P(ThemeDetailDataTest, ANameHoldingQueryCharactersStaysOneValue)
 {
     const auto components = collect(holder().getBlockComponentSignal());
     const auto capital = collect(holder().getCapitalSignal());
@@ -140,7 +142,7 @@ TEST_F(ThemeDetailDataTest, ANameHoldingQueryCharactersStaysOneValue)
     EXPECT_TRUE(capital->first().isEmpty());
 }
 
-TEST_F(ThemeDetailDataTest, KlineRowsAreKeyedByTheirDayAtMidnight)
+TEST_P(ThemeDetailDataTest, KlineRowsAreKeyedByTheirDayAtMidnight)
 {
     const auto tables = collect(holder().getKlineDataSignal());
     const QDate monday(2024, 5, 6);
@@ -166,7 +168,7 @@ TEST_F(ThemeDetailDataTest, KlineRowsAreKeyedByTheirDayAtMidnight)
     EXPECT_TRUE(tables->at(1).contains("data"));
 }
 
-TEST_F(ThemeDetailDataTest, TheGatewaysFiftyRowsFillFiftyWeekdaysAndAStockChartLeavesThemAlone)
+TEST_P(ThemeDetailDataTest, TheGatewaysFiftyRowsFillFiftyWeekdaysAndAStockChartLeavesThemAlone)
 {
     const auto tables = collect(holder().getKlineDataSignal());
     holder().getKlineDataWithCode(kTheme);
@@ -185,7 +187,7 @@ TEST_F(ThemeDetailDataTest, TheGatewaysFiftyRowsFillFiftyWeekdaysAndAStockChartL
     EXPECT_EQ(holder().mapKlineData(), rows);
 }
 
-TEST_F(ThemeDetailDataTest, CapitalRowsFillTheMapByDayAndAnEmptyReplyLeavesIt)
+TEST_P(ThemeDetailDataTest, CapitalRowsFillTheMapByDayAndAnEmptyReplyLeavesIt)
 {
     const auto values = collect(holder().getCapitalSignal());
     holder().mapCapitalData().insert("2000-01-01", 1);
@@ -207,14 +209,14 @@ TEST_F(ThemeDetailDataTest, CapitalRowsFillTheMapByDayAndAnEmptyReplyLeavesIt)
     EXPECT_EQ(holder().mapCapitalData(), map);
 }
 
-TEST_F(ThemeDetailDataTest, CancelAllSendsFiveCancelsInOrder)
+TEST_P(ThemeDetailDataTest, CancelAllSendsFiveCancelsInOrder)
 {
     holder().cancelAllSubscribes();
     EXPECT_EQ(framesAfter(5), (QStringList{"/cancel?qid=21", "/cancel?qid=27", "/cancel?qid=22", "/cancel?qid=30",
                                            "/cancel?qid=43"}));
 }
 
-TEST_F(ThemeDetailDataTest, InfluenceSeriesIsFiftyDaysAndAReplyWithoutPayloadLeavesItEmpty)
+TEST_P(ThemeDetailDataTest, InfluenceSeriesIsFiftyDaysAndAReplyWithoutPayloadLeavesItEmpty)
 {
     holder().setPowerDataSource({QVNPowerModel()});
     const auto series = one(holder().getThemePowerWithEcode(kTheme + ".index"));
@@ -240,7 +242,7 @@ TEST_F(ThemeDetailDataTest, InfluenceSeriesIsFiftyDaysAndAReplyWithoutPayloadLea
     EXPECT_TRUE(holder().powerDataSource().isEmpty());
 }
 
-TEST_F(ThemeDetailDataTest, DrivenEventsComeFromTheirOwnHostWithTheCodeAsOneValue)
+TEST_P(ThemeDetailDataTest, DrivenEventsComeFromTheirOwnHostWithTheCodeAsOneValue)
 {
     const auto events = one(holder().getDrivenEventWithEcode(kTheme));
     ASSERT_TRUE(events);
@@ -276,5 +278,7 @@ TEST_F(ThemeDetailDataTest, DrivenEventsComeFromTheirOwnHostWithTheCodeAsOneValu
     EXPECT_EQ(CustomUserDefault::getLoginToken(), token);
     CustomUserDefault::removeLoginToken();
 }
+
+INSTANTIATE_TEST_SUITE_P(Zones, ThemeDetailDataTest, ::testing::ValuesIn(qmtest::kMarketTestZones), qmtest::zoneTestName);
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "Resources/Resources.h"
 #include "tests/support/MarketClientTest.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/TimeZoneScope.h"
 #include "tools/gateway/FavorThemes.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/HeadlineRoutes.h"
@@ -59,16 +60,16 @@ struct Opened {
     QString code;
 };
 
-class ThemeDetailScreenTest : public qmtest::MarketClientTest {
+// Each case runs on a device in Beijing and on one far west of it.
+class ThemeDetailScreenTest : public qmtest::MarketClientTest, public ::testing::WithParamInterface<const char *> {
 protected:
     void SetUp() override
     {
         MarketClientTest::SetUp();
         qmres::init();
         ui::Animation::setInstant(true);
-        QVNThemeDetailViewModel::setTimeZone(kZone);
         fnd::Clock::setNow(QDateTime(kFriday, QTime(10, 0), kZone));
-        gw::ThemeDetailRoutes::of(gateway()).setToday(kFriday);
+        gateway().setNow(QDateTime(kFriday, QTime(10, 0), kZone));
         ScreenFactory::shared().setStockPagerMaker([this](const QVariantList &models, qint64 index, int type, int) {
             _opened.append({"pager", models, index, type, {}, {}});
             return new ui::ViewController();
@@ -86,7 +87,6 @@ protected:
         ScreenFactory::shared().setIndexDetailMaker({});
         CustomUserDefault::removeLoginToken();
         fnd::Clock::setNow(std::nullopt);
-        QVNThemeDetailViewModel::setTimeZone(QTimeZone::systemTimeZone());
         MarketClientTest::TearDown();
     }
 
@@ -122,9 +122,10 @@ protected:
 
     QList<Opened> _opened;
     QPointer<ui::NavigationController> _nav;
+    qmtest::TimeZoneScope _zone{GetParam()};
 };
 
-TEST_F(ThemeDetailScreenTest, LoadingAsksInOrderAndFillsChartAndRows)
+TEST_P(ThemeDetailScreenTest, LoadingAsksInOrderAndFillsChartAndRows)
 {
     QVNThemeDetailVC *screen = open();
     ASSERT_TRUE(loaded(screen));
@@ -171,7 +172,7 @@ TEST_F(ThemeDetailScreenTest, LoadingAsksInOrderAndFillsChartAndRows)
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), "theme_detail_cursor").isEmpty());
 }
 
-TEST_F(ThemeDetailScreenTest, AShortOrFlatIndexStillGetsAnAxis)
+TEST_P(ThemeDetailScreenTest, AShortOrFlatIndexStillGetsAnAxis)
 {
     struct Case {
         const char *name;
@@ -200,7 +201,7 @@ TEST_F(ThemeDetailScreenTest, AShortOrFlatIndexStillGetsAnAxis)
     }
 }
 
-TEST_F(ThemeDetailScreenTest, ACodeWithoutBlockPrefixShowsWholeAndABlockWithoutMembersAsksNoQuotes)
+TEST_P(ThemeDetailScreenTest, ACodeWithoutBlockPrefixShowsWholeAndABlockWithoutMembersAsksNoQuotes)
 {
     EXPECT_EQ(QVNThemeDetailVC::displayCode("B$993002"), "993002");
     EXPECT_EQ(QVNThemeDetailVC::displayCode("993002"), "993002");
@@ -214,7 +215,7 @@ TEST_F(ThemeDetailScreenTest, ACodeWithoutBlockPrefixShowsWholeAndABlockWithoutM
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
 }
 
-TEST_F(ThemeDetailScreenTest, CapitalRepliesAfterTheFirstChangeOnlyTheLastDay)
+TEST_P(ThemeDetailScreenTest, CapitalRepliesAfterTheFirstChangeOnlyTheLastDay)
 {
     QVNThemeDetailVC *screen = open();
     ASSERT_TRUE(loaded(screen));
@@ -226,7 +227,7 @@ TEST_F(ThemeDetailScreenTest, CapitalRepliesAfterTheFirstChangeOnlyTheLastDay)
         bool lastReplaced;
     };
     // The gateway's one-day reply is today's row; a reply of several rows is ignored.
-    gw::ThemeDetailRoutes::of(gateway()).setToday(kFriday.addDays(3)); // Monday: another day, another value
+    gateway().setNow(QDateTime(kFriday.addDays(3), QTime(10, 0), kZone)); // Monday: another day, another value
     for (const Case &c : {Case{"three rows: unchanged", 3, false}, Case{"one row: replaces the last", 1, true}}) {
         SCOPED_TRACE(c.name);
         gateway().clearLog();
@@ -245,7 +246,7 @@ TEST_F(ThemeDetailScreenTest, CapitalRepliesAfterTheFirstChangeOnlyTheLastDay)
     }
 }
 
-TEST_F(ThemeDetailScreenTest, DrivenEventRowsAndTheirArticle)
+TEST_P(ThemeDetailScreenTest, DrivenEventRowsAndTheirArticle)
 {
     const QJsonObject headline{{"_id", "n-77"}, {"title", "标题 <b>粗</b>"}, {"source", "来源's"},
                                {"author", "作者&"}, {"publishedAt", "2016-05-03T20:00:00.000Z"},
@@ -275,7 +276,7 @@ TEST_F(ThemeDetailScreenTest, DrivenEventRowsAndTheirArticle)
     EXPECT_TRUE(html.contains("<span style='color:#000;font-size:24px;'><p>正文</p></span>")) << "the body stays HTML";
 }
 
-TEST_F(ThemeDetailScreenTest, DrivenEventDayTextsInEveryZone)
+TEST_P(ThemeDetailScreenTest, DrivenEventDayTextsInEveryZone)
 {
     struct Case {
         const char *stamp;
@@ -288,7 +289,7 @@ TEST_F(ThemeDetailScreenTest, DrivenEventDayTextsInEveryZone)
     }
 }
 
-TEST_F(ThemeDetailScreenTest, TapsOpenThePagerTheArticleTheIndexAndTheMembers)
+TEST_P(ThemeDetailScreenTest, TapsOpenThePagerTheArticleTheIndexAndTheMembers)
 {
     QVNThemeDetailVC *screen = open();
     ASSERT_TRUE(loaded(screen));
@@ -335,7 +336,7 @@ TEST_F(ThemeDetailScreenTest, TapsOpenThePagerTheArticleTheIndexAndTheMembers)
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), "theme_driven_event_article").isEmpty());
 }
 
-TEST_F(ThemeDetailScreenTest, GoingAwayCancelsAndReleasingLetsGoOfTheHolder)
+TEST_P(ThemeDetailScreenTest, GoingAwayCancelsAndReleasingLetsGoOfTheHolder)
 {
     QPointer<QVNThemeDetailVC> screen = open();
     ASSERT_TRUE(loaded(screen));
@@ -355,7 +356,7 @@ TEST_F(ThemeDetailScreenTest, GoingAwayCancelsAndReleasingLetsGoOfTheHolder)
     EXPECT_TRUE(holder.expired()) << "the holder goes with its screen and chart";
 }
 
-TEST_F(ThemeDetailScreenTest, AFingerOnTheChartHoldsTheTableAndScrollingHidesTheCursor)
+TEST_P(ThemeDetailScreenTest, AFingerOnTheChartHoldsTheTableAndScrollingHidesTheCursor)
 {
     QVNThemeDetailVC *screen = open();
     ASSERT_TRUE(loaded(screen));
@@ -401,7 +402,7 @@ void expectShowsTheme(const gw::Gateway &gateway, QVNThemeDetailVC *screen, cons
     }
 }
 
-TEST_F(ThemeDetailScreenTest, TwoThemeScreensEachShowTheirOwnThemeAndClosingTheTopLeavesTheOther)
+TEST_P(ThemeDetailScreenTest, TwoThemeScreensEachShowTheirOwnThemeAndClosingTheTopLeavesTheOther)
 {
     const QString otherCode = QStringLiteral("B$993003");
     const QString otherName = QStringLiteral("储能");
@@ -444,7 +445,7 @@ TEST_F(ThemeDetailScreenTest, TwoThemeScreensEachShowTheirOwnThemeAndClosingTheT
     ASSERT_NO_FATAL_FAILURE(expectShowsTheme(gateway(), below, kCode, kName, 0));
 
     // It keeps refreshing: a pull-down on the next trading day brings its new numbers.
-    routes.setToday(kFriday.addDays(3));
+    gateway().setNow(QDateTime(kFriday.addDays(3), QTime(10, 0), kZone));
     gateway().clearLog();
     below->tableView()->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(QTest::qWaitFor(
@@ -461,5 +462,7 @@ TEST_F(ThemeDetailScreenTest, TwoThemeScreensEachShowTheirOwnThemeAndClosingTheT
     ASSERT_NO_FATAL_FAILURE(expectShowsTheme(gateway(), below, kCode, kName, 1));
     EXPECT_TRUE(below->viewModel()->mapCapitalData().contains(kFriday.addDays(3).toString("yyyy-MM-dd")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Zones, ThemeDetailScreenTest, ::testing::ValuesIn(qmtest::kMarketTestZones), qmtest::zoneTestName);
 
 } // namespace

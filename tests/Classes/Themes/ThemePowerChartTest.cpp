@@ -8,6 +8,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/TimeZoneScope.h"
 
 #include <QTimer>
 #include <QTimeZone>
@@ -88,19 +89,19 @@ TEST(ThemePowerLayout, PanesFollowTheWidthAndHeight)
         qreal paneHeight;
     };
     for (const Case &c : {Case{{375, 530}, 6, 300, 140}, Case{{320, 530}, 5, 250, 140}, Case{{414, 640}, 6, 300, 530.0 / 3}}) {
-        const QVNThemePowerLayout layout(c.size, kFriday, kZone);
+        const QVNThemePowerLayout layout(c.size, kFriday);
         EXPECT_EQ(layout.iXStep(), c.step);
         EXPECT_EQ(layout.rClientRect(), QRectF(50, 30, c.paneWidth, c.paneHeight));
         EXPECT_EQ(layout.indexRect(), QRectF(50, 60 + c.paneHeight, c.paneWidth, c.paneHeight));
         EXPECT_EQ(layout.techRect(), QRectF(50, 90 + 2 * c.paneHeight, c.paneWidth, c.paneHeight));
     }
-    const QVNThemePowerLayout layout(kPhone, kFriday, kZone);
+    const QVNThemePowerLayout layout(kPhone, kFriday);
     EXPECT_EQ(layout.timeAxisTexts(), (QStringList{"2024-03-22", "2024-04-15", "2024-05-10"}));
 }
 
 TEST(ThemePowerLayout, InfluenceAxisHasHeadroomAndTwoDecimalSteps)
 {
-    QVNThemePowerLayout layout(kPhone, kFriday, kZone);
+    QVNThemePowerLayout layout(kPhone, kFriday);
     EXPECT_EQ(layout.powerScaleTexts(), (QStringList{"--%", "--%", "--%", "--%"}));
     EXPECT_FALSE(layout.setPowerSeries({point(0.02)})) << "one point is no series";
     ASSERT_TRUE(layout.setPowerSeries({point(0.0123), point(0.0234), point(0.015)}));
@@ -120,7 +121,7 @@ TEST(ThemePowerLayout, TheDayWalkCarriesWeekendsAndStartsFromAnEarlierRow)
     // Today a Sunday: the window opens on Sunday 2024-03-24, whose nearest row is the
     // Friday before the window.
     const QDate sunday(2024, 5, 12);
-    QVNThemePowerLayout layout(kPhone, sunday, kZone);
+    QVNThemePowerLayout layout(kPhone, sunday);
     const QJsonArray rows = weekdayRows(QDate(2024, 5, 10), 60);
     layout.takeIndexReply(replyElement(rows));
     const QMap<QString, QJsonArray> map = dayMap(layout, rows);
@@ -141,7 +142,7 @@ TEST(ThemePowerLayout, TheDayWalkCarriesWeekendsAndStartsFromAnEarlierRow)
 
 TEST(ThemePowerLayout, DaysBeforeAnyRowAreZero)
 {
-    QVNThemePowerLayout layout(kPhone, kFriday, kZone);
+    QVNThemePowerLayout layout(kPhone, kFriday);
     const QJsonArray rows = weekdayRows(kFriday, 20);
     layout.takeIndexReply(replyElement(rows));
     layout.computeIndex(dayMap(layout, rows), 50);
@@ -166,7 +167,7 @@ TEST(ThemePowerLayout, IndexAxisSkipsTheFirstRowsOnlyWhenThereAreEnough)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNThemePowerLayout layout(kPhone, kFriday, kZone);
+        QVNThemePowerLayout layout(kPhone, kFriday);
         const QJsonArray rows = weekdayRows(kFriday, c.rows);
         layout.takeIndexReply(replyElement(rows));
         layout.computeIndex(dayMap(layout, rows), 50);
@@ -180,7 +181,7 @@ TEST(ThemePowerLayout, IndexAxisSkipsTheFirstRowsOnlyWhenThereAreEnough)
 
 TEST(ThemePowerLayout, AFlatIndexRunsAlongTheMiddle)
 {
-    QVNThemePowerLayout layout(kPhone, kFriday, kZone);
+    QVNThemePowerLayout layout(kPhone, kFriday);
     QJsonArray rows;
     for (const QJsonValue v : weekdayRows(kFriday, 30))
         rows.append(row(QDateTime::fromSecsSinceEpoch(qint64(v.toArray().at(0).toDouble()), kZone).date(), 1000));
@@ -194,7 +195,7 @@ TEST(ThemePowerLayout, AFlatIndexRunsAlongTheMiddle)
 
 TEST(ThemePowerLayout, ALaterReplyReplacesTheLastRowOnlyWhenItHasOne)
 {
-    QVNThemePowerLayout layout(kPhone, kFriday, kZone);
+    QVNThemePowerLayout layout(kPhone, kFriday);
     layout.takeIndexReply(replyElement(weekdayRows(kFriday, 5)));
     layout.takeIndexReply(replyElement(QJsonArray{row(kFriday, 7)}));
     ASSERT_EQ(layout.indexDataSource().size(), 5);
@@ -207,7 +208,7 @@ TEST(ThemePowerLayout, ALaterReplyReplacesTheLastRowOnlyWhenItHasOne)
 
 TEST(ThemePowerLayout, EveryReadoutFollowsTheTouchedSlot)
 {
-    QVNThemePowerLayout layout(kPhone, kFriday, kZone);
+    QVNThemePowerLayout layout(kPhone, kFriday);
     const QJsonArray rows = weekdayRows(kFriday, 50);
     layout.takeIndexReply(replyElement(rows));
     layout.computeIndex(dayMap(layout, rows), 50);
@@ -237,19 +238,20 @@ TEST(ThemePowerLayout, EveryReadoutFollowsTheTouchedSlot)
     }
 }
 
-class ThemePowerLineViewTest : public ::testing::Test {
+// Each case runs on a device in Beijing and on one far west of it.
+class ThemePowerLineViewTest : public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override
     {
-        QVNThemeDetailViewModel::setTimeZone(kZone);
-        fnd::Clock::setNow(QDateTime(kFriday, QTime(10, 0), kZone));
+        // 00:30 in Beijing: still Thursday west of it.
+        fnd::Clock::setNow(QDateTime(kFriday, QTime(0, 30), kZone));
     }
     void TearDown() override
     {
         fnd::Clock::setNow(std::nullopt);
-        QVNThemeDetailViewModel::setTimeZone(QTimeZone::systemTimeZone());
     }
     QVNThemeDetailViewModel &holder() { return *_holder; }
+    qmtest::TimeZoneScope _zone{GetParam()};
 
     // A chart with 50 influence points, 50 index rows and the capital of 50 days.
     void fill(QVNThemePowerLineView &chart)
@@ -272,7 +274,7 @@ protected:
     std::shared_ptr<QVNThemeDetailViewModel> _holder = std::make_shared<QVNThemeDetailViewModel>();
 };
 
-TEST_F(ThemePowerLineViewTest, LabelsShowTheAxesAndTheCapitalScaleCarriesOneMinus)
+TEST_P(ThemePowerLineViewTest, LabelsShowTheAxesAndTheCapitalScaleCarriesOneMinus)
 {
     QVNThemePowerLineView chart(QRectF(0, 0, 375, 530), _holder);
     EXPECT_EQ(chart.titleLabel()->text(), "该题材全网影响力与题材指数对比");
@@ -285,7 +287,7 @@ TEST_F(ThemePowerLineViewTest, LabelsShowTheAxesAndTheCapitalScaleCarriesOneMinu
     EXPECT_FALSE(qmtest::saveScreenshot(&chart, "theme_chart").isEmpty());
 }
 
-TEST_F(ThemePowerLineViewTest, ATouchShowsTheCursorWithTheDaysReadoutsAndItHidesFiveSecondsAfterLifting)
+TEST_P(ThemePowerLineViewTest, ATouchShowsTheCursorWithTheDaysReadoutsAndItHidesFiveSecondsAfterLifting)
 {
     QVNThemePowerLineView chart(QRectF(0, 0, 375, 530), _holder);
     fill(chart);
@@ -330,5 +332,8 @@ TEST_F(ThemePowerLineViewTest, ATouchShowsTheCursorWithTheDaysReadoutsAndItHides
     EXPECT_FALSE(chart.cursorIsShow());
     EXPECT_FALSE(chart.crossHiddenTimer()->isActive());
 }
+
+INSTANTIATE_TEST_SUITE_P(Zones, ThemePowerLineViewTest, ::testing::ValuesIn(qmtest::kMarketTestZones),
+                         qmtest::zoneTestName);
 
 } // namespace

@@ -66,11 +66,12 @@ TEST_F(GatewayCandleTest, EveryPeriodServes160BarsEndingAtTheQuote)
 TEST_F(GatewayCandleTest, AdjustmentsShiftPricesByTheDividend)
 {
     const gw::Security &s = *gateway().market().find("SH600000");
-    const double dividend = gw::CandleSeries(gateway().seed(), s).dividend();
+    const gw::CandleSeries series(gateway().market(), s);
+    const double dividend = series.dividend();
     const QJsonArray forward = bars("1day", "1");
     const QJsonArray backward = bars("1day", "2");
     const QJsonArray none = bars("1day", "0");
-    const qint64 ex = gw::CandleSeries::exDividendTime();
+    const qint64 ex = series.exDividendTime();
     for (int i = 0; i < 160; ++i) {
         const double f = forward.at(i)[4].toDouble();
         const bool before = forward.at(i)[0].toInteger() < ex;

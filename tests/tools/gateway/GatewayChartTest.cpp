@@ -14,8 +14,16 @@ namespace {
 
 constexpr int kTicks = 30;
 
+// The market opened on Monday 2025-03-03 at 09:30 Beijing time: its session starts
+// with the test's ticks.
 class GatewayChartTest : public MarketSocketTest {
 protected:
+    void SetUp() override
+    {
+        MarketSocketTest::SetUp();
+        gateway().setNow(QDateTime(QDate(2025, 3, 3), QTime(9, 30), gw::MarketData::beijing()));
+    }
+
     // "JsonTbl" → "data"[0][0] → "data"[0].
     static QJsonArray securityRow(const QJsonObject &reply)
     {

@@ -6,8 +6,10 @@
 #include "tools/gateway/FavorThemes.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimeZone>
 #include <QUrlQuery>
 
 namespace {
@@ -88,7 +90,14 @@ TEST_F(GatewayFavorThemeTest, EffectsByIdsAndAsADailySeries)
 
     const QJsonArray series = json(effects({{"rid", "B$993001.index"}, {"count", "50"}}))["payload"].toArray();
     ASSERT_EQ(series.size(), 50);
-    const QDate today = QDate::currentDate();
+    // Calendar days up to today in Beijing by the gateway's clock.
+    gateway().setNow(QDateTime(QDate(2026, 12, 13), QTime(16, 30), QTimeZone::utc()));
+    const QJsonArray beijingSeries = json(effects({{"rid", "B$993001.index"}, {"count", "50"}}))["payload"].toArray();
+    ASSERT_EQ(beijingSeries.size(), 50);
+    EXPECT_EQ(beijingSeries.last()["date"].toString(), "2026-12-14");
+    EXPECT_EQ(beijingSeries.first()["date"].toString(), "2026-10-26");
+    gateway().setNow(std::nullopt);
+    const QDate today = gateway().beijingToday();
     EXPECT_EQ(series.first()["date"].toString(), today.addDays(-49).toString(Qt::ISODate));
     EXPECT_EQ(series.last()["date"].toString(), today.toString(Qt::ISODate));
     EXPECT_DOUBLE_EQ(series.last()["effect"].toDouble(), latest.at(0)["effect"].toDouble());

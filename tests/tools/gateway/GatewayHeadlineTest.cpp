@@ -43,8 +43,12 @@ TEST_F(GatewayHeadlineTest, DaysHoldZeroToEightHeadlinesSomeWithoutPartsDayZeroT
     }
     EXPECT_EQ(sizes, (QSet<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_TRUE(noPicture && noSummary && noStocks && noThemes);
-    const QString today = QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate);
-    EXPECT_TRUE(days.first().first()["publishedAt"].toString().startsWith(today));
+    // Day 0 is the market day, 09:00 Beijing time on; day d the trading day d days before.
+    const QString today = gateway().marketDay().toString(Qt::ISODate);
+    EXPECT_EQ(days.first().first()["publishedAt"].toString(), today + "T01:00:00.000Z");
+    EXPECT_TRUE(days.at(5).first()["publishedAt"].toString().startsWith(
+        gateway().marketDay().addDays(-7).toString(Qt::ISODate)))
+        << "five trading days back is a week back";
 }
 
 TEST_F(GatewayHeadlineTest, ListPagesHoldSevenDaysAndTheTotal)

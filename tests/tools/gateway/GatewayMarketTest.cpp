@@ -2,14 +2,19 @@
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/MarketData.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using gw::MarketData;
+
+// A Monday at the open in Beijing: the session has not begun.
+const QDateTime kOpening(QDate(2025, 3, 3), QTime(9, 30), QTimeZone(8 * 3600));
 
 QList<QJsonObject> everyRecord(const MarketData &market)
 {
@@ -22,9 +27,9 @@ QList<QJsonObject> everyRecord(const MarketData &market)
 TEST(GatewayMarket, SameSeedGivesTheSameMarketTickForTick)
 {
     constexpr int kTicks = 50;
-    MarketData one(7);
-    MarketData two(7);
-    MarketData other(8);
+    MarketData one(7, kOpening);
+    MarketData two(7, kOpening);
+    MarketData other(8, kOpening);
     for (int i = 0; i < kTicks; ++i) {
         one.advance();
         two.advance();
@@ -36,7 +41,7 @@ TEST(GatewayMarket, SameSeedGivesTheSameMarketTickForTick)
 
 TEST(GatewayMarket, UniverseHoldsTheIndexesAndAboutTwoHundredNamedStocks)
 {
-    const MarketData market(1);
+    const MarketData market(1, kOpening);
     static const QRegularExpression kStockCode("^(SH6\\d{5}|SZ00\\d{4}|SZ300\\d{3})$");
     static const QRegularExpression kChinese("^[\\x{4e00}-\\x{9fff}]{2,}");
     QSet<QString> codes;
@@ -68,38 +73,42 @@ TEST(GatewayMarket, UniverseHoldsTheIndexesAndAboutTwoHundredNamedStocks)
 
 TEST(GatewayMarket, PricesWalkInsideTheDailyLimitsAndFiguresAgree)
 {
-    constexpr int kTicks = 2000;
-    MarketData market(3);
-    QHash<QString, double> volumes;
-    bool sawSuspended = false;
-    for (int i = 0; i < kTicks; ++i)
-        market.advance();
-    for (const gw::Security &security : market.securities()) {
-        SCOPED_TRACE(security.code.toStdString());
-        const QJsonObject r = market.fullRecord(security);
-        const double last = r["ZuiXinJia"].toDouble();
-        const double close = r["ZuoShou"].toDouble();
-        EXPECT_NEAR(r["ZhangDie"].toDouble(), last - close, 0.006);
-        EXPECT_NEAR(r["ZhangFu"].toDouble(), (last - close) / close * 100, 0.006);
-        EXPECT_LE(r["ZuiDiJia"].toDouble(), last);
-        EXPECT_GE(r["ZuiGaoJia"].toDouble(), last);
-        if (security.index)
-            continue;
-        EXPECT_LE(last, r["ZhangTing"].toDouble());
-        EXPECT_GE(last, r["DieTing"].toDouble());
-        EXPECT_EQ(r["NeiPan"].toDouble() + r["WaiPan"].toDouble(), r["ChengJiaoLiang"].toDouble());
-        if (security.suspended) {
-            sawSuspended = true;
-            EXPECT_EQ(r["ShiFouTingPai"].toInt(), 1);
-            EXPECT_EQ(last, close);
-            EXPECT_EQ(r["ChengJiaoLiang"].toDouble(), 0);
-            EXPECT_FALSE(r.contains("WeiTuoMaiRuJia1"));
-        } else {
-            EXPECT_EQ(r["ShiFouTingPai"].toInt(), 0);
-            EXPECT_LT(r["WeiTuoMaiRuJia1"].toDouble(), r["WeiTuoMaiChuJia1"].toDouble());
+    // From the open, and on after a session made up whole (the evening after it).
+    const QDateTime evening(QDate(2025, 3, 3), QTime(20, 0), QTimeZone(8 * 3600));
+    for (const QDateTime &opened : {kOpening, evening}) {
+        SCOPED_TRACE(opened.toString(Qt::ISODate).toStdString());
+        constexpr int kTicks = 2000;
+        MarketData market(3, opened);
+        bool sawSuspended = false;
+        for (int i = 0; i < kTicks; ++i)
+            market.advance();
+        for (const gw::Security &security : market.securities()) {
+            SCOPED_TRACE(security.code.toStdString());
+            const QJsonObject r = market.fullRecord(security);
+            const double last = r["ZuiXinJia"].toDouble();
+            const double close = r["ZuoShou"].toDouble();
+            EXPECT_NEAR(r["ZhangDie"].toDouble(), last - close, 0.006);
+            EXPECT_NEAR(r["ZhangFu"].toDouble(), (last - close) / close * 100, 0.006);
+            EXPECT_LE(r["ZuiDiJia"].toDouble(), last);
+            EXPECT_GE(r["ZuiGaoJia"].toDouble(), last);
+            if (security.index)
+                continue;
+            EXPECT_LE(last, r["ZhangTing"].toDouble());
+            EXPECT_GE(last, r["DieTing"].toDouble());
+            EXPECT_EQ(r["NeiPan"].toDouble() + r["WaiPan"].toDouble(), r["ChengJiaoLiang"].toDouble());
+            if (security.suspended) {
+                sawSuspended = true;
+                EXPECT_EQ(r["ShiFouTingPai"].toInt(), 1);
+                EXPECT_EQ(last, close);
+                EXPECT_EQ(r["ChengJiaoLiang"].toDouble(), 0);
+                EXPECT_FALSE(r.contains("WeiTuoMaiRuJia1"));
+            } else {
+                EXPECT_EQ(r["ShiFouTingPai"].toInt(), 0);
+                EXPECT_LT(r["WeiTuoMaiRuJia1"].toDouble(), r["WeiTuoMaiChuJia1"].toDouble());
+            }
         }
+        EXPECT_TRUE(sawSuspended);
     }
-    EXPECT_TRUE(sawSuspended);
 }
 
 TEST(GatewayMarket, GatewayTicksByItselfUnlessStopped)

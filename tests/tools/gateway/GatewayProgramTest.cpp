@@ -37,7 +37,7 @@ TEST(GatewayProgram, ListensWritesItsPortAndServesItsSeedsMarket)
     const gwtest::HttpResult quote =
         http.get(QUrl(base + "/stkdata?obj=SZ300001&field=ZhongWenJianCheng&token=" + accessToken));
     EXPECT_EQ(QJsonDocument::fromJson(quote.body)["Data"]["RepDataStkData"][0]["ZhongWenJianCheng"].toString(),
-              gw::MarketData(3).find("SZ300001")->name);
+              gw::MarketData(3, QDateTime::currentDateTimeUtc()).find("SZ300001")->name);
 
     program.kill();
     EXPECT_TRUE(program.waitForFinished());

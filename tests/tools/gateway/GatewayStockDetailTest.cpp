@@ -97,7 +97,7 @@ TEST_F(GatewayStockDetailTest, StocksKnownByCodeAreMarginableSuspendedAndFlat)
         }
     }
     // The other seeds know them too.
-    const gw::MarketData other(7);
+    const gw::MarketData other(7, QDateTime::currentDateTimeUtc());
     EXPECT_TRUE(other.find(gw::MarketData::suspendedStockCode())->suspended);
     EXPECT_TRUE(other.find(gw::MarketData::marginStockCode())->marginTrading);
     EXPECT_FALSE(other.find(gw::MarketData::flatStockCode())->suspended);

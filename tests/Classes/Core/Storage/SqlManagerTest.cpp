@@ -477,8 +477,7 @@ TEST_F(SqlManagerTest, AWriteWaitsForAnotherConnectionsLock)
 
 TEST_F(SqlManagerTest, IpoPurchaseDateIsStoredInSeconds)
 {
-    // In the app's home zone the eight hours put the server's stamp at its true instant.
-    TimeZoneScope beijing("CST-8");
+    // The server's UTC stamp at its true instant, whatever the device's zone.
     struct Case {
         const char *name;
         const char *date;
@@ -490,22 +489,28 @@ TEST_F(SqlManagerTest, IpoPurchaseDateIsStoredInSeconds)
         {"no fraction does not parse", "2016-05-03T16:30:00Z", 0},
         {"day only does not parse", "2016-05-03", 0},
         {"empty", "", 0},
+        // 02:30 on this day does not exist on a Los Angeles clock.
+        {"a time the west's daylight saving skips", "2026-03-08T02:30:00.000Z", 1772937000},
     };
     SqlManager &manager = SqlManager::shareManager();
     int index = 0;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString code = QStringLiteral("SZ30%1").arg(++index, 4, 10, QLatin1Char('0'));
-        manager.saveNewStocks({ipo(code, QString::fromLatin1(c.date))});
-        const auto rows = query(
-            QStringLiteral("select ipoPurchaseDate from NewStocks where eCode = '%1'").arg(code));
-        ASSERT_EQ(rows.size(), 1);
-        EXPECT_EQ(rows[0].value(0).toLongLong(), c.want);
+    for (const char *zone : {"Asia/Shanghai", "America/Los_Angeles"}) {
+        const TimeZoneScope scope(zone);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << zone << ": " << c.name);
+            const QString code = QStringLiteral("SZ30%1").arg(++index, 4, 10, QLatin1Char('0'));
+            manager.saveNewStocks({ipo(code, QString::fromLatin1(c.date))});
+            const auto rows = query(
+                QStringLiteral("select ipoPurchaseDate from NewStocks where eCode = '%1'").arg(code));
+            ASSERT_EQ(rows.size(), 1);
+            EXPECT_EQ(rows[0].value(0).toLongLong(), c.want);
+        }
     }
 
+    // Three of each zone's six rows are at or after the instant.
     manager.deleteNewStocksByDate(1462293000);
     EXPECT_EQ(query(QStringLiteral("select count(*) from NewStocks")).value(0).value(0),
-              QStringLiteral("2"));
+              QStringLiteral("6"));
 }
 
 TEST_F(SqlManagerTest, UnusableDatabaseFileReadsEmptyAndDoesNotCrash)

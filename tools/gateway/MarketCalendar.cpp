@@ -1,0 +1,87 @@
+#include "tools/gateway/MarketCalendar.h"
+
+namespace gw {
+namespace {
+
+constexpr int kBeijingOffsetSeconds = 8 * 3600;
+constexpr qint64 kSecondsPerMinute = 60;
+const QTime kOpening(9, 30);
+const QTime kMorningClose(11, 30);
+const QTime kAfternoonOpening(13, 0);
+const QTime kClosing(15, 0);
+
+} // namespace
+
+QTimeZone MarketCalendar::beijing()
+{
+    return QTimeZone(kBeijingOffsetSeconds);
+}
+
+qint64 MarketCalendar::beijingSeconds(const QDate &day, const QTime &time)
+{
+    // A fixed offset: plain arithmetic, which the chart history calls for every
+    // made-up minute, instead of a QDateTime for each.
+    constexpr qint64 kUnixEpochJulianDay = 2440588;
+    constexpr qint64 kSecondsPerDay = 86400;
+    return (day.toJulianDay() - kUnixEpochJulianDay) * kSecondsPerDay + time.msecsSinceStartOfDay() / 1000
+        - kBeijingOffsetSeconds;
+}
+
+QDate MarketCalendar::beijingDate(const QDateTime &instant)
+{
+    return instant.toTimeZone(beijing()).date();
+}
+
+bool MarketCalendar::isTradingDay(const QDate &day)
+{
+    return day.isValid() && day.dayOfWeek() <= Qt::Friday;
+}
+
+QDate MarketCalendar::tradingDayBefore(const QDate &day, int back)
+{
+    QDate d = day;
+    while (!isTradingDay(d))
+        d = d.addDays(-1);
+    // Five trading days back from a weekday is the same weekday a week earlier.
+    d = d.addDays(-7 * (back / 5));
+    for (int i = 0; i < back % 5; ++i) {
+        do {
+            d = d.addDays(-1);
+        } while (!isTradingDay(d));
+    }
+    return d;
+}
+
+QDate MarketCalendar::marketDay(const QDateTime &instant)
+{
+    const QDateTime wall = instant.toTimeZone(beijing());
+    const QDate day = wall.date();
+    if (isTradingDay(day) && wall.time() >= kOpening)
+        return day;
+    return tradingDayBefore(day.addDays(-1), 0);
+}
+
+QTime MarketCalendar::slotTime(int slot)
+{
+    return slot <= kMorningSlots ? kOpening.addSecs(qint64(slot) * kSecondsPerMinute)
+                                 : kAfternoonOpening.addSecs(qint64(slot - kMorningSlots) * kSecondsPerMinute);
+}
+
+int MarketCalendar::slotsOver(const QDate &day, const QDateTime &instant)
+{
+    const QDateTime wall = instant.toTimeZone(beijing());
+    if (wall.date() != day)
+        return wall.date() > day ? kMinuteSlots : 0;
+    const QTime time = wall.time();
+    if (time < kOpening)
+        return 0;
+    if (time < kMorningClose)
+        return int(kOpening.secsTo(time) / kSecondsPerMinute);
+    if (time < kAfternoonOpening)
+        return kMorningSlots + 1;
+    if (time < kClosing)
+        return kMorningSlots + 1 + int(kAfternoonOpening.secsTo(time) / kSecondsPerMinute);
+    return kMinuteSlots;
+}
+
+} // namespace gw
