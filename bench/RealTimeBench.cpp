@@ -11,6 +11,7 @@
 #include "tools/gateway/Reply.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTcpServer>
@@ -30,7 +31,9 @@ const QStringList kWatchListFields = {QStringLiteral("ZhongWenJianCheng"), QStri
 // A reply as the gateway sends it to the watch list (request id 0).
 QByteArray quoteReply()
 {
-    gw::MarketData market(1);
+    // A market opened after a session's close, so every run replies with the same day.
+    const QDateTime closed(QDate(2026, 12, 14), QTime(20, 0), gw::MarketData::beijing());
+    gw::MarketData market(1, closed);
     market.advance();
     QJsonArray rows;
     for (const gw::Security &security : market.securities()) {
