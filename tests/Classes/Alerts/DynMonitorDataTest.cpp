@@ -146,9 +146,11 @@ TEST_F(DynMonitorDataTest, MarketRequestsCancelFirstAndAreAnsweredOnce)
 
     ASSERT_TRUE(*capital);
     EXPECT_EQ((*capital)->size(), 30);
+    // Each row under the Beijing midnight of its day.
+    const QTimeZone beijing(8 * 3600);
     for (auto it = (*capital)->cbegin(); it != (*capital)->cend(); ++it) {
-        const QDate day = QDateTime::fromSecsSinceEpoch(it.value().at(0).toInteger()).date();
-        EXPECT_EQ(it.key(), QString::number(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch()));
+        const QDate day = QDateTime::fromSecsSinceEpoch(it.value().at(0).toInteger(), beijing).date();
+        EXPECT_EQ(it.key(), QString::number(QDateTime(day, QTime(0, 0), beijing).toMSecsSinceEpoch()));
     }
     ASSERT_TRUE(*today);
     ASSERT_EQ((*today)->size(), 1) << "start=-1 answers the latest row alone";
