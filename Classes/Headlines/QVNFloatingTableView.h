@@ -74,7 +74,7 @@ private:
     ui::TableView *_tableView = nullptr;
     ui::View *_backGroundView = nullptr;
     ui::TapGesture *_tap = nullptr;
-    QVNPortifolioSearchViewModel _searchViewModel;
+    QVNPortifolioSearchViewModel _searchViewModel{this}; // owns its lookups
     rx::Subject<QVNSearchStockModel> _selectedCellSignal;
     // Every lookup answers on the same shared channel, so one subscription is enough;
     // a new lookup replaces it.

@@ -50,7 +50,7 @@ void QVNBanKuaiViewController::viewDidLoad()
     QVNMarketSortedListVC::viewDidLoad();
     setBackNavigationItem();
     setTitle(_banKuaiType != 0 ? QStringLiteral("所有概念") : QStringLiteral("所有行业"));
-    _viewModel = std::make_unique<QVNBanKuaiViewModel>();
+    _viewModel = std::make_unique<QVNBanKuaiViewModel>(this);
     createSegmentView();
     addHeaderRefreshView();
     bindSubscribers();
@@ -107,7 +107,7 @@ void QVNBanKuaiViewController::viewWillDisappear(bool animated)
 {
     QVNMarketSortedListVC::viewWillDisappear(animated);
     if (_viewModel)
-        _viewModel->cancelAllSubscribe();
+        _viewModel->cancelOwnedSubscribes();
 }
 
 void QVNBanKuaiViewController::didReceiveMemoryWarning()

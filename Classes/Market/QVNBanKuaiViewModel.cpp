@@ -23,6 +23,7 @@ QString quoteText(const QStringList &codes, const QString &field, const QString 
 
 void QVNBanKuaiViewModel::getAllBanKuaiByType(int)
 {
+    client().claim(QVNRequestId::AllBanKuai, _owner);
     client().sendData(QStringLiteral("/sort/range?output=json&field=ZhangFu&market=B$&desc=true&mode=2&sub=1&qid=")
                       + QString::number(qidValue(QVNRequestId::AllBanKuai)));
 }
@@ -30,8 +31,8 @@ void QVNBanKuaiViewModel::getAllBanKuaiByType(int)
 rx::Signal<QJsonObject> QVNBanKuaiViewModel::getAllBanKuaiSignal() const
 {
     return client().callBackAllBanKuai().doNext([](const QJsonObject &) {
-        client().cancelWithQid(qidValue(QVNRequestId::AllBanKuaiZhangFu));
-        client().cancelWithQid(qidValue(QVNRequestId::GaiNianZhangFu));
+        client().cancelWithQid(QVNRequestId::AllBanKuaiZhangFu);
+        client().cancelWithQid(QVNRequestId::GaiNianZhangFu);
     });
 }
 
@@ -54,9 +55,10 @@ QStringList QVNBanKuaiViewModel::getBanKuaiByType(int type, const QJsonArray &so
 
 void QVNBanKuaiViewModel::getHangYeZhangFu(const QStringList &codes, int mainSortType, int sortType)
 {
-    client().cancelWithQid(qidValue(QVNRequestId::AllBanKuaiZhangFu));
+    client().cancelWithQid(QVNRequestId::AllBanKuaiZhangFu);
     if (codes.isEmpty())
         return;
+    client().claim(QVNRequestId::AllBanKuaiZhangFu, _owner);
     client().sendData(quoteText(codes, market_text::sortField(mainSortType), market_text::sortDirection(sortType)));
 }
 
@@ -64,6 +66,7 @@ rx::Signal<QVNWebSocketMessage> QVNBanKuaiViewModel::getHangYeZhangFu(const QStr
 {
     if (codes.isEmpty())
         return rx::Signal<QVNWebSocketMessage>::empty();
+    client().claim(QVNRequestId::AllBanKuaiZhangFu, _owner);
     client().sendData(quoteText(codes, QStringLiteral("ZhangFu"), QStringLiteral("true")));
     return getHangYeZhangFuSignal();
 }
@@ -75,6 +78,12 @@ rx::Signal<QVNWebSocketMessage> QVNBanKuaiViewModel::getHangYeZhangFuSignal() co
 
 void QVNBanKuaiViewModel::cancelAllSubscribe()
 {
-    client().cancelWithQid(qidValue(QVNRequestId::AllBanKuai));
-    client().cancelWithQid(qidValue(QVNRequestId::AllBanKuaiZhangFu));
+    client().cancelWithQid(QVNRequestId::AllBanKuai);
+    client().cancelWithQid(QVNRequestId::AllBanKuaiZhangFu);
+}
+
+void QVNBanKuaiViewModel::cancelOwnedSubscribes() const
+{
+    client().cancelIfOwner(QVNRequestId::AllBanKuai, _owner);
+    client().cancelIfOwner(QVNRequestId::AllBanKuaiZhangFu, _owner);
 }

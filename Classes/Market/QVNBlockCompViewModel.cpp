@@ -23,6 +23,7 @@ QString detailText(const QStringList &codes, const QString &field, const QString
 
 void QVNBlockCompViewModel::getBlockComponentByName(const QString &name)
 {
+    client().claim(QVNRequestId::BlockComponent, _owner);
     client().sendData(QStringLiteral("/block/obj?gql=block=股票\\\\rir自定义\\\\指数板块\\\\")
                       + market_text::queryValue(name) + QStringLiteral("&qid=")
                       + QString::number(qidValue(QVNRequestId::BlockComponent)));
@@ -35,17 +36,19 @@ rx::Signal<QVNWebSocketMessage> QVNBlockCompViewModel::getBlockComponentSignal()
 
 void QVNBlockCompViewModel::getDetailInfoByCodes(const QStringList &codes, int mainSortType, int sortType)
 {
-    client().cancelWithQid(qidValue(QVNRequestId::BlockStockDetail));
+    client().cancelWithQid(QVNRequestId::BlockStockDetail);
     if (codes.isEmpty())
         return;
+    client().claim(QVNRequestId::BlockStockDetail, _owner);
     client().sendData(detailText(codes, market_text::sortField(mainSortType), market_text::sortDirection(sortType)));
 }
 
 rx::Signal<QVNWebSocketMessage> QVNBlockCompViewModel::getDetailInfoByCodes(const QStringList &codes)
 {
-    client().cancelWithQid(qidValue(QVNRequestId::BlockStockDetail));
+    client().cancelWithQid(QVNRequestId::BlockStockDetail);
     if (codes.isEmpty())
         return rx::Signal<QVNWebSocketMessage>::empty();
+    client().claim(QVNRequestId::BlockStockDetail, _owner);
     client().sendData(detailText(codes, QStringLiteral("ZhangFu"), QStringLiteral("true")));
     return getDetailInfoSignal();
 }
@@ -57,6 +60,12 @@ rx::Signal<QVNWebSocketMessage> QVNBlockCompViewModel::getDetailInfoSignal() con
 
 void QVNBlockCompViewModel::cancelAllSubscribe()
 {
-    client().cancelWithQid(qidValue(QVNRequestId::BlockComponent));
-    client().cancelWithQid(qidValue(QVNRequestId::BlockStockDetail));
+    client().cancelWithQid(QVNRequestId::BlockComponent);
+    client().cancelWithQid(QVNRequestId::BlockStockDetail);
+}
+
+void QVNBlockCompViewModel::cancelOwnedSubscribes() const
+{
+    client().cancelIfOwner(QVNRequestId::BlockComponent, _owner);
+    client().cancelIfOwner(QVNRequestId::BlockStockDetail, _owner);
 }

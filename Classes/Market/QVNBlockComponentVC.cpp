@@ -17,7 +17,7 @@ void QVNBlockComponentVC::viewDidLoad()
     createSegmentView();
     // A push can carry the whole market: a reload must not measure thousands of rows.
     tableView()->setUniformRowHeights(true);
-    _viewModel = std::make_unique<QVNBlockCompViewModel>();
+    _viewModel = std::make_unique<QVNBlockCompViewModel>(this);
     showLoadingView();
     bindSubscribers();
 }
@@ -70,7 +70,7 @@ void QVNBlockComponentVC::viewWillDisappear(bool animated)
 {
     QVNMarketSortedListVC::viewWillDisappear(animated);
     if (_viewModel)
-        _viewModel->cancelAllSubscribe();
+        _viewModel->cancelOwnedSubscribes();
 }
 
 void QVNBlockComponentVC::didReceiveMemoryWarning()

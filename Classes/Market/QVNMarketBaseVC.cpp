@@ -43,7 +43,7 @@ void QVNMarketBaseVC::viewDidLoad()
     view()->setBackgroundColor(Qt::black);
     tableView()->setBackgroundColor(Qt::black);
     addHeaderRefreshView();
-    _viewModel = std::make_unique<QVNMarketBaseViewModel>();
+    _viewModel = std::make_unique<QVNMarketBaseViewModel>(this);
     bindSubscribers();
 }
 

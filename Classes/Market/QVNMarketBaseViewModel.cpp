@@ -51,8 +51,9 @@ QList<QVNGatewayStockModel> recordsOf(const QVNWebSocketMessage &message)
 
 } // namespace
 
-QVNMarketBaseViewModel::QVNMarketBaseViewModel()
-    : _alive(std::make_shared<bool>(true))
+QVNMarketBaseViewModel::QVNMarketBaseViewModel(QObject *owner)
+    : _owner(owner)
+    , _alive(std::make_shared<bool>(true))
 {
 }
 
@@ -130,15 +131,16 @@ void QVNMarketBaseViewModel::dealMarketPayload(const QVariantMap &lists)
             codes.append(obj);
             _nameCodeMap->insert(obj, item.value(QStringLiteral("name")).toString());
         }
-        getHangQingByCodes(market_text::encodedCodeList(codes), qidValue(entry.qid));
+        getHangQingByCodes(market_text::encodedCodeList(codes), entry.qid);
     }
 }
 
-void QVNMarketBaseViewModel::getHangQingByCodes(const QString &codes, int qid)
+void QVNMarketBaseViewModel::getHangQingByCodes(const QString &codes, QVNRequestId id) const
 {
+    client().claim(id, _owner);
     client().sendData(QStringLiteral("/stkdata?obj=%1&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,"
                                      "ZhangDie,ShiFouTingPai,ZuiXinJia&qid=%2")
-                          .arg(codes, QString::number(qid)));
+                          .arg(codes, QString::number(qidValue(id))));
 }
 
 std::optional<rx::Signal<QList<QVNGatewayStockModel>>> QVNMarketBaseViewModel::getHangQingSignalByKey(
@@ -147,16 +149,16 @@ std::optional<rx::Signal<QList<QVNGatewayStockModel>>> QVNMarketBaseViewModel::g
     const ListKey *entry = findKey(key);
     if (!entry)
         return std::nullopt;
-    client().cancelWithQid(qidValue(entry->qid));
+    client().cancelWithQid(entry->qid);
     return (client().*(entry->subject))().map(recordsOf);
 }
 
 void QVNMarketBaseViewModel::getIndexInfoWithCodes(const QString &codes)
 {
-    const int qid = qidValue(QVNRequestId::Market);
-    client().cancelWithQid(qid);
-    client().sendData(
-        QStringLiteral("/stkdata?obj=%1&field=ZhangFu,ZhangDie,ZuiXinJia&qid=%2").arg(codes, QString::number(qid)));
+    constexpr QVNRequestId id = QVNRequestId::Market;
+    const QString text = QStringLiteral("/stkdata?obj=%1&field=ZhangFu,ZhangDie,ZuiXinJia&qid=%2")
+                             .arg(codes, QString::number(qidValue(id)));
+    client().sendRequest(id, text, _owner);
 }
 
 rx::Signal<QList<QVNGatewayStockModel>> QVNMarketBaseViewModel::getIndexInfoSignal() const

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "Classes/Core/RealTime/QVNGatewayStockModel.h"
+#include "Classes/Core/RealTime/QVNRequestId.h"
 #include "Platform/Reactive/Signal.h"
 
 #include <QHash>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -16,7 +19,9 @@
 // list, and the index tiles' quotes. One per page; main thread only.
 class QVNMarketBaseViewModel {
 public:
-    QVNMarketBaseViewModel();
+    // `owner` (the page) owns the market-data requests this model sends; the market
+    // tab's pages send requests of the same ids (51 to 61).
+    explicit QVNMarketBaseViewModel(QObject *owner = nullptr);
     ~QVNMarketBaseViewModel();
 
     // The list keys in the order their requests go out ("AH" … "WHSC").
@@ -42,8 +47,9 @@ public:
 
 private:
     void dealMarketPayload(const QVariantMap &lists);
-    static void getHangQingByCodes(const QString &codes, int qid);
+    void getHangQingByCodes(const QString &codes, QVNRequestId id) const;
 
+    QPointer<QObject> _owner;
     std::optional<QHash<QString, QString>> _nameCodeMap;
     std::shared_ptr<bool> _alive;
 };

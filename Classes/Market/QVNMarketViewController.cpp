@@ -54,7 +54,7 @@ void QVNMarketViewController::viewDidLoad()
     QVNBaseTableViewVC::viewDidLoad();
     addIndexView();
     addHeaderRefreshView();
-    _viewModel = std::make_unique<QVNMarketViewModel>();
+    _viewModel = std::make_unique<QVNMarketViewModel>(this);
     bindSubscrbers();
 }
 
@@ -232,7 +232,7 @@ void QVNMarketViewController::viewWillDisappear(bool animated)
 {
     QVNBaseTableViewVC::viewWillDisappear(animated);
     if (_viewModel)
-        _viewModel->cancelAllSubscribe();
+        _viewModel->cancelOwnedSubscribes();
 }
 
 void QVNMarketViewController::didReceiveMemoryWarning()

@@ -11,8 +11,9 @@ QVNWebSocketManager &client()
     return QVNWebSocketManager::shareManager();
 }
 
-void send(const QString &text, QVNRequestId id)
+void send(const QString &text, QVNRequestId id, QObject *owner)
 {
+    client().claim(id, owner);
     client().sendData(text.arg(qidValue(id)));
 }
 
@@ -23,13 +24,20 @@ QString topText(const QString &orderBy, bool desc, const QString &fields)
         + QStringLiteral("&start=0&count=5&field=") + fields + QStringLiteral("&mode=2&sub=1&qid=%1");
 }
 
+// The page's ids, in the order they are cancelled.
+constexpr QVNRequestId kPageRequests[] = {QVNRequestId::Hangqing,       QVNRequestId::DieFu,
+                                          QVNRequestId::ZhangFu,        QVNRequestId::HangYeZhangFu,
+                                          QVNRequestId::GaiNianZhangFu, QVNRequestId::FiveMinZhangFu,
+                                          QVNRequestId::FiveMinDieFu,   QVNRequestId::HangYeSort};
+
 const QString kTopFields = QStringLiteral("ZhongWenJianCheng,ZuiXinJia,ZhangFu");
 const QString kFiveMinFields = QStringLiteral("FenZhongZhangFu5,ZhongWenJianCheng,ZuiXinJia,ZhangFu");
 
-void sendSectorQuotes(const QStringList &codes, QVNRequestId id)
+void sendSectorQuotes(const QStringList &codes, QVNRequestId id, QObject *owner)
 {
     if (codes.isEmpty())
         return;
+    client().claim(id, owner);
     client().sendData(QStringLiteral("/stkdata?obj=") + market_text::codeList(codes)
                       + QStringLiteral("&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,ZhangDie,"
                                        "ZuiXinJia,LingZhangGu&qid=")
@@ -64,51 +72,55 @@ void QVNMarketViewModel::getIndexInfo()
 {
     send(QStringLiteral("/quote/dyna?obj=SH000001,SZ399001,SZ399006,SH000300,SH000016,SH000905&field=Id,ZhangFu,"
                         "ZhangDie,ZuiXinJia&sub=1&qid=%1"),
-         QVNRequestId::Hangqing);
+         QVNRequestId::Hangqing, _owner);
 }
 
 void QVNMarketViewModel::getZhangFuTop10()
 {
-    send(topText(QStringLiteral("ZhangFu"), true, kTopFields), QVNRequestId::ZhangFu);
+    send(topText(QStringLiteral("ZhangFu"), true, kTopFields), QVNRequestId::ZhangFu, _owner);
 }
 
 void QVNMarketViewModel::getDieFuTop10()
 {
-    send(topText(QStringLiteral("ZhangFu"), false, kTopFields), QVNRequestId::DieFu);
+    send(topText(QStringLiteral("ZhangFu"), false, kTopFields), QVNRequestId::DieFu, _owner);
 }
 
 void QVNMarketViewModel::get5MinZhangFu()
 {
-    send(topText(QStringLiteral("FenZhongZhangFu5"), true, kFiveMinFields), QVNRequestId::FiveMinZhangFu);
+    send(topText(QStringLiteral("FenZhongZhangFu5"), true, kFiveMinFields), QVNRequestId::FiveMinZhangFu, _owner);
 }
 
 void QVNMarketViewModel::get5MinDieFu()
 {
-    send(topText(QStringLiteral("FenZhongZhangFu5"), false, kFiveMinFields), QVNRequestId::FiveMinDieFu);
+    send(topText(QStringLiteral("FenZhongZhangFu5"), false, kFiveMinFields), QVNRequestId::FiveMinDieFu, _owner);
 }
 
 void QVNMarketViewModel::getHangYeSort()
 {
     send(QStringLiteral("/sort/range?output=json&field=ZhangFu&market=B$&desc=true&mode=2&sub=1&qid=%1"),
-         QVNRequestId::HangYeSort);
+         QVNRequestId::HangYeSort, _owner);
 }
 
 void QVNMarketViewModel::getHangYeZhangFu(const QStringList &codes)
 {
-    sendSectorQuotes(codes, QVNRequestId::HangYeZhangFu);
+    sendSectorQuotes(codes, QVNRequestId::HangYeZhangFu, _owner);
 }
 
 void QVNMarketViewModel::getGaiNianZhangFu(const QStringList &codes)
 {
-    sendSectorQuotes(codes, QVNRequestId::GaiNianZhangFu);
+    sendSectorQuotes(codes, QVNRequestId::GaiNianZhangFu, _owner);
 }
 
 void QVNMarketViewModel::cancelAllSubscribe()
 {
-    for (QVNRequestId id : {QVNRequestId::Hangqing, QVNRequestId::DieFu, QVNRequestId::ZhangFu,
-                            QVNRequestId::HangYeZhangFu, QVNRequestId::GaiNianZhangFu, QVNRequestId::FiveMinZhangFu,
-                            QVNRequestId::FiveMinDieFu, QVNRequestId::HangYeSort})
-        client().cancelWithQid(qidValue(id));
+    for (const QVNRequestId id : kPageRequests)
+        client().cancelWithQid(id);
+}
+
+void QVNMarketViewModel::cancelOwnedSubscribes() const
+{
+    for (const QVNRequestId id : kPageRequests)
+        client().cancelIfOwner(id, _owner);
 }
 
 QVNMarketViewModel::SectorChoice QVNMarketViewModel::getHangyeTop3AndBottom3(const QJsonArray &ranking)
@@ -165,8 +177,8 @@ rx::Signal<QVNWebSocketMessage> QVNMarketViewModel::getGaiNianZhangFuSignal() co
 rx::Signal<QVNMarketViewModel::SectorChoice> QVNMarketViewModel::getHangYeSortSignal() const
 {
     return client().callBackHangYeSort().map([](const QJsonObject &data) {
-        client().cancelWithQid(qidValue(QVNRequestId::HangYeZhangFu));
-        client().cancelWithQid(qidValue(QVNRequestId::GaiNianZhangFu));
+        client().cancelWithQid(QVNRequestId::HangYeZhangFu);
+        client().cancelWithQid(QVNRequestId::GaiNianZhangFu);
         return getHangyeTop3AndBottom3(data.value(QStringLiteral("RepDataPaiXu")).toArray());
     });
 }

@@ -5,6 +5,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 // The request object of the A-share page: the six indexes, the top and bottom five
@@ -19,6 +21,12 @@ public:
         bool operator==(const SectorChoice &) const = default;
     };
 
+    // `owner` (the page) owns the requests this model sends.
+    explicit QVNMarketViewModel(QObject *owner = nullptr)
+        : _owner(owner)
+    {
+    }
+
     void getIndexInfo();
     void getZhangFuTop10();
     void getDieFuTop10();
@@ -28,8 +36,10 @@ public:
     // Nothing for an empty list.
     void getHangYeZhangFu(const QStringList &codes);
     void getGaiNianZhangFu(const QStringList &codes);
-    // Cancels ids 1, 3, 2, 8, 9, 6, 7 and 10, in this order.
+    // Cancels ids 1, 3, 2, 8, 9, 6, 7 and 10, in this order, whoever asked for them.
     void cancelAllSubscribe();
+    // The same ids, only those the owner still owns (the page going away).
+    void cancelOwnedSubscribes() const;
 
     [[nodiscard]] static SectorChoice getHangyeTop3AndBottom3(const QJsonArray &ranking);
 
@@ -42,4 +52,7 @@ public:
     [[nodiscard]] rx::Signal<QVNWebSocketMessage> getGaiNianZhangFuSignal() const;
     // Each ranking push first cancels ids 8 and 9, then maps to the sector choice.
     [[nodiscard]] rx::Signal<SectorChoice> getHangYeSortSignal() const;
+
+private:
+    QPointer<QObject> _owner;
 };

@@ -49,7 +49,7 @@ void QVNMoreZhangFuVC::viewDidLoad()
     addHeaderRefreshView();
     // A push can carry the whole market: a reload must not measure thousands of rows.
     tableView()->setUniformRowHeights(true);
-    _viewModel = std::make_unique<QVNMoreZhangFuViewModel>();
+    _viewModel = std::make_unique<QVNMoreZhangFuViewModel>(this);
     showLoadingView();
     bindSubscribers();
 }
@@ -96,7 +96,7 @@ void QVNMoreZhangFuVC::viewWillDisappear(bool animated)
 {
     QVNMarketSortedListVC::viewWillDisappear(animated);
     if (_viewModel)
-        _viewModel->cancelAllSubscribe();
+        _viewModel->cancelOwnedSubscribes();
 }
 
 void QVNMoreZhangFuVC::didReceiveMemoryWarning()

@@ -38,29 +38,25 @@ QString QVNMoreZhangFuViewModel::all5MinZhangFuText(int mainSortType, int sortTy
 void QVNMoreZhangFuViewModel::getAllZhangFu(int mainSortType, int sortType)
 {
     const QString text = allZhangFuText(mainSortType, sortType);
-    client().cancelWithQid(qidValue(QVNRequestId::AllZhangFu));
-    client().sendData(text);
+    client().sendRequest(QVNRequestId::AllZhangFu, text, _owner);
 }
 
 void QVNMoreZhangFuViewModel::getAll5MinZhangFu(int mainSortType, int sortType)
 {
-    client().cancelWithQid(qidValue(QVNRequestId::All5MinZhangFu));
+    client().cancelWithQid(QVNRequestId::All5MinZhangFu);
     const QString text = all5MinZhangFuText(mainSortType, sortType);
-    client().cancelWithQid(qidValue(QVNRequestId::All5MinZhangFu));
-    client().sendData(text);
+    client().sendRequest(QVNRequestId::All5MinZhangFu, text, _owner);
 }
 
 rx::Signal<QVNWebSocketMessage> QVNMoreZhangFuViewModel::getAllZhangFu()
 {
-    client().cancelWithQid(qidValue(QVNRequestId::AllZhangFu));
-    client().sendData(allZhangFuText(3, 1));
+    client().sendRequest(QVNRequestId::AllZhangFu, allZhangFuText(3, 1), _owner);
     return getAllZhangFuSignal();
 }
 
 rx::Signal<QVNWebSocketMessage> QVNMoreZhangFuViewModel::getAll5MinZhangFu()
 {
-    client().cancelWithQid(qidValue(QVNRequestId::All5MinZhangFu));
-    client().sendData(all5MinZhangFuText(4, 1));
+    client().sendRequest(QVNRequestId::All5MinZhangFu, all5MinZhangFuText(4, 1), _owner);
     return getAll5MinZhangFuSignal();
 }
 
@@ -76,6 +72,12 @@ rx::Signal<QVNWebSocketMessage> QVNMoreZhangFuViewModel::getAll5MinZhangFuSignal
 
 void QVNMoreZhangFuViewModel::cancelAllSubscribe()
 {
-    client().cancelWithQid(qidValue(QVNRequestId::AllZhangFu));
-    client().cancelWithQid(qidValue(QVNRequestId::All5MinZhangFu));
+    client().cancelWithQid(QVNRequestId::AllZhangFu);
+    client().cancelWithQid(QVNRequestId::All5MinZhangFu);
+}
+
+void QVNMoreZhangFuViewModel::cancelOwnedSubscribes() const
+{
+    client().cancelIfOwner(QVNRequestId::AllZhangFu, _owner);
+    client().cancelIfOwner(QVNRequestId::All5MinZhangFu, _owner);
 }

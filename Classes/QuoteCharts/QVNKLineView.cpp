@@ -90,7 +90,7 @@ QVNKLineView::QVNKLineView(const QRectF &frame, ui::ViewController *parentVC, QW
 
 QVNKLineView::~QVNKLineView()
 {
-    _viewModel.cancelAllSubscribes();
+    _viewModel.cancelOwnedSubscribes();
     dispose();
     if (_techDropMenu)
         _techDropMenu->deleteLater();
@@ -249,7 +249,7 @@ void QVNKLineView::refreshDataWithCode(const QString &code, int klineType, int d
 void QVNKLineView::endRefreshData()
 {
     ++_endCount;
-    _viewModel.cancelAllSubscribesWithKlineType(_currentKLineType);
+    _viewModel.cancelOwnedSubscribes();
     dispose();
     _maDataSource.clear();
     _dataSource.clear();
@@ -265,7 +265,7 @@ void QVNKLineView::bindSubscribers()
     dispose();
     const QPointer<QVNKLineView> weak(this);
     _kLineDataDispose.set(_viewModel.getKlineDataSignal().subscribe([weak](const QJsonObject &reply) {
-        if (!weak || qidOf(reply) != QVNLineViewViewModel::kKlineBaseQid + weak->_currentKLineType)
+        if (!weak || qidOf(reply) != qidValue(QVNLineViewViewModel::klineRequestId(weak->_currentKLineType)))
             return;
         const QJsonArray part = reply.value(QStringLiteral("Data"))
                                     .toObject()

@@ -159,7 +159,7 @@ private:
     QString _sName;
     QList<QJsonObject> _maDataSource;
     QList<Row> _capitalDataSource;
-    QVNLineViewViewModel _viewModel;
+    QVNLineViewViewModel _viewModel{this}; // the chart owns its requests
     KLineDrawing _drawing;
     KLineCursor _cursor;
 

@@ -207,7 +207,7 @@ void QVNKLineView::updateTechIndicatorWithIndex(int index)
 {
     if (index < 0 || index >= kTechTitles.size())
         return;
-    _viewModel.cancelWithQid(QVNLineViewViewModel::getQidByTechIndicatorType(_currentTechType));
+    _viewModel.cancelWithQid(QVNLineViewViewModel::techIndicatorRequestId(_currentTechType));
     setTechButtonTitle(kTechTitles.at(index));
     _currentTechType = index;
     if (index == Volume) {

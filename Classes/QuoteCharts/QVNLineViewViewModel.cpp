@@ -25,7 +25,6 @@ const QString kFiveRangeFields = QStringLiteral(
 // The vendor's custom index-block folder; each separator is two backslash characters.
 const QString kIndexBlockPath = QStringLiteral("股票\\\\rir自定义\\\\指数板块\\\\");
 const QString kMarginAddress = QStringLiteral("http://%1/f10/dstx/rzrq");
-constexpr int kFirstTechQid = 47;
 
 QVNWebSocketManager &client()
 {
@@ -34,89 +33,92 @@ QVNWebSocketManager &client()
 
 } // namespace
 
-void QVNLineViewViewModel::send(int qid, const QString &text) const
+void QVNLineViewViewModel::send(QVNRequestId id, const QString &text) const
 {
-    client().cancelWithQid(qid);
-    client().sendData(text);
+    client().sendRequest(id, text, _owner);
 }
 
 void QVNLineViewViewModel::getQuoteMinWithCode(const QString &code, bool sub) const
 {
-    send(kQuoteMinQid, QStringLiteral("/quote/min?obj=%1&sub=%2&qid=%3")
-                           .arg(code, getSubBySub(sub), QString::number(kQuoteMinQid)));
+    constexpr QVNRequestId id = QVNRequestId::QuoteMin;
+    send(id, QStringLiteral("/quote/min?obj=%1&sub=%2&qid=%3")
+                 .arg(code, getSubBySub(sub), QString::number(qidValue(id))));
 }
 
 void QVNLineViewViewModel::getQuoteTickWithCode(const QString &code) const
 {
-    send(kQuoteTickQid,
-         QStringLiteral("/quote/tick?obj=%1&sub=1&start=-1&count=-16&qid=%2")
-             .arg(code, QString::number(kQuoteTickQid)));
+    constexpr QVNRequestId id = QVNRequestId::QuoteTick;
+    send(id, QStringLiteral("/quote/tick?obj=%1&sub=1&start=-1&count=-16&qid=%2")
+                 .arg(code, QString::number(qidValue(id))));
 }
 
 void QVNLineViewViewModel::getFiveRangeWithCode(const QString &code) const
 {
-    send(kFiveRangeQid,
-         QStringLiteral("/stkdata?obj=%1&field=%2&sub=1&qid=%3")
-             .arg(code, kFiveRangeFields, QString::number(kFiveRangeQid)));
+    constexpr QVNRequestId id = QVNRequestId::FiveRange;
+    send(id, QStringLiteral("/stkdata?obj=%1&field=%2&sub=1&qid=%3")
+                 .arg(code, kFiveRangeFields, QString::number(qidValue(id))));
 }
 
 void QVNLineViewViewModel::getKlineDataWithCode(const QString &code, int kLineType, int drKLineType, bool sub) const
 {
-    const int qid = kKlineBaseQid + kLineType;
-    send(qid, QStringLiteral("/quote/kline?obj=%1&period=%2&start=-1&count=-160&sub=%3&qid=%4&split=%5")
-                  .arg(code, getKlineTypeByType(kLineType), getSubBySub(sub), QString::number(qid),
-                       getDRKlineTypeByType(drKLineType)));
+    const QVNRequestId id = klineRequestId(kLineType);
+    send(id, QStringLiteral("/quote/kline?obj=%1&period=%2&start=-1&count=-160&sub=%3&qid=%4&split=%5")
+                 .arg(code, getKlineTypeByType(kLineType), getSubBySub(sub), QString::number(qidValue(id)),
+                      getDRKlineTypeByType(drKLineType)));
 }
 
 void QVNLineViewViewModel::getMaValueWithCode(const QString &code, int kLineType, int drKLineType, bool sub) const
 {
+    constexpr QVNRequestId id = QVNRequestId::MaValue;
     // Moving averages are pushed for daily candles only.
     const QString maSub = getSubBySub(kLineType == kDailyPeriod && sub);
-    send(kMaValueQid,
-         QStringLiteral("/indicator/calc?obj=%1&start=-160&period=%2&name=MA&parameter=%3&sub=%4&qid=%5&split=%6")
-             .arg(code, getKlineTypeByType(kLineType), getEncodeStringByString(kMaParameters), maSub,
-                  QString::number(kMaValueQid), getDRKlineTypeByType(drKLineType)));
+    send(id, QStringLiteral("/indicator/calc?obj=%1&start=-160&period=%2&name=MA&parameter=%3&sub=%4&qid=%5&split=%6")
+                 .arg(code, getKlineTypeByType(kLineType), getEncodeStringByString(kMaParameters), maSub,
+                      QString::number(qidValue(id)), getDRKlineTypeByType(drKLineType)));
 }
 
 void QVNLineViewViewModel::getFiveDaysKLineWithCode(const QString &code) const
 {
-    send(kKlineBaseQid, QStringLiteral("/quote/kline?obj=%1&period=%2&start=-1&count=-5&qid=%3")
-                            .arg(code, QStringLiteral("1day"), QString::number(kKlineBaseQid)));
+    constexpr QVNRequestId id = QVNRequestId::FiveDaysKline;
+    send(id, QStringLiteral("/quote/kline?obj=%1&period=%2&start=-1&count=-5&qid=%3")
+                 .arg(code, QStringLiteral("1day"), QString::number(qidValue(id))));
 }
 
 void QVNLineViewViewModel::getFiveDaysMLineWithCode(const QString &code, const QString &beginTime) const
 {
-    send(kFiveDaysMLineQid, QStringLiteral("/quote/kline?obj=%1&period=%2&begin_time=%3&qid=%4")
-                                .arg(code, QStringLiteral("1min"), beginTime, QString::number(kFiveDaysMLineQid)));
+    constexpr QVNRequestId id = QVNRequestId::FiveDaysMline;
+    send(id, QStringLiteral("/quote/kline?obj=%1&period=%2&begin_time=%3&qid=%4")
+                 .arg(code, QStringLiteral("1min"), beginTime, QString::number(qidValue(id))));
 }
 
 void QVNLineViewViewModel::getCapitalWithCode(const QString &codeOrName, bool isIndex, bool sub) const
 {
+    constexpr QVNRequestId id = QVNRequestId::CapitalData;
     if (isIndex) {
-        send(kCapitalQid, QStringLiteral("/blockstat?gql=block=%1%2&cfdays=50&field=ZiJinLiuXiang&qid=%3")
-                              .arg(kIndexBlockPath, codeOrName, QString::number(kCapitalQid)));
+        send(id, QStringLiteral("/blockstat?gql=block=%1%2&cfdays=50&field=ZiJinLiuXiang&qid=%3")
+                     .arg(kIndexBlockPath, codeOrName, QString::number(qidValue(id))));
         return;
     }
-    send(kCapitalQid, QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE"
-                                     "&start=-1&count=-160&qid=%2&sub=%3")
-                          .arg(codeOrName, QString::number(kCapitalQid), getSubBySub(sub)));
+    send(id, QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE"
+                            "&start=-1&count=-160&qid=%2&sub=%3")
+                 .arg(codeOrName, QString::number(qidValue(id)), getSubBySub(sub)));
 }
 
 void QVNLineViewViewModel::getTechIndicatorWithCode(const QString &code, int type, int kLineType, int drKLineType,
                                                     bool) const
 {
     // Indicator requests ask for no pushes, whatever the flag.
-    const int qid = getQidByTechIndicatorType(type);
-    send(qid, QStringLiteral("/indicator/calc?obj=%1&type=ind&name=%2&period=%3&start=-160&split=%4&qid=%5")
-                  .arg(code, getTechIndicatorNameByType(type), getKlineTypeByType(kLineType),
-                       getDRKlineTypeByType(drKLineType), QString::number(qid)));
+    const QVNRequestId id = techIndicatorRequestId(type);
+    send(id, QStringLiteral("/indicator/calc?obj=%1&type=ind&name=%2&period=%3&start=-160&split=%4&qid=%5")
+                 .arg(code, getTechIndicatorNameByType(type), getKlineTypeByType(kLineType),
+                      getDRKlineTypeByType(drKLineType), QString::number(qidValue(id))));
 }
 
 void QVNLineViewViewModel::getTimeMaValueWithCode(const QString &code, bool sub) const
 {
-    send(kMaValueQid,
-         QStringLiteral("/indicator/calc?obj=%1&start=-241&period=1min&name=MA&parameter=%2&split=0&sub=%3&qid=%4")
-             .arg(code, getEncodeStringByString(kMaParameters), getSubBySub(sub), QString::number(kMaValueQid)));
+    constexpr QVNRequestId id = QVNRequestId::MaValue;
+    send(id, QStringLiteral("/indicator/calc?obj=%1&start=-241&period=1min&name=MA&parameter=%2&split=0&sub=%3&qid=%4")
+                 .arg(code, getEncodeStringByString(kMaParameters), getSubBySub(sub), QString::number(qidValue(id))));
 }
 
 std::optional<QJsonObject> QVNLineViewViewModel::securityTable(const QJsonValue &jsonTbl)
@@ -247,11 +249,16 @@ QString QVNLineViewViewModel::getTechIndicatorNameByType(int type)
 
 int QVNLineViewViewModel::getQidByTechIndicatorType(int type)
 {
+    return qidValue(techIndicatorRequestId(type));
+}
+
+QVNRequestId QVNLineViewViewModel::techIndicatorRequestId(int type)
+{
     if (type == 1)
-        return kCapitalQid;
+        return QVNRequestId::CapitalData;
     if (type >= 2 && type <= 5)
-        return kFirstTechQid + type - 2;
-    return kFirstTechQid;
+        return qidAfter(QVNRequestId::TechIndicatorFirst, type - 2);
+    return QVNRequestId::TechIndicatorFirst;
 }
 
 QString QVNLineViewViewModel::getEncodeStringByString(const QString &text)
@@ -260,9 +267,11 @@ QString QVNLineViewViewModel::getEncodeStringByString(const QString &text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text, "!$&'()*+,;=:@/?~-._"));
 }
 
-void QVNLineViewViewModel::cancelWithQid(int qid) const
+void QVNLineViewViewModel::cancelWithQid(QVNRequestId id) const
 {
-    client().cancelWithQid(qid);
+    client().cancelWithQid(id);
+    // Cancelled, the id is nobody's: a later stop of this chart need not cancel it again.
+    client().releaseIfOwner(id, _owner);
 }
 
 void QVNLineViewViewModel::cancelAllSubscribes() const
@@ -272,7 +281,19 @@ void QVNLineViewViewModel::cancelAllSubscribes() const
 
 void QVNLineViewViewModel::cancelAllSubscribesWithKlineType(int kLineType) const
 {
-    for (const int qid : {kQuoteMinQid, kFiveDaysMLineQid, kQuoteTickQid, kFiveRangeQid, kKlineBaseQid + kLineType,
-                          kMaValueQid, kCapitalQid})
-        client().cancelWithQid(qid);
+    for (const QVNRequestId id : {QVNRequestId::QuoteMin, QVNRequestId::FiveDaysMline, QVNRequestId::QuoteTick,
+                                  QVNRequestId::FiveRange, klineRequestId(kLineType), QVNRequestId::MaValue,
+                                  QVNRequestId::CapitalData})
+        cancelWithQid(id);
+}
+
+void QVNLineViewViewModel::cancelOwnedSubscribes() const
+{
+    QList<QVNRequestId> ids{QVNRequestId::QuoteMin, QVNRequestId::FiveDaysMline, QVNRequestId::QuoteTick,
+                            QVNRequestId::FiveRange};
+    for (int id = qidValue(QVNRequestId::KlineChart); id <= qidValue(QVNRequestId::KlineLast); ++id)
+        ids.append(static_cast<QVNRequestId>(id));
+    ids += {QVNRequestId::MaValue, QVNRequestId::CapitalData};
+    for (const QVNRequestId id : std::as_const(ids))
+        client().cancelIfOwner(id, _owner);
 }

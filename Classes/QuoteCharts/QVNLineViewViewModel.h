@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Core/RealTime/QVNRequestId.h"
 #include "Classes/Core/RealTime/QVNWebSocketMessage.h"
 #include "Classes/QuoteCharts/QVNRzrqModel.h"
 #include "Platform/Reactive/Signal.h"
@@ -7,6 +8,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -16,18 +19,25 @@
 // earlier subscription of that id), and hands out the market-data client's reply
 // subjects, the minute and tick ones mapped to the security's table.
 //
-// It keeps no state; each chart owns one. Main thread only.
+// It keeps no state; each chart owns one. The requests it sends are the chart's: the
+// market-data client records the chart as the owner of each id it asks for, and a
+// chart that stops or goes cancels only the ids it still owns
+// (cancelOwnedSubscribes()). Main thread only.
 class QVNLineViewViewModel {
 public:
-    // Request ids.
-    static constexpr int kQuoteMinQid = 27;
-    static constexpr int kQuoteTickQid = 28;
-    static constexpr int kFiveRangeQid = 29;
-    static constexpr int kKlineBaseQid = 31;  // plus the candle period
-    static constexpr int kMaValueQid = 40;
-    static constexpr int kFiveDaysMLineQid = 41;
-    static constexpr int kCapitalQid = 43;
     static constexpr int kDailyPeriod = 6;
+
+    // `owner` (the chart) owns the requests this model sends.
+    explicit QVNLineViewViewModel(QObject *owner = nullptr)
+        : _owner(owner)
+    {
+    }
+
+    // The candlestick request id of a period: 31 + period.
+    [[nodiscard]] static constexpr QVNRequestId klineRequestId(int kLineType)
+    {
+        return qidAfter(QVNRequestId::KlineChart, kLineType);
+    }
 
     // Requests. `code` is the market-prefixed code, sent as given.
     void getQuoteMinWithCode(const QString &code, bool sub = true) const;
@@ -75,15 +85,23 @@ public:
     [[nodiscard]] static QString getSubBySub(bool sub);
     [[nodiscard]] static QString getTechIndicatorNameByType(int type);
     [[nodiscard]] static int getQidByTechIndicatorType(int type);
+    [[nodiscard]] static QVNRequestId techIndicatorRequestId(int type);
     [[nodiscard]] static QString getEncodeStringByString(const QString &text);
 
-    // Cancels.
-    void cancelWithQid(int qid) const;
+    // Cancels, whoever asked for the ids (before a chart asks again).
+    void cancelWithQid(QVNRequestId id) const;
     // 27, 41, 28, 29, 31, 40, 43.
     void cancelAllSubscribes() const;
     // 27, 41, 28, 29, 31 + period, 40, 43.
     void cancelAllSubscribesWithKlineType(int kLineType) const;
+    // Of 27, 41, 28, 29, 31 to 39, 40 and 43 (in this order), those the owner still
+    // owns: a chart that stops or goes leaves the requests of a chart or screen that
+    // asked after it (the theme detail screen sends 27 and 43 too). The indicator
+    // requests ask for no pushes and are not cancelled.
+    void cancelOwnedSubscribes() const;
 
 private:
-    void send(int qid, const QString &text) const;
+    void send(QVNRequestId id, const QString &text) const;
+
+    QPointer<QObject> _owner;
 };

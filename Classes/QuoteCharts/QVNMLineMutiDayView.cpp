@@ -31,7 +31,7 @@ constexpr int kScaleLabels = 5;
 constexpr int kVolumeLabels = 3;
 constexpr int kGridRows = 4;
 constexpr qint64 kLot = 100;
-constexpr int kDailyQid = 31;
+constexpr int kDailyQid = qidValue(QVNRequestId::FiveDaysKline);
 // The vendor's begin time is written in a zone 8 seconds east of GMT.
 constexpr int kVendorZoneSeconds = 8;
 
@@ -144,7 +144,7 @@ void QVNMLineMutiDayView::refreshDataWithCode(const QString &code)
 
 void QVNMLineMutiDayView::endRefreshData()
 {
-    _viewModel.cancelAllSubscribes();
+    _viewModel.cancelOwnedSubscribes();
     dispose();
     _dataSource.clear();
     recompute();

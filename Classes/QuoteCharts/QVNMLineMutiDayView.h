@@ -99,7 +99,7 @@ private:
     void applyLabels(const QVNFiveDayDrawing &drawing);
     void touch(const ui::Touch &touch);
 
-    QVNLineViewViewModel _viewModel;
+    QVNLineViewViewModel _viewModel{this}; // the chart owns its requests
     QList<Row> _dataSource;
     QList<Row> _fiveDaysKlineDatas;
     float _fLastClosePrice = 0;

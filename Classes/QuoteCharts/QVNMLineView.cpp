@@ -97,7 +97,7 @@ QVNMLineView::~QVNMLineView()
     // A chart that never asked has nothing to cancel; past the application's end
     // there is no client left to cancel with.
     if (!_sCode.isEmpty() && !QCoreApplication::closingDown())
-        _viewModel.cancelAllSubscribes();
+        _viewModel.cancelOwnedSubscribes();
 }
 
 void QVNMLineView::mainFrameSetting()
@@ -209,7 +209,7 @@ void QVNMLineView::dispose()
 
 void QVNMLineView::endRefreshData()
 {
-    _viewModel.cancelAllSubscribes();
+    _viewModel.cancelOwnedSubscribes();
     dispose();
     _dataSource.clear();
     _mingXiDataSource.clear();

@@ -98,7 +98,7 @@ private:
     void applyLabels(const QVNMLineDrawing &drawing);
     void touch(const ui::Touch &touch);
 
-    QVNLineViewViewModel _viewModel;
+    QVNLineViewViewModel _viewModel{this}; // the chart owns its requests
     QString _sCode;
     int _JiHeJingJiaDianShu = -1;
     float _fLastClosePrice = -1;

@@ -87,7 +87,7 @@ private:
     int _mode = 0;
     int _hotPage = 1;
     QString _month = QStringLiteral("3");
-    QVNAnalystViewModel _client;
+    QVNAnalystViewModel _client{this}; // owns the hot stocks' live quotes
     QList<std::shared_ptr<QVNAnalyst2Model>> _analysts;
     QVNHotStockList _hot;
     QHash<QString, QVNGatewayStockModel> _analystQuotes;

@@ -133,14 +133,12 @@ QString QVNAnalystViewModel::realStockInfoRequest(const QString &objects)
 {
     return QStringLiteral("/stkdata?obj=%1&desc=fasle&field=ZhongWenJianCheng,ShiFouTingPai,ZhangFu,ZhangDie,ZuiXinJia"
                           "&sub=1&qid=%2")
-        .arg(objects, QString::number(kHotStocksQid));
+        .arg(objects, QString::number(qidValue(QVNRequestId::HotestStocks)));
 }
 
 void QVNAnalystViewModel::getRealStockInfoWithObjects(const QString &objects) const
 {
-    QVNWebSocketManager &manager = QVNWebSocketManager::shareManager();
-    manager.cancelWithQid(kHotStocksQid);
-    manager.sendData(realStockInfoRequest(objects));
+    QVNWebSocketManager::shareManager().sendRequest(QVNRequestId::HotestStocks, realStockInfoRequest(objects), _owner);
 }
 
 rx::Signal<QVNWebSocketMessage> QVNAnalystViewModel::getRealStockInfoSignal() const
@@ -150,7 +148,7 @@ rx::Signal<QVNWebSocketMessage> QVNAnalystViewModel::getRealStockInfoSignal() co
 
 void QVNAnalystViewModel::cancelAllSubscribers() const
 {
-    QVNWebSocketManager::shareManager().cancelWithQid(kHotStocksQid);
+    QVNWebSocketManager::shareManager().cancelWithQid(QVNRequestId::HotestStocks);
 }
 
 QString QVNAnalystViewModel::lookupAddress(const QString &input, const QString &token)

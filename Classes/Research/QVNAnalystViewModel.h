@@ -6,6 +6,8 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -16,9 +18,12 @@
 // most mapped. Instances behave alike; shareStatistics() is one made on first use.
 class QVNAnalystViewModel {
 public:
-    static constexpr int kHotStocksQid = 42;
-
-    QVNAnalystViewModel() = default;
+    // `owner` owns the live-quote request (42, HotestStocks) this model sends; the two
+    // hot-stock screens send it alike, and the one that asked last owns it.
+    explicit QVNAnalystViewModel(QObject *owner = nullptr)
+        : _owner(owner)
+    {
+    }
     static QVNAnalystViewModel &shareStatistics();
 
     // "analysts" with "page" and, for a month that is not empty, "monthsAgo".
@@ -67,4 +72,7 @@ public:
     [[nodiscard]] static QString nowPriceAddress(const QString &objects, const QString &token);
     // The request-42 text of the joined codes.
     [[nodiscard]] static QString realStockInfoRequest(const QString &objects);
+
+private:
+    QPointer<QObject> _owner;
 };

@@ -44,7 +44,7 @@ private:
     void showTargetRange(const QVNHotStockModel &hot);
     void openStock(const QVNHotStockModel &hot);
 
-    QVNAnalystViewModel _client;
+    QVNAnalystViewModel _client{this}; // owns the hot stocks' live quotes
     QVNHotStockList _hot;
     rx::SerialDisposable _request;
     rx::CompositeDisposable _disposables; // keep last

@@ -89,36 +89,38 @@ QVNDynMonitorViewModel::getPowerGroupStatisByIcode(const QString &rid)
 void QVNDynMonitorViewModel::getStockCapitalWithCode(const QString &eCode)
 {
     _mapCapitalData.clear();
-    QVNWebSocketManager &manager = QVNWebSocketManager::shareManager();
-    manager.cancelWithQid(kQidStockCapital);
-    manager.sendData(QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE"
-                                    "&start=-1&count=-30&qid=%2")
-                         .arg(eCode, QString::number(kQidStockCapital)));
+    constexpr QVNRequestId id = QVNRequestId::StockPowerCapital;
+    const QString text = QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE"
+                                        "&start=-1&count=-30&qid=%2")
+                             .arg(eCode, QString::number(qidValue(id)));
+    QVNWebSocketManager::shareManager().sendRequest(id, text, this);
 }
 
 void QVNDynMonitorViewModel::getTodayCapitalFlowWithCode(const QString &eCode)
 {
-    QVNWebSocketManager &manager = QVNWebSocketManager::shareManager();
-    manager.cancelWithQid(kQidTodayCapitalFlow);
-    manager.sendData(QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,WeiTuoMaiRu,WeiTuoMaiChu,MaiRuZhongDanBiLi,"
-                                    "MaiRuDaDanBiLi,MaiRuTeDaDanBiLi,MaiChuZhongDanBiLi,MaiChuDaDanBiLi,"
-                                    "MaiChuTeDaDanBiLi,DaDanLiuRuJinE,DaDanLiuChuJinE&start=-1&qid=%2")
-                         .arg(eCode, QString::number(kQidTodayCapitalFlow)));
+    constexpr QVNRequestId id = QVNRequestId::TodayCapitalFlow;
+    QVNWebSocketManager::shareManager().sendRequest(
+        id,
+        QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,WeiTuoMaiRu,WeiTuoMaiChu,MaiRuZhongDanBiLi,"
+                       "MaiRuDaDanBiLi,MaiRuTeDaDanBiLi,MaiChuZhongDanBiLi,MaiChuDaDanBiLi,"
+                       "MaiChuTeDaDanBiLi,DaDanLiuRuJinE,DaDanLiuChuJinE&start=-1&qid=%2")
+            .arg(eCode, QString::number(qidValue(id))),
+        this);
 }
 
 void QVNDynMonitorViewModel::getJunJiaWithCode(const QString &eCode)
 {
-    QVNWebSocketManager &manager = QVNWebSocketManager::shareManager();
-    manager.cancelWithQid(kQidJunJia);
-    manager.sendData(QStringLiteral("/stkdata?obj=%1&field=JunJia&qid=%2").arg(eCode, QString::number(kQidJunJia)));
+    constexpr QVNRequestId id = QVNRequestId::JunJia;
+    QVNWebSocketManager::shareManager().sendRequest(
+        id, QStringLiteral("/stkdata?obj=%1&field=JunJia&qid=%2").arg(eCode, QString::number(qidValue(id))), this);
 }
 
 void QVNDynMonitorViewModel::cancelAllSubscribes()
 {
     QVNWebSocketManager &manager = QVNWebSocketManager::shareManager();
-    manager.cancelWithQid(kQidStockCapital);
-    manager.cancelWithQid(kQidTodayCapitalFlow);
-    manager.cancelWithQid(kQidJunJia);
+    for (const QVNRequestId id :
+         {QVNRequestId::StockPowerCapital, QVNRequestId::TodayCapitalFlow, QVNRequestId::JunJia})
+        manager.cancelWithQid(id);
 }
 
 std::optional<QJsonArray> QVNDynMonitorViewModel::rowsOfTable(const QJsonValue &jsonTbl)

@@ -24,9 +24,6 @@ public:
     // Source types of the posts.
     static constexpr int kSourceNews = 0;  // 资讯
     static constexpr int kSeriesDays = 30;
-    static constexpr int kQidStockCapital = 44;
-    static constexpr int kQidTodayCapitalFlow = 45;
-    static constexpr int kQidJunJia = 46;
 
     // The Beijing midnight of a row's market day in milliseconds since 1970 as "%lld" text
     // to the row [time, big-order inflow, big-order outflow].
@@ -50,7 +47,8 @@ public:
     [[nodiscard]] static rx::Signal<std::optional<QList<QVNPowerGroupStatisModel>>>
     getPowerGroupStatisByIcode(const QString &rid);
 
-    // Market-data requests 44, 45 and 46; each cancels its id first and asks for no pushes.
+    // Market-data requests 44, 45 and 46; each cancels its id first and asks for no
+    // pushes. This model owns them (the market-data client records it).
     void getStockCapitalWithCode(const QString &eCode);
     void getTodayCapitalFlowWithCode(const QString &eCode);
     void getJunJiaWithCode(const QString &eCode);

@@ -5,7 +5,6 @@
 #include "Classes/QuoteCharts/QVNAllLineView.h"
 #include "Classes/StockDetail/QVNStockDetailHeadView.h"
 #include "Classes/StockDetail/QVNStockDetailMoreView.h"
-#include "Classes/StockDetail/QVNQuoteSubscriptionOwner.h"
 #include "Classes/StockDetail/QVNStockDetailViewModel.h"
 #include "Classes/StockDetail/QVNStockTitleView.h"
 #include "Classes/StockDetail/QuoteHeaderBlock.h"
@@ -37,8 +36,8 @@ QVNIndexDetailVC::QVNIndexDetailVC(QObject *parent)
 
 QVNIndexDetailVC::~QVNIndexDetailVC()
 {
-    if (_viewModel && QVNQuoteSubscriptionOwner::releaseIfOwner(this))
-        _viewModel->cancelAllSubscribe();
+    if (_viewModel)
+        _viewModel->cancelOwnedSubscribes();
     dispose();
     _disposables.dispose();
     if (_allLineView)
@@ -56,7 +55,7 @@ void QVNIndexDetailVC::viewDidLoad()
     QVNBaseTableViewVC::viewDidLoad();
     setBackNavigationItem();
     setupTitleView();
-    _viewModel = std::make_unique<QVNStockDetailViewModel>();
+    _viewModel = std::make_unique<QVNStockDetailViewModel>(this);
     addHeadView();
 
     _disposables += _allLineView->showCursorValue().subscribe([weak = QPointer<QVNIndexDetailVC>(this)](bool showCursor) {
@@ -165,7 +164,6 @@ void QVNIndexDetailVC::loadDataSource()
         return;
     endRefresh();
     _viewModel->cancelAllSubscribe();
-    QVNQuoteSubscriptionOwner::claim(this);
     _viewModel->getAllStockInfoByCode(_sCode);
     // With the name, so that an index chart's capital request carries it.
     _allLineView->refreshDataWithCode(_sCode, _sName);
@@ -174,8 +172,8 @@ void QVNIndexDetailVC::loadDataSource()
 void QVNIndexDetailVC::viewWillDisappear(bool animated)
 {
     QVNBaseTableViewVC::viewWillDisappear(animated);
-    if (_viewModel && QVNQuoteSubscriptionOwner::releaseIfOwner(this))
-        _viewModel->cancelAllSubscribe();
+    if (_viewModel)
+        _viewModel->cancelOwnedSubscribes();
     dispose();
     _allLineView->endRefreshData();
 }

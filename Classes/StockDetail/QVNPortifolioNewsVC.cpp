@@ -40,7 +40,7 @@ void QVNPortifolioNewsVC::viewWillDisappear(bool animated)
 {
     QVNBaseTableViewVC::viewWillDisappear(animated);
     _newsSubscription.dispose();
-    QVNPortifolioViewModel::cancelAllSubscribe();
+    QVNPortifolioViewModel::cancelOwnedSubscribes(this);
 }
 
 void QVNPortifolioNewsVC::loadDataSource()
@@ -50,7 +50,7 @@ void QVNPortifolioNewsVC::loadDataSource()
     // One subscription at a time: the subject is shared, so a second one would draw twice.
     _newsSubscription.dispose();
     const QPointer<QVNPortifolioNewsVC> weak(this);
-    _newsSubscription.set(store.getPortifolioNewsByCodes().subscribe([weak](const QVNWebSocketMessage &message) {
+    _newsSubscription.set(store.getPortifolioNewsByCodes(this).subscribe([weak](const QVNWebSocketMessage &message) {
         if (!weak || message.Err.value_or(0) != 0)
             return;
         const auto &groups = message.data().RepDataXinWenXinXiOutput;

@@ -5,7 +5,6 @@
 #include "Classes/StockDetail/QVNScrollStocksDetailVC.h"
 #include "Classes/StockDetail/QVNStockDetailHeadView.h"
 #include "Classes/StockDetail/QVNStockDetailMoreView.h"
-#include "Classes/StockDetail/QVNQuoteSubscriptionOwner.h"
 #include "Classes/StockDetail/QVNStockDetailTabSection.h"
 #include "Classes/StockDetail/QVNStockDetailViewModel.h"
 #include "Classes/StockDetail/QuoteHeaderBlock.h"
@@ -67,7 +66,7 @@ void QVNStockDetailViewController::viewDidLoad()
     setBackNavigationItem();
     setupTitleView();
     tableView()->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    _viewModel = std::make_unique<QVNStockDetailViewModel>();
+    _viewModel = std::make_unique<QVNStockDetailViewModel>(this);
     view()->setClipsToBounds(true);
     addHeaderRefreshView();
     addHeadStockInfoView();
@@ -227,7 +226,6 @@ void QVNStockDetailViewController::loadDataSource()
         return;
     endRefresh();
     _viewModel->cancelAllSubscribe();
-    QVNQuoteSubscriptionOwner::claim(this);
     _viewModel->getAllStockInfoByCode(sCode());
     _allLineView->refreshDataWithCode(sCode());
     if (marketType() != kMarketTypeAShare)
@@ -250,8 +248,8 @@ void QVNStockDetailViewController::viewWillDisappear(bool animated)
 
 void QVNStockDetailViewController::cancelQuoteIfOwned()
 {
-    if (_viewModel && QVNQuoteSubscriptionOwner::releaseIfOwner(this))
-        _viewModel->cancelAllSubscribe();
+    if (_viewModel)
+        _viewModel->cancelOwnedSubscribes();
 }
 
 void QVNStockDetailViewController::dispose()

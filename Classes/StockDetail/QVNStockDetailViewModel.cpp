@@ -49,10 +49,9 @@ QString QVNStockDetailViewModel::secondHost()
 
 void QVNStockDetailViewModel::getAllStockInfoByCode(const QString &code) const
 {
-    auto &manager = QVNWebSocketManager::shareManager();
-    manager.cancelWithQid(kAllStockInfoQid);
+    constexpr QVNRequestId id = QVNRequestId::AllSingleStockInfo;
     // One pass fills both values, so a "%" in the code stays text.
-    manager.sendData(kQuoteRequest.arg(code, QString::number(kAllStockInfoQid)));
+    QVNWebSocketManager::shareManager().sendRequest(id, kQuoteRequest.arg(code, QString::number(qidValue(id))), _owner);
 }
 
 rx::Signal<QVNWebSocketMessage> QVNStockDetailViewModel::getAllStockInfoSignal() const
@@ -62,7 +61,12 @@ rx::Signal<QVNWebSocketMessage> QVNStockDetailViewModel::getAllStockInfoSignal()
 
 void QVNStockDetailViewModel::cancelAllSubscribe() const
 {
-    QVNWebSocketManager::shareManager().cancelWithQid(kAllStockInfoQid);
+    QVNWebSocketManager::shareManager().cancelWithQid(QVNRequestId::AllSingleStockInfo);
+}
+
+void QVNStockDetailViewModel::cancelOwnedSubscribes() const
+{
+    QVNWebSocketManager::shareManager().cancelIfOwner(QVNRequestId::AllSingleStockInfo, _owner);
 }
 
 QString QVNStockDetailViewModel::newsAddress(const QString &code)
@@ -109,9 +113,17 @@ rx::Signal<std::optional<QVNWebSocketMessage>> QVNStockDetailViewModel::getStock
     return messageOf(address);
 }
 
+void QVNStockDetailViewModel::sendList(QVNRequestId id, const QString &text) const
+{
+    // The lists are not cancelled first.
+    auto &manager = QVNWebSocketManager::shareManager();
+    manager.claim(id, _owner);
+    manager.sendData(text);
+}
+
 void QVNStockDetailViewModel::getStockNewsByCode(const QString &code) const
 {
-    QVNWebSocketManager::shareManager().sendData(kNewsRequest.arg(code, QString::number(kNewsQid)));
+    sendList(QVNRequestId::News, kNewsRequest.arg(code, QString::number(qidValue(QVNRequestId::News))));
 }
 
 rx::Signal<QVNWebSocketMessage> QVNStockDetailViewModel::getStockNewsSignal() const
@@ -121,7 +133,7 @@ rx::Signal<QVNWebSocketMessage> QVNStockDetailViewModel::getStockNewsSignal() co
 
 void QVNStockDetailViewModel::getStockGongGaoByCode(const QString &code) const
 {
-    QVNWebSocketManager::shareManager().sendData(kGongGaoRequest.arg(code, QString::number(kGongGaoQid)));
+    sendList(QVNRequestId::GongGao, kGongGaoRequest.arg(code, QString::number(qidValue(QVNRequestId::GongGao))));
 }
 
 rx::Signal<QVNWebSocketMessage> QVNStockDetailViewModel::getStockGongGaoSignal() const
@@ -131,7 +143,7 @@ rx::Signal<QVNWebSocketMessage> QVNStockDetailViewModel::getStockGongGaoSignal()
 
 void QVNStockDetailViewModel::getStockYanBaoByCode(const QString &code) const
 {
-    QVNWebSocketManager::shareManager().sendData(kYanBaoRequest.arg(code, QString::number(kYanBaoQid)));
+    sendList(QVNRequestId::YanBao, kYanBaoRequest.arg(code, QString::number(qidValue(QVNRequestId::YanBao))));
 }
 
 rx::Signal<QVNWebSocketMessage> QVNStockDetailViewModel::getStockYanBaoSignal() const

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Classes/Core/RealTime/QVNRequestId.h"
 #include "Classes/Core/RealTime/QVNWebSocketMessage.h"
 #include "Platform/Reactive/Signal.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -17,14 +20,15 @@
 // every address; with none stored the request goes all the same. Main thread only.
 //
 // Request id 17 is shared by every stock screen and the index screen: the last one
-// to ask owns it. Screens record that in QVNQuoteSubscriptionOwner.
+// to ask owns it. The requests this model sends are its owner's (the screen's), and
+// the market-data client records the owner of each id.
 class QVNStockDetailViewModel {
 public:
-    // Request ids.
-    static constexpr int kAllStockInfoQid = 17;
-    static constexpr int kYanBaoQid = 18;
-    static constexpr int kNewsQid = 19;
-    static constexpr int kGongGaoQid = 20;
+    // `owner` owns the requests this model sends over the WebSocket.
+    explicit QVNStockDetailViewModel(QObject *owner = nullptr)
+        : _owner(owner)
+    {
+    }
 
     // The configuration name of the vendor's second host (a bare "HOST:PORT",
     // QUILLMERE_GATEWAY_SECOND_HOST), which serves the announcements.
@@ -44,8 +48,11 @@ public:
     // screen's stock is not the caller's to show.
     [[nodiscard]] static std::optional<QVNGatewayStockModel> quoteOf(const QVNWebSocketMessage &message,
                                                                      const QString &code);
-    // Cancels request id 17 only.
+    // Cancels request id 17 only, whoever asked for it.
     void cancelAllSubscribe() const;
+    // Cancels request id 17 only while the owner still owns it: when a screen goes,
+    // the quote of a screen shown after it stays.
+    void cancelOwnedSubscribes() const;
 
     // Lists and F10 over HTTP: one message, or nullopt when the reply does not fit
     // the message model, or one error; the request starts at once.
@@ -72,4 +79,9 @@ public:
     [[nodiscard]] static QString yanBaoAddress(const QString &code);
     [[nodiscard]] static QString gongGaoAddress(const QString &code);
     [[nodiscard]] static QString f10Address(const QString &code, const QString &interface);
+
+private:
+    void sendList(QVNRequestId id, const QString &text) const;
+
+    QPointer<QObject> _owner;
 };

@@ -50,8 +50,9 @@ QVNHeadLinePowerVC::QVNHeadLinePowerVC(QObject *parent)
 QVNHeadLinePowerVC::~QVNHeadLinePowerVC()
 {
     dispose();
+    // Only what this screen still owns: a screen shown after it may have asked since.
     if (_viewModel)
-        QVNHeadLinePowerViewModel::cancelAllSubscribes();
+        _viewModel->cancelOwnedSubscribes();
 }
 
 void QVNHeadLinePowerVC::viewDidLoad()
@@ -59,7 +60,7 @@ void QVNHeadLinePowerVC::viewDidLoad()
     QVNBaseTableViewVC::viewDidLoad();
     tableView()->setFrame(view()->bounds());
     setBackNavigationItem();
-    _viewModel = std::make_unique<QVNHeadLinePowerViewModel>();
+    _viewModel = std::make_unique<QVNHeadLinePowerViewModel>(this);
     _sliceDataSource.clear();
     _quoteCodes.clear();
     _powerCodes.clear();
@@ -273,7 +274,8 @@ void QVNHeadLinePowerVC::viewWillAppear(bool animated)
 void QVNHeadLinePowerVC::viewWillDisappear(bool animated)
 {
     QVNBaseTableViewVC::viewWillDisappear(animated);
-    QVNHeadLinePowerViewModel::cancelAllSubscribes();
+    if (_viewModel)
+        _viewModel->cancelOwnedSubscribes();
     dispose();
 }
 

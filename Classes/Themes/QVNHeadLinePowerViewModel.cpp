@@ -15,7 +15,10 @@ constexpr int kInfluence = int(QVNNetWorkRequest::RequestTypeInfluence);
 
 } // namespace
 
-QVNHeadLinePowerViewModel::QVNHeadLinePowerViewModel() = default;
+QVNHeadLinePowerViewModel::QVNHeadLinePowerViewModel(QObject *owner)
+    : _owner(owner)
+{
+}
 
 QVNHeadLinePowerViewModel::~QVNHeadLinePowerViewModel() = default;
 
@@ -51,10 +54,12 @@ rx::Signal<QVNPowerMap> QVNHeadLinePowerViewModel::getThemesPower(const QString 
 
 void QVNHeadLinePowerViewModel::getRealThemeInfoWithCodes(const QString &codes)
 {
-    auto &manager = QVNWebSocketManager::shareManager();
-    manager.cancelWithQid(kThemeQid);
-    manager.sendData(QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=%2")
-                         .arg(codes, QString::number(kThemeQid)));
+    constexpr QVNRequestId id = QVNRequestId::HeadLineThemes;
+    QVNWebSocketManager::shareManager().sendRequest(
+        id,
+        QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=%2")
+            .arg(codes, QString::number(qidValue(id))),
+        _owner);
 }
 
 rx::Signal<QVNHeadLinePowerViewModel::QuoteMap> QVNHeadLinePowerViewModel::getRealThemeSignal()
@@ -71,11 +76,11 @@ rx::Signal<QVNHeadLinePowerViewModel::QuoteMap> QVNHeadLinePowerViewModel::getRe
 
 void QVNHeadLinePowerViewModel::getRealStockInfoWithCodes(const QString &codes)
 {
-    auto &manager = QVNWebSocketManager::shareManager();
-    manager.cancelWithQid(kStockQid);
-    manager.sendData(QStringLiteral("/stkdata?obj=%1&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,"
-                                    "ShiFouTingPai,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=%2")
-                         .arg(codes, QString::number(kStockQid)));
+    constexpr QVNRequestId id = QVNRequestId::HeadLineStocks;
+    const QString text = QStringLiteral("/stkdata?obj=%1&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,"
+                                        "ShiFouTingPai,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=%2")
+                             .arg(codes, QString::number(qidValue(id)));
+    QVNWebSocketManager::shareManager().sendRequest(id, text, _owner);
 }
 
 rx::Signal<QList<QVNGatewayStockModel>> QVNHeadLinePowerViewModel::getRealStockInfoSignal()
@@ -90,11 +95,11 @@ rx::Signal<QList<QVNGatewayStockModel>> QVNHeadLinePowerViewModel::getRealStockI
         });
 }
 
-void QVNHeadLinePowerViewModel::cancelAllSubscribes()
+void QVNHeadLinePowerViewModel::cancelOwnedSubscribes() const
 {
     auto &manager = QVNWebSocketManager::shareManager();
-    manager.cancelWithQid(kThemeQid);
-    manager.cancelWithQid(kStockQid);
+    manager.cancelIfOwner(QVNRequestId::HeadLineThemes, _owner);
+    manager.cancelIfOwner(QVNRequestId::HeadLineStocks, _owner);
 }
 
 QVNHeadLinePowerViewModel::QuoteMap QVNHeadLinePowerViewModel::quoteMapOf(const QList<QVNGatewayStockModel> &records)

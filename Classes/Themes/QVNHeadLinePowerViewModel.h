@@ -7,6 +7,8 @@
 
 #include <QHash>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -14,18 +16,19 @@
 
 // The data of one headline influence screen: the headline's 30-day series and its
 // counts by source type from the influence API, the latest influence of its related
-// themes, and the live quotes of its related themes (request 25) or stocks (request 0).
-// HTTP requests start when an operation is called; each signal then gives one value
-// per reply or the request's error. Main thread only.
+// themes, and the live quotes of its related themes (request 25, HeadLineThemes) or
+// stocks (request 0, HeadLineStocks). HTTP requests start when an operation is called;
+// each signal then gives one value per reply or the request's error. The quote
+// requests are its owner's (the screen's): the theme page and the watch list send
+// requests of the same ids, and whoever asked last owns them. Main thread only.
 class QVNHeadLinePowerViewModel {
 public:
     using QuoteMap = QHash<QString, QVNGatewayStockModel>;
 
-    static constexpr int kThemeQid = 25;
-    static constexpr int kStockQid = 0;
     static constexpr char kPowerMethod[] = "effects";
 
-    QVNHeadLinePowerViewModel();
+    // `owner` owns the quote requests this model sends.
+    explicit QVNHeadLinePowerViewModel(QObject *owner = nullptr);
     ~QVNHeadLinePowerViewModel();
     QVNHeadLinePowerViewModel(const QVNHeadLinePowerViewModel &) = delete;
     QVNHeadLinePowerViewModel &operator=(const QVNHeadLinePowerViewModel &) = delete;
@@ -48,8 +51,8 @@ public:
     void getRealStockInfoWithCodes(const QString &codes);
     // Per reply of request 0: a new quote map as above; the reply's records delivered.
     [[nodiscard]] rx::Signal<QList<QVNGatewayStockModel>> getRealStockInfoSignal();
-    // Cancels 25, then 0.
-    static void cancelAllSubscribes();
+    // Cancels 25, then 0, each only while the owner still owns it.
+    void cancelOwnedSubscribes() const;
     // The records of one reply by "Obj", a later record of a code winning.
     [[nodiscard]] static QuoteMap quoteMapOf(const QList<QVNGatewayStockModel> &records);
 
@@ -61,6 +64,7 @@ public:
 private:
     void takeQuotes(const QList<QVNGatewayStockModel> &records);
 
+    QPointer<QObject> _owner;
     QuoteMap _codeToModelMap;
     QVNPowerMap _codeToPowerMap;
     // Replies that arrive after the view model went away find this gone.

@@ -62,8 +62,9 @@ QVNThemeDetailVC::QVNThemeDetailVC(QObject *parent)
 QVNThemeDetailVC::~QVNThemeDetailVC()
 {
     dispose();
+    // Only what this screen still owns: a screen shown after it may have asked since.
     if (_viewModel)
-        _viewModel->cancelAllSubscribes();
+        _viewModel->cancelOwnedSubscribes(this);
 }
 
 QString QVNThemeDetailVC::displayCode(const QString &sCode)
@@ -170,7 +171,7 @@ void QVNThemeDetailVC::bindSubscribers()
             return;
         const QList<QVNBlockComponentModel> &blocks = m.data().RepDataBlockObjOutput;
         const QStringList codes = blocks.isEmpty() ? QStringList() : blocks.first().obj;
-        weak->_viewModel->getDetailInfoByCodes(codes, kChangePercentField, kDescending);
+        weak->_viewModel->getDetailInfoByCodes(codes, kChangePercentField, kDescending, weak);
     }));
     _stockDisposable.set(_viewModel->getDetailInfoSignal().subscribe([weak](const QVNWebSocketMessage &m) {
         if (!weak)
@@ -225,7 +226,7 @@ void QVNThemeDetailVC::loadDataSource()
     if (!_viewModel)
         return;
     _capitalDataSource.clear();
-    _viewModel->getKlineDataWithCode(_sCode);
+    _viewModel->getKlineDataWithCode(_sCode, this);
     getPowerInfo();
     QPointer<QVNThemeDetailVC> weak(this);
     _drivenRequest.set(_viewModel->getDrivenEventWithEcode(_sCode).subscribe(
@@ -236,8 +237,8 @@ void QVNThemeDetailVC::loadDataSource()
             weak->tableView()->reloadData();
         },
         [](const rx::Error &) {}));
-    _viewModel->getBlockComponentByName(_sName);
-    _viewModel->getCapitalWithName(_sName);
+    _viewModel->getBlockComponentByName(_sName, this);
+    _viewModel->getCapitalWithName(_sName, this);
 }
 
 void QVNThemeDetailVC::getPowerInfo()
@@ -262,7 +263,7 @@ void QVNThemeDetailVC::viewWillDisappear(bool animated)
 {
     QVNBaseTableViewVC::viewWillDisappear(animated);
     if (_viewModel)
-        _viewModel->cancelAllSubscribes();
+        _viewModel->cancelOwnedSubscribes(this);
     dispose();
 }
 

@@ -44,6 +44,10 @@ QVNWebSocketManager &manager()
     return QVNWebSocketManager::shareManager();
 }
 
+constexpr QVNRequestId kScreenRequests[] = {QVNRequestId::BlockComponent, QVNRequestId::ThemeQuoteMin,
+                                            QVNRequestId::BlockStockDetail, QVNRequestId::ThemeKline,
+                                            QVNRequestId::ThemeCapital};
+
 } // namespace
 
 QString QVNThemeDetailViewModel::dayKeyOfSeconds(qint64 seconds)
@@ -95,10 +99,12 @@ rx::Signal<QJsonArray> QVNThemeDetailViewModel::getDrivenEventWithEcode(const QS
     });
 }
 
-void QVNThemeDetailViewModel::getBlockComponentByName(const QString &name) const
+void QVNThemeDetailViewModel::getBlockComponentByName(const QString &name, QObject *owner) const
 {
+    constexpr QVNRequestId id = QVNRequestId::BlockComponent;
+    manager().claim(id, owner);
     manager().sendData(QStringLiteral("/block/obj?gql=block=%1%2&qid=%3")
-                           .arg(indexBlockFolder(), requestValue(name), QString::number(kBlockComponentQid)));
+                           .arg(indexBlockFolder(), requestValue(name), QString::number(qidValue(id))));
 }
 
 rx::Signal<QVNWebSocketMessage> QVNThemeDetailViewModel::getBlockComponentSignal() const
@@ -106,18 +112,21 @@ rx::Signal<QVNWebSocketMessage> QVNThemeDetailViewModel::getBlockComponentSignal
     return manager().callBackBlockComponent();
 }
 
-void QVNThemeDetailViewModel::getDetailInfoByCodes(const QStringList &codes, int mainType, int sortType) const
+void QVNThemeDetailViewModel::getDetailInfoByCodes(const QStringList &codes, int mainType, int sortType,
+                                                   QObject *owner) const
 {
-    manager().cancelWithQid(kBlockStockQid);
+    constexpr QVNRequestId id = QVNRequestId::BlockStockDetail;
+    manager().cancelWithQid(id);
     if (codes.isEmpty())
         return;
+    manager().claim(id, owner);
     QString joined;
     for (const QString &code : codes)
         joined += requestValue(code) + u',';
     const QString fields = QStringLiteral("field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia,ShiFouTingPai");
     if (mainType == 5) {
         manager().sendData(QStringLiteral("/stkdata?obj=%1&orderby=ZhangFu&desc=true&%2&start=-6&sub=1&mode=2&qid=%3")
-                               .arg(joined, fields, QString::number(kBlockStockQid)));
+                               .arg(joined, fields, QString::number(qidValue(id))));
         return;
     }
     QString field;
@@ -133,7 +142,7 @@ void QVNThemeDetailViewModel::getDetailInfoByCodes(const QStringList &codes, int
     else if (sortType == 0)
         desc = QStringLiteral("false");
     manager().sendData(QStringLiteral("/stkdata?obj=%1&orderby=%2&desc=%3&%4&count=6&sub=1&mode=2&qid=%5")
-                           .arg(joined, field, desc, fields, QString::number(kBlockStockQid)));
+                           .arg(joined, field, desc, fields, QString::number(qidValue(id))));
 }
 
 rx::Signal<QVNWebSocketMessage> QVNThemeDetailViewModel::getDetailInfoSignal() const
@@ -141,11 +150,13 @@ rx::Signal<QVNWebSocketMessage> QVNThemeDetailViewModel::getDetailInfoSignal() c
     return manager().callBackBlockStockDetail();
 }
 
-void QVNThemeDetailViewModel::getKlineDataWithCode(const QString &eCode) const
+void QVNThemeDetailViewModel::getKlineDataWithCode(const QString &eCode, QObject *owner) const
 {
-    manager().cancelWithQid(kKlineQid);
-    manager().sendData(QStringLiteral("/quote/kline?obj=%1&period=1day&start=-1&count=-50&sub=0&qid=%2")
-                           .arg(requestValue(eCode), QString::number(kKlineQid)));
+    constexpr QVNRequestId id = QVNRequestId::ThemeKline;
+    manager().sendRequest(id,
+                          QStringLiteral("/quote/kline?obj=%1&period=1day&start=-1&count=-50&sub=0&qid=%2")
+                              .arg(requestValue(eCode), QString::number(qidValue(id))),
+                          owner);
 }
 
 QJsonObject QVNThemeDetailViewModel::takeKlineReply(const QJsonObject &reply)
@@ -169,17 +180,20 @@ rx::Signal<QJsonObject> QVNThemeDetailViewModel::getKlineDataSignal()
     return manager()
         .callBackKlineData()
         .filter([](const QJsonObject &reply) {
-            return reply.value(QStringLiteral("Qid")).toVariant().toString() == QString::number(kKlineQid);
+            return reply.value(QStringLiteral("Qid")).toVariant().toString()
+                == QString::number(qidValue(QVNRequestId::ThemeKline));
         })
         .map([this](const QJsonObject &reply) { return takeKlineReply(reply); });
 }
 
-void QVNThemeDetailViewModel::getCapitalWithName(const QString &name)
+void QVNThemeDetailViewModel::getCapitalWithName(const QString &name, QObject *owner)
 {
     _mapCapitalData.clear();
-    manager().cancelWithQid(kCapitalQid);
-    manager().sendData(QStringLiteral("/blockstat?gql=block=%1%2&cfdays=50&field=ZiJinLiuXiang&qid=%3")
-                           .arg(indexBlockFolder(), requestValue(name), QString::number(kCapitalQid)));
+    constexpr QVNRequestId id = QVNRequestId::ThemeCapital;
+    manager().sendRequest(id,
+                          QStringLiteral("/blockstat?gql=block=%1%2&cfdays=50&field=ZiJinLiuXiang&qid=%3")
+                              .arg(indexBlockFolder(), requestValue(name), QString::number(qidValue(id))),
+                          owner);
 }
 
 QJsonArray QVNThemeDetailViewModel::takeCapitalData(const QJsonObject &data)
@@ -205,10 +219,12 @@ rx::Signal<QJsonArray> QVNThemeDetailViewModel::getCapitalSignal()
     return manager().callBackCapitalData().map([this](const QJsonObject &data) { return takeCapitalData(data); });
 }
 
-void QVNThemeDetailViewModel::getQuoteMinWithCode(const QString &code) const
+void QVNThemeDetailViewModel::getQuoteMinWithCode(const QString &code, QObject *owner) const
 {
-    manager().cancelWithQid(kQuoteMinQid);
-    manager().sendData(QStringLiteral("/quote/min?obj=%1&sub=1&qid=%2").arg(requestValue(code), QString::number(kQuoteMinQid)));
+    constexpr QVNRequestId id = QVNRequestId::ThemeQuoteMin;
+    const QString text =
+        QStringLiteral("/quote/min?obj=%1&sub=1&qid=%2").arg(requestValue(code), QString::number(qidValue(id)));
+    manager().sendRequest(id, text, owner);
 }
 
 rx::Signal<QJsonValue> QVNThemeDetailViewModel::getQuoteMinSignal() const
@@ -224,6 +240,12 @@ rx::Signal<QJsonValue> QVNThemeDetailViewModel::getQuoteMinSignal() const
 
 void QVNThemeDetailViewModel::cancelAllSubscribes() const
 {
-    for (int qid : {kBlockComponentQid, kQuoteMinQid, kBlockStockQid, kKlineQid, kCapitalQid})
-        manager().cancelWithQid(qid);
+    for (const QVNRequestId id : kScreenRequests)
+        manager().cancelWithQid(id);
+}
+
+void QVNThemeDetailViewModel::cancelOwnedSubscribes(const QObject *owner) const
+{
+    for (const QVNRequestId id : kScreenRequests)
+        manager().cancelIfOwner(id, owner);
 }

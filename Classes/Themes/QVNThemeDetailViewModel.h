@@ -10,6 +10,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QMap>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -26,11 +27,6 @@ public:
     // element 4 the close.
     using KlineRow = QJsonArray;
 
-    static constexpr int kBlockComponentQid = 21;
-    static constexpr int kBlockStockQid = 22;
-    static constexpr int kQuoteMinQid = 27;
-    static constexpr int kKlineQid = 30;
-    static constexpr int kCapitalQid = 43;
     static constexpr char kPowerDayCount[] = "50";
 
     QVNThemeDetailViewModel() = default;
@@ -64,30 +60,37 @@ public:
     // list of headlines (empty without one), for the screen to map.
     [[nodiscard]] rx::Signal<QJsonArray> getDrivenEventWithEcode(const QString &eCode) const;
 
+    // The market-data requests below are sent for `owner` (the screen), which then owns
+    // their ids: the block list screen and the quote charts send requests of ids 21, 22,
+    // 27 and 43 too.
+    //
     // Request 21: the member codes of the theme's block (not cancelled first).
-    void getBlockComponentByName(const QString &name) const;
+    void getBlockComponentByName(const QString &name, QObject *owner = nullptr) const;
     [[nodiscard]] rx::Signal<QVNWebSocketMessage> getBlockComponentSignal() const;
     // Cancels request 22, then (for a non-empty list) asks six members' quotes, pushed.
     // mainType: 0 change, 2 latest price, 3 change percent, 5 the six best by change
     // percent; sortType 1 descending, 0 ascending.
-    void getDetailInfoByCodes(const QStringList &codes, int mainType, int sortType) const;
+    void getDetailInfoByCodes(const QStringList &codes, int mainType, int sortType, QObject *owner = nullptr) const;
     [[nodiscard]] rx::Signal<QVNWebSocketMessage> getDetailInfoSignal() const;
     // Cancels request 30 and asks the theme index's last 50 daily rows.
-    void getKlineDataWithCode(const QString &eCode) const;
+    void getKlineDataWithCode(const QString &eCode, QObject *owner = nullptr) const;
     // The "Data"."JsonTbl" of each reply to request 30 (the quote charts' ids 31-39 on
     // the same channel are left alone); each one refills mapKlineData().
     [[nodiscard]] rx::Signal<QJsonObject> getKlineDataSignal();
     // Empties the capital map, cancels request 43 and asks the block's 50 days.
-    void getCapitalWithName(const QString &name);
+    void getCapitalWithName(const QString &name, QObject *owner = nullptr);
     // The day rows of each capital reply (empty when it has none, the map then left as
     // it was); a reply with rows refills mapCapitalData().
     [[nodiscard]] rx::Signal<QJsonArray> getCapitalSignal();
     // Cancels request 27 and asks a code's minute data.
-    void getQuoteMinWithCode(const QString &code) const;
+    void getQuoteMinWithCode(const QString &code, QObject *owner = nullptr) const;
     // The first minute table row of each reply (null when there is none).
     [[nodiscard]] rx::Signal<QJsonValue> getQuoteMinSignal() const;
-    // Cancels 21, 27, 22, 30 and 43, in that order.
+    // Cancels 21, 27, 22, 30 and 43, in that order, whoever asked for them.
     void cancelAllSubscribes() const;
+    // Cancels those of 21, 27, 22, 30 and 43 (in that order) that `owner` still owns:
+    // a screen that goes leaves the requests of a screen that asked after it.
+    void cancelOwnedSubscribes(const QObject *owner) const;
 
     // What getKlineDataSignal() does with one reply: takes its JsonTbl and refills the
     // K-line map from it.

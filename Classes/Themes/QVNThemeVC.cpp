@@ -112,7 +112,7 @@ void QVNThemeVC::viewWillDisappear(bool animated)
     // A load still under way would ask the quotes again after leaving: it ends here too.
     _loadRequest.dispose();
     disposeLive();
-    QVNThemeViewModel::cancelAllSubscribe();
+    QVNThemeViewModel::cancelOwnedSubscribes(this);
 }
 
 void QVNThemeVC::loadDataSource()
@@ -153,7 +153,7 @@ void QVNThemeVC::subscribeLive()
 {
     disposeLive();
     const QPointer<QVNThemeVC> self = this;
-    _quotes.set(store().getRealThemeInfo().subscribe([self](const std::shared_ptr<const QuoteMap> &map) {
+    _quotes.set(store().getRealThemeInfo(this).subscribe([self](const std::shared_ptr<const QuoteMap> &map) {
         if (!self)
             return;
         self->_indexInfoMap = map;

@@ -189,16 +189,18 @@ int QVNThemeViewModel::powerTimerInterval() const
     return _powerTimer->isActive() ? _powerTimer->interval() : 0;
 }
 
-rx::Signal<std::shared_ptr<const QVNThemeViewModel::QuoteMap>> QVNThemeViewModel::getRealThemeInfo()
+rx::Signal<std::shared_ptr<const QVNThemeViewModel::QuoteMap>> QVNThemeViewModel::getRealThemeInfo(QObject *owner)
 {
     using Out = std::shared_ptr<const QuoteMap>;
     if (_mutCodesString.isEmpty())
         return rx::Signal<Out>::empty();
+    constexpr QVNRequestId id = QVNRequestId::PortifolioTheme;
     auto &manager = QVNWebSocketManager::shareManager();
-    manager.cancelWithQid(kRealThemeQid);
-    manager.sendData(
+    manager.sendRequest(
+        id,
         QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia,LingZhangGu&sub=1&mode=2&qid=%2")
-            .arg(_mutCodesString, QString::number(kRealThemeQid)));
+            .arg(_mutCodesString, QString::number(qidValue(id))),
+        owner);
     return manager.callBackPortifolioTheme().map([](const QVNWebSocketMessage &message) {
         auto map = std::make_shared<QuoteMap>();
         for (const QVNGatewayStockModel &record : message.data().RepDataStkData) {
@@ -211,15 +213,23 @@ rx::Signal<std::shared_ptr<const QVNThemeViewModel::QuoteMap>> QVNThemeViewModel
 
 void QVNThemeViewModel::cancelAllSubscribe()
 {
-    QVNWebSocketManager::shareManager().cancelWithQid(kRealThemeQid);
+    QVNWebSocketManager::shareManager().cancelWithQid(QVNRequestId::PortifolioTheme);
 }
 
-rx::Signal<QVNWebSocketMessage> QVNThemeViewModel::getIndexInfo()
+void QVNThemeViewModel::cancelOwnedSubscribes(const QObject *owner)
 {
+    QVNWebSocketManager::shareManager().cancelIfOwner(QVNRequestId::PortifolioTheme, owner);
+}
+
+rx::Signal<QVNWebSocketMessage> QVNThemeViewModel::getIndexInfo(QObject *owner)
+{
+    constexpr QVNRequestId id = QVNRequestId::ThemeIndex;
     auto &manager = QVNWebSocketManager::shareManager();
-    manager.cancelWithQid(kIndexQid);
-    manager.sendData(QStringLiteral("/quote/dyna?obj=SH000001,SZ399006,SH000300&field=Id,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=%1")
-                         .arg(kIndexQid));
+    manager.sendRequest(
+        id,
+        QStringLiteral("/quote/dyna?obj=SH000001,SZ399006,SH000300&field=Id,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=%1")
+            .arg(qidValue(id)),
+        owner);
     return manager.callBackPortifolioIndex();
 }
 

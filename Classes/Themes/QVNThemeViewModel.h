@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QObject>
 #include <QStringList>
 
 #include <memory>
@@ -28,8 +29,6 @@ public:
     using PortiCodeMap = QMap<QString, QString>;
     using QuoteMap = QHash<QString, QVNGatewayStockModel>;
 
-    static constexpr int kRealThemeQid = 25;
-    static constexpr int kIndexQid = 24;
     static constexpr int kPowerIntervalMs = 600 * 1000;
     static constexpr char kLeadingStocksMethod[] = "users/favorTheme/leadingStocks";
     static constexpr char kFavorThemeMethod[] = "users/favorTheme";
@@ -70,14 +69,17 @@ public:
     void updateThemesPower();
     [[nodiscard]] int powerTimerInterval() const;
 
-    // Cancels request 25 and asks the live quotes of the followed themes again; each
-    // push becomes a new map of the records by "Obj". Completes at once while the list
-    // is empty.
-    [[nodiscard]] rx::Signal<std::shared_ptr<const QuoteMap>> getRealThemeInfo();
-    // Cancels request 25.
+    // Cancels request 25 (PortifolioTheme) and asks the live quotes of the followed
+    // themes again for `owner`; each push becomes a new map of the records by "Obj".
+    // Completes at once while the list is empty.
+    [[nodiscard]] rx::Signal<std::shared_ptr<const QuoteMap>> getRealThemeInfo(QObject *owner = nullptr);
+    // Cancels request 25, whoever asked for it (before asking again).
     static void cancelAllSubscribe();
-    // Cancels request 24 and asks the three index quotes; the request-24 stream.
-    [[nodiscard]] static rx::Signal<QVNWebSocketMessage> getIndexInfo();
+    // Cancels request 25 only while `owner` still owns it (a screen that goes away).
+    static void cancelOwnedSubscribes(const QObject *owner);
+    // Cancels request 24 (ThemeIndex) and asks the three index quotes for `owner`; the
+    // request-24 stream.
+    [[nodiscard]] static rx::Signal<QVNWebSocketMessage> getIndexInfo(QObject *owner = nullptr);
 
     // Empties the list, the quote codes, the follow map, all themes and the influence
     // map (new objects); the influence ids stay, so the timer keeps asking for them.

@@ -59,7 +59,7 @@ private:
     void setHasAdd(const QString &daiMa, bool hasAdd);
     void bindCodeMap();
 
-    QVNPortifolioSearchViewModel _viewModel;
+    QVNPortifolioSearchViewModel _viewModel{this}; // owns its lookups
     QPointer<CustomNumberPadView> _numberPadView;
     QPointer<CustomABCKeyBoardView> _abcKeyBoard;
     std::shared_ptr<QVNPortifolioViewModel::PortiCodeMap> _portiCodeMap;

@@ -7,13 +7,15 @@
 
 rx::Signal<QVNWebSocketMessage> QVNPortifolioSearchViewModel::searchStockWithKey(const QString &key) const
 {
+    constexpr QVNRequestId id = QVNRequestId::Kbspirit;
     auto &manager = QVNWebSocketManager::shareManager();
-    manager.cancelWithQid(kSearchQid);
     // The text goes as typed, except the three characters that would end the value:
     // an "&" could add a second "qid" and route the reply to another screen. Both values
     // are filled in one pass, so a "%1" typed by the user stays text.
-    manager.sendData(QStringLiteral("/kbspirit?input=%1&kuozhan=1&count=20&market=SH,SZ&type=0&qid=%2")
-                         .arg(escapeLookupInput(key), QString::number(kSearchQid)));
+    manager.sendRequest(id,
+                        QStringLiteral("/kbspirit?input=%1&kuozhan=1&count=20&market=SH,SZ&type=0&qid=%2")
+                            .arg(escapeLookupInput(key), QString::number(qidValue(id))),
+                        _owner);
     return manager.callBackKbspirit();
 }
 

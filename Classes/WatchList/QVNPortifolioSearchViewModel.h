@@ -4,15 +4,18 @@
 #include "Platform/Reactive/Signal.h"
 
 #include <QJsonObject>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 // The stock search's requests. Holds no state of its own.
 class QVNPortifolioSearchViewModel {
 public:
-    // The market-data request id of the code lookup.
-    static constexpr int kSearchQid = 5;
-
-    QVNPortifolioSearchViewModel() = default;
+    // `owner` owns the code lookups (request 5, Kbspirit) this model sends.
+    explicit QVNPortifolioSearchViewModel(QObject *owner = nullptr)
+        : _owner(owner)
+    {
+    }
 
     // Cancels the lookup in flight and looks `key` up as typed (see escapeLookupInput). The signal is the
     // client's shared lookup channel: it delivers every later lookup reply, whoever
@@ -30,4 +33,7 @@ public:
 
     // True for a reply of the maker's API whose "message" is "ok".
     [[nodiscard]] static bool isOk(const QJsonObject &reply);
+
+private:
+    QPointer<QObject> _owner;
 };

@@ -113,13 +113,13 @@ void QVNPortifolioVC::viewWillAppear(bool animated)
 void QVNPortifolioVC::viewWillDisappear(bool animated)
 {
     QVNBaseTableViewVC::viewWillDisappear(animated);
-    QVNPortifolioViewModel::cancelAllSubscribe();
+    QVNPortifolioViewModel::cancelOwnedSubscribes(this);
 }
 
 void QVNPortifolioVC::loadDataSource()
 {
     const rx::Signal<QList<QVNUserPortifolioModel>> list = store().loadDataSource();
-    store().getIndexInfo();
+    store().getIndexInfo(this);
     if (_dataSourceDisposable)
         _dataSourceDisposable->dispose();
     const QPointer<QVNPortifolioVC> self = this;
@@ -143,7 +143,7 @@ void QVNPortifolioVC::loadDataSource()
             self->sortList();
             // The list's own sort closed the window: the first quote reply is drawn.
             self->_sort.open();
-            store().getRealStockInfo(2);
+            store().getRealStockInfo(2, self);
         },
         [self](const rx::Error &) {
             if (!self)

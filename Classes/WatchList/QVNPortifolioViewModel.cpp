@@ -44,6 +44,9 @@ std::optional<List> payloadOf(const QJsonObject &reply)
     return list;
 }
 
+constexpr QVNRequestId kStoreRequests[] = {QVNRequestId::Portifolio, QVNRequestId::PortifolioNews,
+                                           QVNRequestId::PortifolioIndex};
+
 } // namespace
 
 QVNPortifolioViewModel::QVNPortifolioViewModel()
@@ -151,17 +154,19 @@ rx::Signal<bool> QVNPortifolioViewModel::switchFollowWithCode(const QString &cod
     return result.signal();
 }
 
-void QVNPortifolioViewModel::getRealStockInfo(int kind)
+void QVNPortifolioViewModel::getRealStockInfo(int kind, QObject *owner)
 {
     Q_UNUSED(kind);
+    constexpr QVNRequestId id = QVNRequestId::Portifolio;
     auto &manager = QVNWebSocketManager::shareManager();
-    manager.cancelWithQid(kRealStockQid);
+    manager.cancelWithQid(id);
     if (_mutCodesString.isEmpty())
         return;
+    manager.claim(id, owner);
     // The codes text goes unchanged, its trailing comma included.
     manager.sendData(
         QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ShiFouTingPai,ZuiXinJia&sub=1&qid=%2")
-            .arg(_mutCodesString, QString::number(kRealStockQid)));
+            .arg(_mutCodesString, QString::number(qidValue(id))));
 }
 
 rx::Signal<QList<QVNGatewayStockModel>> QVNPortifolioViewModel::getRealStockInfoSignal()
@@ -180,12 +185,14 @@ rx::Signal<QList<QVNGatewayStockModel>> QVNPortifolioViewModel::getRealStockInfo
         });
 }
 
-void QVNPortifolioViewModel::getIndexInfo()
+void QVNPortifolioViewModel::getIndexInfo(QObject *owner)
 {
-    auto &manager = QVNWebSocketManager::shareManager();
-    manager.cancelWithQid(kIndexQid);
-    manager.sendData(QStringLiteral("/quote/dyna?obj=%1&field=Id,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=%2")
-                         .arg(QLatin1String(kIndexCodes), QString::number(kIndexQid)));
+    constexpr QVNRequestId id = QVNRequestId::PortifolioIndex;
+    QVNWebSocketManager::shareManager().sendRequest(
+        id,
+        QStringLiteral("/quote/dyna?obj=%1&field=Id,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=%2")
+            .arg(QLatin1String(kIndexCodes), QString::number(qidValue(id))),
+        owner);
 }
 
 rx::Signal<QVNWebSocketMessage> QVNPortifolioViewModel::getIndexInfoSignal()
@@ -193,21 +200,29 @@ rx::Signal<QVNWebSocketMessage> QVNPortifolioViewModel::getIndexInfoSignal()
     return QVNWebSocketManager::shareManager().callBackPortifolioIndex();
 }
 
-rx::Signal<QVNWebSocketMessage> QVNPortifolioViewModel::getPortifolioNewsByCodes()
+rx::Signal<QVNWebSocketMessage> QVNPortifolioViewModel::getPortifolioNewsByCodes(QObject *owner)
 {
+    constexpr QVNRequestId id = QVNRequestId::PortifolioNews;
     auto &manager = QVNWebSocketManager::shareManager();
-    manager.cancelWithQid(kNewsQid);
-    manager.sendData(QStringLiteral("/news/stock?obj=%1&start=1&count=20&qid=%2")
-                         .arg(_mutCodesString, QString::number(kNewsQid)));
+    manager.sendRequest(id,
+                        QStringLiteral("/news/stock?obj=%1&start=1&count=20&qid=%2")
+                            .arg(_mutCodesString, QString::number(qidValue(id))),
+                        owner);
     return manager.callBackPortifolioNews();
 }
 
 void QVNPortifolioViewModel::cancelAllSubscribe()
 {
     auto &manager = QVNWebSocketManager::shareManager();
-    manager.cancelWithQid(kRealStockQid);
-    manager.cancelWithQid(kNewsQid);
-    manager.cancelWithQid(kIndexQid);
+    for (const QVNRequestId id : kStoreRequests)
+        manager.cancelWithQid(id);
+}
+
+void QVNPortifolioViewModel::cancelOwnedSubscribes(const QObject *owner)
+{
+    auto &manager = QVNWebSocketManager::shareManager();
+    for (const QVNRequestId id : kStoreRequests)
+        manager.cancelIfOwner(id, owner);
 }
 
 rx::Signal<QJsonObject> QVNPortifolioViewModel::settopStockWithCode(const QString &code, int index)

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMap>
 #include <QStringList>
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -34,9 +35,6 @@ public:
     using PortiCodeMap = QMap<QString, QString>;
     using StockModelMap = QHash<QString, QVNGatewayStockModel>;
 
-    static constexpr int kRealStockQid = 0;
-    static constexpr int kNewsQid = 23;
-    static constexpr int kIndexQid = 24;
     // The index tiles of the page header, in tile order.
     static constexpr char kIndexCodes[] = "SH000001,SZ399006,SH000300";
 
@@ -72,20 +70,24 @@ public:
     // The latest-quote map object (never null).
     [[nodiscard]] std::shared_ptr<StockModelMap> getStockModelMap() const { return _stockModelMap; }
 
-    // Cancels request 0, then (re)asks the live quotes of every listed code unless
-    // the list is empty. `kind` is 2, the only kind there is.
-    void getRealStockInfo(int kind = 2);
+    // Cancels request 0 (Portifolio), then (re)asks the live quotes of every listed
+    // code for `owner` unless the list is empty. `kind` is 2, the only kind there is.
+    void getRealStockInfo(int kind = 2, QObject *owner = nullptr);
     // The request-0 replies' records, each stored in the latest-quote map under its
     // "Obj" (a record without one is passed on but not stored) before a subscriber
     // sees them.
     [[nodiscard]] rx::Signal<QList<QVNGatewayStockModel>> getRealStockInfoSignal();
-    // Cancels request 24, then asks the three index quotes.
-    void getIndexInfo();
+    // Cancels request 24 (PortifolioIndex), then asks the three index quotes for `owner`.
+    void getIndexInfo(QObject *owner = nullptr);
     [[nodiscard]] static rx::Signal<QVNWebSocketMessage> getIndexInfoSignal();
-    // Cancels request 23, then asks the news of the listed codes (also for none).
-    rx::Signal<QVNWebSocketMessage> getPortifolioNewsByCodes();
-    // Ends requests 0, 23 and 24, in this order.
+    // Cancels request 23 (PortifolioNews), then asks the news of the listed codes (also
+    // for none) for `owner`.
+    rx::Signal<QVNWebSocketMessage> getPortifolioNewsByCodes(QObject *owner = nullptr);
+    // Ends requests 0, 23 and 24, in this order, whoever asked for them.
     static void cancelAllSubscribe();
+    // Ends those of requests 0, 23 and 24 (in this order) that `owner` still owns: the
+    // headline influence screen and the theme page send requests of ids 0 and 24 too.
+    static void cancelOwnedSubscribes(const QObject *owner);
 
     // Puts `code` at the top of the stored list: "users/favorStock/setTop" logged in,
     // the local row's time logged out ({"message":"ok"}). The list here is unchanged.

@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <utility>
+
 namespace qmtest {
 
 namespace {
@@ -23,6 +25,10 @@ MarketClientTest::~MarketClientTest() = default;
 void MarketClientTest::SetUp()
 {
     AppTest::SetUp();
+    _ownerConflicts.clear();
+    QVNRequestOwners::setConflictHandler([this](const QVNRequestOwners::Conflict &conflict) {
+        _ownerConflicts.append(QVNRequestOwners::describe(conflict));
+    });
     QVNWebSocketManager::Timings timings;
     timings.watchdogMs = kTestWatchdogMs;
     QVNWebSocketManager::setTimings(timings);
@@ -38,10 +44,17 @@ void MarketClientTest::SetUp()
 void MarketClientTest::TearDown()
 {
     _window.reset();
+    QVNRequestOwners::setConflictHandler({});
+    EXPECT_TRUE(_ownerConflicts.isEmpty()) << _ownerConflicts.join(QLatin1Char('\n')).toStdString();
     QVNWebSocketManager::resetShareManager();
     QVNWebSocketManager::setTimings({});
     ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
     AppTest::TearDown();
+}
+
+QStringList MarketClientTest::takeOwnerConflicts()
+{
+    return std::exchange(_ownerConflicts, {});
 }
 
 QStringList MarketClientTest::framesAfter(int count)

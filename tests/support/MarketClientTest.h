@@ -23,6 +23,10 @@ constexpr int kMarketWaitMs = 5000;
 // The client's reply watchdog is long here: a loaded or instrumented test process can
 // stall past the app's few seconds, and the reconnection that follows would drop the
 // requests under test. The watchdog's own tests set their timings themselves.
+//
+// Two unrelated live owners of one request id (QVNRequestOwners) fail the test at
+// tear-down; a test that makes such a conflict on purpose takes it with
+// takeOwnerConflicts().
 class MarketClientTest : public AppTest {
 protected:
     MarketClientTest();
@@ -53,7 +57,14 @@ protected:
     // first at tear-down.
     ui::NavigationController *show(ui::ViewController *root);
 
+    // The request-id conflicts reported since the test began (or the last call), each
+    // as the client describes it; the list starts again empty.
+    [[nodiscard]] QStringList takeOwnerConflicts();
+
     std::unique_ptr<ui::Window> _window;
+
+private:
+    QStringList _ownerConflicts;
 };
 
 } // namespace qmtest

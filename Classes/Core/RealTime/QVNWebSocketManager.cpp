@@ -205,12 +205,28 @@ void QVNWebSocketManager::sendData(const QString &text)
         _webSocket->sendTextMessage(text);
 }
 
-void QVNWebSocketManager::cancelWithQid(int qid)
+void QVNWebSocketManager::cancelWithQid(QVNRequestId id)
 {
+    const int qid = qidValue(id);
     if (QVNReplyDecoder::decodesQid(qid))
         _decoder->forget(qid);
     logLine(QStringLiteral("cancel qid:%1").arg(qid));
     sendData(QStringLiteral("/cancel?qid=%1").arg(qid));
+}
+
+void QVNWebSocketManager::sendRequest(QVNRequestId id, const QString &text, QObject *owner)
+{
+    cancelWithQid(id);
+    claim(id, owner);
+    sendData(text);
+}
+
+bool QVNWebSocketManager::cancelIfOwner(QVNRequestId id, const QObject *owner)
+{
+    if (!_owners.releaseIfOwner(id, owner))
+        return false;
+    cancelWithQid(id);
+    return true;
 }
 
 void QVNWebSocketManager::cancelAll()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Classes/Core/RealTime/QVNRequestId.h"
+#include "Classes/Core/RealTime/QVNRequestOwners.h"
 #include "Classes/Core/RealTime/QVNWebSocketDelegate.h"
 #include "Classes/Core/RealTime/QVNWebSocketMessage.h"
 #include "Platform/Reactive/Disposable.h"
@@ -98,7 +100,11 @@ class ReconnectingWebSocket;
 // Timings::reachability.quietMs.
 //
 // A connection the client lets go of is closed, and events of connections that
-// are no longer current are ignored. Main thread only.
+// are no longer current are ignored.
+//
+// The client also knows who owns each request id (QVNRequestOwners): a sender
+// claims an id when it asks (sendRequest() does both) and, when it goes away,
+// cancels the id only while it still owns it (cancelIfOwner()). Main thread only.
 class QVNWebSocketManager : public QObject, public QVNWebSocketDelegate {
     Q_OBJECT
 public:
@@ -147,8 +153,22 @@ public:
     // Restarts the watchdog and sends `text` if the connection is open; otherwise
     // the text is dropped and the watchdog will remake the connection.
     void sendData(const QString &text);
-    void cancelWithQid(int qid);
+    // Logs "cancel qid:N" and sends "/cancel?qid=N", whoever owns the id.
+    void cancelWithQid(QVNRequestId id);
     void cancelAll();
+
+    // Cancels `id` (so that the request replaces any standing one of that id),
+    // records `owner` as the id's owner, then sends `text`.
+    void sendRequest(QVNRequestId id, const QString &text, QObject *owner);
+    // `owner` now owns `id` (see QVNRequestOwners::claim).
+    void claim(QVNRequestId id, QObject *owner) { _owners.claim(id, owner); }
+    // True, and the record cleared, when `owner` owns `id`; nothing is sent.
+    bool releaseIfOwner(QVNRequestId id, const QObject *owner) { return _owners.releaseIfOwner(id, owner); }
+    // When `owner` owns `id`: clears the record and cancels the id (true). Otherwise
+    // nothing is sent (false): the id is someone else's, or nobody's.
+    bool cancelIfOwner(QVNRequestId id, const QObject *owner);
+    [[nodiscard]] QObject *ownerOf(QVNRequestId id) const { return _owners.ownerOf(id); }
+    [[nodiscard]] bool isOwner(QVNRequestId id, const QObject *owner) const { return _owners.isOwner(id, owner); }
     // Makes sure a connection exists and is starting; an open one is remade.
     void open();
     // Asks the current connection to close.
@@ -240,6 +260,8 @@ private:
 #define QVN_SUBJECT_MEMBER(name, Type) rx::Subject<Type> _##name;
     QVN_WEBSOCKET_SUBJECTS(QVN_SUBJECT_MEMBER)
 #undef QVN_SUBJECT_MEMBER
+
+    QVNRequestOwners _owners;
 
     rx::SerialDisposable _tokenFetch;
     rx::CompositeDisposable _disposables; // keep last: stops callbacks first

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Classes/StockDetail/QVNQuoteSubscriptionOwner.h"
 #include "Classes/WatchList/QVNPortifolioViewModel.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
@@ -26,14 +25,12 @@ protected:
         qmres::init();
         ASSERT_TRUE(ui::Animation::instant());
         QVNPortifolioViewModel::resetShareViewmodel();
-        QVNQuoteSubscriptionOwner::claim(nullptr);
         _window = std::make_unique<ui::Window>();
     }
 
     void TearDown() override
     {
         _window.reset();
-        QVNQuoteSubscriptionOwner::claim(nullptr);
         QVNPortifolioViewModel::resetShareViewmodel();
         MarketClientTest::TearDown();
     }

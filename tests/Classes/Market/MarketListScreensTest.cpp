@@ -146,9 +146,9 @@ TEST_F(MarketListScreensTest, RankingPageSortTaps)
     EXPECT_EQ(_opened[0].names.size(), 200);
     EXPECT_EQ(_opened[0].code, page->rows().at(4).Obj());
 
-    // Leaving cancels both rankings.
+    // Leaving cancels the ranking it asked (the five-minute one, 12, it never asked).
     _nav->pushViewController(new ui::ViewController(), false);
-    EXPECT_EQ(framesSoFar(), (QStringList{cancel(11), cancel(12)}));
+    EXPECT_EQ(framesSoFar(), QStringList{cancel(11)});
 }
 
 TEST_F(MarketListScreensTest, APressOnASortColumnThatSpansAPushStillSorts)

@@ -163,10 +163,11 @@ TEST_F(MarketTabTest, FirstShowAsksForTheASharePageThenEachRankingPushForTheChos
     EXPECT_TRUE(frames.at(16).startsWith("/stkdata?obj=B$99")) << frames.at(16).toStdString();
     EXPECT_TRUE(frames.at(16).endsWith(",&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia,LingZhangGu&qid=9"));
 
-    // Hiding the tab's page (a screen pushed over the tab) cancels everything.
+    // Hiding the tab's page (a screen pushed over the tab) cancels everything it asked
+    // (the five-minute losers, 7, were never asked).
     _nav->pushViewController(new ui::ViewController(), false);
     EXPECT_EQ(framesSoFar(), (QStringList{cancel(1), cancel(3), cancel(2), cancel(8), cancel(9), cancel(6),
-                                          cancel(7), cancel(10)}));
+                                          cancel(10)}));
 }
 
 TEST_F(MarketTabTest, ContainerStartsOnTheASharePageAndSwitchesAtOnce)
@@ -212,10 +213,10 @@ TEST_F(MarketTabTest, ContainerStartsOnTheASharePageAndSwitchesAtOnce)
                                           && us->djDataSource().size() == 2; },
                                 qmtest::kMarketWaitMs));
     const QStringList switchFrames = framesSoFar();
-    EXPECT_EQ(switchFrames.mid(0, 10),
-              (QStringList{cancel(1), cancel(3), cancel(2), cancel(8), cancel(9), cancel(6), cancel(7), cancel(10),
+    EXPECT_EQ(switchFrames.mid(0, 9),
+              (QStringList{cancel(1), cancel(3), cancel(2), cancel(8), cancel(9), cancel(6), cancel(10),
                            cancel(51), "/stkdata?obj=IXDJIA,IXNDX,IXSPX,&field=ZhangFu,ZhangDie,ZuiXinJia&qid=51"}));
-    EXPECT_EQ(switchFrames.size(), 13);
+    EXPECT_EQ(switchFrames.size(), 12);
     qmtest::saveScreenshot(_window->rootViewController()->view(), "market_tab_us");
 
     // The same tap again changes nothing.

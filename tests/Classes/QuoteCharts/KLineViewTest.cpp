@@ -351,7 +351,8 @@ TEST_F(KLineViewTest, EndingClearsBarsAndLabelsButKeepsCapital)
     chart.mergeCapital(tableData({QJsonArray{1, 2, 1}}));
     gateway().clearLog();
     chart.endRefreshData();
-    EXPECT_EQ(framesAfter(7), cancelTexts({27, 41, 28, 29, 31, 40, 43}));
+    QVNWebSocketManager::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
+    EXPECT_EQ(framesAfter(1), QStringList{"/cancel?qid=99"}) << "a chart that asked nothing cancels nothing";
     EXPECT_TRUE(chart.dataSource().isEmpty());
     EXPECT_EQ(chart.capitalDataSource().size(), 1);
     for (int i = 0; i < 6; ++i)
@@ -362,6 +363,29 @@ TEST_F(KLineViewTest, EndingClearsBarsAndLabelsButKeepsCapital)
     EXPECT_EQ(chart.endTimeLabel()->text(), "--");
     EXPECT_EQ(chart.turnoverLabel()->text(), "--");
     EXPECT_EQ(chart.maLabelView()->ma5Label()->text(), "MA5:--");
+}
+
+TEST_F(KLineViewTest, EndingCancelsWhatItAskedAndStillOwns)
+{
+    auto vc = marketScreen(0);
+    QVNKLineView chart(kChartFrame, vc.get(), nullptr);
+    chart.updateTechIndicatorWithIndex(QVNKLineView::Capital);
+    chart.refreshDataWithCode("SH600000", 6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.capitalDataSource().size() == 160; }, kChartWaitMs));
+    // A theme detail screen shown after it asks its capital flow under 43 too.
+    QObject themeScreen;
+    QVNWebSocketManager::shareManager().sendRequest(
+        QVNRequestId::ThemeCapital,
+        QStringLiteral("/blockstat?gql=block=光伏&cfdays=50&field=ZiJinLiuXiang&qid=%1").arg(qidValue(QVNRequestId::ThemeCapital)),
+        &themeScreen);
+    QVNWebSocketManager::shareManager().sendData(QStringLiteral("/cancel?qid=98"));
+    ASSERT_TRUE(waitForFrame(QStringLiteral("/cancel?qid=98")));
+    gateway().clearLog();
+    chart.endRefreshData();
+    QVNWebSocketManager::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
+    EXPECT_EQ(framesAfter(3), (QStringList{"/cancel?qid=37", "/cancel?qid=40", "/cancel?qid=99"}))
+        << "its candles and averages; the capital flow is the theme screen's now";
+    EXPECT_EQ(QVNWebSocketManager::shareManager().ownerOf(QVNRequestId::CapitalData), &themeScreen);
 }
 
 } // namespace

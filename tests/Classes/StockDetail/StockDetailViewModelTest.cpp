@@ -3,7 +3,6 @@
 // (host, path, code, token), the replies mapped to messages, and the owner record
 // of request 17.
 #include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Classes/StockDetail/QVNQuoteSubscriptionOwner.h"
 #include "Classes/StockDetail/QVNStockDetailViewModel.h"
 
 #include "tests/Classes/StockDetail/StockDetailTestSupport.h"
@@ -257,27 +256,6 @@ TEST_F(StockDetailViewModelTest, F10AddressIsLoggedWithoutItsToken)
     EXPECT_FALSE(line.contains(token)) << line.toStdString();
     EXPECT_TRUE(gateway().isAccessToken(gateway().requests().constLast().queryValue("token")))
         << "the request itself carries the token";
-}
-
-TEST(QuoteSubscriptionOwner, TheLastToClaimOwnsAndOnlyTheOwnerReleases)
-{
-    QObject first;
-    QObject second;
-    QVNQuoteSubscriptionOwner::claim(&first);
-    QVNQuoteSubscriptionOwner::claim(&second);
-    EXPECT_EQ(QVNQuoteSubscriptionOwner::owner(), &second);
-    EXPECT_FALSE(QVNQuoteSubscriptionOwner::releaseIfOwner(&first)) << "the screen shown before no longer owns it";
-    EXPECT_EQ(QVNQuoteSubscriptionOwner::owner(), &second);
-    EXPECT_TRUE(QVNQuoteSubscriptionOwner::releaseIfOwner(&second));
-    EXPECT_EQ(QVNQuoteSubscriptionOwner::owner(), nullptr);
-    EXPECT_FALSE(QVNQuoteSubscriptionOwner::releaseIfOwner(&second)) << "released once";
-    EXPECT_FALSE(QVNQuoteSubscriptionOwner::releaseIfOwner(nullptr));
-
-    {
-        QObject gone;
-        QVNQuoteSubscriptionOwner::claim(&gone);
-    }
-    EXPECT_EQ(QVNQuoteSubscriptionOwner::owner(), nullptr) << "an owner that is destroyed owns nothing";
 }
 
 } // namespace

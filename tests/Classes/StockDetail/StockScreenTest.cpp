@@ -2,6 +2,7 @@
 // live quote, its title, margin icon and quote panel, and what it lets go of.
 #include "Classes/StockDetail/QVNStockDetailViewController.h"
 
+#include "Classes/Core/RealTime/QVNWebSocketManager.h"
 #include "Classes/QuoteCharts/QVNAllLineView.h"
 #include "Classes/StockDetail/QVNStockDetailFormat.h"
 #include "Classes/StockDetail/QVNStockDetailHeadView.h"
@@ -65,7 +66,7 @@ TEST_F(StockScreenTest, AsksNothingForHalfASecondThenCancelsTwiceAndAsksForQuote
     EXPECT_EQ(frames.mid(0, 2), (QStringList{"/cancel?qid=17", "/cancel?qid=17"}));
     EXPECT_TRUE(isQuoteRequest(frames.at(2), kStock));
     EXPECT_TRUE(waitForFrame("/quote/min?obj=SH600000&sub=0&qid=27")) << "the intraday chart asks too";
-    EXPECT_TRUE(QVNQuoteSubscriptionOwner::isOwner(screen));
+    EXPECT_TRUE(QVNWebSocketManager::shareManager().isOwner(QVNRequestId::AllSingleStockInfo, screen));
     EXPECT_TRUE(screen->isQuoteBound());
 }
 
@@ -249,7 +250,7 @@ TEST_F(StockScreenTest, LeavingCancelsTheQuoteOnlyWhileItOwnsIt)
     QPointer<QVNStockDetailViewController> first = stockScreen(kStock);
     nav->pushViewController(first, false);
     ASSERT_TRUE(waitForQuoteRequest(kStock));
-    ASSERT_TRUE(QVNQuoteSubscriptionOwner::isOwner(first));
+    ASSERT_TRUE(QVNWebSocketManager::shareManager().isOwner(QVNRequestId::AllSingleStockInfo, first));
 
     // Covered while it owns request 17: it cancels and stops taking quotes.
     gateway().clearLog();
@@ -267,8 +268,7 @@ TEST_F(StockScreenTest, LeavingCancelsTheQuoteOnlyWhileItOwnsIt)
     EXPECT_TRUE(first->isQuoteBound());
 
     // Someone else asked last: leaving and going away send no cancel.
-    QVNStockDetailViewModel other;
-    QVNQuoteSubscriptionOwner::claim(_window.get());
+    QVNStockDetailViewModel other(_window.get());
     other.getAllStockInfoByCode(QStringLiteral("SZ000002"));
     ASSERT_TRUE(waitForQuoteRequest(QStringLiteral("SZ000002")));
     gateway().clearLog();

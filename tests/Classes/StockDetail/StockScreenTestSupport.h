@@ -2,7 +2,6 @@
 
 #include "Classes/Core/RealTime/QVNWebSocketManager.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Classes/StockDetail/QVNQuoteSubscriptionOwner.h"
 #include "Classes/WatchList/QVNPortifolioViewModel.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
@@ -39,14 +38,12 @@ protected:
         qmres::init();
         ASSERT_TRUE(ui::Animation::instant());
         QVNPortifolioViewModel::resetShareViewmodel();
-        QVNQuoteSubscriptionOwner::claim(nullptr);
         _window = std::make_unique<ui::Window>();
     }
 
     void TearDown() override
     {
         _window.reset();
-        QVNQuoteSubscriptionOwner::claim(nullptr);
         QVNPortifolioViewModel::resetShareViewmodel();
         StockDetailTest::TearDown();
     }

@@ -224,10 +224,27 @@ TEST_F(HeadLinePowerDataTest, StockQuotesComeHighestChangeFirstAndAnEmptyListIsA
     d.dispose();
 }
 
-TEST_F(HeadLinePowerDataTest, CancellingStopsTwentyFiveThenZero)
+TEST_F(HeadLinePowerDataTest, CancellingStopsTwentyFiveThenZeroWhileTheOwnerOwnsThem)
 {
-    QVNHeadLinePowerViewModel::cancelAllSubscribes();
+    QObject screen;
+    QVNHeadLinePowerViewModel owned(&screen);
+    owned.getRealStockInfoWithCodes("SH600000,");
+    owned.getRealThemeInfoWithCodes("B$993001,");
+    ASSERT_EQ(framesAfter(4).size(), 4);
+    gateway().clearLog();
+    owned.cancelOwnedSubscribes();
     EXPECT_EQ(framesAfter(2), (QStringList{"/cancel?qid=25", "/cancel?qid=0"}));
+
+    // Cancelled once, or asked by someone else since: nothing more goes out.
+    gateway().clearLog();
+    QObject other;
+    QVNHeadLinePowerViewModel(&other).getRealStockInfoWithCodes("SZ000001,");
+    owned.getRealThemeInfoWithCodes("B$993001,");
+    ASSERT_EQ(framesAfter(4).size(), 4);
+    gateway().clearLog();
+    owned.cancelOwnedSubscribes();
+    QVNWebSocketManager::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
+    EXPECT_EQ(framesAfter(2), (QStringList{"/cancel?qid=25", "/cancel?qid=99"}));
 }
 
 TEST_F(HeadLinePowerDataTest, SummaryReadsItsIdFromTheKeyId)

@@ -542,14 +542,14 @@ TEST_F(HeadLinePowerScreenTest, EmptyListsStillSendTheirRequests)
     EXPECT_EQ(stocks->numberOfRowsInSection(stocks->tableView(), 0), 0);
 }
 
-TEST_F(HeadLinePowerScreenTest, LeavingCancelsBothAndComingBackSendsNothing)
+TEST_F(HeadLinePowerScreenTest, LeavingCancelsWhatItAskedAndComingBackSendsNothing)
 {
     QVNHeadLinePowerVC *screen = open(1, quotedThemes());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->viewModel()->codeToModelMap().isEmpty(); }, kWaitMs));
     EXPECT_TRUE(screen->holdsSubscriptions());
     gateway().clearLog();
     _nav->pushViewController(new ui::ViewController(), false);
-    EXPECT_EQ(framesUpTo("/sentinel?qid=1"), (QStringList{"/cancel?qid=25", "/cancel?qid=0"}));
+    EXPECT_EQ(framesUpTo("/sentinel?qid=1"), QStringList{"/cancel?qid=25"}) << "the themes' quotes; 0 it never asked";
     EXPECT_FALSE(screen->holdsSubscriptions());
 
     gateway().clearLog();
@@ -573,7 +573,7 @@ TEST_F(HeadLinePowerScreenTest, AScreenWithRowsGoesAwayWithoutAWindow)
     ASSERT_NE(themeCell(screen, 0), nullptr);
     // Its cells are deleted with its view, after its own members.
     delete screen;
-    EXPECT_TRUE(waitForFrame("/cancel?qid=0"));
+    EXPECT_TRUE(waitForFrame("/cancel?qid=25"));
 }
 
 } // namespace

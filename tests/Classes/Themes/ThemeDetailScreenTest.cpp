@@ -343,8 +343,8 @@ TEST_P(ThemeDetailScreenTest, GoingAwayCancelsAndReleasingLetsGoOfTheHolder)
     const std::weak_ptr<QVNThemeDetailViewModel> holder = screen->viewModel();
     gateway().clearLog();
     _nav->pushViewController(new ui::ViewController(), false);
-    EXPECT_EQ(framesAfter(5), (QStringList{"/cancel?qid=21", "/cancel?qid=27", "/cancel?qid=22", "/cancel?qid=30",
-                                           "/cancel?qid=43"}));
+    // What it asked and still owns; it never asked 27.
+    EXPECT_EQ(framesAfter(4), (QStringList{"/cancel?qid=21", "/cancel?qid=22", "/cancel?qid=30", "/cancel?qid=43"}));
     EXPECT_FALSE(screen->hasSubscriptions());
     const qsizetype rows = screen->tableView()->numberOfRowsInSection(0);
     _nav->popViewControllerAnimated(false);

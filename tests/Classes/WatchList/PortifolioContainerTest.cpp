@@ -162,8 +162,8 @@ TEST_F(PortifolioContainerTest, TapsDuringTheSwitchAreDroppedAndSearchFollowsThe
     EXPECT_TRUE(back->isFinished());
     EXPECT_EQ(back->currentViewController(), _themePage.data());
     EXPECT_TRUE(back->portifolioVC()->view()->isHidden());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().wsFrames().size() >= 3; }, qmtest::kWatchListWaitMs));
-    EXPECT_EQ(gateway().wsFrames().mid(0, 3), (QStringList{"/cancel?qid=0", "/cancel?qid=23", "/cancel?qid=24"}))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().wsFrames().size() >= 2; }, qmtest::kWatchListWaitMs));
+    EXPECT_EQ(gateway().wsFrames().mid(0, 2), (QStringList{"/cancel?qid=0", "/cancel?qid=24"}))
         << "the stock page leaves and ends its requests";
     qmtest::saveScreenshot(_window.get(), "watchlist_container_themes");
 

@@ -2,6 +2,7 @@
 // rows with live quotes, sorting on the device, the index tiles, row taps and the
 // requests it ends when it leaves.
 #include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/RealTime/QVNWebSocketManager.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Classes/WatchList/QVNPortifolioBackVC.h"
@@ -330,7 +331,7 @@ TEST_F(PortifolioPageTest, TilesShowTheIndexesAndOpenTheirScreens)
     }
 }
 
-TEST_F(PortifolioPageTest, LeavingEndsTheThreeRequests)
+TEST_F(PortifolioPageTest, LeavingEndsTheRequestsItAsked)
 {
     QVNPortifolioVC *page = openPage({"SH600000"});
     Q_UNUSED(page);
@@ -338,8 +339,10 @@ TEST_F(PortifolioPageTest, LeavingEndsTheThreeRequests)
                                             "ShiFouTingPai,ZuiXinJia&sub=1&qid=0")));
     gateway().clearLog();
     _nav->pushViewController(new ui::ViewController(), false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().wsFrames().size() >= 3; }, qmtest::kWatchListWaitMs));
-    EXPECT_EQ(gateway().wsFrames(), (QStringList{"/cancel?qid=0", "/cancel?qid=23", "/cancel?qid=24"}));
+    QVNWebSocketManager::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
+    ASSERT_TRUE(waitForFrame(QStringLiteral("/cancel?qid=99")));
+    // The quotes and the index quotes; the news (23) is the news screen's.
+    EXPECT_EQ(gateway().wsFrames(), (QStringList{"/cancel?qid=0", "/cancel?qid=24", "/cancel?qid=99"}));
 }
 
 TEST_F(PortifolioPageTest, TheTabHostsTheStockPageAndAReconnectionReloadsIt)

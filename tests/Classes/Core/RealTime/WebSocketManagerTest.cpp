@@ -271,7 +271,8 @@ TEST_F(WebSocketManagerTest, WatchdogRemakesTheConnectionWhenNothingAnswersASend
     const Case cases[] = {
         {"silent gateway", gw::Fault::Silent,
          [](QVNWebSocketManager &client) { client.sendData(QStringLiteral("/probe?qid=0")); }},
-        {"unanswered cancel", gw::Fault::None, [](QVNWebSocketManager &client) { client.cancelWithQid(5); }},
+        {"unanswered cancel", gw::Fault::None,
+         [](QVNWebSocketManager &client) { client.cancelWithQid(QVNRequestId::Kbspirit); }},
     };
     storeToken(gateway());
     for (const Case &c : cases) {
