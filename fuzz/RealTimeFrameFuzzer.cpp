@@ -1,0 +1,126 @@
+// Any bytes as a text frame of the market-data WebSocket: the client's parse and
+// mapping, its dispatch by request id to every subject, and what the lists and
+// charts read from each delivered value (the quote records, the F10 elements, the
+// "JsonTbl" tables of any depth and shape).
+#include "fuzz/FuzzSupport.h"
+
+#include "Classes/Core/RealTime/QVNWebSocketManager.h"
+#include "Platform/Reactive/Disposable.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <cstdlib>
+
+namespace {
+
+volatile qsizetype gSink = 0;
+
+// Reads a delivered quote record the way a list row does: every text field.
+void readQuote(const QVNGatewayStockModel &quote)
+{
+    for (int field = 0; field < QVNGatewayStockModel::kTextFieldCount; ++field)
+        gSink = gSink + quote.text(QVNGatewayStockModel::Field(field)).size();
+    if (const auto again = QVNGatewayStockModel::fromJson(quote.toJson()); !again)
+        std::abort(); // a record writes itself back to JSON that maps again
+}
+
+void readMessage(const QVNWebSocketMessage &message)
+{
+    const QVNWebSocketData &data = message.data();
+    gSink = gSink + message.Qid.size() + data.Id.size();
+    for (const QVNGatewayStockDataModel &row : data.RepDataQuoteDynaSingle) {
+        gSink = gSink + row.Obj.size();
+        readQuote(row.Data);
+    }
+    for (const QVNGatewayStockModel &quote : data.RepDataStkData)
+        readQuote(quote);
+    for (const QVNF10Record &record : data.RepDataF10GsgkOutput)
+        gSink = gSink + record.fields.size();
+    gSink = gSink + data.RepDataXinWenXinXiOutput.size() + data.RepDataJianPanBaoShuChu.size()
+        + data.RepDataGeGuTouZiYanBaoOutPut.size() + data.RepDataGongGaoXinXiOutput.size()
+        + data.RepDataBlockObjOutput.size();
+}
+
+// Walks a table the way the charts do ("data" → rows → cells, tables inside cells),
+// bounded so that a frame of 10,000 nested arrays is walked, not recursed into.
+void readTable(const QJsonValue &value)
+{
+    QList<QJsonValue> pending{value};
+    int visited = 0;
+    while (!pending.isEmpty() && ++visited < 100000) {
+        const QJsonValue current = pending.takeLast();
+        if (current.isObject()) {
+            const QJsonObject object = current.toObject();
+            pending.append(object.value(QLatin1String("data")));
+            gSink = gSink + object.value(QLatin1String("fields")).toArray().size();
+        } else if (current.isArray()) {
+            const QJsonArray array = current.toArray();
+            for (const QJsonValue &cell : array)
+                pending.append(cell);
+        } else {
+            gSink = gSink + qsizetype(current.toDouble()) + current.toString().size();
+        }
+    }
+}
+
+
+void readObject(const QJsonObject &object)
+{
+    readTable(object.value(QLatin1String("JsonTbl")));
+    readTable(object.value(QLatin1String("Data")).toObject().value(QLatin1String("JsonTbl")));
+}
+
+rx::CompositeDisposable *gSubscriptions = nullptr;
+
+void listen(const rx::Signal<QVNWebSocketMessage> &signal)
+{
+    gSubscriptions->add(signal.subscribe([](const QVNWebSocketMessage &message) { readMessage(message); }));
+}
+
+void listen(const rx::Signal<QJsonObject> &signal)
+{
+    gSubscriptions->add(signal.subscribe([](const QJsonObject &object) { readObject(object); }));
+}
+
+void listen(const rx::Signal<QJsonValue> &signal)
+{
+    gSubscriptions->add(signal.subscribe([](const QJsonValue &value) { readTable(value); }));
+}
+
+void subscribeEverything(QVNWebSocketManager &manager)
+{
+    gSubscriptions = new rx::CompositeDisposable;
+#define QVN_FUZZ_LISTEN(name, Type) listen(manager.name());
+    QVN_WEBSOCKET_SUBJECTS(QVN_FUZZ_LISTEN)
+#undef QVN_FUZZ_LISTEN
+    // The hooks run before their subjects send.
+    const auto onMessage = [](const QVNWebSocketMessage &message) { readMessage(message); };
+    manager.setCallBack5MinZhangFuBlock(onMessage);
+    manager.setCallBackHangyeZhangFuBlock(onMessage);
+    manager.setCallBackGaiNianZhangFuBlock(onMessage);
+    manager.setCallBackHangYeSortBlock(readObject);
+    manager.setCallBackAllZhangFuBlock(onMessage);
+    manager.setCallBackAll5MinZhangFuBlock(onMessage);
+    manager.setCallBackAllBanKuaiBlock(readObject);
+    manager.setCallBackAllBanKuaiZhangFuBlock(onMessage);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    qmfuzz::start();
+    subscribeEverything(QVNWebSocketManager::shareManager());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    QVNWebSocketManager &manager = QVNWebSocketManager::shareManager();
+    // A frame of the client's current connection (none is open here, and the
+    // client takes frames of the connection it holds).
+    manager.webSocketDidReceiveMessage(manager.webSocket(), qmfuzz::bytes(data, size));
+    return 0;
+}

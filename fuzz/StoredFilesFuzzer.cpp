@@ -1,0 +1,148 @@
+// Any bytes as a file the app reads back from disk: the settings file (read through
+// every numbered setting), and a keyed archive (the disk copy of an archived GET:
+// the headline and list caches shown at start-up before the network answers),
+// mapped through every reply model.
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/ReplyModels.h"
+
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/KeyedArchive.h"
+#include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <cstdlib>
+
+namespace {
+
+volatile qsizetype gSink = 0;
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        std::abort();
+}
+
+// Every numbered setting, read the way the app reads it at start-up.
+void readEverySetting()
+{
+    gSink = gSink + CustomUserDefault::getLoginToken().size() + CustomUserDefault::getGatewayAccessToken().size();
+    gSink = gSink + CustomUserDefault::isFirstLaunch() + CustomUserDefault::shouldRefreshHeadline();
+    gSink = gSink + CustomUserDefault::getOldDBVersion() + CustomUserDefault::getGlobalMarketVersion();
+    gSink = gSink + CustomUserDefault::getHeadlineDragCount();
+    for (int key = CustomUserDefault::kGlobalMarketOtherKey; key <= CustomUserDefault::kGlobalMarketHQKey; ++key)
+        gSink = gSink + CustomUserDefault::getGlobalMarketInfoByMarket(key).size();
+    if (const auto user = CustomUserDefault::getUserInfoModel())
+        gSink = gSink + 1;
+    for (int key = 0; key <= CustomUserDefault::kGlobalMarketVersionKey; ++key) {
+        gSink = gSink + CustomUserDefault::boolForKey(key) + CustomUserDefault::integerForKey(key);
+        gSink = gSink + CustomUserDefault::valueForKey(key).toString().size();
+    }
+}
+
+void settingsFile(const QByteArray &bytes)
+{
+    fnd::UserDefaults &store = fnd::UserDefaults::standard();
+    const QString path = store.filePath();
+    writeFile(path, bytes);
+    fnd::UserDefaults::resetStandard();
+    readEverySetting();
+
+    // A file that decodes is kept whole: a change of one setting writes every other
+    // value back as it was read.
+    const std::optional<QVariant> decoded = fnd::PropertyList::decode(bytes);
+    if (!decoded || decoded->typeId() != QMetaType::QVariantMap)
+        return;
+    const QVariantMap values = decoded->toMap();
+    CustomUserDefault::setInteger(7, CustomUserDefault::kDBVersionKey);
+    if (!store.synchronize())
+        std::abort();
+    fnd::UserDefaults::resetStandard();
+    const QString changedKey = CustomUserDefault::getRealKeyForKey(CustomUserDefault::kDBVersionKey);
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it.key() != changedKey && store.value(it.key()) != it.value())
+            std::abort();
+    }
+}
+
+void archiveFile(const QByteArray &bytes)
+{
+    const QString path = QDir(fnd::Config::cachesPath()).filePath(QStringLiteral("archiveFile_1"));
+    writeFile(path, bytes);
+    const QVariant stored = fnd::KeyedArchive::unarchiveObjectWithFile(path);
+    // What the request client does with a stored copy before its subscribers see it.
+    if (stored.typeId() == QMetaType::QVariantMap)
+        qmfuzz::mapThroughEveryModel(QJsonObject::fromVariantMap(stored.toMap()));
+}
+
+// Seeds for scripts/fuzz-seeds, written by the app's own writers: a settings file
+// with every kind of stored value, and the archive of each recorded reply.
+void makeSeeds(const QString &folder, const QString &replies)
+{
+    QDir().mkpath(folder);
+    {
+        fnd::UserDefaults store(QDir(folder).filePath(QStringLiteral("settings.cbor")));
+        const auto key = [](int number) { return CustomUserDefault::getRealKeyForKey(number); };
+        store.setValue(key(CustomUserDefault::kLoginTokenKey), QStringLiteral("login-token"));
+        store.setValue(key(CustomUserDefault::kGatewayAccessTokenKey), QStringLiteral("gateway-token"));
+        store.setValue(key(CustomUserDefault::kDeviceTokenKey), QByteArray::fromHex("00ff10ab"));
+        store.setValue(key(CustomUserDefault::kHasLaunchKey), true);
+        store.setValue(key(CustomUserDefault::kDBVersionKey), qint64(3));
+        store.setValue(key(CustomUserDefault::kUserInfoKey),
+                       QVariantMap{{QStringLiteral("nickName"), QStringLiteral("用户")},
+                                   {QStringLiteral("mobile"), QStringLiteral("13800000000")},
+                                   {QStringLiteral("score"), 1.5}});
+        store.setValue(key(CustomUserDefault::kHeadlineDragCountKey), qint64(2));
+        store.setValue(key(CustomUserDefault::kGlobalMarketUSKey),
+                       QVariantMap{{QStringLiteral("DJ"),
+                                    QVariantList{QVariantMap{{QStringLiteral("obj"), QStringLiteral("DJI")},
+                                                             {QStringLiteral("name"), QStringLiteral("道琼斯")}}}}});
+        store.setValue(key(CustomUserDefault::kGlobalMarketVersionKey), qint64(7));
+        store.setValue(QStringLiteral("history"), QStringList{QStringLiteral("银行"), QStringLiteral("600000")});
+        if (!store.synchronize())
+            std::abort();
+    }
+    const auto files = QDir(replies).entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    for (const QFileInfo &file : files) {
+        QFile reply(file.filePath());
+        if (!reply.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonDocument document = QJsonDocument::fromJson(reply.readAll());
+        if (!document.isObject())
+            continue;
+        fnd::KeyedArchive::archiveRootObject(document.object().toVariantMap(),
+                                             QDir(folder).filePath(QStringLiteral("archive-") + file.baseName()));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    qmfuzz::start();
+    if (const QString folder = qEnvironmentVariable("QM_FUZZ_MAKE_SEEDS"); !folder.isEmpty()) {
+        makeSeeds(folder, qEnvironmentVariable("QM_FUZZ_REPLY_SEEDS"));
+        std::exit(0);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = qmfuzz::bytes(data, size);
+    settingsFile(bytes);
+    archiveFile(bytes);
+    // Nothing of one input is left for the next: no pending write, no moved-aside
+    // copies, no caches.
+    fnd::UserDefaults::standard().synchronize();
+    qmfuzz::clearHome();
+    fnd::UserDefaults::resetStandard();
+    return 0;
+}
