@@ -8,8 +8,14 @@
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/HttpParser.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTcpSocket>
 #include <QThread>
+#include <QUrl>
+#include <QWebSocket>
 
 #include <sys/socket.h>
 
@@ -55,6 +61,50 @@ void sendOverLoopback(const QByteArray &bytes)
     QMetaObject::invokeMethod(gGateway, [] { gGateway->clearLog(); }, Qt::BlockingQueuedConnection);
 }
 
+// Seeds of the market-data frames for scripts/fuzz-seeds: the gateway's answers to the
+// app's chart requests, which it serves over its WebSocket only.
+void recordFrames(const QString &folder)
+{
+    QString token;
+    QMetaObject::invokeMethod(gGateway, [&token] { token = gGateway->issueAccessToken(); },
+                              Qt::BlockingQueuedConnection);
+    QWebSocket socket;
+    QList<QByteArray> frames;
+    QObject::connect(&socket, &QWebSocket::binaryMessageReceived, [&frames](const QByteArray &frame) { frames.append(frame); });
+    QObject::connect(&socket, &QWebSocket::textMessageReceived, [&frames](const QString &frame) { frames.append(frame.toUtf8()); });
+    socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws?token=%2").arg(gPort).arg(token)));
+    const auto waitFor = [](const std::function<bool()> &done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < kHangMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    };
+    if (!waitFor([&socket] { return socket.state() == QAbstractSocket::ConnectedState; }))
+        std::abort();
+    const QList<QPair<const char *, const char *>> requests{
+        {"quote-min", "/quote/min?obj=SH600000&sub=0&qid=27"},
+        {"quote-tick", "/quote/tick?obj=SH600000&sub=0&start=-1&count=-16&qid=28"},
+        {"kline-day", "/quote/kline?obj=SH600000&period=1day&start=-1&count=-160&sub=0&qid=32&split=1"},
+        {"kline-five-days", "/quote/kline?obj=SH600000&period=1day&start=-1&count=-5&qid=41"},
+        {"kline-theme", "/quote/kline?obj=B$993001&period=1day&start=-1&count=-50&sub=0&qid=30"},
+        {"ma", "/indicator/calc?obj=SH600000&start=-160&period=1day&name=MA&parameter=5,10,20&sub=0&qid=40&split=1"},
+        {"macd", "/indicator/calc?obj=SH600000&type=ind&name=MACD&period=1day&start=-160&split=1&qid=47"},
+        {"blockstat", "/blockstat?gql=block=B$993001&cfdays=50&field=ZiJinLiuXiang&qid=43"},
+        {"l2stat", "/quote/l2stat?obj=SH600000&start=-1&qid=45"},
+    };
+    QDir().mkpath(folder);
+    for (const auto &[name, request] : requests) {
+        frames.clear();
+        socket.sendTextMessage(QString::fromLatin1(request));
+        if (!waitFor([&frames] { return !frames.isEmpty(); }))
+            continue;
+        QFile file(QDir(folder).filePath(QStringLiteral("ws-%1.json").arg(QLatin1String(name))));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(frames.first());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -68,6 +118,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         gGateway, [] { gPort = gGateway->listen(0) ? gGateway->port() : 0; }, Qt::BlockingQueuedConnection);
     if (gPort == 0)
         std::abort();
+    if (const QString folder = qEnvironmentVariable("QM_FUZZ_MAKE_SEEDS"); !folder.isEmpty()) {
+        recordFrames(folder);
+        std::exit(0);
+    }
     return 0;
 }
 
