@@ -1,13 +1,18 @@
 // Any bytes as a text frame of the market-data WebSocket: the client's parse and
 // mapping, its dispatch by request id to every subject, and what the lists and
 // charts read from each delivered value (the quote records, the F10 elements, the
-// "JsonTbl" tables of any depth and shape).
+// "JsonTbl" tables of any depth and shape); and the same bytes through the decoder
+// of the whole-market rankings (its quick id peek, its parse and mapping on its own
+// thread, and the rows it marks as changed against the reply before).
 #include "fuzz/FuzzSupport.h"
 
+#include "Classes/Core/RealTime/QVNReplyDecoder.h"
 #include "Classes/Core/RealTime/QVNWebSocketManager.h"
 #include "Platform/Reactive/Disposable.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 
@@ -60,7 +65,7 @@ void readTable(const QJsonValue &value)
             for (const QJsonValue &cell : array)
                 pending.append(cell);
         } else {
-            gSink = gSink + qsizetype(current.toDouble()) + current.toString().size();
+            gSink = gSink + (current.toDouble() > 0) + current.toString().size();
         }
     }
 }
@@ -107,12 +112,65 @@ void subscribeEverything(QVNWebSocketManager &manager)
     manager.setCallBackAllBanKuaiZhangFuBlock(onMessage);
 }
 
+QObject *gReceiver = nullptr;
+QVNReplyDecoder *gDecoder = nullptr;
+std::optional<QVNReplyDecoder::Result> gDecoded;
+
+// The decoder's rows marked as changed are exactly those that differ from the reply before.
+void checkRowChanges(const QVNWebSocketMessage &message)
+{
+    if (!message.stockRowChanges)
+        return;
+    const QList<QVNGatewayStockModel> &rows = message.data().RepDataStkData;
+    const QList<QVNGatewayStockModel> &previous = message.stockRowChanges->previous;
+    const QList<int> &changed = message.stockRowChanges->changed;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const bool marked = next < changed.size() && changed.at(next) == i;
+        if (marked) {
+            ++next;
+            continue;
+        }
+        if (i >= previous.size())
+            std::abort(); // a row the reply before did not have is a change
+        for (int field = 0; field < QVNGatewayStockModel::kTextFieldCount; ++field) {
+            const auto f = QVNGatewayStockModel::Field(field);
+            if (rows.at(i).text(f) != previous.at(i).text(f))
+                std::abort(); // an unmarked row differs
+        }
+    }
+    if (next != changed.size())
+        std::abort(); // marks past the rows, or not ascending
+}
+
+void decodeOffThread(const QByteArray &bytes)
+{
+    static_cast<void>(QVNReplyDecoder::peekQid(bytes));
+    gDecoded.reset();
+    gDecoder->decode(bytes);
+    while (!gDecoded)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // The worker maps exactly as the main thread does.
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const bool object = error.error == QJsonParseError::NoError && document.isObject();
+    const bool mapped = object && fnd::mapModel<QVNWebSocketMessage>(document.object()).has_value();
+    if (gDecoded->message.has_value() != mapped || (object && gDecoded->reply != document.object()))
+        std::abort();
+    if (gDecoded->message) {
+        readMessage(*gDecoded->message);
+        checkRowChanges(*gDecoded->message);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     qmfuzz::start();
     subscribeEverything(QVNWebSocketManager::shareManager());
+    gReceiver = new QObject();
+    gDecoder = new QVNReplyDecoder(gReceiver, [](const QVNReplyDecoder::Result &result) { gDecoded = result; });
     return 0;
 }
 
@@ -121,6 +179,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QVNWebSocketManager &manager = QVNWebSocketManager::shareManager();
     // A frame of the client's current connection (none is open here, and the
     // client takes frames of the connection it holds).
-    manager.webSocketDidReceiveMessage(manager.webSocket(), qmfuzz::bytes(data, size));
+    const QByteArray bytes = qmfuzz::bytes(data, size);
+    manager.webSocketDidReceiveMessage(manager.webSocket(), bytes);
+    // Large ranking replies come back from the client's decoder as posted events.
+    qmfuzz::drainEvents();
+    decodeOffThread(bytes);
     return 0;
 }
