@@ -175,7 +175,7 @@ void QVNPdfReaderViewController::webViewDidFinishLoad()
 void QVNPdfReaderViewController::keywordCounted(int count)
 {
     _keywordCount = count;
-    qCInfo(lcReader).noquote() << QStringLiteral("关键字%1共%2个").arg(_keyWordStr).arg(count);
+    qCInfo(lcReader).noquote() << QStringLiteral("关键字%1共%2个").arg(_keyWordStr, QString::number(count));
 }
 
 void QVNPdfReaderViewController::rightButtonClick(ui::View *sender)

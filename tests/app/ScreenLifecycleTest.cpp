@@ -376,13 +376,9 @@ void ScreenLifecycleTest::live(const ScreenCase &c)
     _window.reset();
     flushEvents();
     letPushesFlow(1);
-    if (!c.web)
+    if (!c.web) {
         EXPECT_FALSE(ui::WebView::isEngineLoaded()) << "a screen of this case showed a web page: mark it web";
-}
-
-ui::ViewController *make(const std::function<ui::ViewController *()> &maker)
-{
-    return maker();
+    }
 }
 
 const ScreenFactory &factory()

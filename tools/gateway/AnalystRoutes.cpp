@@ -83,7 +83,9 @@ AnalystRoutes::AnalystRoutes(Gateway &gateway)
         const double price = stock ? stock->prevClose : 10.0;
         QSet<int> seen;
         for (int j = 0; j <= h % 4; ++j) {
-            const int analyst = (h + j * 3) % (kAnalystCount - 1);
+            // Every analyst but the silent one, the last, gets reports.
+            static_assert(kSilentAnalyst == kAnalystCount - 1);
+            const int analyst = (h + j * 3) % kSilentAnalyst;
             if (seen.contains(analyst))
                 continue;
             seen.insert(analyst);

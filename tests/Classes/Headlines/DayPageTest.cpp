@@ -10,7 +10,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
-#include "tests/Platform/UI/RealAnimations.h"
+#include "tests/support/RealAnimations.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/TestHelpers.h"
 

@@ -1,6 +1,6 @@
 // How views paint: only the dirty part, with the alpha of their ancestors, from a
 // cached layer under an overlay; and animation completions that die with their owner.
-#include "RealAnimations.h"
+#include "tests/support/RealAnimations.h"
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/View.h"

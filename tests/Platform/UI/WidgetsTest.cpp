@@ -1,4 +1,4 @@
-#include "RealAnimations.h"
+#include "tests/support/RealAnimations.h"
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Button.h"

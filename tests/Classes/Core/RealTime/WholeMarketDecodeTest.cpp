@@ -74,7 +74,7 @@ TEST_F(WholeMarketDecodeTest, EachPushListsTheRowsThatChangedSinceThePushBefore)
     EXPECT_TRUE(_rankings.first().stockRowChanges->changed.isEmpty());
 
     // After a cancel the next reply is compared with nothing.
-    manager().cancelWithQid(11);
+    manager().cancelWithQid(QVNRequestId::AllZhangFu);
     manager().sendData(QStringLiteral("/ranking?qid=11&sub=1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return _rankings.size() == 2; }, kWaitMs));
     EXPECT_EQ(_rankings.last().stockRowChanges->changed.size(), kRows);
