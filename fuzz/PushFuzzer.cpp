@@ -9,14 +9,12 @@
 #include "Classes/Core/Shell/AppDelegate.h"
 #include "Classes/Core/Shell/QVNRemoteNotificationCenter.h"
 #include "Classes/Core/Storage/SqlManager.h"
+#include "Platform/Services/PushService.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
 
 #include <cstdlib>
 
@@ -50,16 +48,6 @@ void installScreens()
     });
 }
 
-// The push channel's reading of a text frame: a JSON object, as user info.
-std::optional<QVariantMap> userInfoOf(const QByteArray &frame)
-{
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QString::fromUtf8(frame).toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return document.object().toVariantMap();
-}
-
 void closePresented()
 {
     if (ui::ViewController *root = gDelegate->rootViewController()) {
@@ -85,7 +73,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const std::optional<QVariantMap> userInfo = userInfoOf(qmfuzz::bytes(data, size));
+    const std::optional<QVariantMap> userInfo = svc::PushService::userInfoOfText(QString::fromUtf8(qmfuzz::bytes(data, size)));
     if (!userInfo)
         return 0;
     const auto message = QVNRemoteNotificationCenter::alertMessageFromUserInfo(*userInfo);

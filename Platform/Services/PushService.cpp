@@ -215,17 +215,25 @@ void PushService::channelClosed(QWebSocket *socket)
     _link->scheduleReconnect();
 }
 
-void PushService::receiveText(const QString &text)
+std::optional<QVariantMap> PushService::userInfoOfText(const QString &text)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object().toVariantMap();
+}
+
+void PushService::receiveText(const QString &text)
+{
+    const std::optional<QVariantMap> userInfo = userInfoOfText(text);
+    if (!userInfo) {
         qInfo().noquote() << "push: dropped a notification that is not a JSON object";
         return;
     }
     if (!_handlers.received)
         return;
-    _handlers.received(document.object().toVariantMap(), [](FetchResult) {});
+    _handlers.received(*userInfo, [](FetchResult) {});
 }
 
 } // namespace svc

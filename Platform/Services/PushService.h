@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -28,6 +29,9 @@ class PushService : public QObject {
     Q_OBJECT
 
 public:
+    // The user info of a text frame of the push channel: a JSON object, or nothing.
+    [[nodiscard]] static std::optional<QVariantMap> userInfoOfText(const QString &text);
+
     // Types of user-visible notification the app asks for (they combine as flags).
     enum NotificationType : int {
         NotificationTypeNone = 0,
