@@ -3,9 +3,11 @@
 // charts read from each delivered value (the quote records, the F10 elements, the
 // "JsonTbl" tables of any depth and shape); and the same bytes through the decoder
 // of the whole-market rankings (its quick id peek, its parse and mapping on its own
-// thread, and the rows it marks as changed against the reply before).
+// thread, and the rows it marks as changed against the reply before). Quote replies
+// read straight from their bytes must come out exactly as the general path maps them.
 #include "fuzz/FuzzSupport.h"
 
+#include "Classes/Core/RealTime/QVNQuoteReplyReader.h"
 #include "Classes/Core/RealTime/QVNReplyDecoder.h"
 #include "Classes/Core/RealTime/QVNWebSocketManager.h"
 #include "Platform/Reactive/Disposable.h"
@@ -143,6 +145,26 @@ void checkRowChanges(const QVNWebSocketMessage &message)
         std::abort(); // marks past the rows, or not ascending
 }
 
+// Everything a reply read straight from its bytes can hold.
+bool sameMessage(const QVNWebSocketMessage &a, const QVNWebSocketMessage &b)
+{
+    if (a.Qid != b.Qid || a.Qid.isNull() != b.Qid.isNull() || a.Err != b.Err || a.Counter != b.Counter
+        || a.Data.has_value() != b.Data.has_value())
+        return false;
+    if (!a.Data)
+        return true;
+    const QVNWebSocketData &x = *a.Data;
+    const QVNWebSocketData &y = *b.Data;
+    if (x.Id != y.Id || x.Id.isNull() != y.Id.isNull() || x.RepDataStkData.size() != y.RepDataStkData.size()
+        || !y.RepDataQuoteDynaSingle.isEmpty() || !y.RepDataXinWenXinXiOutput.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < x.RepDataStkData.size(); ++i) {
+        if (!x.RepDataStkData.at(i).sameValues(y.RepDataStkData.at(i)))
+            return false;
+    }
+    return true;
+}
+
 void decodeOffThread(const QByteArray &bytes)
 {
     static_cast<void>(QVNReplyDecoder::peekQid(bytes));
@@ -150,13 +172,25 @@ void decodeOffThread(const QByteArray &bytes)
     gDecoder->decode(bytes);
     while (!gDecoded)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    // The worker maps exactly as the main thread does.
+    // The worker maps exactly as the general path (parse, then map) does, whether it
+    // read the reply straight from its bytes or parsed it.
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     const bool object = error.error == QJsonParseError::NoError && document.isObject();
-    const bool mapped = object && fnd::mapModel<QVNWebSocketMessage>(document.object()).has_value();
-    if (gDecoded->message.has_value() != mapped || (object && gDecoded->reply != document.object()))
+    std::optional<QVNWebSocketMessage> general;
+    if (object)
+        general = fnd::mapModel<QVNWebSocketMessage>(document.object());
+    if (gDecoded->message.has_value() != general.has_value())
         std::abort();
+    if (!gDecoded->bytes.isEmpty()) {
+        if (!sameMessage(*gDecoded->message, *general))
+            std::abort();
+    } else if (object && gDecoded->reply != document.object()) {
+        std::abort();
+    }
+    if (const std::optional<QVNWebSocketMessage> read = QVNQuoteReplyReader::read(bytes);
+        read && (!general || !sameMessage(*read, *general)))
+        std::abort(); // the direct reader took what the general path refuses, or read it otherwise
     if (gDecoded->message) {
         readMessage(*gDecoded->message);
         checkRowChanges(*gDecoded->message);

@@ -1,4 +1,5 @@
 #include "Classes/Core/RealTime/QVNGatewayStockModel.h"
+#include "Classes/Core/RealTime/QVNGatewayStockRecordBuilder.h"
 
 #include <QVarLengthArray>
 
@@ -62,7 +63,8 @@ public:
     }
 
     // The slot of `key`, or -1 for a key that is no field.
-    [[nodiscard]] int find(QStringView key) const
+    template <class Text>
+    [[nodiscard]] int find(Text key) const
     {
         for (quint32 i = hash(key) & kMask;; i = (i + 1) & kMask) {
             const int slot = _slots[i];
@@ -107,7 +109,7 @@ bool readFlag(const QJsonValue &value, std::optional<bool> &out)
 // A JSON number's text as the mapper writes it (an integer exactly, anything else
 // in its shortest form), for the numbers whose text needs no exponent: written into
 // `digits` without a temporary string. False for the others, which the mapper formats.
-constexpr int kDigitsCapacity = 32;
+constexpr int kDigitsCapacity = QVNGatewayStockRecordBuilder::kDigitsCapacity;
 bool plainNumberText(const QJsonValue &value, char (&digits)[kDigitsCapacity], int &count)
 {
     const qint64 low = value.toInteger(0);
@@ -281,86 +283,87 @@ const QStringList &QVNGatewayStockModel::fieldNames()
     return names;
 }
 
-bool QVNGatewayStockModel::fill(const QJsonObject &object)
+QVNGatewayStockRecordBuilder::QVNGatewayStockRecordBuilder(QVNGatewayStockModel &record)
+    : _record(record)
+    , _fresh(record._texts.isEmpty())
 {
-    const SlotTable &table = slotTable();
-    // A fresh record gathers its texts, sorts them by field and packs them into one
-    // buffer at the end; a record that holds texts already takes them one by one.
-    const bool fresh = _texts.isEmpty();
-    struct Pending {
-        Field field;
-        QString text;    // or, for a plain number:
-        int digitCount;  // its characters in `digits`
-        char digits[kDigitsCapacity];
-        [[nodiscard]] qsizetype size() const { return digitCount > 0 ? digitCount : text.size(); }
-    };
-    QVarLengthArray<Pending, 16> pending;
-    // Takes one field's value; false when it does not map.
-    const auto take = [&](int slot, const QJsonValue &value) -> bool {
-        switch (slot) {
-        case kSuspendedSlot:
-        case kMarginSlot: {
-            std::optional<bool> flag;
-            if (!readFlag(value, flag))
-                return false;
-            const FlagBit setBit = slot == kSuspendedSlot ? kSuspendedSet : kMarginSet;
-            const FlagBit valueBit = slot == kSuspendedSlot ? kSuspendedValue : kMarginValue;
-            if (flag)
-                setFlag(setBit, valueBit, *flag);
-            else
-                _flags = quint8(_flags & ~(setBit | valueBit));
-            break;
-        }
-        case kLeaderSlot:
-            if (!fnd::JsonConverter<QJsonObject>::read(value, _lingZhangGu, 0))
-                return false;
-            break;
-        default: {
-            if (fresh && value.isDouble()) {
-                Pending &number = pending.emplace_back();
-                number.field = Field(slot);
-                number.digitCount = 0;
-                if (plainNumberText(value, number.digits, number.digitCount) && number.digitCount > 0)
-                    break;
-                number.digitCount = 0;
-                if (!fnd::JsonConverter<QString>::read(value, number.text, 0))
-                    return false;
-                break;
-            }
-            QString text;
-            if (!fnd::JsonConverter<QString>::read(value, text, 0))
-                return false;
-            if (!fresh)
-                setText(Field(slot), text);
-            else if (!text.isNull())
-                pending.append(Pending{Field(slot), std::move(text), 0, {}});
-            break;
-        }
-        }
-        return true;
-    };
+}
 
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        const int slot = table.find(it.key());
-        if (slot < 0)
-            continue; // keys the record does not declare are ignored
-        if (!take(slot, it.value()))
+int QVNGatewayStockRecordBuilder::slotOf(QStringView key)
+{
+    return slotTable().find(key);
+}
+
+int QVNGatewayStockRecordBuilder::slotOf(QLatin1StringView key)
+{
+    return slotTable().find(key);
+}
+
+bool QVNGatewayStockRecordBuilder::take(int slot, const QJsonValue &value)
+{
+    using Model = QVNGatewayStockModel;
+    switch (slot) {
+    case kSuspendedSlot:
+    case kMarginSlot: {
+        std::optional<bool> flag;
+        if (!readFlag(value, flag))
             return false;
-    }
-    if (!fresh || pending.isEmpty())
+        const Model::FlagBit setBit = slot == kSuspendedSlot ? Model::kSuspendedSet : Model::kMarginSet;
+        const Model::FlagBit valueBit = slot == kSuspendedSlot ? Model::kSuspendedValue : Model::kMarginValue;
+        if (flag)
+            _record.setFlag(setBit, valueBit, *flag);
+        else
+            _record._flags = quint8(_record._flags & ~(setBit | valueBit));
         return true;
+    }
+    case kLeaderSlot:
+        return fnd::JsonConverter<QJsonObject>::read(value, _record._lingZhangGu, 0);
+    default:
+        break;
+    }
+    if (_fresh && value.isDouble()) {
+        Pending &number = _pending.emplace_back();
+        number.field = Field(slot);
+        number.digitCount = 0;
+        if (plainNumberText(value, number.digits, number.digitCount) && number.digitCount > 0)
+            return true;
+        number.digitCount = 0;
+        return fnd::JsonConverter<QString>::read(value, number.text, 0);
+    }
+    QString text;
+    if (!fnd::JsonConverter<QString>::read(value, text, 0))
+        return false;
+    if (!_fresh)
+        _record.setText(Field(slot), text);
+    else if (!text.isNull())
+        _pending.append(Pending{Field(slot), std::move(text), 0, {}});
+    return true;
+}
+
+bool QVNGatewayStockRecordBuilder::takeText(int slot, QString text)
+{
+    if (slot >= QVNGatewayStockModel::kTextFieldCount || !_fresh || text.isNull())
+        return take(slot, QJsonValue(text));
+    _pending.append(Pending{Field(slot), std::move(text), 0, {}});
+    return true;
+}
+
+void QVNGatewayStockRecordBuilder::finish()
+{
+    if (!_fresh || _pending.isEmpty())
+        return;
     // Keys come in name order: sort small (field, index) codes, not the texts.
     QVarLengthArray<quint16, 16> order;
     qsizetype size = 0;
-    for (qsizetype i = 0; i < pending.size(); ++i) {
-        order.append(quint16((quint16(pending[i].field) << 8) | quint16(i)));
-        size += packedSize(pending[i].size());
+    for (qsizetype i = 0; i < _pending.size(); ++i) {
+        order.append(quint16((quint16(_pending[i].field) << 8) | quint16(i)));
+        size += packedSize(_pending[i].size());
     }
     std::sort(order.begin(), order.end());
     QString texts(size, Qt::Uninitialized);
     auto *out = reinterpret_cast<char16_t *>(texts.data());
     for (const quint16 code : std::as_const(order)) {
-        const Pending &p = pending[code & 0xFF];
+        const Pending &p = _pending[code & 0xFF];
         if (p.digitCount == 0) {
             out = appendPacked(out, p.field, p.text);
             continue;
@@ -370,7 +373,20 @@ bool QVNGatewayStockModel::fill(const QJsonObject &object)
         for (int i = 0; i < p.digitCount; ++i)
             *out++ = char16_t(uchar(p.digits[i]));
     }
-    _texts = std::move(texts);
+    _record._texts = std::move(texts);
+}
+
+bool QVNGatewayStockModel::fill(const QJsonObject &object)
+{
+    QVNGatewayStockRecordBuilder builder(*this);
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        const int slot = QVNGatewayStockRecordBuilder::slotOf(it.key());
+        if (slot < 0)
+            continue; // keys the record does not declare are ignored
+        if (!builder.take(slot, it.value()))
+            return false;
+    }
+    builder.finish();
     return true;
 }
 

@@ -84,6 +84,8 @@ public:
     [[nodiscard]] QJsonObject toJson() const;
 
 private:
+    friend class QVNGatewayStockRecordBuilder;
+
     enum FlagBit : quint8 {
         kSuspendedSet = 0x1,
         kSuspendedValue = 0x2,

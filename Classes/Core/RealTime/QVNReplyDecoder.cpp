@@ -1,5 +1,7 @@
 #include "Classes/Core/RealTime/QVNReplyDecoder.h"
 
+#include "Classes/Core/RealTime/QVNQuoteReplyReader.h"
+
 #include "Classes/Core/RealTime/QVNRequestId.h"
 #include "Platform/Foundation/ModelMapper.h"
 
@@ -159,11 +161,16 @@ void QVNReplyDecoder::decode(const QByteArray &bytes)
 {
     post([bytes](State &state) {
         Result result;
-        QJsonParseError error{};
-        const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-        if (error.error == QJsonParseError::NoError && document.isObject()) {
-            result.reply = document.object();
-            result.message = fnd::mapModel<QVNWebSocketMessage>(result.reply);
+        if (std::optional<QVNWebSocketMessage> read = QVNQuoteReplyReader::read(bytes)) {
+            result.bytes = bytes;
+            result.message = std::move(read);
+        } else {
+            QJsonParseError error{};
+            const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+            if (error.error == QJsonParseError::NoError && document.isObject()) {
+                result.reply = document.object();
+                result.message = fnd::mapModel<QVNWebSocketMessage>(result.reply);
+            }
         }
         if (result.message) {
             const std::optional<int> qid = leadingDigits(result.message->Qid.toLatin1());

@@ -30,7 +30,8 @@ public:
     static constexpr qsizetype kMinBytes = 16 * 1024;
 
     struct Result {
-        QJsonObject reply;                           // empty when the bytes are no JSON object
+        QJsonObject reply;                           // empty when the bytes are no JSON object or were read directly
+        QByteArray bytes;                            // the reply's bytes when they were read directly (not parsed)
         std::optional<QVNWebSocketMessage> message;  // nothing when the reply does not map
     };
     using Done = std::function<void(const Result &)>;

@@ -2,6 +2,7 @@
 
 #include "Classes/Core/Network/QVNNetWorkRequest.h"
 #include "Classes/Core/Network/QVNUrlTable.h"
+#include "Classes/Core/RealTime/QVNQuoteReplyReader.h"
 #include "Classes/Core/RealTime/QVNReplyDecoder.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -154,10 +155,12 @@ QVNWebSocketManager::QVNWebSocketManager(QObject *parent)
     connect(_tokenRetryTimer, &QTimer::timeout, this, &QVNWebSocketManager::open);
 
     _decoder = std::make_unique<QVNReplyDecoder>(this, [this](const QVNReplyDecoder::Result &result) {
-        if (result.message)
-            deliver(leadingInteger(result.message->Qid), result.reply, *result.message);
+        if (!result.message)
+            deliver(0, nullptr, nullptr, QVNWebSocketMessage());
+        else if (!result.bytes.isEmpty())
+            deliver(leadingInteger(result.message->Qid), nullptr, &result.bytes, *result.message);
         else
-            deliver(0, QJsonObject(), QVNWebSocketMessage());
+            deliver(leadingInteger(result.message->Qid), &result.reply, nullptr, *result.message);
     });
 }
 
@@ -435,6 +438,19 @@ void QVNWebSocketManager::webSocketDidReceiveMessage(QWebSocket *socket, const Q
             return;
         }
     }
+    // Quote replies, most of the traffic, are read straight from their bytes.
+    if (std::optional<QVNWebSocketMessage> read = QVNQuoteReplyReader::read(bytes)) {
+        const int qid = leadingInteger(read->Qid);
+        if (lcMarketSocket().isInfoEnabled())
+            logLine(QStringLiteral("qid %1").arg(qid));
+        // Behind the replies of the same kind still on the decoder's thread, never before.
+        if (QVNReplyDecoder::decodesQid(qid) && _decoder->busy()) {
+            _decoder->pass({QJsonObject(), bytes, std::move(read)});
+            return;
+        }
+        deliver(qid, nullptr, &bytes, *read);
+        return;
+    }
     // A reply that is not a JSON object cannot map to a message, so it is treated
     // exactly like one that does not map: an empty message on id 0.
     QJsonParseError error{};
@@ -446,16 +462,16 @@ void QVNWebSocketManager::webSocketDidReceiveMessage(QWebSocket *socket, const Q
     if (error.error == QJsonParseError::NoError && document.isObject())
         mapped = fnd::mapModel<QVNWebSocketMessage>(reply);
     if (!mapped) {
-        deliver(0, QJsonObject(), QVNWebSocketMessage());
+        deliver(0, nullptr, nullptr, QVNWebSocketMessage());
         return;
     }
     const int qid = leadingInteger(mapped->Qid);
     // Behind the replies of the same kind still on the decoder's thread, never before.
     if (QVNReplyDecoder::decodesQid(qid) && _decoder->busy()) {
-        _decoder->pass({reply, std::move(mapped)});
+        _decoder->pass({reply, QByteArray(), std::move(mapped)});
         return;
     }
-    deliver(qid, reply, *mapped);
+    deliver(qid, &reply, nullptr, *mapped);
 }
 
 void QVNWebSocketManager::webSocketDidFailWithError(QWebSocket *socket, int code, const QString &description)

@@ -216,7 +216,9 @@ private:
     void sendFailed();
     void reachabilityChanged(bool reachable);
 
-    void deliver(int qid, const QJsonObject &reply, const QVNWebSocketMessage &message);
+    // `reply` is the parsed reply; a reply read straight from its bytes passes them
+    // instead (`reply` null), parsed again only if its route hands on the raw reply.
+    void deliver(int qid, const QJsonObject *reply, const QByteArray *bytes, const QVNWebSocketMessage &message);
     template <typename Channel, typename Hook, typename Value>
     static void sendWithHook(Channel &subject, const Hook &hook, const Value &value)
     {

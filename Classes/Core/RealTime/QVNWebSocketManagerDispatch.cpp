@@ -3,14 +3,28 @@
 #include "Classes/Core/RealTime/QVNRequestId.h"
 #include "Classes/Core/RealTime/QVNWebSocketManager.h"
 
-#include <array>
+#include <QJsonDocument>
 
-void QVNWebSocketManager::deliver(int qid, const QJsonObject &reply, const QVNWebSocketMessage &message)
+#include <array>
+#include <optional>
+
+void QVNWebSocketManager::deliver(int qid, const QJsonObject *reply, const QByteArray *bytes,
+                                  const QVNWebSocketMessage &message)
 {
     struct Incoming {
-        const QJsonObject &reply;
+        const QJsonObject *parsed;
+        const QByteArray *bytes;
         const QVNWebSocketMessage &message;
-        [[nodiscard]] QJsonObject data() const { return reply.value(QLatin1String("Data")).toObject(); }
+        mutable std::optional<QJsonObject> reparsed;
+        [[nodiscard]] const QJsonObject &reply() const
+        {
+            if (parsed)
+                return *parsed;
+            if (!reparsed)
+                reparsed = bytes ? QJsonDocument::fromJson(*bytes).object() : QJsonObject();
+            return *reparsed;
+        }
+        [[nodiscard]] QJsonObject data() const { return reply().value(QLatin1String("Data")).toObject(); }
         [[nodiscard]] QJsonValue dataKey(const char *key) const { return data().value(QLatin1String(key)); }
     };
     using Route = void (*)(QVNWebSocketManager &, const Incoming &);
@@ -69,7 +83,7 @@ void QVNWebSocketManager::deliver(int qid, const QJsonObject &reply, const QVNWe
         one(Id::QuoteMin, [](M &m, const In &in) { m._callBackQuoteMin.sendNext(in.dataKey("JsonTbl")); });
         one(Id::QuoteTick, [](M &m, const In &in) { m._callBackQuoteTick.sendNext(in.dataKey("JsonTbl")); });
         one(Id::FiveRange, [](M &m, const In &in) { m._callBackFiveRange.sendNext(in.message); });
-        range(Id::KlineFirst, Id::KlineLast, [](M &m, const In &in) { m._callBackKlineData.sendNext(in.reply); });
+        range(Id::KlineFirst, Id::KlineLast, [](M &m, const In &in) { m._callBackKlineData.sendNext(in.reply()); });
         one(Id::MaValue,
             [](M &m, const In &in) { m._callBackMaValue.sendNext(in.dataKey("RepDataZhiBiaoShuChu")); });
         one(Id::FiveDaysMline, [](M &m, const In &in) { m._callBack5DaysMlineData.sendNext(in.dataKey("JsonTbl")); });
@@ -81,7 +95,7 @@ void QVNWebSocketManager::deliver(int qid, const QJsonObject &reply, const QVNWe
             [](M &m, const In &in) { m._callBackTodayCapitalFlow.sendNext(in.dataKey("JsonTbl")); });
         one(Id::JunJia, [](M &m, const In &in) { m._callBackJunJia.sendNext(in.message); });
         range(Id::TechIndicatorFirst, Id::TechIndicatorLast,
-              [](M &m, const In &in) { m._callBackTechIndicator.sendNext(in.reply); });
+              [](M &m, const In &in) { m._callBackTechIndicator.sendNext(in.reply()); });
         one(Id::Market, [](M &m, const In &in) { m._callBackMarket.sendNext(in.message); });
         one(Id::MarketAH, [](M &m, const In &in) { m._callBackMarketAH.sendNext(in.message); });
         one(Id::MarketHSI, [](M &m, const In &in) { m._callBackMarketHSI.sendNext(in.message); });
@@ -98,7 +112,7 @@ void QVNWebSocketManager::deliver(int qid, const QJsonObject &reply, const QVNWe
 
     const Route route = qid >= 0 && qid < kRoutes ? routes[size_t(qid)] : nullptr;
     if (route)
-        route(*this, Incoming{reply, message});
+        route(*this, Incoming{reply, bytes, message, std::nullopt});
     else
         _callBackSubject.sendNext(message);
 }

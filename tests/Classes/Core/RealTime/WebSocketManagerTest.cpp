@@ -155,6 +155,47 @@ TEST_F(WebSocketManagerTest, EachRequestIdReachesExactlyOneSubjectWithItsValueKi
     EXPECT_EQ(reached.size(), 47) << "every subject has a row";
 }
 
+// A quote reply is read straight from its bytes; the routes that hand on the raw reply,
+// its "Data" or one of its parts still get them whole.
+TEST_F(WebSocketManagerTest, AQuoteReplyReadFromItsBytesStillGivesEveryRouteItsValue)
+{
+    const QJsonObject quotesOnly{{QStringLiteral("Id"), QStringLiteral("probe")},
+                                 {QStringLiteral("RepDataStkData"), probeData().value(QStringLiteral("RepDataStkData"))}};
+    gateway().wsRoute(QStringLiteral("/quotes"), [quotesOnly](const gw::WsRequest &) { return quotesOnly; });
+    storeToken(gateway());
+    recordAllSubjects();
+    ASSERT_TRUE(waitOpen());
+    const std::pair<int, Kind> table[] = {{0, Kind::M}, {11, Kind::M}, {10, Kind::D}, {43, Kind::D},
+                                          {27, Kind::J}, {31, Kind::R}, {48, Kind::R}};
+    for (const auto &[qid, kind] : table) {
+        SCOPED_TRACE(qid);
+        ASSERT_TRUE(sendAndWait(QStringLiteral("/quotes?qid=%1").arg(qid)));
+        ASSERT_EQ(_deliveries.size(), 1);
+        const Value &value = _deliveries.first().value;
+        switch (kind) {
+        case Kind::M: {
+            const auto &message = std::get<QVNWebSocketMessage>(value);
+            EXPECT_EQ(message.Qid, QString::number(qid));
+            EXPECT_EQ(message.data().Id, QStringLiteral("probe"));
+            ASSERT_EQ(message.data().RepDataStkData.size(), 1);
+            EXPECT_EQ(message.data().RepDataStkData[0].ZuiXinJia(), QStringLiteral("1.5"));
+            EXPECT_EQ(message.data().RepDataStkData[0].Obj(), QStringLiteral("SH600000"));
+            break;
+        }
+        case Kind::D:
+            EXPECT_EQ(std::get<QJsonObject>(value), quotesOnly);
+            break;
+        case Kind::R:
+            EXPECT_EQ(std::get<QJsonObject>(value).value(QStringLiteral("Data")).toObject(), quotesOnly);
+            EXPECT_EQ(std::get<QJsonObject>(value).value(QStringLiteral("Qid")).toString(), QString::number(qid));
+            break;
+        default:
+            EXPECT_TRUE(std::get<QJsonValue>(value).isUndefined());
+            break;
+        }
+    }
+}
+
 TEST_F(WebSocketManagerTest, RepliesThatDoNotMapGoToTheWatchListSubjectAsAnEmptyMessage)
 {
     gateway().wsRoute(QStringLiteral("/badrow"), [](const gw::WsRequest &) {
