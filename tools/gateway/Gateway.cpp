@@ -34,6 +34,8 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <algorithm>
+
 #include <sys/socket.h>
 
 namespace gw {
@@ -167,8 +169,19 @@ QDateTime Gateway::now() const
 void Gateway::setNow(std::optional<QDateTime> instant)
 {
     _fixedNow = std::move(instant);
-    _market = std::make_unique<MarketData>(_seed, now());
+    _market = std::make_unique<MarketData>(_seed, now(), _extraStocks);
     _headlines->dateFrom(marketDay());
+}
+
+void Gateway::setStockCount(int count)
+{
+    _extraStocks = std::clamp(count, MarketData::kBaseStocks, MarketData::kMostStocks) - MarketData::kBaseStocks;
+    setNow(_fixedNow);
+}
+
+int Gateway::stockCount() const
+{
+    return MarketData::kBaseStocks + _extraStocks;
 }
 
 QDate Gateway::marketDay() const

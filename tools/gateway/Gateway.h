@@ -115,6 +115,10 @@ public:
     // market anew at that instant, from the seed: a Security or switch taken from the
     // market before is gone, so a test sets the clock first.
     void setNow(std::optional<QDateTime> instant);
+    // Opens the market anew with at least `count` stocks (MarketData::kBaseStocks to
+    // kMostStocks; the extra ones come after the usual securities), as setNow() does.
+    void setStockCount(int count);
+    [[nodiscard]] int stockCount() const;
     // The market's trading day, on which every dated series ends.
     [[nodiscard]] QDate marketDay() const;
     // Today in Beijing by the clock (a calendar day, weekends included).
@@ -236,6 +240,7 @@ private:
 
     quint32 _seed;
     std::optional<QDateTime> _fixedNow;
+    int _extraStocks = 0;
     Rng _tokens;
     std::unique_ptr<MarketData> _market;
     QTcpServer *_server = nullptr;

@@ -103,6 +103,12 @@ const IndexSeed kLaterIndexes[] = {
     {"SH000905", "中证500", 6000},
 };
 constexpr quint64 kLaterStream = 0x5eed0016u;
+// The extra stocks: codes from SH603000 on, names with one of these endings.
+constexpr quint64 kExtraStream = 0x5eed0603u;
+constexpr int kExtraFirst = 603000;
+const QStringList kExtraNameEndings = {
+    QStringLiteral("发展"), QStringLiteral("集团"), QStringLiteral("实业"), QStringLiteral("创新"), QStringLiteral("国际"),
+};
 
 double round2(double value)
 {
@@ -121,10 +127,11 @@ QString code(const char *market, int number)
 
 } // namespace
 
-MarketData::MarketData(quint32 seed, const QDateTime &now)
+MarketData::MarketData(quint32 seed, const QDateTime &now, int extraStocks)
     : _seed(seed)
     , _rng(seed)
     , _laterRng(quint64(seed) ^ kLaterStream)
+    , _extraRng(quint64(seed) ^ kExtraStream)
     , _day(MarketCalendar::marketDay(now))
     , _history(seed, _day)
 {
@@ -134,6 +141,9 @@ MarketData::MarketData(quint32 seed, const QDateTime &now)
     addStocks();
     _firstLater = _securities.size();
     addLaterIndexes();
+    static_assert(kShanghaiStocks + kShenzhenStocks + kGrowthStocks == kBaseStocks);
+    _firstExtra = _securities.size();
+    addExtraStocks(std::clamp(extraStocks, 0, kMostStocks - kBaseStocks));
     for (qsizetype i = 0; i < _securities.size(); ++i) {
         _securities[i].id = int(i) + 1;
         _byCode.insert(_securities.at(i).code, i);
@@ -141,6 +151,18 @@ MarketData::MarketData(quint32 seed, const QDateTime &now)
         playMinutes(_securities[i], slotCount);
     }
     _ticks = slotCount * kTicksPerMinute;
+}
+
+QStringList MarketData::stockCodes(int count) const
+{
+    QStringList codes;
+    for (const Security &security : _securities) {
+        if (codes.size() >= count)
+            break;
+        if (!security.index)
+            codes.append(security.code);
+    }
+    return codes;
 }
 
 const QString &MarketData::marginStockCode()
@@ -335,6 +357,21 @@ void MarketData::addStocks()
         addStock(code("SZ", kGrowthFirst + i * kGrowthStep), names.at(next++), kGrowthBoardLimit);
 }
 
+void MarketData::addExtraStocks(int count)
+{
+    // addStock draws from the main stream: the extras get theirs in its place.
+    const Rng main = _rng;
+    _rng = _extraRng;
+    const qsizetype names = kNameHeads.size() * kNameTails.size();
+    for (int i = 0; i < count; ++i) {
+        const QString name = kNameHeads.at(i % kNameHeads.size()) + kNameTails.at(i / kNameHeads.size() % kNameTails.size())
+                             + kExtraNameEndings.at(i / names % kExtraNameEndings.size());
+        addStock(code("SH", kExtraFirst + i), name, kMainBoardLimit);
+    }
+    _extraRng = _rng;
+    _rng = main;
+}
+
 void MarketData::addStock(const QString &stockCode, const QString &name, double limitRatio)
 {
     constexpr double kLowestClose = 3;
@@ -426,7 +463,7 @@ void MarketData::advance()
         Security &s = _securities[i];
         if (!s.index && s.suspended)
             continue;
-        Rng &rng = i >= _firstLater ? _laterRng : _rng;
+        Rng &rng = i >= _firstExtra ? _extraRng : i >= _firstLater ? _laterRng : _rng;
         // The sum of three uniforms is a cheap bell curve that stays deterministic.
         const double volatility = s.index ? kIndexVolatility : kStockVolatility;
         const double shock = (rng.uniform() + rng.uniform() + rng.uniform() - 1.5) * 2 * volatility;

@@ -28,7 +28,14 @@ namespace gw {
 class MarketData
 {
 public:
-    MarketData(quint32 seed, const QDateTime &now);
+    // The stocks it always has.
+    static constexpr int kBaseStocks = 200;
+    // The most stocks a market can have (the base ones and extraStocks more).
+    static constexpr int kMostStocks = 2200;
+    // `extraStocks` more stocks ("SH603000" on, names of their own) after the usual
+    // securities, drawn from streams of their own, so the others come out as they always
+    // did; for sessions that follow or rank many stocks.
+    MarketData(quint32 seed, const QDateTime &now, int extraStocks = 0);
 
     const QList<Security> &securities() const { return _securities; }
     const Security *find(const QString &code) const;
@@ -43,6 +50,8 @@ public:
     QJsonObject fullRecord(const Security &security) const;
 
     static const QStringList &indexCodes();
+    // The codes of the first `count` stocks (indexes left out), in the market's order.
+    [[nodiscard]] QStringList stockCodes(int count) const;
 
     // Switches for tests: a security's latest price (its change follows from the
     // previous close; high and low widen to it), and its suspension (a suspended
@@ -80,6 +89,7 @@ private:
     void addIndexes();
     void addStocks();
     void addLaterIndexes();
+    void addExtraStocks(int count);
     void addStock(const QString &code, const QString &name, double limitRatio);
     void addOrderBook(const Security &security, QJsonObject &record) const;
     double changeOver(const Security &security, int minutes) const;
@@ -92,6 +102,8 @@ private:
     Rng _rng;
     Rng _laterRng;
     qsizetype _firstLater = 0;
+    Rng _extraRng;
+    qsizetype _firstExtra = 0;
     QList<Security> _securities;
     QHash<QString, qsizetype> _byCode;
     QDate _day;

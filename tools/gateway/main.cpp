@@ -2,6 +2,7 @@
 #include "tools/gateway/AccountRoutes.h"
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/Gateway.h"
+#include "tools/gateway/MarketData.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -41,7 +42,20 @@ int main(int argc, char **argv)
     const QCommandLineOption portFileOption(QStringLiteral("port-file"),
                                             QStringLiteral("Write the bound port to FILE once listening."),
                                             QStringLiteral("FILE"));
-    parser.addOptions({portOption, seedOption, portFileOption});
+    const QCommandLineOption tickOption(QStringLiteral("tick-ms"),
+                                        QStringLiteral("Milliseconds between market steps, each pushed to every "
+                                                       "subscription; 0 stops them."),
+                                        QStringLiteral("MS"), QString::number(gw::Gateway::kDefaultTickMs));
+    const QCommandLineOption stocksOption(QStringLiteral("stocks"),
+                                          QStringLiteral("Stocks in the market (%1 to %2).")
+                                              .arg(gw::MarketData::kBaseStocks)
+                                              .arg(gw::MarketData::kMostStocks),
+                                          QStringLiteral("N"), QString::number(gw::MarketData::kBaseStocks));
+    const QCommandLineOption followedOption(QStringLiteral("followed"),
+                                            QStringLiteral("A new login's watch list holds the market's first N "
+                                                           "stocks instead of the default few; 0 keeps the default."),
+                                            QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOptions({portOption, seedOption, portFileOption, tickOption, stocksOption, followedOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -58,9 +72,32 @@ int main(int argc, char **argv)
         return kFailure;
     }
 
+    bool tickOk = false;
+    const int tickMs = parser.value(tickOption).toInt(&tickOk);
+    if (!tickOk || tickMs < 0) {
+        err << "quillmere-gateway: --tick-ms takes a non-negative number\n";
+        return kFailure;
+    }
+    bool stocksOk = false;
+    const int stocks = parser.value(stocksOption).toInt(&stocksOk);
+    if (!stocksOk || stocks < gw::MarketData::kBaseStocks || stocks > gw::MarketData::kMostStocks) {
+        err << "quillmere-gateway: --stocks takes a number from " << gw::MarketData::kBaseStocks << " to "
+            << gw::MarketData::kMostStocks << '\n';
+        return kFailure;
+    }
+    bool followedOk = false;
+    const int followed = parser.value(followedOption).toInt(&followedOk);
+    if (!followedOk || followed < 0 || followed > stocks) {
+        err << "quillmere-gateway: --followed takes a number from 0 to the market's stocks\n";
+        return kFailure;
+    }
+
     gw::Gateway gateway(seed);
+    gateway.setStockCount(stocks);
+    gateway.setTickInterval(tickMs);
     // A person trying the app finds a watch list after logging in.
-    gateway.favorStocks().setSeed(gw::FavorStocks::defaultSeed());
+    gateway.favorStocks().setSeed(followed > 0 ? gateway.market().stockCodes(followed)
+                                               : gw::FavorStocks::defaultSeed());
     gateway.accounts().setCodeHandler([](const QString &mobile, const QString &code) {
         QTextStream(stdout) << "SMS code for " << mobile << ": " << code << Qt::endl;
     });

@@ -71,6 +71,51 @@ TEST(GatewayMarket, UniverseHoldsTheIndexesAndAboutTwoHundredNamedStocks)
     EXPECT_EQ(market.find("SH600001"), nullptr);
 }
 
+// Extra stocks come after the usual securities and draw from their own streams: the
+// usual ones are the same record for record, tick for tick, with or without them.
+TEST(GatewayMarket, ExtraStocksLeaveTheUsualMarketAsItWas)
+{
+    constexpr int kTicks = 20;
+    constexpr int kExtra = 300;
+    MarketData usual(3, kOpening);
+    MarketData larger(3, kOpening, kExtra);
+    for (int i = 0; i < kTicks; ++i) {
+        usual.advance();
+        larger.advance();
+    }
+    const QList<QJsonObject> usualRecords = everyRecord(usual);
+    const QList<QJsonObject> largerRecords = everyRecord(larger);
+    ASSERT_EQ(largerRecords.size(), usualRecords.size() + kExtra);
+    EXPECT_EQ(largerRecords.mid(0, usualRecords.size()), usualRecords);
+
+    const QStringList codes = larger.stockCodes(MarketData::kBaseStocks + kExtra);
+    ASSERT_EQ(codes.size(), MarketData::kBaseStocks + kExtra);
+    EXPECT_EQ(codes.mid(0, MarketData::kBaseStocks), usual.stockCodes(MarketData::kBaseStocks));
+    EXPECT_EQ(codes.last(), QStringLiteral("SH603299"));
+    QSet<QString> names;
+    for (const gw::Security &security : larger.securities())
+        names.insert(security.name);
+    EXPECT_EQ(names.size(), larger.securities().size());
+    // The first extra stock is a stock under its own code.
+    const gw::Security *extra = larger.find(QStringLiteral("SH603000"));
+    ASSERT_NE(extra, nullptr);
+    EXPECT_FALSE(extra->index);
+}
+
+TEST(GatewayMarket, StockCountSwitchOpensALargerMarketWithinItsBounds)
+{
+    gw::Gateway gateway;
+    gateway.setTickInterval(0);
+    EXPECT_EQ(gateway.stockCount(), MarketData::kBaseStocks);
+    gateway.setStockCount(500);
+    EXPECT_EQ(gateway.stockCount(), 500);
+    EXPECT_EQ(gateway.market().stockCodes(1000).size(), 500);
+    gateway.setStockCount(MarketData::kMostStocks + 1);
+    EXPECT_EQ(gateway.market().stockCodes(5000).size(), MarketData::kMostStocks);
+    gateway.setStockCount(0);
+    EXPECT_EQ(gateway.market().stockCodes(5000).size(), MarketData::kBaseStocks);
+}
+
 TEST(GatewayMarket, PricesWalkInsideTheDailyLimitsAndFiguresAgree)
 {
     // From the open, and on after a session made up whole (the evening after it).
