@@ -1,0 +1,238 @@
+// Tick to pixel: the real app's watch list, offscreen, following 500 stocks while the
+// in-process gateway pushes their quotes 10 times a second. For each pushed quote that
+// changed what a visible row shows, the time from the market socket's frame arriving
+// (QWebSocket's frame-received signal, before the client reads the message) to the
+// first paint event of that row after the client delivered the quote.
+//
+//   TickToPixel   manual time = the p99; counters: p50_ms, p99_ms, max_ms, the quotes
+//                 measured, the pushes, frames_dropped (16.7 ms ticks that passed with a
+//                 quote pending from before the tick began) and the 60 Hz ticks of the
+//                 run, and unpainted (changed visible quotes never painted)
+//
+// Everything is measured from outside the product: a signal of the client's socket, a
+// subscriber added after the screen's own on the watch list's channel, and an event
+// filter on the application that notes the paint events of the list's cells.
+#include "Classes/Core/RealTime/QVNRequestId.h"
+#include "Classes/Core/RealTime/QVNWebSocketManager.h"
+#include "Classes/Core/RealTime/QVNWebSocketMessage.h"
+#include "Classes/WatchList/QVNPortifolioBackVC.h"
+#include "Classes/WatchList/QVNPortifolioCell.h"
+#include "Classes/WatchList/QVNPortifolioVC.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TableView.h"
+#include "tests/support/AppSession.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QWebSocket>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kFollowed = 500;
+constexpr int kPushMs = 100;
+constexpr int kRunMs = 10000;
+constexpr double kFrameNs = 1e9 / 60;
+// A quote delivered this close to the end may still be painted after it.
+constexpr qint64 kLateNs = 2'000'000'000;
+
+struct Frame {
+    qint64 ns;
+    QByteArray bytes;
+};
+
+struct Delivery {
+    qint64 ns;
+    QList<QVNGatewayStockModel> records;
+    QSet<QString> visible; // shown codes of the visible rows
+};
+
+struct Paint {
+    qint64 ns;
+    QString shownCode;
+};
+
+QString shownCode(const QString &code)
+{
+    return code.size() > 2 ? code.mid(2) : code;
+}
+
+// Notes each paint event of a watch-list cell (or of a view inside one).
+class PaintRecorder : public QObject {
+public:
+    PaintRecorder(const QElapsedTimer &clock, std::vector<Paint> &paints)
+        : _clock(clock)
+        , _paints(paints)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        const qint64 ns = _clock.nsecsElapsed();
+        constexpr int kDepth = 4;
+        QObject *at = watched;
+        for (int i = 0; at && i < kDepth; ++i, at = at->parent()) {
+            if (auto *cell = qobject_cast<QVNPortifolioCell *>(at)) {
+                if (cell->codeLabel())
+                    _paints.push_back({ns, cell->codeLabel()->text()});
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    const QElapsedTimer &_clock;
+    std::vector<Paint> &_paints;
+};
+
+double percentile(std::vector<double> sorted, double p)
+{
+    if (sorted.empty())
+        return 0;
+    const size_t at = std::min(sorted.size() - 1, size_t(std::ceil(p * double(sorted.size()))) - 1);
+    return sorted[at];
+}
+
+void TickToPixel(benchmark::State &state)
+{
+    qmtest::AppSession session({kFollowed, kPushMs, 1});
+    QString error;
+    if (!session.start(&error)) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    ui::NavigationController *stack = session.selectTab(qmtest::AppSession::kWatchListTab);
+    auto *back = stack ? qobject_cast<QVNPortifolioBackVC *>(stack->topViewController()) : nullptr;
+    QVNPortifolioVC *page = back ? back->portifolioVC() : nullptr;
+    const bool listed = qmtest::AppSession::waitFor(
+        [&] { return page && page->rows().size() == kFollowed && !page->tableView()->visibleCells().isEmpty(); },
+        qmtest::AppSession::kStartMs);
+    QVNWebSocketManager &client = QVNWebSocketManager::shareManager();
+    if (!listed || !client.webSocket()) {
+        state.SkipWithError("the watch list did not show the followed stocks");
+        return;
+    }
+
+    QElapsedTimer clock;
+    std::vector<Frame> frames;
+    std::vector<Delivery> deliveries;
+    std::vector<Paint> paints;
+    frames.reserve(kRunMs / kPushMs * 4);
+    deliveries.reserve(kRunMs / kPushMs * 2);
+    paints.reserve(kRunMs * 4);
+    QByteArray partial;
+    const QMetaObject::Connection frameConnection = QObject::connect(
+        client.webSocket(), &QWebSocket::binaryFrameReceived, client.webSocket(),
+        [&](const QByteArray &frame, bool isLastFrame) {
+            partial += frame;
+            if (isLastFrame)
+                frames.push_back({clock.nsecsElapsed(), std::exchange(partial, {})});
+        },
+        Qt::DirectConnection);
+    rx::Disposable deliveryHook = client.callBackPortifolio().subscribe([&](const QVNWebSocketMessage &message) {
+        Delivery delivery{clock.nsecsElapsed(), message.data().RepDataStkData, {}};
+        for (ui::TableViewCell *cell : page->tableView()->visibleCells()) {
+            if (auto *row = qobject_cast<QVNPortifolioCell *>(cell); row && row->codeLabel())
+                delivery.visible.insert(row->codeLabel()->text());
+        }
+        deliveries.push_back(std::move(delivery));
+    });
+    PaintRecorder recorder(clock, paints);
+
+    for (auto _ : state) {
+        clock.start();
+        qApp->installEventFilter(&recorder);
+        qmtest::AppSession::runFor(kRunMs);
+        qApp->removeEventFilter(&recorder);
+    }
+    const qint64 endNs = clock.nsecsElapsed();
+    QObject::disconnect(frameConnection);
+    deliveryHook.dispose();
+
+    // The watch list's pushes, in the order they came, beside the deliveries.
+    std::vector<qint64> pushNs;
+    const QString portifolioQid = QString::number(qidValue(QVNRequestId::Portifolio));
+    for (const Frame &frame : frames) {
+        const QJsonObject reply = QJsonDocument::fromJson(frame.bytes).object();
+        if (reply.value(QLatin1String("Qid")).toVariant().toString() == portifolioQid)
+            pushNs.push_back(frame.ns);
+    }
+    if (pushNs.size() != deliveries.size()) {
+        state.SkipWithError("the watch list's frames and deliveries do not pair up");
+        return;
+    }
+
+    QHash<QString, std::vector<qint64>> paintsByCode;
+    for (const Paint &paint : paints)
+        paintsByCode[paint.shownCode].push_back(paint.ns);
+
+    QHash<QString, QString> shown; // code -> what its row last showed
+    std::vector<double> latenciesMs;
+    std::vector<bool> dropped(size_t(double(endNs) / kFrameNs) + 2, false);
+    int unpainted = 0;
+    for (size_t i = 0; i < deliveries.size(); ++i) {
+        const Delivery &delivery = deliveries[i];
+        for (const QVNGatewayStockModel &record : delivery.records) {
+            const QString text = record.ZuiXinJia() + u'|' + record.ZhangFu();
+            const QString previous = shown.value(record.Obj());
+            shown.insert(record.Obj(), text);
+            const QString rowCode = shownCode(record.Obj());
+            if (previous == text || previous.isNull() || !delivery.visible.contains(rowCode))
+                continue;
+            const std::vector<qint64> &times = paintsByCode[rowCode];
+            const auto painted = std::upper_bound(times.begin(), times.end(), delivery.ns);
+            if (painted == times.end()) {
+                if (delivery.ns < endNs - kLateNs)
+                    ++unpainted;
+                continue;
+            }
+            const qint64 arrived = pushNs[i];
+            latenciesMs.push_back(double(*painted - arrived) / 1e6);
+            // Ticks that began with this quote pending and ended before it was painted.
+            for (auto k = size_t(std::ceil(double(arrived) / kFrameNs)) + 1;
+                 k < dropped.size() && double(k) * kFrameNs < double(*painted); ++k)
+                dropped[k] = true;
+        }
+    }
+    std::sort(latenciesMs.begin(), latenciesMs.end());
+    const double p99 = percentile(latenciesMs, 0.99);
+    state.SetIterationTime(p99 / 1000.0);
+    state.counters["p50_ms"] = percentile(latenciesMs, 0.50);
+    state.counters["p99_ms"] = p99;
+    state.counters["max_ms"] = latenciesMs.empty() ? 0 : latenciesMs.back();
+    state.counters["quotes"] = double(latenciesMs.size());
+    state.counters["pushes"] = double(deliveries.size());
+    state.counters["frames_dropped"] = double(std::count(dropped.begin(), dropped.end(), true));
+    state.counters["ticks_60hz"] = std::floor(double(endNs) / kFrameNs);
+    state.counters["unpainted"] = unpainted;
+}
+BENCHMARK(TickToPixel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
