@@ -10,28 +10,45 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QTimer>
+#include <QEvent>
 #include <QWindow>
 
 #include <cstdio>
 
 namespace {
 
-// For bench/StartupBench: prints "mapped" once the window is first exposed, then quits.
-void probeStartup(ui::Window &window)
-{
-    auto *probe = new QTimer(&window);
-    probe->setInterval(1);
-    QObject::connect(probe, &QTimer::timeout, &window, [probe, &window] {
-        if (window.windowHandle() && window.windowHandle()->isExposed()) {
-            probe->stop();
-            std::fputs("mapped\n", stdout);
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        }
-    });
-    probe->start();
-}
+// For bench/StartupBench: prints "mapped" once the window's first expose has been
+// handled (its first frame painted), then quits. The expose is handled here, inside the
+// filter, so that the line follows the frame and nothing queued behind it.
+class StartupProbe : public QObject {
+public:
+    explicit StartupProbe(QWindow *window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+        if (window->isExposed())
+            QMetaObject::invokeMethod(this, &StartupProbe::report, Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Expose || !static_cast<QWindow *>(watched)->isExposed())
+            return false;
+        watched->removeEventFilter(this);
+        watched->event(event);
+        report();
+        return true;
+    }
+
+private:
+    void report()
+    {
+        std::fputs("mapped\n", stdout);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    }
+};
 
 } // namespace
 
@@ -65,8 +82,8 @@ int main(int argc, char **argv)
     AppDelegate delegate(&window);
     delegate.didFinishLaunchingWithOptions({});
     window.makeKeyAndVisible();
-    if (qEnvironmentVariableIsSet("QUILLMERE_STARTUP_PROBE"))
-        probeStartup(window);
+    if (qEnvironmentVariableIsSet("QUILLMERE_STARTUP_PROBE") && window.windowHandle())
+        new StartupProbe(window.windowHandle());
 
     // The app starts in the foreground; activation runs once whether or not the
     // platform has already reported the window active.

@@ -1,19 +1,26 @@
 // Start-up: the time from launching a program to its first mapped (exposed) window,
 // for the app and for a bare Qt window with one label, launched in turn in the same run
 // so that both see the same machine. Each launch is a new process; the time runs from
-// the start of the process to the "mapped" line it prints (QUILLMERE_STARTUP_PROBE).
+// the start of the process to the "mapped" line it prints (QUILLMERE_STARTUP_PROBE)
+// once its window's first expose has been handled (the first frame painted).
 //
-//   TimeToFirstMappedWindow   manual time = the app's launch; counters: the medians of
-//                             both launches in ms and their ratio (app / bare window)
+//   TimeToFirstMappedWindow/returning:0   a new user: the welcome pages
+//   TimeToFirstMappedWindow/returning:1   a returning user: the tab shell and its headlines
+//       manual time = the app's launch; counters: the medians of both launches in ms
+//       and their ratio (app / bare window)
 //
 // The app runs against an in-process gateway with a home folder that one untimed launch
-// has already set up (a returning user). The platform is the caller's: a display when
-// there is one, else offscreen (where "mapped" is the window's first expose).
+// has already set up (its database and settings made); a returning user's home has been
+// past the welcome pages. The platform is the caller's: a display when there is one, else
+// offscreen (where "mapped" is the window's first expose).
 // QUILLMERE_BENCH_APP runs another build of the app in place of this build's.
+#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "tools/gateway/Gateway.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProcess>
@@ -32,6 +39,23 @@ namespace {
 
 constexpr char kBareWindowArgument[] = "--bare-window";
 constexpr int kLaunchTimeoutMs = 60000;
+constexpr int kExitTimeoutMs = 3000;
+
+// Prints "mapped" once the window's first expose has been handled, then quits.
+class FirstFrameProbe : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Expose || !static_cast<QWindow *>(watched)->isExposed())
+            return false;
+        watched->removeEventFilter(this);
+        watched->event(event);
+        std::fputs("mapped\n", stdout);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+        return true;
+    }
+};
 
 // The child of a bare-window launch: what the app's start-up is held against.
 int runBareWindow(int argc, char **argv)
@@ -41,17 +65,8 @@ int runBareWindow(int argc, char **argv)
     label.resize(375, 667);
     label.show();
     // The same probe as the app's (app/main.cpp).
-    QTimer probe;
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (label.windowHandle() && label.windowHandle()->isExposed()) {
-            probe.stop();
-            std::fputs("mapped\n", stdout);
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        }
-    });
-    probe.start();
+    FirstFrameProbe probe;
+    label.windowHandle()->installEventFilter(&probe);
     return application.exec();
 }
 
@@ -84,7 +99,8 @@ struct Launcher {
         process.start(program, arguments);
         // The event loop keeps serving the gateway while the child starts.
         loop.exec();
-        if (!process.waitForFinished(kLaunchTimeoutMs)) {
+        // Only the time to "mapped" counts: a program that does not end soon after is killed.
+        if (!process.waitForFinished(elapsedMs < 0 ? kLaunchTimeoutMs : kExitTimeoutMs)) {
             process.kill();
             process.waitForFinished();
         }
@@ -102,9 +118,23 @@ double median(std::vector<double> values)
 gw::Gateway *gateway = nullptr;
 QString benchProgram;
 
+// Marks the home as past the welcome pages, with the app's own settings store.
+void makeReturningUser(const QString &home)
+{
+    const QByteArray previous = qgetenv("QUILLMERE_HOME");
+    qputenv("QUILLMERE_HOME", home.toUtf8());
+    fnd::UserDefaults::resetStandard();
+    CustomUserDefault::setHasLaunch();
+    fnd::UserDefaults::standard().synchronize();
+    fnd::UserDefaults::resetStandard();
+    qputenv("QUILLMERE_HOME", previous);
+}
+
 void TimeToFirstMappedWindow(benchmark::State &state)
 {
     QTemporaryDir home;
+    if (state.range(0) == 1)
+        makeReturningUser(home.path());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")) && !environment.contains(QStringLiteral("DISPLAY"))
         && !environment.contains(QStringLiteral("WAYLAND_DISPLAY")))
@@ -142,7 +172,13 @@ void TimeToFirstMappedWindow(benchmark::State &state)
     state.counters["app_ms"] = appMedian;
     state.counters["ratio"] = bareMedian > 0 ? appMedian / bareMedian : 0;
 }
-BENCHMARK(TimeToFirstMappedWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(TimeToFirstMappedWindow)
+    ->ArgName("returning")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 } // namespace
 

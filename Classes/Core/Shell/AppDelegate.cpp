@@ -22,10 +22,13 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTimer>
 
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -136,6 +139,62 @@ AppDelegate *AppDelegate::shareAppDelegate()
     return gSharedDelegate;
 }
 
+// MARK: after the first frame
+
+void AppDelegate::afterFirstFrame(QObject *context, std::function<void()> job)
+{
+    if (!context || !job)
+        return;
+    AppDelegate *delegate = gSharedDelegate;
+    if (!delegate || delegate->_firstFrameShown) {
+        QMetaObject::invokeMethod(context, std::move(job), Qt::QueuedConnection);
+        return;
+    }
+    delegate->_firstFrameJobs.append({context, std::move(job)});
+    if (delegate->_firstFrameJobs.size() == 1) {
+        // Looked at once the event loop turns: by then main() has shown the window.
+        QMetaObject::invokeMethod(delegate, &AppDelegate::waitForFirstFrame, Qt::QueuedConnection);
+        QTimer::singleShot(kFirstFrameWaitMs, delegate, &AppDelegate::runFirstFrameJobs);
+    }
+}
+
+void AppDelegate::waitForFirstFrame()
+{
+    QWindow *handle = _window && _window->isVisible() ? _window->windowHandle() : nullptr;
+    if (!handle || handle->isExposed()) {
+        runFirstFrameJobs();
+        return;
+    }
+    _firstFrameWindow = handle;
+    handle->installEventFilter(this);
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _firstFrameWindow && event->type() == QEvent::Expose && _firstFrameWindow->isExposed()) {
+        _firstFrameWindow->removeEventFilter(this);
+        _firstFrameWindow = nullptr;
+        // Queued: the window paints its first frame for this expose once the filter returns.
+        QMetaObject::invokeMethod(this, &AppDelegate::runFirstFrameJobs, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::runFirstFrameJobs()
+{
+    if (_firstFrameWindow) {
+        _firstFrameWindow->removeEventFilter(this);
+        _firstFrameWindow = nullptr;
+    }
+    _firstFrameShown = true;
+    // A job may add another: it goes queued, after these.
+    const QList<FirstFrameJob> jobs = std::exchange(_firstFrameJobs, {});
+    for (const FirstFrameJob &entry : jobs) {
+        if (entry.context)
+            entry.job();
+    }
+}
+
 void AppDelegate::followApplicationState()
 {
     auto &application = ui::Application::sharedApplication();
@@ -233,12 +292,17 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     installButtonSelectedLook();
     svc::Analytics::shared().start(AppKeys::analyticsAppKey());
     CustomUserDefault::setBool(false, CustomUserDefault::kHasRefreshHeadlineKey);
-    fnd::Dispatch::background([] {
-        if (const SharedKeyboardsMaker maker = gKeyboardsMaker.load())
-            maker();
+    // What the first screen does not need waits for its first frame: the keyboards (made
+    // off the main thread, then put together on it), the database (opened on first use
+    // if someone asks before) and the registration for notifications.
+    afterFirstFrame(this, [this] {
+        fnd::Dispatch::background([] {
+            if (const SharedKeyboardsMaker maker = gKeyboardsMaker.load())
+                maker();
+        });
+        (void)SqlManager::shareManager();
+        _pushService->registerForRemoteNotifications(kRemoteNotificationTypes);
     });
-    (void)SqlManager::shareManager();
-    _pushService->registerForRemoteNotifications(kRemoteNotificationTypes);
     if (_window) {
         if (CustomUserDefault::isFirstLaunch())
             _window->setRootViewController(new QVNStartViewController());

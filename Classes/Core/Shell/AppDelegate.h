@@ -8,11 +8,15 @@
 #include "Platform/UI/Application.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
+#include <QWindow>
+
+#include <functional>
 
 namespace ui {
 class AlertController;
@@ -63,6 +67,15 @@ public:
     // The application's delegate; null when none exists.
     [[nodiscard]] static AppDelegate *shareAppDelegate();
 
+    // Runs `job` on the main thread once the window's first frame is on screen: in a
+    // queued call after the window's first expose (its first paint) has been handled, or
+    // at once (queued) when the window is not shown or was exposed already; after
+    // kFirstFrameWaitMs at the latest. Start-up work the first screen does not need goes
+    // here. The job is dropped when `context` is gone by then. Without a delegate the
+    // job is a queued call on `context`.
+    static constexpr int kFirstFrameWaitMs = 2000;
+    static void afterFirstFrame(QObject *context, std::function<void()> job);
+
     [[nodiscard]] ui::Window *window() const { return _window; }
     [[nodiscard]] svc::PushService *pushService() const { return _pushService; }
 
@@ -110,7 +123,12 @@ public:
     // WeChat library callbacks: nothing to do.
     void onReq(const QVariantMap &request) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void waitForFirstFrame();
+    void runFirstFrameJobs();
     void followApplicationState();
     void registerShareKit();
     void showPushAlert(const QVariantMap &userInfo);
@@ -123,6 +141,14 @@ private:
     ui::Application::State _lastState = ui::Application::State::Inactive;
     // Active since launch or since the last return from the background.
     bool _inForeground = false;
+    // Jobs waiting for the first frame (afterFirstFrame), with their contexts.
+    struct FirstFrameJob {
+        QPointer<QObject> context;
+        std::function<void()> job;
+    };
+    QList<FirstFrameJob> _firstFrameJobs;
+    bool _firstFrameShown = false;
+    QPointer<QWindow> _firstFrameWindow;  // watched for its first expose
     // Requests of the current stay in the foreground; dropped on entering the background.
     rx::CompositeDisposable _foregroundRequests;
     rx::CompositeDisposable _disposables;  // keep last

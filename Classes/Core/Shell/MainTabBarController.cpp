@@ -11,6 +11,7 @@
 #include "Resources/Resources.h"
 
 #include <QList>
+#include <QPointer>
 
 namespace {
 
@@ -47,11 +48,32 @@ void MainTabBarController::viewDidLoad()
         ui::ViewController *root = ScreenFactory::shared().makeTabRoot(tab.root);
         if (!root)
             root = new ui::ViewController();
-        tabs.append(viewControllerWithController(root, QString::fromUtf8(tab.title),
-                                                 QString::fromLatin1(tab.unselectedImage),
-                                                 QString::fromLatin1(tab.selectedImage)));
+        tabs.append(viewControllerWithController(root, QString::fromUtf8(tab.title), QString(), QString()));
     }
     setViewControllers(tabs);
+    // The bar shows the selected tab's selected picture and the others' plain ones; the
+    // pictures it does not show yet are decoded after the first frame.
+    const int shown = selectedIndex();
+    QList<QPointer<ui::TabBarItem>> items;
+    for (int i = 0; i < kTabCount; ++i) {
+        ui::TabBarItem *item = tabs.at(i)->tabBarItem();
+        items.append(item);
+        if (i == shown)
+            item->setSelectedImage(ui::Image::named(QString::fromLatin1(kTabs[i].selectedImage)));
+        else
+            item->setImage(ui::Image::named(QString::fromLatin1(kTabs[i].unselectedImage)));
+    }
+    AppDelegate::afterFirstFrame(this, [items, shown] {
+        for (int i = 0; i < kTabCount; ++i) {
+            ui::TabBarItem *item = items.at(i);
+            if (!item)
+                continue;
+            if (i == shown)
+                item->setImage(ui::Image::named(QString::fromLatin1(kTabs[i].unselectedImage)));
+            else
+                item->setSelectedImage(ui::Image::named(QString::fromLatin1(kTabs[i].selectedImage)));
+        }
+    });
     setBackGroundColor();
 }
 

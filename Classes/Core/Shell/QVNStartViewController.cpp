@@ -10,6 +10,9 @@
 #include "Platform/UI/View.h"
 #include "Resources/Resources.h"
 
+#include <QList>
+#include <QPointer>
+
 namespace {
 
 const QColor kBackgroundColor{255, 255, 255};
@@ -83,9 +86,14 @@ void QVNStartViewController::createSubviews()
             weak->scrollViewDidEndDragging(willDecelerate);
     });
 
+    QList<QPointer<ui::ImageView>> laterPages;
     for (int i = 0; i < kPageCount; ++i) {
         auto *page = new ui::ImageView(scroll);
-        page->setImage(ui::Image::named(kPageImageFormat.arg(i + 1)));
+        // The first page is what shows; the others' pictures are decoded after the first frame.
+        if (i == 0)
+            page->setImage(ui::Image::named(kPageImageFormat.arg(i + 1)));
+        else
+            laterPages.append(page);
         page->setUserInteractionEnabled(true);
         page->setFrame(i * screenWidth, 0, screenWidth, viewHeight);
 
@@ -109,6 +117,12 @@ void QVNStartViewController::createSubviews()
                 weak->goLogin();
         });
     }
+    AppDelegate::afterFirstFrame(this, [laterPages] {
+        for (qsizetype i = 0; i < laterPages.size(); ++i) {
+            if (laterPages.at(i))
+                laterPages.at(i)->setImage(ui::Image::named(kPageImageFormat.arg(i + 2)));
+        }
+    });
 }
 
 void QVNStartViewController::scrollViewDidEndDragging(bool)

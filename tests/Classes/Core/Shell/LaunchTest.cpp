@@ -21,6 +21,7 @@
 #include <QMutexLocker>
 #include <QStringList>
 #include <QThread>
+#include <QWindow>
 
 #include <atomic>
 
@@ -121,6 +122,31 @@ TEST_F(LaunchTest, FirstLaunchBringsUpEveryServiceAndShowsTheWelcomePages)
     EXPECT_EQ(CustomUserDefault::valueForKey(CustomUserDefault::kDeviceTokenKey).toByteArray(),
               delegate().pushService()->deviceToken());
     EXPECT_TRUE(qmtest::waitFor([&] { return gateway().pushClientCount() == 1; }));
+}
+
+// Start-up work the first screen does not need waits for the window's first frame; a job
+// whose context went first is dropped, and once the frame was shown jobs run at the next turn.
+TEST_F(LaunchTest, DeferredStartUpWorkRunsAfterTheWindowsFirstFrame)
+{
+    int runs = 0;
+    bool exposedWhenRun = false;
+    bool orphanRan = false;
+    window().makeKeyAndVisible();
+    AppDelegate::afterFirstFrame(&window(), [&] {
+        ++runs;
+        exposedWhenRun = window().windowHandle() && window().windowHandle()->isExposed();
+    });
+    auto *gone = new QObject;
+    AppDelegate::afterFirstFrame(gone, [&] { orphanRan = true; });
+    delete gone;
+    EXPECT_EQ(runs, 0) << "nothing runs before the event loop turns";
+    ASSERT_TRUE(qmtest::waitFor([&] { return runs == 1; }));
+    EXPECT_TRUE(exposedWhenRun);
+    EXPECT_FALSE(orphanRan);
+
+    AppDelegate::afterFirstFrame(&window(), [&] { ++runs; });
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(qmtest::waitFor([&] { return runs == 2; }));
 }
 
 TEST_F(LaunchTest, ShareKitGetsItsPlatformsLibrariesAndCredentials)

@@ -124,6 +124,20 @@ TEST_F(TabShellTest, FiveTabsInOrderEachAStackAroundItsRoot)
     ASSERT_TRUE(tabs);
     const QList<ui::ViewController *> stacks = tabs->viewControllers();
     ASSERT_EQ(stacks.size(), MainTabBarController::kTabCount);
+    // What the bar shows is there at once (the selected tab's selected picture, the others'
+    // plain ones); the rest comes after the first frame.
+    for (int i = 0; i < stacks.size(); ++i) {
+        SCOPED_TRACE(kExpected[i].title);
+        const ui::TabBarItem *item = stacks.at(i)->tabBarItem();
+        if (i == tabs->selectedIndex())
+            EXPECT_EQ(item->selectedImage(), ui::Image::named(QString::fromLatin1(kExpected[i].selected)));
+        else
+            EXPECT_EQ(item->image(), ui::Image::named(QString::fromLatin1(kExpected[i].unselected)));
+    }
+    const ui::TabBarItem *last = stacks.last()->tabBarItem();
+    ASSERT_TRUE(qmtest::waitFor([&] {
+        return last->selectedImage() == ui::Image::named(QString::fromLatin1(kExpected[stacks.size() - 1].selected));
+    }));
     for (int i = 0; i < stacks.size(); ++i) {
         SCOPED_TRACE(kExpected[i].title);
         auto *stack = qobject_cast<QVNBaseNavigationController *>(stacks.at(i));
@@ -310,6 +324,11 @@ TEST_F(TabShellTest, WelcomePagesLookAsDesigned)
     EXPECT_EQ(scroll->frame(), QRectF(0, 0, kW, kH));
     EXPECT_TRUE(scroll->isPagingEnabled());
     EXPECT_EQ(scroll->contentSize(), QSizeF(3 * kW, kH));
+    // The first page's picture is there at once; the others' come after the first frame.
+    EXPECT_EQ(page(start, 0)->image(), ui::Image::named(QStringLiteral("start1.png")));
+    ASSERT_TRUE(qmtest::waitFor([&] {
+        return !page(start, QVNStartViewController::kPageCount - 1)->image().isNull();
+    }));
     for (int i = 0; i < QVNStartViewController::kPageCount; ++i) {
         SCOPED_TRACE(i);
         ui::ImageView *picture = page(start, i);
