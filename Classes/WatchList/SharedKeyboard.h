@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -11,7 +12,10 @@
 // are widgets, so they are built on the main thread: a request from another thread
 // queues the building there and waits for it; a request on the main thread while that
 // is queued builds it at once (and the queued call then finds it made). The instance
-// is never deleted: the shared keyboards live to the end of the process.
+// is never deleted: the shared keyboards live to the end of the process, and so does
+// the state a waiting thread uses. A thread still waiting when the application
+// closes gives up with null: the main thread will build nothing more, and may be
+// waiting for that very thread (the thread pool's shutdown).
 template <class K>
 class SharedKeyboard {
 public:
@@ -31,8 +35,20 @@ public:
             s.queued = true;
             QMetaObject::invokeMethod(app, [] { (void)instance(); }, Qt::QueuedConnection);
         }
-        s.made.wait(lock, [&s] { return s.keyboard != nullptr; });
+        while (!s.keyboard) {
+            if (QCoreApplication::closingDown() || !QCoreApplication::instance())
+                return nullptr;
+            s.made.wait_for(lock, std::chrono::milliseconds(20));
+        }
         return s.keyboard;
+    }
+
+    // Whether a request from another thread waits for the main thread to build it.
+    [[nodiscard]] static bool isWaitingForMainThread()
+    {
+        State &s = state();
+        std::lock_guard lock(s.mutex);
+        return s.queued && !s.keyboard;
     }
 
 private:
@@ -44,7 +60,8 @@ private:
     };
     static State &state()
     {
-        static State s;
-        return s;
+        // Never destroyed: exit handlers must not destroy a condition another thread waits on.
+        static State *s = new State;
+        return *s;
     }
 };
