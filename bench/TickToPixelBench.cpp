@@ -7,7 +7,9 @@
 //   TickToPixel   manual time = the p99; counters: p50_ms, p99_ms, max_ms, the quotes
 //                 measured, the pushes, frames_dropped (16.7 ms ticks that passed with a
 //                 quote pending from before the tick began) and the 60 Hz ticks of the
-//                 run, and unpainted (changed visible quotes never painted)
+//                 run, and unpainted (changed visible quotes never painted); drawn_p50_ms,
+//                 drawn_p99_ms and drawn_quotes for the quotes of the pushes the list redrew
+//                 on (it redraws at most once a second; pushes inside that window wait)
 //
 // Everything is measured from outside the product: a signal of the client's socket, a
 // subscriber added after the screen's own on the watch list's channel, and an event
@@ -56,6 +58,7 @@ struct Delivery {
     qint64 ns;
     QList<QVNGatewayStockModel> records;
     QSet<QString> visible; // shown codes of the visible rows
+    bool drawn = false;    // the list redrew on it (else its sort window held it)
 };
 
 struct Paint {
@@ -136,6 +139,7 @@ void TickToPixel(benchmark::State &state)
     deliveries.reserve(kRunMs / kPushMs * 2);
     paints.reserve(kRunMs * 4);
     QByteArray partial;
+    int sorts = page->sortCount();
     const QMetaObject::Connection frameConnection = QObject::connect(
         client.webSocket(), &QWebSocket::binaryFrameReceived, client.webSocket(),
         [&](const QByteArray &frame, bool isLastFrame) {
@@ -145,7 +149,8 @@ void TickToPixel(benchmark::State &state)
         },
         Qt::DirectConnection);
     rx::Disposable deliveryHook = client.callBackPortifolio().subscribe([&](const QVNWebSocketMessage &message) {
-        Delivery delivery{clock.nsecsElapsed(), message.data().RepDataStkData, {}};
+        Delivery delivery{clock.nsecsElapsed(), message.data().RepDataStkData, {}, page->sortCount() != sorts};
+        sorts = page->sortCount();
         for (ui::TableViewCell *cell : page->tableView()->visibleCells()) {
             if (auto *row = qobject_cast<QVNPortifolioCell *>(cell); row && row->codeLabel())
                 delivery.visible.insert(row->codeLabel()->text());
@@ -183,6 +188,7 @@ void TickToPixel(benchmark::State &state)
 
     QHash<QString, QString> shown; // code -> what its row last showed
     std::vector<double> latenciesMs;
+    std::vector<double> drawnLatenciesMs; // of the quotes whose push the list redrew on
     std::vector<bool> dropped(size_t(double(endNs) / kFrameNs) + 2, false);
     int unpainted = 0;
     for (size_t i = 0; i < deliveries.size(); ++i) {
@@ -203,6 +209,8 @@ void TickToPixel(benchmark::State &state)
             }
             const qint64 arrived = pushNs[i];
             latenciesMs.push_back(double(*painted - arrived) / 1e6);
+            if (delivery.drawn)
+                drawnLatenciesMs.push_back(latenciesMs.back());
             // Ticks that began with this quote pending and ended before it was painted.
             for (auto k = size_t(std::ceil(double(arrived) / kFrameNs)) + 1;
                  k < dropped.size() && double(k) * kFrameNs < double(*painted); ++k)
@@ -215,6 +223,12 @@ void TickToPixel(benchmark::State &state)
     state.counters["p50_ms"] = percentile(latenciesMs, 0.50);
     state.counters["p99_ms"] = p99;
     state.counters["max_ms"] = latenciesMs.empty() ? 0 : latenciesMs.back();
+    // The list redraws at most once a second (its sort window); a push that opens the
+    // window is drawn at once, the pushes inside it wait for the next one.
+    std::sort(drawnLatenciesMs.begin(), drawnLatenciesMs.end());
+    state.counters["drawn_p50_ms"] = percentile(drawnLatenciesMs, 0.50);
+    state.counters["drawn_p99_ms"] = percentile(drawnLatenciesMs, 0.99);
+    state.counters["drawn_quotes"] = double(drawnLatenciesMs.size());
     state.counters["quotes"] = double(latenciesMs.size());
     state.counters["pushes"] = double(deliveries.size());
     state.counters["frames_dropped"] = double(std::count(dropped.begin(), dropped.end(), true));
