@@ -1,9 +1,13 @@
 #include "Platform/UI/ImageView.h"
 
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/UI/ImageCache.h"
 #include "Platform/UI/Style.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -12,9 +16,14 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <functional>
+#include <utility>
+
 namespace ui {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcImage, "qm.ui.image")
 
 constexpr int kMsPerSecond = 1000;
 constexpr auto kCacheSubfolder = "images";
@@ -43,6 +52,150 @@ QNetworkAccessManager *network()
     }();
     return kManager;
 }
+
+QString cacheKey(const QUrl &url)
+{
+    return url.toString(QUrl::FullyEncoded);
+}
+
+// The address as the log shows it: no user, query or fragment.
+QString logged(const QString &key)
+{
+    return QUrl(key).toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+// Runs on a worker thread: the picture in the format the raster painter draws
+// fastest, so that no paint converts it.
+QImage decodePicture(const QByteArray &bytes)
+{
+    QImage image = QImage::fromData(bytes);
+    if (image.isNull())
+        return image;
+    const QImage::Format fast =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.format() != fast)
+        image.convertTo(fast);
+    return image;
+}
+
+// The downloads of every image view: one per address however many views wait for it,
+// given up when none waits any more. A downloaded picture is decoded on a worker,
+// kept in the shared cache and handed to the views still waiting. Main thread only.
+class PictureLoader {
+public:
+    using Done = std::function<void(const Image &)>; // a null image: the fetch failed
+
+    static PictureLoader &shared()
+    {
+        static PictureLoader *const kLoader = new PictureLoader(); // kept, like its manager
+        return *kLoader;
+    }
+
+    // Starts or joins the download of `url`; `done` runs later, once, unless cancelled.
+    quint64 request(const QUrl &url, Done done)
+    {
+        const QString key = cacheKey(url);
+        const quint64 ticket = ++_lastTicket;
+        _tickets.insert(ticket, key);
+        auto found = _fetches.find(key);
+        if (found == _fetches.end()) {
+            found = _fetches.insert(key, Fetch());
+            QNetworkRequest request(url);
+            request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+            QNetworkReply *reply = network()->get(request);
+            found->reply = reply;
+            QObject::connect(reply, &QNetworkReply::finished, &_context,
+                             [this, key, reply] { downloaded(key, reply); });
+        }
+        found->waiters.insert(ticket, std::move(done));
+        return ticket;
+    }
+
+    // Its `done` never runs; the download stops when nothing else waits for it. A
+    // picture already being decoded is still kept in the cache.
+    void cancel(quint64 ticket)
+    {
+        const QString key = _tickets.take(ticket);
+        const auto found = _fetches.find(key);
+        if (found == _fetches.end())
+            return;
+        found->waiters.remove(ticket);
+        if (!found->waiters.isEmpty() || !found->reply)
+            return;
+        const QPointer<QNetworkReply> reply = found->reply;
+        _fetches.erase(found); // before the abort: its finished() then finds nothing
+        if (reply->isFinished()) {
+            // Ended already, its finished() not yet delivered: aborting now would report
+            // a second end.
+            QObject::disconnect(reply, nullptr, &_context, nullptr);
+            reply->deleteLater();
+            return;
+        }
+        reply->abort();
+    }
+
+    [[nodiscard]] int downloads() const
+    {
+        int count = 0;
+        for (const Fetch &fetch : _fetches)
+            count += fetch.reply ? 1 : 0;
+        return count;
+    }
+
+private:
+    struct Fetch {
+        QPointer<QNetworkReply> reply; // null while the picture is being decoded
+        QHash<quint64, Done> waiters;
+    };
+
+    void downloaded(const QString &key, QNetworkReply *reply)
+    {
+        reply->deleteLater();
+        const auto found = _fetches.find(key);
+        if (found == _fetches.end() || found->reply != reply)
+            return; // given up
+        found->reply = nullptr;
+        if (reply->error() != QNetworkReply::NoError) {
+            // Qt's error text quotes the whole address; the code and status say enough.
+            qCWarning(lcImage, "picture %s not fetched (error %d, HTTP status %d); the placeholder stays",
+                      qPrintable(logged(key)), int(reply->error()),
+                      reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+            deliver(key, Image());
+            return;
+        }
+        QObject *context = &_context;
+        fnd::Dispatch::background([context, key, bytes = reply->readAll()] {
+            const QImage decoded = decodePicture(bytes);
+            fnd::Dispatch::mainAsync(context, [key, decoded] { shared().decoded(key, decoded); });
+        });
+    }
+
+    void decoded(const QString &key, const QImage &decoded)
+    {
+        if (decoded.isNull()) {
+            qCWarning(lcImage, "picture %s could not be decoded; the placeholder stays", qPrintable(logged(key)));
+            deliver(key, Image());
+            return;
+        }
+        const Image image(decoded);
+        ImageCache::shared().insert(key, image);
+        deliver(key, image);
+    }
+
+    void deliver(const QString &key, const Image &image)
+    {
+        const Fetch fetch = _fetches.take(key);
+        for (auto it = fetch.waiters.cbegin(); it != fetch.waiters.cend(); ++it)
+            _tickets.remove(it.key());
+        for (const Done &done : fetch.waiters)
+            done(image);
+    }
+
+    QObject _context; // results come back through it
+    QHash<QString, Fetch> _fetches;
+    QHash<quint64, QString> _tickets;
+    quint64 _lastTicket = 0;
+};
 
 QRectF targetRect(const QRectF &bounds, const QSizeF &imageSize, ImageView::ContentMode mode)
 {
@@ -74,6 +227,11 @@ ImageView::ImageView(QWidget *parent)
     setUserInteractionEnabled(false);
 }
 
+ImageView::~ImageView()
+{
+    cancelFetch(false);
+}
+
 ImageView::ImageView(const Image &image, QWidget *parent)
     : ImageView(parent)
 {
@@ -83,8 +241,10 @@ ImageView::ImageView(const Image &image, QWidget *parent)
 
 void ImageView::setImage(const Image &image)
 {
+    cancelFetch(true); // an explicit image wins over a fetch in flight
     _image = image;
-    _url.clear(); // an explicit image wins over a fetch in flight
+    _url.clear();
+    _showsUrl = false;
     setNeedsDisplay();
 }
 
@@ -173,36 +333,68 @@ void ImageView::setImageWithUrl(const QUrl &url, const Image &placeholder, const
 void ImageView::setImageWithUrl(const QUrl &url, const Image &placeholder)
 {
     _failureImage = Image();
-    _image = placeholder;
-    _url = url;
-    setNeedsDisplay();
-    if (!url.isValid() || url.isEmpty())
+    const bool valid = url.isValid() && !url.isEmpty();
+    if (valid && url == _url && (_showsUrl || _ticket != 0)) {
+        // Shown already, or on its way: a reload of the same row keeps it.
+        if (!_showsUrl) {
+            _image = placeholder;
+            setNeedsDisplay();
+        }
         return;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    QNetworkReply *reply = network()->get(request);
-    connect(reply, &QNetworkReply::finished, reply, [weak = QPointer(this), reply, url] {
-        reply->deleteLater();
-        if (!weak)
-            return;
-        if (weak->_url != url) {
-            weak->_loadResults.sendNext(false); // the view shows something else by now
-            return;
-        }
-        const Image image =
-            reply->error() == QNetworkReply::NoError ? Image::fromData(reply->readAll()) : Image();
-        if (image.isNull()) {
-            if (!weak->_failureImage.isNull()) {
-                weak->_image = weak->_failureImage;
-                weak->setNeedsDisplay();
-            }
-            weak->_loadResults.sendNext(false);
+    }
+    cancelFetch(true);
+    _url = url;
+    _showsUrl = false;
+    if (valid) {
+        if (const Image cached = ImageCache::shared().find(cacheKey(url)); !cached.isNull()) {
+            _image = cached;
+            _showsUrl = true;
+            setNeedsDisplay();
+            _loadResults.sendNext(true);
             return;
         }
-        weak->_image = image;
-        weak->setNeedsDisplay();
-        weak->_loadResults.sendNext(true);
+    }
+    _image = placeholder;
+    setNeedsDisplay();
+    if (!valid)
+        return;
+    const QPointer<ImageView> weak(this);
+    _ticket = PictureLoader::shared().request(url, [weak](const Image &image) {
+        if (weak)
+            weak->fetched(image);
     });
+}
+
+void ImageView::cancelFetch(bool report)
+{
+    const quint64 ticket = std::exchange(_ticket, 0);
+    if (ticket == 0)
+        return;
+    PictureLoader::shared().cancel(ticket);
+    if (report)
+        _loadResults.sendNext(false);
+}
+
+void ImageView::fetched(const Image &image)
+{
+    _ticket = 0;
+    if (image.isNull()) {
+        if (!_failureImage.isNull()) {
+            _image = _failureImage;
+            setNeedsDisplay();
+        }
+        _loadResults.sendNext(false);
+        return;
+    }
+    _image = image;
+    _showsUrl = true;
+    setNeedsDisplay();
+    _loadResults.sendNext(true);
+}
+
+int ImageView::downloadsInFlight()
+{
+    return PictureLoader::shared().downloads();
 }
 
 void ImageView::setImageCacheDirectory(const QString &directory)

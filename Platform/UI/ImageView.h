@@ -20,6 +20,7 @@ public:
     enum class ContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Center };
 
     explicit ImageView(QWidget *parent = nullptr);
+    ~ImageView() override;
     // Sized to the image.
     ImageView(const Image &image, QWidget *parent);
 
@@ -41,19 +42,26 @@ public:
     // The image shown right now (a frame of the animation while it runs).
     [[nodiscard]] Image displayedImage() const;
 
-    // Shows `placeholder`, fetches the picture (answered from the disk cache when the
-    // server allows it) and shows it when it arrives. A failed fetch leaves the
-    // placeholder; a later call wins over an earlier one still in flight.
+    // Shows the picture at `url`: at once when the app's decoded-picture cache
+    // (ImageCache::shared()) holds it, else `placeholder` until it is fetched (answered
+    // from the disk cache when the server allows it) and decoded on a worker thread. A
+    // failed or undecodable fetch leaves the placeholder and is logged. A later call
+    // wins over an earlier one: the earlier download is given up (views waiting for the
+    // same address share one download, given up when none waits any more). The address
+    // already shown, or already on its way, is kept as it is (no placeholder flash).
     void setImageWithUrl(const QUrl &url, const Image &placeholder = {});
     // The same, and `failure` in place of the placeholder when the fetch fails (or the
     // address is empty).
     void setImageWithUrl(const QUrl &url, const Image &placeholder, const Image &failure);
     [[nodiscard]] QUrl imageUrl() const { return _url; }
-    // One value per fetch this view started, when it ends: true if its picture is now
-    // shown, false if it failed or was overtaken by a later image.
+    // One value per picture asked for: true when it is shown (at once for a cached
+    // one), false when its fetch failed or was overtaken by a later image.
     [[nodiscard]] rx::Signal<bool> loadResults() const { return _loadResults.signal(); }
     // Where fetched pictures are cached on disk; the default is the cache location.
     static void setImageCacheDirectory(const QString &directory);
+
+    // Downloads of pictures running now for every image view (tests).
+    [[nodiscard]] static int downloadsInFlight();
 
     [[nodiscard]] QSizeF sizeThatFits(const QSizeF &size) const override;
 
@@ -62,6 +70,10 @@ protected:
 
 private:
     void advanceFrame();
+    // Gives up the picture being fetched for this view, if any (`report`: says so on
+    // loadResults()).
+    void cancelFetch(bool report);
+    void fetched(const Image &image);
 
     Image _image;
     Image _failureImage;
@@ -73,6 +85,8 @@ private:
     int _cyclesDone = 0;
     QTimer *_timer = nullptr;
     QUrl _url;
+    quint64 _ticket = 0;       // the fetch this view waits for, 0 none
+    bool _showsUrl = false;    // _image is the picture of _url
     rx::Subject<bool> _loadResults;
 };
 

@@ -1,4 +1,6 @@
+#include "Platform/UI/ImageCache.h"
 #include "Platform/UI/ImageView.h"
+#include "tools/gateway/Gateway.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,7 @@ TEST_F(PictureHost, FetchedPictureIsShownAndAnsweredFromTheDiskCacheNextTime)
     EXPECT_EQ(first.image(), placeholder);
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.image().size() == QSizeF(24, 12); }, kWaitMs));
 
+    ui::ImageCache::shared().clear(); // the second view asks the network again
     ui::ImageView second;
     second.setImageWithUrl(url("/logo.png"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !second.image().isNull(); }, kWaitMs));
@@ -161,6 +164,198 @@ TEST_F(PictureHost, AFailedFetchShowsTheFailureImageInsteadOfThePlaceholder)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs));
     EXPECT_EQ(view.image().size(), QSizeF(24, 12));
     subscription.dispose();
+}
+
+// Pictures from the local test gateway: "/img/KEY" is a 4 x 3 PNG of one colour made
+// from the path; its delay and next-reply switches make slow and broken pictures.
+class GatewayPictures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(cacheDir.isValid());
+        ui::ImageView::setImageCacheDirectory(cacheDir.path());
+        gateway.setTickInterval(0);
+        ASSERT_TRUE(gateway.listen());
+    }
+    void TearDown() override { ui::ImageCache::shared().clear(); }
+
+    QUrl url(const QString &path) const { return QUrl(gateway.baseUrl() + path); }
+    static QColor colourOf(const QString &path) { return QColor::fromRgb(qHash(path) & 0xffffff); }
+    static QColor shownColour(const ui::ImageView &view) { return view.image().toImage().pixelColor(1, 1); }
+    int asked(const QString &path) const
+    {
+        int count = 0;
+        for (const gw::LoggedRequest &request : gateway.requests())
+            count += request.path == path ? 1 : 0;
+        return count;
+    }
+
+    QTemporaryDir cacheDir;
+    gw::Gateway gateway;
+    const ui::Image placeholder{QImage(2, 2, QImage::Format_ARGB32)};
+};
+
+TEST_F(GatewayPictures, AReusedViewGivesUpTheOldDownloadAndShowsOnlyTheNewPicture)
+{
+    gateway.setPathDelay(QStringLiteral("/img/slow"), 60000); // never answered within the test
+    ui::ImageView view;
+    QList<bool> results;
+    auto subscription = view.loadResults().subscribe([&](bool shown) { results << shown; });
+    view.setImageWithUrl(url("/img/slow/a"), placeholder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked("/img/slow/a") == 1; }, kWaitMs));
+    EXPECT_EQ(ui::ImageView::downloadsInFlight(), 1);
+
+    // The view is given the next row's picture, as a reused cell's is.
+    view.setImageWithUrl(url("/img/b"), placeholder);
+    EXPECT_EQ(results, QList<bool>{false}) << "the superseded picture is reported given up at once";
+    EXPECT_EQ(view.image(), placeholder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 2; }, kWaitMs));
+    EXPECT_EQ(results, (QList<bool>{false, true}));
+    EXPECT_EQ(shownColour(view), colourOf("/img/b"));
+    EXPECT_EQ(ui::ImageView::downloadsInFlight(), 0) << "the slow download was aborted, not left running";
+    EXPECT_FALSE(ui::ImageCache::shared().contains(url("/img/slow/a").toString()));
+    subscription.dispose();
+}
+
+TEST_F(GatewayPictures, ViewsWaitingForOnePictureShareADownloadThatEndsWithTheLastOfThem)
+{
+    gateway.setPathDelay(QStringLiteral("/img/slow"), 60000);
+    auto first = std::make_unique<ui::ImageView>();
+    ui::ImageView second;
+    first->setImageWithUrl(url("/img/slow/shared"), placeholder);
+    second.setImageWithUrl(url("/img/slow/shared"), placeholder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked("/img/slow/shared") == 1; }, kWaitMs));
+    EXPECT_EQ(ui::ImageView::downloadsInFlight(), 1);
+    first.reset(); // a view that goes gives up only its own wait
+    EXPECT_EQ(ui::ImageView::downloadsInFlight(), 1);
+    second.setImage(placeholder);
+    EXPECT_EQ(ui::ImageView::downloadsInFlight(), 0);
+    EXPECT_EQ(asked("/img/slow/shared"), 1);
+}
+
+TEST_F(GatewayPictures, ACachedPictureShowsAtOnceWithoutAnotherRequest)
+{
+    ui::ImageView first;
+    first.setImageWithUrl(url("/img/c"), placeholder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.image() != placeholder; }, kWaitMs));
+    ASSERT_EQ(asked("/img/c"), 1);
+    EXPECT_EQ(first.image().toImage().format(), QImage::Format_RGB32) << "decoded in the format painted fastest";
+
+    // Another view (another card of the same headline) shows it in the same call.
+    ui::ImageView second;
+    QList<bool> results;
+    auto subscription = second.loadResults().subscribe([&](bool shown) { results << shown; });
+    second.setImageWithUrl(url("/img/c"), placeholder);
+    EXPECT_EQ(second.image(), first.image());
+    EXPECT_EQ(results, QList<bool>{true});
+    EXPECT_EQ(ui::ImageView::downloadsInFlight(), 0);
+
+    // The view showing it, configured again with it (a reload), never shows the placeholder.
+    first.setImageWithUrl(url("/img/c"), placeholder);
+    EXPECT_EQ(shownColour(first), colourOf("/img/c"));
+    EXPECT_EQ(ui::ImageView::downloadsInFlight(), 0);
+    EXPECT_EQ(asked("/img/c"), 1);
+    subscription.dispose();
+}
+
+// Collects the warnings logged meanwhile.
+class LoggedWarnings {
+public:
+    LoggedWarnings() { _previous = qInstallMessageHandler(&LoggedWarnings::collect); }
+    ~LoggedWarnings() { qInstallMessageHandler(_previous); }
+    LoggedWarnings(const LoggedWarnings &) = delete;
+    LoggedWarnings &operator=(const LoggedWarnings &) = delete;
+    static QStringList &lines()
+    {
+        static QStringList collected;
+        return collected;
+    }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type == QtWarningMsg)
+            lines().append(text);
+    }
+    QtMessageHandler _previous = nullptr;
+};
+
+TEST_F(GatewayPictures, ABrokenPictureKeepsThePlaceholderAndIsLogged)
+{
+    const struct {
+        const char *name;
+        int status;
+        QByteArray body;
+        const char *logged;
+    } kCases[] = {
+        {"not a picture", 200, "GIF89a but not really", "could not be decoded"},
+        {"empty body", 200, {}, "could not be decoded"},
+        {"server error", 500, "{}", "not fetched"},
+        {"not found", 404, {}, "not fetched"},
+    };
+    int n = 0;
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QStringLiteral("/img/broken%1").arg(++n);
+        gateway.setNextReply(path, c.status, "image/png", c.body);
+        LoggedWarnings::lines().clear();
+        LoggedWarnings warnings;
+        ui::ImageView view;
+        QList<bool> results;
+        auto subscription = view.loadResults().subscribe([&](bool shown) { results << shown; });
+        view.setImageWithUrl(url(path + QStringLiteral("?secret=1")), placeholder);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs));
+        EXPECT_EQ(results, QList<bool>{false});
+        EXPECT_EQ(view.image(), placeholder);
+        EXPECT_FALSE(ui::ImageCache::shared().contains(url(path).toString()));
+        const QStringList lines = LoggedWarnings::lines();
+        ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.first().contains(path)) << lines.first().toStdString();
+        EXPECT_TRUE(lines.first().contains(QLatin1String(c.logged))) << lines.first().toStdString();
+        EXPECT_FALSE(lines.first().contains(QLatin1String("secret"))) << "no query text in the log";
+        subscription.dispose();
+    }
+}
+
+ui::Image pictureOf(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    return ui::Image(image);
+}
+
+TEST(ImageCache, DropsTheLeastRecentlyUsedPicturesToStayWithinItsBytes)
+{
+    const ui::Image picture = pictureOf(100, 100); // 40,000 bytes
+    ASSERT_EQ(ui::ImageCache::costOf(picture), 40000);
+    ui::ImageCache cache(100000);
+    cache.insert("a", picture);
+    cache.insert("b", pictureOf(100, 100));
+    EXPECT_EQ(cache.totalBytes(), 80000);
+    EXPECT_FALSE(cache.find("a").isNull()); // "a" is now the more recently used
+    cache.insert("c", pictureOf(100, 100));
+    EXPECT_TRUE(cache.contains("a"));
+    EXPECT_FALSE(cache.contains("b")) << "the least recently used went first";
+    EXPECT_TRUE(cache.contains("c"));
+    EXPECT_EQ(cache.totalBytes(), 80000);
+
+    cache.insert("a", pictureOf(50, 50)); // replaced: counted once, at its new size
+    EXPECT_EQ(cache.totalBytes(), 50000);
+    EXPECT_EQ(cache.count(), 2);
+
+    cache.insert("huge", pictureOf(200, 200)); // larger than the whole cache: not kept
+    EXPECT_FALSE(cache.contains("huge"));
+    EXPECT_EQ(cache.count(), 2);
+    cache.insert("null", ui::Image());
+    EXPECT_FALSE(cache.contains("null"));
+
+    cache.setCapacity(40000); // a smaller bound drops at once, least recently used first
+    EXPECT_FALSE(cache.contains("c"));
+    EXPECT_TRUE(cache.contains("a")) << "replacing it was its latest use";
+    EXPECT_EQ(cache.totalBytes(), 10000);
+    cache.setCapacity(0);
+    EXPECT_EQ(cache.count(), 0);
+    EXPECT_EQ(cache.totalBytes(), 0);
 }
 
 } // namespace
