@@ -49,6 +49,11 @@ void QVNHeadLineCollectionCell::reloadDataWithDatas(const QList<QVNHeadLineNewsM
     _slideView->reLoadUIview(currentPage);
 }
 
+void QVNHeadLineCollectionCell::refreshInfluence()
+{
+    _slideView->refreshInfluence();
+}
+
 void QVNHeadLineCollectionCell::startTimer()
 {
     _slideView->startTimer();

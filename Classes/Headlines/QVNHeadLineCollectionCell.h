@@ -27,6 +27,8 @@ public:
     ~QVNHeadLineCollectionCell() override;
 
     void reloadDataWithDatas(const QList<QVNHeadLineNewsModel> &datas, int currentPage);
+    // The cards on the deck show the influence values of a new influence reply.
+    void refreshInfluence();
     void startTimer();
     void endTimer();
     // Ends the current use: its subscriptions end with it.

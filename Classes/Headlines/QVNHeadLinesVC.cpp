@@ -209,12 +209,25 @@ void QVNHeadLinesVC::handleReply(const QVNHeadLinesFeed::Load &load, const QJson
         guidance->raise();
         CustomUserDefault::setHasLaunch();
     }
+    // Its influence values go onto the pages on screen in place: the reply's one reload
+    // of the carousel is the one above, so no card is configured (and no picture
+    // fetched) twice for one page reply.
     const QPointer<QVNHeadLinesVC> weak(this);
     _disposables.add(viewModel.getNewsPower(reply.value(QStringLiteral("payload")).toArray())
                          .subscribe([weak](QVNPowerMap *) {
                              if (weak)
-                                 weak->_collectionView->reloadData();
+                                 weak->refreshVisibleInfluence();
                          }));
+}
+
+void QVNHeadLinesVC::refreshVisibleInfluence()
+{
+    if (!_collectionView)
+        return;
+    for (ui::CollectionViewCell *cell : _collectionView->visibleCells()) {
+        if (auto *page = qobject_cast<QVNHeadLineCollectionCell *>(cell))
+            page->refreshInfluence();
+    }
 }
 
 void QVNHeadLinesVC::handleError(const QVNHeadLinesFeed::Load &load)

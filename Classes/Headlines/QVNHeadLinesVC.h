@@ -77,6 +77,7 @@ protected:
     void viewWillLayoutSubviews() override;
 
 private:
+    void refreshVisibleInfluence();
     void handleReply(const QVNHeadLinesFeed::Load &load, const QJsonObject &reply);
     void handleError(const QVNHeadLinesFeed::Load &load);
     void showReadOut(int day);

@@ -150,6 +150,14 @@ void TTSlideView::reLoadUIview(int index)
     placeSlots(false);
 }
 
+void TTSlideView::refreshInfluence()
+{
+    for (int id : _state.container()) {
+        if (TTSlideViewCell *card = _cards.value(id))
+            card->refreshInfluence();
+    }
+}
+
 void TTSlideView::swipeUp()
 {
     if (_state.isFlying())

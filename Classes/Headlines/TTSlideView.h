@@ -57,6 +57,9 @@ public:
 
     // Makes headline `index` the front one and asks for the cards again.
     void reLoadUIview(int index);
+    // The cards in the stack show their influence read-outs again (a new influence
+    // reply); the stack and its cards stay as they are.
+    void refreshInfluence();
     // The card in the reuse slot under that key, or null; the slot keeps it.
     [[nodiscard]] TTSlideViewCell *dequeueReusableCellWithIdentifier(const QString &identifier) const;
     void startTimer();

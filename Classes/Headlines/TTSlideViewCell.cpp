@@ -168,17 +168,24 @@ void TTSlideViewCell::configureCell(const QVNHeadLineNewsModel *model)
     }
     _sectorLabel->setText(model->themes.isEmpty() ? kNone : model->themes.first().name);
 
+    refreshInfluence();
+    setNeedsLayout();
+}
+
+void TTSlideViewCell::refreshInfluence()
+{
+    if (!_model)
+        return;
     _percentCountLabel->setTextColor(kOrange);
     _percentCountLabel->setBackgroundColor(Qt::white);
     const std::optional<QString> readOut =
-        TTSlideCardText::configureInfluence(QVNHeadLineViewModel::shareViewModel().powerMap, model->_id);
+        TTSlideCardText::configureInfluence(QVNHeadLineViewModel::shareViewModel().powerMap, _model->_id);
     if (readOut) {
         if (*readOut == QLatin1String("--"))
             _percentCountLabel->setText(*readOut);
         else
             mutableAttributedString(*readOut);
     }
-    setNeedsLayout();
 }
 
 void TTSlideViewCell::setRandomNumber(int n)

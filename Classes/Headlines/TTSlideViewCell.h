@@ -45,6 +45,9 @@ public:
     [[nodiscard]] const QVNHeadLineNewsModel *model() const { return _model; }
 
     void configureCell(const QVNHeadLineNewsModel *model);
+    // The influence read-out again from the shared power map (a new influence reply),
+    // as configureCell shows it; nothing else of the card changes.
+    void refreshInfluence();
     // One tick of the influence value, n from 0 to 9.
     void setRandomNumber(int n);
     // The read-out's text with its leading digits in the larger font.

@@ -101,10 +101,10 @@ protected:
     }
 
     // A launch: a new tab in a tab shell, on screen, its first load answered.
-    void launch(bool waitForDays = true)
+    void launch(bool waitForDays = true, QVNHeadLinesVC *tab = nullptr)
     {
         _window = std::make_unique<ui::Window>();
-        _tab = new QVNHeadLinesVC();
+        _tab = tab ? tab : new QVNHeadLinesVC();
         _nav = new ui::NavigationController(_tab);
         _shell = new ui::TabBarController();
         _shell->setViewControllers({_nav});
@@ -154,6 +154,98 @@ protected:
     int _logins = 0;
     rx::Subject<rx::Unit> _loginDone;
 };
+
+// The tab, counting the carousel's reloads: each asks the number of days once.
+class ReloadCountingTab : public QVNHeadLinesVC {
+public:
+    int numberOfSectionsInCollectionView(ui::CollectionView *collectionView) override
+    {
+        ++reloads;
+        return QVNHeadLinesVC::numberOfSectionsInCollectionView(collectionView);
+    }
+    int reloads = 0;
+};
+
+TEST_F(HeadLinesTabTest, EachPageReplyReloadsTheCarouselOnceAndItsInfluenceGoesOntoTheCardsInPlace)
+{
+    CustomUserDefault::setHasLaunch();
+    auto *tab = new ReloadCountingTab();
+    launch(true, tab);
+    ASSERT_TRUE(qmtest::runQueuedCalls());
+    ASSERT_EQ(asked(kPowerPath).size(), 1);
+    TTSlideViewCell *card = front(0);
+    ASSERT_NE(card, nullptr);
+
+    // The next page: one reply, one influence reply, one reload.
+    gateway().clearLog();
+    QVNHeadLineViewModel::shareViewModel().powerMap.clear();
+    card->percentCountLabel()->setText(QStringLiteral("stale"));
+    const int before = tab->reloads;
+    _tab->loadDataSource();
+    waitForLoad();
+    ASSERT_TRUE(qmtest::runQueuedCalls());
+    ASSERT_EQ(asked(kListPath).size(), 1);
+    ASSERT_EQ(asked(kPowerPath).size(), 1) << "the page's influence was asked and answered";
+    EXPECT_EQ(tab->reloads - before, 1);
+    EXPECT_FALSE(QVNHeadLineViewModel::shareViewModel().powerMap.isEmpty());
+    // The card on screen shows the new influence reply's value without a reload.
+    EXPECT_EQ(front(0), card);
+    EXPECT_NE(card->percentCountLabel()->text(), QStringLiteral("stale"));
+}
+
+TEST_F(HeadLinesTabTest, AReloadOfTheCarouselKeepsTheCardPicturesOnScreen)
+{
+    CustomUserDefault::setHasLaunch();
+    launch();
+    TTSlideViewCell *card = nullptr;
+    for (int id : deck(0)->state().container()) {
+        TTSlideViewCell *candidate = deck(0)->card(id);
+        if (candidate && candidate->model() && !candidate->model()->imgKey.isEmpty())
+            card = candidate;
+    }
+    ASSERT_NE(card, nullptr) << "today's deck shows a headline with a picture";
+    const ui::Image loading = ui::Image::named(QStringLiteral("headline_loading.png"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->imageView()->image() != loading; }, kWaitMs));
+    const ui::Image picture = card->imageView()->image();
+    const int fetched = int(asked(QStringLiteral("/img/") + card->model()->imgKey).size());
+
+    // A reload, applied at once: every card is configured again with its headline.
+    _tab->collectionView()->reloadData();
+    ASSERT_FALSE(_tab->collectionView()->visibleCells().isEmpty());
+    for (int id : deck(0)->state().container()) {
+        const TTSlideViewCell *shown = deck(0)->card(id);
+        if (shown && shown->model() && shown->model()->_id == card->model()->_id) {
+            EXPECT_EQ(shown->imageView()->image(), picture) << "no placeholder flash";
+        }
+    }
+    ASSERT_TRUE(qmtest::runQueuedCalls());
+    EXPECT_EQ(asked(QStringLiteral("/img/") + card->model()->imgKey).size(), fetched) << "nothing fetched again";
+}
+
+TEST_F(HeadLinesTabTest, ScreenshotOfTheCarouselBetweenTwoDaysWithTheirPictures)
+{
+    CustomUserDefault::setHasLaunch();
+    launch();
+    ui::ScrollView *carousel = _tab->collectionView();
+    carousel->setContentOffset(QPointF(carousel->width() * 0.5, 0));
+    _window->layoutIfNeeded();
+    ASSERT_NE(page(1), nullptr);
+    const ui::Image loading = ui::Image::named(QStringLiteral("headline_loading.png"));
+    const auto picturesShown = [&] {
+        for (int day : {0, 1}) {
+            for (int id : deck(day)->state().container()) {
+                const TTSlideViewCell *card = deck(day)->card(id);
+                if (card && card->model() && !card->model()->imgKey.isEmpty()
+                    && card->imageView()->image() == loading)
+                    return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(picturesShown, kWaitMs));
+    _window->repaint();
+    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines_carousel_pictures")).isNull());
+}
 
 TEST_F(HeadLinesTabTest, TheFirstStartShowsTheGuidanceOnceAndRemembersIt)
 {
