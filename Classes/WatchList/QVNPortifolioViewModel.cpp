@@ -169,20 +169,73 @@ void QVNPortifolioViewModel::getRealStockInfo(int kind, QObject *owner)
             .arg(_mutCodesString, QString::number(qidValue(id))));
 }
 
-rx::Signal<QList<QVNGatewayStockModel>> QVNPortifolioViewModel::getRealStockInfoSignal()
+// The merged replies, handed on to the store's subscribers. It ends (and completes
+// them) when the client it listens to goes away.
+struct QVNPortifolioViewModel::QuoteFeed {
+    rx::Subject<QList<QVNGatewayStockModel>> merged;
+    rx::Disposable upstream;
+    bool ended = false;
+
+    QuoteFeed() = default;
+    QuoteFeed(const QuoteFeed &) = delete;
+    QuoteFeed &operator=(const QuoteFeed &) = delete;
+    ~QuoteFeed() { upstream.dispose(); }
+};
+
+std::shared_ptr<QVNPortifolioViewModel::QuoteFeed> QVNPortifolioViewModel::quoteFeed()
 {
+    if (_quoteFeed && !_quoteFeed->ended)
+        return _quoteFeed;
+    auto feed = std::make_shared<QuoteFeed>();
+    _quoteFeed = feed;
     const std::weak_ptr<bool> alive = _alive;
-    return QVNWebSocketManager::shareManager().callBackPortifolio().map(
-        [this, alive](const QVNWebSocketMessage &message) {
+    const std::weak_ptr<QuoteFeed> weakFeed = feed;
+    feed->upstream = QVNWebSocketManager::shareManager().callBackPortifolio().subscribe(
+        [this, alive, weakFeed](const QVNWebSocketMessage &message) {
+            const std::shared_ptr<QuoteFeed> held = weakFeed.lock();
+            if (!held)
+                return;
             const QList<QVNGatewayStockModel> &records = message.data().RepDataStkData;
             if (alive.lock()) {
+                ++_quoteMerges;
                 for (const QVNGatewayStockModel &record : records) {
                     if (!record.Obj().isEmpty())
                         _stockModelMap->insert(record.Obj(), record);
                 }
             }
-            return records;
+            held->merged.sendNext(records);
+        },
+        [weakFeed](const rx::Error &error) {
+            if (const std::shared_ptr<QuoteFeed> held = weakFeed.lock()) {
+                held->ended = true;
+                held->merged.sendError(error);
+            }
+        },
+        [weakFeed] {
+            if (const std::shared_ptr<QuoteFeed> held = weakFeed.lock()) {
+                held->ended = true;
+                held->merged.sendCompleted();
+            }
         });
+    return feed;
+}
+
+rx::Signal<QList<QVNGatewayStockModel>> QVNPortifolioViewModel::getRealStockInfoSignal()
+{
+    const std::weak_ptr<bool> alive = _alive;
+    return rx::Signal<QList<QVNGatewayStockModel>>([this, alive](const rx::Subscriber<QList<QVNGatewayStockModel>> &out) {
+        if (!alive.lock()) {
+            out.sendCompleted();
+            return rx::Disposable();
+        }
+        // The subscriber holds the feed, so a store replaced meanwhile (tests) does
+        // not end what it listens to.
+        const std::shared_ptr<QuoteFeed> feed = quoteFeed();
+        const rx::Disposable inner = feed->merged.signal().subscribe(
+            [out](const QList<QVNGatewayStockModel> &records) { out.sendNext(records); },
+            [out](const rx::Error &error) { out.sendError(error); }, [out] { out.sendCompleted(); });
+        return rx::Disposable([feed, inner] { inner.dispose(); });
+    });
 }
 
 void QVNPortifolioViewModel::getIndexInfo(QObject *owner)

@@ -75,8 +75,13 @@ public:
     void getRealStockInfo(int kind = 2, QObject *owner = nullptr);
     // The request-0 replies' records, each stored in the latest-quote map under its
     // "Obj" (a record without one is passed on but not stored) before a subscriber
-    // sees them.
+    // sees them. The store merges each reply once, however many subscribe: its one
+    // subscription to the market client's request-0 replies starts with the first
+    // subscriber and lasts as long as the store (or the client: a new client is
+    // followed from the next subscription on).
     [[nodiscard]] rx::Signal<QList<QVNGatewayStockModel>> getRealStockInfoSignal();
+    // How many request-0 replies the store merged into the latest-quote map (bench, tests).
+    [[nodiscard]] quint64 quoteMergeCount() const { return _quoteMerges; }
     // Cancels request 24 (PortifolioIndex), then asks the three index quotes for `owner`.
     void getIndexInfo(QObject *owner = nullptr);
     [[nodiscard]] static rx::Signal<QVNWebSocketMessage> getIndexInfoSignal();
@@ -105,6 +110,9 @@ public:
 private:
     QVNPortifolioViewModel();
     void takeList(const QList<QVNUserPortifolioModel> &list);
+    struct QuoteFeed;
+    // The store's one subscription to the client's request-0 replies, made if none runs.
+    std::shared_ptr<QuoteFeed> quoteFeed();
 
     QList<QVNUserPortifolioModel> _dataSource;
     QString _mutCodesString;
@@ -112,5 +120,7 @@ private:
     std::shared_ptr<StockModelMap> _stockModelMap = std::make_shared<StockModelMap>();
     // Answers that arrive after the store went away find this gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    std::shared_ptr<QuoteFeed> _quoteFeed;
+    quint64 _quoteMerges = 0;
     rx::Disposable _logoutWatch;
 };

@@ -119,6 +119,41 @@ TEST_F(PortifolioStoreRequestsTest, QuoteRepliesFillTheMapWhichOnlyClearDataEmpt
     EXPECT_TRUE(store().mutCodesString().isEmpty());
 }
 
+TEST_F(PortifolioStoreRequestsTest, EachQuotePushIsMergedOnceHoweverManySubscribe)
+{
+    logIn();
+    gateway().favorStocks().setCodes({"SH600000", "SZ000001"});
+    ASSERT_TRUE(load().has_value());
+    const auto map = store().getStockModelMap();
+    constexpr int kSubscribers = 3;
+    QList<int> seen(kSubscribers, 0);
+    QList<rx::Disposable> subscriptions;
+    for (int i = 0; i < kSubscribers; ++i) {
+        subscriptions.append(store().getRealStockInfoSignal().subscribe([&seen, map, i](const auto &records) {
+            for (const QVNGatewayStockModel &r : records)
+                EXPECT_TRUE(map->contains(r.Obj())) << "merged before any subscriber sees it";
+            ++seen[i];
+        }));
+    }
+    const quint64 mergesBefore = store().quoteMergeCount();
+    store().getRealStockInfo(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.at(0) == 1; }, kWaitMs));
+    gateway().tick();
+    gateway().tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.at(0) == 3; }, kWaitMs));
+    EXPECT_EQ(seen, QList<int>(kSubscribers, 3));
+    EXPECT_EQ(store().quoteMergeCount() - mergesBefore, 3u) << "one merge per reply, not one per subscriber";
+
+    // One subscriber leaving ends nothing for the others.
+    subscriptions.takeFirst().dispose();
+    gateway().tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.at(1) == 4; }, kWaitMs));
+    EXPECT_EQ(seen, (QList<int>{3, 4, 4}));
+    EXPECT_EQ(store().quoteMergeCount() - mergesBefore, 4u);
+    for (rx::Disposable &d : subscriptions)
+        d.dispose();
+}
+
 TEST_F(PortifolioStoreRequestsTest, IndexAndNewsRequestsCancelFirst)
 {
     store().getIndexInfo();
