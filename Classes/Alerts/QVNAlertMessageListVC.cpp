@@ -27,6 +27,9 @@ void QVNAlertMessageListVC::viewDidLoad()
     QVNBaseTableViewVC::viewDidLoad();
     setBackNavigationItem();
     tableView()->setBackgroundColor(Qt::white);
+    // Every row is one height: the table need not ask each row.
+    tableView()->setRowHeight(QVNAlertMessageListCell::kRowHeight);
+    tableView()->setUniformRowHeights(true);
     SqlManager::shareManager().setMessageHasReaded();
     _viewModel = std::make_unique<QVNAlertMessageViewModel>();
     const int type = _alertMessageType;

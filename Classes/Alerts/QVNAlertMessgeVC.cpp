@@ -57,6 +57,9 @@ void QVNAlertMessgeVC::viewDidLoad()
     QVNBaseTableViewVC::viewDidLoad();
     setTitle(QStringLiteral("消息"));
     tableView()->setBackgroundColor(kBackground);
+    // Every row is one height: the table need not ask each row.
+    tableView()->setRowHeight(QVNAlertMessageCell::kRowHeight);
+    tableView()->setUniformRowHeights(true);
     setBackNavigationItem();
     setRightNavigationItemBarTitle(switchTitle(alertsOn()), kAccentBlue);
     SqlManager::shareManager().setMessageHasReaded();

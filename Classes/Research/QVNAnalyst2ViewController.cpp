@@ -40,6 +40,9 @@ QVNAnalyst2ViewController::~QVNAnalyst2ViewController() = default;
 void QVNAnalyst2ViewController::viewDidLoad()
 {
     QVNBaseTableViewVC::viewDidLoad();
+    // Each list's rows are one height (set per list): the table need not ask each row.
+    tableView()->setRowHeight(QVNAnalyst2Cell::kRowHeight);
+    tableView()->setUniformRowHeights(true);
     hideNavigationBarHairLineWithColor(navigationColor());
     _hotPage = 1;
     setPage(1);
@@ -98,6 +101,7 @@ void QVNAnalyst2ViewController::viewWillLayoutSubviews()
 void QVNAnalyst2ViewController::segmentChanged(int index)
 {
     _mode = index == 0 ? 0 : 1;
+    tableView()->setRowHeight(_mode == 0 ? QVNAnalyst2Cell::kRowHeight : QVNHotStocksCell::kRowHeight);
     _periodBar->setHidden(_mode != 0);
     view()->setNeedsLayout();
     viewWillLayoutSubviews();

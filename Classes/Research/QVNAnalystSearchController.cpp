@@ -132,6 +132,9 @@ void QVNAnalystSearchController::viewSetting()
 {
     const qreal w = ui::Screen::width();
     tableView()->setBackgroundColor(Qt::white);
+    // Every row is one height: the table need not ask each row.
+    tableView()->setRowHeight(kRowHeight);
+    tableView()->setUniformRowHeights(true);
     tableView()->setSeparatorStyle(ui::TableView::SeparatorStyle::SingleLine);
     _disposables += tableView()->didScroll().subscribe([this](const QPointF &) {
         if (tableView()->isDragging() && _searchText)

@@ -23,6 +23,9 @@ QVNAnalystViewController::~QVNAnalystViewController() = default;
 void QVNAnalystViewController::viewDidLoad()
 {
     QVNBaseTableViewVC::viewDidLoad();
+    // Every row is one height: the table need not ask each row.
+    tableView()->setRowHeight(analystTableViewCell::kRowHeight);
+    tableView()->setUniformRowHeights(true);
     setPage(1);
     setTitle(QStringLiteral("研究员"));
     setRightNavigationItemBarTitle(QStringLiteral("最热个股"), kHotTitle);

@@ -19,6 +19,9 @@ QVNHotStockViewController::~QVNHotStockViewController() = default;
 void QVNHotStockViewController::viewDidLoad()
 {
     QVNBaseTableViewVC::viewDidLoad();
+    // Every row is one height: the table need not ask each row.
+    tableView()->setRowHeight(QVNHotStocksCell::kRowHeight);
+    tableView()->setUniformRowHeights(true);
     setTitle(QStringLiteral("最热个股"));
     setBackNavigationItem();
     _disposables += _client.getRealStockInfoSignal().subscribe([this](const QVNWebSocketMessage &message) {

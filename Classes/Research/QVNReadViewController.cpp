@@ -42,6 +42,9 @@ void QVNReadViewController::viewDidLoad()
     setBackNavigationItem();
     view()->setBackgroundColor(Qt::black);
     tableView()->setBackgroundColor(Qt::black);
+    // Every row is one height: the table need not ask each row.
+    tableView()->setRowHeight(QVNReadCell::kRowHeight);
+    tableView()->setUniformRowHeights(true);
     loadDataSource();
     showLoadingView();
     addHeaderRefreshView();

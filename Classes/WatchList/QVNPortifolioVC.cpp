@@ -58,6 +58,9 @@ void QVNPortifolioVC::viewDidLoad()
     view()->setBackgroundColor(Qt::white);
     ui::TableView *table = tableView();
     table->setBackgroundColor(Qt::black);
+    // Every row is one height: the table need not ask each row.
+    table->setRowHeight(QVNPortifolioCell::kRowHeight);
+    table->setUniformRowHeights(true);
     showLoadingView();
 
     const qreal side = ui::Screen::width() / 3;
