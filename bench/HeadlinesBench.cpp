@@ -6,18 +6,31 @@
 //   CarouselStep     one step of the carousel between two days: the visible pages laid
 //                    out with their depth and both scaled pages painted. Budget: half a
 //                    frame, 8.3 ms.
+//   CarouselStepWithPictures/cached
+//                    the carousel moved a whole day on (day 0 to day 1 and back), each card
+//                    of the page coming into view showing its headline's picture (4 x 3
+//                    PNGs from the local test gateway), until every card on the page shows
+//                    its picture. cached 1: the pictures are in the decoded-picture cache,
+//                    so they show in the same step; cached 0: the cache holds nothing (as
+//                    before it existed), so each step fetches and decodes them again.
 //   MapPageAndPower  a 7-day list page of 140 headlines (1 KB bodies) mapped into days,
 //                    and its influence reply merged into the power map. Budget 5 ms.
 #include "Classes/Headlines/QVNHeadLineFlowLayout.h"
 #include "Classes/Headlines/QVNHeadLineCollectionCell.h"
 #include "Classes/Headlines/QVNHeadLineViewModel.h"
 #include "Classes/Headlines/QVNHeadLinesFeed.h"
+#include "Classes/Headlines/TTSlideViewCell.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/CollectionViewCell.h"
 #include "Platform/UI/CollectionViewDataSource.h"
+#include "Platform/UI/ImageCache.h"
+#include "Platform/UI/ImageView.h"
 #include "Resources/Resources.h"
 #include "bench/BenchMain.h"
+#include "tools/gateway/Gateway.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -28,7 +41,7 @@ namespace {
 constexpr int kDays = 7;
 constexpr int kPerDay = 20;
 
-QJsonObject listPage()
+QJsonObject listPage(bool pictures = false)
 {
     const QString body = QString(512, QChar(0x6587)); // 1 KB of UTF-16 text
     QJsonArray days;
@@ -45,6 +58,11 @@ QJsonObject listPage()
                                                                   {QStringLiteral("eCode"), QStringLiteral("SZ000001")}}}},
                 {QStringLiteral("themes"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("锂电池")}}}},
             });
+            if (pictures) {
+                QJsonObject headline = day.last().toObject();
+                headline.insert(QStringLiteral("imgKey"), QStringLiteral("bench/d%1n%2.png").arg(d).arg(i));
+                day.replace(day.size() - 1, headline);
+            }
         }
         days.append(day);
     }
@@ -63,10 +81,10 @@ QJsonObject powerReply(const QJsonObject &page)
     return {{QStringLiteral("payload"), records}};
 }
 
-QVNHeadLinesFeed loadedFeed()
+QVNHeadLinesFeed loadedFeed(bool pictures = false)
 {
     QVNHeadLinesFeed feed;
-    feed.applyReply(feed.beginLoad(), listPage());
+    feed.applyReply(feed.beginLoad(), listPage(pictures));
     return feed;
 }
 
@@ -141,6 +159,81 @@ void CarouselStep(benchmark::State &state)
     carousel.setDelegate(nullptr);
 }
 BENCHMARK(CarouselStep)->Unit(benchmark::kMillisecond);
+
+// Whether every card of the pages on screen shows its picture.
+bool picturesShown(const ui::CollectionView &carousel, const ui::Image &loading)
+{
+    for (ui::CollectionViewCell *cell : carousel.visibleCells()) {
+        const auto *page = static_cast<QVNHeadLineCollectionCell *>(cell);
+        if (page->frame().intersected(QRectF(carousel.contentOffset(), carousel.size())).width() < carousel.width())
+            continue; // the page leaving the screen
+        for (const TTSlideViewCell *card : page->slideView()->findChildren<TTSlideViewCell *>()) {
+            if (card->isVisible() && card->model() && card->imageView()->image() == loading)
+                return false;
+        }
+    }
+    return true;
+}
+
+void CarouselStepWithPictures(benchmark::State &state)
+{
+    const bool cached = state.range(0) != 0;
+    qmres::init();
+    ui::Animation::setInstant(true);
+    gw::Gateway gateway;
+    gateway.setTickInterval(0);
+    if (!gateway.listen()) {
+        state.SkipWithError("the gateway did not start");
+        return;
+    }
+    const QByteArray server = qgetenv("QUILLMERE_SERVER");
+    qputenv("QUILLMERE_SERVER", gateway.hostPort().toUtf8());
+    ui::ImageCache &cache = ui::ImageCache::shared();
+    const qint64 capacity = cache.capacity();
+    cache.clear();
+    cache.setCapacity(cached ? capacity : 0);
+    const ui::Image loading = ui::Image::named(QStringLiteral("headline_loading.png"));
+
+    const QVNHeadLinesFeed feed = loadedFeed(true);
+    Days days(feed);
+    ui::CollectionView carousel(QVNHeadLineFlowLayout::prepareLayout(QSizeF(375, 554)));
+    carousel.setFrame(0, 0, 375, 554);
+    carousel.show();
+    carousel.setPagingEnabled(true);
+    QVNHeadLineFlowLayout::install(&carousel);
+    carousel.setDataSource(&days);
+    carousel.setDelegate(&days);
+    carousel.reloadData();
+    QImage image(375, 554, QImage::Format_ARGB32_Premultiplied);
+    const auto step = [&](qreal x) {
+        carousel.setContentOffset(QPointF(x, 0));
+        QDeadlineTimer deadline(5000);
+        while (!picturesShown(carousel, loading) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QPainter painter(&image);
+        carousel.render(&painter);
+        return !deadline.hasExpired();
+    };
+    // Both days once, so that a cached run starts with their pictures kept.
+    bool shown = step(375) && step(0);
+    int gets = 0;
+    const auto counted = [&gets](const gw::LoggedRequest &request) { gets += request.path.startsWith(QLatin1String("/img/")); };
+    QObject::connect(&gateway, &gw::Gateway::requestReceived, &gateway, counted);
+    qreal x = 0;
+    for (auto _ : state) {
+        x = x > 0 ? 0 : 375;
+        shown = step(x) && shown;
+    }
+    if (!shown)
+        state.SkipWithError("the pictures did not show");
+    state.counters["picture_requests_per_step"] = double(gets) / double(state.iterations());
+    carousel.setDataSource(nullptr);
+    carousel.setDelegate(nullptr);
+    cache.setCapacity(capacity);
+    cache.clear();
+    qputenv("QUILLMERE_SERVER", server);
+}
+BENCHMARK(CarouselStepWithPictures)->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void MapPageAndPower(benchmark::State &state)
 {

@@ -5,6 +5,14 @@
 //                      that passes the throttle costs. Budget 2 ms.
 //   PageReload         the 500-row page's table reloaded and its visible rows made
 //                      and filled from the quote map. Budget 4 ms.
+//   QuotePushToSubscribers/N/merge
+//                      one 500-record quote reply (a binary frame) read by the market
+//                      client and handed to N subscribers of the watch-list store's quote
+//                      signal; merge 0 is the former recipe, where each subscriber merged
+//                      the reply into the quote map itself, merge 1 the store's one merge
+//                      per reply. The same frame parsed and delivered with no subscriber
+//                      at all is QuotePushToSubscribers/0/1.
+#include "Classes/Core/RealTime/QVNWebSocketManager.h"
 #include "Classes/Core/Storage/SqlManager.h"
 #include "Classes/WatchList/QVNPortifolioSort.h"
 #include "Classes/WatchList/QVNPortifolioVC.h"
@@ -14,6 +22,9 @@
 #include "bench/BenchMain.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -96,6 +107,76 @@ void PageReload(benchmark::State &state)
     SqlManager::resetShared();
 }
 BENCHMARK(PageReload)->Unit(benchmark::kMicrosecond);
+
+// A request-0 reply of 500 quotes as the market gateway sends it.
+QByteArray quoteFrame()
+{
+    QJsonArray rows;
+    for (int i = 0; i < kRows; ++i) {
+        rows.append(QJsonObject{{QStringLiteral("Obj"), codeAt(i)},
+                                {QStringLiteral("ZhongWenJianCheng"), QStringLiteral("股票%1").arg(i)},
+                                {QStringLiteral("ZuiXinJia"), 10 + i % 97 / 10.0},
+                                {QStringLiteral("ZhangFu"), (i * 13 % 200 - 100) / 10.0},
+                                {QStringLiteral("ZhangDie"), 0.1},
+                                {QStringLiteral("ShiFouTingPai"), i % 50 == 0 ? 1 : 0}});
+    }
+    const QJsonObject data{{QStringLiteral("Id"), 1}, {QStringLiteral("RepDataStkData"), rows}};
+    const QJsonObject reply{{QStringLiteral("Qid"), QStringLiteral("0")},
+                            {QStringLiteral("Err"), 0},
+                            {QStringLiteral("Counter"), 1},
+                            {QStringLiteral("Data"), data}};
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+
+void QuotePushToSubscribers(benchmark::State &state)
+{
+    const int subscribers = int(state.range(0));
+    const bool storeMerges = state.range(1) != 0;
+    const QByteArray frame = quoteFrame();
+    QVNWebSocketManager &client = QVNWebSocketManager::shareManager();
+    QVNPortifolioViewModel &store = QVNPortifolioViewModel::shareViewmodel();
+    const std::shared_ptr<QVNPortifolioViewModel::StockModelMap> map = store.getStockModelMap();
+    qsizetype delivered = 0;
+    QList<rx::Disposable> subscriptions;
+    for (int i = 0; i < subscribers; ++i) {
+        const auto count = [&delivered](const QList<QVNGatewayStockModel> &records) { delivered += records.size(); };
+        if (storeMerges) {
+            subscriptions.append(store.getRealStockInfoSignal().subscribe(count));
+        } else {
+            // The former recipe: the merge ran inside each subscriber's copy of the signal.
+            subscriptions.append(client.callBackPortifolio()
+                                     .map([map](const QVNWebSocketMessage &message) {
+                                         const QList<QVNGatewayStockModel> &records = message.data().RepDataStkData;
+                                         for (const QVNGatewayStockModel &record : records) {
+                                             if (!record.Obj().isEmpty())
+                                                 map->insert(record.Obj(), record);
+                                         }
+                                         return records;
+                                     })
+                                     .subscribe(count));
+        }
+    }
+    const quint64 mergesBefore = store.quoteMergeCount();
+    for (auto _ : state)
+        client.webSocketDidReceiveMessage(client.webSocket(), frame);
+    for (rx::Disposable &subscription : subscriptions)
+        subscription.dispose();
+    if (delivered != state.iterations() * kRows * subscribers)
+        state.SkipWithError("the replies were not delivered");
+    state.counters["merges_per_push"] =
+        storeMerges ? double(store.quoteMergeCount() - mergesBefore) / double(state.iterations()) : subscribers;
+    QVNPortifolioViewModel::resetShareViewmodel();
+}
+BENCHMARK(QuotePushToSubscribers)
+    ->ArgNames({"subscribers", "merge"})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({4, 0})
+    ->Args({4, 1})
+    ->Args({8, 0})
+    ->Args({8, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
