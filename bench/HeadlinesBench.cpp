@@ -7,12 +7,13 @@
 //                    out with their depth and both scaled pages painted. Budget: half a
 //                    frame, 8.3 ms.
 //   CarouselStepWithPictures/cached
-//                    the carousel moved a whole day on (day 0 to day 1 and back), each card
-//                    of the page coming into view showing its headline's picture (4 x 3
-//                    PNGs from the local test gateway), until every card on the page shows
-//                    its picture. cached 1: the pictures are in the decoded-picture cache,
-//                    so they show in the same step; cached 0: the cache holds nothing (as
-//                    before it existed), so each step fetches and decodes them again.
+//                    the carousel moved a whole day on (through the seven days and back to
+//                    the first), the page coming into view showing its cards with their
+//                    headlines' pictures (4 x 3 PNGs from the local test gateway), until
+//                    every card on it shows its picture. cached 1: the pictures are in the
+//                    decoded-picture cache, so they show in the same step; cached 0: the
+//                    cache holds nothing (as before it existed), so each step fetches and
+//                    decodes them again.
 //   MapPageAndPower  a 7-day list page of 140 headlines (1 KB bodies) mapped into days,
 //                    and its influence reply merged into the power map. Budget 5 ms.
 #include "Classes/Headlines/QVNHeadLineFlowLayout.h"
@@ -165,7 +166,7 @@ bool picturesShown(const ui::CollectionView &carousel, const ui::Image &loading)
 {
     for (ui::CollectionViewCell *cell : carousel.visibleCells()) {
         const auto *page = static_cast<QVNHeadLineCollectionCell *>(cell);
-        if (page->frame().intersected(QRectF(carousel.contentOffset(), carousel.size())).width() < carousel.width())
+        if (!QRectF(carousel.contentOffset(), carousel.size()).contains(page->frame().center()))
             continue; // the page leaving the screen
         for (const TTSlideViewCell *card : page->slideView()->findChildren<TTSlideViewCell *>()) {
             if (card->isVisible() && card->model() && card->imageView()->image() == loading)
@@ -205,8 +206,11 @@ void CarouselStepWithPictures(benchmark::State &state)
     carousel.setDelegate(&days);
     carousel.reloadData();
     QImage image(375, 554, QImage::Format_ARGB32_Premultiplied);
+    int waits = 0;
     const auto step = [&](qreal x) {
         carousel.setContentOffset(QPointF(x, 0));
+        if (!picturesShown(carousel, loading))
+            ++waits;
         QDeadlineTimer deadline(5000);
         while (!picturesShown(carousel, loading) && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -214,19 +218,24 @@ void CarouselStepWithPictures(benchmark::State &state)
         carousel.render(&painter);
         return !deadline.hasExpired();
     };
-    // Both days once, so that a cached run starts with their pictures kept.
-    bool shown = step(375) && step(0);
+    // Every day once, so that a cached run starts with their pictures kept.
+    bool shown = true;
+    for (int day = kDays - 1; day >= 0; --day)
+        shown = step(day * 375.0) && shown;
     int gets = 0;
     const auto counted = [&gets](const gw::LoggedRequest &request) { gets += request.path.startsWith(QLatin1String("/img/")); };
     QObject::connect(&gateway, &gw::Gateway::requestReceived, &gateway, counted);
-    qreal x = 0;
+    int day = 0;
+    waits = 0;
     for (auto _ : state) {
-        x = x > 0 ? 0 : 375;
-        shown = step(x) && shown;
+        day = (day + 1) % kDays;
+        shown = step(day * 375.0) && shown;
     }
     if (!shown)
         state.SkipWithError("the pictures did not show");
     state.counters["picture_requests_per_step"] = double(gets) / double(state.iterations());
+    // Steps whose page came into view without its pictures.
+    state.counters["steps_waiting"] = double(waits) / double(state.iterations());
     carousel.setDataSource(nullptr);
     carousel.setDelegate(nullptr);
     cache.setCapacity(capacity);
