@@ -5,9 +5,17 @@
 //                      an image (target: under 2 ms)
 //   KLinePushMerge     a pushed one-row bar reply and its one-row averages merged into
 //                      160 bars (target: under 0.1 ms)
+//   KLineCrosshairMove the real chart shown in a window, a finger moving along it: the
+//                      crosshair, its read-outs and the window's repaint (target: 50 us)
+//   KLinePushedCandle  the real chart shown in a window: a pushed bar and its averages
+//                      merged, the drawing recomputed and the window repainted
+//                      (target: 0.2 ms)
 #include "Classes/QuoteCharts/QVNKLineView.h"
 #include "Classes/QuoteCharts/QVNTechLineView.h"
+#include "Platform/UI/TouchTracker.h"
 #include "bench/BenchMain.h"
+
+#include <QCoreApplication>
 
 #include <QImage>
 #include <QJsonArray>
@@ -91,6 +99,60 @@ void KLinePushMerge(benchmark::State &state)
     }
 }
 BENCHMARK(KLinePushMerge)->Unit(benchmark::kMicrosecond);
+
+// The chart as the stock screen shows it: in a window, painted once.
+struct ShownChart {
+    ShownChart()
+    {
+        window.setFrame(0, 0, 375, 400);
+        window.setBackgroundColor(Qt::black);
+        chart = new QVNKLineView(QRectF(0, 50, 375, 300), nullptr, &window);
+        QJsonArray rows;
+        for (int i = 0; i < kBars; ++i)
+            rows.append(bar(i, 10 + 0.01 * (i % 30)));
+        chart->refreshView(part(rows));
+        chart->mergeMaValue(averages(kBars));
+        window.show();
+        frame();
+    }
+    void frame() { QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest); }
+    ui::View window;
+    QVNKLineView *chart = nullptr;
+};
+
+void KLineCrosshairMove(benchmark::State &state)
+{
+    ShownChart shown;
+    QCoreApplication::processEvents();
+    ui::TouchTracker *touch = shown.chart->touchTracker();
+    touch->send(ui::Touch::Phase::Began, QPointF(100, 100));
+    shown.frame();
+    int tick = 0;
+    for (auto _ : state) {
+        const qreal x = 12 + (tick * 7) % 300;
+        ++tick;
+        touch->send(ui::Touch::Phase::Moved, QPointF(x, 60 + tick % 100));
+        shown.frame();
+    }
+    touch->send(ui::Touch::Phase::Ended, QPointF(100, 100));
+}
+BENCHMARK(KLineCrosshairMove)->Unit(benchmark::kMicrosecond);
+
+void KLinePushedCandle(benchmark::State &state)
+{
+    ShownChart shown;
+    QCoreApplication::processEvents();
+    const QJsonValue pushedAverages = averages(1);
+    int tick = 0;
+    for (auto _ : state) {
+        // The live bar moves within the window's range, so the scale stays.
+        const QJsonArray pushed = part(QJsonArray{bar(kBars - 1, 10.05 + 0.01 * (tick++ % 10))});
+        shown.chart->refreshView(pushed);
+        shown.chart->mergeMaValue(pushedAverages);
+        shown.frame();
+    }
+}
+BENCHMARK(KLinePushedCandle)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
