@@ -37,22 +37,27 @@ int QVNBaseLineView::windowStart() const
 QVNBaseLineView::Extremes QVNBaseLineView::getMaxPrice(bool withVolume) const
 {
     Extremes e;
-    for (int i = windowStart(); i < _dataSource.size(); ++i) {
-        const Row &row = _dataSource.at(i);
-        e.maxPrice = std::max(e.maxPrice, float(getDoubleAtIndex(row, 2)));
-        e.minPrice = std::min(e.minPrice, float(getDoubleAtIndex(row, 3)));
+    for (qsizetype i = windowStart(); i < _bars.size(); ++i) {
+        const QVNBar &bar = _bars.at(i);
+        e.maxPrice = std::max(e.maxPrice, float(bar.high));
+        e.minPrice = std::min(e.minPrice, float(bar.low));
         if (withVolume)
-            e.maxVolume = std::max(e.maxVolume, getLongLongAtIndex(row, 5));
+            e.maxVolume = std::max(e.maxVolume, bar.volume);
     }
     return e;
 }
 
 ChartCandle QVNBaseLineView::kLineShape(const QRectF &rect, float maxPrice, const Row &row, int index) const
 {
-    const float open = float(getDoubleAtIndex(row, 1));
-    const float high = float(getDoubleAtIndex(row, 2));
-    const float low = float(getDoubleAtIndex(row, 3));
-    const float close = float(getDoubleAtIndex(row, 4));
+    return kLineShape(rect, maxPrice, QVNBar::fromRow(row), index);
+}
+
+ChartCandle QVNBaseLineView::kLineShape(const QRectF &rect, float maxPrice, const QVNBar &bar, int index) const
+{
+    const float open = float(bar.open);
+    const float high = float(bar.high);
+    const float low = float(bar.low);
+    const float close = float(bar.close);
     const qreal x = rect.x() + index * fKSize;
     const auto y = [&](float v) { return rect.y() + qreal(maxPrice - v) * fHeightPerPrice; };
     const qreal cx = x + fKSize * 0.5;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/QVNBaseView.h"
+#include "Classes/QuoteCharts/ChartSeries.h"
 #include "Classes/QuoteCharts/QVNChartDrawing.h"
 #include "Platform/UI/ViewController.h"
 
@@ -27,7 +28,19 @@ public:
     QRectF clientRect;
 
     [[nodiscard]] const QList<Row> &dataSource() const { return _dataSource; }
-    void setDataSource(const QList<Row> &rows) { _dataSource = rows; }
+    // The rows as bars, read once when the rows are set or merged.
+    [[nodiscard]] const QList<QVNBar> &bars() const { return _bars; }
+    void setDataSource(const QList<Row> &rows)
+    {
+        _dataSource = rows;
+        _bars = barsOfRows(rows);
+    }
+    // Rows whose bars the caller has already read.
+    void setSeries(const QList<Row> &rows, const QList<QVNBar> &bars)
+    {
+        _dataSource = rows;
+        _bars = bars;
+    }
 
     [[nodiscard]] ui::ViewController *stockDetailVC() const { return _stockDetailVC; }
     void setStockDetailVC(ui::ViewController *vc) { _stockDetailVC = vc; }
@@ -48,6 +61,7 @@ public:
     // One candle of `row` at window index `index`; the vertical position follows
     // maxPrice and fHeightPerPrice only.
     [[nodiscard]] ChartCandle kLineShape(const QRectF &rect, float maxPrice, const Row &row, int index) const;
+    [[nodiscard]] ChartCandle kLineShape(const QRectF &rect, float maxPrice, const QVNBar &bar, int index) const;
     // The outline and count − 1 dashed lines across `rect` (none for count ≤ 1).
     [[nodiscard]] static ChartAxis axis(const QRectF &rect, int count, qreal dashLength, const QColor &outlineColor);
     [[nodiscard]] static ChartFrame outerBorder(const QRectF &rect);
@@ -58,6 +72,7 @@ public:
 
 protected:
     QList<Row> _dataSource;
+    QList<QVNBar> _bars;  // _dataSource read once, row for row
 
 private:
     QPointer<ui::ViewController> _stockDetailVC;

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace charts {
@@ -62,6 +63,40 @@ void paint(QPainter &painter, const ChartAxis &axis)
 {
     paint(painter, axis.outline);
     paint(painter, axis.lines);
+}
+
+void paintClipped(QPainter &painter, const ChartPolyline &polyline)
+{
+    const qsizetype n = polyline.points.size();
+    if (n < 2)
+        return;
+    if (!painter.hasClipping()) {
+        paint(painter, polyline);
+        return;
+    }
+    const QRectF clip = painter.clipBoundingRect();
+    qsizetype first = 0;
+    while (first < n && polyline.points.at(first).x() < clip.left())
+        ++first;
+    qsizetype last = first;
+    while (last < n && polyline.points.at(last).x() <= clip.right())
+        ++last;
+    first = std::max<qsizetype>(0, first - 2);
+    last = std::min<qsizetype>(n, last + 2);
+    if (last - first < 2)
+        return;
+    painter.setPen(penFor(polyline.color, polyline.width, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(polyline.points.constData() + first, int(last - first));
+}
+
+bool reachesClip(const QPainter &painter, qreal left, qreal right)
+{
+    if (!painter.hasClipping())
+        return true;
+    // Pens and antialiasing reach a point or two past the shape.
+    const QRectF clip = painter.clipBoundingRect();
+    return right + 2 >= clip.left() && left - 2 <= clip.right();
 }
 
 bool isFinite(const QPointF &point)

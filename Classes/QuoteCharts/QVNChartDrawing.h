@@ -24,6 +24,7 @@ struct ChartPolyline {
     QPolygonF points;
     QColor color;
     qreal width = 1;
+    bool operator==(const ChartPolyline &) const = default;
 };
 
 // A stroked rectangle.
@@ -41,12 +42,14 @@ struct ChartCandle {
     QLineF upperWick;
     QLineF lowerWick;
     QColor color;
+    bool operator==(const ChartCandle &) const = default;
 };
 
 // A rectangle's outline and the dashed grid lines across it.
 struct ChartAxis {
     ChartFrame outline;
     QList<ChartSegment> lines;
+    bool operator==(const ChartAxis &) const = default;
 };
 
 namespace charts {
@@ -57,6 +60,13 @@ void paint(QPainter &painter, const ChartPolyline &polyline);
 void paint(QPainter &painter, const ChartFrame &frame);
 void paint(QPainter &painter, const ChartCandle &candle);
 void paint(QPainter &painter, const ChartAxis &axis);
+// Strokes only the part of a polyline (points in rising x) that reaches the painter's
+// clip, from two points before it to two after: the pixels inside the clip are those of
+// the whole line, at a cost that follows the clip's width.
+void paintClipped(QPainter &painter, const ChartPolyline &polyline);
+// Whether something drawn between x = left and x = right reaches the painter's clip
+// (true without a clip).
+[[nodiscard]] bool reachesClip(const QPainter &painter, qreal left, qreal right);
 
 // Whether every coordinate is a finite number.
 [[nodiscard]] bool isFinite(const QPointF &point);

@@ -5,6 +5,7 @@
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
 #include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/QuoteCharts/ChartSeries.h"
 #include "Classes/QuoteCharts/QVNMALabelView.h"
 #include "Classes/QuoteCharts/QVNTechLineView.h"
 #include "Classes/QuoteCharts/QuoteChartsKLineStyle.h"
@@ -51,26 +52,12 @@ QList<QJsonArray> arrays(const QJsonArray &rows)
     return out;
 }
 
-// A first reply fills the rows; afterwards a one-row push of the newest time replaces
-// the last row and one of a newer time appends a row. Replies of several rows to rows
-// already held, and rows older than the last, change nothing.
-bool mergeTimedRows(QList<QJsonArray> &rows, const QList<QJsonArray> &incoming)
+// The four averages of an average row.
+std::array<double, 4> averagesOf(const QJsonObject &row)
 {
-    if (rows.isEmpty()) {
-        rows = incoming;
-        return true;
-    }
-    if (incoming.size() != 1)
-        return false;
-    const qint64 time = getLongLongAtIndex(incoming.constFirst(), 0);
-    const qint64 last = getLongLongAtIndex(rows.constLast(), 0);
-    if (time == last)
-        rows.last() = incoming.constFirst();
-    else if (time > last)
-        rows.append(incoming.constFirst());
-    else
-        return false;
-    return true;
+    const QJsonArray values = row.value(QStringLiteral("JieGuo")).toArray();
+    return {getDoubleAtIndex(values, 0), getDoubleAtIndex(values, 1), getDoubleAtIndex(values, 2),
+            getDoubleAtIndex(values, 3)};
 }
 
 int qidOf(const QJsonObject &reply)
@@ -84,6 +71,9 @@ QVNKLineView::QVNKLineView(const QRectF &frame, ui::ViewController *parentVC, QW
     : QVNBaseLineView(frame, parentVC, parent)
 {
     setBackgroundColor(st::kBackground);
+    // Grid, candles and averages are drawn again only when they change; the crosshair
+    // and read-outs over them repaint from the cached drawing.
+    setLayerCached(true);
     fKSize = kl::kInitialKSize;
     buildSubviews(frame.width(), frame.height());
 }
@@ -107,7 +97,7 @@ void QVNKLineView::buildSubviews(qreal w, qreal h)
 
     _techLineView = new QVNTechLineView(_volumeRect, this);
     _techLineView->setKSize(fKSize);
-    _techLineView->setDataSource(_dataSource);
+    _techLineView->setSeries(_dataSource, _bars);
     _disposables += _techLineView->updateLabelSignal().subscribe([this](const TechScale &s) { updateTechLabel(s); });
     _disposables += _techLineView->tapGestureSignal().subscribe([this](rx::Unit) { changeTechIndicator(); });
 
@@ -226,9 +216,11 @@ void QVNKLineView::refreshDataWithCode(const QString &code, int klineType, int d
 {
     ++_refreshCount;
     _maDataSource.clear();
+    _maValues.clear();
     _dataSource.clear();
+    _bars.clear();
     _capitalDataSource.clear();
-    _techLineView->setDataSource(_dataSource);
+    _techLineView->setSeries(_dataSource, _bars);
     _techLineView->setArrZiJing(_capitalDataSource);
     _viewModel.cancelAllSubscribesWithKlineType(_currentKLineType);
     _currentKLineType = klineType;
@@ -252,8 +244,10 @@ void QVNKLineView::endRefreshData()
     _viewModel.cancelOwnedSubscribes();
     dispose();
     _maDataSource.clear();
+    _maValues.clear();
     _dataSource.clear();
-    _techLineView->setDataSource(_dataSource);
+    _bars.clear();
+    _techLineView->setSeries(_dataSource, _bars);
     resetLabels();
     _maLabelView->resetLabels();
     redraw();
@@ -302,8 +296,21 @@ void QVNKLineView::dispose()
 
 void QVNKLineView::refreshView(const QJsonArray &part)
 {
-    mergeTimedRows(_dataSource, arrays(seriesRows(part)));
-    _techLineView->setDataSource(_dataSource);
+    // Each merged row is read into a bar once, here.
+    switch (chart_series::mergePushedRows(_dataSource, arrays(seriesRows(part)))) {
+    case chart_series::Merge::Filled:
+        _bars = barsOfRows(_dataSource);
+        break;
+    case chart_series::Merge::Replaced:
+        _bars.last() = QVNBar::fromRow(_dataSource.constLast());
+        break;
+    case chart_series::Merge::Appended:
+        _bars.append(QVNBar::fromRow(_dataSource.constLast()));
+        break;
+    case chart_series::Merge::Ignored:
+        break;
+    }
+    _techLineView->setSeries(_dataSource, _bars);
     if (_techLineView->techLineType == QVNTechLineView::Volume) {
         _techLineView->redraw();
         if (!_dataSource.isEmpty())
@@ -323,13 +330,19 @@ void QVNKLineView::mergeMaValue(const QJsonValue &repDataZhiBiaoShuChu)
         rows.append(row.toObject());
     if (_maDataSource.isEmpty()) {
         _maDataSource = rows;
+        _maValues.clear();
+        for (const QJsonObject &row : std::as_const(rows))
+            _maValues.append(averagesOf(row));
     } else if (rows.size() == 1) {
         // The averages have no time of their own: they follow the bars, so a push
         // after a new bar appends and one of the same bar replaces.
-        if (_maDataSource.size() < _dataSource.size())
+        if (_maDataSource.size() < _dataSource.size()) {
             _maDataSource.append(rows.constFirst());
-        else
+            _maValues.append(averagesOf(rows.constFirst()));
+        } else {
             _maDataSource.last() = rows.constFirst();
+            _maValues.last() = averagesOf(rows.constFirst());
+        }
     }
     if (!_dataSource.isEmpty())
         redraw();
@@ -345,7 +358,7 @@ void QVNKLineView::mergeCapital(const QJsonObject &data)
                                 .toArray()
                                 .at(0)
                                 .toArray();
-    mergeTimedRows(_capitalDataSource, arrays(seriesRows(part)));
+    chart_series::mergePushedRows(_capitalDataSource, arrays(seriesRows(part)));
     _techLineView->setArrZiJing(_capitalDataSource);
     if (_currentKLineType == QVNLineViewViewModel::kDailyPeriod && _currentTechType == Capital) {
         if (!_capitalDataSource.isEmpty())

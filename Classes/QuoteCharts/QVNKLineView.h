@@ -19,6 +19,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <array>
+#include <optional>
+
 // Everything one drawing of the price area shows, as numbers.
 struct KLineDrawing {
     ChartFrame border;
@@ -137,6 +140,9 @@ protected:
 
 private:
     void buildSubviews(qreal w, qreal h);
+    // The strip of the price area to paint again going from one drawing to the next:
+    // none for all of it, an empty rectangle when nothing changed.
+    [[nodiscard]] std::optional<QRectF> changedStrip(const KLineDrawing &before, const KLineDrawing &after) const;
     [[nodiscard]] bool drawsCapitalFor(const QString &code, int kLineType) const;
     [[nodiscard]] static QString volumeText(const Row &bar);
     [[nodiscard]] static QString capitalText(const Row &row);
@@ -158,6 +164,7 @@ private:
     QString _sCode;
     QString _sName;
     QList<QJsonObject> _maDataSource;
+    QList<std::array<double, 4>> _maValues;  // MA5 to MA30 of _maDataSource, read once
     QList<Row> _capitalDataSource;
     QVNLineViewViewModel _viewModel{this}; // the chart owns its requests
     KLineDrawing _drawing;

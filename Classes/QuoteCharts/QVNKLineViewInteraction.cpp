@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -60,21 +61,22 @@ KLineDrawing QVNKLineView::computeDrawing()
     d.startTime = getTimeAtIndex(start);
     d.endTime = getTimeAtIndex(int(_dataSource.size()) - 1);
 
-    const bool averages = _maDataSource.size() == _dataSource.size();
+    const bool averages = _maValues.size() == _bars.size();
     QPolygonF points[4];
     const float top = range > 0 ? _fMaxPrice : _fMaxPrice + float(r.height() / 2);
     const float perPrice = range > 0 ? fHeightPerPrice : 1;
     const float savedPer = fHeightPerPrice;
     fHeightPerPrice = perPrice;
-    for (int row = start; row < _dataSource.size(); ++row) {
-        const int i = row - start;
-        d.candles.append(kLineShape(r, top, _dataSource.at(row), i));
+    d.candles.reserve(_bars.size() - start);
+    for (qsizetype row = start; row < _bars.size(); ++row) {
+        const int i = int(row - start);
+        d.candles.append(kLineShape(r, top, _bars.at(row), i));
         if (!averages)
             continue;
-        const QJsonArray values = _maDataSource.at(row).value(QStringLiteral("JieGuo")).toArray();
+        const std::array<double, 4> &values = _maValues.at(row);
         const qreal x = r.x() + i * fKSize + fKSize / 2;
         for (int k = 0; k < 4; ++k)
-            points[k].append(QPointF(x, r.y() + (top - getDoubleAtIndex(values, k)) * perPrice));
+            points[k].append(QPointF(x, r.y() + (top - values[k]) * perPrice));
     }
     fHeightPerPrice = savedPer;
     if (averages) {
@@ -86,14 +88,56 @@ KLineDrawing QVNKLineView::computeDrawing()
 
 void QVNKLineView::redraw()
 {
-    _drawing = computeDrawing();
+    KLineDrawing next = computeDrawing();
+    const std::optional<QRectF> strip = changedStrip(_drawing, next);
+    _drawing = std::move(next);
+    if (!strip)
+        setNeedsDisplay();
+    else if (!strip->isEmpty())
+        setNeedsDisplayInRect(*strip);
     for (int i = 0; i < _drawing.priceTexts.size() && i < _priceLabels.size(); ++i)
         _priceLabels.at(i)->setText(_drawing.priceTexts.at(i));
     if (!_dataSource.isEmpty()) {
         _startTimeLabel->setText(_drawing.startTime);
         _endTimeLabel->setText(_drawing.endTime);
     }
-    update();
+}
+
+std::optional<QRectF> QVNKLineView::changedStrip(const KLineDrawing &before, const KLineDrawing &after) const
+{
+    // Only candles and average points that moved under the same scale stay within a strip.
+    if (!(before.border == after.border) || !(before.grid == after.grid) || before.priceTexts != after.priceTexts
+        || before.candles.size() != after.candles.size() || before.averages.size() != after.averages.size())
+        return std::nullopt;
+    qreal left = std::numeric_limits<qreal>::max();
+    qreal right = std::numeric_limits<qreal>::lowest();
+    const auto take = [&](qreal l, qreal r) {
+        left = std::min(left, l);
+        right = std::max(right, r);
+    };
+    for (qsizetype i = 0; i < after.candles.size(); ++i) {
+        const ChartCandle &a = before.candles.at(i);
+        const ChartCandle &b = after.candles.at(i);
+        if (!(a == b))
+            take(std::min(a.body.left(), b.body.left()) - 1, std::max(a.body.right(), b.body.right()) + 1);
+    }
+    for (qsizetype k = 0; k < after.averages.size(); ++k) {
+        const QPolygonF &a = before.averages.at(k).points;
+        const QPolygonF &b = after.averages.at(k).points;
+        if (a.size() != b.size() || before.averages.at(k).color != after.averages.at(k).color)
+            return std::nullopt;
+        for (qsizetype i = 0; i < b.size(); ++i) {
+            if (a.at(i) == b.at(i))
+                continue;
+            // The segments to both neighbours move with the point.
+            take(b.at(std::max<qsizetype>(0, i - 1)).x(), b.at(std::min<qsizetype>(b.size() - 1, i + 1)).x());
+        }
+    }
+    if (left > right)
+        return QRectF();
+    // Pens and antialiasing reach past the shapes; the grid's outline bounds the strip.
+    const QRectF area = after.grid.outline.rect.adjusted(-2, -2, 2, 2);
+    return QRectF(left - 2, area.top(), right - left + 4, area.height()) & area;
 }
 
 void QVNKLineView::paint(QPainter &painter)
@@ -101,10 +145,13 @@ void QVNKLineView::paint(QPainter &painter)
     const KLineDrawing &d = _drawing;
     charts::paint(painter, d.border);
     charts::paint(painter, d.grid);
-    for (const ChartCandle &candle : d.candles)
-        charts::paint(painter, candle);
+    // A strip painted again draws only what reaches it.
+    for (const ChartCandle &candle : d.candles) {
+        if (charts::reachesClip(painter, candle.body.left(), candle.body.right()))
+            charts::paint(painter, candle);
+    }
     for (const ChartPolyline &line : d.averages)
-        charts::paint(painter, line);
+        charts::paintClipped(painter, line);
 }
 
 void QVNKLineView::handleTouch(const ui::Touch &touch)

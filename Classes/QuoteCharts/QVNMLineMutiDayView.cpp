@@ -1,5 +1,6 @@
 #include "Classes/QuoteCharts/QVNMLineMutiDayView.h"
 
+#include "Classes/QuoteCharts/ChartSeries.h"
 #include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
 #include "Classes/Core/MarketClock/MarketClock.h"
@@ -224,13 +225,7 @@ void QVNMLineMutiDayView::refreshMinuteReply(const QJsonValue &jsonTbl)
     const QJsonArray record = securityRow(jsonTbl);
     if (record.size() < 2)
         return;
-    const QList<Row> rows = seriesRows(record);
-    if (_dataSource.isEmpty()) {
-        _dataSource = rows;
-    } else if (rows.size() == 1) {
-        _dataSource.removeLast();
-        _dataSource.append(rows.first());
-    }
+    chart_series::mergePushedRows(_dataSource, seriesRows(record), chart_series::Push::LastRow);
     recompute();
 }
 

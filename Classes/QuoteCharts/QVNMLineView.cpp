@@ -1,5 +1,6 @@
 #include "Classes/QuoteCharts/QVNMLineView.h"
 
+#include "Classes/QuoteCharts/ChartSeries.h"
 #include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
 #include "Classes/QuoteCharts/ChartFormat.h"
@@ -237,17 +238,11 @@ void QVNMLineView::refreshView(const QJsonArray &record)
     constexpr int kHeaderCells = 5;
     const QJsonValue series = record.at(1);
     if (series.isObject()) {
-        const QJsonArray rows = series.toObject().value(QStringLiteral("data")).toArray();
-        if (_dataSource.isEmpty()) {
-            for (const QJsonValue &row : rows)
-                _dataSource.append(row.toArray());
-        } else if (rows.size() == 1) {
-            // A pushed minute replaces the current minute or starts the next one.
-            const QJsonArray row = rows.at(0).toArray();
-            if (getLongLongAtIndex(_dataSource.constLast(), 0) == getLongLongAtIndex(row, 0))
-                _dataSource.removeLast();
-            _dataSource.append(row);
-        }
+        QList<Row> rows;
+        for (const QJsonValue &row : series.toObject().value(QStringLiteral("data")).toArray())
+            rows.append(row.toArray());
+        // A pushed minute replaces the current minute or starts the next one.
+        chart_series::mergePushedRows(_dataSource, rows);
     }
     if (record.size() > kHeaderCells) {
         _fLastClosePrice = float(getDoubleAtIndex(record, 6));

@@ -153,11 +153,11 @@ void QVNTechLineView::drawCapitalBars(TechDrawing &d, int start)
 void QVNTechLineView::drawVolumeBars(TechDrawing &d, int start)
 {
     const QRectF r = clientRect;
-    if (_dataSource.isEmpty())
+    if (_bars.isEmpty())
         return;
     qint64 maxVolume = 0;
-    for (int i = start; i < _dataSource.size(); ++i)
-        maxVolume = std::max(maxVolume, getLongLongAtIndex(_dataSource.at(i), 5));
+    for (qsizetype i = start; i < _bars.size(); ++i)
+        maxVolume = std::max(maxVolume, _bars.at(i).volume);
     d.scale = TechScale{double(maxVolume), std::nullopt, 0, 0};
     _fHeightPerVolume = maxVolume > 0 ? float(r.height() / double(maxVolume)) : 0;
     const qreal mid = r.y() + r.height() / 2;
@@ -165,14 +165,13 @@ void QVNTechLineView::drawVolumeBars(TechDrawing &d, int start)
                               charts::style::kDash};
     if (maxVolume <= 0)
         return;
-    for (int row = start; row < _dataSource.size(); ++row) {
-        const Row &bar = _dataSource.at(row);
+    for (qsizetype row = start; row < _bars.size(); ++row) {
+        const QVNBar &bar = _bars.at(row);
         // The first two bars have no close before them to compare with.
-        const double lastClose = row < 2 ? -1 : getDoubleAtIndex(_dataSource.at(row - 1), 4);
-        const double close = getDoubleAtIndex(bar, 4);
-        const bool falling = lastClose > 0 ? close < lastClose : close < getDoubleAtIndex(bar, 1);
-        const qreal h = double(getLongLongAtIndex(bar, 5)) * _fHeightPerVolume;
-        const qreal x = r.x() + (row - start) * _kSize + 0.5;
+        const double lastClose = row < 2 ? -1 : _bars.at(row - 1).close;
+        const bool falling = lastClose > 0 ? bar.close < lastClose : bar.close < bar.open;
+        const qreal h = double(bar.volume) * _fHeightPerVolume;
+        const qreal x = r.x() + qreal(row - start) * _kSize + 0.5;
         d.bars.append(ChartBar{QRectF(x, r.bottom() - h, _kSize - 1, h),
                                falling ? charts::style::kCandleFall : charts::style::kRise, falling});
     }
@@ -240,8 +239,8 @@ void QVNTechLineView::drawTech(TechDrawing &d, int start)
             d.segments.append(ChartSegment{QLineF(x, middle, x, middle - c * per),
                                            c > 0 ? charts::style::kRise : charts::style::kCandleFall,
                                            charts::style::kLineWidth});
-        } else if (techLineType == BOLL && row < _dataSource.size() && range > 0) {
-            d.candles.append(kLineShape(r, float(max), _dataSource.at(row), i));
+        } else if (techLineType == BOLL && row < _bars.size() && range > 0) {
+            d.candles.append(kLineShape(r, float(max), _bars.at(row), i));
         }
     }
     d.lines.append(ChartPolyline{lines[0], charts::style::kWhite, charts::style::kLineWidth});
@@ -252,10 +251,34 @@ void QVNTechLineView::drawTech(TechDrawing &d, int start)
 
 void QVNTechLineView::redraw()
 {
-    _drawing = computeDrawing();
+    TechDrawing next = computeDrawing();
+    const std::optional<QRectF> strip = changedStrip(_drawing, next);
+    _drawing = std::move(next);
     if (_drawing.scale)
         _updateLabelSignal.sendNext(*_drawing.scale);
-    update();
+    if (!strip)
+        setNeedsDisplay();
+    else if (!strip->isEmpty())
+        setNeedsDisplayInRect(*strip);
+}
+
+std::optional<QRectF> QVNTechLineView::changedStrip(const TechDrawing &before, const TechDrawing &after) const
+{
+    // Only a change of bars under the same scale and lines stays within a strip.
+    if (!(before.border == after.border) || before.message != after.message || before.messageRect != after.messageRect
+        || before.axisLine != after.axisLine || before.segments != after.segments || before.lines != after.lines
+        || before.candles != after.candles || before.scale != after.scale || before.bars.size() != after.bars.size())
+        return std::nullopt;
+    QRectF strip;
+    for (qsizetype i = 0; i < after.bars.size(); ++i) {
+        const ChartBar &a = before.bars.at(i);
+        const ChartBar &b = after.bars.at(i);
+        if (a.rect == b.rect && a.color == b.color && a.filled == b.filled)
+            continue;
+        const QRectF area = a.rect.united(b.rect);
+        strip = strip.united(QRectF(area.left() - 2, 0, area.width() + 4, height()));
+    }
+    return strip;
 }
 
 void QVNTechLineView::drawOuterBorder(QPainter &painter, const QRectF &rect)
@@ -276,6 +299,8 @@ void QVNTechLineView::paint(QPainter &painter)
     if (d.axisLine)
         charts::paint(painter, *d.axisLine);
     for (const ChartBar &bar : d.bars) {
+        if (!charts::reachesClip(painter, bar.rect.left(), bar.rect.right()))
+            continue;
         painter.setPen(QPen(bar.color, charts::style::kLineWidth));
         painter.setBrush(bar.filled ? QBrush(bar.color) : QBrush(Qt::NoBrush));
         painter.drawRect(bar.rect);

@@ -99,6 +99,9 @@ private:
     void drawVolumeBars(TechDrawing &d, int start);
     [[nodiscard]] qint64 capitalValue(const Row &row) const;
     void rebuildGroupCapital();
+    // The strip to paint again going from one drawing to the next: none for all of it,
+    // an empty rectangle when nothing changed.
+    [[nodiscard]] std::optional<QRectF> changedStrip(const TechDrawing &before, const TechDrawing &after) const;
 
     float _kSize = 6;
     QList<Row> _arrZiJing;

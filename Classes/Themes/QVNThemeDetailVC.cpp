@@ -1,5 +1,6 @@
 #include "Classes/Themes/QVNThemeDetailVC.h"
 
+#include "Classes/QuoteCharts/ChartSeries.h"
 #include "Classes/Component/QVNSegmentView.h"
 #include "Classes/Core/BaseUI/QVNAdaptFont.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
@@ -199,12 +200,10 @@ void QVNThemeDetailVC::bindSubscribers()
 
 void QVNThemeDetailVC::takeCapitalRows(const QJsonArray &rows)
 {
-    if (_capitalDataSource.isEmpty()) {
-        for (const QJsonValue row : rows)
-            _capitalDataSource.append(row.toObject());
-    } else if (rows.size() == 1) {
-        _capitalDataSource.last() = rows.first().toObject();
-    }
+    QList<QJsonObject> incoming;
+    for (const QJsonValue row : rows)
+        incoming.append(row.toObject());
+    chart_series::mergePushedRows(_capitalDataSource, incoming, chart_series::Push::LastRow);
     QList<QJsonArray> pane;
     for (const QJsonObject &row : std::as_const(_capitalDataSource))
         pane.append(capitalRow(row));

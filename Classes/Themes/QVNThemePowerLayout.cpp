@@ -1,5 +1,6 @@
 #include "Classes/Themes/QVNThemePowerLayout.h"
 
+#include "Classes/QuoteCharts/ChartSeries.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Classes/Themes/QVNThemeDetailViewModel.h"
 
@@ -114,10 +115,7 @@ void QVNThemePowerLayout::takeIndexReply(const QJsonArray &element0)
     QList<KlineRow> rows;
     for (const QJsonValue value : security.at(1).toObject().value(QStringLiteral("data")).toArray())
         rows.append(value.toArray());
-    if (_indexDataSource.isEmpty())
-        _indexDataSource = rows;
-    else if (rows.size() == 1)
-        _indexDataSource.last() = rows.first();
+    chart_series::mergePushedRows(_indexDataSource, rows, chart_series::Push::LastRow);
 }
 
 QString QVNThemePowerLayout::dayKey(const QDate &day)

@@ -386,8 +386,12 @@ void View::drawLayer(QPainter &painter, const QRegion &region)
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (pixels.isEmpty())
         return;
-    if (_layer.size() != pixels || _layer.devicePixelRatio() != ratio) {
-        _layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    // A view that covers itself with an opaque square background keeps an opaque layer:
+    // what it draws then blends as it would straight onto the window, pixel for pixel.
+    const bool opaque = _backgroundColor.isValid() && _backgroundColor.alpha() == 255 && _cornerRadius <= 0;
+    const QImage::Format format = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+    if (_layer.size() != pixels || _layer.devicePixelRatio() != ratio || _layer.format() != format) {
+        _layer = QImage(pixels, format);
         _layer.setDevicePixelRatio(ratio);
         _layerDirty = QRegion(rect());
     }
