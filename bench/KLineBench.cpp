@@ -115,7 +115,10 @@ struct ShownChart {
         window.show();
         frame();
     }
-    void frame() { QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest); }
+    // One pass of the event loop: every posted event (layout requests, moves) and the
+    // window's repaint. Delivering the repaint alone would leave the rest queued, and
+    // each later pass would scan that ever longer queue.
+    void frame() { QCoreApplication::sendPostedEvents(); }
     ui::View window;
     QVNKLineView *chart = nullptr;
 };

@@ -106,14 +106,11 @@ void QVNKLineView::buildSubviews(qreal w, qreal h)
     _maLabelView->setShouldShowDrButton(isAShare() && !_isIndex);
     _disposables += _maLabelView->drButtonSignal().subscribe([this](rx::Unit) { showDrButtons(); });
 
-    _cursorHorLine = new ui::View(this);
-    _cursorHorLine->setFrame(kl::kLeftMargin, 0, plotWidth, 1);
-    _cursorVerLine = new ui::View(this);
-    _cursorVerLine->setFrame(0, kl::kMaBarHeight, 1, (kl::kPriceRows + kl::kTechRows) * o + kl::kTechGap);
-    for (ui::View *line : {_cursorHorLine.data(), _cursorVerLine.data()}) {
-        line->setBackgroundColor(st::kCursor);
-        line->setHidden(true);
-    }
+    // Made here, the lines stay under the button and the labels made below.
+    _crosshairView = new QVNCrosshairView(this, st::kCursor);
+    _crosshairView->setLineFrame(QVNCrosshairView::Horizontal, QRectF(kl::kLeftMargin, 0, plotWidth, 1));
+    _crosshairView->setLineFrame(QVNCrosshairView::Vertical,
+                                 QRectF(0, kl::kMaBarHeight, 1, (kl::kPriceRows + kl::kTechRows) * o + kl::kTechGap));
 
     qreal readoutX = kl::kLeftMargin;
     if (isAShare()) {

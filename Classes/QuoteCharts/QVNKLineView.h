@@ -3,6 +3,7 @@
 #include "Classes/Component/DropDownMenu.h"
 #include "Classes/QuoteCharts/QVNBaseLineView.h"
 #include "Classes/QuoteCharts/QVNChartCrosshair.h"
+#include "Classes/QuoteCharts/QVNCrosshairView.h"
 #include "Classes/QuoteCharts/QVNChartProtocol.h"
 #include "Classes/QuoteCharts/QVNLineViewViewModel.h"
 #include "Classes/QuoteCharts/QVNMALabelView.h"
@@ -129,8 +130,9 @@ public:
     [[nodiscard]] ui::Label *startTimeLabel() const { return _startTimeLabel; }
     [[nodiscard]] ui::Label *endTimeLabel() const { return _endTimeLabel; }
     [[nodiscard]] ui::Label *currentTimeLabel() const { return _currentTimeLabel; }
-    [[nodiscard]] ui::View *cursorHorLine() const { return _cursorHorLine; }
-    [[nodiscard]] ui::View *cursorVerLine() const { return _cursorVerLine; }
+    [[nodiscard]] const QVNCrosshairLine *cursorHorLine() const { return _crosshairView->line(QVNCrosshairView::Horizontal); }
+    [[nodiscard]] const QVNCrosshairLine *cursorVerLine() const { return _crosshairView->line(QVNCrosshairView::Vertical); }
+    [[nodiscard]] QVNCrosshairView *crosshairView() const { return _crosshairView; }
     [[nodiscard]] ui::PinchGesture *pinch() const { return _pinch; }
     [[nodiscard]] ui::TouchTracker *touchTracker() const { return _touchTracker; }
     [[nodiscard]] QTimer *zoomThrottle() const { return _zoomTimer; }
@@ -179,8 +181,7 @@ private:
     QPointer<ui::Label> _startTimeLabel;
     QPointer<ui::Label> _endTimeLabel;
     QPointer<ui::Label> _currentTimeLabel;
-    QPointer<ui::View> _cursorHorLine;
-    QPointer<ui::View> _cursorVerLine;
+    QPointer<QVNCrosshairView> _crosshairView;
     QPointer<ui::PinchGesture> _pinch;
     QPointer<ui::TouchTracker> _touchTracker;
     QPointer<QTimer> _zoomTimer;

@@ -181,8 +181,7 @@ void QVNKLineView::handleTouch(const ui::Touch &touch)
 
 void QVNKLineView::showCursor(bool show)
 {
-    _cursorHorLine->setHidden(!show);
-    _cursorVerLine->setHidden(!show);
+    _crosshairView->setLinesHidden(!show);
     _currentTimeLabel->setHidden(!show);
     _startTimeLabel->setHidden(show);
     _endTimeLabel->setHidden(show);
@@ -214,10 +213,8 @@ void QVNKLineView::setCursorPosition(const QPointF &point)
     _currentTimeLabel->setText(getTimeAtIndex(index));
     _cursor.verticalX = clientRect.x() + (2 * (index - start) + 1) * fKSize * 0.5;
     _cursor.horizontalY = clientRect.y() + (_fMaxPrice - getDoubleAtIndex(bar, 4)) * fHeightPerPrice;
-    const QRectF ver = _cursorVerLine->frame();
-    _cursorVerLine->setFrame(_cursor.verticalX, ver.y(), ver.width(), ver.height());
-    const QRectF hor = _cursorHorLine->frame();
-    _cursorHorLine->setFrame(hor.x(), _cursor.horizontalY, hor.width(), hor.height());
+    _crosshairView->moveLine(QVNCrosshairView::Vertical, _cursor.verticalX);
+    _crosshairView->moveLine(QVNCrosshairView::Horizontal, _cursor.horizontalY);
     const QRectF label = _currentTimeLabel->frame();
     _currentTimeLabel->setFrame(_cursor.verticalX - label.width() / 2, label.y(), label.width(), label.height());
 }

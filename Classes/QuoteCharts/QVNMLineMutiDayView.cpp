@@ -62,19 +62,16 @@ QVNMLineMutiDayView::QVNMLineMutiDayView(const QRectF &frame, QWidget *parent)
     : QVNBaseView(frame, parent)
 {
     setBackgroundColor(charts::style::kBackground);
+    // The drawing is kept in the layer until the data changes; the crosshair moves over it.
+    setLayerCached(true);
     const float u = float(frame.height() - kDateBand) / kUnits;
     _MinuteRect = QRectF(kLeftBand, 0, frame.width() - kLeftBand - kRightBand, kPriceUnits * u);
     _VolRect = QRectF(kLeftBand, _MinuteRect.bottom(), _MinuteRect.width(), kVolumeUnits * u);
 
-    _cursorHorLine = new ui::View(this);
-    _cursorHorLine->setFrame(kLeftBand, 0, _MinuteRect.width(), 1);
-    _cursorVerLine = new ui::View(this);
-    _cursorVerLine->setFrame(0, 0, 1, _MinuteRect.height() + _VolRect.height());
-    for (ui::View *line : {_cursorHorLine.data(), _cursorVerLine.data()}) {
-        line->setBackgroundColor(charts::style::kCursor);
-        line->setUserInteractionEnabled(false);
-        line->setHidden(true);
-    }
+    // Made first, the crosshair lines stay under the labels.
+    _crosshairView = new QVNCrosshairView(this, charts::style::kCursor);
+    _crosshairView->setLineFrame(QVNCrosshairView::Horizontal, QRectF(kLeftBand, 0, _MinuteRect.width(), 1));
+    _crosshairView->setLineFrame(QVNCrosshairView::Vertical, QRectF(0, 0, 1, _MinuteRect.height() + _VolRect.height()));
     addLeftPriceAndRightZhangfuLabels();
     addVolumeLabels();
     addTimeLabels();
@@ -233,7 +230,7 @@ void QVNMLineMutiDayView::recompute()
 {
     _drawing = computeDrawing();
     applyLabels(_drawing);
-    update();
+    setNeedsDisplay();
 }
 
 QVNFiveDayDrawing QVNMLineMutiDayView::computeDrawing() const
@@ -359,8 +356,7 @@ void QVNMLineMutiDayView::paint(QPainter &painter)
 
 void QVNMLineMutiDayView::showCursor(bool show)
 {
-    _cursorHorLine->setHidden(!show);
-    _cursorVerLine->setHidden(!show);
+    _crosshairView->setLinesHidden(!show);
 }
 
 void QVNMLineMutiDayView::setCursorPosition(const QPointF &point)
@@ -387,12 +383,9 @@ void QVNMLineMutiDayView::setCursorPosition(const QPointF &point)
     published.append(double(reference > 0 ? (close - reference) / reference : 0.0f));
     _crosshair.publish(published);
 
-    QRectF vertical = _cursorVerLine->frame();
-    vertical.moveLeft(std::trunc(m + o * t + o / 2));
-    _cursorVerLine->setFrame(vertical);
-    QRectF horizontal = _cursorHorLine->frame();
-    horizontal.moveTop(std::trunc(_MinuteRect.height() / 2 - (close - reference) * _drawing.heightPerPrice));
-    _cursorHorLine->setFrame(horizontal);
+    _crosshairView->moveLine(QVNCrosshairView::Vertical, std::trunc(m + o * t + o / 2));
+    _crosshairView->moveLine(QVNCrosshairView::Horizontal,
+                             std::trunc(_MinuteRect.height() / 2 - (close - reference) * _drawing.heightPerPrice));
 }
 
 void QVNMLineMutiDayView::touch(const ui::Touch &t)

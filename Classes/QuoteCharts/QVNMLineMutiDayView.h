@@ -3,6 +3,7 @@
 #include "Classes/Core/BaseUI/QVNBaseView.h"
 #include "Classes/QuoteCharts/QVNChartDrawing.h"
 #include "Classes/QuoteCharts/QVNChartCrosshair.h"
+#include "Classes/QuoteCharts/QVNCrosshairView.h"
 #include "Classes/QuoteCharts/QVNChartProtocol.h"
 #include "Classes/QuoteCharts/QVNLineViewViewModel.h"
 #include "Platform/Reactive/Disposable.h"
@@ -85,8 +86,9 @@ public:
     [[nodiscard]] QRectF MinuteRect() const { return _MinuteRect; }
     [[nodiscard]] QRectF VolRect() const { return _VolRect; }
     [[nodiscard]] ui::Label *labelWithTag(int tag) const;
-    [[nodiscard]] ui::View *cursorHorLine() const { return _cursorHorLine; }
-    [[nodiscard]] ui::View *cursorVerLine() const { return _cursorVerLine; }
+    [[nodiscard]] const QVNCrosshairLine *cursorHorLine() const { return _crosshairView->line(QVNCrosshairView::Horizontal); }
+    [[nodiscard]] const QVNCrosshairLine *cursorVerLine() const { return _crosshairView->line(QVNCrosshairView::Vertical); }
+    [[nodiscard]] QVNCrosshairView *crosshairView() const { return _crosshairView; }
     [[nodiscard]] ui::TouchTracker *touchTracker() const { return _touchTracker; }
 
 protected:
@@ -106,8 +108,7 @@ private:
     QRectF _MinuteRect;
     QRectF _VolRect;
     QVNFiveDayDrawing _drawing;
-    QPointer<ui::View> _cursorHorLine;
-    QPointer<ui::View> _cursorVerLine;
+    QPointer<QVNCrosshairView> _crosshairView;
     QPointer<ui::TouchTracker> _touchTracker;
 
     QVNChartCrosshair _crosshair;

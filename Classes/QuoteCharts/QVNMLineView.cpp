@@ -41,6 +41,8 @@ QVNMLineView::QVNMLineView(const QRectF &frame, ui::ViewController *parentVC, QW
     , _mainRect(frame)
 {
     setBackgroundColor(charts::style::kBackground);
+    // The drawing is kept in the layer until the data changes; the crosshair moves over it.
+    setLayerCached(true);
     const qreal w = frame.width();
     const qreal h = frame.height();
     clientRect = isAShare() ? QRectF(0, 0, w - kSidePanelWidth, h) : QRectF(0, 0, w, h);
@@ -68,16 +70,10 @@ QVNMLineView::QVNMLineView(const QRectF &frame, ui::ViewController *parentVC, QW
         addTimeLabels();
     }
 
-    // The crosshair lines are child views over the chart.
-    _cursorHorLine = new ui::View(this);
-    _cursorHorLine->setFrame(kLeftInset, 0, clientRect.width() - kLeftInset, 1);
-    _cursorVerLine = new ui::View(this);
-    _cursorVerLine->setFrame(0, 0, 1, clientRect.height() - kTimeBand);
-    for (ui::View *line : {_cursorHorLine.data(), _cursorVerLine.data()}) {
-        line->setBackgroundColor(charts::style::kCursor);
-        line->setUserInteractionEnabled(false);
-        line->setHidden(true);
-    }
+    // Made here, the crosshair lines stay under the labels made below.
+    _crosshairView = new QVNCrosshairView(this, charts::style::kCursor);
+    _crosshairView->setLineFrame(QVNCrosshairView::Horizontal, QRectF(kLeftInset, 0, clientRect.width() - kLeftInset, 1));
+    _crosshairView->setLineFrame(QVNCrosshairView::Vertical, QRectF(0, 0, 1, clientRect.height() - kTimeBand));
 
     _turnoverLabel = createLabelWithFont(qvnAdaptFontWithSize(kFontSize), charts::style::kLabel, Qt::AlignLeft);
     _turnoverLabel->setFrame(kLeftInset, _MinuteRect.bottom(), clientRect.width() - kLeftInset, kVolumeBand);
@@ -289,7 +285,7 @@ void QVNMLineView::recompute()
 {
     _drawing = computeDrawing();
     applyLabels(_drawing);
-    update();
+    setNeedsDisplay();
 }
 
 QVNMLineDrawing QVNMLineView::computeDrawing() const
@@ -437,8 +433,7 @@ void QVNMLineView::paint(QPainter &painter)
 
 void QVNMLineView::showCursor(bool show)
 {
-    _cursorHorLine->setHidden(!show);
-    _cursorVerLine->setHidden(!show);
+    _crosshairView->setLinesHidden(!show);
 }
 
 void QVNMLineView::setCursorPosition(const QPointF &point)
@@ -464,12 +459,9 @@ void QVNMLineView::setCursorPosition(const QPointF &point)
     published.append(double(ratio));
     _crosshair.publish(published);
 
-    QRectF vertical = _cursorVerLine->frame();
-    vertical.moveLeft(std::trunc(g / 2 + g * k + float(_MinuteRect.x())));
-    _cursorVerLine->setFrame(vertical);
-    QRectF horizontal = _cursorHorLine->frame();
-    horizontal.moveTop(std::trunc(_MinuteRect.height() / 2 - (price - close) * _drawing.heightForPrice));
-    _cursorHorLine->setFrame(horizontal);
+    _crosshairView->moveLine(QVNCrosshairView::Vertical, std::trunc(g / 2 + g * k + float(_MinuteRect.x())));
+    _crosshairView->moveLine(QVNCrosshairView::Horizontal,
+                             std::trunc(_MinuteRect.height() / 2 - (price - close) * _drawing.heightForPrice));
 }
 
 void QVNMLineView::touch(const ui::Touch &t)

@@ -3,6 +3,7 @@
 #include "Classes/Core/RealTime/QVNGatewayStockModel.h"
 #include "Classes/QuoteCharts/QVNBaseLineView.h"
 #include "Classes/QuoteCharts/QVNChartCrosshair.h"
+#include "Classes/QuoteCharts/QVNCrosshairView.h"
 #include "Classes/QuoteCharts/QVNChartProtocol.h"
 #include "Classes/QuoteCharts/QVNLineViewViewModel.h"
 #include "Platform/Reactive/Disposable.h"
@@ -82,8 +83,9 @@ public:
     // Highest price, previous close, lowest price, highest and lowest percentage.
     [[nodiscard]] QList<ui::Label *> scaleLabels() const;
     [[nodiscard]] QList<ui::Label *> timeLabels() const;
-    [[nodiscard]] ui::View *cursorHorLine() const { return _cursorHorLine; }
-    [[nodiscard]] ui::View *cursorVerLine() const { return _cursorVerLine; }
+    [[nodiscard]] const QVNCrosshairLine *cursorHorLine() const { return _crosshairView->line(QVNCrosshairView::Horizontal); }
+    [[nodiscard]] const QVNCrosshairLine *cursorVerLine() const { return _crosshairView->line(QVNCrosshairView::Vertical); }
+    [[nodiscard]] QVNCrosshairView *crosshairView() const { return _crosshairView; }
     [[nodiscard]] QVNFiveRangeView *fiveRangeView() const { return _fiveRangeView; }
     [[nodiscard]] QVNMingXiView *mingXiView() const { return _mingXiView; }
     [[nodiscard]] ui::TouchTracker *touchTracker() const { return _touchTracker; }
@@ -121,8 +123,7 @@ private:
     QPointer<ui::Label> _lowestPriceLabel;
     QPointer<ui::Label> _highestAmplititudeLabel;
     QPointer<ui::Label> _lowestAmplititudeLabel;
-    QPointer<ui::View> _cursorHorLine;
-    QPointer<ui::View> _cursorVerLine;
+    QPointer<QVNCrosshairView> _crosshairView;
     QPointer<QVNMingXiView> _mingXiView;
     QPointer<QVNFiveRangeView> _fiveRangeView;
     QPointer<ui::TouchTracker> _touchTracker;

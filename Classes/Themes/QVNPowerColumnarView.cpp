@@ -98,10 +98,10 @@ void QVNPowerColumnarView::buildSubviews()
     _curTimeLabel = createLabelWithFont(ui::Font::systemFontOfSize(10), kGrey, Qt::AlignHCenter);
     _curTimeLabel->setFrame(0, _capitalRect.bottom(), 2000, 20);
     _curTimeLabel->setHidden(true);
-    _cursorVerLine = new ui::View(this);
-    _cursorVerLine->setBackgroundColor(Qt::white);
-    _cursorVerLine->setFrame(0, _powerRect.y(), 1, _capitalRect.height() + _powerRect.height() + 20);
-    _cursorVerLine->setHidden(true);
+    // Made after the day label, the line stays over it.
+    _crosshairView = new QVNCrosshairView(this, Qt::white);
+    _crosshairView->setLineFrame(QVNCrosshairView::Vertical,
+                                 QRectF(0, _powerRect.y(), 1, _capitalRect.height() + _powerRect.height() + 20));
     _tracker = new ui::TouchTracker(this);
     _disposables += _tracker->touches().subscribe(
         [this](const ui::Touch &touch) { onTouch(int(touch.phase), touch.point); });
@@ -260,7 +260,7 @@ void QVNPowerColumnarView::setShowCursorVisible(bool show)
 {
     if (_chartType != 1)
         return;
-    _cursorVerLine->setHidden(!show);
+    _crosshairView->setLineHidden(QVNCrosshairView::Vertical, !show);
     _curTimeLabel->setHidden(!show);
     _powerTitleLabel->setHidden(!show);
     _capitalTitleLabel->setHidden(!show);
@@ -294,9 +294,7 @@ void QVNPowerColumnarView::setCursorPosition(const QPointF &point)
                                         : QStringLiteral("资金流向：--"));
     }
     const int x = int(_columnWidth / 2 + (2 * slot + 1) * _columnWidth + _powerRect.x());
-    QRectF line = _cursorVerLine->frame();
-    line.moveLeft(x);
-    _cursorVerLine->setFrame(line);
+    _crosshairView->moveLine(QVNCrosshairView::Vertical, x);
     QRectF time = _curTimeLabel->frame();
     time.moveCenter(QPointF(x, time.center().y()));
     _curTimeLabel->setFrame(time);
@@ -318,7 +316,7 @@ void QVNPowerColumnarView::onTouch(int phase, const QPointF &point)
 {
     switch (ui::Touch::Phase(phase)) {
     case ui::Touch::Phase::Began:
-        if (_cursorVerLine->isHidden()) {
+        if (cursorVerLine()->isHidden()) {
             _timer->stop();
             if (inPlots(point)) {
                 _showCursor.set(true);

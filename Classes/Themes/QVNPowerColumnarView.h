@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/QVNBaseView.h"
+#include "Classes/QuoteCharts/QVNCrosshairView.h"
 #include "Classes/Core/Models/QVNPowerModel.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Variable.h"
@@ -105,7 +106,8 @@ public:
     [[nodiscard]] ui::Label *powerTitleLabel() const { return _powerTitleLabel; }
     [[nodiscard]] ui::Label *capitalTitleLabel() const { return _capitalTitleLabel; }
     [[nodiscard]] ui::Label *curTimeLabel() const { return _curTimeLabel; }
-    [[nodiscard]] ui::View *cursorVerLine() const { return _cursorVerLine; }
+    [[nodiscard]] const QVNCrosshairLine *cursorVerLine() const { return _crosshairView->line(QVNCrosshairView::Vertical); }
+    [[nodiscard]] QVNCrosshairView *crosshairView() const { return _crosshairView; }
 
     // The axis top for a series: 10 % above the whole ten percent below its largest value.
     [[nodiscard]] static float axisMaximumOf(const QList<QVNPowerModel> &datas);
@@ -141,7 +143,7 @@ private:
     QPointer<ui::Label> _powerTitleLabel;
     QPointer<ui::Label> _capitalTitleLabel;
     QPointer<ui::Label> _curTimeLabel;
-    QPointer<ui::View> _cursorVerLine;
+    QPointer<QVNCrosshairView> _crosshairView;
     QList<QPointer<ui::Label>> _powerAxis;
     QList<QPointer<ui::Label>> _capitalAxis;
     QTimer *_timer = nullptr;

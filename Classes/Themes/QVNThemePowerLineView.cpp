@@ -75,11 +75,9 @@ QVNThemePowerLineView::QVNThemePowerLineView(const QRectF &frame, std::shared_pt
     makeLabel(this, ui::Font::systemFontOfSize(12), kTextGrey, Qt::AlignLeft, QRectF(tech.x(), tech.y() - 20, 200, 20),
               QStringLiteral("资金流向(元)"));
 
-    _cursorVerLine = new ui::View(this);
-    _cursorVerLine->setFrame(QRectF(50, 30, 1, 3 * h + 60));
-    _cursorVerLine->setBackgroundColor(Qt::white);
-    _cursorVerLine->setUserInteractionEnabled(false);
-    _cursorVerLine->setHidden(true);
+    // Made here, the line stays under the scale labels made below.
+    _crosshairView = new QVNCrosshairView(this, Qt::white);
+    _crosshairView->setLineFrame(QVNCrosshairView::Vertical, QRectF(50, 30, 1, 3 * h + 60));
 
     for (int i = 0; i < 4; ++i) {
         _powerScale[i] = makeLabel(this, ui::Font::systemFontOfSize(12), kOrange, Qt::AlignRight,
@@ -174,15 +172,13 @@ void QVNThemePowerLineView::setCursorPosition(const QPointF &point)
     QPointF centre = _currentTimeLabel->center();
     centre.setX(readout.lineX);
     _currentTimeLabel->setCenter(centre);
-    QRectF line = _cursorVerLine->frame();
-    line.moveLeft(readout.lineX);
-    _cursorVerLine->setFrame(line);
+    _crosshairView->moveLine(QVNCrosshairView::Vertical, readout.lineX);
 }
 
 void QVNThemePowerLineView::showCursor(bool show)
 {
-    for (ui::View *view : std::initializer_list<ui::View *>{_cursorVerLine, _powerLabel, _indexLabel, _capitalLabel,
-                                                           _currentTimeLabel})
+    _crosshairView->setLineHidden(QVNCrosshairView::Vertical, !show);
+    for (ui::View *view : std::initializer_list<ui::View *>{_powerLabel, _indexLabel, _capitalLabel, _currentTimeLabel})
         view->setHidden(!show);
     _titleLabel->setHidden(show);
     for (ui::Label *label : _timeAxis)
@@ -191,7 +187,7 @@ void QVNThemePowerLineView::showCursor(bool show)
 
 bool QVNThemePowerLineView::cursorIsShow() const
 {
-    return !_cursorVerLine->isHidden();
+    return !cursorVerLine()->isHidden();
 }
 
 void QVNThemePowerLineView::hideCursor()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/QVNBaseView.h"
+#include "Classes/QuoteCharts/QVNCrosshairView.h"
 #include "Classes/Themes/QVNThemePowerLayout.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Variable.h"
@@ -60,7 +61,8 @@ public:
     [[nodiscard]] ui::TouchTracker *touchTracker() const { return _tracker; }
     [[nodiscard]] QTimer *crossHiddenTimer() const { return _crossHiddenTimer; }
     [[nodiscard]] QVNTechLineView *techLineView() const { return _techLineView; }
-    [[nodiscard]] ui::View *cursorVerLine() const { return _cursorVerLine; }
+    [[nodiscard]] const QVNCrosshairLine *cursorVerLine() const { return _crosshairView->line(QVNCrosshairView::Vertical); }
+    [[nodiscard]] QVNCrosshairView *crosshairView() const { return _crosshairView; }
     [[nodiscard]] ui::Label *titleLabel() const { return _titleLabel; }
     [[nodiscard]] ui::Label *powerLabel() const { return _powerLabel; }
     [[nodiscard]] ui::Label *indexLabel() const { return _indexLabel; }
@@ -87,7 +89,7 @@ private:
     ui::Label *_capitalLabel = nullptr;
     ui::Label *_currentTimeLabel = nullptr;
     QVNTechLineView *_techLineView = nullptr;
-    ui::View *_cursorVerLine = nullptr;
+    QVNCrosshairView *_crosshairView = nullptr;
     std::array<ui::Label *, 4> _powerScale{};
     std::array<ui::Label *, 4> _indexScale{};
     std::array<ui::Label *, 3> _capitalScale{};

@@ -33,6 +33,9 @@ Button::Button(QWidget *parent)
 
 void Button::setTitle(const QString &title, State state)
 {
+    // The same title again leaves the drawing as it is.
+    if (auto it = _titles.constFind(state); it != _titles.constEnd() && *it == title)
+        return;
     _titles.insert(state, title);
     setNeedsDisplay();
 }

@@ -4,6 +4,7 @@
 #include "Platform/UI/Style.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -268,10 +269,26 @@ void Label::paint(QPainter &painter)
     painter.setFont(_font);
     painter.setPen(_textColor);
     painter.setClipRect(area);
+    // The part of the window being painted: a repaint of a strip beside the text (a
+    // line moving across the label) draws no glyphs that would all be clipped away.
+    const QPaintEngine *engine = painter.paintEngine();
+    const QRect painted = engine ? engine->systemClip().boundingRect() : QRect();
+    const qreal overhang = block.lineHeight; // glyphs may reach past their advances
     qreal y = (area.height() - block.height()) / 2;
     for (const Line &line : block.lines) {
         const QRectF lineRect(0, y, area.width(), block.lineHeight);
         if (_textRanges.isEmpty()) {
+            qreal left = 0;
+            if (_alignment & Qt::AlignRight)
+                left = area.width() - line.width;
+            else if (_alignment & Qt::AlignHCenter)
+                left = (area.width() - line.width) / 2;
+            const QRectF ink(left - overhang, y - overhang, line.width + 2 * overhang, block.lineHeight + 2 * overhang);
+            if (!painted.isEmpty() && !(_alignment & Qt::AlignJustify)
+                && !painted.intersects(painter.deviceTransform().mapRect(ink).toAlignedRect())) {
+                y += block.lineSpacing;
+                continue;
+            }
             painter.drawText(lineRect, int(_alignment) | Qt::AlignVCenter | Qt::TextSingleLine, line.text);
         } else {
             // The runs of this line: the ranges moved to the line's start.

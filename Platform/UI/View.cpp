@@ -1,6 +1,7 @@
 #include "Platform/UI/View.h"
 
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/PixelRect.h"
 #include "Platform/UI/Style.h"
 #include "Platform/UI/TransformEffect.h"
 #include "Platform/UI/ViewController.h"
@@ -17,10 +18,6 @@
 
 namespace ui {
 
-namespace {
-
-// Rounds a frame to whole pixels; anything with a size keeps at least one pixel, so
-// hairlines stay visible.
 QRect pixelRect(const QRectF &r)
 {
     int left = qRound(r.left());
@@ -38,8 +35,6 @@ QRect pixelRect(const QRectF &r)
     }
     return {QPoint(left, top), QSize(qMax(0, right - left), qMax(0, bottom - top))};
 }
-
-} // namespace
 
 View::View(QWidget *parent)
     : QWidget(parent)
