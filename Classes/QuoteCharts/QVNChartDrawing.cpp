@@ -1,5 +1,6 @@
 #include "Classes/QuoteCharts/QVNChartDrawing.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 
@@ -92,10 +93,18 @@ void paintClipped(QPainter &painter, const ChartPolyline &polyline)
 
 bool reachesClip(const QPainter &painter, qreal left, qreal right)
 {
-    if (!painter.hasClipping())
-        return true;
+    QRectF clip;
+    if (painter.hasClipping()) {
+        clip = painter.clipBoundingRect();
+    } else {
+        // A widget's repaint limits the painter to the part being painted again.
+        const QPaintEngine *engine = painter.paintEngine();
+        const QRegion painted = engine ? engine->systemClip() : QRegion();
+        if (painted.isEmpty())
+            return true;
+        clip = painter.deviceTransform().inverted().mapRect(QRectF(painted.boundingRect()));
+    }
     // Pens and antialiasing reach a point or two past the shape.
-    const QRectF clip = painter.clipBoundingRect();
     return right + 2 >= clip.left() && left - 2 <= clip.right();
 }
 
