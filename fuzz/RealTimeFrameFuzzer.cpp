@@ -1,15 +1,19 @@
 // Any bytes as a text frame of the market-data WebSocket: the client's parse and
 // mapping, its dispatch by request id to every subject, and what the lists and
 // charts read from each delivered value (the quote records, the F10 elements, the
-// "JsonTbl" tables of any depth and shape); and the same bytes through the decoder
-// of the whole-market rankings (its quick id peek, its parse and mapping on its own
-// thread, and the rows it marks as changed against the reply before). Quote replies
-// read straight from their bytes must come out exactly as the general path maps them.
+// "JsonTbl" tables of any depth and shape, and the charts' own readers of them: the
+// security's table, rows read into bars, the one merge of a live series); and the
+// same bytes through the decoder of the whole-market rankings (its quick id peek,
+// its parse and mapping on its own thread, and the rows it marks as changed against
+// the reply before). Quote replies read straight from their bytes must come out
+// exactly as the general path maps them.
 #include "fuzz/FuzzSupport.h"
 
 #include "Classes/Core/RealTime/QVNQuoteReplyReader.h"
 #include "Classes/Core/RealTime/QVNReplyDecoder.h"
 #include "Classes/Core/RealTime/QVNWebSocketManager.h"
+#include "Classes/QuoteCharts/ChartSeries.h"
+#include "Classes/QuoteCharts/QVNLineViewViewModel.h"
 #include "Platform/Reactive/Disposable.h"
 
 #include <QCoreApplication>
@@ -73,10 +77,56 @@ void readTable(const QJsonValue &value)
 }
 
 
+// The live series the charts keep across replies: every input merges into them.
+QList<QJsonArray> gSeries;
+QList<QJsonArray> gSlots;
+QList<QJsonObject> gObjectSeries;
+
+// Every list of rows in a table the way the charts find them ("data" → [0] → rows, a
+// record's part 1 → "data"), read into bars and merged into the live series.
+void readChartRows(const QJsonValue &jsonTbl)
+{
+    if (const std::optional<QJsonObject> table = QVNLineViewViewModel::securityTable(jsonTbl))
+        gSink = gSink + table->value(QLatin1String("data")).toArray().size();
+    QList<QJsonValue> pending{jsonTbl};
+    int visited = 0;
+    while (!pending.isEmpty() && ++visited < 2000) {
+        const QJsonValue current = pending.takeLast();
+        QJsonArray candidates;
+        if (current.isObject()) {
+            candidates = current.toObject().value(QLatin1String("data")).toArray();
+        } else if (current.isArray()) {
+            candidates = current.toArray();
+        } else {
+            continue;
+        }
+        QList<QJsonArray> rows;
+        QList<QJsonObject> objectRows;
+        for (const QJsonValue &row : std::as_const(candidates)) {
+            if (row.isArray())
+                rows.append(row.toArray());
+            else if (row.isObject())
+                objectRows.append(row.toObject());
+            pending.append(row);
+        }
+        for (const QVNBar &bar : barsOfRows(rows))
+            gSink = gSink + qsizetype(bar.volume & 1) + (bar.high >= bar.low);
+        chart_series::mergePushedRows(gSeries, rows, chart_series::Push::ByTime);
+        chart_series::mergePushedRows(gSlots, rows, chart_series::Push::LastRow);
+        chart_series::mergePushedRows(gObjectSeries, objectRows, chart_series::Push::ByTime);
+    }
+    // A long-lived chart drops its series when it asks again; so does this one.
+    if (gSeries.size() > 5000)
+        gSeries.clear();
+    if (gObjectSeries.size() > 5000)
+        gObjectSeries.clear();
+}
+
 void readObject(const QJsonObject &object)
 {
     readTable(object.value(QLatin1String("JsonTbl")));
     readTable(object.value(QLatin1String("Data")).toObject().value(QLatin1String("JsonTbl")));
+    readChartRows(object.value(QLatin1String("Data")).toObject().value(QLatin1String("JsonTbl")));
 }
 
 rx::CompositeDisposable *gSubscriptions = nullptr;
@@ -93,7 +143,10 @@ void listen(const rx::Signal<QJsonObject> &signal)
 
 void listen(const rx::Signal<QJsonValue> &signal)
 {
-    gSubscriptions->add(signal.subscribe([](const QJsonValue &value) { readTable(value); }));
+    gSubscriptions->add(signal.subscribe([](const QJsonValue &value) {
+        readTable(value);
+        readChartRows(value);
+    }));
 }
 
 void subscribeEverything(QVNWebSocketManager &manager)
