@@ -66,8 +66,10 @@ void settingsFile(const QByteArray &bytes)
         std::abort();
     fnd::UserDefaults::resetStandard();
     const QString changedKey = CustomUserDefault::getRealKeyForKey(CustomUserDefault::kDBVersionKey);
+    // Compared as written, so that a stored NaN (never equal to itself) counts as kept.
+    const auto written = [](const QVariant &value) { return fnd::PropertyList::encode(value); };
     for (auto it = values.begin(); it != values.end(); ++it) {
-        if (it.key() != changedKey && store.value(it.key()) != it.value())
+        if (it.key() != changedKey && written(store.value(it.key())) != written(it.value()))
             std::abort();
     }
 }
