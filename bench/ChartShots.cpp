@@ -9,6 +9,7 @@
 #include "Classes/Themes/QVNThemeDetailViewModel.h"
 #include "Classes/Themes/QVNThemePowerLineView.h"
 #include "Platform/UI/TouchTracker.h"
+#include "bench/ChartRows.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -22,16 +23,11 @@
 
 namespace {
 
-constexpr qint64 kFirstDay = 1735747200;
-constexpr qint64 kDay = 86400;
-constexpr qint64 kOpening = 1740965400;
+using qmbench::chartPart;
+using qmbench::kDay;
+using qmbench::kFirstDay;
 
-QJsonArray part(const QJsonArray &rows)
-{
-    return QJsonArray{QJsonObject{{QStringLiteral("data"),
-                                   QJsonArray{QJsonArray{QStringLiteral("SH600000"),
-                                                         QJsonObject{{QStringLiteral("data"), rows}}}}}}};
-}
+constexpr qint64 kOpening = 1740965400;
 
 QJsonArray candle(int i)
 {
@@ -77,7 +73,7 @@ void klineShot(const QString &path, bool index)
     QJsonArray rows;
     for (int i = 0; i < bars; ++i)
         rows.append(candle(i + (index ? 40 : 0)));
-    chart->refreshView(part(rows));
+    chart->refreshView(chartPart(rows));
     chart->mergeMaValue(averages(bars));
     chart->touchTracker()->send(ui::Touch::Phase::Began, QPointF(index ? 200 : 150, 120));
     chart->touchTracker()->send(ui::Touch::Phase::Moved, QPointF(index ? 230 : 181, 140));
@@ -145,7 +141,7 @@ void themeShot(const QString &path)
     auto *chart = new QVNThemePowerLineView(QRectF(0, 0, 375, 530), model, &stage.window);
     chart->refreshViewWithDatas(series);
     chart->refreshCapitalViewWithDatas({QJsonArray{1, 2}});
-    chart->refreshIndexViewWithDatas(part(indexRows));
+    chart->refreshIndexViewWithDatas(chartPart(indexRows));
     chart->touchTracker()->send(ui::Touch::Phase::Began, QPointF(160, 100));
     chart->touchTracker()->send(ui::Touch::Phase::Moved, QPointF(200, 250));
     stage.save(path);

@@ -133,20 +133,28 @@ private:
     const QVNHeadLinesFeed &_feed;
 };
 
-void CarouselStep(benchmark::State &state)
+// The headlines tab's carousel of `days`, shown at its size on the screen.
+const QSizeF kCarouselSize(375, 554);
+
+void showCarousel(ui::CollectionView &carousel, Days &days)
 {
-    qmres::init();
-    ui::Animation::setInstant(true);
-    const QVNHeadLinesFeed feed = loadedFeed();
-    Days days(feed);
-    ui::CollectionView carousel(QVNHeadLineFlowLayout::prepareLayout(QSizeF(375, 554)));
-    carousel.setFrame(0, 0, 375, 554);
+    carousel.setFrame(QRectF(QPointF(0, 0), kCarouselSize));
     carousel.show();
     carousel.setPagingEnabled(true);
     QVNHeadLineFlowLayout::install(&carousel);
     carousel.setDataSource(&days);
     carousel.setDelegate(&days);
     carousel.reloadData();
+}
+
+void CarouselStep(benchmark::State &state)
+{
+    qmres::init();
+    ui::Animation::setInstant(true);
+    const QVNHeadLinesFeed feed = loadedFeed();
+    Days days(feed);
+    ui::CollectionView carousel(QVNHeadLineFlowLayout::prepareLayout(kCarouselSize));
+    showCarousel(carousel, days);
     QImage image(375, 554, QImage::Format_ARGB32_Premultiplied);
     qreal x = 0;
     for (auto _ : state) {
@@ -197,14 +205,8 @@ void CarouselStepWithPictures(benchmark::State &state)
 
     const QVNHeadLinesFeed feed = loadedFeed(true);
     Days days(feed);
-    ui::CollectionView carousel(QVNHeadLineFlowLayout::prepareLayout(QSizeF(375, 554)));
-    carousel.setFrame(0, 0, 375, 554);
-    carousel.show();
-    carousel.setPagingEnabled(true);
-    QVNHeadLineFlowLayout::install(&carousel);
-    carousel.setDataSource(&days);
-    carousel.setDelegate(&days);
-    carousel.reloadData();
+    ui::CollectionView carousel(QVNHeadLineFlowLayout::prepareLayout(kCarouselSize));
+    showCarousel(carousel, days);
     QImage image(375, 554, QImage::Format_ARGB32_Premultiplied);
     int waits = 0;
     const auto step = [&](qreal x) {

@@ -13,6 +13,7 @@
 #include "Classes/QuoteCharts/QVNKLineView.h"
 #include "Classes/QuoteCharts/QVNTechLineView.h"
 #include "Platform/UI/TouchTracker.h"
+#include "bench/ChartRows.h"
 #include "bench/BenchMain.h"
 
 #include <QCoreApplication>
@@ -25,16 +26,11 @@
 
 namespace {
 
-constexpr int kBars = 160;
-constexpr qint64 kFirstDay = 1735747200;
-constexpr qint64 kDay = 86400;
+using qmbench::chartPart;
+using qmbench::kDay;
+using qmbench::kFirstDay;
 
-QJsonArray part(const QJsonArray &rows)
-{
-    return QJsonArray{QJsonObject{{QStringLiteral("data"),
-                                   QJsonArray{QJsonArray{QStringLiteral("SH600000"),
-                                                         QJsonObject{{QStringLiteral("data"), rows}}}}}}};
-}
+constexpr int kBars = 160;
 
 QJsonArray bar(int i, double close)
 {
@@ -63,7 +59,7 @@ std::unique_ptr<QVNKLineView> loadedChart()
     QJsonArray rows;
     for (int i = 0; i < kBars; ++i)
         rows.append(bar(i, 10 + 0.01 * (i % 30)));
-    chart->refreshView(part(rows));
+    chart->refreshView(chartPart(rows));
     chart->mergeMaValue(averages(kBars));
     chart->techLineView()->techLineType = QVNTechLineView::MACD;
     chart->techLineView()->setTechDataSource(macdRows(kBars));
@@ -90,7 +86,7 @@ void KLinePushMerge(benchmark::State &state)
 {
     auto chart = loadedChart();
     // Drawing is left to the next paint; what a push costs is the merge and its data.
-    const QJsonArray pushed = part(QJsonArray{bar(kBars - 1, 10.5)});
+    const QJsonArray pushed = chartPart(QJsonArray{bar(kBars - 1, 10.5)});
     const QJsonValue pushedAverages = averages(1);
     for (auto _ : state) {
         chart->refreshView(pushed);
@@ -110,7 +106,7 @@ struct ShownChart {
         QJsonArray rows;
         for (int i = 0; i < kBars; ++i)
             rows.append(bar(i, 10 + 0.01 * (i % 30)));
-        chart->refreshView(part(rows));
+        chart->refreshView(chartPart(rows));
         chart->mergeMaValue(averages(kBars));
         window.show();
         frame();
@@ -149,7 +145,7 @@ void KLinePushedCandle(benchmark::State &state)
     int tick = 0;
     for (auto _ : state) {
         // The live bar moves within the window's range, so the scale stays.
-        const QJsonArray pushed = part(QJsonArray{bar(kBars - 1, 10.05 + 0.01 * (tick++ % 10))});
+        const QJsonArray pushed = chartPart(QJsonArray{bar(kBars - 1, 10.05 + 0.01 * (tick++ % 10))});
         shown.chart->refreshView(pushed);
         shown.chart->mergeMaValue(pushedAverages);
         shown.frame();

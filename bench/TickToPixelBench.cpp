@@ -24,6 +24,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "tests/support/AppSession.h"
+#include "bench/BenchMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -241,12 +242,5 @@ BENCHMARK(TickToPixel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qmbench::runWidgetBenchmarks(argc, argv);
 }

@@ -12,6 +12,13 @@ namespace {
 
 constexpr int kMaxSkipDepth = 64;
 
+struct Scalar {
+    bool isText = false;
+    QString text;      // a text
+    QJsonValue value;  // anything else
+    [[nodiscard]] QJsonValue asValue() const { return isText ? QJsonValue(text) : value; }
+};
+
 // One pass over the bytes. Every reader returns false on anything it does not take,
 // and the whole read then gives nothing.
 class Cursor {
@@ -142,18 +149,28 @@ public:
         return true;
     }
 
-    // A scalar: a text, a number or a literal.
-    bool scalar(QJsonValue &out, QString *text)
+    // A scalar: a text (kept as a QString, not wrapped in a value), a number or a literal.
+    bool scalar(Scalar &out)
     {
         if (peek() == '"') {
             QByteArrayView bytes;
             QByteArray scratch;
-            if (!this->text(bytes, scratch))
+            if (!text(bytes, scratch))
                 return false;
-            *text = QString::fromUtf8(bytes);
+            out.isText = true;
+            out.text = QString::fromUtf8(bytes);
             return true;
         }
-        return peek() == 't' || peek() == 'f' || peek() == 'n' ? literal(out) : number(out);
+        return peek() == 't' || peek() == 'f' || peek() == 'n' ? literal(out.value) : number(out.value);
+    }
+
+    // A null, read; false (nothing read) for anything else.
+    bool null()
+    {
+        if (peek() != 'n')
+            return false;
+        QJsonValue value;
+        return literal(value) && value.isNull();
     }
 
     // Any value, read and dropped.
@@ -179,9 +196,8 @@ public:
             } while (take(','));
             return take(close);
         }
-        QJsonValue ignored;
-        QString text;
-        return scalar(ignored, &text);
+        Scalar ignored;
+        return scalar(ignored);
     }
 
 private:
@@ -285,17 +301,11 @@ bool readRecord(Cursor &in, QVNGatewayStockModel &record)
             if (seen.test(size_t(slot)))
                 return false;
             seen.set(size_t(slot));
-            if (in.peek() == '"') {
-                QJsonValue unused;
-                QString text;
-                if (!in.scalar(unused, &text) || !builder.takeText(slot, std::move(text)))
-                    return false;
-            } else {
-                QJsonValue value;
-                QString unused;
-                if (!in.scalar(value, &unused) || !builder.take(slot, value))
-                    return false;
-            }
+            Scalar value;
+            if (!in.scalar(value))
+                return false;
+            if (!(value.isText ? builder.takeText(slot, std::move(value.text)) : builder.take(slot, value.value)))
+                return false;
         } while (in.take(','));
         if (!in.take('}'))
             return false;
@@ -322,12 +332,8 @@ bool readRecords(Cursor &in, QList<QVNGatewayStockModel> &records)
 template <class T>
 bool readScalar(Cursor &in, T &out)
 {
-    QJsonValue value;
-    QString text;
-    const bool isText = in.peek() == '"';
-    if (!in.scalar(value, &text))
-        return false;
-    return fnd::JsonConverter<T>::read(isText ? QJsonValue(text) : value, out, 0);
+    Scalar value;
+    return in.scalar(value) && fnd::JsonConverter<T>::read(value.asValue(), out, 0);
 }
 
 enum Seen : unsigned {
@@ -349,10 +355,7 @@ bool once(unsigned &seen, Seen key)
 
 bool readData(Cursor &in, std::optional<QVNWebSocketData> &out)
 {
-    if (in.peek() == 'n') {
-        QJsonValue value;
-        if (!in.literal(value) || !value.isNull())
-            return false;
+    if (in.null()) {
         out.reset();
         return true;
     }
@@ -373,13 +376,8 @@ bool readData(Cursor &in, std::optional<QVNWebSocketData> &out)
         } else if (key == "RepDataStkData") {
             if (!once(seen, kRows))
                 return false;
-            if (in.peek() == 'n') {
-                QJsonValue value;
-                if (!in.literal(value) || !value.isNull())
-                    return false;
-            } else if (!readRecords(in, data.RepDataStkData)) {
+            if (!in.null() && !readRecords(in, data.RepDataStkData))
                 return false;
-            }
         } else {
             return false; // another kind of reply
         }
