@@ -1,7 +1,6 @@
 // Quillmere: builds the application object, the window and the application
 // delegate, installs the feature screens the shell opens, launches, and runs.
 #include "app/AppScreens.h"
-#include "app/StartupProbe.h"
 #include "Classes/Core/Shell/AppDelegate.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/SingleInstance.h"
@@ -11,9 +10,47 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QEvent>
 #include <QWindow>
 
 #include <cstdio>
+
+namespace {
+
+// For bench/StartupBench: prints "mapped" once the window's first expose has been
+// handled (its first frame painted), then quits. The expose is handled here, inside the
+// filter, so that the line follows the frame and nothing queued behind it.
+class StartupProbe : public QObject {
+public:
+    explicit StartupProbe(QWindow *window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+        if (window->isExposed())
+            QMetaObject::invokeMethod(this, &StartupProbe::report, Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Expose || !static_cast<QWindow *>(watched)->isExposed())
+            return false;
+        watched->removeEventFilter(this);
+        watched->event(event);
+        report();
+        return true;
+    }
+
+private:
+    void report()
+    {
+        std::fputs("mapped\n", stdout);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {

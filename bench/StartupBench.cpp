@@ -14,7 +14,6 @@
 // past the welcome pages. The platform is the caller's: a display when there is one, else
 // offscreen (where "mapped" is the window's first expose).
 // QUILLMERE_BENCH_APP runs another build of the app in place of this build's.
-#include "app/StartupProbe.h"
 #include "Classes/Core/Storage/CustomUserDefault.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "tools/gateway/Gateway.h"
@@ -42,16 +41,32 @@ constexpr char kBareWindowArgument[] = "--bare-window";
 constexpr int kLaunchTimeoutMs = 60000;
 constexpr int kExitTimeoutMs = 3000;
 
+// Prints "mapped" once the window's first expose has been handled, then quits.
+class FirstFrameProbe : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Expose || !static_cast<QWindow *>(watched)->isExposed())
+            return false;
+        watched->removeEventFilter(this);
+        watched->event(event);
+        std::fputs("mapped\n", stdout);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+        return true;
+    }
+};
+
 // The child of a bare-window launch: what the app's start-up is held against.
 int runBareWindow(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QLabel label(QStringLiteral("Quillmere"));
     label.resize(375, 667);
-    // The same probe as the app's, watching from before the window is shown.
-    label.createWinId();
-    new StartupProbe(label.windowHandle());
     label.show();
+    // The same probe as the app's (app/main.cpp).
+    FirstFrameProbe probe;
+    label.windowHandle()->installEventFilter(&probe);
     return application.exec();
 }
 
