@@ -33,6 +33,9 @@ QVNTechLineView::QVNTechLineView(const QRectF &frame, QWidget *parent)
 {
     clientRect = QRectF(0, 0, frame.width(), frame.height());
     setBackgroundColor(charts::style::kBackground);
+    // Bars, lines and candles are drawn again only when they change: a crosshair line
+    // crossing the pane repaints its strip from the cached drawing.
+    setLayerCached(true);
     auto *tap = new ui::TapGesture(this);
     _disposables += tap->actions().subscribe([this](ui::GestureRecognizer *) { _tapGestureSignal.sendNext({}); });
 }

@@ -9,6 +9,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace ui {
 
@@ -20,6 +21,8 @@ struct Line {
     QString text;
     qreal width = 0;
     int start = 0; // where the line starts in the text, for its style runs
+    // The line shaped once, at its first paint: later paints draw the same glyphs.
+    mutable std::shared_ptr<QTextLayout> glyphs;
 };
 
 struct TextBlock {
@@ -115,6 +118,55 @@ TextBlock layoutText(const QString &text, const QFont &font, qreal width, int ma
 
 constexpr qsizetype kKeptLayouts = 3;
 
+// Draws the line where QPainter::drawText would put it in `lineRect` (one line, centred
+// vertically, aligned across), from glyphs shaped at its first paint: the layout is made
+// and placed as drawText makes it, so the pixels are the same.
+void drawLine(QPainter &painter, const QRectF &lineRect, const Line &line, Qt::Alignment alignment)
+{
+    if (!line.glyphs || line.glyphs->font() != painter.font()) {
+        auto layout = std::make_shared<QTextLayout>(line.text, painter.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::ManualWrap);
+        option.setTextDirection(painter.layoutDirection());
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine first = layout->createLine();
+        if (first.isValid()) {
+            first.setLineWidth(0x01000000);
+            first.setPosition(QPointF(0, 0));
+        }
+        layout->endLayout();
+        line.glyphs = std::move(layout);
+    }
+    if (line.glyphs->lineCount() == 0)
+        return;
+    const QTextLine shaped = line.glyphs->lineAt(0);
+    const qreal height = shaped.ascent() + shaped.descent();
+    const qreal advance = shaped.horizontalAdvance();
+    qreal x = 0;
+    if (alignment & Qt::AlignRight)
+        x = lineRect.width() - advance;
+    else if (alignment & Qt::AlignHCenter)
+        x = (lineRect.width() - advance) / 2;
+    const qreal y = (lineRect.height() - height) / 2;
+    // Like drawText, a line reaching past its rectangle is cut at the rectangle.
+    const qreal width = shaped.naturalTextWidth();
+    qreal boundsX = 0;
+    if (alignment & Qt::AlignRight)
+        boundsX = lineRect.width() - width;
+    else if (alignment & Qt::AlignHCenter)
+        boundsX = (lineRect.width() - width) / 2;
+    const bool cut = !lineRect.contains(QRectF(lineRect.x() + boundsX, lineRect.y() + y, width, height));
+    if (cut) {
+        painter.save();
+        painter.setClipRect(lineRect, Qt::IntersectClip);
+    }
+    shaped.draw(&painter, QPointF(lineRect.x() + x, lineRect.y() + y));
+    if (cut)
+        painter.restore();
+}
+
 } // namespace
 
 struct Label::Layout {
@@ -168,10 +220,41 @@ void Label::setText(const QString &text)
 {
     if (_text == text && _textRanges.isEmpty())
         return;
+    // Only the pixels the old and the new text can reach are painted again: a read-out
+    // whose number changes repaints its glyphs, not the whole width of its label.
+    const std::optional<QRect> before = _textRanges.isEmpty() ? inkRect() : std::nullopt;
     _text = text;
     _textRanges.clear();
     dropLayouts();
-    setNeedsDisplay();
+    const std::optional<QRect> after = before ? inkRect() : std::nullopt;
+    if (before && after)
+        setNeedsDisplayInRect(before->united(*after));
+    else
+        setNeedsDisplay();
+}
+
+std::optional<QRect> Label::inkRect() const
+{
+    // A label not on screen paints nothing now; its next paint draws it whole.
+    if (!isVisible() || (_alignment & Qt::AlignJustify))
+        return std::nullopt;
+    const QRectF area = QRectF(rect());
+    const TextBlock &block = layoutFor(area.width(), linesThatFit(area.height())).block;
+    // As painted: the lines centred vertically, glyphs reaching up to a line height past
+    // their advances.
+    const qreal overhang = block.lineHeight;
+    qreal y = (area.height() - block.height()) / 2;
+    QRectF ink;
+    for (const Line &line : block.lines) {
+        qreal left = 0;
+        if (_alignment & Qt::AlignRight)
+            left = area.width() - line.width;
+        else if (_alignment & Qt::AlignHCenter)
+            left = (area.width() - line.width) / 2;
+        ink |= QRectF(left - overhang, y - overhang, line.width + 2 * overhang, block.lineHeight + 2 * overhang);
+        y += block.lineSpacing;
+    }
+    return ink.toAlignedRect() & rect();
 }
 
 void Label::setText(const QString &text, const QList<TextRange> &ranges)
@@ -289,7 +372,7 @@ void Label::paint(QPainter &painter)
                 y += block.lineSpacing;
                 continue;
             }
-            painter.drawText(lineRect, int(_alignment) | Qt::AlignVCenter | Qt::TextSingleLine, line.text);
+            drawLine(painter, lineRect, line, _alignment);
         } else {
             // The runs of this line: the ranges moved to the line's start.
             QList<TextRange> shifted;

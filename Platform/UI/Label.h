@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace ui {
 
@@ -68,6 +69,9 @@ private:
     // maxLines < 0: the label's numberOfLines.
     [[nodiscard]] const Layout &layoutFor(qreal width, int maxLines = -1) const;
     [[nodiscard]] int linesThatFit(qreal height) const;
+    // The part of the label the text's glyphs can reach; none when that is not worth
+    // knowing (the label is not shown) or not known (justified text).
+    [[nodiscard]] std::optional<QRect> inkRect() const;
     void dropLayouts();
 
     QString _text;

@@ -18,6 +18,14 @@
 
 namespace ui {
 
+namespace {
+
+// Points of cached layer kept past each side of a view: what a view draws across its
+// edges ends in the margin, so the view's own edge pixels blend as on the window.
+constexpr int kLayerMargin = 2;
+
+} // namespace
+
 QRect pixelRect(const QRectF &r)
 {
     int left = qRound(r.left());
@@ -385,16 +393,27 @@ void View::drawLayer(QPainter &painter, const QRegion &region)
     // what it draws then blends as it would straight onto the window, pixel for pixel.
     const bool opaque = _backgroundColor.isValid() && _backgroundColor.alpha() == 255 && _cornerRadius <= 0;
     const QImage::Format format = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
-    if (_layer.size() != pixels || _layer.devicePixelRatio() != ratio || _layer.format() != format) {
-        _layer = QImage(pixels, format);
+    const QSize layerPixels = pixels + QSize(2 * kLayerMargin, 2 * kLayerMargin) * ratio;
+    if (_layer.size() != layerPixels || _layer.devicePixelRatio() != ratio || _layer.format() != format) {
+        _layer = QImage(layerPixels, format);
         _layer.setDevicePixelRatio(ratio);
         _layerDirty = QRegion(rect());
     }
     if (!_layerDirty.isEmpty()) {
         QPainter layer(&_layer);
-        layer.setClipRegion(_layerDirty);
+        layer.translate(kLayerMargin, kLayerMargin);
+        // A layer drawn whole is drawn without a clip: a clip changes how the rasterizer
+        // rounds the coverage of edges, and the layer must show what painting straight
+        // onto the window would, pixel for pixel.
+        const QRect whole = rect();
+        const bool partial = !QRegion(whole).subtracted(_layerDirty).isEmpty();
+        if (partial)
+            layer.setClipRegion(_layerDirty);
         layer.setCompositionMode(QPainter::CompositionMode_Source);
-        layer.fillRect(_layerDirty.boundingRect(), Qt::transparent);
+        if (partial)
+            layer.fillRect(_layerDirty.boundingRect(), Qt::transparent);
+        else
+            layer.fillRect(whole.adjusted(-kLayerMargin, -kLayerMargin, kLayerMargin, kLayerMargin), Qt::transparent);
         layer.setCompositionMode(QPainter::CompositionMode_SourceOver);
         paintContent(layer);
         _layerDirty = QRegion();
@@ -403,7 +422,8 @@ void View::drawLayer(QPainter &painter, const QRegion &region)
     // would blend span by span (handed to Qt's thread pool for tall strips).
     for (const QRect &area : region) {
         painter.setClipRect(area);
-        painter.drawImage(QRectF(area), _layer, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+        const QPointF source = QPointF(area.topLeft() + QPoint(kLayerMargin, kLayerMargin)) * ratio;
+        painter.drawImage(QRectF(area), _layer, QRectF(source, QSizeF(area.size()) * ratio));
     }
 }
 

@@ -9,6 +9,9 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using namespace qmtest;
@@ -84,6 +87,44 @@ TEST_F(CrosshairViewTest, MoveRepaintsNoCachedDrawingAndReadsOutTheBar)
     EXPECT_EQ(chart->paints, paints);
     EXPECT_TRUE(chart->cursorVerLine()->isHidden());
     EXPECT_EQ(pixel(after, lastX, r.top() + 5), pixel(plain, lastX, r.top() + 5)) << "hidden lines leave no trace";
+}
+
+TEST_F(CrosshairViewTest, CachedDrawingLooksAsDrawnStraightOntoTheWindow)
+{
+    // The price area and the pane come from their layers; what the window shows must be
+    // what drawing them straight onto it shows, to the pixel (their edges cross the views'
+    // last pixel rows at fractional places).
+    auto vc = marketScreen(0);
+    ui::View window;
+    window.setFrame(QRectF(0, 0, 375, 320));
+    window.setBackgroundColor(Qt::black);
+    auto *chart = new QVNKLineView(QRectF(0, 10, 375, 300), vc.get(), &window);
+    QList<QJsonArray> rows;
+    QList<QList<double>> averages;
+    for (int i = 0; i < 160; ++i) {
+        const double close = 10 + 0.4 * std::sin(i / 9.0) + 0.05 * (i % 7);
+        const double open = close + ((i % 3) - 1) * 0.08;
+        rows.append(candle(1735747200 + i * 86400, open, std::max(open, close) + 0.06, std::min(open, close) - 0.05,
+                           close, 100000 + (i * 7919) % 90000));
+        averages.append({close, close + 0.05, close + 0.1, close + 0.15});
+    }
+    chart->refreshView(klinePart(rows));
+    chart->mergeMaValue(indicatorData(averages).value("RepDataZhiBiaoShuChu"));
+    window.show();
+    chart->touchTracker()->send(Phase::Began, QPointF(150, 120));
+    chart->touchTracker()->send(Phase::Moved, QPointF(181, 140));
+    const QImage cached = window.grab().toImage();
+
+    chart->setLayerCached(false);
+    chart->techLineView()->setLayerCached(false);
+    const QImage straight = window.grab().toImage();
+    ASSERT_EQ(cached.size(), straight.size());
+    int differing = 0;
+    for (int y = 0; y < cached.height(); ++y) {
+        for (int x = 0; x < cached.width(); ++x)
+            differing += cached.pixel(x, y) != straight.pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 #include "tests/support/RealAnimations.h"
 
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/View.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
@@ -136,6 +138,102 @@ TEST_F(Painting, ACachedLayerIsNotDrawnAgainForOverlayRepaints)
     const int resized = view->drawings;
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->drawings > resized; }, kWaitMs)) << "made again at the new size";
     EXPECT_EQ(overlay->frame(), QRectF(0, 0, 120, 100));
+}
+
+// Records the region of each paint event.
+class RecordingLabel : public ui::Label {
+public:
+    using ui::Label::Label;
+    QList<QRegion> regions;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        regions.append(event->region());
+        ui::Label::paintEvent(event);
+    }
+};
+
+struct LabelCase {
+    Qt::Alignment alignment;
+    const char *text;
+};
+
+class LabelPixels : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(LabelPixels, ALabelDrawsItsTextWhereDrawTextWould)
+{
+    const LabelCase c = GetParam();
+    ui::View window;
+    window.setFrame(0, 0, 160, 40);
+    window.setBackgroundColor(Qt::black);
+    auto *label = new ui::Label(&window);
+    label->setFrame(10, 10.4, 120, 19);
+    label->setBackgroundColor(Qt::black);
+    label->setTextColor(Qt::white);
+    label->setTextAlignment(c.alignment);
+    label->setText(QString::fromUtf8(c.text));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const QRect area = label->geometry();
+    QImage expected(area.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::black);
+    {
+        QPainter painter(&expected);
+        painter.setFont(label->font());
+        painter.setPen(Qt::white);
+        painter.setClipRect(QRect(QPoint(), area.size()));
+        const qreal lineHeight = QFontMetricsF(label->font()).height();
+        const QRectF line(0, (area.height() - lineHeight) / 2, area.width(), lineHeight);
+        painter.drawText(line, int(c.alignment) | Qt::AlignVCenter | Qt::TextSingleLine, label->displayedLines().first());
+    }
+    for (int paint = 0; paint < 2; ++paint) { // shaped at the first paint, kept for the second
+        const QImage shot = window.grab().toImage().copy(area).convertToFormat(expected.format());
+        EXPECT_EQ(shot, expected) << "paint " << paint;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alignments, LabelPixels,
+    ::testing::Values(LabelCase{Qt::AlignLeft, "20250517"}, LabelCase{Qt::AlignHCenter, "20250517"},
+                      LabelCase{Qt::AlignRight, "18.99万"}, LabelCase{Qt::AlignLeft, "成交量1790手"},
+                      LabelCase{Qt::AlignHCenter, "成交量1790手"},
+                      LabelCase{Qt::AlignLeft, "A long read-out that cannot fit in its label at all"}));
+
+TEST(LabelRepaint, ANewTextRepaintsOnlyWhereTheOldAndNewGlyphsReach)
+{
+    ui::View window;
+    window.setFrame(0, 0, 400, 40);
+    auto *label = new RecordingLabel(&window);
+    label->setFrame(0, 10, 360, 20);
+    label->setText(QStringLiteral("成交量12手"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !label->regions.isEmpty(); }, kWaitMs));
+
+    label->regions.clear();
+    label->setText(QStringLiteral("成交量1790手"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !label->regions.isEmpty(); }, kWaitMs));
+    const QRect repainted = label->regions.first().boundingRect();
+    const qreal glyphs = ui::Label::widthOfText(label->text(), label->font());
+    EXPECT_LT(repainted.width(), 200) << "not the whole width of the label";
+    EXPECT_EQ(repainted.left(), 0);
+    EXPECT_GE(repainted.right(), int(glyphs)) << "the new text's glyphs are inside";
+
+    // A right-aligned label repaints at its right end; the same text repaints nothing.
+    label->setTextAlignment(Qt::AlignRight);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label->regions.size() > 1; }, kWaitMs));
+    label->regions.clear();
+    label->setText(QStringLiteral("成交量2手"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !label->regions.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(label->regions.first().boundingRect().right(), 359);
+    EXPECT_GT(label->regions.first().boundingRect().left(), 160);
+    label->regions.clear();
+    label->setText(QStringLiteral("成交量2手"));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(label->regions.isEmpty());
 }
 
 TEST_F(Painting, TheOverlayStaysAboveLaterChildren)
