@@ -7,9 +7,27 @@
 
 set(QM_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 
+# Our libraries are shared, one per folder target: every test program, benchmark and tool
+# loads them instead of carrying its own copy of each library it links. Every library links
+# what it uses (--no-undefined), so a missing or upward link fails at the library's own link.
+# The fuzz build keeps them static: each fuzz program is one instrumented image.
+if(QM_FUZZ)
+  set(QM_LIBRARY_TYPE STATIC)
+else()
+  set(QM_LIBRARY_TYPE SHARED)
+  # Qt already compiles everything that links it as position-independent code; CMake's own
+  # -fPIC for a shared library's objects would only lengthen each command line.
+  set(CMAKE_SHARED_LIBRARY_CXX_FLAGS "")
+endif()
+
 function(qm_add_library name)
   cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${QM_LIBRARY_TYPE} ${ARG_SOURCES})
+  if(QM_LIBRARY_TYPE STREQUAL "SHARED")
+    # Nothing reads a <name>_EXPORTS define: symbols keep the default visibility.
+    set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
+    target_link_options(${name} PRIVATE LINKER:--no-undefined)
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${QM_WARNINGS})
   target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
@@ -44,6 +62,9 @@ function(qm_pch_donor name)
 endfunction()
 
 function(qm_precompile name)
+  if(NOT QM_PCH)
+    return()
+  endif()
   if(ARGV1)
     qm_pch_donor(qm_pch_widgets ON)
     target_precompile_headers(${name} REUSE_FROM qm_pch_widgets)
