@@ -1,6 +1,6 @@
 # Helpers shared by every module.
 #
-#   qm_add_library(<name> SOURCES ... [PUBLIC ...] [PRIVATE ...] [WIDGETS])
+#   qm_add_library(<name> SOURCES ... [PUBLIC ...] [PRIVATE ...] [WIDGETS] [STATIC])
 #   qm_add_test(<name> SOURCES ... LIBS ...)
 #
 # Include paths are rooted at the project: #include "Platform/Reactive/Signal.h".
@@ -20,10 +20,18 @@ else()
   set(CMAKE_SHARED_LIBRARY_CXX_FLAGS "")
 endif()
 
+# STATIC: a library of test support that links GoogleTest. GoogleTest is a static library
+# with global state (its flags, the test registry): linked into a shared library as well as
+# into the test program, it would exist twice in one process, and both copies would
+# construct and destroy the same globals.
 function(qm_add_library name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
-  add_library(${name} ${QM_LIBRARY_TYPE} ${ARG_SOURCES})
-  if(QM_LIBRARY_TYPE STREQUAL "SHARED")
+  cmake_parse_arguments(ARG "WIDGETS;STATIC" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  set(type ${QM_LIBRARY_TYPE})
+  if(ARG_STATIC)
+    set(type STATIC)
+  endif()
+  add_library(${name} ${type} ${ARG_SOURCES})
+  if(type STREQUAL "SHARED")
     # Nothing reads a <name>_EXPORTS define: symbols keep the default visibility.
     set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
     target_link_options(${name} PRIVATE LINKER:--no-undefined)
