@@ -7,23 +7,28 @@
 
 set(QM_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 
-# Our libraries are shared, one per folder target: every test program, benchmark and tool
-# loads them instead of carrying its own copy of each library it links. Every library links
-# what it uses (--no-undefined), so a missing or upward link fails at the library's own link.
-# The fuzz build keeps them static: each fuzz program is one instrumented image.
-if(QM_FUZZ)
-  set(QM_LIBRARY_TYPE STATIC)
-else()
+# Our libraries are static by default, one per folder target. QM_SHARED_LIBS=ON makes them
+# shared: every test program, benchmark and tool then loads them instead of carrying its own
+# copy of each library it links (faster links, a smaller build folder), at the cost of the
+# app's start-up, which spends its time in the dynamic loader (docs/architecture.md, "Build,
+# CI and the layering check"). A shared library links what it uses (--no-undefined), so a
+# missing or upward link fails at the library's own link. The fuzz build is always static:
+# each fuzz program is one instrumented image.
+option(QM_SHARED_LIBS "Build our libraries as shared libraries" OFF)
+if(QM_SHARED_LIBS AND NOT QM_FUZZ)
   set(QM_LIBRARY_TYPE SHARED)
   # Qt already compiles everything that links it as position-independent code; CMake's own
-  # -fPIC for a shared library's objects would only lengthen each command line.
+  # -fPIC for a shared library's objects would only make them differ from the static build's
+  # in the shared compiler cache.
   set(CMAKE_SHARED_LIBRARY_CXX_FLAGS "")
+else()
+  set(QM_LIBRARY_TYPE STATIC)
 endif()
 
-# STATIC: a library of test support that links GoogleTest. GoogleTest is a static library
-# with global state (its flags, the test registry): linked into a shared library as well as
-# into the test program, it would exist twice in one process, and both copies would
-# construct and destroy the same globals.
+# STATIC: a library of test support, which links GoogleTest, stays static with QM_SHARED_LIBS.
+# GoogleTest is a static library with global state (its flags, the test registry): linked into
+# a shared library as well as into the test program, it would exist twice in one process, and
+# both copies would construct and destroy the same globals.
 function(qm_add_library name)
   cmake_parse_arguments(ARG "WIDGETS;STATIC" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
   set(type ${QM_LIBRARY_TYPE})
