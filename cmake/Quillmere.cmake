@@ -18,8 +18,7 @@ option(QM_SHARED_LIBS "Build our libraries as shared libraries" OFF)
 if(QM_SHARED_LIBS AND NOT QM_FUZZ)
   set(QM_LIBRARY_TYPE SHARED)
   # Qt already compiles everything that links it as position-independent code; CMake's own
-  # -fPIC for a shared library's objects would only make them differ from the static build's
-  # in the shared compiler cache.
+  # -fPIC for a shared library's objects would only repeat it.
   set(CMAKE_SHARED_LIBRARY_CXX_FLAGS "")
 else()
   set(QM_LIBRARY_TYPE STATIC)

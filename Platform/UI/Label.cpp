@@ -143,20 +143,19 @@ void drawLine(QPainter &painter, const QRectF &lineRect, const Line &line, Qt::A
         return;
     const QTextLine shaped = line.glyphs->lineAt(0);
     const qreal height = shaped.ascent() + shaped.descent();
-    const qreal advance = shaped.horizontalAdvance();
-    qreal x = 0;
-    if (alignment & Qt::AlignRight)
-        x = lineRect.width() - advance;
-    else if (alignment & Qt::AlignHCenter)
-        x = (lineRect.width() - advance) / 2;
+    // Where a run of this width starts in the line's rectangle.
+    const auto alignedX = [&](qreal runWidth) -> qreal {
+        if (alignment & Qt::AlignRight)
+            return lineRect.width() - runWidth;
+        if (alignment & Qt::AlignHCenter)
+            return (lineRect.width() - runWidth) / 2;
+        return 0;
+    };
+    const qreal x = alignedX(shaped.horizontalAdvance());
     const qreal y = (lineRect.height() - height) / 2;
     // Like drawText, a line reaching past its rectangle is cut at the rectangle.
     const qreal width = shaped.naturalTextWidth();
-    qreal boundsX = 0;
-    if (alignment & Qt::AlignRight)
-        boundsX = lineRect.width() - width;
-    else if (alignment & Qt::AlignHCenter)
-        boundsX = (lineRect.width() - width) / 2;
+    const qreal boundsX = alignedX(width);
     const bool cut = !lineRect.contains(QRectF(lineRect.x() + boundsX, lineRect.y() + y, width, height));
     if (cut) {
         painter.save();
