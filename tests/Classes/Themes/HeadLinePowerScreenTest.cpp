@@ -516,8 +516,9 @@ TEST_F(HeadLinePowerScreenTest, RelatedStocksKeepTheHeadlineOrder)
     const QStringList names = {second, first, "无报价"};
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(stockCell(screen, row)->nameLabel()->text(), names.at(row));
+    // The cell shows the price with two decimals whatever the quote's own text ("35.8").
     EXPECT_EQ(stockCell(screen, 0)->priceLabel()->text(),
-              screen->viewModel()->codeToModelMap().value("SZ000001").ZuiXinJia());
+              QString::asprintf("%0.2f", screen->viewModel()->codeToModelMap().value("SZ000001").ZuiXinJia().toDouble()));
     EXPECT_EQ(stockCell(screen, 2)->priceLabel()->text(), "--");
     EXPECT_EQ(stockCell(screen, 2)->priceRateLabel()->text(), "--");
     qmtest::saveScreenshot(_window.get(), "headline_power_mode2");
