@@ -16,6 +16,10 @@ export CCACHE_NOHASHDIR=true
 # A miss compiles once: the cache learns the headers from the compiler's dependency file
 # instead of running the preprocessor a second time.
 export CCACHE_DEPEND=true
+# A hit hashes every header the compilation read, the precompiled one (150 MB) included; the
+# inode cache keeps each file's hash while the file is unchanged. Two libraries' 56 objects
+# from a warm cache: 10.2 s wall and 43 s system CPU without it, 1.5 s and 3 s with it.
+export CCACHE_INODECACHE=true
 # Room for a plain and a sanitized build of the whole tree.
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
 

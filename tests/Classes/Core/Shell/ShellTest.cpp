@@ -24,6 +24,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace {
+
+constexpr int kWatchdogMs = 60000;
+
+} // namespace
+
 void ShellTest::resetSharedState()
 {
     QVNWebSocketManager::resetShareManager();
@@ -41,6 +47,11 @@ void ShellTest::SetUp()
 {
     AppTest::SetUp();
     resetSharedState();
+    // A loaded test process can stall past the socket's reply watchdog, and the reopening
+    // that follows would read as a second socket; no case here is about the watchdog.
+    QVNWebSocketManager::Timings timings;
+    timings.watchdogMs = kWatchdogMs;
+    QVNWebSocketManager::setTimings(timings);
     ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
 
     ScreenFactory &screens = ScreenFactory::shared();
@@ -85,6 +96,7 @@ void ShellTest::TearDown()
     screens.setAlertMessageListMaker({});
     screens.setStockDetailMaker({});
     resetSharedState();
+    QVNWebSocketManager::setTimings({});
     ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     AppTest::TearDown();
