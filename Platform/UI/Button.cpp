@@ -166,12 +166,20 @@ QSizeF Button::sizeThatFits(const QSizeF &) const
 {
     const QString text = currentTitle();
     const QSizeF imageSize = currentImage().size();
-    const QFontMetricsF metrics(_titleFont);
-    const qreal titleWidth = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
-    const qreal titleHeight = text.isEmpty() ? 0 : metrics.height();
+    const qreal titleWidth = titleAdvance(text);
+    const qreal titleHeight = text.isEmpty() ? 0 : QFontMetricsF(_titleFont).height();
     const qreal width = imageSize.width() + titleWidth + _contentInsets.left() + _contentInsets.right();
     const qreal height = qMax(imageSize.height(), titleHeight) + _contentInsets.top() + _contentInsets.bottom();
     return {std::ceil(width), std::ceil(height)};
+}
+
+qreal Button::titleAdvance(const QString &text) const
+{
+    if (text.isEmpty())
+        return 0;
+    if (!_measured || _measured->text != text || _measured->font != _titleFont)
+        _measured = Measured{text, _titleFont, QFontMetricsF(_titleFont).horizontalAdvance(text)};
+    return _measured->advance;
 }
 
 Button::Layout Button::layoutContent(const QRectF &bounds) const
@@ -180,7 +188,7 @@ Button::Layout Button::layoutContent(const QRectF &bounds) const
     const QString text = currentTitle();
     const QSizeF imageSize = currentImage().isNull() ? QSizeF(0, 0) : currentImage().size();
     const QFontMetricsF metrics(_titleFont);
-    qreal titleWidth = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
+    qreal titleWidth = titleAdvance(text);
     const qreal titleHeight = text.isEmpty() ? 0 : metrics.height();
     // The title gives way to the image when both do not fit.
     titleWidth = qMax(0.0, qMin(titleWidth, content.width() - imageSize.width()));
@@ -222,8 +230,10 @@ void Button::paint(QPainter &painter)
     if (!text.isEmpty()) {
         painter.setFont(_titleFont);
         painter.setPen(titleColor(currentState()));
-        const QFontMetricsF metrics(_titleFont);
-        const QString shown = metrics.elidedText(text, Qt::ElideMiddle, layout.title.width() + 1);
+        // A title that fits is shown whole, as eliding it would leave it.
+        const qreal room = layout.title.width() + 1;
+        const QString shown = titleAdvance(text) <= room
+            ? text : QFontMetricsF(_titleFont).elidedText(text, Qt::ElideMiddle, room);
         painter.drawText(layout.title, Qt::AlignCenter | Qt::TextSingleLine, shown);
     }
 }

@@ -11,6 +11,7 @@
 #include <QMarginsF>
 
 #include <functional>
+#include <optional>
 
 namespace ui {
 
@@ -83,6 +84,9 @@ private:
         QRectF title;
     };
     [[nodiscard]] Layout layoutContent(const QRectF &bounds) const;
+    // The title's advance in the title font, measured once per title and font: a button
+    // that a moving line crosses is painted again and again with the same title.
+    [[nodiscard]] qreal titleAdvance(const QString &text) const;
     void setHighlighted(bool highlighted);
 
     QHash<State, QString> _titles;
@@ -90,6 +94,12 @@ private:
     QHash<State, Image> _images;
     QHash<State, Image> _backgroundImages;
     QFont _titleFont;
+    struct Measured {
+        QString text;
+        QFont font;
+        qreal advance = 0;
+    };
+    mutable std::optional<Measured> _measured;
     QMarginsF _contentInsets;
     QMarginsF _imageInsets;
     QMarginsF _titleInsets;

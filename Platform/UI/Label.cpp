@@ -21,7 +21,8 @@ struct Line {
     QString text;
     qreal width = 0;
     int start = 0; // where the line starts in the text, for its style runs
-    // The line shaped once, at its first paint: later paints draw the same glyphs.
+    // The line shaped once, when a single line is measured or else at its first paint:
+    // later paints draw the same glyphs.
     mutable std::shared_ptr<QTextLayout> glyphs;
 };
 
@@ -56,6 +57,25 @@ Qt::TextElideMode elideModeFor(Label::LineBreakMode mode)
     }
 }
 
+// One line of text shaped as QPainter::drawText shapes it: no wrapping, in `direction`.
+std::shared_ptr<QTextLayout> shapedLine(const QString &text, const QFont &font, Qt::LayoutDirection direction)
+{
+    auto layout = std::make_shared<QTextLayout>(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setTextDirection(direction);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine first = layout->createLine();
+    if (first.isValid()) {
+        first.setLineWidth(0x01000000);
+        first.setPosition(QPointF(0, 0));
+    }
+    layout->endLayout();
+    return layout;
+}
+
 // The one text layout: the same routine measures and paints, so a label sized with
 // sizeThatFits shows exactly the lines it was measured with.
 TextBlock layoutText(const QString &text, const QFont &font, qreal width, int maxLines,
@@ -75,12 +95,17 @@ TextBlock layoutText(const QString &text, const QFont &font, qreal width, int ma
     const bool singleLine = maxLines == 1;
     if (singleLine) {
         flat.replace(u'\n', u' ');
-        const qreal natural = metrics.horizontalAdvance(flat);
+        // The glyphs shaped to measure the line are the ones its paint draws: a read-out
+        // whose text changes on every move is shaped once, not twice.
+        std::shared_ptr<QTextLayout> glyphs = shapedLine(flat, font, Qt::LeftToRight);
+        const qreal natural = glyphs->lineCount() > 0 ? glyphs->lineAt(0).horizontalAdvance() : 0;
         const auto elide = elideModeFor(mode);
-        QString shown = flat;
-        if (natural > width && elide != Qt::ElideNone)
-            shown = metrics.elidedText(flat, elide, width);
-        block.lines.append({shown, qMin(natural, metrics.horizontalAdvance(shown))});
+        if (natural > width && elide != Qt::ElideNone) {
+            const QString shown = metrics.elidedText(flat, elide, width);
+            block.lines.append({shown, qMin(natural, metrics.horizontalAdvance(shown))});
+        } else {
+            block.lines.append({flat, natural, 0, std::move(glyphs)});
+        }
         return block;
     }
 
@@ -123,22 +148,9 @@ constexpr qsizetype kKeptLayouts = 3;
 // and placed as drawText makes it, so the pixels are the same.
 void drawLine(QPainter &painter, const QRectF &lineRect, const Line &line, Qt::Alignment alignment)
 {
-    if (!line.glyphs || line.glyphs->font() != painter.font()) {
-        auto layout = std::make_shared<QTextLayout>(line.text, painter.font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::ManualWrap);
-        option.setTextDirection(painter.layoutDirection());
-        layout->setTextOption(option);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        QTextLine first = layout->createLine();
-        if (first.isValid()) {
-            first.setLineWidth(0x01000000);
-            first.setPosition(QPointF(0, 0));
-        }
-        layout->endLayout();
-        line.glyphs = std::move(layout);
-    }
+    if (!line.glyphs || line.glyphs->font() != painter.font()
+        || line.glyphs->textOption().textDirection() != painter.layoutDirection())
+        line.glyphs = shapedLine(line.text, painter.font(), painter.layoutDirection());
     if (line.glyphs->lineCount() == 0)
         return;
     const QTextLine shaped = line.glyphs->lineAt(0);

@@ -3,6 +3,7 @@
 #include "tests/support/RealAnimations.h"
 
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/View.h"
 
@@ -13,6 +14,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -199,7 +202,60 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LabelCase{Qt::AlignLeft, "20250517"}, LabelCase{Qt::AlignHCenter, "20250517"},
                       LabelCase{Qt::AlignRight, "18.99万"}, LabelCase{Qt::AlignLeft, "成交量1790手"},
                       LabelCase{Qt::AlignHCenter, "成交量1790手"},
-                      LabelCase{Qt::AlignLeft, "A long read-out that cannot fit in its label at all"}));
+                      LabelCase{Qt::AlignLeft, "A long read-out that cannot fit in its label at all"},
+                      LabelCase{Qt::AlignRight, "涨幅 "}, LabelCase{Qt::AlignHCenter, " 12.50 "}));
+
+// A one-line label measures with the glyphs it paints; the measure stays the font's own.
+TEST(LabelMeasure, AOneLineTextIsAsWideAsTheFontMeasuresIt)
+{
+    const QFont font = ui::Label().font();
+    const QFontMetricsF metrics(font);
+    for (const char *text : {"20250517", "18.99万", "成交量1790手", "涨幅 ", " 12.50 ", "MA5:10.02  MA10:9.87", "a\nb"}) {
+        const QString shown = QString::fromUtf8(text).replace(u'\n', u' ');
+        EXPECT_DOUBLE_EQ(ui::Label::widthOfText(QString::fromUtf8(text), font), metrics.horizontalAdvance(shown)) << text;
+    }
+}
+
+// A button's title as drawText draws it in the title's rectangle: whole when it fits,
+// elided in the middle when not, and measured again after its title or font changes.
+TEST(ButtonTitle, PaintsItsTitleWholeOrElidedAfterEveryChange)
+{
+    ui::View window;
+    window.setFrame(0, 0, 200, 40);
+    window.setBackgroundColor(Qt::black);
+    auto *button = new ui::Button(&window);
+    button->setFrame(10, 10, 90, 20);
+    button->setTitleColor(Qt::white);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto expected = [&] {
+        QImage image(button->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setFont(button->titleFont());
+        painter.setPen(Qt::white);
+        const QRectF title = button->titleRect();
+        const QString shown = QFontMetricsF(button->titleFont()).elidedText(button->currentTitle(), Qt::ElideMiddle, title.width() + 1);
+        painter.drawText(title, Qt::AlignCenter | Qt::TextSingleLine, shown);
+        return image;
+    };
+    const auto shot = [&] {
+        return window.grab().toImage().copy(button->geometry()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    QFont larger = button->titleFont();
+    larger.setPixelSize(20);
+    const std::function<void()> steps[] = {
+        [&] { button->setTitle(QStringLiteral("成交量")); },
+        [&] { button->setTitle(QStringLiteral("资金流向 and a title far too long to fit")); },
+        [&] { button->setTitle(QStringLiteral("MACD")); },
+        [&] { button->setTitleFont(larger); },
+    };
+    for (int i = 0; i < int(std::size(steps)); ++i) {
+        steps[i]();
+        for (int paint = 0; paint < 2; ++paint)
+            EXPECT_EQ(shot(), expected()) << "step " << i << ", paint " << paint;
+    }
+}
 
 TEST(LabelRepaint, ANewTextRepaintsOnlyWhereTheOldAndNewGlyphsReach)
 {
