@@ -4,8 +4,8 @@
 //                             database and the rows of one screen (four 200-point rows
 //                             on a 667-point screen, and the one partly shown) filled.
 //                             Budget 10 ms.
-#include "Classes/Alerts/QVNAlertMessageListCell.h"
-#include "Classes/Core/Storage/SqlManager.h"
+#include "Classes/Alerts/MessageListCell.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
 #include "bench/BenchMain.h"
 
 #include <QTemporaryDir>

@@ -2,12 +2,12 @@
 // drawing before and after a change (`compare -metric AE`). Run by hand:
 //   chart_shots <folder>
 // writes kline.png, index.png, intraday.png, fiveday.png and theme.png into the folder.
-#include "Classes/QuoteCharts/QVNKLineView.h"
-#include "Classes/QuoteCharts/QVNMLineMutiDayView.h"
-#include "Classes/QuoteCharts/QVNMLineView.h"
-#include "Classes/QuoteCharts/QVNTechLineView.h"
-#include "Classes/Themes/QVNThemeDetailViewModel.h"
-#include "Classes/Themes/QVNThemePowerLineView.h"
+#include "Classes/QuoteCharts/CandlestickChartView.h"
+#include "Classes/QuoteCharts/FiveDayChartView.h"
+#include "Classes/QuoteCharts/IntradayChartView.h"
+#include "Classes/QuoteCharts/IndicatorPaneView.h"
+#include "Classes/Themes/ThemeDetailViewModel.h"
+#include "Classes/Themes/ThemeChartView.h"
 #include "Platform/UI/TouchTracker.h"
 #include "bench/ChartRows.h"
 

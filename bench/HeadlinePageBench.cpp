@@ -1,6 +1,6 @@
 // The article pager's page of one headline: a body of 100 KB naming 10 stocks, built and
 // marked within 2 ms (a page is built at every step to a new headline).
-#include "Classes/Headlines/QVNHeadLinePageText.h"
+#include "Classes/Headlines/ArticlePageText.h"
 
 #include <benchmark/benchmark.h>
 

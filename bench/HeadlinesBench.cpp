@@ -16,11 +16,11 @@
 //                    decodes them again.
 //   MapPageAndPower  a 7-day list page of 140 headlines (1 KB bodies) mapped into days,
 //                    and its influence reply merged into the power map. Budget 5 ms.
-#include "Classes/Headlines/QVNHeadLineFlowLayout.h"
-#include "Classes/Headlines/QVNHeadLineCollectionCell.h"
-#include "Classes/Headlines/QVNHeadLineViewModel.h"
-#include "Classes/Headlines/QVNHeadLinesFeed.h"
-#include "Classes/Headlines/TTSlideViewCell.h"
+#include "Classes/Headlines/CarouselLayout.h"
+#include "Classes/Headlines/DayPageCell.h"
+#include "Classes/Headlines/HeadlineStore.h"
+#include "Classes/Headlines/HeadlineFeed.h"
+#include "Classes/Headlines/HeadlineCardView.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/CollectionViewCell.h"
 #include "Platform/UI/CollectionViewDataSource.h"

@@ -14,10 +14,10 @@
 //   RankingTableShare/N        only the table's part of a full reload (rows replaced,
 //                              reload, visible rows filled): no larger at 5,000 rows than
 //                              at 500.
-#include "Classes/Core/RealTime/QVNWebSocketManager.h"
-#include "Classes/Core/RealTime/QVNWebSocketMessage.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Classes/Market/QVNMoreZhangFuVC.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/RealTime/MarketReplyRecord.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Market/GainersScreen.h"
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/UI/TableView.h"
 #include "Resources/Resources.h"

@@ -1,6 +1,6 @@
 // The intraday chart's push path: one pushed minute merged into a full day and the
 // drawing data computed again.
-#include "Classes/QuoteCharts/QVNMLineView.h"
+#include "Classes/QuoteCharts/IntradayChartView.h"
 #include "bench/BenchMain.h"
 
 #include <QJsonArray>

@@ -5,8 +5,8 @@
 //                         map to QVNWebSocketMessage, deliver on callBackPortifolio
 //   QuoteRecordMemory     5,000 records of five fields each, held in one list: the heap
 //                         they take (mallinfo2), reported as counters
-#include "Classes/Core/RealTime/QVNWebSocketManager.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/Reply.h"
 

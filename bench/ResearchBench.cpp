@@ -4,7 +4,7 @@
 //                       visible hot rows refreshed. Budget 2 ms.
 #include "BenchMain.h"
 
-#include "Classes/Research/QVNAnalyst2ViewController.h"
+#include "Classes/Research/ResearchTabScreen.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/TableView.h"

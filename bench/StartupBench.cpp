@@ -14,7 +14,7 @@
 // past the welcome pages. The platform is the caller's: a display when there is one, else
 // offscreen (where "mapped" is the window's first expose).
 // QUILLMERE_BENCH_APP runs another build of the app in place of this build's.
-#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "tools/gateway/Gateway.h"
 

@@ -7,8 +7,8 @@
 //   PagerSwipeAndPaint   the same, then the pager drawn into an image as a frame would be
 //
 // Budget: one frame at 60 Hz, 16.7 ms.
-#include "Classes/Core/Models/QVNUserPortifolioModel.h"
-#include "Classes/StockDetail/QVNScrollStocksDetailVC.h"
+#include "Classes/Core/Models/WatchedStockRecord.h"
+#include "Classes/StockDetail/StockPagerScreen.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/View.h"
 #include "Resources/Resources.h"

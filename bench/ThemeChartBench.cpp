@@ -5,8 +5,8 @@
 //                        60 Hz frame (4.2 ms).
 //   MoveCursor           one step of a finger: the slot, the four read-outs and the cursor
 //                        line moved. Same budget.
-#include "Classes/Themes/QVNThemeDetailViewModel.h"
-#include "Classes/Themes/QVNThemePowerLineView.h"
+#include "Classes/Themes/ThemeDetailViewModel.h"
+#include "Classes/Themes/ThemeChartView.h"
 #include "Platform/UI/TouchTracker.h"
 #include "bench/BenchMain.h"
 

@@ -3,8 +3,8 @@
 //   SortByChange      500 themes with live quotes sorted by change, descending, as a
 //                     tap on "涨幅" does. Budget 1 ms.
 //   SortByInfluence   the same 500 by influence value. Budget 1 ms.
-#include "Classes/Themes/QVNThemeSort.h"
-#include "Classes/Themes/QVNThemeSortState.h"
+#include "Classes/Themes/ThemeSort.h"
+#include "Classes/Themes/ThemeSortState.h"
 
 #include <benchmark/benchmark.h>
 

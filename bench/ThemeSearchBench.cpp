@@ -2,7 +2,7 @@
 //
 //   FilterOneKeystroke   2,000 themes filtered by a typed text against name, code and
 //                        initials, as every edit of the field does. Budget 1 ms.
-#include "Classes/Themes/QVNThemeSearchVC.h"
+#include "Classes/Themes/ThemeSearchScreen.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,12 +14,12 @@
 // Everything is measured from outside the product: a signal of the client's socket, a
 // subscriber added after the screen's own on the watch list's channel, and an event
 // filter on the application that notes the paint events of the list's cells.
-#include "Classes/Core/RealTime/QVNRequestId.h"
-#include "Classes/Core/RealTime/QVNWebSocketManager.h"
-#include "Classes/Core/RealTime/QVNWebSocketMessage.h"
-#include "Classes/WatchList/QVNPortifolioBackVC.h"
-#include "Classes/WatchList/QVNPortifolioCell.h"
-#include "Classes/WatchList/QVNPortifolioVC.h"
+#include "Classes/Core/RealTime/MarketRequestId.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/RealTime/MarketReplyRecord.h"
+#include "Classes/WatchList/WatchListTabScreen.h"
+#include "Classes/WatchList/StockListCell.h"
+#include "Classes/WatchList/StockListScreen.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"

@@ -12,11 +12,11 @@
 //                      the reply into the quote map itself, merge 1 the store's one merge
 //                      per reply. The same frame parsed and delivered with no subscriber
 //                      at all is QuotePushToSubscribers/0/1.
-#include "Classes/Core/RealTime/QVNWebSocketManager.h"
-#include "Classes/Core/Storage/SqlManager.h"
-#include "Classes/WatchList/QVNPortifolioSort.h"
-#include "Classes/WatchList/QVNPortifolioVC.h"
-#include "Classes/WatchList/QVNPortifolioViewModel.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/WatchList/StockSort.h"
+#include "Classes/WatchList/StockListScreen.h"
+#include "Classes/WatchList/WatchListStore.h"
 #include "Platform/UI/TableView.h"
 #include "Resources/Resources.h"
 #include "bench/BenchMain.h"

@@ -3,8 +3,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ReplyModels.h"
 
-#include "Classes/Core/Network/QVNRequestQueue.h"
-#include "Classes/Core/RealTime/QVNWebSocketMessage.h"
+#include "Classes/Core/Network/RequestQueue.h"
+#include "Classes/Core/RealTime/MarketReplyRecord.h"
 #include "Platform/Foundation/ModelMapper.h"
 
 #include <QElapsedTimer>

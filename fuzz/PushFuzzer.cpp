@@ -5,10 +5,10 @@
 #include "fuzz/FuzzSupport.h"
 
 #include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/Core/Models/QVNAlertMessageModel.h"
+#include "Classes/Core/Models/AlertMessageRecord.h"
 #include "Classes/Core/Shell/AppDelegate.h"
-#include "Classes/Core/Shell/QVNRemoteNotificationCenter.h"
-#include "Classes/Core/Storage/SqlManager.h"
+#include "Classes/Core/Shell/PushCentre.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
 #include "Platform/Services/PushService.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ViewController.h"

@@ -9,11 +9,11 @@
 // exactly as the general path maps them.
 #include "fuzz/FuzzSupport.h"
 
-#include "Classes/Core/RealTime/QVNQuoteReplyReader.h"
-#include "Classes/Core/RealTime/QVNReplyDecoder.h"
-#include "Classes/Core/RealTime/QVNWebSocketManager.h"
+#include "Classes/Core/RealTime/QuoteReplyReader.h"
+#include "Classes/Core/RealTime/RankingReplyDecoder.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/QuoteCharts/ChartSeries.h"
-#include "Classes/QuoteCharts/QVNLineViewViewModel.h"
+#include "Classes/QuoteCharts/ChartFeedRequests.h"
 #include "Platform/Reactive/Disposable.h"
 
 #include <QCoreApplication>

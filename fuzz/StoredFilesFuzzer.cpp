@@ -5,7 +5,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ReplyModels.h"
 
-#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/KeyedArchive.h"
 #include "Platform/Foundation/PropertyList.h"

@@ -2,7 +2,7 @@
 // gzip, bounded), the GB18030 decode, and the page built from the text.
 #include "fuzz/FuzzSupport.h"
 
-#include "Classes/StockDetail/QVNTextFileContent.h"
+#include "Classes/StockDetail/TextFileContent.h"
 
 #include <cstdlib>
 

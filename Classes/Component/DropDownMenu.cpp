@@ -1,6 +1,6 @@
 #include "Classes/Component/DropDownMenu.h"
 
-#include "Classes/Core/BaseUI/QVNAdaptFont.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Component/ComponentStyle.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Screen.h"

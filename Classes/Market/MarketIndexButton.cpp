@@ -1,8 +1,8 @@
 #include "Classes/Market/MarketIndexButton.h"
 
-#include "Classes/Core/BaseUI/QVNAdaptFont.h"
-#include "Classes/Market/QVNMarketCellText.h"
-#include "Classes/Market/QVNMarketLayout.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Market/MarketCellText.h"
+#include "Classes/Market/MarketLayout.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TapGesture.h"

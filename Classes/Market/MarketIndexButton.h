@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Classes/Core/RealTime/QVNGatewayStockDataModel.h"
-#include "Classes/Core/RealTime/QVNGatewayStockModel.h"
+#include "Classes/Core/RealTime/CodeQuoteRecord.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Subject.h"
 #include "Platform/UI/View.h"

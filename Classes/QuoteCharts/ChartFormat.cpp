@@ -1,7 +1,7 @@
 #include "Classes/QuoteCharts/ChartFormat.h"
 
 #include "Classes/Core/MarketClock/MarketClock.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
 
 #include <QDateTime>

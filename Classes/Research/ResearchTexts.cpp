@@ -1,7 +1,7 @@
 #include "Classes/Research/ResearchTexts.h"
 
 #include "Classes/Core/BaseUI/DateFormatter.h"
-#include "Classes/Core/BaseUI/QVNAdaptFont.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
 
 #include <QRegularExpression>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Classes/Core/RealTime/QVNGatewayStockModel.h"
-#include "Classes/Research/QVNAnalyst2Model.h"
-#include "Classes/Research/QVNAnalystModel.h"
-#include "Classes/Research/QVNHotDetailAnalystListModel.h"
-#include "Classes/Research/QVNHotStockModel.h"
-#include "Classes/Research/QVNStockJudgmentModelV2.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
+#include "Classes/Research/AnalystRecord.h"
+#include "Classes/Research/LegacyAnalystRecord.h"
+#include "Classes/Research/LegacyReportRecord.h"
+#include "Classes/Research/HotStockRecord.h"
+#include "Classes/Research/AnalystJudgmentRecord.h"
 #include "Platform/UI/TextRange.h"
 
 #include <QColor>

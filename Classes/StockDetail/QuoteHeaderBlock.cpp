@@ -1,7 +1,7 @@
 #include "Classes/StockDetail/QuoteHeaderBlock.h"
 
-#include "Classes/QuoteCharts/QVNAllLineView.h"
-#include "Classes/StockDetail/QVNStockDetailHeadView.h"
+#include "Classes/QuoteCharts/ChartContainerView.h"
+#include "Classes/StockDetail/QuoteHeaderView.h"
 #include "Classes/StockDetail/StockScreenStyle.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/View.h"

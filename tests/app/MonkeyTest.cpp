@@ -11,10 +11,10 @@
 // (scripts/monkey --seed N --events N [--sanitize] builds and runs it).
 #include "tests/app/AppTestSupport.h"
 
-#include "Classes/Core/Network/QVNNetWorkRequest.h"
-#include "Classes/Core/Network/QVNRequestQueue.h"
+#include "Classes/Core/Network/HttpClient.h"
+#include "Classes/Core/Network/RequestQueue.h"
 #include "Classes/Core/Shell/AppDelegate.h"
-#include "Classes/Core/Shell/MainTabBarController.h"
+#include "Classes/Core/Shell/TabShellScreen.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"

@@ -1,9 +1,9 @@
 #include "tests/support/MarketClientTest.h"
 
-#include "Classes/Core/RealTime/QVNWebSocketManager.h"
-#include "Classes/Core/RealTime/QVNWebSocketMessage.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/RealTime/MarketReplyRecord.h"
 #include "Platform/Reactive/Disposable.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"

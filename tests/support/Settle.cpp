@@ -1,7 +1,7 @@
 #include "tests/support/Settle.h"
 
-#include "Classes/Core/Network/QVNNetWorkRequest.h"
-#include "Classes/Core/Network/QVNRequestQueue.h"
+#include "Classes/Core/Network/HttpClient.h"
+#include "Classes/Core/Network/RequestQueue.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QTest>

@@ -9,8 +9,8 @@
 // at the next round). Prints "soak: ready" once the watch list shows its rows, then
 // "soak: done" when the time is over, and exits 0; 1 when the app did not come up.
 #include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/WatchList/QVNPortifolioBackVC.h"
-#include "Classes/WatchList/QVNPortifolioVC.h"
+#include "Classes/WatchList/WatchListTabScreen.h"
+#include "Classes/WatchList/StockListScreen.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/View.h"

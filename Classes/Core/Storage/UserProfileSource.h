@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/Core/Models/QVNUserInfoModel.h"
+#include "Classes/Core/Models/UserProfileRecord.h"
 #include "Platform/Reactive/Signal.h"
 
 #include <QJsonArray>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Classes/Core/BaseUI/LoginRequest.h"
+#include "Classes/Core/BaseUI/LoginPrompt.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/Core/Network/QVNNetWorkRequest.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Classes/Core/Storage/SqlManager.h"
+#include "Classes/Core/Network/HttpClient.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
 #include "Platform/Reactive/Signal.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/BarButtonItem.h"

@@ -1,7 +1,7 @@
 // The feedback form on a shown window against the gateway: what it sends for which
 // texts, the empty text it refuses, the confirmation that pops it, and a failed send.
-#include "Classes/Account/QVNFeedBackVC.h"
-#include "Classes/Account/QVNMineViewModel.h"
+#include "Classes/Account/FeedbackScreen.h"
+#include "Classes/Account/UserProfileStore.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextView.h"

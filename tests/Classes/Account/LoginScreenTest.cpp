@@ -2,8 +2,8 @@
 // by the gateway's SMS sender and account API.
 #include "tests/Classes/Account/LoginTestSupport.h"
 
-#include "Classes/Core/Network/QVNNetWorkRequest.h"
-#include "Classes/Core/Network/QVNRequestQueue.h"
+#include "Classes/Core/Network/HttpClient.h"
+#include "Classes/Core/Network/RequestQueue.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/NumberPad.h"

@@ -2,15 +2,15 @@
 
 // A login screen presented over a tab the way the shell presents it, against the
 // fixture's gateway, with the local watch-list tables at hand.
-#include "Classes/Account/QVNLoginFlow.h"
-#include "Classes/Account/QVNLoginVC.h"
-#include "Classes/Account/QVNMineViewModel.h"
-#include "Classes/Account/QVNTextField.h"
-#include "Classes/Core/Models/QVNSearchStockModel.h"
+#include "Classes/Account/LoginFlow.h"
+#include "Classes/Account/LoginScreen.h"
+#include "Classes/Account/UserProfileStore.h"
+#include "Classes/Account/LoginTextField.h"
+#include "Classes/Core/Models/CodeMatchRecord.h"
 #include "Classes/Core/Shell/AppKeys.h"
-#include "Classes/Core/Shell/QVNRemoteNotificationCenter.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Classes/Core/Storage/SqlManager.h"
+#include "Classes/Core/Shell/PushCentre.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationController.h"

@@ -1,10 +1,10 @@
 // The share sheet and the red-envelope popup on a shown window: what each target hands
 // the share kit, what each answer of the kit does (also after the host deleted the
 // sheet), the grid, the rules card, and the popup's two buttons.
-#include "Classes/Account/QVNLoginFlow.h"
-#include "Classes/Account/QVNPopupHBview.h"
-#include "Classes/Component/QVNShareMakers.h"
-#include "Classes/Component/QVNStockShareView.h"
+#include "Classes/Account/LoginFlow.h"
+#include "Classes/Account/RedEnvelopeView.h"
+#include "Classes/Component/ShareMakers.h"
+#include "Classes/Component/ShareSheetView.h"
 #include "Platform/Services/ShareKitShare.h"
 #include "Platform/Services/WeChatApi.h"
 #include "Platform/UI/AlertController.h"

@@ -1,7 +1,7 @@
 // What a message row shows, as data: texts, the coloured part, labels and colours, the
 // displayed code, the button, whether it opens, and the bubble's outline.
-#include "Classes/Alerts/QVNAlertMessageBgView.h"
-#include "Classes/Alerts/QVNAlertMessageRow.h"
+#include "Classes/Alerts/MessageBubbleView.h"
+#include "Classes/Alerts/MessageRowTexts.h"
 #include "Classes/Core/BaseUI/DateFormatter.h"
 #include "tests/support/TimeZoneScope.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Classes/Core/BaseUI/QVNBaseTableViewVC.h"
-#include "Classes/Core/Models/QVNAlertMessageModel.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Classes/Core/Storage/SqlManager.h"
+#include "Classes/Core/BaseUI/BaseListScreen.h"
+#include "Classes/Core/Models/AlertMessageRecord.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"

@@ -1,10 +1,10 @@
 // The message centre against the gateway: the push switch, marking read, the category
 // rows and the lists they open; the gateway's switch route itself.
-#include "Classes/Alerts/QVNAlertMessageCell.h"
-#include "Classes/Alerts/QVNAlertMessageListVC.h"
-#include "Classes/Alerts/QVNAlertMessgeVC.h"
-#include "Classes/Core/Network/QVNNetWorkRequest.h"
-#include "Classes/Core/Network/QVNRequestQueue.h"
+#include "Classes/Alerts/MessageCategoryCell.h"
+#include "Classes/Alerts/MessageListScreen.h"
+#include "Classes/Alerts/MessageCentreScreen.h"
+#include "Classes/Core/Network/HttpClient.h"
+#include "Classes/Core/Network/RequestQueue.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"

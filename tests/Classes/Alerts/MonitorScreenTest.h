@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/WatchList/QVNPortifolioViewModel.h"
+#include "Classes/WatchList/WatchListStore.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"

@@ -3,10 +3,10 @@
 // move the deck while a sideways drag does not, a card brought back comes in opaque and
 // only moves, only the front card ticks, and a card shows its headline's texts, "无" for
 // missing relations and the loading picture.
-#include "Classes/Headlines/QVNHeadLineCollectionCell.h"
-#include "Classes/Headlines/QVNHeadLineDepth.h"
-#include "Classes/Headlines/QVNHeadLineViewModel.h"
-#include "Classes/Headlines/TTSlideViewCell.h"
+#include "Classes/Headlines/DayPageCell.h"
+#include "Classes/Headlines/CarouselDepth.h"
+#include "Classes/Headlines/HeadlineStore.h"
+#include "Classes/Headlines/HeadlineCardView.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"

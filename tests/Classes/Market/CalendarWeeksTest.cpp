@@ -1,7 +1,7 @@
 // The IPO calendar's Beijing days: week anchors, day types, the reminders' window, and
 // what a day card decides and where it draws, as numbers.
-#include "Classes/Market/QVNCalendarWeeks.h"
-#include "Classes/Market/QVNNewStockCalendarLayout.h"
+#include "Classes/Market/CalendarWeeks.h"
+#include "Classes/Market/IpoCalendarLayout.h"
 #include "Platform/Foundation/Clock.h"
 
 #include <QTimeZone>

@@ -1,8 +1,8 @@
 // The A-share page's IPO button: its label counts today's IPOs (Beijing day) from the
 // IPO calendar, fetched each time the page loads.
-#include "Classes/Core/Network/QVNNetWorkRequest.h"
-#include "Classes/Market/QVNMarketViewController.h"
-#include "Classes/Market/QVNStockCalendarViewModel.h"
+#include "Classes/Core/Network/HttpClient.h"
+#include "Classes/Market/AShareMarketScreen.h"
+#include "Classes/Market/IpoCalendarStore.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Label.h"
 #include "tests/Classes/Market/MarketTestSupport.h"

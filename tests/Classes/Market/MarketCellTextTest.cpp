@@ -1,12 +1,12 @@
 // Texts, colours and frames of the market rows, the ranking rows and the index tile,
 // read as values and from built cells.
 #include "Classes/Market/MarketIndexButton.h"
-#include "Classes/Market/QVNHangYeCell.h"
-#include "Classes/Market/QVNMarketCell.h"
-#include "Classes/Market/QVNMarketCellText.h"
-#include "Classes/Market/QVNMarketLayout.h"
-#include "Classes/Market/QVNMore5MinZhangFuCell.h"
-#include "Classes/Market/QVNMoreZhangFuCell.h"
+#include "Classes/Market/SectorCell.h"
+#include "Classes/Market/MarketQuoteCell.h"
+#include "Classes/Market/MarketCellText.h"
+#include "Classes/Market/MarketLayout.h"
+#include "Classes/Market/FiveMinuteGainersCell.h"
+#include "Classes/Market/GainersCell.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Resources/Resources.h"
 #include "tests/support/Taps.h"

@@ -1,10 +1,10 @@
 // The request objects of the ranking pages, the sector lists, the block constituents
 // and the full market lists, against the gateway.
-#include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Classes/Market/QVNBanKuaiViewModel.h"
-#include "Classes/Market/QVNBlockCompViewModel.h"
-#include "Classes/Market/QVNGlobalMarketBlockVM.h"
-#include "Classes/Market/QVNMoreZhangFuViewModel.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Market/SectorListRequests.h"
+#include "Classes/Market/BlockMembersRequests.h"
+#include "Classes/Market/MarketKeyListViewModel.h"
+#include "Classes/Market/GainersRequests.h"
 #include "Platform/Reactive/Disposable.h"
 #include "tests/Classes/Market/MarketTestSupport.h"
 #include "tests/support/Settle.h"

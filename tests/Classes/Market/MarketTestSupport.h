@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/Core/RealTime/QVNWebSocketManager.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Classes/Core/Storage/SqlManager.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"

@@ -1,10 +1,10 @@
 // The IPO calendar screen against the gateway: the weeks it shows, its day cards,
 // and the reminders "添加日历" writes to the phone's calendar file.
-#include "Classes/Component/QVNSegmentView.h"
-#include "Classes/Core/Storage/SqlManager.h"
-#include "Classes/Market/QVNNewStockCalendarCell.h"
-#include "Classes/Market/QVNNewStockCalendarVC.h"
-#include "Classes/Market/QVNStockCalendarViewModel.h"
+#include "Classes/Component/SegmentedBarView.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Market/IpoCalendarCell.h"
+#include "Classes/Market/IpoCalendarScreen.h"
+#include "Classes/Market/IpoCalendarStore.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Services/EventStore.h"
 #include "Platform/UI/AlertController.h"

@@ -1,5 +1,5 @@
 // The sort header's rule as a value: which taps ask again, in what order, with which arrows.
-#include "Classes/Market/QVNSortHeaderState.h"
+#include "Classes/Market/SortHeaderState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The IPO calendar's data against the gateway: day texts in Beijing time, the day map,
 // every record of a day, and the records reaching the NewStocks table.
-#include "Classes/Core/Storage/SqlManager.h"
-#include "Classes/Market/QVNStockCalendarViewModel.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Market/IpoCalendarStore.h"
 #include "tests/Classes/Market/MarketTestSupport.h"
 #include "tools/gateway/WorldLists.h"
 

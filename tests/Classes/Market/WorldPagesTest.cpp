@@ -1,12 +1,12 @@
 // The Hong Kong, US and global pages against the gateway: what they send and when,
 // their rows, tiles and "more" buttons, and the screens they open.
-#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Market/MarketIndexButton.h"
-#include "Classes/Market/QVNGlobalMarketBlockVC.h"
-#include "Classes/Market/QVNMarketCell.h"
-#include "Classes/Market/QVNMarketGlobalVC.h"
-#include "Classes/Market/QVNMarketHKVC.h"
-#include "Classes/Market/QVNMarketUSVC.h"
+#include "Classes/Market/MarketKeyListScreen.h"
+#include "Classes/Market/MarketQuoteCell.h"
+#include "Classes/Market/GlobalMarketScreen.h"
+#include "Classes/Market/HongKongMarketScreen.h"
+#include "Classes/Market/UsMarketScreen.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"

@@ -1,11 +1,11 @@
 // The crosshair moves over the chart's kept drawing: a move paints the chart itself
 // again nowhere, the lines land on the bar's pixels and the read-outs show that bar.
-#include "Classes/QuoteCharts/QVNCrosshairView.h"
-#include "Classes/QuoteCharts/QVNMALabelView.h"
+#include "Classes/QuoteCharts/CrosshairView.h"
+#include "Classes/QuoteCharts/MovingAverageBarView.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
-#include "tests/Classes/QuoteCharts/KLineTestSupport.h"
+#include "tests/Classes/QuoteCharts/CandlestickTestSupport.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
 // The order book and the trade-tick list: texts, colours and fonts of their rows.
-#include "Classes/QuoteCharts/QVNFiveRangeCell.h"
-#include "Classes/QuoteCharts/QVNFiveRangeView.h"
-#include "Classes/QuoteCharts/QVNMingXiCell.h"
-#include "Classes/QuoteCharts/QVNMingXiView.h"
+#include "Classes/QuoteCharts/OrderBookRowView.h"
+#include "Classes/QuoteCharts/OrderBookView.h"
+#include "Classes/QuoteCharts/TradeTickRowView.h"
+#include "Classes/QuoteCharts/TradeTicksView.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
 #include "Platform/UI/Label.h"
 #include "tests/Classes/QuoteCharts/ChartFixtures.h"

@@ -1,8 +1,8 @@
 // The analyst page against the gateway: the summary values before and after their
 // reply, failures, the recommended stocks and the pages they open.
-#include "Classes/Research/QVNAnalystDetailCell.h"
-#include "Classes/Research/QVNAnalystDetailViewController.h"
-#include "Classes/Research/QVNQmxReporController.h"
+#include "Classes/Research/RecommendedStockCell.h"
+#include "Classes/Research/AnalystScreen.h"
+#include "Classes/Research/ReportDetailScreen.h"
 #include "Classes/Research/ResearchTexts.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"

@@ -1,9 +1,9 @@
 // The research search against the gateway: the delayed search, the two segments, the
 // stock filter and its refusals, the history of opened records and the chip panels.
-#include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Classes/Research/QVNAnalystDetailViewController.h"
-#include "Classes/Research/QVNAnalystSearchController.h"
-#include "Classes/Research/QVNStockJudgmentVC.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Research/AnalystScreen.h"
+#include "Classes/Research/ResearchSearchScreen.h"
+#include "Classes/Research/StockJudgmentScreen.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"

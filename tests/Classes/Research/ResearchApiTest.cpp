@@ -1,10 +1,10 @@
 // The research client against the gateway: the request texts, the code join, the live
 // hot quotes (request 42), the one-shot prices and the mapping of the replies.
-#include "Classes/Core/RealTime/QVNWebSocketManager.h"
-#include "Classes/Research/QVNAnalystViewModel.h"
-#include "Classes/Research/QVNQmxReporController.h"
-#include "Classes/Research/QVNQmxReporModel.h"
-#include "Classes/Research/QVNStockJudgmentModelV2.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Research/ResearchRequests.h"
+#include "Classes/Research/ReportDetailScreen.h"
+#include "Classes/Research/AnalystReportRecord.h"
+#include "Classes/Research/AnalystJudgmentRecord.h"
 #include "tests/Classes/Research/ResearchTestSupport.h"
 #include "tools/gateway/AnalystRoutes.h"
 #include "tools/gateway/MarketData.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/Core/BaseUI/QVNBaseTableViewVC.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/BaseUI/BaseListScreen.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Reactive/Signal.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"

@@ -1,6 +1,6 @@
 // What the research rows and pages show, computed from their records.
 #include "Classes/Research/ResearchTexts.h"
-#include "Classes/Core/BaseUI/QVNAdaptFont.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
 
 #include <gtest/gtest.h>
 

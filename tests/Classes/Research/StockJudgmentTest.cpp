@@ -1,8 +1,8 @@
 // The stock judgment page and the report page against the gateway.
-#include "Classes/Research/QVNAnalystDetailViewController.h"
-#include "Classes/Research/QVNQmxReporController.h"
-#include "Classes/Research/QVNStockJudgmentCell.h"
-#include "Classes/Research/QVNStockJudgmentVC.h"
+#include "Classes/Research/AnalystScreen.h"
+#include "Classes/Research/ReportDetailScreen.h"
+#include "Classes/Research/JudgmentCell.h"
+#include "Classes/Research/StockJudgmentScreen.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"

@@ -1,7 +1,7 @@
 // The "财务" page's cell: which periods fill which column, the choices, colours and
 // a reused cell.
 #include "Classes/StockDetail/F10Text.h"
-#include "Classes/StockDetail/QVNFinanciaiCell.h"
+#include "Classes/StockDetail/F10FinancialsCell.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 

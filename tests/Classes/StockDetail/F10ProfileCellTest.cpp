@@ -1,5 +1,5 @@
 // The "简况" page's cell: facts, main-business rows, dividend lines and managers.
-#include "Classes/StockDetail/QVNIntroductionCell.h"
+#include "Classes/StockDetail/F10ProfileCell.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 

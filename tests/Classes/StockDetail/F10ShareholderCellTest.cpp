@@ -1,6 +1,6 @@
 // The "股本股东" page's cell: capital, holder counts and the top ten.
 #include "Classes/Core/BaseUI/StringHeight.h"
-#include "Classes/StockDetail/QVNshareholderCell.h"
+#include "Classes/StockDetail/F10ShareholderCell.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 

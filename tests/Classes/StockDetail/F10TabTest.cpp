@@ -1,11 +1,11 @@
 // The F10 tab against the gateway: which page asks for what, the page bar, the
 // row heights, and what each page shows.
 #include "Classes/Core/BaseUI/StringHeight.h"
-#include "Classes/StockDetail/QVNFinanciaiCell.h"
-#include "Classes/StockDetail/QVNIntroductionCell.h"
-#include "Classes/StockDetail/QVNStockDetailF10View.h"
-#include "Classes/StockDetail/QVNStockDetailF10ViewDelegate.h"
-#include "Classes/StockDetail/QVNshareholderCell.h"
+#include "Classes/StockDetail/F10FinancialsCell.h"
+#include "Classes/StockDetail/F10ProfileCell.h"
+#include "Classes/StockDetail/F10PageBarView.h"
+#include "Classes/StockDetail/F10PageBarDelegate.h"
+#include "Classes/StockDetail/F10ShareholderCell.h"
 #include "Platform/Services/ExternalBrowser.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Classes/StockDetail/QVNStockDetailF10Tab.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/StockDetail/F10Tab.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/UI/RefreshHeader.h"
 #include "Platform/UI/Style.h"

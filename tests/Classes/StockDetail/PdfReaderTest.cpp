@@ -1,11 +1,11 @@
 // The document reader: PDF replies in the PDF view, other pages in the web view, the
 // keyword count, the login cookie's hosts and the share sheet.
-#include "Classes/StockDetail/QVNPdfReaderViewController.h"
+#include "Classes/StockDetail/DocumentReaderScreen.h"
 
-#include "Classes/Component/QVNStockShareView.h"
-#include "Classes/Core/BaseUI/QVNNetWorkLoadingView.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Classes/StockDetail/QVNPdfView.h"
+#include "Classes/Component/ShareSheetView.h"
+#include "Classes/Core/BaseUI/NetworkLoadingView.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/StockDetail/PdfPagesView.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"

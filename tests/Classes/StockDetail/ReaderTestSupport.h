@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/Core/BaseUI/QVNBaseNavigationController.h"
+#include "Classes/Core/BaseUI/NavigationStackScreen.h"
 #include "Platform/UI/Style.h"
 #include "Platform/UI/Web/WebView.h"
 #include "Platform/UI/Window.h"

@@ -1,5 +1,5 @@
 // Number texts of the quote header and panel.
-#include "Classes/StockDetail/QVNStockDetailFormat.h"
+#include "Classes/StockDetail/StockDetailFormat.h"
 
 #include <gtest/gtest.h>
 

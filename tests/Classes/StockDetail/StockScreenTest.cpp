@@ -1,13 +1,13 @@
 // The stock screen against the local gateway: when it asks, what it shows from the
 // live quote, its title, margin icon and quote panel, and what it lets go of.
-#include "Classes/StockDetail/QVNStockDetailViewController.h"
+#include "Classes/StockDetail/StockScreen.h"
 
-#include "Classes/Core/RealTime/QVNWebSocketManager.h"
-#include "Classes/QuoteCharts/QVNAllLineView.h"
-#include "Classes/StockDetail/QVNStockDetailFormat.h"
-#include "Classes/StockDetail/QVNStockDetailHeadView.h"
-#include "Classes/StockDetail/QVNStockDetailMoreView.h"
-#include "Classes/StockDetail/QVNStockDetailViewModel.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/QuoteCharts/ChartContainerView.h"
+#include "Classes/StockDetail/StockDetailFormat.h"
+#include "Classes/StockDetail/QuoteHeaderView.h"
+#include "Classes/StockDetail/QuotePanelView.h"
+#include "Classes/StockDetail/StockDetailRequests.h"
 #include "Classes/StockDetail/StockDetailStyle.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"

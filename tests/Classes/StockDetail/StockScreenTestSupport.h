@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Classes/Core/RealTime/QVNWebSocketManager.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Classes/WatchList/QVNPortifolioViewModel.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/WatchList/WatchListStore.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"

@@ -1,18 +1,18 @@
 // The stock screen's tab section against the local gateway: the tab bar and switching,
 // the news merge, failed sources, row heights, the monitor's row and which reader a
 // row opens.
-#include "Classes/Component/QVNSegmentView.h"
-#include "Classes/StockDetail/QVNDynamicMonitorBase.h"
-#include "Classes/StockDetail/QVNPdfReaderViewController.h"
-#include "Classes/StockDetail/QVNPdfView.h" // the reader's header needs it whole
-#include "Classes/StockDetail/QVNStockDetailF10Tab.h"
-#include "Classes/StockDetail/QVNStockDetailGongGaoCell.h"
-#include "Classes/StockDetail/QVNStockDetailNewsCell.h"
-#include "Classes/StockDetail/QVNStockDetailNoDataCell.h"
-#include "Classes/StockDetail/QVNStockDetailTabSection.h"
-#include "Classes/StockDetail/QVNStockDetailViewController.h"
-#include "Classes/StockDetail/QVNTextFileContent.h"
-#include "Classes/StockDetail/QVNTxtFileReaderVC.h"
+#include "Classes/Component/SegmentedBarView.h"
+#include "Classes/StockDetail/BaseEventMonitorScreen.h"
+#include "Classes/StockDetail/DocumentReaderScreen.h"
+#include "Classes/StockDetail/PdfPagesView.h" // the reader's header needs it whole
+#include "Classes/StockDetail/F10Tab.h"
+#include "Classes/StockDetail/StockDocumentCell.h"
+#include "Classes/StockDetail/StockNewsCell.h"
+#include "Classes/StockDetail/NoDataCell.h"
+#include "Classes/StockDetail/StockTabSection.h"
+#include "Classes/StockDetail/StockScreen.h"
+#include "Classes/StockDetail/TextFileContent.h"
+#include "Classes/StockDetail/TextReaderScreen.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationItem.h"

@@ -1,5 +1,5 @@
 // Inflating, decoding and the page of the text reader.
-#include "Classes/StockDetail/QVNTextFileContent.h"
+#include "Classes/StockDetail/TextFileContent.h"
 
 #include "tools/gateway/DocumentRoutes.h"
 

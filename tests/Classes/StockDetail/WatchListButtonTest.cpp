@@ -1,12 +1,12 @@
 // The stock screen's watch-list button "自选": its image at opening and after a tap,
 // logged in or out, and what a refused change leaves behind.
-#include "Classes/StockDetail/QVNStockDetailViewController.h"
+#include "Classes/StockDetail/StockScreen.h"
 
-#include "Classes/Core/BaseUI/QVNBaseVC.h"
-#include "Classes/Core/Network/QVNNetWorkRequest.h"
-#include "Classes/Core/Network/QVNRequestQueue.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Classes/Core/Storage/SqlManager.h"
+#include "Classes/Core/BaseUI/BaseScreen.h"
+#include "Classes/Core/Network/HttpClient.h"
+#include "Classes/Core/Network/RequestQueue.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "tests/Classes/StockDetail/StockScreenTestSupport.h"

@@ -2,11 +2,11 @@
 // another, then popped and destroyed, leaves the screen it revealed its requests and
 // their pushes. The headline influence screen shares 25 with the theme page, the theme
 // detail screen 21 and 22 with the block list.
-#include "Classes/Core/RealTime/QVNWebSocketManager.h"
-#include "Classes/Market/QVNBlockComponentVC.h"
-#include "Classes/Themes/QVNHeadLinePowerVC.h"
-#include "Classes/Themes/QVNThemeDetailVC.h"
-#include "Classes/Themes/QVNThemeVC.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Market/BlockMembersScreen.h"
+#include "Classes/Themes/HeadlineInfluenceScreen.h"
+#include "Classes/Themes/ThemeScreen.h"
+#include "Classes/Themes/FollowedThemesScreen.h"
 #include "Platform/UI/NavigationController.h"
 #include "tests/Classes/Themes/ThemeScreenTest.h"
 #include "tools/gateway/InfluenceRoutes.h"

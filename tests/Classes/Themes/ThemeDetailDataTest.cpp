@@ -1,8 +1,8 @@
 // The theme detail holder against the gateway: the texts of requests 21, 22, 30 and 43,
 // the K-line and capital maps, the influence series, the driven events and the cancels.
-#include "Classes/Core/RealTime/QVNWebSocketManager.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Classes/Themes/QVNThemeDetailViewModel.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Themes/ThemeDetailViewModel.h"
 #include "tests/support/MarketClientTest.h"
 #include "tests/support/TimeZoneScope.h"
 #include "tools/gateway/FavorThemes.h"

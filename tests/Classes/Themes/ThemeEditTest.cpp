@@ -2,9 +2,9 @@
 // unfollowing logged in (on the reply; an error keeps rows and selection) and logged
 // out (local rows by iCode, at once), and set-top, which moves the row at once.
 #include "Classes/Core/BaseUI/ButtonSelectedLook.h"
-#include "Classes/Themes/QVNThemeEditCell.h"
-#include "Classes/Themes/QVNThemeEditVC.h"
-#include "Classes/Themes/QVNThemeVC.h"
+#include "Classes/Themes/ThemeEditCell.h"
+#include "Classes/Themes/ThemeEditScreen.h"
+#include "Classes/Themes/FollowedThemesScreen.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"

@@ -1,12 +1,12 @@
 // The theme search against the gateway: the list of all themes, the filter on the
 // device, following and unfollowing on the server or in the local table, opening a theme.
 #include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/Core/Network/QVNNetWorkRequest.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Classes/Core/Storage/SqlManager.h"
-#include "Classes/Themes/QVNThemeSearchCell.h"
-#include "Classes/Themes/QVNThemeSearchVC.h"
-#include "Classes/Themes/QVNThemeViewModel.h"
+#include "Classes/Core/Network/HttpClient.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Themes/ThemeSearchCell.h"
+#include "Classes/Themes/ThemeSearchScreen.h"
+#include "Classes/Themes/FollowedThemeStore.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"

@@ -1,10 +1,10 @@
 // The followed-theme store against the gateway: loads logged in and out, the code
 // lists and the follow map, the influence refresh, the live quotes of request 25,
 // set-top and the follow calls, and clearing.
-#include "Classes/Core/RealTime/QVNWebSocketManager.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Classes/Core/Storage/SqlManager.h"
-#include "Classes/Themes/QVNThemeViewModel.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Themes/FollowedThemeStore.h"
 #include "tests/support/MarketClientTest.h"
 #include "tools/gateway/FavorThemes.h"
 #include "tools/gateway/Gateway.h"

@@ -1,7 +1,7 @@
 // The two code keyboards: the pad's styles, the letter keyboard's shift, alt, return,
 // pop-ups and finger drags, and the one shared instance of each.
-#include "Classes/WatchList/CustomABCKeyBoardView.h"
-#include "Classes/WatchList/CustomNumberPadView.h"
+#include "Classes/WatchList/LetterKeyboardView.h"
+#include "Classes/WatchList/NumberPadView.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TextField.h"

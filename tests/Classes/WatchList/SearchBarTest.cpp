@@ -1,7 +1,7 @@
 // The search bar's reports to its delegate and the base search screen's bar, list,
 // scrolling and back action.
-#include "Classes/WatchList/CustomSearchBar.h"
-#include "Classes/WatchList/QVNBaseSearchVC.h"
+#include "Classes/WatchList/SearchBar.h"
+#include "Classes/WatchList/BaseSearchScreen.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationController.h"

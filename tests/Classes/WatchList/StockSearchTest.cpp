@@ -1,12 +1,12 @@
 // The stock search against the gateway: lookups per reported text, keyboard switches,
 // replies arriving out of order, following and unfollowing matches, opening them.
 #include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/Core/Models/QVNSearchStockModel.h"
-#include "Classes/Core/Network/QVNNetWorkRequest.h"
-#include "Classes/WatchList/CustomABCKeyBoardView.h"
-#include "Classes/WatchList/CustomNumberPadView.h"
-#include "Classes/WatchList/QVNPortifolioSearchCell.h"
-#include "Classes/WatchList/QVNPortifolioSearchVC.h"
+#include "Classes/Core/Models/CodeMatchRecord.h"
+#include "Classes/Core/Network/HttpClient.h"
+#include "Classes/WatchList/LetterKeyboardView.h"
+#include "Classes/WatchList/NumberPadView.h"
+#include "Classes/WatchList/StockSearchCell.h"
+#include "Classes/WatchList/StockSearchScreen.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"

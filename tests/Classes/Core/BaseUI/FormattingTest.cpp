@@ -2,8 +2,8 @@
 // number getters on vendor arrays, solid images, text heights and word highlights.
 #include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Core/BaseUI/NumberGetter.h"
-#include "Classes/Core/BaseUI/QVNAdaptFont.h"
-#include "Classes/Core/BaseUI/QVNBaseWebViewController.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/BaseWebScreen.h"
 #include "Classes/Core/BaseUI/StringHeight.h"
 #include "Classes/Core/BaseUI/UIImageColor.h"
 #include "Classes/Core/BaseUI/HighLightKeyword.h"

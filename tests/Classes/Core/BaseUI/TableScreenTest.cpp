@@ -1,14 +1,14 @@
 // The base list screen in a real tab shell: its table, the market-data connection's
 // notices (reload on view only, stop refreshing everywhere, nothing once gone), and the
 // pull-to-refresh paging rule against the gateway's paged list.
-#include "Classes/Core/BaseUI/QVNBaseNavigationController.h"
-#include "Classes/Core/BaseUI/QVNBaseTableViewCell.h"
-#include "Classes/Core/BaseUI/QVNBaseTableViewVC.h"
-#include "Classes/Core/BaseUI/QVNBaseView.h"
-#include "Classes/Core/BaseUI/QVNLoadingCell.h"
-#include "Classes/Core/Network/QVNNetWorkRequest.h"
-#include "Classes/Core/RealTime/QVNWebSocketManager.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/BaseUI/NavigationStackScreen.h"
+#include "Classes/Core/BaseUI/BaseListCell.h"
+#include "Classes/Core/BaseUI/BaseListScreen.h"
+#include "Classes/Core/BaseUI/BaseView.h"
+#include "Classes/Core/BaseUI/LoadingCell.h"
+#include "Classes/Core/Network/HttpClient.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Font.h"

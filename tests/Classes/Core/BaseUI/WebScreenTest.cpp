@@ -2,9 +2,9 @@
 // maker's own pages only, logging out takes it back, the loading view goes when a page
 // ends, and keywords are highlighted as text.
 #include "Classes/Core/BaseUI/HighLightKeyword.h"
-#include "Classes/Core/BaseUI/QVNBaseNavigationController.h"
-#include "Classes/Core/BaseUI/QVNBaseWebViewController.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/BaseUI/NavigationStackScreen.h"
+#include "Classes/Core/BaseUI/BaseWebScreen.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "ScreenTest.h"
 #include "Platform/UI/NavigationItem.h"
 #include "tests/support/TestHelpers.h"

@@ -1,6 +1,6 @@
 // The headers that identify the app and the user, the forced logout on a 401
 // "unauthorized" reply, and the market-data token fetch.
-#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "tests/Classes/Core/Network/NetworkTest.h"
 #include "tests/Classes/Core/Network/SignalRecorder.h"
 

@@ -1,6 +1,6 @@
 #include "tests/Classes/Core/Network/NetworkTest.h"
 
-#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"

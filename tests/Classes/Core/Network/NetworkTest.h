@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Classes/Core/Network/QVNNetWorkRequest.h"
-#include "Classes/Core/Network/QVNRequestQueue.h"
+#include "Classes/Core/Network/HttpClient.h"
+#include "Classes/Core/Network/RequestQueue.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/TestHelpers.h"
 

@@ -1,5 +1,5 @@
 // The open quote platform's client, which the app carries but never starts.
-#include "Classes/Core/Network/StringMD5.h"
+#include "Classes/Core/Network/Md5Digest.h"
 #include "tests/Classes/Core/Network/NetworkTest.h"
 #include "tests/Classes/Core/Network/SignalRecorder.h"
 

@@ -1,6 +1,6 @@
 // What the server receives for each kind of parameter, for every verb: in the query
 // of a GET, in the form body of a POST, PUT or DELETE.
-#include "Classes/Core/Network/QVNFormEncoder.h"
+#include "Classes/Core/Network/FormEncoder.h"
 #include "tests/Classes/Core/Network/NetworkTest.h"
 #include "tests/Classes/Core/Network/SignalRecorder.h"
 

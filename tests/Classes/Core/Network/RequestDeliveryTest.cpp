@@ -1,7 +1,7 @@
 // How a request's result reaches its subscribers: replay, disk copies, accepted
 // replies, failures, the time-out and the limit of requests in flight.
-#include "Classes/Core/Network/QVNRequestQueue.h"
-#include "Classes/Core/Network/QVNUrlTable.h"
+#include "Classes/Core/Network/RequestQueue.h"
+#include "Classes/Core/Network/UrlTable.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/KeyedArchive.h"
 #include "tests/Classes/Core/Network/NetworkTest.h"

@@ -1,5 +1,5 @@
 // Where requests go: the table of bases and paths, and the base of each request type.
-#include "Classes/Core/Network/QVNUrlTable.h"
+#include "Classes/Core/Network/UrlTable.h"
 #include "tests/Classes/Core/Network/NetworkTest.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The quote record: its field names, the mapper's rules on it and its sparse storage.
-#include "Classes/Core/RealTime/QVNGatewayStockModel.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 // The quote reply reader against the general path (QJsonDocument and the model
 // mapper): whatever it reads, it reads exactly as they do; whatever it declines, the
 // general path decides.
-#include "Classes/Core/RealTime/QVNQuoteReplyReader.h"
+#include "Classes/Core/RealTime/QuoteReplyReader.h"
 
 #include "tools/gateway/MarketData.h"
 

@@ -1,5 +1,5 @@
 // The gateway's reply envelope and body, mapped by the app's mapper.
-#include "Classes/Core/RealTime/QVNWebSocketMessage.h"
+#include "Classes/Core/RealTime/MarketReplyRecord.h"
 
 #include <QJsonDocument>
 

@@ -2,8 +2,8 @@
 // pushes when an earlier one goes, the owner that still owns an id cancels it when it
 // goes, a destroyed owner owns nothing, and two unrelated live owners of one id are
 // reported.
-#include "Classes/Core/RealTime/QVNRequestOwners.h"
-#include "Classes/Core/RealTime/QVNWebSocketManager.h"
+#include "Classes/Core/RealTime/RequestOwners.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
 #include "tests/support/MarketClientTest.h"
 
 #include <QPointer>

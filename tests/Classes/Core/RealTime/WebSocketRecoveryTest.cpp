@@ -1,6 +1,6 @@
 // How the market-data client recovers: a stale token, failed token fetches, a
 // gateway that stalls while the connection is healthy, and the real intervals.
-#include "tests/Classes/Core/RealTime/WebSocketManagerTest.h"
+#include "tests/Classes/Core/RealTime/MarketDataStoreTest.h"
 
 #include <QLoggingCategory>
 

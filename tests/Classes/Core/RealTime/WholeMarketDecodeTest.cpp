@@ -1,7 +1,7 @@
 // The whole-market rankings (ids 11 and 12) decoded off the main thread: delivered in
 // order, each with the rows that changed against the reply before it.
-#include "Classes/Core/RealTime/QVNReplyDecoder.h"
-#include "tests/Classes/Core/RealTime/WebSocketManagerTest.h"
+#include "Classes/Core/RealTime/RankingReplyDecoder.h"
+#include "tests/Classes/Core/RealTime/MarketDataStoreTest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

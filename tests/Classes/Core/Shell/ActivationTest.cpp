@@ -1,8 +1,8 @@
 // Becoming active (access token, WebSocket, profile refresh) and going to the background.
 #include "tests/Classes/Core/Shell/ShellTest.h"
 
-#include "Classes/Core/RealTime/QVNWebSocketManager.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/UserProfileSource.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"

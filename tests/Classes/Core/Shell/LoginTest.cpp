@@ -1,10 +1,10 @@
 // The app-wide services: login, presenting over the selected tab, the screen on view.
 #include "tests/Classes/Core/Shell/ShellTest.h"
 
-#include "Classes/Core/Network/QVNNetWorkRequest.h"
-#include "Classes/Core/Shell/MainTabBarController.h"
-#include "Classes/Core/Shell/QVNStartViewController.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Network/HttpClient.h"
+#include "Classes/Core/Shell/TabShellScreen.h"
+#include "Classes/Core/Shell/WelcomeScreen.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"

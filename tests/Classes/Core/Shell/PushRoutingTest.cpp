@@ -1,8 +1,8 @@
 // Pushed alert messages: storing with the read flag, the in-app alert, routing, the device token.
 #include "tests/Classes/Core/Shell/ShellTest.h"
 
-#include "Classes/Core/Shell/QVNRemoteNotificationCenter.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Shell/PushCentre.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"

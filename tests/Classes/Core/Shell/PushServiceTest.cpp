@@ -2,8 +2,8 @@
 // pushed message: gateway -> push service -> app -> local inbox -> alert on screen.
 #include "tests/Classes/Core/Shell/ShellTest.h"
 
-#include "Classes/Core/Shell/QVNDataStatistics.h"
-#include "Classes/Core/Storage/CustomUserDefault.h"
+#include "Classes/Core/Shell/UsageStatistics.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Services/Analytics.h"
 #include "Platform/Services/PushService.h"
 #include "Platform/UI/AlertController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/Core/Models/QVNAlertMessageModel.h"
+#include "Classes/Core/Models/AlertMessageRecord.h"
 #include "Classes/Core/Shell/AppDelegate.h"
 #include "tests/Classes/Core/Shell/TestScreens.h"
 #include "tests/support/AppTest.h"

@@ -1,13 +1,13 @@
 #include "tests/Classes/Core/Storage/StorageTest.h"
 
-#include "Classes/Core/Models/QVNAlertMessageModel.h"
-#include "Classes/Core/Models/QVNNewStockModel.h"
-#include "Classes/Core/Models/QVNPortifolioThemeModel.h"
-#include "Classes/Core/Models/QVNSearchStockModel.h"
-#include "Classes/Core/Models/QVNThemeStockInfo.h"
-#include "Classes/Core/Models/QVNTopicModel.h"
-#include "Classes/Core/Models/QVNUserInfoModel.h"
-#include "Classes/Core/Models/QVNUserPortifolioModel.h"
+#include "Classes/Core/Models/AlertMessageRecord.h"
+#include "Classes/Core/Models/IpoRecord.h"
+#include "Classes/Core/Models/FollowedThemeRecord.h"
+#include "Classes/Core/Models/CodeMatchRecord.h"
+#include "Classes/Core/Models/ThemeLeaderRecord.h"
+#include "Classes/Core/Models/ThemeRecord.h"
+#include "Classes/Core/Models/UserProfileRecord.h"
+#include "Classes/Core/Models/WatchedStockRecord.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 #include "tests/Classes/Core/Storage/StorageTest.h"
 
-#include "Classes/Core/Storage/CustomUserDefault.h"
-#include "Classes/Core/Storage/SqlManager.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/UserDefaults.h"
 

@@ -1,0 +1,69 @@
+#include "Classes/Account/AccountInfoCell.h"
+
+#include "Platform/UI/Font.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+
+namespace {
+
+const QColor kGrey(160, 160, 160);
+const QColor kAccentBlue(90, 150, 255);
+constexpr qreal kInset = 10;
+constexpr qreal kContentGap = 25;
+constexpr qreal kUnderlineHeight = 0.3;
+constexpr qreal kUnderlineBottom = 0.5;
+constexpr qreal kUnderlineAlpha = 0.2;
+
+} // namespace
+
+QVNMineInfoCell::QVNMineInfoCell(const QString &reuseIdentifier, QWidget *parent)
+    : QVNBaseTableViewCell(reuseIdentifier, parent)
+{
+    _title = new ui::Label(this);
+    _title->setFont(ui::Font::systemFontOfSize(18));
+    _title->setTextColor(kGrey);
+    _title->setTextAlignment(Qt::AlignLeft);
+
+    _content = new ui::Label(this);
+    _content->setFont(ui::Font::systemFontOfSize(15));
+    _content->setTextColor(Qt::white);
+    _content->setTextAlignment(Qt::AlignLeft);
+
+    _info = new ui::Label(this);
+    _info->setFont(ui::Font::systemFontOfSize(15));
+    _info->setTextColor(kAccentBlue);
+    _info->setTextAlignment(Qt::AlignRight);
+
+    _icon = new ui::ImageView(this);
+    _icon->setHidden(true);
+
+    _underline = new ui::View(this);
+    QColor line = kGrey;
+    line.setAlphaF(kUnderlineAlpha);
+    _underline->setBackgroundColor(line);
+}
+
+void QVNMineInfoCell::configCell(const QVariantMap &row)
+{
+    _title->setText(row.value(QStringLiteral("title")).toString());
+    _info->setText(row.value(QStringLiteral("info")).toString());
+    _content->setText(row.value(QStringLiteral("content")).toString());
+    layoutSubviews();
+}
+
+void QVNMineInfoCell::layoutSubviews()
+{
+    QVNBaseTableViewCell::layoutSubviews();
+    const QRectF b = bounds();
+    _title->sizeToFit();
+    const QSizeF title = _title->frame().size();
+    _title->setFrame(kInset, (b.height() - title.height()) / 2, title.width(), title.height());
+    _content->sizeToFit();
+    const QSizeF content = _content->frame().size();
+    _content->setFrame(_title->frame().right() + kContentGap, (b.height() - content.height()) / 2, content.width(),
+                       content.height());
+    _info->sizeToFit();
+    const qreal infoWidth = _info->frame().width();
+    _info->setFrame(b.width() - kInset - infoWidth, 0, infoWidth, b.height());
+    _underline->setFrame(0, b.height() - kUnderlineBottom - kUnderlineHeight, b.width(), kUnderlineHeight);
+}

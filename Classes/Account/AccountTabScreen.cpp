@@ -1,0 +1,369 @@
+#include "Classes/Account/AccountTabScreen.h"
+
+#include "Classes/Account/AccountSettings.h"
+#include "Classes/Account/FeedbackScreen.h"
+#include "Classes/Account/AccountInfoCell.h"
+#include "Classes/Account/AccountLinkCell.h"
+#include "Classes/Core/BaseUI/LoginPrompt.h"
+#include "Classes/Core/BaseUI/PushScreen.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Themes/FollowedThemeStore.h"
+#include "Classes/WatchList/WatchListStore.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Services/AppUrlOpener.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TableView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLoggingCategory>
+#include <QUrl>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcMine, "qm.account.mine")
+
+const QColor kBackground(68, 68, 68);
+const QColor kGrey(160, 160, 160);
+const QColor kAccentBlue(90, 150, 255);
+constexpr char kNotificationUpdateUserInfo[] = "NotificationUpdateUserInfo";
+const QString kShowNext = QStringLiteral("showNext");
+const QString kShowInfo = QStringLiteral("showInfo");
+const QString kTitleKey = QStringLiteral("title");
+constexpr char kFeedbackTitle[] = "意见反馈";
+constexpr char kWeChatGroupTitle[] = "添加微信群";
+constexpr qreal kLoggedOutHeight = 280;
+constexpr qreal kLoginWidth = 230;
+constexpr qreal kLoginTop = 150;
+constexpr qreal kLoginHeight = 40;
+
+QVariantMap rowAt(const QVariantList &sections, const ui::IndexPath &indexPath)
+{
+    return sections.value(indexPath.section).toList().value(indexPath.row).toMap();
+}
+
+} // namespace
+
+QVNMineVC::QVNMineVC(QObject *parent)
+    : QVNBaseTableViewVC(parent)
+{
+    setTableViewStyle(kTableViewStyleGrouped);
+}
+
+QVNMineVC::~QVNMineVC()
+{
+    fnd::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void QVNMineVC::viewDidLoad()
+{
+    QVNBaseTableViewVC::viewDidLoad();
+    tableView()->setBackgroundColor(kBackground);
+
+    const qreal v = view()->bounds().width();
+    _alertLable = new ui::Label(view());
+    _alertLable->setFrame(v / 3, 70, v / 3, 30);
+    _alertLable->setBackgroundColor(Qt::white);
+    _alertLable->setText(QStringLiteral("您已成功复制"));
+    _alertLable->setTextColor(kAccentBlue);
+    _alertLable->setFont(qvnAdaptBoldFontWithSize(15));
+    _alertLable->setTextAlignment(Qt::AlignHCenter);
+    _alertLable->setHidden(true);
+
+    setTitle(QStringLiteral("个人中心"));
+    // Whether a token is stored, never the token itself.
+    qCInfo(lcMine) << "login token stored:" << !CustomUserDefault::getLoginToken().isEmpty();
+    if (CustomUserDefault::getLoginToken().isEmpty())
+        showLoggedOut();
+    loadDataSource();
+
+    const QPointer<QVNMineVC> weak(this);
+    fnd::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(kNotificationUpdateUserInfo), this, [weak](const fnd::Notification &) {
+            if (!weak)
+                return;
+            weak->loadDataSource();
+            weak->tableView()->reloadData();
+        });
+    _disposables += tableView()->didScroll().subscribe([weak](const QPointF &) {
+        if (weak)
+            weak->scrollViewDidScroll();
+    });
+    makeFooter();
+}
+
+void QVNMineVC::viewWillLayoutSubviews()
+{
+    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    // The list fills the screen's view.
+    tableView()->setFrame(view()->bounds());
+}
+
+void QVNMineVC::viewWillAppear(bool animated)
+{
+    QVNBaseTableViewVC::viewWillAppear(animated);
+    if (CustomUserDefault::getLoginToken().isEmpty()) {
+        showLoggedOut();
+        setLeftNavigationItemBarImage(ui::Image::named(QStringLiteral("message.png")));
+        showLoggedOutItems();
+        return;
+    }
+    if (auto refresh = CustomUserDefault::updateUserInfo()) {
+        _refresh.set(refresh->subscribe(
+            [](const QVNUserInfoModel &) {
+                qCInfo(lcMine) << "更新用户信息成功。";
+                fnd::NotificationCenter::defaultCenter().post(
+                    QString::fromLatin1(kNotificationUpdateUserInfo));
+            },
+            // A failed refresh leaves the rows as they are.
+            [](const rx::Error &) {}));
+    }
+    loadDataSource();
+    showLoggedInItems();
+    const bool unread = SqlManager::shareManager().getUnreadMessageCount() > 0;
+    setLeftNavigationItemBarImage(
+        ui::Image::named(unread ? QStringLiteral("message_unread.png") : QStringLiteral("message.png")));
+    hideLoggedOut();
+    tableView()->reloadData();
+}
+
+void QVNMineVC::loadDataSource()
+{
+    endRefresh();
+    const std::optional<QVNUserInfoModel> profile = CustomUserDefault::getUserInfoModel();
+    const QVariantList rows{
+        QVariantMap{{kTitleKey, QString::fromUtf8(QVNMineShowNextCell::kAccountTitle)},
+                    {QStringLiteral("info"), profile ? profile->mobile : QString()},
+                    {QStringLiteral("hideArrow"), QStringLiteral("1")}},
+        QVariantMap{{kTitleKey, QString::fromUtf8(kFeedbackTitle)}},
+        QVariantMap{{kTitleKey, QString::fromUtf8(kWeChatGroupTitle)},
+                    {QStringLiteral("info"), QStringLiteral("复制")},
+                    {QStringLiteral("content"), QString::fromLatin1(kWeChatGroupId)}},
+    };
+    setDataSource(QVariantList{rows});
+}
+
+void QVNMineVC::showLoggedInItems()
+{
+    setRightNavigationItemBarImage(ui::Image::named(QStringLiteral("logout.png")), QStringLiteral("登出"), kAccentBlue);
+}
+
+void QVNMineVC::showLoggedOutItems()
+{
+    setRightNavigationItemBarImage(ui::Image::named(QStringLiteral("login.png")), QStringLiteral("登入"), kAccentBlue);
+}
+
+void QVNMineVC::makeLoggedOutViews()
+{
+    if (_bgImageView)
+        return;
+    const qreal w = ui::Screen::width();
+    _bgImageView = new ui::ImageView(view());
+    _bgImageView->setImage(ui::Image::named(QStringLiteral("noLogin_bg.png")));
+    _bgImageView->setFrame(0, 0, w, kLoggedOutHeight);
+    // It takes touches, so the rows under it cannot be tapped.
+    _bgImageView->setUserInteractionEnabled(true);
+
+    _loginImage = new ui::ImageView(_bgImageView);
+    _loginImage->setImage(ui::Image::named(QStringLiteral("centerG")));
+    _loginImage->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
+    _loginImage->setFrame(w / 4, 100 - 40, w / 2, 80);
+
+    _btnLogin = new ui::Button(view());
+    _btnLogin->setTitle(QStringLiteral("登录"));
+    _btnLogin->setTitleColor(Qt::white);
+    _btnLogin->setBackgroundColor(kAccentBlue);
+    _btnLogin->setCornerRadius(4);
+    _btnLogin->setClipsToBounds(true);
+    _btnLogin->setFrame((w - kLoginWidth) / 2, kLoginTop, kLoginWidth, kLoginHeight);
+    const QPointer<QVNMineVC> weak(this);
+    _disposables += _btnLogin->clicks().subscribe([weak](const rx::Unit &) {
+        if (!weak)
+            return;
+        weak->loginThen([](QVNMineVC *self) {
+            self->showLoggedInItems();
+            self->loadDataSource();
+            self->hideLoggedOut();
+            self->tableView()->reloadData();
+        });
+    });
+}
+
+void QVNMineVC::showLoggedOut()
+{
+    makeLoggedOutViews();
+    _bgImageView->setHidden(false);
+    _loginImage->setHidden(false);
+    _btnLogin->setHidden(false);
+    _bgImageView->raise();
+    _btnLogin->raise();
+}
+
+void QVNMineVC::hideLoggedOut()
+{
+    if (!_bgImageView)
+        return;
+    _bgImageView->setHidden(true);
+    _loginImage->setHidden(true);
+    _btnLogin->setHidden(true);
+}
+
+void QVNMineVC::scrollViewDidScroll()
+{
+    if (!_bgImageView)
+        return;
+    QRectF frame = _bgImageView->frame();
+    frame.moveTop(-tableView()->contentOffset().y());
+    _bgImageView->setFrame(frame);
+}
+
+void QVNMineVC::makeFooter()
+{
+    const qreal w = ui::Screen::width();
+    auto *footer = new ui::View();
+    footer->setFrame(0, 0, w, w / 2 + 80);
+    footer->setBackgroundColor(kBackground);
+
+    auto *qrCode = new ui::ImageView(footer);
+    qrCode->setImage(ui::Image::named(QStringLiteral("qrCode.png")));
+    qrCode->setFrame(w / 4, 0, w / 2, w / 2);
+
+    _versionLabel = new ui::Label(footer);
+    _versionLabel->setText(QStringLiteral("青榕盯盘 V%1").arg(CustomUserDefault::getAppVersion()));
+    _versionLabel->setFont(qvnAdaptFontWithSize(14));
+    _versionLabel->setTextColor(kGrey);
+    _versionLabel->setTextAlignment(Qt::AlignHCenter);
+    _versionLabel->sizeToFit();
+    const QSizeF version = _versionLabel->frame().size();
+    _versionLabel->setFrame((w - version.width()) / 2, w / 2 + 15, version.width(), version.height());
+
+    _phoneLabel = new ui::Label(footer);
+    _phoneLabel->setText(QStringLiteral("客服电话：") + AccountSettings::serviceNumber());
+    _phoneLabel->setFont(ui::Font::systemFontOfSize(15));
+    _phoneLabel->setTextColor(kGrey);
+    _phoneLabel->setTextAlignment(Qt::AlignHCenter);
+    _phoneLabel->sizeToFit();
+    const QSizeF phone = _phoneLabel->frame().size();
+    _phoneLabel->setFrame((w - phone.width()) / 2, _versionLabel->frame().bottom() + 10, phone.width(),
+                          phone.height());
+    tableView()->setTableFooterView(footer);
+}
+
+int QVNMineVC::numberOfSectionsInTableView(ui::TableView *)
+{
+    return int(dataSource().size());
+}
+
+int QVNMineVC::numberOfRowsInSection(ui::TableView *, int section)
+{
+    return int(dataSource().value(section).toList().size());
+}
+
+ui::TableViewCell *QVNMineVC::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+{
+    const QVariantMap row = rowAt(dataSource(), indexPath);
+    ui::TableViewCell *cell = nullptr;
+    if (row.contains(QStringLiteral("content"))) {
+        auto *info = table->dequeueReusableCell<QVNMineInfoCell>(kShowInfo);
+        info->configCell(row);
+        cell = info;
+    } else {
+        auto *next = table->dequeueReusableCell<QVNMineShowNextCell>(kShowNext);
+        next->configCell(row, indexPath.row);
+        cell = next;
+    }
+    cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::Default);
+    cell->setBackgroundColor(Qt::black);
+    return cell;
+}
+
+qreal QVNMineVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &indexPath)
+{
+    return indexPath.row == 0 ? 60 : 50;
+}
+
+qreal QVNMineVC::heightForHeaderInSection(ui::TableView *, int section)
+{
+    return section == 0 ? 20 : 4;
+}
+
+void QVNMineVC::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+{
+    table->deselectRowAtIndexPath(indexPath, true);
+    const QString title = rowAt(dataSource(), indexPath).value(kTitleKey).toString();
+    if (title == QString::fromUtf8(kFeedbackTitle))
+        push(new QVNFeedBackVC());
+    else if (title == QString::fromUtf8(kWeChatGroupTitle))
+        copyWeChatId();
+}
+
+void QVNMineVC::copyWeChatId()
+{
+    QApplication::clipboard()->setText(QString::fromLatin1(kWeChatGroupId));
+    view()->addSubview(_alertLable);
+    _alertLable->setHidden(false);
+    _alertLable->raise();
+    const QPointer<ui::Label> label = _alertLable;
+    ui::Animation::after(label, kCopyNoticeSeconds, [label] {
+        ui::Animation::animate(
+            label, kCopyFadeSeconds, [label] { label->setAlpha(0); },
+            [label] {
+                if (!label)
+                    return;
+                label->setHidden(true);
+                label->setAlpha(1);
+            });
+    });
+}
+
+void QVNMineVC::leftButtonClick(ui::View *)
+{
+    if (!CustomUserDefault::getLoginToken().isEmpty()) {
+        push(ScreenFactory::shared().makeMessageCenter());
+        return;
+    }
+    loginThen([](QVNMineVC *self) { self->push(ScreenFactory::shared().makeMessageCenter()); });
+}
+
+void QVNMineVC::rightButtonClick(ui::View *)
+{
+    if (CustomUserDefault::getLoginToken().isEmpty()) {
+        loginThen([](QVNMineVC *self) { self->showLoggedInItems(); });
+        return;
+    }
+    // Logout ends the login on this device only: no request; the local tables stay.
+    CustomUserDefault::removeLoginToken();
+    showLoggedOutItems();
+    QVNPortifolioViewModel::shareViewmodel().clearData();
+    QVNThemeViewModel::shareViewmodel().clearData();
+    showLoggedOut();
+}
+
+void QVNMineVC::loginThen(std::function<void(QVNMineVC *)> then)
+{
+    const QPointer<QVNMineVC> weak(this);
+    _login.set(LoginRequest::login().subscribe({}, {}, [weak, then] {
+        if (weak)
+            then(weak);
+    }));
+}
+
+void QVNMineVC::push(ui::ViewController *screen)
+{
+    if (screen)
+        pushHidingBottomBar(this, screen);
+}
+
+void QVNMineVC::goToAppStore()
+{
+    svc::AppUrlOpener::openURL(
+        QUrl(QStringLiteral("itms-apps://itunes.apple.com/app/id%1").arg(AccountSettings::appStoreId())));
+}

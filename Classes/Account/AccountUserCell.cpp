@@ -1,0 +1,55 @@
+#include "Classes/Account/AccountUserCell.h"
+
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+
+namespace {
+
+const QColor kGrey(160, 160, 160);
+constexpr qreal kIconSide = 20;
+constexpr qreal kInset = 10;
+
+} // namespace
+
+QVNMineUserCell::QVNMineUserCell(const QString &reuseIdentifier, QWidget *parent)
+    : QVNBaseTableViewCell(reuseIdentifier, parent)
+{
+    _icon = new ui::ImageView(this);
+    _icon->setImage(ui::Image::named(QStringLiteral("mine_u.png")));
+    _icon->setCornerRadius(10);
+    _icon->setClipsToBounds(true);
+
+    _name = new ui::Label(this);
+    _name->setFont(qvnAdaptFontWithSize(12));
+    _name->setTextColor(kGrey);
+    _name->setText(QStringLiteral("昵称"));
+
+    _account = new ui::Label(this);
+    _account->setFont(qvnAdaptFontWithSize(12));
+    _account->setTextColor(kGrey);
+    _account->setText(QString::fromLatin1(kPlaceholderAccount));
+
+    _arrow = new ui::ImageView(this);
+    _arrow->setImage(ui::Image::named(QStringLiteral("rightArrow.png")));
+
+    _underline = new ui::View(this);
+    QColor line = kGrey;
+    line.setAlphaF(0.2);
+    _underline->setBackgroundColor(line);
+}
+
+void QVNMineUserCell::layoutSubviews()
+{
+    QVNBaseTableViewCell::layoutSubviews();
+    const QRectF b = bounds();
+    _icon->setFrame(kInset, (b.height() - kIconSide) / 2, kIconSide, kIconSide);
+    _name->sizeToFit();
+    const qreal left = _icon->frame().right() + kInset;
+    _name->setFrame(left, 15, _name->frame().width(), _name->frame().height());
+    _account->sizeToFit();
+    _account->setFrame(left, _name->frame().bottom() + 5, _account->frame().width(), _account->frame().height());
+    const QSizeF arrow = _arrow->image().isNull() ? QSizeF(8, 13) : _arrow->image().size();
+    _arrow->setFrame(b.width() - 12 - arrow.width(), (b.height() - arrow.height()) / 2, arrow.width(), arrow.height());
+    _underline->setFrame(0, b.height() - 0.5 - 0.3, b.width(), 0.3);
+}

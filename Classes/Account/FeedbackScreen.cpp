@@ -1,0 +1,135 @@
+#include "Classes/Account/FeedbackScreen.h"
+
+#include "Classes/Account/UserProfileStore.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Platform/UI/AlertAction.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TextField.h"
+#include "Platform/UI/TextView.h"
+
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcFeedback, "qm.account.feedback")
+
+const QColor kBackground(30, 31, 43);
+const QColor kTextBackground(32, 39, 65);
+const QColor kRowBackground(68, 68, 68);
+const QColor kGrey(160, 160, 160);
+const QColor kLightGrey(211, 211, 211);
+const QColor kAccentBlue(90, 150, 255);
+constexpr qreal kInset = 10;
+constexpr qreal kTextHeight = 200;
+constexpr qreal kRowHeight = 33;
+
+} // namespace
+
+QVNFeedBackVC::QVNFeedBackVC(QObject *parent)
+    : QVNBaseVC(parent)
+{
+}
+
+void QVNFeedBackVC::viewDidLoad()
+{
+    QVNBaseVC::viewDidLoad();
+    setTitle(QStringLiteral("意见反馈"));
+    view()->setBackgroundColor(kBackground);
+    setBackNavigationItem();
+    setRightNavigationItemBarTitle(QStringLiteral("提交"), kAccentBlue);
+
+    const qreal w = ui::Screen::width();
+    _textView = new ui::TextView(view());
+    _textView->setFrame(kInset, kInset, w - 2 * kInset, kTextHeight);
+    _textView->setCornerRadius(8);
+    _textView->setClipsToBounds(true);
+    _textView->setBackgroundColor(kTextBackground);
+    _textView->setTextColor(Qt::white);
+    _textView->setFont(qvnAdaptFontWithSize(18));
+    _textView->setEditable(true);
+
+    makeRow(_textView->frame().bottom() + 20, QStringLiteral("联系人: "), _nameBackgroudView, _nameLabel,
+            _nameTextField);
+    makeRow(_nameBackgroudView->frame().bottom() + 10, QStringLiteral("联系方式: "), _numberBackgroudView,
+            _numberLabel, _numberTextField);
+}
+
+void QVNFeedBackVC::makeRow(qreal top, const QString &caption, QPointer<ui::View> &background,
+                            QPointer<ui::Label> &label, QPointer<ui::TextField> &field)
+{
+    const qreal w = ui::Screen::width();
+    background = new ui::View(view());
+    background->setBackgroundColor(kRowBackground);
+    background->setFrame(kInset, top, w - 2 * kInset, kRowHeight);
+
+    label = new ui::Label(background);
+    label->setText(caption);
+    label->setTextColor(kGrey);
+    label->setFont(qvnAdaptFontWithSize(18));
+    label->sizeToFit();
+    const QSizeF size = label->frame().size();
+    label->setFrame(kInset, (kRowHeight - size.height()) / 2, size.width(), size.height());
+
+    field = new ui::TextField(background);
+    const qreal left = label->frame().right() + kInset;
+    field->setFrame(left, 0, background->frame().width() - left, kRowHeight);
+    field->setTextColor(kGrey);
+    field->setFont(qvnAdaptFontWithSize(13));
+    field->setPlaceholder(QStringLiteral("非必填"));
+    field->setPlaceholderColor(kLightGrey);
+}
+
+void QVNFeedBackVC::viewDidAppear(bool animated)
+{
+    QVNBaseVC::viewDidAppear(animated);
+    _textView->becomeFirstResponder();
+}
+
+void QVNFeedBackVC::rightButtonClick(ui::View *)
+{
+    // Only an exactly empty text is refused: whitespace alone counts as feedback.
+    if (_textView->text().isEmpty()) {
+        showAlert(QStringLiteral("反馈内容不能为空！"), {});
+        return;
+    }
+    showLoadingViewWithMessage(QStringLiteral("正在提交中..."));
+    _textView->resignFirstResponder();
+    _nameTextField->resignFirstResponder();
+    _numberTextField->resignFirstResponder();
+    const QVariantMap params{{QStringLiteral("mobile"), _numberTextField->text()},
+                             {QStringLiteral("name"), _nameTextField->text()},
+                             {QStringLiteral("content"), _textView->text()}};
+    const QPointer<QVNFeedBackVC> weak(this);
+    _submit.set(QVNMineViewModel::shareViewModel().userFeedbackWithParams(params).subscribe(
+        [weak](const QJsonObject &) {
+            if (weak)
+                weak->submitted();
+        },
+        [weak](const rx::Error &) {
+            // The form stays as it was, texts included, so it can be sent again.
+            if (weak)
+                weak->hideLoadingView();
+        }));
+}
+
+void QVNFeedBackVC::submitted()
+{
+    hideLoadingView();
+    qCInfo(lcFeedback) << "用户反馈提交成功！";
+    const QPointer<QVNFeedBackVC> weak(this);
+    showAlert(QStringLiteral("提交成功！"), [weak] {
+        if (weak && weak->navigationController())
+            weak->navigationController()->popViewControllerAnimated(true);
+    });
+}
+
+void QVNFeedBackVC::showAlert(const QString &message, std::function<void()> then)
+{
+    auto *alert = new ui::AlertController(QString(), message);
+    alert->addAction(ui::AlertAction(QStringLiteral("确定"), ui::AlertAction::Style::Cancel, std::move(then)));
+    alert->setModalPresentationStyle(ui::ViewController::ModalPresentationStyle::OverFullScreen);
+    presentViewController(alert, true);
+}

@@ -1,0 +1,266 @@
+#include "Classes/Account/LoginFlow.h"
+
+#include "Classes/Core/Network/UrlTable.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
+#include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/ModelMapper.h"
+#include "Platform/Foundation/NetworkAccess.h"
+#include "Platform/Services/WeChatApi.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+constexpr char kPayloadKey[] = "payload";
+constexpr char kTokenKey[] = "token";
+constexpr char kNewAccountKey[] = "isNewCreated";
+constexpr char kMessageKey[] = "message";
+constexpr char kWeChatScope[] = "snsapi_userinfo";
+constexpr char kWeChatState[] = "quillmere";
+constexpr char kWeChatTokenPath[] = "/sns/oauth2/access_token";
+constexpr int kWeChatSuccess = 0;
+constexpr char kWeChatApiBaseName[] = "WECHAT_API_BASE";
+constexpr char kWeChatApiDefaultPath[] = "/wxapi";
+
+// WeChat's open-platform API; by default played by the local gateway, whose host the
+// market-data gateway's entry names.
+QString weChatApiBase()
+{
+    const QString local = QStringLiteral("http://") + QVNUrlTable::at(QVNUrlTable::GatewayHost)
+        + QLatin1String(kWeChatApiDefaultPath);
+    return fnd::Config::base(kWeChatApiBaseName, local);
+}
+
+QVNLoginFlow::ShellServices &shellServices()
+{
+    static QVNLoginFlow::ShellServices services;
+    return services;
+}
+
+QString callOrEmpty(const std::function<QString()> &f)
+{
+    return f ? f() : QString();
+}
+
+} // namespace
+
+void QVNLoginFlow::setShellServices(ShellServices services)
+{
+    shellServices() = std::move(services);
+}
+
+QString QVNLoginFlow::weChatAppId()
+{
+    return callOrEmpty(shellServices().weChatAppId);
+}
+
+QVNLoginFlow::QVNLoginFlow(QObject *parent)
+    : QObject(parent)
+    , _timer(new QTimer(this))
+    , _network(fnd::NetworkAccess::manager())
+{
+    _codeButton.title = QString::fromUtf8(kIdleCodeTitle);
+    _timer->setInterval(kCountdownStepMs);
+    connect(_timer, &QTimer::timeout, this, &QVNLoginFlow::startCountTime);
+}
+
+QVNLoginFlow::~QVNLoginFlow() = default;
+
+bool QVNLoginFlow::canLogin() const
+{
+    return !_viewModel.mobile.isEmpty() && !_viewModel.verifyCode.isEmpty();
+}
+
+bool QVNLoginFlow::isCounting() const
+{
+    return !_codeButton.enabled;
+}
+
+void QVNLoginFlow::requestCode()
+{
+    if (_viewModel.mobile.size() < kMobileLength || isCounting())
+        return;
+    startCountTime();
+    if (_autoTick)
+        _timer->start();
+    // The answer only reaches the log; a refused code lets the countdown run on.
+    _disposables += _viewModel.getVerifyCode().subscribe(
+        [](const QJsonObject &reply) {
+            const QString message = reply.value(QLatin1String(kMessageKey)).toString();
+            if (message == QLatin1String("ok"))
+                qInfo().noquote() << QStringLiteral("发送验证码成功！");
+            else
+                qInfo().noquote() << QStringLiteral("message: %1").arg(message);
+        },
+        [](const rx::Error &error) { qInfo().noquote() << QStringLiteral("message: %1").arg(error.message); });
+}
+
+void QVNLoginFlow::startCountTime()
+{
+    if (_timeCount >= 1) {
+        setCodeButton({false, QStringLiteral("%1S").arg(_timeCount)});
+        --_timeCount;
+        return;
+    }
+    _timer->stop();
+    _timeCount = kCountdownStart;
+    setCodeButton({true, QString::fromUtf8(kIdleCodeTitle)});
+}
+
+void QVNLoginFlow::setCodeButton(const CodeButton &button)
+{
+    _codeButton = button;
+    _codeButtons.sendNext(button);
+}
+
+void QVNLoginFlow::login()
+{
+    if (_loggingIn || _finished)
+        return;
+    _loggingIn = true;
+    _disposables += _viewModel.mobileLogin().subscribe(
+        [this](const QJsonObject &reply) {
+            _loggingIn = false;
+            const QJsonObject payload = reply.value(QLatin1String(kPayloadKey)).toObject();
+            loginSucceeded(payload, payload);
+        },
+        [this](const rx::Error &) {
+            _loggingIn = false;
+            _failures.sendNext(QString::fromUtf8(kLoginFailedText));
+        });
+}
+
+void QVNLoginFlow::loginSucceeded(const QJsonObject &body, const QJsonObject &profile)
+{
+    // A reply without a token is no login: storing nothing keeps the user logged out
+    // instead of reporting a login that has no token behind it.
+    const QString token = body.value(QLatin1String(kTokenKey)).toString();
+    if (token.isEmpty()) {
+        _failures.sendNext(QString::fromUtf8(kLoginFailedText));
+        return;
+    }
+    if (!profile.isEmpty())
+        CustomUserDefault::updateUserInfoWithInfo(profile);
+    CustomUserDefault::setLoginToken(token);
+    const QByteArray deviceToken = CustomUserDefault::valueForKey(CustomUserDefault::kDeviceTokenKey).toByteArray();
+    if (!deviceToken.isEmpty() && shellServices().registerDeviceToken)
+        shellServices().registerDeviceToken(deviceToken);
+
+    // A truth value as the model mapper reads one: true, a non-zero number, "true" or "1".
+    // Missing, or anything else, means an existing account.
+    bool newAccount = false;
+    fnd::detail::readBool(body.value(QLatin1String(kNewAccountKey)), newAccount);
+    if (newAccount) {
+        SqlManager &sql = SqlManager::shareManager();
+        if (!sql.getPortifolioStocksArray().isEmpty() || !sql.getPortifolioThemesArray().isEmpty()) {
+            _prompts.sendNext({});
+            return;
+        }
+        QVNLoginViewModel::clearPoritifolioStocksAndThemes();
+    }
+    finish();
+}
+
+void QVNLoginFlow::answerUploadPrompt(bool sync)
+{
+    if (_finished || _pendingUploads > 0)
+        return;
+    if (!sync) {
+        QVNLoginViewModel::clearPoritifolioStocksAndThemes();
+        finish();
+        return;
+    }
+    const QList<rx::Signal<QJsonObject>> uploads = QVNLoginViewModel::syncPortifolios();
+    if (uploads.isEmpty()) {
+        QVNLoginViewModel::clearPoritifolioStocksAndThemes();
+        finish();
+        return;
+    }
+    _pendingUploads = int(uploads.size());
+    _uploadFailed = false;
+    _uploading.sendNext(true);
+    for (const rx::Signal<QJsonObject> &upload : uploads) {
+        _disposables += upload.take(1).subscribe([this](const QJsonObject &) { uploadReplied(true); },
+                                                 [this](const rx::Error &) { uploadReplied(false); });
+    }
+}
+
+void QVNLoginFlow::uploadReplied(bool succeeded)
+{
+    if (_pendingUploads <= 0)
+        return;
+    _uploadFailed = _uploadFailed || !succeeded;
+    if (--_pendingUploads > 0)
+        return;
+    // A failed upload keeps its table's rows for a later login; the login itself stands.
+    if (!_uploadFailed)
+        QVNLoginViewModel::clearPoritifolioStocksAndThemes();
+    _uploading.sendNext(false);
+    finish();
+}
+
+void QVNLoginFlow::finish()
+{
+    if (_finished)
+        return;
+    _finished = true;
+    _finishes.sendNext({});
+}
+
+void QVNLoginFlow::startWeChatLogin()
+{
+    svc::WeChatApi::sendAuthRequest({QString::fromLatin1(kWeChatScope), QString::fromLatin1(kWeChatState)});
+}
+
+void QVNLoginFlow::getWeiXinCodeFinishedWithResp(const QVariantMap &response)
+{
+    bool ok = false;
+    const int errorCode = response.value(QStringLiteral("errCode")).toInt(&ok);
+    if (!ok || errorCode != kWeChatSuccess)
+        return; // refused by the user (-4) or failed: the path ends quietly
+    const QString code = response.value(QStringLiteral("code")).toString();
+    if (!code.isEmpty())
+        getAccessTokenWithCode(code);
+}
+
+void QVNLoginFlow::getAccessTokenWithCode(const QString &code)
+{
+    // The address carries the app secret: it is built here, fetched without blocking and
+    // never written to the log.
+    QUrl url(weChatApiBase() + QLatin1String(kWeChatTokenPath));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("appid"), QString::fromLatin1(QUrl::toPercentEncoding(callOrEmpty(shellServices().weChatAppId))));
+    query.addQueryItem(QStringLiteral("secret"),
+                       QString::fromLatin1(QUrl::toPercentEncoding(callOrEmpty(shellServices().weChatAppSecret))));
+    query.addQueryItem(QStringLiteral("code"), QString::fromLatin1(QUrl::toPercentEncoding(code)));
+    query.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
+    url.setQuery(query);
+    QNetworkReply *reply = _network->get(QNetworkRequest(url));
+    ++_fetchingToken;
+    // The reply is its own context, so that it is deleted even when this flow has gone.
+    connect(reply, &QNetworkReply::finished, reply, [this, weak = QPointer<QVNLoginFlow>(this), reply] {
+        reply->deleteLater();
+        if (!weak)
+            return;
+        --_fetchingToken;
+        const QByteArray content = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+        if (content.isEmpty())
+            return;
+        const QJsonObject object = QJsonDocument::fromJson(content).object();
+        if (object.isEmpty() || object.contains(QLatin1String("errcode")))
+            return;
+        _viewModel.accessToken = object.value(QLatin1String("access_token")).toString();
+        _viewModel.openId = object.value(QLatin1String("openid")).toString();
+        _disposables += _viewModel.wechatLogin().subscribe(
+            [this](const QJsonObject &login) { loginSucceeded(login, QJsonObject()); }, [](const rx::Error &) {});
+    });
+}

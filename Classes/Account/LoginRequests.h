@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Classes/Core/Models/FollowedThemeRecord.h"
+#include "Classes/Core/Models/WatchedStockRecord.h"
+#include "Platform/Reactive/Signal.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// The login requests of the main API. Each operation sends its POST at once and
+// returns the request's signal (one reply or one error).
+class QVNLoginViewModel {
+public:
+    QString mobile;      // follows the phone field
+    QString verifyCode;  // follows the code field
+    QString openId;      // set by the WeChat path
+    QString accessToken; // set by the WeChat path; never logged
+
+    // "sendVerifyCode/V2" with "mobile"; "message" is "ok" when the code went out.
+    [[nodiscard]] rx::Signal<QJsonObject> getVerifyCode() const;
+    // "auth/smsLogin/V2" with "mobile" and "verifyCode"; the reply unchanged.
+    [[nodiscard]] rx::Signal<QJsonObject> mobileLogin() const;
+    // "auth/weixinLogin" with "openid" and "accesstoken"; the reply unchanged.
+    [[nodiscard]] rx::Signal<QJsonObject> wechatLogin() const;
+    // The bulk uploads ("eCodes[]" pairs in list order); the reply, after the upload's
+    // local table is cleared. A failed upload leaves its table as it was.
+    [[nodiscard]] static rx::Signal<QJsonObject> syncPortifolioStocks(const QList<QVNUserPortifolioModel> &stocks);
+    [[nodiscard]] static rx::Signal<QJsonObject> syncPortifolioThemes(const QList<QVNPortifolioThemeModel> &themes);
+    // The uploads of the non-empty local tables, stocks first; made (so sent) here.
+    [[nodiscard]] static QList<rx::Signal<QJsonObject>> syncPortifolios();
+    static void clearPoritifolioStocksAndThemes();
+};

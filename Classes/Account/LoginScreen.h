@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Classes/Account/LoginFlow.h"
+#include "Classes/Account/LoginTextField.h"
+#include "Classes/Core/BaseUI/BaseScreen.h"
+#include "Platform/Reactive/Signal.h"
+#include "Platform/Reactive/Subject.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+class NumberPad;
+class View;
+} // namespace ui
+
+// The login screen: phone number and SMS code. Presented by the shell's login entry
+// inside its own navigation stack; the login flow does the work, this screen shows it.
+class QVNLoginVC : public QVNBaseVC {
+    Q_OBJECT
+
+public:
+    static constexpr char kUploadPromptMessage[] = "是否同步本地自选股?";
+    static constexpr char kUploadPromptSync[] = "同步";
+    static constexpr char kUploadPromptCancel[] = "取消";
+
+    explicit QVNLoginVC(QObject *parent = nullptr);
+    ~QVNLoginVC() override;
+
+    // One empty value and completion after a successful login, before the screen
+    // closes; never an error; silent when the user leaves without logging in.
+    [[nodiscard]] rx::Signal<rx::Unit> loginSuccessSignal() const { return _loginSuccess.signal(); }
+
+    // Closes the screen without a value.
+    void leftButtonClick(ui::View *sender) override;
+
+    // The WeChat path's steps (no control of the app starts it).
+    void getWeiXinCodeFinishedWithResp(const QVariantMap &response);
+    void getAccessTokenWithCode(const QString &code);
+
+    // The parts, once the view is loaded (tests).
+    [[nodiscard]] QVNLoginFlow *flow() const { return _flow; }
+    [[nodiscard]] QVNTextField *userNameField() const { return _userNameField; }
+    [[nodiscard]] QVNTextField *vCodeField() const { return _vCodeField; }
+    [[nodiscard]] ui::Button *loginButton() const { return _loginButton; }
+    [[nodiscard]] ui::Button *getVCodeButton() const { return _getVCodeButton; }
+    [[nodiscard]] ui::View *bgInputView() const { return _bgInputView; }
+    [[nodiscard]] ui::Label *hintLabel() const { return _hintLabel; }
+    [[nodiscard]] ui::ImageView *bottomImageView() const { return _bottomImage; }
+    [[nodiscard]] ui::NumberPad *numberPad() const { return _numberPad.get(); }
+
+protected:
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    void buildViews();
+    void bindFlow();
+    void showUploadPrompt();
+    void finishLogin();
+    void close();
+
+    rx::Subject<rx::Unit> _loginSuccess;
+    QPointer<QVNLoginFlow> _flow;
+    QPointer<ui::Label> _hintLabel;
+    QPointer<ui::View> _bgInputView;
+    QPointer<QVNTextField> _userNameField;
+    QPointer<QVNTextField> _vCodeField;
+    QPointer<ui::Button> _getVCodeButton;
+    QPointer<ui::Button> _loginButton;
+    QPointer<ui::ImageView> _bottomImage;
+    // Shared by both fields and docked by the window, which never owns it.
+    std::unique_ptr<ui::NumberPad> _numberPad;
+    rx::CompositeDisposable _disposables; // keep last
+};

@@ -1,0 +1,47 @@
+#include "Classes/Account/LoginTextField.h"
+
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/NumberPad.h"
+
+#include <QPainter>
+
+namespace {
+
+const QColor kUnderLineColor(160, 160, 160);
+
+} // namespace
+
+QVNTextField::QVNTextField(const QString &leftImageName, QWidget *parent)
+    : ui::TextField(parent)
+{
+    const ui::Image image = ui::Image::named(leftImageName);
+    const QSizeF size = image.size();
+    auto *box = new ui::View();
+    box->setBackgroundColor(Qt::white);
+    box->setFrame(0, 0, 2 * size.width(), 2 * size.height());
+    auto *icon = new ui::ImageView(image, box);
+    icon->setFrame((box->frame().width() - size.width()) / 2, (box->frame().height() - size.height()) / 2, size.width(),
+                   size.height());
+    setLeftView(box);
+    setDelegate(this);
+    // Drawn above the line edit, which would cover a line drawn by the field itself.
+    overlayView()->setPaintHandler([this](QPainter &painter) {
+        if (!_showUnderLine)
+            return;
+        const qreal y = frame().height() - kUnderLineWidth;
+        painter.setPen(QPen(kUnderLineColor, kUnderLineWidth));
+        painter.drawLine(QPointF(0, y), QPointF(frame().width(), y));
+    });
+}
+
+void QVNTextField::setShowUnderLine(bool show)
+{
+    _showUnderLine = show;
+    overlayView()->setNeedsDisplay();
+}
+
+bool QVNTextField::shouldChangeCharacters(ui::TextField *, int, int, const QString &replacement)
+{
+    return !_digitsOnly || ui::NumberPad::isDigits(replacement);
+}

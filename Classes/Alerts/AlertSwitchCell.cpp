@@ -1,0 +1,63 @@
+#include "Classes/Alerts/AlertSwitchCell.h"
+
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Switch.h"
+
+#include <QVariantMap>
+
+namespace {
+
+const QColor kCaption(160, 160, 160);
+const QColor kHairline(160, 160, 160, 51); // 20 % opacity
+constexpr qreal kLeft = 18;
+constexpr qreal kHeight = 20;
+constexpr qreal kSwitchWidth = 36;
+constexpr qreal kRightInset = 18;
+constexpr qreal kHairlineInset = 10;
+constexpr qreal kHairlineHeight = 0.3;
+
+} // namespace
+
+QVNSwitchCell::QVNSwitchCell(const QString &reuseIdentifier, QWidget *parent)
+    : QVNBaseTableViewCell(reuseIdentifier, parent)
+{
+    setSelectionStyle(SelectionStyle::None);
+    createSubviews();
+}
+
+rx::Signal<bool> QVNSwitchCell::switchSignal() const
+{
+    return _switchButton->valueChanges();
+}
+
+void QVNSwitchCell::createSubviews()
+{
+    ui::View *content = contentView();
+    _nameLabel = new ui::Label(content);
+    _nameLabel->setFont(qvnAdaptFontWithSize(15));
+    _nameLabel->setTextColor(kCaption);
+    _nameLabel->setTextAlignment(Qt::AlignLeft);
+    _switchButton = new ui::Switch(content);
+    _underline = new ui::View(content);
+    _underline->setBackgroundColor(kHairline);
+}
+
+void QVNSwitchCell::layoutSubviews()
+{
+    QVNBaseTableViewCell::layoutSubviews();
+    const qreal w = bounds().width();
+    const qreal h = bounds().height();
+    const qreal top = (h - kHeight) / 2;
+    _nameLabel->setFrame(kLeft, top, qMax<qreal>(0, w - 2 * kLeft - kSwitchWidth), kHeight);
+    _switchButton->setFrame(w - kRightInset - kSwitchWidth, top, kSwitchWidth, kHeight);
+    // At the row's foot, between this row and the next.
+    _underline->setFrame(kHairlineInset, h - kHairlineHeight, w - 2 * kHairlineInset, kHairlineHeight);
+}
+
+void QVNSwitchCell::configureCell(const QVariant &model)
+{
+    const QVariantMap row = model.toMap();
+    _nameLabel->setText(row.value(QStringLiteral("name")).toString());
+    _switchButton->setOn(row.value(QStringLiteral("on")).toInt() != 0);
+}

@@ -1,0 +1,489 @@
+#include "Classes/Alerts/EventMonitorScreen.h"
+
+#include "Classes/Alerts/MonitorPostCell.h"
+#include "Classes/Alerts/MonitorMicroblogCell.h"
+#include "Classes/Core/BaseUI/DateFormatter.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/BaseView.h"
+#include "Classes/Core/BaseUI/LoadingCell.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
+#include "Classes/StockDetail/DocumentReaderScreen.h"
+#include "Classes/StockDetail/PdfPagesView.h" // the reader's header needs it whole
+#include "Classes/StockDetail/StockNewsCell.h"
+#include "Classes/StockDetail/StockScreen.h"
+#include "Classes/Themes/CapitalFlowRingView.h"
+#include "Classes/Themes/InfluenceColumnsView.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/ModelMapper.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TableView.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+const QColor kOddRow{40, 40, 40};
+const QColor kEvenRow{68, 68, 68};
+const QColor kGrey{160, 160, 160};
+constexpr int kContentFontSize = 14;
+constexpr qreal kMeasureInset = 50;
+constexpr qreal kMeasureLimit = 1000;
+constexpr float kWeiBoGapPerHeight = 0.017991f; // 12 / 667
+constexpr float kNewsRowPerHeight = 0.12743628f; // 85 / 667
+const QString kWordList = QStringLiteral(":/texts/abnormalHighLightWords.txt");
+
+// Sorts by the time `timeOf` reads with `format` (Beijing time), newest first; an
+// unreadable time counts 0, and equal times keep their order.
+template <typename T, typename F>
+QList<T> newestFirst(const QList<T> &items, const QString &format, F timeOf)
+{
+    DateFormatter formatter;
+    formatter.setTimeZone(market_clock::zone());
+    formatter.setDateFormat(format);
+    QList<qint64> times;
+    times.reserve(items.size());
+    for (const T &item : items) {
+        const std::optional<QDateTime> time = formatter.dateFromString(timeOf(item));
+        times.append(time ? time->toMSecsSinceEpoch() : 0);
+    }
+    QList<qsizetype> order(items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return times[a] > times[b]; });
+    QList<T> out;
+    out.reserve(items.size());
+    for (qsizetype i : order)
+        out.append(items[i]);
+    return out;
+}
+
+} // namespace
+
+QVNDynamicMonitorVC::QVNDynamicMonitorVC(QObject *parent)
+    : QVNDynamicMonitorBase(parent)
+    , _viewModel(new QVNDynMonitorViewModel(this))
+{
+    addTableHeaderView();
+    _abnormalKeywords = loadAbnormalKeywords(kWordList);
+    if (_abnormalKeywords)
+        _arrAllKeywords = *_abnormalKeywords;
+}
+
+QVNDynamicMonitorVC::~QVNDynamicMonitorVC()
+{
+    dispose();
+    if (_pieChartView)
+        _pieChartView->setDataSource(nullptr);
+    // The header lives in the host's cell once shown; the host's table owns it then.
+    if (_headView && !_headView->parent())
+        delete _headView.data();
+}
+
+// Plain rules ---------------------------------------------------------------------
+
+int QVNDynamicMonitorVC::sourceTypeOfIndex(int barIndex)
+{
+    return barIndex >= 0 && barIndex < kMediaCount ? kSourceTypes[std::size_t(barIndex)] : -1;
+}
+
+int QVNDynamicMonitorVC::indexOfSourceType(int sourceType)
+{
+    const auto it = std::find(kSourceTypes.begin(), kSourceTypes.end(), sourceType);
+    return it == kSourceTypes.end() ? -1 : int(it - kSourceTypes.begin());
+}
+
+QStringList QVNDynamicMonitorVC::keywordsOf(const std::optional<QStringList> &words, const QString &eCode,
+                                            const QString &sName)
+{
+    if (!words)
+        return {};
+    QStringList all = *words;
+    qsizetype at = eCode.indexOf(QStringLiteral("SH"));
+    if (at < 0)
+        at = eCode.indexOf(QStringLiteral("SZ"));
+    all.append(at < 0 ? eCode : eCode.mid(at + 2));
+    all.append(sName);
+    return all;
+}
+
+std::optional<QStringList> QVNDynamicMonitorVC::loadAbnormalKeywords(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QStringList words;
+    for (QString line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!line.isEmpty())
+            words.append(line);
+    }
+    return words;
+}
+
+QList<QVNDynamicMonitorModel> QVNDynamicMonitorVC::sortListWithArray(const QList<QVNDynamicMonitorModel> &posts)
+{
+    return newestFirst(posts, QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+                       [](const QVNDynamicMonitorModel &post) { return post.releaseDate; });
+}
+
+QList<QVNGatewayStockNewsModel> QVNDynamicMonitorVC::sortNewsList(const QList<QVNGatewayStockNewsModel> &news)
+{
+    return newestFirst(news, QStringLiteral("yyyyMMddHHmmss"),
+                       [](const QVNGatewayStockNewsModel &item) { return item.date; });
+}
+
+int QVNDynamicMonitorVC::rowCount(bool capitalFlowSelected, bool loading, qsizetype itemCount)
+{
+    if (capitalFlowSelected)
+        return 0;
+    if (loading)
+        return 1;
+    return int(std::max<qsizetype>(itemCount, 1));
+}
+
+namespace {
+
+qreal measuredSummary(const QString &summary, qreal screenWidth)
+{
+    const qreal height = ui::Label::heightOfText(summary, qvnAdaptFontWithSize(kContentFontSize),
+                                                 screenWidth - kMeasureInset);
+    return std::min(height, kMeasureLimit);
+}
+
+} // namespace
+
+qreal QVNDynamicMonitorVC::weiBoRowHeight(const QString &summary, qreal screenWidth, qreal screenHeight)
+{
+    return measuredSummary(summary, screenWidth) + qreal(float(screenHeight) * kWeiBoGapPerHeight) +
+           QVNDynMonitorWeiBoCell::kFixedHeight;
+}
+
+qreal QVNDynamicMonitorVC::boKeRowHeight(const QString &summary, qreal screenWidth)
+{
+    return measuredSummary(summary, screenWidth) + QVNDynMonitorBoKeCell::kFixedHeight;
+}
+
+qreal QVNDynamicMonitorVC::newsRowHeight(qreal screenHeight)
+{
+    return qreal(float(screenHeight) * kNewsRowPerHeight);
+}
+
+// Monitor ----------------------------------------------------------------------------
+
+bool QVNDynamicMonitorVC::isLoading(int barIndex) const
+{
+    return barIndex >= 0 && barIndex < kMediaCount && _media[std::size_t(barIndex)].loading;
+}
+
+bool QVNDynamicMonitorVC::hasList(int barIndex) const
+{
+    return barIndex >= 0 && barIndex < kMediaCount && _media[std::size_t(barIndex)].filled;
+}
+
+QList<QVNDynamicMonitorModel> QVNDynamicMonitorVC::postsOf(int barIndex) const
+{
+    return barIndex >= 0 && barIndex < kMediaCount ? _media[std::size_t(barIndex)].posts
+                                                   : QList<QVNDynamicMonitorModel>();
+}
+
+qsizetype QVNDynamicMonitorVC::getItemsCount() const
+{
+    if (_selectedMedium < 0 || _selectedMedium >= kMediaCount)
+        return 0;
+    const Medium &medium = _media[std::size_t(_selectedMedium)];
+    return _selectedMedium == kZiXunIndex ? medium.news.size() : medium.posts.size();
+}
+
+QVNStockDetailViewController *QVNDynamicMonitorVC::parentScreen() const
+{
+    return qobject_cast<QVNStockDetailViewController *>(myParentViewController());
+}
+
+void QVNDynamicMonitorVC::reloadParentTable()
+{
+    if (QVNStockDetailViewController *screen = parentScreen(); screen && screen->isViewLoaded())
+        screen->tableView()->reloadData();
+}
+
+void QVNDynamicMonitorVC::refreshView()
+{
+    if (eCode().isEmpty())
+        return;
+    resetDataSources();
+    bindSubscribers();
+    loadDataSource();
+    _arrAllKeywords = keywordsOf(_abnormalKeywords, eCode(), sName());
+}
+
+void QVNDynamicMonitorVC::resetDataSources()
+{
+    dispose();
+    for (Medium &medium : _media) {
+        medium.filled = false;
+        medium.loading = false;
+        medium.posts.clear();
+        medium.news.clear();
+    }
+    _arrAllKeywords = _abnormalKeywords.value_or(QStringList());
+}
+
+void QVNDynamicMonitorVC::dispose()
+{
+    for (Medium &medium : _media)
+        medium.fetch.dispose();
+    _powerGroupStatisDispose.dispose();
+    _allPowerDispose.dispose();
+    _stockCapitalDispose.dispose();
+    _todayCapitalFlowDispose.dispose();
+    _junJiaDispose.dispose();
+}
+
+void QVNDynamicMonitorVC::viewWillDisappear(bool animated)
+{
+    QVNDynamicMonitorBase::viewWillDisappear(animated);
+    dispose();
+}
+
+void QVNDynamicMonitorVC::bindSubscribers()
+{
+    QPointer<QVNDynamicMonitorVC> self(this);
+    _stockCapitalDispose.set(_viewModel->getStockCapitalSignal().subscribe(
+        [self](const std::optional<QVNDynMonitorViewModel::CapitalMap> &map) {
+            if (self && self->_powerColumnarView)
+                self->_powerColumnarView->refreshCapitalChartWithDatas(map.value_or(QVNPowerColumnarView::CapitalMap()));
+        }));
+    _todayCapitalFlowDispose.set(
+        _viewModel->getTodayCapitalFlowSignal().subscribe([self](const std::optional<QJsonArray> &rows) {
+            if (self && self->_capitalFlowView && rows && !rows->isEmpty())
+                self->_capitalFlowView->refreshCapitalFlowWithDatas(rows->at(0).toArray());
+        }));
+    _junJiaDispose.set(_viewModel->getJunJiaSignal().subscribe([self](const QVNWebSocketMessage &message) {
+        const auto &records = message.data().RepDataStkData;
+        if (self && self->_capitalFlowView && !records.isEmpty())
+            self->_capitalFlowView->refreshCapitalFlowWithJunJia(records.first().JunJia());
+    }));
+}
+
+void QVNDynamicMonitorVC::loadDataSource()
+{
+    if (eCode().isEmpty())
+        return;
+    getPowerInfo();
+    getAbnormalDpt(_currentSourcceType);
+    _viewModel->getStockCapitalWithCode(eCode());
+    if (isCapitalFlowSelected())
+        getTodayCapital();
+}
+
+void QVNDynamicMonitorVC::getPowerInfo()
+{
+    const QString rid = QVNDynMonitorViewModel::ridOfCode(eCode());
+    QPointer<QVNDynamicMonitorVC> self(this);
+    _allPowerDispose.set(_viewModel->getAllPowerByIcode(rid).subscribe(
+        [self](const std::optional<QList<QVNPowerModel>> &series) {
+            if (self && self->_powerColumnarView && series)
+                self->_powerColumnarView->refreshViewWithDatas(*series);
+        },
+        [](const rx::Error &) {}));
+    _powerGroupStatisDispose.set(_viewModel->getPowerGroupStatisByIcode(rid).subscribe(
+        [self](const std::optional<QList<QVNPowerGroupStatisModel>> &counts) {
+            if (!self || !counts)
+                return;
+            self->_sliceDataSource = *counts;
+            self->addPieChartIndicationView();
+            if (self->_pieChartView)
+                self->_pieChartView->reloadData();
+        },
+        [](const rx::Error &) {}));
+}
+
+void QVNDynamicMonitorVC::getTodayCapital()
+{
+    _viewModel->getTodayCapitalFlowWithCode(eCode());
+    _viewModel->getJunJiaWithCode(eCode());
+}
+
+void QVNDynamicMonitorVC::getAbnormalDpt(int sourceType)
+{
+    const int index = indexOfSourceType(sourceType);
+    if (index < 0 || eCode().isEmpty())
+        return;
+    Medium &medium = _media[std::size_t(index)];
+    medium.loading = true;
+    QPointer<QVNDynamicMonitorVC> self(this);
+    medium.fetch.set(_viewModel->getAbnormalDptWithEcode(eCode(), sourceType)
+                         .subscribe(
+                             [self, sourceType](const QJsonObject &reply) {
+                                 if (self)
+                                     self->reloadTableView(sourceType, reply);
+                             },
+                             [self, sourceType](const rx::Error &) {
+                                 if (self)
+                                     self->endLoading(sourceType);
+                             }));
+}
+
+void QVNDynamicMonitorVC::endLoading(int sourceType)
+{
+    const int index = indexOfSourceType(sourceType);
+    if (index < 0)
+        return;
+    _media[std::size_t(index)].loading = false;
+    reloadParentTable();
+}
+
+void QVNDynamicMonitorVC::reloadTableView(int sourceType, const QJsonObject &reply)
+{
+    const int index = indexOfSourceType(sourceType);
+    if (index < 0)
+        return;
+    const auto payload = reply.constFind(QStringLiteral("payload"));
+    if (payload == reply.constEnd()) {
+        // Treated as a failure: the medium stays without a list and is asked again when
+        // it is selected again.
+        endLoading(sourceType);
+        return;
+    }
+    Medium &medium = _media[std::size_t(index)];
+    const QJsonArray items = payload->toArray();
+    medium.posts.clear();
+    medium.news.clear();
+    if (index == kZiXunIndex) {
+        QList<QVNGatewayStockNewsModel> news;
+        for (const QJsonValue value : items) {
+            if (auto item = fnd::mapModel<QVNGatewayStockNewsModel>(value))
+                news.append(*item);
+        }
+        medium.news = sortNewsList(news);
+    } else {
+        QList<QVNDynamicMonitorModel> posts;
+        for (const QJsonValue value : items) {
+            if (auto post = fnd::mapModel<QVNDynamicMonitorModel>(value))
+                posts.append(*post);
+        }
+        medium.posts = sortListWithArray(posts);
+    }
+    medium.filled = !items.isEmpty();
+    medium.loading = false;
+    reloadParentTable();
+}
+
+void QVNDynamicMonitorVC::selectMedium(int barIndex)
+{
+    const int sourceType = sourceTypeOfIndex(barIndex);
+    if (sourceType < 0)
+        return;
+    _selectedMedium = barIndex;
+    _currentSourcceType = sourceType;
+    Medium &medium = _media[std::size_t(barIndex)];
+    if (!medium.filled && !medium.loading && !eCode().isEmpty()) {
+        // Shown as loading now; the request goes out right after the tap returns.
+        medium.loading = true;
+        fnd::Dispatch::mainAsync(this, [this, sourceType] {
+            const int index = indexOfSourceType(sourceType);
+            if (_media[std::size_t(index)].loading && !_media[std::size_t(index)].filled)
+                getAbnormalDpt(sourceType);
+        });
+    }
+    reloadParentTable();
+}
+
+// Table ------------------------------------------------------------------------------
+
+int QVNDynamicMonitorVC::numberOfRowsInSection(ui::TableView &, int) const
+{
+    return rowCount(isCapitalFlowSelected(), isLoading(_selectedMedium), getItemsCount());
+}
+
+qreal QVNDynamicMonitorVC::heightForRowAtIndexPath(ui::TableView &, const ui::IndexPath &indexPath) const
+{
+    const qreal w = ui::Screen::width();
+    const qreal h = ui::Screen::height();
+    const int row = indexPath.row;
+    if (isLoading(_selectedMedium) || row < 0 || row >= getItemsCount())
+        return h;
+    if (_selectedMedium == kZiXunIndex)
+        return newsRowHeight(h);
+    const QString &summary = _media[std::size_t(_selectedMedium)].posts.at(row).summary;
+    return _selectedMedium == kWeiBoIndex ? weiBoRowHeight(summary, w, h) : boKeRowHeight(summary, w);
+}
+
+ui::TableViewCell *QVNDynamicMonitorVC::cellForRowAtIndexPath(ui::TableView &tableView, const ui::IndexPath &indexPath)
+{
+    const int row = indexPath.row;
+    if (isLoading(_selectedMedium) || row < 0 || row >= getItemsCount()) {
+        const QString identifier = QStringLiteral("loadingCell");
+        auto *cell = tableView.dequeueReusableCell<QVNLoadingCell>(identifier);
+        cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+        return cell;
+    }
+    if (_selectedMedium == kZiXunIndex) {
+        const QString identifier = QStringLiteral("dynamicMonitorZiXunCell");
+        auto *cell = tableView.dequeueReusableCell<QVNStockDetailNewsCell>(identifier);
+        cell->setTimeColor(kGrey);
+        cell->setUnderLineViewHidden(true);
+        return cell;
+    }
+    if (_selectedMedium == kWeiBoIndex) {
+        const QString identifier = QString::fromLatin1(QVNDynMonitorWeiBoCell::kReuseIdentifier);
+        auto *cell = tableView.dequeueReusableCell<QVNDynMonitorWeiBoCell>(identifier);
+        cell->setUnderLineViewHidden(true);
+        return cell;
+    }
+    const QString identifier = QString::fromLatin1(QVNDynMonitorBoKeCell::kReuseIdentifier);
+    auto *cell = tableView.dequeueReusableCell<QVNDynMonitorBoKeCell>(identifier);
+    cell->setUnderLineViewHidden(true);
+    return cell;
+}
+
+void QVNDynamicMonitorVC::willDisplayCell(ui::TableView &, ui::TableViewCell *cell, const ui::IndexPath &indexPath)
+{
+    if (!cell)
+        return;
+    const int row = indexPath.row;
+    cell->setBackgroundColor(row % 2 == 1 ? kOddRow : kEvenRow);
+    if (auto *loading = qobject_cast<QVNLoadingCell *>(cell)) {
+        loading->setCellText(QString::fromUtf8(isLoading(_selectedMedium) ? kLoadingText : kEmptyText));
+        return;
+    }
+    if (row < 0 || row >= getItemsCount())
+        return;
+    const Medium &medium = _media[std::size_t(_selectedMedium)];
+    if (auto *news = qobject_cast<QVNStockDetailNewsCell *>(cell)) {
+        if (_selectedMedium == kZiXunIndex)
+            news->configureCell(medium.news.at(row));
+    } else if (auto *weiBo = qobject_cast<QVNDynMonitorWeiBoCell *>(cell)) {
+        if (_selectedMedium == kWeiBoIndex)
+            weiBo->configureCell(medium.posts.at(row), _arrAllKeywords);
+    } else if (auto *boKe = qobject_cast<QVNDynMonitorBoKeCell *>(cell)) {
+        if (_selectedMedium != kWeiBoIndex && _selectedMedium != kZiXunIndex)
+            boKe->configureCell(medium.posts.at(row));
+    }
+}
+
+void QVNDynamicMonitorVC::didSelectRowAtIndexPath(ui::TableView &, const ui::IndexPath &indexPath)
+{
+    const int row = indexPath.row;
+    QVNStockDetailViewController *screen = parentScreen();
+    if (!screen || isLoading(_selectedMedium) || row < 0 || row >= getItemsCount())
+        return;
+    const Medium &medium = _media[std::size_t(_selectedMedium)];
+    QString link;
+    QString title;
+    if (_selectedMedium == kZiXunIndex) {
+        link = medium.news.at(row).context;
+        title = medium.news.at(row).title;
+    } else {
+        link = medium.posts.at(row).url;
+        title = medium.posts.at(row).title;
+    }
+    auto *reader = new QVNPdfReaderViewController();
+    reader->loadRequestWithUrl(link);
+    reader->setTitle(title);
+    reader->setKeyWordStr(screen->sName());
+    screen->pushViewController(reader);
+}

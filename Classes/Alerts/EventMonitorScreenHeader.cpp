@@ -1,0 +1,247 @@
+// The monitor's header: influence chart, capital bar, pie with legends, ring, media bar.
+#include "Classes/Alerts/EventMonitorScreen.h"
+
+#include "Classes/Component/SegmentButton.h"
+#include "Classes/Component/SegmentedBarView.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/BaseView.h"
+#include "Classes/StockDetail/StockScreen.h"
+#include "Classes/Themes/CapitalFlowRingView.h"
+#include "Classes/Themes/PieLegendRowView.h"
+#include "Classes/Themes/InfluenceColumnsView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Screen.h"
+
+namespace {
+
+const QColor kBackground{40, 40, 40};
+const QColor kBand{68, 68, 68};
+const QColor kGrey{160, 160, 160};
+const QColor kBlue{90, 150, 255};
+const QColor kOrange{255, 148, 46};
+const QColor kWhite{255, 255, 255};
+constexpr int kBarFontSize = 15;
+constexpr int kPieTitleFontSize = 16;
+constexpr qreal kChartHeight = 300;
+constexpr qreal kBandTop = 320;
+constexpr qreal kBandHeight = 10;
+constexpr qreal kCapitalBarTop = 340;
+constexpr qreal kBarHeight = 30;
+constexpr qreal kRingTop = 370;
+constexpr qreal kRingHeight = 400;
+constexpr qreal kPieTop = 380;
+constexpr qreal kPieExtra = 130;   // the pie panel is W/3 + 130 high
+constexpr qreal kMediaBarExtra = 530; // the media bar lies at W/3 + 530
+constexpr float kHeadExtra = 30 + 40 + 90 + 300 + 30 + 30 + 40;
+constexpr qreal kLegendHeight = 20;
+constexpr qreal kLegendLine = 30;
+constexpr qreal kLegendTop = 50;
+
+} // namespace
+
+float QVNDynamicMonitorVC::headViewHeightOf(qreal screenWidth)
+{
+    return float(screenWidth) / 3.0f + kHeadExtra;
+}
+
+QRectF QVNDynamicMonitorVC::legendFrame(int index, qreal screenWidth, qreal panelWidth)
+{
+    const float sixth = float(panelWidth) / 6.0f;
+    return QRectF((index % 2) * screenWidth / 2, 2 * qreal(sixth) + (index / 2) * kLegendLine + kLegendTop,
+                  screenWidth / 2, kLegendHeight);
+}
+
+const std::array<QColor, 8> &QVNDynamicMonitorVC::arrAliceColor()
+{
+    static const std::array<QColor, 8> palette{QColor(30, 136, 229), QColor(54, 199, 184), QColor(211, 31, 32),
+                                               QColor(103, 40, 181), QColor(219, 103, 42), QColor(253, 181, 8),
+                                               QColor(148, 148, 148), QColor(98, 185, 0)};
+    return palette;
+}
+
+ui::View *QVNDynamicMonitorVC::getHeaderView()
+{
+    return _headView;
+}
+
+qreal QVNDynamicMonitorVC::heightForHeadView() const
+{
+    return _headView ? _headView->frame().height() : 0;
+}
+
+void QVNDynamicMonitorVC::addTableHeaderView()
+{
+    const qreal w = ui::Screen::width();
+    _fHeadViewHeight = headViewHeightOf(w);
+    _headView = new QVNBaseView(QRectF(0, 0, w, qreal(_fHeadViewHeight)), nullptr);
+    _headView->setBackgroundColor(kBackground);
+
+    _powerColumnarView = new QVNPowerColumnarView(QRectF(0, 0, w, kChartHeight), 1, _headView);
+    _powerColumnarView->setBackgroundColor(kBackground);
+    QPointer<QVNDynamicMonitorVC> self(this);
+    _viewDisposables += _powerColumnarView->showCursorChanges().subscribe([self](bool showing) {
+        // The stock screen holds still while the crosshair reads out a day.
+        if (self && self->parentScreen())
+            self->parentScreen()->setScrollEnable(!showing);
+    });
+
+    _powerCapitalSegment = QVNSegmentView::initUnderLineWithFrame(
+        QRectF(0, kCapitalBarTop, w, kBarHeight), 0, {QStringLiteral("影响力分布"), QStringLiteral("日内资金流向")},
+        _headView);
+    _powerCapitalSegment->setBackGroundColor(kBackground, 0);
+    _powerCapitalSegment->setBackGroundColor(kBackground, 1);
+    _powerCapitalSegment->setBackgroundColor(kBackground);
+    _powerCapitalSegment->setUnderlineColor(kGrey);
+    _powerCapitalSegment->setIndicatorColor(kBlue);
+    _powerCapitalSegment->setTextColor(kGrey);
+    styleCapitalItem(0, true);
+    _powerCapitalSegment->setSelectedIndex(0);
+    _viewDisposables += _powerCapitalSegment->selectedSignal().subscribe([self](QVNSegmentButton *button) {
+        if (self && button)
+            self->selectCapitalItem(button->tag());
+    });
+
+    _headView->addSubview(createPieChartView());
+    addDevisionViewWithFrame(QRectF(0, kBandTop, w, kBandHeight));
+
+    const QStringList media{QStringLiteral("微博"), QStringLiteral("微信"), QStringLiteral("博客"),
+                            QStringLiteral("资讯"), QStringLiteral("BBS"), QStringLiteral("股吧")};
+    _segmentView = QVNSegmentView::initUnderLineWithFrame(QRectF(0, w / 3 + kMediaBarExtra, w, kBarHeight), 0,
+                                                          media, _headView);
+    _segmentView->setBackgroundColor(kBackground);
+    for (int i = 0; i < media.size(); ++i)
+        styleMediumItem(i, i == 0);
+    _segmentView->setUnderlineColor(Qt::transparent);
+    _segmentView->setSelectedIndex(0);
+    _viewDisposables += _segmentView->selectedSignal().subscribe([self](QVNSegmentButton *button) {
+        if (!self || !button || !self->_segmentView)
+            return;
+        const int tapped = button->tag();
+        const int previous = self->_segmentView->selectedIndex();
+        if (tapped == previous)
+            return;
+        self->styleMediumItem(tapped, true);
+        self->styleMediumItem(previous, false);
+        self->_segmentView->setSelectedIndex(tapped);
+        self->selectMedium(tapped);
+    });
+
+    _capitalFlowView = new QVNCapitalFlowDirectionView(QRectF(0, kRingTop, w, kRingHeight), _headView);
+    _capitalFlowView->setBackgroundColor(kBackground);
+    _capitalFlowView->setHidden(true);
+}
+
+ui::View *QVNDynamicMonitorVC::createPieChartView()
+{
+    const qreal w = ui::Screen::width();
+    _pieChartBackView = new ui::View();
+    _pieChartBackView->setFrame(0, kPieTop, w, w / 3 + kPieExtra);
+    _pieChartBackView->setBackgroundColor(kBackground);
+    _pieChartBackView->setClipsToBounds(true);
+    const qreal panelWidth = _pieChartBackView->bounds().width();
+    auto *title = new ui::Label(QStringLiteral("影响力分布"), _pieChartBackView);
+    title->setFrame(10, 10, panelWidth, 20);
+    title->setFont(qvnAdaptFontWithSize(kPieTitleFontSize));
+    title->setTextColor(kWhite);
+    title->setTextAlignment(Qt::AlignLeft);
+    _pieChartView = new ui::PieChartView(_pieChartBackView);
+    _pieChartView->setFrame(_pieChartBackView->bounds());
+    const float radius = float(w) / 6.0f;
+    _pieChartView->setPieRadius(qreal(radius));
+    _pieChartView->setPieCenter(QPointF(_pieChartBackView->bounds().center().x(), qreal(radius + 25.0f)));
+    _pieChartView->setDataSource(this);
+    return _pieChartBackView;
+}
+
+void QVNDynamicMonitorVC::addDevisionViewWithFrame(const QRectF &frame)
+{
+    auto *band = new ui::View(_headView);
+    band->setFrame(frame);
+    band->setBackgroundColor(kBand);
+}
+
+void QVNDynamicMonitorVC::addPieChartIndicationView()
+{
+    if (_sliceDataSource.isEmpty() || !_pieChartBackView)
+        return;
+    const qreal w = ui::Screen::width();
+    const qreal panelWidth = _pieChartBackView->bounds().width();
+    for (int i = 0; i < _sliceDataSource.size(); ++i) {
+        auto *row = qobject_cast<QVNPieChartIndicationView *>(_pieChartBackView->viewWithTag(kLegendTagBase + i));
+        if (!row) {
+            row = new QVNPieChartIndicationView(legendFrame(i, w, panelWidth), _pieChartBackView);
+            row->setTag(kLegendTagBase + i);
+            row->setIndicationColor(arrAliceColor()[std::size_t(i) % arrAliceColor().size()]);
+            row->show();
+        }
+        row->setupViewWithModel(_sliceDataSource.at(i));
+    }
+}
+
+QList<QVNPieChartIndicationView *> QVNDynamicMonitorVC::legendRows() const
+{
+    QList<QVNPieChartIndicationView *> rows;
+    if (!_pieChartBackView)
+        return rows;
+    for (int i = 0;; ++i) {
+        auto *row = qobject_cast<QVNPieChartIndicationView *>(_pieChartBackView->viewWithTag(kLegendTagBase + i));
+        if (!row)
+            return rows;
+        rows.append(row);
+    }
+}
+
+int QVNDynamicMonitorVC::numberOfSlicesInPieChart()
+{
+    return int(_sliceDataSource.size());
+}
+
+double QVNDynamicMonitorVC::valueForSliceAtIndex(int index)
+{
+    return index >= 0 && index < _sliceDataSource.size() ? double(_sliceDataSource.at(index).countValue()) : 0;
+}
+
+QColor QVNDynamicMonitorVC::colorForSliceAtIndex(int index)
+{
+    // More slices than colours take the palette's colours in turn.
+    return arrAliceColor()[std::size_t(std::max(index, 0)) % arrAliceColor().size()];
+}
+
+void QVNDynamicMonitorVC::styleCapitalItem(int index, bool selected)
+{
+    _powerCapitalSegment->setTextColor(selected ? kBlue : kGrey, index);
+    _powerCapitalSegment->setTextFont(selected ? qvnAdaptBoldFontWithSize(kBarFontSize)
+                                               : qvnAdaptFontWithSize(kBarFontSize),
+                                      index);
+}
+
+void QVNDynamicMonitorVC::styleMediumItem(int index, bool selected)
+{
+    _segmentView->setTextColor(selected ? kOrange : kWhite, index);
+    _segmentView->setTextFont(selected ? qvnAdaptBoldFontWithSize(kBarFontSize) : qvnAdaptFontWithSize(kBarFontSize),
+                              index);
+    _segmentView->setBackGroundColor(selected ? kBand : kBackground, index);
+}
+
+void QVNDynamicMonitorVC::selectCapitalItem(int index)
+{
+    if (!_powerCapitalSegment || index == _capitalItem || index < 0 || index > kCapitalFlowItem)
+        return;
+    styleCapitalItem(index, true);
+    styleCapitalItem(_capitalItem, false);
+    _powerCapitalSegment->setSelectedIndex(index);
+    _capitalItem = index;
+    QRectF frame = _headView->frame();
+    if (index == kCapitalFlowItem) {
+        frame.setHeight(frame.height() + kCapitalFlowGrowth);
+        _headView->setFrame(frame);
+        _capitalFlowView->setHidden(false);
+        if (!eCode().isEmpty())
+            getTodayCapital();
+    } else {
+        _capitalFlowView->setHidden(true);
+        frame.setHeight(frame.height() - kCapitalFlowGrowth);
+        _headView->setFrame(frame);
+    }
+    reloadParentTable();
+}

@@ -1,0 +1,63 @@
+#include "Classes/Alerts/MessageCategoryCell.h"
+
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+
+#include <QVariantMap>
+
+namespace {
+
+const QColor kBodyText(36, 36, 36);
+const QColor kHairline(160, 160, 160, 51); // 20 % opacity
+constexpr qreal kEdge = 10;
+constexpr qreal kArrowInset = 20;
+constexpr qreal kHairlineHeight = 0.3;
+
+} // namespace
+
+QVNAlertMessageCell::QVNAlertMessageCell(const QString &reuseIdentifier, QWidget *parent)
+    : QVNBaseTableViewCell(reuseIdentifier, parent)
+{
+    setSelectionStyle(SelectionStyle::None);
+    setBackgroundColor(Qt::white);
+    createSubviews();
+}
+
+void QVNAlertMessageCell::createSubviews()
+{
+    ui::View *content = contentView();
+    _iconImageView = new ui::ImageView(content);
+    _titleLabel = new ui::Label(content);
+    _titleLabel->setFont(qvnAdaptFontWithSize(18));
+    _titleLabel->setTextColor(kBodyText);
+    _titleLabel->setTextAlignment(Qt::AlignLeft);
+    _rightArrowImageView = new ui::ImageView(ui::Image::named(QStringLiteral("rightArrow.png")), content);
+    _underline = new ui::View(content);
+    _underline->setBackgroundColor(kHairline);
+}
+
+void QVNAlertMessageCell::layoutSubviews()
+{
+    QVNBaseTableViewCell::layoutSubviews();
+    const qreal w = bounds().width();
+    const qreal h = bounds().height();
+    const QSizeF icon = _iconImageView->image().size();
+    _iconImageView->setFrame(kEdge, (h - icon.height()) / 2, icon.width(), icon.height());
+    const QSizeF arrow = _rightArrowImageView->image().size();
+    const qreal arrowX = w - kArrowInset - arrow.width();
+    _rightArrowImageView->setFrame(arrowX, (h - arrow.height()) / 2, arrow.width(), arrow.height());
+    const qreal titleX = kEdge + icon.width() + kEdge;
+    _titleLabel->setFrame(titleX, 0, qMax<qreal>(0, arrowX - titleX - kEdge), h);
+    // At the row's foot, between this row and the next.
+    _underline->setFrame(kEdge, h - kHairlineHeight, w - 2 * kEdge, kHairlineHeight);
+}
+
+void QVNAlertMessageCell::configureCell(const QVariant &model)
+{
+    const QVariantMap row = model.toMap();
+    _iconImageView->setImage(ui::Image::named(row.value(QStringLiteral("icon")).toString()));
+    _titleLabel->setText(row.value(QStringLiteral("title")).toString());
+    setNeedsLayout();
+}

@@ -1,0 +1,139 @@
+#include "Classes/Alerts/MessageListCell.h"
+
+#include "Classes/Alerts/MessageBubbleView.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Screen.h"
+
+namespace {
+
+const QColor kBodyText(36, 36, 36);
+const QColor kGrey(160, 160, 160);
+const QColor kAccentBlue(90, 150, 255);
+constexpr qreal kEdge = 10;
+constexpr qreal kTop = 15;
+constexpr qreal kIconSide = 16;
+constexpr qreal kNameWidth = 120;
+constexpr qreal kContentRightInset = 20;
+constexpr qreal kButtonHeight = 12;
+constexpr qreal kDesignHeight = 667;
+
+ui::Label *makeLabel(ui::View *parent, const QFont &font, const QColor &color)
+{
+    auto *label = new ui::Label(parent);
+    label->setFont(font);
+    label->setTextColor(color);
+    label->setTextAlignment(Qt::AlignLeft);
+    return label;
+}
+
+qreal lineHeightOf(const QFont &font)
+{
+    return std::ceil(QFontMetricsF(font).height());
+}
+
+} // namespace
+
+QVNAlertMessageListCell::QVNAlertMessageListCell(const QString &reuseIdentifier, int messageType, QWidget *parent)
+    : QVNBaseTableViewCell(reuseIdentifier, parent)
+    , _messageType(messageType)
+{
+    setSelectionStyle(SelectionStyle::None);
+    setBackgroundColor(Qt::white);
+    createSubviews();
+}
+
+QVNAlertMessageListCell::~QVNAlertMessageListCell() = default;
+
+rx::Signal<rx::Unit> QVNAlertMessageListCell::checkStockDetail() const
+{
+    return _checkMarketButton->clicks();
+}
+
+void QVNAlertMessageListCell::createSubviews()
+{
+    ui::View *content = contentView();
+    _iconImageView = new ui::ImageView(content);
+    _nameLabel = makeLabel(content, qvnAdaptBoldFontWithSize(15), kGrey);
+    _bgView = new QVNAlertMessageBgView(QPointF(kArrowX, 0), content);
+    _titleLabel = makeLabel(_bgView, qvnAdaptBoldFontWithSize(18), kBodyText);
+    _contentLabel = makeLabel(_bgView, qvnAdaptFontWithSize(15), kBodyText);
+    _contentLabel->setNumberOfLines(0);
+    _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
+    _contentLabel->setLineHeight(kContentLineHeight);
+    _timeLabel = makeLabel(_bgView, qvnAdaptFontWithSize(12), kGrey);
+    _checkMarketButton = new ui::Button(content);
+    _checkMarketButton->setTitleColor(kAccentBlue);
+    _checkMarketButton->setTitleFont(qvnAdaptFontWithSize(12));
+    const bool quoteList = _messageType == QVNAlertMessageModel::kTypePrice
+                           || _messageType == QVNAlertMessageModel::kTypeStrategy;
+    _checkMarketButton->setTitle(quoteList ? QStringLiteral("查看行情") : QStringLiteral("查看全文"));
+    if (!quoteList)
+        _pdfIcon = new ui::ImageView(ui::Image::named(QStringLiteral("pdf_icon.png")), content);
+}
+
+void QVNAlertMessageListCell::layoutSubviews()
+{
+    QVNBaseTableViewCell::layoutSubviews();
+    const qreal w = bounds().width();
+    const qreal h = bounds().height();
+    const qreal screenH = ui::Screen::height();
+
+    _iconImageView->setFrame(kEdge, kTop, kIconSide, kIconSide);
+    const qreal nameHeight = lineHeightOf(_nameLabel->font());
+    _nameLabel->setFrame(kEdge + kIconSide + kEdge, kTop, kNameWidth, nameHeight);
+
+    const qreal bubbleTop = kTop + nameHeight + 2;
+    _bgView->setFrame(kEdge, bubbleTop, w - 2 * kEdge, h - bubbleTop);
+    // Inside the bubble: its left edge is the row's kEdge.
+    const qreal innerWidth = _bgView->frame().width() - 2 * kEdge;
+    const qreal titleHeight = lineHeightOf(_titleLabel->font());
+    _titleLabel->setFrame(kEdge, kTop, innerWidth, titleHeight);
+    const qreal timeHeight = lineHeightOf(_timeLabel->font());
+    const qreal timeTop = (h - kTop - timeHeight) - bubbleTop;
+    _timeLabel->setFrame(kEdge, timeTop, innerWidth / 2, timeHeight);
+    const qreal contentTop = kTop + titleHeight + kEdge;
+    const qreal contentRight = (w - kContentRightInset) - kEdge; // the row's right inset, in the bubble
+    // As high as its lines (the label centres its text vertically), so the text starts
+    // right under the title; never over the time.
+    const qreal contentWidth = qMax<qreal>(0, contentRight - kEdge);
+    const qreal fitted = _contentLabel->sizeThatFits(QSizeF(contentWidth, 0)).height();
+    _contentLabel->setFrame(kEdge, contentTop, contentWidth, qBound<qreal>(0, fitted, timeTop - contentTop));
+
+    const qreal buttonBottom = h - kTop;
+    const qreal buttonWidth = ui::Label::widthOfText(_checkMarketButton->title(), _checkMarketButton->titleFont()) + 2;
+    if (_pdfIcon) {
+        const qreal side = 16 / kDesignHeight * screenH;
+        const qreal iconX = w - kContentRightInset - side;
+        _pdfIcon->setFrame(iconX, h - 13 / kDesignHeight * screenH - side, side, side);
+        _checkMarketButton->setFrame(iconX - 5 - buttonWidth, buttonBottom - kButtonHeight, buttonWidth, kButtonHeight);
+    } else {
+        const qreal right = w - 2 * kEdge;
+        _checkMarketButton->setFrame(right - buttonWidth, buttonBottom - kButtonHeight, buttonWidth, kButtonHeight);
+    }
+}
+
+void QVNAlertMessageListCell::configureCell(const QVariant &model)
+{
+    configureMessage(model.value<QVNAlertMessageModel>());
+}
+
+void QVNAlertMessageListCell::configureMessage(const QVNAlertMessageModel &message)
+{
+    const QVNAlertMessageRow row = QVNAlertMessageRow::make(message, _messageType);
+    _nameLabel->setText(row.nameText);
+    _nameLabel->setTextColor(row.nameColor);
+    _iconImageView->setImage(row.iconName.isEmpty() ? ui::Image() : ui::Image::named(row.iconName));
+    _titleLabel->setText(row.title);
+    _contentLabel->setText(row.content, row.contentRanges);
+    _timeLabel->setText(row.timeText);
+    setNeedsLayout();
+}
+
+QString QVNAlertMessageListCell::getKeyStringByPolicyType(int policyType) const
+{
+    return QVNAlertMessageRow::keyStringByPolicyType(policyType);
+}

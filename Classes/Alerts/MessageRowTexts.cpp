@@ -1,0 +1,174 @@
+#include "Classes/Alerts/MessageRowTexts.h"
+
+#include "Classes/Core/BaseUI/DateFormatter.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
+
+const QColor QVNAlertMessageRow::kRed(255, 0, 0);
+const QColor QVNAlertMessageRow::kGreen(0, 238, 48);
+const QColor QVNAlertMessageRow::kBlack(0, 0, 0);
+const QString QVNAlertMessageRow::kStoredMissingText = QStringLiteral("(null)");
+
+namespace {
+
+const QColor kOrange(255, 148, 46);
+const QColor kCyan(0, 255, 255);
+const QColor kGrey(160, 160, 160);
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
+
+struct Category {
+    QString name;
+    QColor color;
+    QString icon;
+};
+
+Category categoryOf(const std::optional<qint64> &messageType)
+{
+    switch (messageType.value_or(0)) {
+    case QVNAlertMessageModel::kTypePrice:
+        return {QStringLiteral("股价"), QVNAlertMessageRow::kRed, QStringLiteral("price_am.png")};
+    case QVNAlertMessageModel::kTypeStrategy:
+        return {QStringLiteral("策略"), kOrange, QStringLiteral("strategy_am.png")};
+    case QVNAlertMessageModel::kTypeAnnouncement:
+        return {QStringLiteral("公告"), kCyan, QStringLiteral("report_am.png")};
+    case QVNAlertMessageModel::kTypeMessage:
+        return {QStringLiteral("消息"), kGrey, QStringLiteral("report_am.png")};
+    default:
+        return {QString(), kGrey, QString()};
+    }
+}
+
+QString twoDecimals(double value)
+{
+    return QString::asprintf("%0.2f", value);
+}
+
+// The coloured part of the content: its text and colour.
+struct Colouring {
+    QString part;
+    QColor color;
+};
+
+} // namespace
+
+QString QVNAlertMessageRow::displayCode(const QString &sCode)
+{
+    qsizetype at = sCode.indexOf(QStringLiteral("SH"));
+    if (at < 0)
+        at = sCode.indexOf(QStringLiteral("SZ"));
+    return at < 0 ? sCode : sCode.mid(at + 2);
+}
+
+QString QVNAlertMessageRow::keyStringByPolicyType(int policyType)
+{
+    switch (policyType) {
+    case 1:
+        return QStringLiteral("股价上涨7%");
+    case 2:
+        return QStringLiteral("股价下跌7%");
+    case 3:
+        return QStringLiteral("股价涨停");
+    case 4:
+        return QStringLiteral("股价跌停");
+    case 5:
+        return QStringLiteral("涨停打开");
+    case 6:
+        return QStringLiteral("跌停打开");
+    case 7:
+        return QStringLiteral("盘中放量");
+    default:
+        return QString();
+    }
+}
+
+QString QVNAlertMessageRow::formatTime(const std::optional<double> &seconds)
+{
+    if (!seconds)
+        return QString();
+    DateFormatter &formatter = DateFormatter::sharedDateFormatter();
+    formatter.setTimeZone(market_clock::zone());
+    return DateFormatter::formatStringWithtimeInterVal(*seconds, kTimeFormat);
+}
+
+bool QVNAlertMessageRow::canOpen(const QVNAlertMessageModel &message)
+{
+    // The inbox writes a missing text as "(null)" and reads that back: it is no name
+    // or code either.
+    const auto present = [](const QString &text) { return !text.isEmpty() && text != kStoredMissingText; };
+    return present(message.name) && present(message.sCode);
+}
+
+QVNAlertMessageRow QVNAlertMessageRow::make(const QVNAlertMessageModel &message, int listType)
+{
+    QVNAlertMessageRow row;
+    const Category category = categoryOf(message.messageType);
+    row.nameText = category.name;
+    row.nameColor = category.color;
+    row.iconName = category.icon;
+    row.timeText = formatTime(message.insertTime);
+    const bool quoteList =
+        listType == QVNAlertMessageModel::kTypePrice || listType == QVNAlertMessageModel::kTypeStrategy;
+    row.buttonTitle = quoteList ? QStringLiteral("查看行情") : QStringLiteral("查看全文");
+    row.showsPdfIcon = !quoteList;
+
+    if (message.messageType == QVNAlertMessageModel::kTypeAnnouncement) {
+        row.title = QStringLiteral("公司公告");
+        row.content = message.name;
+        return row;
+    }
+
+    const QString name = message.name;
+    const QString code = displayCode(message.sCode);
+    const double price = message.price.toDouble();
+    const QString priceText = twoDecimals(price);
+    const QString when = formatTime(message.time);
+    row.title = QStringLiteral("%1(%2)最新价%3").arg(name, code, priceText);
+
+    std::optional<Colouring> colouring;
+    switch (message.policyType.value_or(0)) {
+    case 1:
+    case 2: {
+        const bool rise = message.policyType == 1;
+        const QString tail = rise ? QStringLiteral("涨幅超过7%了!") : QStringLiteral("跌幅超过7%了!");
+        row.content = QStringLiteral("您所关注的%1(%2)于%3达到%4,%5").arg(name, code, when, priceText, tail);
+        colouring = Colouring{tail, rise ? kRed : kGreen};
+        break;
+    }
+    case 3:
+        row.content = QStringLiteral("[涨停了]您所关注的%1(%2)于%3达到%4,已经涨停板了!").arg(name, code, when, priceText);
+        colouring = Colouring{QStringLiteral("[涨停了]"), kRed};
+        break;
+    case 4:
+        row.content = QStringLiteral("[跌停了]您所关注的%1(%2)于%3达到%4,已经跌停板了!").arg(name, code, when, priceText);
+        colouring = Colouring{QStringLiteral("[跌停了]"), kGreen};
+        break;
+    case 5:
+        row.content = QStringLiteral("%1(%2)涨停即将打开咯!\n您所关注的%1(%2)于%3达到%4,涨停价位放量即将打开!")
+                          .arg(name, code, when, priceText);
+        colouring = Colouring{QStringLiteral("涨停"), kBlack};
+        break;
+    case 6:
+        row.content = QStringLiteral("%1(%2)跌停即将打开咯!\n您所关注的%1(%2)于%3达到%4,跌停价位放量即将打开")
+                          .arg(name, code, when, priceText);
+        colouring = Colouring{QStringLiteral("跌停"), kBlack};
+        break;
+    case 7: {
+        row.title = QStringLiteral("%1(%2)盘中放量啦！").arg(name, code);
+        row.content = QStringLiteral("您所关注的%1(%2)于%3盘中异动").arg(name, code, when);
+        if (price > 0)
+            colouring = Colouring{QStringLiteral("放量上涨！"), kRed};
+        else if (price < 0)
+            colouring = Colouring{QStringLiteral("放量下跌！"), kGreen};
+        if (colouring)
+            row.content += colouring->part;
+        break;
+    }
+    default:
+        break;
+    }
+    if (colouring) {
+        ui::TextRange range = ui::TextRange::of(row.content, colouring->part);
+        range.color = colouring->color;
+        row.contentRanges.append(range);
+    }
+    return row;
+}

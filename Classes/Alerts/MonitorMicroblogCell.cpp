@@ -1,0 +1,141 @@
+#include "Classes/Alerts/MonitorMicroblogCell.h"
+
+#include "Classes/Core/BaseUI/DateFormatter.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+
+#include <QTimeZone>
+
+namespace {
+
+const QColor kGrey{160, 160, 160};
+const QColor kWhite{255, 255, 255};
+const QColor kYellow{255, 255, 0};
+constexpr int kNameFontSize = 20;
+constexpr int kContentFontSize = 14;
+constexpr int kSmallFontSize = 12;
+constexpr qreal kInset = 10;
+constexpr qreal kIconSize = 24;
+constexpr qreal kArrowRight = 20;
+constexpr qreal kArrowWidth = 5;
+constexpr qreal kArrowHeight = 10;
+constexpr qint64 kHour = 3600;
+
+} // namespace
+
+QVNDynMonitorWeiBoCell::QVNDynMonitorWeiBoCell(const QString &reuseIdentifier, QWidget *parent)
+    : QVNBaseTableViewCell(reuseIdentifier, parent)
+{
+    createSubviews();
+}
+
+void QVNDynMonitorWeiBoCell::createSubviews()
+{
+    _iconImageView = new ui::ImageView(this);
+    _iconImageView->setCornerRadius(kIconSize / 2);
+    _iconImageView->setClipsToBounds(true);
+    _nameLabel = createLabelWithFont(qvnAdaptFontWithSize(kNameFontSize), kWhite, Qt::AlignLeft);
+    _timeLabel = createLabelWithFont(qvnAdaptFontWithSize(kSmallFontSize), kGrey, Qt::AlignLeft);
+    _rightArrowImageView = new ui::ImageView(this);
+    _rightArrowImageView->setImage(ui::Image::named(QStringLiteral("rightArrow.png")));
+    _contentLabel = createLabelWithFont(qvnAdaptFontWithSize(kContentFontSize), kWhite, Qt::AlignLeft);
+    _contentLabel->setNumberOfLines(0);
+    _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
+    _sourceLabel = createLabelWithFont(qvnAdaptFontWithSize(kSmallFontSize), kGrey, Qt::AlignRight);
+    _underline = new ui::View(this);
+    QColor line = kGrey;
+    line.setAlphaF(0.2f);
+    _underline->setBackgroundColor(line);
+}
+
+QString QVNDynMonitorWeiBoCell::iconNameOfMedia(const QString &mediaName)
+{
+    if (mediaName.contains(QStringLiteral("腾讯")))
+        return QStringLiteral("dyn_tencent.png");
+    if (mediaName.contains(QStringLiteral("新浪")))
+        return QStringLiteral("dyn_sina.png");
+    return QStringLiteral("dyn_default.png");
+}
+
+QString QVNDynMonitorWeiBoCell::timeTextOf(const QString &releaseDate, const QDateTime &now)
+{
+    // A formatter of our own: the shared one's zone is whatever its last user left.
+    DateFormatter formatter;
+    formatter.setTimeZone(market_clock::zone());
+    formatter.setDateFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const std::optional<QDateTime> release = formatter.dateFromString(releaseDate);
+    if (!release)
+        return QString();
+    if (market_clock::dayOf(*release) == market_clock::dayOf(now))
+        return QStringLiteral("%1小时前").arg(release->secsTo(now) / kHour);
+    return market_clock::text(*release, QStringLiteral("MM/dd"));
+}
+
+std::optional<QList<ui::TextRange>> QVNDynMonitorWeiBoCell::keywordRanges(const QString &summary,
+                                                                          const QStringList &keywords)
+{
+    QList<ui::TextRange> ranges{{0, int(summary.size()), kGrey, std::nullopt}};
+    for (const QString &word : keywords) {
+        if (word.isEmpty())
+            continue;
+        const qsizetype at = summary.indexOf(word);
+        if (at < 0)
+            continue;
+        ranges.append(ui::TextRange{int(at), int(word.size()), kYellow, std::nullopt});
+    }
+    if (ranges.size() == 1)
+        return std::nullopt;
+    return ranges;
+}
+
+QRectF QVNDynMonitorWeiBoCell::arrowFrame(qreal cellWidth, qreal cellHeight)
+{
+    return QRectF(cellWidth - kArrowRight - kArrowWidth, (cellHeight - kArrowHeight) / 2, kArrowWidth, kArrowHeight);
+}
+
+void QVNDynMonitorWeiBoCell::configureCell(const QVNDynamicMonitorModel &model, const QStringList &keywords)
+{
+    _iconImageView->setImage(ui::Image::named(iconNameOfMedia(model.mediaName)));
+    _nameLabel->setText(model.author);
+    // A few words in a short text: found here, as the row is shown.
+    if (const auto ranges = keywordRanges(model.summary, keywords))
+        _contentLabel->setText(model.summary, *ranges);
+    else
+        _contentLabel->setText(model.summary);
+    _timeLabel->setText(timeTextOf(model.releaseDate, fnd::Clock::now()));
+    _sourceLabel->setText(QStringLiteral("来自：%1").arg(model.mediaName));
+    setNeedsLayout();
+}
+
+void QVNDynMonitorWeiBoCell::setUnderLineViewHidden(bool hidden)
+{
+    _underline->setHidden(hidden);
+}
+
+void QVNDynMonitorWeiBoCell::layoutSubviews()
+{
+    QVNBaseTableViewCell::layoutSubviews();
+    const qreal w = bounds().width();
+    const qreal h = bounds().height();
+    _iconImageView->setFrame(kInset, kInset, kIconSize, kIconSize);
+    const qreal iconCentre = kInset + kIconSize / 2;
+    const QSizeF name = _nameLabel->sizeThatFits(QSizeF(0, 0));
+    const qreal nameX = kInset + kIconSize + kInset;
+    _nameLabel->setFrame(nameX, iconCentre - name.height() / 2, name.width(), name.height());
+    const QSizeF time = _timeLabel->sizeThatFits(QSizeF(0, 0));
+    _timeLabel->setFrame(nameX + name.width() + kInset, iconCentre - time.height() / 2, time.width(), time.height());
+    const QRectF arrow = arrowFrame(w, h);
+    _rightArrowImageView->setFrame(arrow);
+    const qreal contentTop = _nameLabel->frame().bottom() + kInset;
+    const qreal contentWidth = std::max<qreal>(0, arrow.x() - kInset - kInset);
+    const qreal contentHeight = _contentLabel->sizeThatFits(QSizeF(contentWidth, 0)).height();
+    _contentLabel->setFrame(kInset, contentTop, contentWidth, contentHeight);
+    const QSizeF source = _sourceLabel->sizeThatFits(QSizeF(0, 0));
+    _sourceLabel->setFrame(w - kInset - source.width(), contentTop + contentHeight + kInset, source.width(),
+                           source.height());
+    _underline->setFrame(kInset, h - 0.3, std::max<qreal>(0, w - 2 * kInset), 0.3);
+}

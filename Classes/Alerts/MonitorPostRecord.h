@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Classes/Core/Models/BaseRecord.h"
+
+#include <QString>
+
+// One post about a stock from a medium of the event monitor (every medium but news).
+// Every field is optional text, read under its own name.
+class QVNDynamicMonitorModel : public QVNBaseModel {
+public:
+    QString author;
+    QString code;
+    QString title;
+    QString summary;
+    QString mediaName;
+    QString url;
+    QString releaseDate; // "yyyy-MM-dd HH:mm:ss", Beijing time
+    QString sourceType;
+    QString source;
+    QString date;
+    QString context;
+
+    static const fnd::FieldTable<QVNDynamicMonitorModel> &fields();
+};

@@ -1,9 +1,0 @@
-#include "Classes/Alerts/QVNAlertMessageViewModel.h"
-
-#include "Classes/Core/Network/QVNNetWorkRequest.h"
-
-rx::Signal<QJsonObject> QVNAlertMessageViewModel::userAlertMessageSetting(bool disabled) const
-{
-    return QVNNetWorkRequest::shareRequest().putWithMethod(
-        QString::fromLatin1(kUsersPath), {{QString::fromLatin1(kAlarmDisabledKey), disabled ? 1 : 0}});
-}

@@ -1,0 +1,70 @@
+#include "Classes/Alerts/ThresholdInputCell.h"
+
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/TextField.h"
+
+#include <QVariantMap>
+
+namespace {
+
+const QColor kFieldText(22, 136, 229);
+const QColor kRowBackground(32, 39, 65);
+constexpr qreal kLeft = 18;
+constexpr qreal kTop = 19;
+constexpr qreal kHeight = 20;
+constexpr qreal kFieldOffset = 100;
+constexpr qreal kFieldRightInset = 60;
+constexpr qreal kUnitRightInset = 18;
+
+} // namespace
+
+QVNInputCell::QVNInputCell(const QString &reuseIdentifier, QWidget *parent)
+    : QVNBaseTableViewCell(reuseIdentifier, parent)
+{
+    setSelectionStyle(SelectionStyle::None);
+    setBackgroundColor(kRowBackground);
+    createSubviews();
+}
+
+void QVNInputCell::createSubviews()
+{
+    ui::View *content = contentView();
+    _nameLabel = new ui::Label(content);
+    _nameLabel->setFont(qvnAdaptFontWithSize(15));
+    _nameLabel->setTextColor(Qt::white);
+    _nameLabel->setTextAlignment(Qt::AlignLeft);
+    _inputField = new ui::TextField(content);
+    _inputField->setFont(qvnAdaptFontWithSize(15));
+    _inputField->setTextColor(kFieldText);
+    _inputField->setBackgroundColor(kRowBackground);
+    _inputField->setBorderColor(Qt::white);
+    _inputField->setBorderWidth(0.5);
+    _unitLabel = new ui::Label(content);
+    _unitLabel->setFont(qvnAdaptFontWithSize(15));
+    _unitLabel->setTextColor(Qt::white);
+    _unitLabel->setTextAlignment(Qt::AlignRight);
+    _disposables += _inputField->editingEvents().subscribe([this](const ui::TextField::Event &event) {
+        if (event == ui::TextField::Event::EditingChanged)
+            _input.sendNext(_inputField->text());
+    });
+}
+
+void QVNInputCell::layoutSubviews()
+{
+    QVNBaseTableViewCell::layoutSubviews();
+    const qreal w = bounds().width();
+    _nameLabel->setFrame(kLeft, kTop, kFieldOffset, kHeight);
+    const qreal fieldX = kLeft + kFieldOffset;
+    _inputField->setFrame(fieldX, kTop, qMax<qreal>(0, w - kFieldRightInset - fieldX), kHeight);
+    const qreal unitX = w - kFieldRightInset;
+    _unitLabel->setFrame(unitX, kTop, kFieldRightInset - kUnitRightInset, kHeight);
+}
+
+void QVNInputCell::configureCell(const QVariant &model)
+{
+    const QVariantMap row = model.toMap();
+    _nameLabel->setText(row.value(QStringLiteral("name")).toString());
+    _inputField->setText(row.value(QStringLiteral("defaultValue")).toString());
+    _unitLabel->setText(row.value(QStringLiteral("unit")).toString());
+}

@@ -1,0 +1,52 @@
+#include "Classes/Component/GuidanceView.h"
+
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/TapGesture.h"
+#include "Resources/Resources.h"
+
+namespace {
+
+const QColor kBackdropColor{0, 0, 0};
+constexpr qreal kBackdropAlpha = 0.8;
+const QString kGuidanceImageName = QStringLiteral("guidance.png");
+
+} // namespace
+
+QVNGuidanceView::QVNGuidanceView(const QRectF &frame, QWidget *parent)
+    : ui::View(parent)
+{
+    setFrame(frame);
+    createSubviews();
+    auto *tap = new ui::TapGesture(this);
+    const QPointer<QVNGuidanceView> weak(this);
+    _disposables += tap->actions().subscribe([weak](ui::GestureRecognizer *const &) {
+        if (weak)
+            weak->removeFromSuperview();
+    });
+}
+
+QVNGuidanceView::~QVNGuidanceView() = default;
+
+void QVNGuidanceView::createSubviews()
+{
+    qmres::init();
+    auto *backdrop = new ui::View(this);
+    backdrop->setBackgroundColor(kBackdropColor);
+    backdrop->setAlpha(kBackdropAlpha);
+    _backGroundView = backdrop;
+
+    _guidanceImageView = new ui::ImageView(ui::Image::named(kGuidanceImageName), this);
+    layoutSubviews();
+}
+
+void QVNGuidanceView::layoutSubviews()
+{
+    const QRectF area = bounds();
+    if (_backGroundView)
+        _backGroundView->setFrame(area);
+    if (_guidanceImageView) {
+        const QSizeF size = _guidanceImageView->image().size();
+        _guidanceImageView->setFrame(QRectF(area.center() - QPointF(size.width(), size.height()) / 2, size));
+    }
+}

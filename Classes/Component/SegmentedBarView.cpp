@@ -1,0 +1,240 @@
+#include "Classes/Component/SegmentedBarView.h"
+
+#include "Classes/Component/ComponentStyle.h"
+#include "Classes/Component/SegmentButton.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/ImageView.h"
+
+#include <QPainter>
+
+namespace {
+
+using namespace component::style;
+
+// A hairline between two items. Its 0.3-point width is drawn as partial coverage of
+// the one pixel the view occupies.
+class SeparatorView : public ui::View {
+public:
+    using ui::View::View;
+
+protected:
+    void paint(QPainter &painter) override
+    {
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal offset = frame().x() - geometry().x();
+        painter.fillRect(QRectF(offset, 0, kSegmentSeparatorWidth, height()), kTextGrey);
+    }
+};
+
+} // namespace
+
+QVNSegmentView::QVNSegmentView(const QRectF &frame, int selectIndex, const QStringList &titles,
+                               QWidget *parent)
+    : QVNSegmentView(frame, selectIndex, titles, SegmentStylePlain, parent)
+{
+}
+
+QVNSegmentView::QVNSegmentView(const QRectF &frame, int selectIndex, const QStringList &titles,
+                               int segmentStyle, QWidget *parent)
+    : ui::View(parent)
+    , _iSelectIndex(selectIndex)
+    , _selectedIndex(selectIndex)
+{
+    setFrame(frame);
+    buildItems(titles, {});
+    if (segmentStyle == SegmentStyleUnderLine)
+        buildUnderline();
+    else
+        buildSeparators(int(titles.size()));
+}
+
+QVNSegmentView::QVNSegmentView(const QRectF &frame, int selectIndex, const QStringList &titles,
+                               const QStringList &images, QWidget *parent)
+    : ui::View(parent)
+    , _iSelectIndex(selectIndex)
+    , _selectedIndex(selectIndex)
+{
+    setFrame(frame);
+    buildItems(titles, images);
+}
+
+QVNSegmentView *QVNSegmentView::initUnderLineWithFrame(const QRectF &frame, int selectIndex,
+                                                       const QStringList &titles, QWidget *parent)
+{
+    return new QVNSegmentView(frame, selectIndex, titles, SegmentStyleUnderLine, parent);
+}
+
+void QVNSegmentView::buildItems(const QStringList &titles, const QStringList &images)
+{
+    const QSizeF size = frame().size();
+    const int count = int(titles.size());
+    _fItemWidth = count > 0 ? (size.width() - 2 * kSegmentSideInset) / count : 0;
+
+    QList<rx::Signal<QVNSegmentButton *>> taps;
+    for (int i = 0; i < count; ++i) {
+        const QRectF itemFrame(kSegmentSideInset + i * _fItemWidth, 0, _fItemWidth, size.height());
+        auto *item = new QVNSegmentButton(itemFrame, titles.at(i), images.value(i), this);
+        item->setTitleFont(ui::Font::systemFontOfSize(size.height() / 2));
+        item->setBorderWidth(0);
+        item->setTag(i);
+        _arrButtons.append(item);
+        taps.append(item->clicks());
+    }
+    _selectedSignal = rx::Signal<QVNSegmentButton *>::merge(taps);
+
+    // Subscribed before any user of the bar, so the indicator has moved by the time
+    // they hear of the tap.
+    _disposables += _selectedSignal.subscribe([this](QVNSegmentButton *item) {
+        slideIndicatorForTap(item->tag());
+    });
+}
+
+void QVNSegmentView::buildSeparators(int count)
+{
+    const qreal height = frame().height();
+    for (int i = 0; i + 1 < count; ++i) {
+        auto *separator = new SeparatorView(this);
+        separator->setFrame(kSegmentSideInset + (i + 1) * _fItemWidth - 0.5, height / 4,
+                            kSegmentSeparatorWidth, height / 2);
+    }
+}
+
+void QVNSegmentView::buildUnderline()
+{
+    const QSizeF size = frame().size();
+    // The line starts at the first item but runs on to the bar's right edge.
+    _underLineView = new ui::ImageView(this);
+    _underLineView->setFrame(kSegmentSideInset, size.height() - kSegmentLineThickness,
+                             size.width() - kSegmentSideInset, kSegmentLineThickness);
+    _indicatorView = new ui::ImageView(this);
+    _indicatorView->setFrame(kSegmentSideInset + _selectedIndex * _fItemWidth,
+                             size.height() - kSegmentLineThickness, _fItemWidth,
+                             kSegmentLineThickness);
+}
+
+QList<QVNSegmentButton *> QVNSegmentView::arrButtons() const
+{
+    QList<QVNSegmentButton *> buttons;
+    for (const auto &button : _arrButtons) {
+        if (button)
+            buttons.append(button);
+    }
+    return buttons;
+}
+
+QVNSegmentButton *QVNSegmentView::buttonAt(int index) const
+{
+    if (index < 0 || index >= _arrButtons.size())
+        return nullptr;
+    return _arrButtons.at(index);
+}
+
+void QVNSegmentView::setTextColor(const QColor &color)
+{
+    for (QVNSegmentButton *button : arrButtons())
+        button->setTitleColor(color);
+}
+
+void QVNSegmentView::setTextColor(const QColor &color, int index)
+{
+    if (auto *button = buttonAt(index))
+        button->setTitleColor(color);
+}
+
+void QVNSegmentView::setTextFont(const QFont &font, int index)
+{
+    if (auto *button = buttonAt(index))
+        button->setTitleFont(font);
+}
+
+void QVNSegmentView::setText(const QString &text, int index)
+{
+    if (auto *button = buttonAt(index))
+        button->setTitle(text);
+}
+
+void QVNSegmentView::setImage(const ui::Image &image, int index)
+{
+    if (auto *button = buttonAt(index))
+        button->setImage(image);
+}
+
+void QVNSegmentView::setBackGroundColor(const QColor &color, int index)
+{
+    if (auto *button = buttonAt(index))
+        button->setBackgroundColor(color);
+}
+
+QString QVNSegmentView::getTextAtIndex(int index) const
+{
+    auto *button = buttonAt(index);
+    return button ? button->getTitle() : QString();
+}
+
+void QVNSegmentView::setTextAligment(int alignment, int index)
+{
+    if (auto *button = buttonAt(index))
+        button->setSegmentAlignment(alignment);
+}
+
+void QVNSegmentView::setIndicatorColor(const QColor &color)
+{
+    if (_indicatorView)
+        _indicatorView->setBackgroundColor(color);
+}
+
+void QVNSegmentView::setUnderlineColor(const QColor &color)
+{
+    if (_underLineView)
+        _underLineView->setBackgroundColor(color);
+}
+
+void QVNSegmentView::setIndicatorImage(const ui::Image &image)
+{
+    if (!_indicatorView)
+        return;
+    const QRectF old = _indicatorView->frame();
+    const QSizeF size = image.size();
+    _indicatorView->setImage(image);
+    _indicatorView->setFrame(old.x() + (_fItemWidth - size.width()) / 2,
+                             old.y() - size.height() + kSegmentLineThickness, size.width(),
+                             size.height());
+}
+
+void QVNSegmentView::setIndicatoPosition(int index)
+{
+    if (!buttonAt(index))
+        return;
+    moveIndicatorToX(index * buttonAt(index)->frame().width() + kSegmentSideInset);
+}
+
+void QVNSegmentView::setUnderlinePadding(qreal padding)
+{
+    if (!_underLineView)
+        return;
+    const QRectF old = _underLineView->frame();
+    _underLineView->setFrame(padding, old.y(), frame().width() - 2 * padding, old.height());
+}
+
+void QVNSegmentView::slideIndicatorForTap(int index)
+{
+    if (!_indicatorView || index == _selectedIndex)
+        return;
+    const qreal width = _indicatorView->frame().width();
+    moveIndicatorToX(index * _fItemWidth + kSegmentSideInset + (_fItemWidth - width) / 2);
+}
+
+void QVNSegmentView::moveIndicatorToX(qreal x)
+{
+    if (!_indicatorView)
+        return;
+    QPointer<ui::ImageView> indicator = _indicatorView;
+    ui::Animation::animate(this, kIndicatorSlideSeconds, [indicator, x] {
+        if (!indicator)
+            return;
+        QRectF f = indicator->frame();
+        f.moveLeft(x);
+        indicator->setFrame(f);
+    });
+}

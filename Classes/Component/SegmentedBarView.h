@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Classes/Component/SegmentButton.h"
+#include "Platform/Reactive/Disposable.h"
+#include "Platform/Reactive/Signal.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/View.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+// The app's segmented bar: a row of equal items, 10 points in from each side.
+//
+// The bar reports taps and keeps the index its user last set; it never selects or
+// recolours an item by itself. The one thing it does on its own is slide the indicator
+// (underline variant) under a newly tapped item.
+class QVNSegmentView : public ui::View {
+    Q_OBJECT
+public:
+    enum SegmentStyle : int { SegmentStylePlain = 0, SegmentStyleUnderLine = 1 };
+
+    // Plain: thin separators between the items.
+    QVNSegmentView(const QRectF &frame, int selectIndex, const QStringList &titles,
+                   QWidget *parent = nullptr);
+    // Plain (0) or underline (1): a line across the bottom and an indicator under the
+    // selected item.
+    QVNSegmentView(const QRectF &frame, int selectIndex, const QStringList &titles, int segmentStyle,
+                   QWidget *parent = nullptr);
+    // Title and image per item, for sortable list headers. `images` names item i's image
+    // at i; "" (or a missing entry) means none.
+    QVNSegmentView(const QRectF &frame, int selectIndex, const QStringList &titles,
+                   const QStringList &images, QWidget *parent = nullptr);
+    // The underline variant.
+    [[nodiscard]] static QVNSegmentView *initUnderLineWithFrame(const QRectF &frame, int selectIndex,
+                                                                const QStringList &titles,
+                                                                QWidget *parent);
+
+    [[nodiscard]] int iSelectIndex() const { return _iSelectIndex; }
+    [[nodiscard]] ui::ImageView *indicatorView() const { return _indicatorView; }
+    [[nodiscard]] ui::ImageView *underLineView() const { return _underLineView; }
+    [[nodiscard]] QList<QVNSegmentButton *> arrButtons() const;
+    [[nodiscard]] qreal fItemWidth() const { return _fItemWidth; }
+
+    // The tapped item (its tag is its index), on every tap, also of the selected item.
+    [[nodiscard]] rx::Signal<QVNSegmentButton *> selectedSignal() const { return _selectedSignal; }
+
+    // Plain storage: setting it moves and recolours nothing.
+    [[nodiscard]] int selectedIndex() const { return _selectedIndex; }
+    void setSelectedIndex(int index) { _selectedIndex = index; }
+
+    // Appearance, applied at once. An index outside the items is ignored.
+    void setTextColor(const QColor &color);
+    void setTextColor(const QColor &color, int index);
+    void setTextFont(const QFont &font, int index);
+    void setText(const QString &text, int index);
+    void setImage(const ui::Image &image, int index);
+    void setBackGroundColor(const QColor &color, int index);
+    [[nodiscard]] QString getTextAtIndex(int index) const;
+    void setTextAligment(int alignment, int index);
+
+    // Underline variant only; the other variants ignore them.
+    void setIndicatorColor(const QColor &color);
+    void setUnderlineColor(const QColor &color);
+    // Shows the image in the indicator at the image's size, centred in the item it is
+    // under, its bottom edge kept on the bar's bottom edge.
+    void setIndicatorImage(const ui::Image &image);
+    // Slides the indicator to the left edge of item `index` (a narrower indicator is
+    // not centred). The selected index stays as it is.
+    void setIndicatoPosition(int index);
+    void setUnderlinePadding(qreal padding);
+
+private:
+    void buildItems(const QStringList &titles, const QStringList &images);
+    void buildSeparators(int count);
+    void buildUnderline();
+    void slideIndicatorForTap(int index);
+    void moveIndicatorToX(qreal x);
+    [[nodiscard]] QVNSegmentButton *buttonAt(int index) const;
+
+    int _iSelectIndex = 0;
+    QPointer<ui::ImageView> _indicatorView;
+    QPointer<ui::ImageView> _underLineView;
+    QList<QPointer<QVNSegmentButton>> _arrButtons;
+    qreal _fItemWidth = 0;
+    rx::Signal<QVNSegmentButton *> _selectedSignal;
+    int _selectedIndex = 0;
+    rx::CompositeDisposable _disposables; // keep last: stops callbacks first
+};

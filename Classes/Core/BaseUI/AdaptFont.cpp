@@ -1,0 +1,28 @@
+#include "Classes/Core/BaseUI/AdaptFont.h"
+
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Screen.h"
+
+#include <cmath>
+
+namespace {
+constexpr float kDesignScreenHeight = 667.0f;
+} // namespace
+
+int qvnAdaptFontSize(int size, double screenHeight)
+{
+    // The ratio is rounded to single precision first: that rounding decides the
+    // truncation at the edges (14 on 667 must stay 14), so it must not be skipped.
+    const float ratio = float(size) / kDesignScreenHeight;
+    return int(std::trunc(double(ratio) * screenHeight));
+}
+
+QFont qvnAdaptFontWithSize(int size)
+{
+    return ui::Font::systemFontOfSize(qvnAdaptFontSize(size, ui::Screen::height()));
+}
+
+QFont qvnAdaptBoldFontWithSize(int size)
+{
+    return ui::Font::boldSystemFontOfSize(qvnAdaptFontSize(size, ui::Screen::height()));
+}

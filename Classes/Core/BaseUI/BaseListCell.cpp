@@ -1,0 +1,23 @@
+#include "Classes/Core/BaseUI/BaseListCell.h"
+
+#include "Platform/UI/Label.h"
+
+QVNBaseTableViewCell::QVNBaseTableViewCell(const QString &reuseIdentifier, QWidget *parent)
+    : ui::TableViewCell(reuseIdentifier, parent)
+{
+}
+
+ui::Label *QVNBaseTableViewCell::createLabelWithFont(const QFont &font, const QColor &textColor,
+                                                     Qt::Alignment textAlignment)
+{
+    auto *label = new ui::Label(this);
+    label->setFont(font);
+    label->setTextColor(textColor);
+    label->setTextAlignment(textAlignment);
+    label->setText(QString());
+    return label;
+}
+
+void QVNBaseTableViewCell::configureCell(const QVariant &)
+{
+}

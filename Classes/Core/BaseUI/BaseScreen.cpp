@@ -1,0 +1,260 @@
+#include "Classes/Core/BaseUI/BaseScreen.h"
+
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/NetworkLoadingView.h"
+#include "Classes/Core/BaseUI/UIImageColor.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/View.h"
+
+#include <QMarginsF>
+
+#include <cmath>
+
+namespace {
+
+const QColor kNavigationColor{40, 40, 40};
+const QColor kTitleColor{255, 255, 255};
+const QString kTitleFontName = QStringLiteral("Arial-Bold");
+constexpr qreal kTitleFontSize = 18;
+
+constexpr QRectF kBarButtonFrame{0, 0, 50, 30};
+constexpr qreal kBarButtonFontSize = 15;
+constexpr qreal kBarButtonEdgeShift = 20;
+constexpr qreal kTitleInsetPerCharacter = 10;
+constexpr qreal kTitleInsetBase = 30;
+const QString kBackImageName = QStringLiteral("back.png");
+
+const QString kLabelPlaceholder = QStringLiteral("11111");
+
+constexpr int kTitleImageFontSize = 14;
+constexpr qreal kTitleImageGap = 5;
+constexpr qreal kTitleImageImageWidth = 12;
+constexpr qreal kTitleImageHeight = 30;
+
+// The text-and-image right control: the label at the left edge, as wide as its text
+// and as high as the control; the image 5 points to its right, centred vertically.
+class TitleImageControl : public ui::Button {
+public:
+    explicit TitleImageControl(QWidget *parent = nullptr)
+        : ui::Button(parent)
+    {
+    }
+
+protected:
+    void layoutSubviews() override
+    {
+        ui::Button::layoutSubviews();
+        auto *label = qobject_cast<ui::Label *>(viewWithTag(QVNBaseVC::kTitleImageLabelTag));
+        auto *imageView = qobject_cast<ui::ImageView *>(viewWithTag(QVNBaseVC::kTitleImageImageTag));
+        if (!label || !imageView)
+            return;
+        const qreal textWidth = ui::Label::widthOfText(label->text(), label->font());
+        label->setFrame(0, 0, textWidth, bounds().height());
+        const QSizeF imageSize = imageView->image().size();
+        imageView->setFrame(textWidth + kTitleImageGap, (bounds().height() - imageSize.height()) / 2,
+                            imageSize.width(), imageSize.height());
+    }
+};
+
+} // namespace
+
+QVNBaseVC::QVNBaseVC(QObject *parent)
+    : ui::ViewController(parent)
+    , _navigationColor(kNavigationColor)
+{
+}
+
+QVNBaseVC::~QVNBaseVC() = default;
+
+ui::Label *QVNBaseVC::createLabelWithFont(const QFont &font, const QColor &textColor,
+                                          Qt::Alignment textAlignment) const
+{
+    auto *label = new ui::Label();
+    label->setFont(font);
+    label->setTextColor(textColor);
+    label->setTextAlignment(textAlignment);
+    label->setText(kLabelPlaceholder);
+    return label;
+}
+
+void QVNBaseVC::hideNavigationBarHairLineWithColor(const QColor &)
+{
+    if (ui::NavigationController *navigation = navigationController())
+        navigation->navigationBar()->setBackgroundImage(imageWithColor(_navigationColor));
+}
+
+void QVNBaseVC::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    if (ui::NavigationController *navigation = navigationController()) {
+        ui::NavigationBar *bar = navigation->navigationBar();
+        bar->setTitleTextColor(kTitleColor);
+        bar->setTitleFont(ui::Font::fontWithName(kTitleFontName, kTitleFontSize));
+    }
+    hideNavigationBarHairLineWithColor(_navigationColor);
+}
+
+void QVNBaseVC::leftButtonClick(ui::View *)
+{
+    ui::NavigationController *navigation = navigationController();
+    if (!navigation || navigation->viewControllers().size() < 2)
+        dismissViewControllerAnimated(true);
+    else
+        navigation->popViewControllerAnimated(true);
+}
+
+void QVNBaseVC::rightButtonClick(ui::View *)
+{
+}
+
+void QVNBaseVC::wireBarButton(ui::Button *button, bool isLeft)
+{
+    // Kept by the screen; it holds the screen weakly: a tap that arrives after the
+    // screen is gone does nothing.
+    _barButtonClicks += button->clicks().subscribe(
+        [weak = QPointer<QVNBaseVC>(this), sender = QPointer<ui::Button>(button), isLeft](const rx::Unit &) {
+            if (!weak)
+                return;
+            if (isLeft)
+                weak->leftButtonClick(sender);
+            else
+                weak->rightButtonClick(sender);
+        });
+}
+
+ui::Button *QVNBaseVC::createButton(bool isLeft, int titleLength)
+{
+    auto *button = new ui::Button();
+    button->setFrame(kBarButtonFrame);
+    button->setTitleFont(ui::Font::systemFontOfSize(kBarButtonFontSize));
+    const qreal titleShift = kTitleInsetPerCharacter * titleLength - kTitleInsetBase;
+    // QMarginsF runs left, top, right, bottom.
+    if (isLeft) {
+        button->setContentEdgeInsets(QMarginsF(-kBarButtonEdgeShift, 0, 0, 0));
+        button->setImageEdgeInsets(QMarginsF(-kBarButtonEdgeShift, 0, 0, 0));
+        button->setTitleEdgeInsets(QMarginsF(titleShift, 0, 0, 0));
+    } else {
+        button->setContentEdgeInsets(QMarginsF(0, 0, -kBarButtonEdgeShift, 0));
+        button->setImageEdgeInsets(QMarginsF(0, 0, -kBarButtonEdgeShift, 0));
+        button->setTitleEdgeInsets(QMarginsF(0, 0, titleShift, 0));
+    }
+    wireBarButton(button, isLeft);
+    return button;
+}
+
+ui::BarButtonItem *QVNBaseVC::createBarItemWithTitle(const QString &title, const QColor &color, bool isLeft)
+{
+    ui::Button *button = createButton(isLeft, int(title.size()));
+    button->setTitle(title);
+    button->setTitleColor(color);
+    // The insets place a long title partly outside the 50-point button, and a view here
+    // cannot draw past its frame: widen the button until its title fits (the centred title
+    // moves half the added width, hence twice the overflow; views have whole-point sizes).
+    const QRectF drawn = button->titleRect();
+    const qreal overflow = isLeft ? -drawn.left() : drawn.right() - button->frame().width();
+    if (overflow > 0)
+        button->setFrame(QRectF(kBarButtonFrame.topLeft(),
+                                kBarButtonFrame.size() + QSizeF(std::ceil(2 * overflow), 0)));
+    return new ui::BarButtonItem(button);
+}
+
+ui::BarButtonItem *QVNBaseVC::createBarItemWithImage(const ui::Image &image, bool isLeft)
+{
+    ui::Button *button = createButton(isLeft, 0);
+    button->setImage(image);
+    return new ui::BarButtonItem(button);
+}
+
+void QVNBaseVC::setBackNavigationItem()
+{
+    setLeftNavigationItemBarImage(ui::Image::named(kBackImageName));
+}
+
+void QVNBaseVC::setLeftNavigationItemBarTitle(const QString &title, const QColor &color)
+{
+    navigationItem()->setLeftBarButtonItem(createBarItemWithTitle(title, color, true));
+}
+
+void QVNBaseVC::setLeftNavigationItemBarImage(const ui::Image &image)
+{
+    navigationItem()->setLeftBarButtonItem(createBarItemWithImage(image, true));
+}
+
+void QVNBaseVC::setRightNavigationItemBarTitle(const QString &title, const QColor &color)
+{
+    navigationItem()->setRightBarButtonItem(createBarItemWithTitle(title, color, false));
+}
+
+void QVNBaseVC::setRightNavigationItemBarImage(const ui::Image &image)
+{
+    navigationItem()->setRightBarButtonItem(createBarItemWithImage(image, false));
+}
+
+void QVNBaseVC::setRightNavigationItemBarImage(const ui::Image &image, const QString &title, const QColor &color)
+{
+    if (_rightTitleImageButton) {
+        if (auto *label = qobject_cast<ui::Label *>(_rightTitleImageButton->viewWithTag(kTitleImageLabelTag)))
+            label->setText(title);
+        if (auto *imageView = qobject_cast<ui::ImageView *>(_rightTitleImageButton->viewWithTag(kTitleImageImageTag)))
+            imageView->setImage(image);
+        _rightTitleImageButton->setNeedsLayout();
+        return;
+    }
+    auto *control = new TitleImageControl();
+    auto *label = new ui::Label(control);
+    label->setTag(kTitleImageLabelTag);
+    label->setFont(qvnAdaptFontWithSize(kTitleImageFontSize));
+    label->setTextColor(color);
+    label->setText(title);
+    auto *imageView = new ui::ImageView(image, control);
+    imageView->setTag(kTitleImageImageTag);
+    const qreal textWidth = ui::Label::widthOfText(title, label->font());
+    control->setFrame(0, 0, textWidth + kTitleImageGap + kTitleImageImageWidth, kTitleImageHeight);
+    control->setNeedsLayout();
+    wireBarButton(control, false);
+    _rightTitleImageButton = control;
+    navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(control));
+}
+
+void QVNBaseVC::showLoadingView()
+{
+    if (_loadingView) {
+        _loadingView->stopAnimation();
+        _loadingView->removeFromSuperview();
+    }
+    _loadingView = QVNNetWorkLoadingView::showLoadingViewInView(view());
+    _loadingView->startAnimation();
+}
+
+void QVNBaseVC::showLoadingViewWithMessage(const QString &message)
+{
+    showLoadingView();
+    _loadingView->setText(message);
+}
+
+void QVNBaseVC::hideLoadingView()
+{
+    if (!_loadingView)
+        return;
+    _loadingView->stopAnimation();
+    _loadingView->removeFromSuperview();
+    _loadingView = nullptr;
+}
+
+bool QVNBaseVC::shouldAutorotateToInterfaceOrientation(int) const
+{
+    return true;
+}
+
+void QVNBaseVC::bindSubscribersAfterMemoryWarning(std::function<void()> bindSubscribers)
+{
+    fnd::Dispatch::mainAfter(this, kMemoryWarningRebindDelayMs, std::move(bindSubscribers));
+}

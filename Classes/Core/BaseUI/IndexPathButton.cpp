@@ -1,0 +1,6 @@
+#include "Classes/Core/BaseUI/IndexPathButton.h"
+
+selfYBButton::selfYBButton(QWidget *parent)
+    : ui::Button(parent)
+{
+}

@@ -1,0 +1,94 @@
+#include "Classes/Core/BaseUI/NetworkLoadingView.h"
+
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Screen.h"
+
+#include <QList>
+
+namespace {
+
+const QColor kBackingColor{0, 0, 0};
+constexpr qreal kBackingAlpha = 0.6;
+// The animation is a square of 8/15 of the screen's width.
+constexpr qreal kImageSideRatio = 8.0 / 15.0;
+const QColor kTextColor{255, 255, 255};
+constexpr int kTextFontSize = 14;
+constexpr qreal kTextGap = 8;
+constexpr qreal kTextHeight = 20;
+
+} // namespace
+
+QVNNetWorkLoadingView::QVNNetWorkLoadingView(const QRectF &frame, QWidget *parent)
+    : ui::View(parent)
+{
+    setFrame(frame);
+    createSubviews();
+}
+
+QVNNetWorkLoadingView *QVNNetWorkLoadingView::showLoadingViewInView(ui::View *host)
+{
+    if (!host)
+        return nullptr;
+    auto *loadingView = new QVNNetWorkLoadingView(host->bounds(), host);
+    host->addSubview(loadingView);
+    return loadingView;
+}
+
+void QVNNetWorkLoadingView::createSubviews()
+{
+    _backgroundView = new ui::View(this);
+    _backgroundView->setBackgroundColor(kBackingColor);
+    _backgroundView->setAlpha(kBackingAlpha);
+
+    _loadingImageView = new ui::ImageView(this);
+    _loadingImageView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
+    QList<ui::Image> frames;
+    for (int i = 1; i <= kFrameCount; ++i)
+        frames.append(ui::Image::named(QStringLiteral("%1.png").arg(i)));
+    _loadingImageView->setAnimationImages(frames);
+    _loadingImageView->setAnimationDuration(kAnimationDuration);
+    _loadingImageView->setAnimationRepeatCount(0);
+
+    _loadingLabel = new ui::Label(this);
+    _loadingLabel->setFont(qvnAdaptFontWithSize(kTextFontSize));
+    _loadingLabel->setTextColor(kTextColor);
+    _loadingLabel->setTextAlignment(Qt::AlignHCenter);
+    _loadingLabel->setHidden(true);
+
+    setNeedsLayout();
+}
+
+void QVNNetWorkLoadingView::layoutSubviews()
+{
+    const QRectF area = bounds();
+    _backgroundView->setFrame(area);
+    const qreal side = ui::Screen::width() * kImageSideRatio;
+    QRectF square(0, 0, side, side);
+    square.moveCenter(area.center());
+    _loadingImageView->setFrame(square);
+    _loadingLabel->setFrame(0, square.bottom() + kTextGap, area.width(), kTextHeight);
+}
+
+void QVNNetWorkLoadingView::startAnimation()
+{
+    _loadingImageView->startAnimating();
+}
+
+void QVNNetWorkLoadingView::stopAnimation()
+{
+    _loadingImageView->stopAnimating();
+}
+
+QString QVNNetWorkLoadingView::text() const
+{
+    return _loadingLabel->text();
+}
+
+void QVNNetWorkLoadingView::setText(const QString &text)
+{
+    _loadingLabel->setText(text);
+    _loadingLabel->setHidden(text.isEmpty());
+}

@@ -1,6 +1,0 @@
-#include "Classes/Core/BaseUI/selfYBButton.h"
-
-selfYBButton::selfYBButton(QWidget *parent)
-    : ui::Button(parent)
-{
-}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Classes/Core/Models/BaseRecord.h"
+
+#include <QString>
+
+// One row of the gateway's code lookup.
+class QVNSearchStockModel : public QVNBaseModel {
+public:
+    QString DaiMa;       // market-prefixed code, such as SH600000
+    QString ShuXing;     // the gateway's attribute of the match; kept, not read
+    QString MingCheng;   // Chinese short name
+    bool hasAdd = false; // in the watch list; set by screens, never mapped
+
+    static const fnd::FieldTable<QVNSearchStockModel> &fields();
+};

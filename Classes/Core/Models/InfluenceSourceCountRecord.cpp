@@ -1,0 +1,48 @@
+#include "Classes/Core/Models/InfluenceSourceCountRecord.h"
+
+#include <QRegularExpression>
+
+const fnd::FieldTable<QVNPowerGroupStatisModel> &QVNPowerGroupStatisModel::fields()
+{
+    using M = QVNPowerGroupStatisModel;
+    static const auto table = fnd::fields<M>(fnd::field("source_type", &M::source_type),
+                                             fnd::field("sourceType", &M::sourceType), fnd::field("count", &M::count),
+                                             fnd::field("name", &M::name));
+    return table;
+}
+
+qint64 QVNPowerGroupStatisModel::countValue() const
+{
+    // "2.5" counts 2, "12x" 12, "x" 0: the number at the start of the text, as a
+    // C-style integer reading would take it.
+    static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?\\d+)"));
+    const QRegularExpressionMatch match = leading.match(count);
+    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
+}
+
+namespace {
+
+double decimalOf(const QString &text)
+{
+    static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+    const QRegularExpressionMatch match = leading.match(text);
+    return match.hasMatch() ? match.captured(1).toDouble() : 0;
+}
+
+} // namespace
+
+QList<QVNPowerGroupStatisModel> QVNPowerGroupStatisModel::sharesOf(const QJsonArray &payload)
+{
+    QList<QVNPowerGroupStatisModel> rows;
+    for (const QJsonValue value : payload) {
+        if (auto row = fnd::mapModel<QVNPowerGroupStatisModel>(value))
+            rows.append(*row);
+    }
+    qint64 sum = 0;
+    for (const QVNPowerGroupStatisModel &row : rows)
+        sum += row.countValue();
+    const double divisor = sum == 0 ? 1.0 : double(sum);
+    for (QVNPowerGroupStatisModel &row : rows)
+        row.rate = decimalOf(row.count) / divisor;
+    return rows;
+}

@@ -1,0 +1,11 @@
+#include "Classes/Core/Models/IpoRecord.h"
+
+const fnd::FieldTable<QVNNewStockModel> &QVNNewStockModel::fields()
+{
+    using M = QVNNewStockModel;
+    static const auto table = fnd::fields<M>(
+        fnd::field("eCode", &M::eCode), fnd::field("iCode", &M::iCode),
+        fnd::field("ipoCode", &M::ipoCode), fnd::field("ipoPrice", &M::ipoPrice),
+        fnd::field("ipoPurchaseDate", &M::ipoPurchaseDate), fnd::field("name", &M::name));
+    return table;
+}

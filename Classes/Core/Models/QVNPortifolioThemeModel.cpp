@@ -1,9 +1,0 @@
-#include "Classes/Core/Models/QVNPortifolioThemeModel.h"
-
-const fnd::FieldTable<QVNPortifolioThemeModel> &QVNPortifolioThemeModel::fields()
-{
-    using M = QVNPortifolioThemeModel;
-    static const auto table =
-        fnd::fields<M>(fnd::field("theme", &M::theme), fnd::field("stock", &M::stock));
-    return table;
-}

@@ -1,0 +1,12 @@
+#include "Classes/Core/Models/ThemeRecord.h"
+
+const fnd::FieldTable<QVNTopicModel> &QVNTopicModel::fields()
+{
+    using M = QVNTopicModel;
+    static const auto table =
+        fnd::fields<M>(fnd::field("_id", &M::_id), fnd::field("name", &M::name),
+                       fnd::field("pinyin", &M::pinyin), fnd::field("pinyinF", &M::pinyinF),
+                       fnd::field("iCode", &M::iCode), fnd::field("eCode", &M::eCode),
+                       fnd::field("topicIndex", &M::topicIndex), fnd::field("market", &M::market));
+    return table;
+}

@@ -1,0 +1,11 @@
+#include "Classes/Core/Models/UserProfileRecord.h"
+
+const fnd::FieldTable<QVNUserInfoModel> &QVNUserInfoModel::fields()
+{
+    using M = QVNUserInfoModel;
+    static const auto table = fnd::fields<M>(
+        fnd::field("_id", &M::_id), fnd::field("mobile", &M::mobile),
+        fnd::field("createdAt", &M::createdAt), fnd::field("updatedAt", &M::updatedAt),
+        fnd::field("alarmDisabled", &M::alarmDisabled));
+    return table;
+}

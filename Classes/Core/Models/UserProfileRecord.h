@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Classes/Core/Models/BaseRecord.h"
+
+#include <QString>
+
+#include <optional>
+
+// The logged-in user's profile.
+class QVNUserInfoModel : public QVNBaseModel {
+public:
+    QString _id;
+    QString mobile; // the account's phone number
+    QString createdAt;
+    QString updatedAt;
+    std::optional<bool> alarmDisabled; // push alerts switched off for the account
+
+    static const fnd::FieldTable<QVNUserInfoModel> &fields();
+};

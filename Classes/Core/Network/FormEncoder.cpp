@@ -1,0 +1,73 @@
+#include "Classes/Core/Network/FormEncoder.h"
+
+#include <QList>
+#include <QLocale>
+#include <QMetaType>
+#include <QVariantList>
+
+namespace {
+
+// Left as they are in names so that "a[]" and "c[k]" reach the server readable.
+const QByteArray kUnescapedInNames = "[]";
+
+using PairList = QList<QByteArray>;
+
+QString valueText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    default:
+        return value.toString();
+    }
+}
+
+void appendPairs(PairList &pairs, const QString &name, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            appendPairs(pairs, name + u'[' + it.key() + u']', it.value());
+        return;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        const QVariantList list = value.toList();
+        for (const QVariant &element : list)
+            appendPairs(pairs, name + QStringLiteral("[]"), element);
+        return;
+    }
+    default:
+        break;
+    }
+    if (!value.isValid() || value.isNull()) {
+        pairs.append(QVNFormEncoder::escapeName(name));
+        return;
+    }
+    pairs.append(QVNFormEncoder::escapeName(name) + '=' + QVNFormEncoder::escapeValue(valueText(value)));
+}
+
+} // namespace
+
+QByteArray QVNFormEncoder::queryString(const QVariantMap &parameters)
+{
+    PairList pairs;
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+        appendPairs(pairs, it.key(), it.value());
+    return pairs.join('&');
+}
+
+QByteArray QVNFormEncoder::escapeName(const QString &name)
+{
+    return name.toUtf8().toPercentEncoding(kUnescapedInNames);
+}
+
+QByteArray QVNFormEncoder::escapeValue(const QString &value)
+{
+    return value.toUtf8().toPercentEncoding();
+}

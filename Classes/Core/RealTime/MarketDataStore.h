@@ -1,0 +1,270 @@
+#pragma once
+
+#include "Classes/Core/RealTime/MarketRequestId.h"
+#include "Classes/Core/RealTime/RequestOwners.h"
+#include "Classes/Core/RealTime/MarketSocketDelegate.h"
+#include "Classes/Core/RealTime/MarketReplyRecord.h"
+#include "Platform/Reactive/Disposable.h"
+#include "Platform/Reactive/Signal.h"
+#include "Platform/Reactive/Subject.h"
+#include "Platform/Services/Reachability.h"
+
+#include <QAbstractSocket>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QPointer>
+#include <QWebSocket>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QTimer;
+class QVNReplyDecoder;
+
+namespace svc {
+class ReconnectingWebSocket;
+}
+
+// The delivery channels of the market-data client: X(name, value type). Each reply
+// goes to exactly one of them, chosen by its request id (see deliver()):
+//   QVNWebSocketMessage  the mapped reply
+//   QJsonObject          the reply's "Data" (…HangYeSort, …AllBanKuai, …CapitalData)
+//                        or the whole reply (…KlineData, …TechIndicator)
+//   QJsonValue           "Data" → "JsonTbl" or "Data" → "RepDataZhiBiaoShuChu" (…MaValue)
+#define QVN_WEBSOCKET_SUBJECTS(X) \
+    X(callBackPortifolio, QVNWebSocketMessage) \
+    X(callBackHangqing, QVNWebSocketMessage) \
+    X(callBackZhangFu, QVNWebSocketMessage) \
+    X(callBackDieFu, QVNWebSocketMessage) \
+    X(callBackKbspirit, QVNWebSocketMessage) \
+    X(callBack5MinZhangFu, QVNWebSocketMessage) \
+    X(callBack5MinDieFu, QVNWebSocketMessage) \
+    X(callBackHangYeZhangFu, QVNWebSocketMessage) \
+    X(callBackGaiNianZhangFu, QVNWebSocketMessage) \
+    X(callBackHangYeSort, QJsonObject) \
+    X(callBackAllZhangFu, QVNWebSocketMessage) \
+    X(callBackAll5MinZhangFu, QVNWebSocketMessage) \
+    X(callBackAllBanKuai, QJsonObject) \
+    X(callBackAllBanKuaiZhangFu, QVNWebSocketMessage) \
+    X(callBackAllSingleStockInfo, QVNWebSocketMessage) \
+    X(callBackYanBao, QVNWebSocketMessage) \
+    X(callBackNews, QVNWebSocketMessage) \
+    X(callBackGongGao, QVNWebSocketMessage) \
+    X(callBackBlockComponent, QVNWebSocketMessage) \
+    X(callBackBlockStockDetail, QVNWebSocketMessage) \
+    X(callBackPortifolioNews, QVNWebSocketMessage) \
+    X(callBackPortifolioIndex, QVNWebSocketMessage) \
+    X(callBackPortifolioTheme, QVNWebSocketMessage) \
+    X(callBackQuoteMin, QJsonValue) \
+    X(callBackQuoteTick, QJsonValue) \
+    X(callBackFiveRange, QVNWebSocketMessage) \
+    X(callBackKlineData, QJsonObject) \
+    X(callBackMaValue, QJsonValue) \
+    X(callBack5DaysMlineData, QJsonValue) \
+    X(callBackHotestStocks, QVNWebSocketMessage) \
+    X(callBackCapitalData, QJsonObject) \
+    X(callBackStockPowerCapital, QJsonValue) \
+    X(callBackTodayCapitalFlow, QJsonValue) \
+    X(callBackJunJia, QVNWebSocketMessage) \
+    X(callBackTechIndicator, QJsonObject) \
+    X(callBackMarket, QVNWebSocketMessage) \
+    X(callBackMarketAH, QVNWebSocketMessage) \
+    X(callBackMarketHSI, QVNWebSocketMessage) \
+    X(callBackMarketCN, QVNWebSocketMessage) \
+    X(callBackMarketTECH, QVNWebSocketMessage) \
+    X(callBackMarketDJ, QVNWebSocketMessage) \
+    X(callBackMarketMAIN, QVNWebSocketMessage) \
+    X(callBackMarketQQ, QVNWebSocketMessage) \
+    X(callBackMarketDZSP, QVNWebSocketMessage) \
+    X(callBackMarketRMB, QVNWebSocketMessage) \
+    X(callBackMarketWHSC, QVNWebSocketMessage) \
+    X(callBackSubject, QVNWebSocketMessage)
+
+// The one client of the market-data gateway's WebSocket ("ws://HOST/ws?token=T").
+//
+// Requests go out as text frames through sendData(); every reply is parsed,
+// mapped to a QVNWebSocketMessage and sent on the subject of its request id
+// ("Qid"). The client keeps one connection and remakes it when nothing answers
+// within kWatchdogMs of a send, kReopenDelayMs after a close while the app is
+// active or a failure with kSocketNotConnected, and when the gateway host becomes
+// reachable again. It posts "NotificationWebSocketConnected" on every new
+// connection, so screens can send their requests again: it resends nothing itself.
+//
+// A handshake refused as unauthorised (a stale token) clears the stored token,
+// fetches a new one and opens with it; a token fetch that fails or brings no
+// token is tried again after kTokenRetryInitialMs, doubled up to kTokenRetryMaxMs.
+// Reachability never drops a connection that carried a message in the last
+// Timings::reachability.quietMs.
+//
+// A connection the client lets go of is closed, and events of connections that
+// are no longer current are ignored.
+//
+// The client also knows who owns each request id (QVNRequestOwners): a sender
+// claims an id when it asks (sendRequest() does both) and, when it goes away,
+// cancels the id only while it still owns it (cancelIfOwner()). Main thread only.
+class QVNWebSocketManager : public QObject, public QVNWebSocketDelegate {
+    Q_OBJECT
+public:
+    // The ready states of a connection; "no connection" reads as CONNECTING.
+    enum ReadyState { CONNECTING = 0, OPEN = 1, CLOSING = 2, CLOSED = 3 };
+
+    static constexpr int kWatchdogMs = 3000;
+    static constexpr int kReopenDelayMs = 2000;
+    // An opening handshake still unanswered after this long fails (kConnectionTimedOut).
+    static constexpr int kHandshakeTimeoutMs = 60000;
+    // A token reply without a token is retried after this delay, doubled on each
+    // further empty reply up to the maximum.
+    static constexpr int kTokenRetryInitialMs = 1000;
+    static constexpr int kTokenRetryMaxMs = 32000;
+
+    // The intervals above, for managers made after setTimings() (tests shorten them).
+    struct Timings {
+        int watchdogMs = kWatchdogMs;
+        int reopenDelayMs = kReopenDelayMs;
+        int handshakeTimeoutMs = kHandshakeTimeoutMs;
+        int tokenRetryInitialMs = kTokenRetryInitialMs;
+        int tokenRetryMaxMs = kTokenRetryMaxMs;
+        Reachability::Timings reachability;
+    };
+    static void setTimings(const Timings &timings);
+    [[nodiscard]] static Timings timings();
+    // How managers made later watch the gateway host (tests force probing).
+    static void setReachabilitySource(Reachability::Source source);
+
+    // Failure codes passed to webSocketDidFailWithError (POSIX numbering).
+    static constexpr int kSocketNotConnected = 57;  // ENOTCONN: reopened after kReopenDelayMs
+    static constexpr int kConnectionTimedOut = 60;  // ETIMEDOUT
+    static constexpr int kConnectionRefused = 61;   // ECONNREFUSED, handshake rejected too
+    static constexpr int kOtherSocketError = 1000;  // plus Qt's error number
+    [[nodiscard]] static int socketErrorCode(QAbstractSocket::SocketError error);
+
+    static constexpr char kNotificationWebSocketConnected[] = "NotificationWebSocketConnected";
+    static constexpr char kNotificationWebSocketFailed[] = "NotificationWebSocketFailed";
+
+    // Made, and connected, on first use; lives until the application object goes.
+    static QVNWebSocketManager &shareManager();
+    // For tests: ends the client (closing its connection and completing its
+    // subjects); the next shareManager() starts a new one.
+    static void resetShareManager();
+
+    // Restarts the watchdog and sends `text` if the connection is open; otherwise
+    // the text is dropped and the watchdog will remake the connection.
+    void sendData(const QString &text);
+    // Logs "cancel qid:N" and sends "/cancel?qid=N", whoever owns the id.
+    void cancelWithQid(QVNRequestId id);
+    void cancelAll();
+
+    // Cancels `id` (so that the request replaces any standing one of that id),
+    // records `owner` as the id's owner, then sends `text`.
+    void sendRequest(QVNRequestId id, const QString &text, QObject *owner);
+    // `owner` now owns `id` (see QVNRequestOwners::claim).
+    void claim(QVNRequestId id, QObject *owner) { _owners.claim(id, owner); }
+    // True, and the record cleared, when `owner` owns `id`; nothing is sent.
+    bool releaseIfOwner(QVNRequestId id, const QObject *owner) { return _owners.releaseIfOwner(id, owner); }
+    // When `owner` owns `id`: clears the record and cancels the id (true). Otherwise
+    // nothing is sent (false): the id is someone else's, or nobody's.
+    bool cancelIfOwner(QVNRequestId id, const QObject *owner);
+    [[nodiscard]] QObject *ownerOf(QVNRequestId id) const { return _owners.ownerOf(id); }
+    [[nodiscard]] bool isOwner(QVNRequestId id, const QObject *owner) const { return _owners.isOwner(id, owner); }
+    // Makes sure a connection exists and is starting; an open one is remade.
+    void open();
+    // Asks the current connection to close.
+    void close();
+    // A new connection from the stored token, or a token fetch first.
+    void connectWebSocket();
+    [[nodiscard]] static QString getQidForQid(int qid);
+    // Drops the current connection and stores a new, unstarted one to `url` whose
+    // events go to `delegate` (which must outlive it); open() starts it.
+    void redirectWithUrl(const QString &url, QVNWebSocketDelegate *delegate);
+
+    [[nodiscard]] ReadyState readyState() const;
+    [[nodiscard]] QWebSocket *webSocket() const { return _webSocket; }
+    [[nodiscard]] Reachability *reachability() const { return _reachability; }
+
+#define QVN_SUBJECT_GETTER(name, Type) \
+    [[nodiscard]] rx::Signal<Type> name() const { return _##name.signal(); }
+    QVN_WEBSOCKET_SUBJECTS(QVN_SUBJECT_GETTER)
+#undef QVN_SUBJECT_GETTER
+
+    // Hooks run with the delivered value just before the subject sends it.
+    using MessageHook = std::function<void(const QVNWebSocketMessage &)>;
+    using DataHook = std::function<void(const QJsonObject &)>;
+    void setCallBack5MinZhangFuBlock(MessageHook hook) { _callBack5MinZhangFuBlock = std::move(hook); }
+    void setCallBackHangyeZhangFuBlock(MessageHook hook) { _callBackHangyeZhangFuBlock = std::move(hook); }
+    void setCallBackGaiNianZhangFuBlock(MessageHook hook) { _callBackGaiNianZhangFuBlock = std::move(hook); }
+    void setCallBackHangYeSortBlock(DataHook hook) { _callBackHangYeSortBlock = std::move(hook); }
+    void setCallBackAllZhangFuBlock(MessageHook hook) { _callBackAllZhangFuBlock = std::move(hook); }
+    void setCallBackAll5MinZhangFuBlock(MessageHook hook) { _callBackAll5MinZhangFuBlock = std::move(hook); }
+    void setCallBackAllBanKuaiBlock(DataHook hook) { _callBackAllBanKuaiBlock = std::move(hook); }
+    void setCallBackAllBanKuaiZhangFuBlock(MessageHook hook) { _callBackAllBanKuaiZhangFuBlock = std::move(hook); }
+
+    // Events of the client's own connections; those of any other connection are ignored.
+    void webSocketDidOpen(QWebSocket *socket) override;
+    void webSocketDidReceiveMessage(QWebSocket *socket, const QByteArray &message) override;
+    void webSocketDidFailWithError(QWebSocket *socket, int code, const QString &description) override;
+    void webSocketDidCloseWithCode(QWebSocket *socket, int code, const QString &reason, bool wasClean) override;
+
+    ~QVNWebSocketManager() override;
+
+private:
+    explicit QVNWebSocketManager(QObject *parent);
+    void start();
+
+    void sendFailed();
+    void reachabilityChanged(bool reachable);
+
+    // `reply` is the parsed reply; a reply read straight from its bytes passes them
+    // instead (`reply` null), parsed again only if its route hands on the raw reply.
+    void deliver(int qid, const QJsonObject *reply, const QByteArray *bytes, const QVNWebSocketMessage &message);
+    template <typename Channel, typename Hook, typename Value>
+    static void sendWithHook(Channel &subject, const Hook &hook, const Value &value)
+    {
+        if (hook)
+            hook(value);
+        subject.sendNext(value);
+    }
+    QWebSocket *makeWebSocket(QVNWebSocketDelegate *delegate);
+    void startWebSocket();
+    void forgetWebSocket();
+    void stopWatchdog();
+    void fetchToken();
+    void scheduleTokenRetry();
+    void refreshStaleToken();
+    [[nodiscard]] QString masked(QString text) const;
+
+    QPointer<QWebSocket> _webSocket;
+    QString _webSocketUrl;
+    bool _webSocketStarted = false;
+    bool _webSocketFailed = false;
+
+    const Timings _timings;
+    QTimer *_wsTimer = nullptr;       // the send watchdog
+    svc::ReconnectingWebSocket *_link = nullptr; // makes connections; the delayed open
+    QTimer *_tokenRetryTimer = nullptr;
+    int _tokenRetryMs = kTokenRetryInitialMs;
+    int _refusalsInARow = 0;          // handshakes refused for the token since the last open
+    QElapsedTimer _lastMessage;
+    Reachability *_reachability = nullptr;
+    std::unique_ptr<QVNReplyDecoder> _decoder; // the whole-market rankings, off the main thread
+
+    MessageHook _callBack5MinZhangFuBlock;
+    MessageHook _callBackHangyeZhangFuBlock;
+    MessageHook _callBackGaiNianZhangFuBlock;
+    DataHook _callBackHangYeSortBlock;
+    MessageHook _callBackAllZhangFuBlock;
+    MessageHook _callBackAll5MinZhangFuBlock;
+    DataHook _callBackAllBanKuaiBlock;
+    MessageHook _callBackAllBanKuaiZhangFuBlock;
+
+#define QVN_SUBJECT_MEMBER(name, Type) rx::Subject<Type> _##name;
+    QVN_WEBSOCKET_SUBJECTS(QVN_SUBJECT_MEMBER)
+#undef QVN_SUBJECT_MEMBER
+
+    QVNRequestOwners _owners;
+
+    rx::SerialDisposable _tokenFetch;
+    rx::CompositeDisposable _disposables; // keep last: stops callbacks first
+};

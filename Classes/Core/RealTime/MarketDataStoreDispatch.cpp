@@ -1,0 +1,118 @@
+// The dispatch of QVNWebSocketManager: which subject each request id reaches,
+// and with which value.
+#include "Classes/Core/RealTime/MarketRequestId.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+
+#include <QJsonDocument>
+
+#include <array>
+#include <optional>
+
+void QVNWebSocketManager::deliver(int qid, const QJsonObject *reply, const QByteArray *bytes,
+                                  const QVNWebSocketMessage &message)
+{
+    struct Incoming {
+        const QJsonObject *parsed;
+        const QByteArray *bytes;
+        const QVNWebSocketMessage &message;
+        mutable std::optional<QJsonObject> reparsed;
+        [[nodiscard]] const QJsonObject &reply() const
+        {
+            if (parsed)
+                return *parsed;
+            if (!reparsed)
+                reparsed = bytes ? QJsonDocument::fromJson(*bytes).object() : QJsonObject();
+            return *reparsed;
+        }
+        [[nodiscard]] QJsonObject data() const { return reply().value(QLatin1String("Data")).toObject(); }
+        [[nodiscard]] QJsonValue dataKey(const char *key) const { return data().value(QLatin1String(key)); }
+    };
+    using Route = void (*)(QVNWebSocketManager &, const Incoming &);
+    using Id = QVNRequestId;
+    constexpr int kRoutes = qidValue(Id::MarketWHSC) + 1;
+
+    // Hooks run first, synchronously, with the value the subject then sends.
+    static const std::array<Route, kRoutes> routes = [] {
+        std::array<Route, kRoutes> table{}; // empty: the catch-all
+        const auto range = [&table](Id first, Id last, Route route) {
+            for (int id = qidValue(first); id <= qidValue(last); ++id)
+                table[size_t(id)] = route;
+        };
+        const auto one = [&range](Id id, Route route) { range(id, id, route); };
+        using M = QVNWebSocketManager;
+        using In = Incoming;
+        one(Id::Portifolio, [](M &m, const In &in) { m._callBackPortifolio.sendNext(in.message); });
+        one(Id::Hangqing, [](M &m, const In &in) { m._callBackHangqing.sendNext(in.message); });
+        one(Id::ZhangFu, [](M &m, const In &in) { m._callBackZhangFu.sendNext(in.message); });
+        one(Id::DieFu, [](M &m, const In &in) { m._callBackDieFu.sendNext(in.message); });
+        one(Id::Kbspirit, [](M &m, const In &in) { m._callBackKbspirit.sendNext(in.message); });
+        one(Id::FiveMinZhangFu, [](M &m, const In &in) {
+            m.sendWithHook(m._callBack5MinZhangFu, m._callBack5MinZhangFuBlock, in.message);
+        });
+        one(Id::FiveMinDieFu, [](M &m, const In &in) { m._callBack5MinDieFu.sendNext(in.message); });
+        one(Id::HangYeZhangFu, [](M &m, const In &in) {
+            m.sendWithHook(m._callBackHangYeZhangFu, m._callBackHangyeZhangFuBlock, in.message);
+        });
+        one(Id::GaiNianZhangFu, [](M &m, const In &in) {
+            m.sendWithHook(m._callBackGaiNianZhangFu, m._callBackGaiNianZhangFuBlock, in.message);
+        });
+        one(Id::HangYeSort, [](M &m, const In &in) {
+            m.sendWithHook(m._callBackHangYeSort, m._callBackHangYeSortBlock, in.data());
+        });
+        one(Id::AllZhangFu, [](M &m, const In &in) {
+            m.sendWithHook(m._callBackAllZhangFu, m._callBackAllZhangFuBlock, in.message);
+        });
+        one(Id::All5MinZhangFu, [](M &m, const In &in) {
+            m.sendWithHook(m._callBackAll5MinZhangFu, m._callBackAll5MinZhangFuBlock, in.message);
+        });
+        one(Id::AllBanKuai, [](M &m, const In &in) {
+            m.sendWithHook(m._callBackAllBanKuai, m._callBackAllBanKuaiBlock, in.data());
+        });
+        one(Id::AllBanKuaiZhangFu, [](M &m, const In &in) {
+            m.sendWithHook(m._callBackAllBanKuaiZhangFu, m._callBackAllBanKuaiZhangFuBlock, in.message);
+        });
+        one(Id::AllSingleStockInfo, [](M &m, const In &in) { m._callBackAllSingleStockInfo.sendNext(in.message); });
+        one(Id::YanBao, [](M &m, const In &in) { m._callBackYanBao.sendNext(in.message); });
+        one(Id::News, [](M &m, const In &in) { m._callBackNews.sendNext(in.message); });
+        one(Id::GongGao, [](M &m, const In &in) { m._callBackGongGao.sendNext(in.message); });
+        one(Id::BlockComponent, [](M &m, const In &in) { m._callBackBlockComponent.sendNext(in.message); });
+        one(Id::BlockStockDetail, [](M &m, const In &in) { m._callBackBlockStockDetail.sendNext(in.message); });
+        one(Id::PortifolioNews, [](M &m, const In &in) { m._callBackPortifolioNews.sendNext(in.message); });
+        one(Id::PortifolioIndex, [](M &m, const In &in) { m._callBackPortifolioIndex.sendNext(in.message); });
+        one(Id::PortifolioTheme, [](M &m, const In &in) { m._callBackPortifolioTheme.sendNext(in.message); });
+        one(Id::QuoteMin, [](M &m, const In &in) { m._callBackQuoteMin.sendNext(in.dataKey("JsonTbl")); });
+        one(Id::QuoteTick, [](M &m, const In &in) { m._callBackQuoteTick.sendNext(in.dataKey("JsonTbl")); });
+        one(Id::FiveRange, [](M &m, const In &in) { m._callBackFiveRange.sendNext(in.message); });
+        range(Id::KlineFirst, Id::KlineLast, [](M &m, const In &in) { m._callBackKlineData.sendNext(in.reply()); });
+        one(Id::MaValue,
+            [](M &m, const In &in) { m._callBackMaValue.sendNext(in.dataKey("RepDataZhiBiaoShuChu")); });
+        one(Id::FiveDaysMline, [](M &m, const In &in) { m._callBack5DaysMlineData.sendNext(in.dataKey("JsonTbl")); });
+        one(Id::HotestStocks, [](M &m, const In &in) { m._callBackHotestStocks.sendNext(in.message); });
+        one(Id::CapitalData, [](M &m, const In &in) { m._callBackCapitalData.sendNext(in.data()); });
+        one(Id::StockPowerCapital,
+            [](M &m, const In &in) { m._callBackStockPowerCapital.sendNext(in.dataKey("JsonTbl")); });
+        one(Id::TodayCapitalFlow,
+            [](M &m, const In &in) { m._callBackTodayCapitalFlow.sendNext(in.dataKey("JsonTbl")); });
+        one(Id::JunJia, [](M &m, const In &in) { m._callBackJunJia.sendNext(in.message); });
+        range(Id::TechIndicatorFirst, Id::TechIndicatorLast,
+              [](M &m, const In &in) { m._callBackTechIndicator.sendNext(in.reply()); });
+        one(Id::Market, [](M &m, const In &in) { m._callBackMarket.sendNext(in.message); });
+        one(Id::MarketAH, [](M &m, const In &in) { m._callBackMarketAH.sendNext(in.message); });
+        one(Id::MarketHSI, [](M &m, const In &in) { m._callBackMarketHSI.sendNext(in.message); });
+        one(Id::MarketCN, [](M &m, const In &in) { m._callBackMarketCN.sendNext(in.message); });
+        one(Id::MarketTECH, [](M &m, const In &in) { m._callBackMarketTECH.sendNext(in.message); });
+        one(Id::MarketDJ, [](M &m, const In &in) { m._callBackMarketDJ.sendNext(in.message); });
+        one(Id::MarketMAIN, [](M &m, const In &in) { m._callBackMarketMAIN.sendNext(in.message); });
+        one(Id::MarketQQ, [](M &m, const In &in) { m._callBackMarketQQ.sendNext(in.message); });
+        one(Id::MarketDZSP, [](M &m, const In &in) { m._callBackMarketDZSP.sendNext(in.message); });
+        one(Id::MarketRMB, [](M &m, const In &in) { m._callBackMarketRMB.sendNext(in.message); });
+        one(Id::MarketWHSC, [](M &m, const In &in) { m._callBackMarketWHSC.sendNext(in.message); });
+        return table;
+    }();
+
+    const Route route = qid >= 0 && qid < kRoutes ? routes[size_t(qid)] : nullptr;
+    if (route)
+        route(*this, Incoming{reply, bytes, message, std::nullopt});
+    else
+        _callBackSubject.sendNext(message);
+}

@@ -1,8 +1,0 @@
-#include "Classes/Core/RealTime/QVNBlockComponentModel.h"
-
-const fnd::FieldTable<QVNBlockComponentModel> &QVNBlockComponentModel::fields()
-{
-    using M = QVNBlockComponentModel;
-    static const auto table = fnd::fields<M>(fnd::field("obj", &M::obj));
-    return table;
-}

@@ -1,9 +1,0 @@
-#include "Classes/Core/RealTime/QVNKbSpiritDataModel.h"
-
-const fnd::FieldTable<QVNKbSpiritDataModel> &QVNKbSpiritDataModel::fields()
-{
-    using M = QVNKbSpiritDataModel;
-    static const auto table =
-        fnd::fields<M>(fnd::field("LeiXing", &M::LeiXing), fnd::field("ShuJu", &M::ShuJu));
-    return table;
-}

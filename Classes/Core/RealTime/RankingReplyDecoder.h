@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Classes/Core/RealTime/MarketReplyRecord.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QJsonObject>
+#include <QObject>
+#include <QThreadPool>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Parses and maps the large replies of the whole-market rankings (ids 11 and 12) on a
+// worker thread of its own, so that a push of every A-share never holds the main
+// thread. Replies are decoded one at a time in the order given, and each result is
+// handed to `done` on the receiver's thread, in that same order.
+//
+// The quote rows of each result carry what changed against the previous reply of the
+// same id decoded here (QVNWebSocketMessage::stockRowChanges), so a list that shows
+// that previous reply redraws only the rows that changed.
+//
+// Nothing of the worker is reachable from the receiver's thread until handed over: the
+// worker owns the bytes it parses and the rows it remembers (implicitly shared values,
+// read-only once made), and posts each finished result.
+class QVNReplyDecoder {
+public:
+    // Smaller replies parse in a fraction of a millisecond: they stay on the caller's thread.
+    static constexpr qsizetype kMinBytes = 16 * 1024;
+
+    struct Result {
+        QJsonObject reply;                           // empty when the bytes are no JSON object or were read directly
+        QByteArray bytes;                            // the reply's bytes when they were read directly (not parsed)
+        std::optional<QVNWebSocketMessage> message;  // nothing when the reply does not map
+    };
+    using Done = std::function<void(const Result &)>;
+
+    // `done` runs on `receiver`'s thread while the decoder lives; the receiver must
+    // outlive the decoder.
+    QVNReplyDecoder(QObject *receiver, Done done);
+    // Waits for the reply being decoded; results not yet handed over are dropped.
+    ~QVNReplyDecoder();
+
+    QVNReplyDecoder(const QVNReplyDecoder &) = delete;
+    QVNReplyDecoder &operator=(const QVNReplyDecoder &) = delete;
+
+    // Whether replies of `qid` are decoded off the caller's thread.
+    [[nodiscard]] static bool decodesQid(int qid);
+    // The top-level "Qid" of a reply, found without parsing the rest: an integer or a
+    // text of plain characters (read up to its first non-digit). Nothing when the key
+    // is missing, appears more than once or holds anything else; the full parse then
+    // decides, and nothing is lost by guessing wrong.
+    [[nodiscard]] static std::optional<int> peekQid(QByteArrayView bytes);
+
+    // Parses and maps `bytes` on the worker.
+    void decode(const QByteArray &bytes);
+    // Hands an already mapped reply to `done` behind those still being decoded.
+    void pass(Result result);
+    // Whether results are still on their way to `done`.
+    [[nodiscard]] bool busy() const;
+    // The next reply of `qid` counts every row as changed (and the rows kept for the
+    // comparison are let go).
+    void forget(int qid);
+
+private:
+    struct State;
+    struct Hub;
+    void post(std::function<Result(State &)> job);
+
+    QObject *_receiver;
+    std::shared_ptr<Hub> _hub;       // receiver's thread only
+    std::shared_ptr<State> _state;   // worker only
+    QThreadPool _pool;               // one thread: jobs run in the order given
+};

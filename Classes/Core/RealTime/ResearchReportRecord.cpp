@@ -1,0 +1,13 @@
+#include "Classes/Core/RealTime/ResearchReportRecord.h"
+
+const fnd::FieldTable<QVNYanBaoModel> &QVNYanBaoModel::fields()
+{
+    using M = QVNYanBaoModel;
+    static const auto table = fnd::fields<M>(fnd::field("baoGaoRiQi", &M::baoGaoRiQi),
+                                             fnd::field("yanJiuJiGou", &M::yanJiuJiGou),
+                                             fnd::field("pinJiLeiBie", &M::pinJiLeiBie),
+                                             fnd::field("pinJiBianDong", &M::pinJiBianDong),
+                                             fnd::field("yanBaoBiaoTi", &M::yanBaoBiaoTi),
+                                             fnd::field("yanBaoNeiRong", &M::yanBaoNeiRong));
+    return table;
+}

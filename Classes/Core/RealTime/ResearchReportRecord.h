@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Classes/Core/Models/BaseRecord.h"
+
+#include <QString>
+
+// One research report on a stock ("RepDataGeGuTouZiYanBaoOutPut" -> Data).
+class QVNYanBaoModel : public QVNBaseModel {
+public:
+    QString baoGaoRiQi;    // report date, "yyyyMMddHHmmss"
+    QString yanJiuJiGou;   // research institution
+    QString pinJiLeiBie;   // rating category
+    QString pinJiBianDong; // rating change
+    QString yanBaoBiaoTi;  // title
+    QString yanBaoNeiRong; // address of the document
+
+    static const fnd::FieldTable<QVNYanBaoModel> &fields();
+};

@@ -1,0 +1,6 @@
+#include "Classes/Core/Shell/EmptyScreen.h"
+
+ViewController::ViewController(QObject *parent)
+    : ui::ViewController(parent)
+{
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Classes/Core/Models/AlertMessageRecord.h"
+#include "Platform/Reactive/Error.h"
+#include "Platform/Reactive/Signal.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// The push centre: keeps the device token, stores each pushed alert message in the
+// local inbox with its read state, opens the screen of a notification that the user
+// opened the app from, and serves the inbox to the message screens. No state of
+// its own. Main thread only.
+class QVNRemoteNotificationCenter {
+public:
+    // The key of the alert message (a JSON text) in a notification's user info.
+    static constexpr char kPushDataKey[] = "pushData";
+    static constexpr char kApsKey[] = "aps";
+    static constexpr char kAlertKey[] = "alert";
+    static constexpr char kAlertMessageListClass[] = "QVNAlertMessageListVC";
+    static constexpr char kAlertMessageTypeProperty[] = "alertMessageType";
+
+    static QVNRemoteNotificationCenter &shareCenter();
+
+    QVNRemoteNotificationCenter(const QVNRemoteNotificationCenter &) = delete;
+    QVNRemoteNotificationCenter &operator=(const QVNRemoteNotificationCenter &) = delete;
+
+    // Stores the token's bytes (settings key 2); while logged in also uploads it.
+    void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken);
+    void didFailToRegisterForRemoteNotificationsWithError(const rx::Error &error);
+    // Stores the message; when the app is not active, opens its screen.
+    void didReceiveRemoteNotification(const QVariantMap &userInfo);
+    // Stores a message found at the top level of the launch options; opens nothing.
+    void didFinishLaunchingWithOptions(const QVariantMap &launchOptions);
+    // Replaces what is presented with the message's screen: the announcement list
+    // for announcements, the stock's screen otherwise.
+    void showStockDetailVC(const QVNAlertMessageModel &message);
+
+    // One list of the stored messages of that type, newest first.
+    [[nodiscard]] rx::Signal<QList<QVNAlertMessageModel>> getAllAlertMessagesByType(qint64 messageType);
+    void setHasRead();
+    [[nodiscard]] qint64 getUnreadCount();
+
+    // The message a notification carries, or none when "pushData" is missing or is
+    // not a JSON object that maps to a message.
+    [[nodiscard]] static std::optional<QVNAlertMessageModel> alertMessageFromUserInfo(const QVariantMap &userInfo);
+    // The token as the server wants it: two lower-case hexadecimal digits per byte.
+    [[nodiscard]] static QString deviceTokenString(const QByteArray &deviceToken);
+    // The message list's title for a message type; empty for other types.
+    [[nodiscard]] static QString listTitleForType(qint64 messageType);
+
+private:
+    QVNRemoteNotificationCenter() = default;
+
+    // Stores the message of `userInfo`, read when the list of its type is on view.
+    std::optional<QVNAlertMessageModel> saveMessage(const QVariantMap &userInfo);
+};

@@ -1,0 +1,635 @@
+#include "Classes/Core/Storage/DatabaseStore.h"
+
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/Storage/DatabaseStoreStatements.h"
+#include "Classes/Core/Storage/SqliteStatement.h"
+#include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Reactive/Subject.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sqlite3.h>
+
+using namespace sqlmanager;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSql, "quillmere.storage.sql")
+
+constexpr char kDatabaseFileName[] = "edrUser.sqlite";
+constexpr int kBusyTimeoutMs = 5000;
+// A text the model does not carry is stored as this marker, as the app always has.
+constexpr char kMissingText[] = "(null)";
+constexpr char kNoLeadStock[] = "--";
+constexpr qint64 kCurrentSchemaVersion = 1;
+// The time after the "T" of an IPO record's "yyyy-MM-dd'T'HH:mm:ss.zzz'Z'" stamp.
+constexpr char kIpoTimeFormat[] = "HH:mm:ss.zzz'Z'";
+
+constexpr char kSecodeUpdateTimeKey[] = "SecodeUpdateTime";
+constexpr char kHeadImageKey[] = "headImage";
+constexpr char kAccountKey[] = "account";
+
+constexpr char kLogExecFailed[] = "数据库操作数据失败!";
+constexpr char kLogUpdateFailed[] = "USERTABLE update failed";
+
+void warn(const QString &text)
+{
+    qCWarning(lcSql).noquote() << text;
+}
+
+std::unique_ptr<SqlManager> &sharedInstance()
+{
+    static std::unique_ptr<SqlManager> instance;
+    return instance;
+}
+
+std::mutex &sharedInstanceMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::function<double()> &clockOverride()
+{
+    static std::function<double()> now;
+    return now;
+}
+
+// One millisecond, the clock's own step.
+constexpr double kInsertTimeStep = 0.001;
+
+double nowSeconds()
+{
+    if (const auto &now = clockOverride())
+        return now();
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+qint64 nowWholeSeconds()
+{
+    return qint64(std::trunc(nowSeconds()));
+}
+
+// Whole seconds of a time that came from outside; out-of-range values clamp
+// instead of overflowing.
+qint64 wholeSeconds(double seconds)
+{
+    constexpr double kLimit = 9.2e18;
+    if (!std::isfinite(seconds))
+        return 0;
+    return qint64(std::trunc(std::clamp(seconds, -kLimit, kLimit)));
+}
+
+QString storedText(const QString &text)
+{
+    return text.isNull() ? QString::fromLatin1(kMissingText) : text;
+}
+
+// The subscription day of an IPO record as the calendar keeps it: the instant of the
+// server's UTC stamp, whatever the device's zone; 0 when it does not parse.
+qint64 ipoPurchaseSeconds(const QString &text)
+{
+    // Date and time are read apart: read as one they would be a local time, which a
+    // zone's daylight-saving gap can lack.
+    const qsizetype t = text.indexOf(u'T');
+    if (t < 0)
+        return 0;
+    const QDate date = QDate::fromString(text.left(t), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text.mid(t + 1), QString::fromLatin1(kIpoTimeFormat));
+    if (!date.isValid() || !time.isValid())
+        return 0;
+    return QDateTime(date, time, QTimeZone::utc()).toSecsSinceEpoch();
+}
+
+rx::Signal<QJsonObject> okReply()
+{
+    rx::ReplaySubject<QJsonObject> reply;
+    reply.sendNext(QJsonObject{{QStringLiteral("message"), QStringLiteral("ok")}});
+    reply.sendCompleted();
+    return reply.signal();
+}
+
+template <typename T>
+rx::Signal<T> replayOnce(const T &value)
+{
+    rx::ReplaySubject<T> subject;
+    subject.sendNext(value);
+    subject.sendCompleted();
+    return subject.signal();
+}
+
+} // namespace
+
+SqlManager &SqlManager::shareManager()
+{
+    std::lock_guard guard(sharedInstanceMutex());
+    auto &instance = sharedInstance();
+    if (!instance)
+        instance.reset(new SqlManager());
+    return *instance;
+}
+
+void SqlManager::resetShared()
+{
+    std::lock_guard guard(sharedInstanceMutex());
+    sharedInstance().reset();
+}
+
+void SqlManager::setClock(std::function<double()> now)
+{
+    clockOverride() = std::move(now);
+}
+
+SqlManager::SqlManager()
+{
+    std::lock_guard guard(_lock);
+    _strDBPath =
+        QDir(fnd::Config::documentsPath()).filePath(QString::fromLatin1(kDatabaseFileName));
+    qCInfo(lcSql).noquote() << "database path:" + _strDBPath;
+    open();
+}
+
+SqlManager::~SqlManager()
+{
+    std::lock_guard guard(_lock);
+    sqlite3_close_v2(_dataBase);
+}
+
+void SqlManager::open()
+{
+    _isOpen = false;
+    sqlite3 *connection = nullptr;
+    const QByteArray path = _strDBPath.toUtf8();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(path.constData(), &connection, flags, nullptr) != SQLITE_OK) {
+        // Even a failed open hands back a handle that must be closed.
+        sqlite3_close_v2(connection);
+        qCWarning(lcSql) << "can not open database";
+        return;
+    }
+    _dataBase = connection;
+    // Another process on the same file (a second copy of the app, a backup) holds
+    // its lock only briefly: wait for it rather than fail the statement.
+    sqlite3_busy_timeout(_dataBase, kBusyTimeoutMs);
+    qCInfo(lcSql) << "create database";
+    createTables();
+    _isOpen = true;
+    upgradeSchema();
+}
+
+void SqlManager::createTables()
+{
+    for (const char *sql :
+         {kCreatePortifolioStocks, kCreatePortifolioThemes, kCreateAlertMessage, kCreateNewStocks})
+        execSql(sql);
+}
+
+void SqlManager::upgradeSchema()
+{
+    const qint64 version = CustomUserDefault::getOldDBVersion();
+    if (version == kCurrentSchemaVersion)
+        return;
+    // Version 0 is the schema before messages carried a document. A table made by this
+    // version already has the column: only an older one gets it added.
+    if (version == 0 && !alertMessageHasPdfUrl())
+        execSql(kAddPdfUrlColumn);
+    CustomUserDefault::setNewDBVersion(kCurrentSchemaVersion);
+}
+
+bool SqlManager::alertMessageHasPdfUrl()
+{
+    std::lock_guard guard(_lock);
+    const SqliteStatement columns(_dataBase, kAlertMessageColumns);
+    return columns.columnIndex(QStringLiteral("pdfUrl")) >= 0;
+}
+
+bool SqlManager::execSql(const char *sql)
+{
+    std::lock_guard guard(_lock);
+    SqliteStatement statement(_dataBase, sql);
+    if (!statement.run()) {
+        qCWarning(lcSql).noquote() << kLogExecFailed << statement.errorMessage();
+        return false;
+    }
+    return true;
+}
+
+bool SqlManager::hasRow(const char *sql, const QString *key)
+{
+    SqliteStatement lookUp(_dataBase, sql);
+    if (key)
+        lookUp.bind(1, *key);
+    return lookUp.nextRow();
+}
+
+QString SqlManager::charToString(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QString(QLatin1String(""));
+}
+
+// --- watch list -----------------------------------------------------------------------
+
+void SqlManager::savePortifolioStocks(const QVNSearchStockModel &stock)
+{
+    std::lock_guard guard(_lock);
+    const QString name = storedText(stock.MingCheng);
+    const QString eCode = storedText(stock.DaiMa);
+    const QString iCode = QString(QLatin1String(""));
+    const qint64 now = nowWholeSeconds();
+    if (hasRow(kFindStock, &eCode)) {
+        SqliteStatement update(_dataBase, kUpdateStock);
+        update.bind(1, name).bind(2, iCode).bind(3, now).bind(4, eCode);
+        if (!update.run())
+            qCWarning(lcSql) << kLogUpdateFailed;
+        return;
+    }
+    SqliteStatement insert(_dataBase, kInsertStock);
+    insert.bind(1, name).bind(2, iCode).bind(3, eCode).bind(4, now);
+    if (!insert.run())
+        warn(QStringLiteral("save user table failed,error strsql:%1,name:%2,eCode:%3")
+                 .arg(QLatin1String(kInsertStock), name, eCode));
+}
+
+rx::Signal<QJsonObject> SqlManager::settopPortifolioStocks(const QString &eCode)
+{
+    std::lock_guard guard(_lock);
+    settopPortifolioStocksWithEcode(eCode);
+    return okReply();
+}
+
+void SqlManager::settopPortifolioStocksWithEcode(const QString &eCode)
+{
+    std::lock_guard guard(_lock);
+    const QString key = storedText(eCode);
+    if (!hasRow(kFindStock, &key))
+        return;
+    SqliteStatement update(_dataBase, kTopStock);
+    update.bind(1, nowWholeSeconds()).bind(2, key);
+    if (!update.run())
+        qCWarning(lcSql) << kLogUpdateFailed;
+}
+
+void SqlManager::deletePortifolioStock(const QString &eCode)
+{
+    std::lock_guard guard(_lock);
+    const QString key = storedText(eCode);
+    if (!hasRow(kFindStock, &key))
+        return;
+    SqliteStatement remove(_dataBase, kDeleteStock);
+    remove.bind(1, key);
+    if (!remove.run())
+        warn(QStringLiteral("delete COLLECTNEWS table failed,error strsql:%1,iCode:%2")
+                 .arg(QLatin1String(kDeleteStock), key));
+}
+
+void SqlManager::clearPortifolioStocks()
+{
+    std::lock_guard guard(_lock);
+    if (!hasRow(kAnyStock))
+        return;
+    SqliteStatement remove(_dataBase, kDeleteAllStocks);
+    if (!remove.run())
+        warn(QStringLiteral("delete PortifolioStocks table failed,error strsql:%1")
+                 .arg(QLatin1String(kDeleteAllStocks)));
+}
+
+QList<QVNUserPortifolioModel> SqlManager::getPortifolioStocksArray()
+{
+    std::lock_guard guard(_lock);
+    QList<QVNUserPortifolioModel> stocks;
+    SqliteStatement rows(_dataBase, kAllStocks);
+    const int name = rows.columnIndex(QStringLiteral("name"));
+    const int iCode = rows.columnIndex(QStringLiteral("iCode"));
+    const int eCode = rows.columnIndex(QStringLiteral("eCode"));
+    while (rows.nextRow()) {
+        QVNUserPortifolioModel stock;
+        stock.name = rows.text(name);
+        stock.iCode = rows.text(iCode);
+        stock.eCode = rows.text(eCode);
+        stocks.append(stock);
+    }
+    return stocks;
+}
+
+rx::Signal<QList<QVNUserPortifolioModel>> SqlManager::getPortifolioStocks()
+{
+    return replayOnce(getPortifolioStocksArray());
+}
+
+// --- followed themes --------------------------------------------------------------------
+
+void SqlManager::savePortifolioThemes(const QVNPortifolioThemeModel &entry)
+{
+    std::lock_guard guard(_lock);
+    // A missing theme is stored with the missing-text marker, as its fields would be.
+    const QVNTopicModel theme = entry.theme.value_or(QVNTopicModel());
+    const QString name = storedText(theme.name);
+    const QString iCode = storedText(theme.iCode);
+    const QString eCode = storedText(theme.eCode);
+    const QString leadStock =
+        entry.stock ? storedText(entry.stock->name) : QString::fromLatin1(kNoLeadStock);
+    const qint64 now = nowWholeSeconds();
+    if (hasRow(kFindThemeByICode, &iCode)) {
+        SqliteStatement update(_dataBase, kUpdateTheme);
+        update.bind(1, name).bind(2, eCode).bind(3, leadStock).bind(4, now).bind(5, iCode);
+        if (!update.run())
+            qCWarning(lcSql) << kLogUpdateFailed;
+        return;
+    }
+    SqliteStatement insert(_dataBase, kInsertTheme);
+    insert.bind(1, name).bind(2, iCode).bind(3, eCode).bind(4, leadStock).bind(5, now);
+    if (!insert.run())
+        warn(QStringLiteral("save user table failed,error strsql:%1,name:%2,iCode:%3")
+                 .arg(QLatin1String(kInsertTheme), name, iCode));
+}
+
+rx::Signal<QJsonObject> SqlManager::settopPortifolioThemes(const QString &eCode)
+{
+    std::lock_guard guard(_lock);
+    settopPortifolioThemesWithEcode(eCode);
+    return okReply();
+}
+
+void SqlManager::settopPortifolioThemesWithEcode(const QString &eCode)
+{
+    std::lock_guard guard(_lock);
+    const QString key = storedText(eCode);
+    if (!hasRow(kFindThemeByECode, &key))
+        return;
+    SqliteStatement update(_dataBase, kTopTheme);
+    update.bind(1, nowWholeSeconds()).bind(2, key);
+    if (!update.run())
+        qCWarning(lcSql) << kLogUpdateFailed;
+}
+
+void SqlManager::deletePortifolioTheme(const QString &iCode)
+{
+    std::lock_guard guard(_lock);
+    const QString key = storedText(iCode);
+    if (!hasRow(kFindThemeByICode, &key))
+        return;
+    SqliteStatement remove(_dataBase, kDeleteTheme);
+    remove.bind(1, key);
+    if (!remove.run())
+        warn(QStringLiteral("delete COLLECTNEWS table failed,error strsql:%1,iCode:%2")
+                 .arg(QLatin1String(kDeleteTheme), key));
+}
+
+void SqlManager::clearPortifolioThemes()
+{
+    std::lock_guard guard(_lock);
+    if (!hasRow(kAnyTheme))
+        return;
+    SqliteStatement remove(_dataBase, kDeleteAllThemes);
+    if (!remove.run())
+        warn(QStringLiteral("delete COLLECTNEWS table failed,error strsql:%1")
+                 .arg(QLatin1String(kDeleteAllThemes)));
+}
+
+QList<QVNPortifolioThemeModel> SqlManager::getPortifolioThemesArray()
+{
+    std::lock_guard guard(_lock);
+    QList<QVNPortifolioThemeModel> entries;
+    SqliteStatement rows(_dataBase, kAllThemes);
+    const int name = rows.columnIndex(QStringLiteral("name"));
+    const int iCode = rows.columnIndex(QStringLiteral("iCode"));
+    const int eCode = rows.columnIndex(QStringLiteral("eCode"));
+    const int leadStock = rows.columnIndex(QStringLiteral("leadStock"));
+    while (rows.nextRow()) {
+        QVNTopicModel theme;
+        theme.name = rows.text(name);
+        theme.iCode = rows.text(iCode);
+        theme.eCode = rows.text(eCode);
+        QVNThemeStockInfo stock;
+        stock.name = rows.text(leadStock);
+        QVNPortifolioThemeModel entry;
+        entry.theme = theme;
+        entry.stock = stock;
+        entries.append(entry);
+    }
+    return entries;
+}
+
+rx::Signal<QList<QVNPortifolioThemeModel>> SqlManager::getPortifolioThemes()
+{
+    return replayOnce(getPortifolioThemesArray());
+}
+
+// --- alert messages ---------------------------------------------------------------------
+
+void SqlManager::saveAlertMessage(const QVNAlertMessageModel &message)
+{
+    std::lock_guard guard(_lock);
+    const QString name = storedText(message.name);
+    const QString sCode = storedText(message.sCode);
+    const QString price = storedText(message.price);
+    const QString pdfUrl = storedText(message.pdfUrl);
+    // The event time column is a text column: keep writing the decimal text.
+    const QString time = QString::number(wholeSeconds(message.time.value_or(0)));
+    const qint64 messageType = message.messageType.value_or(0);
+    const qint64 policyType = message.policyType.value_or(0);
+    const qint64 hasRead = message.hasRead.value_or(0);
+    // The storing time identifies a message. Two pushes stored at the same clock reading
+    // (a burst) would otherwise have the second overwrite the first: each one takes the
+    // next free millisecond instead.
+    double now = nowSeconds();
+    for (;;) {
+        SqliteStatement lookUp(_dataBase, kFindMessageByInsertTime);
+        lookUp.bind(1, now);
+        if (!lookUp.nextRow())
+            break;
+        now += kInsertTimeStep;
+    }
+    SqliteStatement insert(_dataBase, kInsertMessage);
+    insert.bind(1, name).bind(2, sCode).bind(3, price).bind(4, time).bind(5, pdfUrl);
+    insert.bind(6, messageType).bind(7, policyType).bind(8, hasRead).bind(9, now);
+    if (!insert.run())
+        warn(QStringLiteral("save user table failed,error strsql:%1,name:%2,eCode:%3")
+                 .arg(QLatin1String(kInsertMessage), name, sCode));
+}
+
+QList<QVNAlertMessageModel> SqlManager::getAlertMessageArrayByType(qint64 messageType)
+{
+    std::lock_guard guard(_lock);
+    QList<QVNAlertMessageModel> messages;
+    SqliteStatement rows(_dataBase, kMessagesOfType);
+    rows.bind(1, messageType);
+    // By name: a table upgraded with ALTER has pdfUrl as its last column.
+    const int name = rows.columnIndex(QStringLiteral("name"));
+    const int sCode = rows.columnIndex(QStringLiteral("sCode"));
+    const int price = rows.columnIndex(QStringLiteral("price"));
+    const int policyType = rows.columnIndex(QStringLiteral("policyType"));
+    const int type = rows.columnIndex(QStringLiteral("messageType"));
+    const int time = rows.columnIndex(QStringLiteral("time"));
+    const int pdfUrl = rows.columnIndex(QStringLiteral("pdfUrl"));
+    const int insertTime = rows.columnIndex(QStringLiteral("insertTime"));
+    while (rows.nextRow()) {
+        QVNAlertMessageModel message;
+        message.name = rows.text(name);
+        message.sCode = rows.text(sCode);
+        message.price = rows.text(price);
+        message.policyType = rows.integer(policyType);
+        message.messageType = rows.integer(type);
+        message.time = double(rows.integer(time));
+        message.pdfUrl = rows.text(pdfUrl);
+        message.insertTime = double(rows.integer(insertTime));
+        messages.append(message);
+    }
+    return messages;
+}
+
+rx::Signal<QList<QVNAlertMessageModel>> SqlManager::getAlertMessagesByType(qint64 messageType)
+{
+    return replayOnce(getAlertMessageArrayByType(messageType));
+}
+
+qint64 SqlManager::getUnreadMessageCount()
+{
+    std::lock_guard guard(_lock);
+    SqliteStatement count(_dataBase, kUnreadCount);
+    return count.nextRow() ? count.integer(0) : 0;
+}
+
+void SqlManager::setMessageHasReaded()
+{
+    std::lock_guard guard(_lock);
+    if (!hasRow(kAnyMessage))
+        return;
+    SqliteStatement update(_dataBase, kReadAllMessages);
+    if (!update.run())
+        qCWarning(lcSql) << kLogUpdateFailed;
+}
+
+void SqlManager::deleteAlertMessage(qint64 insertTime)
+{
+    std::lock_guard guard(_lock);
+    {
+        SqliteStatement lookUp(_dataBase, kFindMessageInSecond);
+        lookUp.bind(1, insertTime).bind(2, insertTime + 1);
+        if (!lookUp.nextRow())
+            return;
+    }
+    SqliteStatement remove(_dataBase, kDeleteMessageInSecond);
+    remove.bind(1, insertTime).bind(2, insertTime + 1);
+    if (!remove.run())
+        warn(QStringLiteral("delete COLLECTNEWS table failed,error strsql:%1,time:%2")
+                 .arg(QLatin1String(kDeleteMessageInSecond))
+                 .arg(insertTime));
+}
+
+void SqlManager::clearAlertMessage()
+{
+    std::lock_guard guard(_lock);
+    if (!hasRow(kAnyMessage))
+        return;
+    SqliteStatement remove(_dataBase, kDeleteAllMessages);
+    if (!remove.run())
+        warn(QStringLiteral("delete COLLECTNEWS table failed,error strsql:%1")
+                 .arg(QLatin1String(kDeleteAllMessages)));
+}
+
+// --- IPO calendar -------------------------------------------------------------------------
+
+void SqlManager::saveNewStocks(const QList<QVNNewStockModel> &stocks)
+{
+    std::lock_guard guard(_lock);
+    // One transaction for the batch: one sync to disk instead of one per record,
+    // and a batch that fails half-way leaves nothing of itself behind (it is saved
+    // whole when the list comes again).
+    const bool inTransaction = execSql(kBeginTransaction);
+    for (const QVNNewStockModel &stock : stocks) {
+        const QString eCode = storedText(stock.eCode);
+        // A record that is already stored is left as it is; the rest of the list
+        // may still hold new records, so the save goes on.
+        if (hasRow(kFindNewStock, &eCode))
+            continue;
+        SqliteStatement insert(_dataBase, kInsertNewStock);
+        insert.bind(1, eCode)
+            .bind(2, storedText(stock.iCode))
+            .bind(3, storedText(stock.ipoCode))
+            .bind(4, storedText(stock.ipoPrice))
+            .bind(5, ipoPurchaseSeconds(stock.ipoPurchaseDate))
+            .bind(6, storedText(stock.name))
+            .bind(7, qint64(0));
+        if (!insert.run()) {
+            warn(QStringLiteral("save NewStocks table failed,error strsql:%1,name:%2,eCode:%3")
+                     .arg(QLatin1String(kInsertNewStock), storedText(stock.name), eCode));
+            if (inTransaction)
+                execSql(kRollbackTransaction);
+            return;
+        }
+    }
+    if (inTransaction && !execSql(kCommitTransaction))
+        execSql(kRollbackTransaction);
+}
+
+bool SqlManager::didHasNewStocksAddToCalendar()
+{
+    std::lock_guard guard(_lock);
+    return hasRow(kNewStocksNotInCalendar);
+}
+
+void SqlManager::setHasAddToCalendar()
+{
+    std::lock_guard guard(_lock);
+    if (!hasRow(kNewStocksNotInCalendar))
+        return;
+    SqliteStatement update(_dataBase, kAllNewStocksInCalendar);
+    if (!update.run())
+        qCWarning(lcSql) << kLogUpdateFailed;
+}
+
+void SqlManager::deleteNewStocksByDate(qint64 seconds)
+{
+    std::lock_guard guard(_lock);
+    if (!hasRow(kAnyNewStock))
+        return;
+    SqliteStatement remove(_dataBase, kDeleteNewStocksBefore);
+    remove.bind(1, seconds);
+    if (!remove.run())
+        warn(QStringLiteral("delete NewStocks table failed,error strsql:%1")
+                 .arg(QLatin1String(kDeleteNewStocksBefore)));
+}
+
+// --- profile values in the settings store -------------------------------------------------
+
+void SqlManager::setSecodeUpdateTime(const QString &time)
+{
+    fnd::UserDefaults::standard().setValue(QString::fromLatin1(kSecodeUpdateTimeKey), time);
+}
+
+QString SqlManager::getSecodeUpdateTime() const
+{
+    return fnd::UserDefaults::standard()
+        .value(QString::fromLatin1(kSecodeUpdateTimeKey))
+        .toString();
+}
+
+void SqlManager::updateHeadImageUrl(const QString &url)
+{
+    fnd::UserDefaults::standard().setValue(QString::fromLatin1(kHeadImageKey), url);
+    fnd::UserDefaults::standard().synchronize();
+}
+
+QString SqlManager::getHeadImageUrl() const
+{
+    return fnd::UserDefaults::standard().value(QString::fromLatin1(kHeadImageKey)).toString();
+}
+
+void SqlManager::updateAccount(const QString &account)
+{
+    fnd::UserDefaults::standard().setValue(QString::fromLatin1(kAccountKey), account);
+    fnd::UserDefaults::standard().synchronize();
+}
+
+QString SqlManager::getAccount() const
+{
+    return fnd::UserDefaults::standard().value(QString::fromLatin1(kAccountKey)).toString();
+}

@@ -1,0 +1,310 @@
+#include "Classes/Core/Storage/SettingsStore.h"
+
+#include "Classes/Core/Storage/UserProfileSource.h"
+#include "Platform/Foundation/ModelMapper.h"
+#include "Platform/Reactive/Subject.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+rx::Subject<rx::Unit> &logoutSubject()
+{
+    static rx::Subject<rx::Unit> subject;
+    return subject;
+}
+
+Q_LOGGING_CATEGORY(lcSettings, "quillmere.storage.settings")
+
+constexpr char kKeyFormat[] = "QM_USER_DEFAULTS_%1";
+constexpr qint64 kInitialHeadlineDragCount = 2;
+
+#ifndef QM_APP_VERSION
+#define QM_APP_VERSION "0"
+#endif
+
+// Thresholds of the large-number text. 10^12 is compared as a float, whose value
+// is 999999995904.
+constexpr float kTrillion = 1e12f;
+constexpr float kHundredMillion = 1e8f;
+constexpr float kTenThousand = 1e4f;
+constexpr quint64 kHundredMillionUnitFrom = 100000001;
+constexpr quint64 kTenThousandUnitFrom = 10001;
+constexpr long kWholeNumberFrom = 1000;
+constexpr long kOneDecimalFrom = 100;
+constexpr float kLongLimit = 9.2e18f;
+
+std::atomic<UserProfileSource *> &profileSource()
+{
+    static std::atomic<UserProfileSource *> source{nullptr};
+    return source;
+}
+
+fnd::UserDefaults &store()
+{
+    return fnd::UserDefaults::standard();
+}
+
+QString printf1(const char *format, double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return QString::fromLatin1(buffer);
+}
+
+} // namespace
+
+QString CustomUserDefault::getRealKeyForKey(int key)
+{
+    return QString::fromLatin1(kKeyFormat).arg(key);
+}
+
+QVariant CustomUserDefault::valueForKey(int key)
+{
+    return store().value(getRealKeyForKey(key));
+}
+
+void CustomUserDefault::setValue(const QVariant &value, int key)
+{
+    const bool wasLoggedIn = key == kLoginTokenKey && !getLoginToken().isEmpty();
+    store().setValue(getRealKeyForKey(key), value);
+    // Other settings reach the disk with the rest of this pass's changes; a token
+    // must survive a crash right after it arrived or went.
+    if (key == kLoginTokenKey || key == kGatewayAccessTokenKey || key == kDeviceTokenKey)
+        store().synchronize();
+    if (wasLoggedIn && getLoginToken().isEmpty())
+        logoutSubject().sendNext({});
+}
+
+bool CustomUserDefault::boolForKey(int key)
+{
+    return valueForKey(key).toBool();
+}
+
+void CustomUserDefault::setBool(bool value, int key)
+{
+    setValue(value, key);
+}
+
+qint64 CustomUserDefault::integerForKey(int key)
+{
+    return valueForKey(key).toLongLong();
+}
+
+void CustomUserDefault::setInteger(qint64 value, int key)
+{
+    setValue(value, key);
+}
+
+void CustomUserDefault::removeValueForKey(int key)
+{
+    setValue(QVariant(), key);
+}
+
+rx::Signal<rx::Unit> CustomUserDefault::logoutRequests()
+{
+    return logoutSubject().signal();
+}
+
+QString CustomUserDefault::getLoginToken()
+{
+    return valueForKey(kLoginTokenKey).toString();
+}
+
+void CustomUserDefault::setLoginToken(const QString &token)
+{
+    setValue(token, kLoginTokenKey);
+    // The token itself is a credential and stays out of the log.
+    qCInfo(lcSettings) << "login token stored";
+}
+
+void CustomUserDefault::removeLoginToken()
+{
+    removeValueForKey(kLoginTokenKey);
+    qCInfo(lcSettings) << "remove token";
+}
+
+QString CustomUserDefault::getGatewayAccessToken()
+{
+    return valueForKey(kGatewayAccessTokenKey).toString();
+}
+
+bool CustomUserDefault::isFirstLaunch()
+{
+    return !boolForKey(kHasLaunchKey);
+}
+
+void CustomUserDefault::setHasLaunch()
+{
+    setBool(true, kHasLaunchKey);
+}
+
+bool CustomUserDefault::shouldRefreshHeadline()
+{
+    return !boolForKey(kHasRefreshHeadlineKey);
+}
+
+void CustomUserDefault::setHasRefreshHeadline()
+{
+    setBool(true, kHasRefreshHeadlineKey);
+}
+
+qint64 CustomUserDefault::getOldDBVersion()
+{
+    return integerForKey(kDBVersionKey);
+}
+
+void CustomUserDefault::setNewDBVersion(qint64 version)
+{
+    setInteger(version, kDBVersionKey);
+}
+
+qint64 CustomUserDefault::getHeadlineDragCount()
+{
+    if (!valueForKey(kHeadlineDragCountKey).isValid()) {
+        setInteger(kInitialHeadlineDragCount, kHeadlineDragCountKey);
+        return kInitialHeadlineDragCount;
+    }
+    return integerForKey(kHeadlineDragCountKey);
+}
+
+void CustomUserDefault::reduceHeadlineDragCount()
+{
+    const qint64 count = integerForKey(kHeadlineDragCountKey);
+    if (count != 0)
+        setInteger(count - 1, kHeadlineDragCountKey);
+}
+
+qint64 CustomUserDefault::getGlobalMarketVersion()
+{
+    return integerForKey(kGlobalMarketVersionKey);
+}
+
+void CustomUserDefault::updateGlobalMarketVersion(qint64 version)
+{
+    setInteger(version, kGlobalMarketVersionKey);
+}
+
+QVariantMap CustomUserDefault::getGlobalMarketInfoByMarket(int key)
+{
+    return valueForKey(key).toMap();
+}
+
+void CustomUserDefault::updateGlobalMarketInfo(const QVariantMap &lists, int key)
+{
+    setValue(lists, key);
+}
+
+std::optional<QVNUserInfoModel> CustomUserDefault::getUserInfoModel()
+{
+    if (UserProfileSource *source = profileSource().load()) {
+        if (auto model = source->userModel())
+            return model;
+    }
+    const QVariant cached = valueForKey(kUserInfoKey);
+    if (cached.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return fnd::mapModel<QVNUserInfoModel>(QJsonObject::fromVariantMap(cached.toMap()));
+}
+
+std::optional<rx::Signal<QVNUserInfoModel>> CustomUserDefault::updateUserInfo()
+{
+    UserProfileSource *source = profileSource().load();
+    if (!source) {
+        qCWarning(lcSettings) << "profile refresh asked for before the account layer is set up";
+        return std::nullopt;
+    }
+    return source->getUserInfo();
+}
+
+void CustomUserDefault::updateUserInfoWithInfo(const QJsonObject &info)
+{
+    UserProfileSource *source = profileSource().load();
+    if (!source) {
+        qCWarning(lcSettings) << "profile set before the account layer is set up";
+        return;
+    }
+    if (auto model = fnd::mapModel<QVNUserInfoModel>(info))
+        source->setUserModel(*model);
+}
+
+bool CustomUserDefault::isCollectionNews(const QString &newsId)
+{
+    UserProfileSource *source = profileSource().load();
+    return source && source->isCollectionNews(newsId);
+}
+
+void CustomUserDefault::addNewsToCollection(const QJsonObject &news)
+{
+    if (UserProfileSource *source = profileSource().load())
+        source->addNewsToCollection(news);
+}
+
+void CustomUserDefault::deleteNewsFromCollection(const QJsonObject &news)
+{
+    if (UserProfileSource *source = profileSource().load())
+        source->deleteNewsFromCollection(news);
+}
+
+std::optional<QJsonArray> CustomUserDefault::getPortifolioNews()
+{
+    UserProfileSource *source = profileSource().load();
+    return source ? source->getPortifolioNews() : std::nullopt;
+}
+
+std::optional<QJsonArray> CustomUserDefault::getPortifolioStocks()
+{
+    UserProfileSource *source = profileSource().load();
+    return source ? source->getPortifolioStocks() : std::nullopt;
+}
+
+std::optional<QJsonArray> CustomUserDefault::getPortifolioTopics()
+{
+    UserProfileSource *source = profileSource().load();
+    return source ? source->getPortifolioTopics() : std::nullopt;
+}
+
+void CustomUserDefault::setUserProfileSource(UserProfileSource *source)
+{
+    profileSource().store(source);
+}
+
+QString CustomUserDefault::getAppVersion()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QString::fromLatin1(QM_APP_VERSION) : version;
+}
+
+QString CustomUserDefault::getFormateStringByValue(qint64 value)
+{
+    const QString sign = value < 0 ? QStringLiteral("-") : QString();
+    // Unsigned, so that the most negative value has a magnitude too.
+    const quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    const float x = float(magnitude);
+    if (x > kTrillion)
+        return sign + formate4lengthStringByValue(x / kTrillion) + QStringLiteral("万亿");
+    if (magnitude >= kHundredMillionUnitFrom)
+        return sign + formate4lengthStringByValue(x / kHundredMillion) + QStringLiteral("亿");
+    if (magnitude >= kTenThousandUnitFrom)
+        return sign + formate4lengthStringByValue(x / kTenThousand) + QStringLiteral("万");
+    return sign + QString::number(magnitude);
+}
+
+QString CustomUserDefault::formate4lengthStringByValue(float value)
+{
+    // Beyond what a long holds only the whole number can be shown.
+    if (!std::isfinite(value) || std::fabs(value) >= kLongLimit)
+        return printf1("%.0f", std::trunc(double(value)));
+    const long whole = long(std::trunc(double(value)));
+    if (whole >= kWholeNumberFrom)
+        return QString::number(whole);
+    if (whole >= kOneDecimalFrom)
+        return printf1("%0.1f", double(value));
+    return printf1("%0.2f", double(value));
+}

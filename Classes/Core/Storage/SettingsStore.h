@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Classes/Core/Models/UserProfileRecord.h"
+#include "Platform/Reactive/Signal.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <optional>
+
+class UserProfileSource;
+
+// The app's small persistent settings, each under a numbered key stored as
+// "QM_USER_DEFAULTS_<n>" in the standard settings store. A write is read back at
+// once; the tokens (keys 0, 1 and 2) are on disk before the setter returns, the
+// other keys with the store's next write at the end of the event-loop pass. Class methods only; no state of its own beyond the
+// profile source that the account layer installs.
+class CustomUserDefault {
+public:
+    CustomUserDefault() = delete;
+
+    // The numbered keys.
+    static constexpr int kLoginTokenKey = 0;
+    static constexpr int kGatewayAccessTokenKey = 1;
+    static constexpr int kDeviceTokenKey = 2;
+    static constexpr int kHasLaunchKey = 3;
+    static constexpr int kAlertPushEnabledKey = 4;
+    static constexpr int kHasRefreshHeadlineKey = 6;
+    static constexpr int kDBVersionKey = 7;
+    static constexpr int kUserInfoKey = 8;
+    static constexpr int kHeadlineDragCountKey = 9;
+    static constexpr int kGlobalMarketOtherKey = 10;
+    static constexpr int kGlobalMarketUSKey = 11;
+    static constexpr int kGlobalMarketHQKey = 12;
+    static constexpr int kGlobalMarketVersionKey = 13;
+
+    // Generic access by numbered key.
+    [[nodiscard]] static QString getRealKeyForKey(int key);
+    // Invalid when unset.
+    [[nodiscard]] static QVariant valueForKey(int key);
+    // An invalid or null value removes the entry.
+    static void setValue(const QVariant &value, int key);
+    [[nodiscard]] static bool boolForKey(int key);
+    static void setBool(bool value, int key);
+    [[nodiscard]] static qint64 integerForKey(int key);
+    static void setInteger(qint64 value, int key);
+    static void removeValueForKey(int key);
+
+    // Logged in means a login token is stored. Tokens are never logged.
+    [[nodiscard]] static QString getLoginToken();
+    static void setLoginToken(const QString &token);
+    static void removeLoginToken();
+    // Sends each time a stored login token goes away, however it was removed.
+    [[nodiscard]] static rx::Signal<rx::Unit> logoutRequests();
+    [[nodiscard]] static QString getGatewayAccessToken();
+
+    [[nodiscard]] static bool isFirstLaunch();
+    static void setHasLaunch();
+    [[nodiscard]] static bool shouldRefreshHeadline();
+    static void setHasRefreshHeadline();
+
+    [[nodiscard]] static qint64 getOldDBVersion();
+    static void setNewDBVersion(qint64 version);
+
+    // Starts at 2 (stored on first read) and counts down to 0.
+    [[nodiscard]] static qint64 getHeadlineDragCount();
+    static void reduceHeadlineDragCount();
+
+    [[nodiscard]] static qint64 getGlobalMarketVersion();
+    static void updateGlobalMarketVersion(qint64 version);
+    // `key` is the list's numbered key: 11 "US", 12 "HQ", 10 any other market.
+    // Keys 10 to 12: a dictionary from list key ("HSI", "DJ", ...) to the list's
+    // entries, each {"obj", "name"}. Empty when nothing is stored.
+    [[nodiscard]] static QVariantMap getGlobalMarketInfoByMarket(int key);
+    static void updateGlobalMarketInfo(const QVariantMap &lists, int key);
+
+    // The user's profile: the in-memory one of the profile source when it holds
+    // one, else the copy cached under key 8; none when neither gives a profile.
+    [[nodiscard]] static std::optional<QVNUserInfoModel> getUserInfoModel();
+    // The profile refresh of the profile source; none while logged out or while
+    // no source is installed.
+    [[nodiscard]] static std::optional<rx::Signal<QVNUserInfoModel>> updateUserInfo();
+    // Sets the in-memory profile from a login reply's payload; key 8 is not written.
+    static void updateUserInfoWithInfo(const QJsonObject &info);
+    // Forwarded to the account view model; none or NO before it is set up.
+    [[nodiscard]] static bool isCollectionNews(const QString &newsId);
+    static void addNewsToCollection(const QJsonObject &news);
+    static void deleteNewsFromCollection(const QJsonObject &news);
+    [[nodiscard]] static std::optional<QJsonArray> getPortifolioNews();
+    [[nodiscard]] static std::optional<QJsonArray> getPortifolioStocks();
+    [[nodiscard]] static std::optional<QJsonArray> getPortifolioTopics();
+    // Installed by the account layer at start-up; not owned. Null detaches it.
+    static void setUserProfileSource(UserProfileSource *source);
+
+    [[nodiscard]] static QString getAppVersion();
+
+    // Large-number text with the units "万", "亿" and "万亿", computed in single
+    // precision: 10001 -> "1.00万", 100000001 -> "1.00亿", -15000 -> "-1.50万".
+    [[nodiscard]] static QString getFormateStringByValue(qint64 value);
+    // The number part of that text: no decimals from 1000 up, one from 100, else two.
+    [[nodiscard]] static QString formate4lengthStringByValue(float value);
+};

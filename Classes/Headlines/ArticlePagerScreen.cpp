@@ -1,0 +1,286 @@
+#include "Classes/Headlines/ArticlePagerScreen.h"
+
+#include "Classes/Component/ShareMakers.h"
+#include "Classes/Core/Network/UrlTable.h"
+#include "Classes/Headlines/ArticlePageText.h"
+#include "Classes/Headlines/ArticlePageView.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/TapGesture.h"
+#include "Platform/UI/Web/WebView.h"
+#include "Platform/UI/Window.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("头条影响力");
+const QString kWeChatPath = QStringLiteral("/top-infos/");
+const QColor kBackdropColor{51, 51, 51, 128};
+const QColor kRedEnvelopeColor{90, 149, 255};
+constexpr qreal kWebModeBarHeight = 64;
+constexpr qreal kCloseInset = 15;
+constexpr qreal kCloseSize = 55;
+constexpr qreal kCloseRightInset = 40;
+constexpr qreal kButtonMargin = 10;
+constexpr qreal kButtonBottom = 20;
+constexpr qreal kShareSize = 35;
+constexpr qreal kRedEnvelopeWidth = 120;
+constexpr qreal kRedEnvelopeRadius = 17;
+constexpr qreal kButtonAlpha = 0.9;
+
+} // namespace
+
+QVNHeadLineWebVC::QVNHeadLineWebVC(QObject *parent)
+    : QVNBaseWebViewController(parent)
+{
+}
+
+QVNHeadLineWebVC::~QVNHeadLineWebVC()
+{
+    // The paging view stops reporting first, before any page goes.
+    _disposables.dispose();
+}
+
+QString QVNHeadLineWebVC::shareAddress(const QString &newsId)
+{
+    return QVNUrlTable::at(QVNUrlTable::ShareNewsPage) + newsId;
+}
+
+QString QVNHeadLineWebVC::weChatPageAddress(const QString &newsId)
+{
+    return QVNUrlTable::at(QVNUrlTable::WeChatPageBase) + kWeChatPath + newsId;
+}
+
+QList<QVNShareWebView *> QVNHeadLineWebVC::pageViews() const
+{
+    QList<QVNShareWebView *> views;
+    for (const auto &page : _pages) {
+        if (page)
+            views.append(page);
+    }
+    return views;
+}
+
+void QVNHeadLineWebVC::viewDidLoad()
+{
+    // Not the base web screen's own web view: the page views are this screen's only ones.
+    QVNBaseVC::viewDidLoad(); // NOLINT(bugprone-parent-virtual-call)
+    setBackNavigationItem();
+    setTitle(kTitle);
+    _viewModel.emplace();
+    showLoadingView();
+    buildPages();
+    if (webRequestType == 0) {
+        _closeButton = new ui::Button(view());
+        _closeButton->setImage(ui::Image::named(QStringLiteral("cancel_hl.png")));
+        const QPointer<QVNHeadLineWebVC> weak(this);
+        _disposables += _closeButton->clicks().subscribe([weak](const rx::Unit &) {
+            if (weak)
+                weak->leftButtonClick(nullptr);
+        });
+    }
+    buildButtons();
+    viewWillLayoutSubviews();
+}
+
+void QVNHeadLineWebVC::buildPages()
+{
+    const qreal w = ui::Screen::width();
+    const qreal h = ui::Screen::height();
+    const qint64 n = arrNewsModels.size();
+    _window.emplace(n, curIndex);
+
+    _scrollView = new ui::ScrollView(view());
+    _scrollView->setFrame(0, 0, w, h);
+    _scrollView->setPagingEnabled(true);
+    _scrollView->setBounces(false);
+    _scrollView->setContentSize(QSizeF(w * qreal(n), h));
+    _scrollView->setContentOffset(QPointF(qreal(_window->currentPage()) * w, 0), false);
+
+    const qreal pageHeight = webRequestType == 0 ? h : h - kWebModeBarHeight;
+    for (int k = 0; k < _window->pages().size(); ++k) {
+        const qint64 page = _window->pages().at(k);
+        auto *pageView = new QVNShareWebView(_scrollView);
+        pageView->setTag(kPageTagBase + k);
+        pageView->setFrame(qreal(page) * w, 0, w, pageHeight);
+        _pages.append(pageView);
+        if (_window->showsHeadline(k)) {
+            pageView->model = arrNewsModels.at(page);
+            loadWebView(pageView, pageView->model);
+        }
+    }
+
+    const QPointer<QVNHeadLineWebVC> weak(this);
+    const auto follow = [weak] {
+        if (weak && weak->_scrollView)
+            weak->pageTo(QVNHeadLinePagerWindow::nearestPage(weak->_scrollView->contentOffset().x(),
+                                                             weak->_scrollView->frame().width()));
+    };
+    _disposables += _scrollView->didScroll().subscribe([follow](const QPointF &) { follow(); });
+    _disposables += _scrollView->didEndDecelerating().subscribe([follow](const rx::Unit &) { follow(); });
+}
+
+void QVNHeadLineWebVC::buildButtons()
+{
+    const QPointer<QVNHeadLineWebVC> weak(this);
+    _shareBtn = new ui::Button(view());
+    _shareBtn->setImage(ui::Image::named(QStringLiteral("shareBlueBtn")));
+    _shareBtn->setAlpha(kButtonAlpha);
+    _disposables += _shareBtn->clicks().subscribe([weak](const rx::Unit &) {
+        if (weak)
+            weak->openShareSheet();
+    });
+
+    _titleBtn = new ui::Button(view());
+    _titleBtn->setTitle(QStringLiteral("分享头条领红包"));
+    _titleBtn->setTitleFont(ui::Font::systemFontOfSize(14));
+    _titleBtn->setTitleColor(Qt::black);
+    _titleBtn->setBackgroundColor(kRedEnvelopeColor);
+    _titleBtn->setCornerRadius(kRedEnvelopeRadius);
+    _titleBtn->setClipsToBounds(true);
+    _titleBtn->setAlpha(kButtonAlpha);
+    _disposables += _titleBtn->clicks().subscribe([weak](const rx::Unit &) {
+        if (weak)
+            weak->openPopup();
+    });
+}
+
+void QVNHeadLineWebVC::viewWillLayoutSubviews()
+{
+    QVNBaseWebViewController::viewWillLayoutSubviews();
+    if (!isViewLoaded())
+        return;
+    const QRectF bounds = view()->bounds();
+    if (_closeButton)
+        _closeButton->setFrame(bounds.width() - kCloseRightInset - kCloseInset, kCloseInset, kCloseSize, kCloseSize);
+    if (_shareBtn)
+        _shareBtn->setFrame(bounds.width() - kButtonMargin - kShareSize, bounds.height() - kButtonBottom - kShareSize,
+                            kShareSize, kShareSize);
+    if (_titleBtn && _shareBtn)
+        _titleBtn->setFrame(_shareBtn->frame().left() - kButtonMargin - kRedEnvelopeWidth,
+                            bounds.height() - kButtonBottom - kShareSize, kRedEnvelopeWidth, kShareSize);
+    if (_baseView)
+        _baseView->setFrame(bounds);
+}
+
+void QVNHeadLineWebVC::viewWillAppear(bool animated)
+{
+    QVNBaseWebViewController::viewWillAppear(animated);
+    _barHiddenIn = navigationController();
+    if (webRequestType == 0 && _barHiddenIn)
+        _barHiddenIn->setNavigationBarHidden(true, animated);
+}
+
+void QVNHeadLineWebVC::viewWillDisappear(bool animated)
+{
+    QVNBaseWebViewController::viewWillDisappear(animated);
+    // A pop has taken the pager off the stack already: the stack it appeared in shows the
+    // bar again.
+    ui::NavigationController *navigation = navigationController() ? navigationController() : _barHiddenIn.data();
+    if (webRequestType == 0 && navigation)
+        navigation->setNavigationBarHidden(false, animated);
+}
+
+void QVNHeadLineWebVC::pageTo(qint64 page)
+{
+    if (!_window)
+        return;
+    const std::optional<QVNHeadLinePagerWindow::Move> move = _window->pageTo(page);
+    if (!move || move->view >= _pages.size() || !_pages.at(move->view))
+        return;
+    QVNShareWebView *pageView = _pages.at(move->view);
+    const QRectF frame = pageView->frame();
+    pageView->setFrame(qreal(move->page) * frame.width(), frame.y(), frame.width(), frame.height());
+    pageView->model = arrNewsModels.at(move->page);
+    loadWebView(pageView, pageView->model);
+}
+
+void QVNHeadLineWebVC::loadWebView(QVNShareWebView *pageView, const QVNHeadLineNewsModel &model)
+{
+    if (!pageView)
+        return;
+    if (webRequestType == 0) {
+        const QString time = QVNHeadLinePageText::timeText(model.publishedAt);
+        pageView->loadHtml(QVNHeadLinePageText::pageText(model, QVNUrlTable::at(QVNUrlTable::ImageBase), time));
+        return;
+    }
+    if (webRequestType < 1 || webRequestType > 3)
+        return;
+    ui::WebRequest request;
+    request.url = addressOfUrl(weChatPageAddress(model._id));
+    request.cachePolicy = ui::WebRequest::CachePolicy::ReturnCacheDataElseLoad;
+    request.timeoutInterval = kWebRequestTimeout;
+    applyTokenCookie(pageView->webView(), request.url);
+    pageView->loadRequest(request);
+}
+
+void QVNHeadLineWebVC::openShareSheet()
+{
+    const qint64 current = iCurrentPage();
+    if (current < 0 || current >= arrNewsModels.size() || !isViewLoaded())
+        return;
+    closeShareSheet();
+    const QVNHeadLineNewsModel &headline = arrNewsModels.at(current);
+    const qreal w = ui::Screen::width();
+    const qreal h = ui::Screen::height();
+    const QVNShareImage picture = headline.smallImgKey.isEmpty()
+        ? QVNShareImage(ui::Image::named(QStringLiteral("shareIcon2")))
+        : QVNShareImage(QVNUrlTable::at(QVNUrlTable::ImageBase) + QLatin1Char('/') + headline.smallImgKey);
+    QVNStockShareView *sheet = QVNShareMakers::shared().makeStockShareView(
+        QRectF(0, h, w, kShareSheetHeight), headline.summary, headline.title, shareAddress(headline._id), picture);
+    if (!sheet)
+        return;
+
+    _baseView = new ui::View(view());
+    _baseView->setFrame(view()->bounds());
+    _baseView->setBackgroundColor(kBackdropColor);
+    auto *tap = new ui::TapGesture(_baseView);
+    const QPointer<QVNHeadLineWebVC> weak(this);
+    _disposables += tap->actions().subscribe([weak](ui::GestureRecognizer *) {
+        if (weak)
+            weak->closeShareSheet();
+    });
+
+    _shareView = sheet;
+    view()->addSubview(_shareView);
+    _shareView->setPDelegate(this);
+    const QPointer<QVNStockShareView> guarded = _shareView;
+    ui::Animation::animate(this, kShareSheetSeconds, [guarded, w, h] {
+        if (guarded)
+            guarded->setFrame(0, h - kShareSheetHeight, w, kShareSheetHeight);
+    });
+}
+
+void QVNHeadLineWebVC::closeShareSheet()
+{
+    if (_shareView)
+        _shareView->removeFromSuperview();
+    if (_baseView)
+        _baseView->removeFromSuperview();
+    _shareView = nullptr;
+    _baseView = nullptr;
+}
+
+void QVNHeadLineWebVC::shareSuccessClick()
+{
+    closeShareSheet();
+}
+
+void QVNHeadLineWebVC::openPopup()
+{
+    ui::Window *window = ui::Application::sharedApplication().keyWindow();
+    if (!window)
+        return;
+    ui::View *popup = QVNShareMakers::shared().makePopupHBview();
+    if (!popup)
+        return;
+    _popupHBview = popup;
+    popup->setBackgroundColor(kBackdropColor);
+    popup->setFrame(ui::Screen::bounds());
+    window->addSubview(popup);
+}

@@ -1,0 +1,113 @@
+#include "Classes/Headlines/DayPageCell.h"
+
+#include "Classes/Headlines/HeadlineCardView.h"
+
+QVNHeadLineCollectionCell::QVNHeadLineCollectionCell(QWidget *parent)
+    : QVNHeadLineCollectionCell(QString::fromLatin1(kReuseIdentifier), parent)
+{
+}
+
+QVNHeadLineCollectionCell::QVNHeadLineCollectionCell(const QString &reuseIdentifier, QWidget *parent)
+    : ui::CollectionViewCell(reuseIdentifier, parent)
+    , _use(std::make_unique<rx::Subject<rx::Unit>>())
+{
+    _slideView = new TTSlideView(bounds(), this);
+    _slideView->setDelegate(this);
+    _slideView->setDataSource(this);
+    _disposables.add(_slideView->pageChangeSignal().subscribe([this](int index) { _pageChangeSubject.sendNext(index); }));
+}
+
+QVNHeadLineCollectionCell::~QVNHeadLineCollectionCell()
+{
+    if (_slideView) {
+        _slideView->setDataSource(nullptr);
+        _slideView->setDelegate(nullptr);
+    }
+}
+
+void QVNHeadLineCollectionCell::layoutSubviews()
+{
+    // The deck fills the page; its cards keep the frames of its last reload.
+    if (_slideView && _slideView->frame() != bounds()) {
+        _slideView->setFrame(bounds());
+        _slideView->bgView()->setFrame(bounds());
+        _slideView->reLoadUIview(_slideView->currentIndex());
+    }
+}
+
+void QVNHeadLineCollectionCell::prepareForReuse()
+{
+    ui::CollectionViewCell::prepareForReuse();
+    // A page handed out again starts flat; the layout gives it its depth.
+    setTransform(QTransform());
+    _use = std::make_unique<rx::Subject<rx::Unit>>();
+}
+
+void QVNHeadLineCollectionCell::reloadDataWithDatas(const QList<QVNHeadLineNewsModel> &datas, int currentPage)
+{
+    _arrDatas = datas;
+    _slideView->reLoadUIview(currentPage);
+}
+
+void QVNHeadLineCollectionCell::refreshInfluence()
+{
+    _slideView->refreshInfluence();
+}
+
+void QVNHeadLineCollectionCell::startTimer()
+{
+    _slideView->startTimer();
+}
+
+void QVNHeadLineCollectionCell::endTimer()
+{
+    _slideView->endTimer();
+}
+
+int QVNHeadLineCollectionCell::numberOfItemsInView(TTSlideView *)
+{
+    return int(_arrDatas.size());
+}
+
+qreal QVNHeadLineCollectionCell::heightForRowAtIndexPath(TTSlideView *, const ui::IndexPath &)
+{
+    return 0;
+}
+
+TTSlideViewCell *QVNHeadLineCollectionCell::viewForSlideView(TTSlideView *slideView, const ui::IndexPath &indexPath)
+{
+    const QString key = QString::fromLatin1(TTSlideViewCell::kReusableIdentifier);
+    TTSlideViewCell *card = slideView->dequeueReusableCellWithIdentifier(key);
+    if (!card)
+        card = new TTSlideViewCell(key, slideView);
+    if (indexPath.row < 0 || indexPath.row >= _arrDatas.size())
+        return card;
+    const QVNHeadLineNewsModel *record = &_arrDatas.at(indexPath.row);
+    card->configureCell(record);
+
+    // A card handed out for another headline forwards only the new one.
+    const auto bind = [this, record](rx::Disposable &slot, const rx::Signal<rx::Unit> &signal,
+                                     rx::Subject<QVNHeadLineNewsModel> &subject) {
+        slot.dispose();
+        const QVNHeadLineNewsModel value = *record;
+        const rx::Signal<rx::Unit> ended = _use->signal();
+        const rx::Disposable forward = signal.subscribe([&subject, value](rx::Unit) { subject.sendNext(value); });
+        const rx::Disposable end = ended.subscribe({}, {}, [forward] { forward.dispose(); });
+        slot = rx::Disposable([forward, end] {
+            forward.dispose();
+            end.dispose();
+        });
+    };
+    bind(card->stockDispose, card->relativeStock(), _stockSubject);
+    bind(card->powerDispose, card->powerSignal(), _powerSubject);
+    bind(card->topicDispose, card->relativeTopic(), _topicSubject);
+    bind(card->selectedDispose, card->selectCellSignal(), _selectedSubject);
+    bind(card->stockDetailDispose, card->stockDetailSignal(), _stockDetailSubject);
+    bind(card->topicDetailDispose, card->topicDetailSignal(), _topicDetailSubject);
+    return card;
+}
+
+void QVNHeadLineCollectionCell::slideView(TTSlideView *, bool)
+{
+    _nextCellSubject.sendNext({});
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Classes/Core/Models/BaseRecord.h"
+#include "Classes/Headlines/HeadlineRecord.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// One day of headlines keyed by its date: {"<date>": [headlines]}. Nothing in the app
+// builds one; it stays for the records of the maker's API.
+class QVNHeadLineDayNewsModel : public QVNBaseModel {
+public:
+    QString date;
+    QList<QVNHeadLineNewsModel> dataList;
+
+    // The object's first key (in key order) as the date, its list as the headlines;
+    // an empty object gives an empty day.
+    [[nodiscard]] static QVNHeadLineDayNewsModel fromDictionary(const QJsonObject &dictionary);
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Classes/Headlines/HeadlineRecord.h"
+#include "Platform/Reactive/Signal.h"
+
+#include <QList>
+#include <QString>
+
+// The headline search's request: the headlines found for `keyWord`.
+class QVNNewsSearchViewModel {
+public:
+    QString keyWord;
+
+    // GET "api/news/search/<keyWord>" on the main API: a bare JSON array of headlines.
+    // The keyword is one path segment, escaped whole.
+    [[nodiscard]] rx::Signal<QList<QVNHeadLineNewsModel>> getSearchNewsList() const;
+};

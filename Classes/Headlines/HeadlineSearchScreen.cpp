@@ -1,0 +1,114 @@
+#include "Classes/Headlines/HeadlineSearchScreen.h"
+
+#include "Classes/Core/BaseUI/BaseWebScreen.h"
+#include "Classes/Core/Network/UrlTable.h"
+#include "Classes/Headlines/HeadlineRowCell.h"
+#include "Classes/Headlines/ArticlePagerScreen.h"
+#include "Platform/UI/NavigationController.h"
+
+#include <QPointer>
+
+namespace {
+const QString kCellId = QStringLiteral("cell");
+const QColor kRowColor(32, 39, 65);
+} // namespace
+
+QVNHeadLineSearchVC::QVNHeadLineSearchVC(QObject *parent)
+    : QVNBaseSearchVC(parent)
+{
+}
+
+QVNHeadLineSearchVC::~QVNHeadLineSearchVC() = default;
+
+void QVNHeadLineSearchVC::viewDidLoad()
+{
+    QVNBaseSearchVC::viewDidLoad();
+    setTitle(QStringLiteral("头条"));
+    setBackNavigationItem();
+}
+
+void QVNHeadLineSearchVC::searchBarSearchButtonClicked(CustomSearchBar *searchBar)
+{
+    showLoadingView();
+    _viewModel.keyWord = searchBar->text();
+    loadDataSource();
+}
+
+void QVNHeadLineSearchVC::loadDataSource()
+{
+    // A new connection reloads the list on view: nothing was searched yet, nothing to repeat.
+    if (_viewModel.keyWord.isNull())
+        return;
+    QPointer<QVNHeadLineSearchVC> weak(this);
+    // An earlier search still running is not cancelled: its answer replaces the list too.
+    _disposables += _viewModel.getSearchNewsList().subscribe(
+        [weak](const QList<QVNHeadLineNewsModel> &list) {
+            if (!weak)
+                return;
+            weak->_results = list;
+            QVariantList rows;
+            for (const auto &headline : list)
+                rows.append(QVariant::fromValue(headline));
+            weak->setDataSource(rows);
+            weak->tableView()->reloadData();
+            weak->hideLoadingView();
+        },
+        [weak](const rx::Error &) {
+            if (weak)
+                weak->hideLoadingView();
+        });
+}
+
+int QVNHeadLineSearchVC::numberOfRowsInSection(ui::TableView *, int)
+{
+    return int(_results.size());
+}
+
+qreal QVNHeadLineSearchVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+{
+    return kRowHeight;
+}
+
+ui::TableViewCell *QVNHeadLineSearchVC::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+{
+    auto *cell = table->dequeueReusableCell<QVNHeadLineSearchCell>(kCellId);
+    cell->setBackgroundColor(kRowColor);
+    const QVNHeadLineNewsModel headline = _results.value(indexPath.row);
+    cell->configureCell(headline);
+    QPointer<QVNHeadLineSearchVC> weak(this);
+    cell->reuseDisposables() += cell->relativeStock().subscribe([weak, headline](ui::Button *) {
+        if (weak)
+            weak->openInfluencePage(headline);
+    });
+    return cell;
+}
+
+void QVNHeadLineSearchVC::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+{
+    table->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row >= _results.size())
+        return;
+    const QVNHeadLineNewsModel &headline = _results.at(indexPath.row);
+    auto *pager = new QVNHeadLineWebVC();
+    pager->setTitle(headline.title);
+    pager->strNewsId = headline._id;
+    pager->arrNewsModels = _results;
+    pager->curIndex = indexPath.row;
+    if (ui::NavigationController *navigation = navigationController())
+        navigation->pushViewController(pager, true);
+    else
+        delete pager;
+}
+
+void QVNHeadLineSearchVC::openInfluencePage(const QVNHeadLineNewsModel &headline)
+{
+    // The pager shows only headlines of its list, so the page opens in the base web screen.
+    ui::NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *page = new QVNBaseWebViewController();
+    page->setTitle(headline.title);
+    navigation->pushViewController(page, true);
+    page->loadRequestWithUrl(QStringLiteral("%1/%2?newsId=%3")
+                                 .arg(QVNUrlTable::at(QVNUrlTable::MainApiBase), QStringLiteral("webPower"), headline._id));
+}

@@ -1,0 +1,494 @@
+#include "Classes/Headlines/HeadlinesTabScreen.h"
+
+#include "Classes/Core/BaseUI/LoginPrompt.h"
+#include "Classes/Core/BaseUI/PushScreen.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/Network/UrlTable.h"
+#include "Classes/Component/GuidanceView.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Headlines/CarouselLayout.h"
+#include "Classes/Headlines/DayPageCell.h"
+#include "Classes/Headlines/ArticlePagerScreen.h"
+#include "Classes/StockDetail/DocumentReaderScreen.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/ModelMapper.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TabBarController.h"
+
+#include <QJsonArray>
+#include <QTimer>
+
+namespace {
+
+const QString kReloadAlertMessage = QStringLiteral("NotificationReloadAlertMessage");
+const QString kBeginTouch = QStringLiteral("PageViewsBeginTouch");
+const QString kEndTouch = QStringLiteral("PageViewsEndTouch");
+const QColor kGrey(40, 40, 40);
+constexpr qreal kPageLabelAlpha = 0.6;
+constexpr qreal kHintAlpha = 0.8;
+
+template <typename M>
+QJsonArray recordsAsJson(const QList<M> &records)
+{
+    QJsonArray array;
+    for (const M &record : records)
+        array.append(fnd::toJson(record));
+    return array;
+}
+
+} // namespace
+
+QVNHeadLinesVC::QVNHeadLinesVC(QObject *parent)
+    : QVNBaseVC(parent)
+    , viewModel(QVNHeadLineViewModel::shareViewModel())
+{
+    setNavigationColor(kGrey);
+}
+
+QVNHeadLinesVC::~QVNHeadLinesVC()
+{
+    if (_collectionView) {
+        _collectionView->setDataSource(nullptr);
+        _collectionView->setDelegate(nullptr);
+    }
+    fnd::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void QVNHeadLinesVC::viewDidLoad()
+{
+    QVNBaseVC::viewDidLoad();
+    makeTitleView();
+    setRightNavigationItemBarImage(ui::Image::named(QStringLiteral("search.png")));
+    setMessageImage(false);
+    view()->setBackgroundColor(Qt::black);
+
+    _powerTimer = new QTimer(this);
+    _powerTimer->setInterval(kPowerIntervalMs);
+    connect(_powerTimer, &QTimer::timeout, this, &QVNHeadLinesVC::updateHeadlinesPower);
+    _powerTimer->start();
+
+    const QSizeF carousel(ui::Screen::width(), ui::Screen::height() - 64 - 49);
+    _collectionView = new ui::CollectionView(QVNHeadLineFlowLayout::prepareLayout(carousel), view());
+    _collectionView->setFrame(QRectF(QPointF(), carousel));
+    _collectionView->setPagingEnabled(true);
+    _collectionView->setAlwaysBounceHorizontal(true);
+    _collectionView->setBackgroundColor(Qt::black);
+    _collectionView->registerCellFactory(QString::fromLatin1(QVNHeadLineCollectionCell::kReuseIdentifier),
+                                         [](const QString &identifier) {
+                                             return new QVNHeadLineCollectionCell(identifier);
+                                         });
+    QVNHeadLineFlowLayout::install(_collectionView);
+    _collectionView->setDataSource(this);
+    _collectionView->setDelegate(this);
+    _disposables.add(_collectionView->didEndDragging().subscribe([this](bool) { scrollViewDidEndDragging(); }));
+    _disposables.add(
+        _collectionView->didEndDecelerating().subscribe([this](rx::Unit) { scrollViewDidEndDecelerating(); }));
+
+    auto &center = fnd::NotificationCenter::defaultCenter();
+    center.addObserver(kReloadAlertMessage, this, [this](const fnd::Notification &) { setMessageImage(true); });
+    center.addObserver(kBeginTouch, this, [this](const fnd::Notification &) {
+        if (_collectionView)
+            _collectionView->setScrollEnabled(false);
+    });
+    center.addObserver(kEndTouch, this, [this](const fnd::Notification &) {
+        if (_collectionView)
+            _collectionView->setScrollEnabled(true);
+    });
+
+    _pageLabel = createLabelWithFont(qvnAdaptFontWithSize(16), QColor(160, 160, 160), Qt::AlignHCenter);
+    view()->addSubview(_pageLabel);
+    _pageLabel->setBackgroundColor(Qt::white);
+    _pageLabel->setAlpha(kPageLabelAlpha);
+    _pageLabel->setCornerRadius(4);
+    _pageLabel->setClipsToBounds(true);
+    _pageLabel->setFrame(ui::Screen::width() - 70, 40, 60, 30);
+    _pageNumTimer = new QTimer(this);
+    _pageNumTimer->setSingleShot(true);
+    _pageNumTimer->setInterval(kPageNumHideMs);
+    connect(_pageNumTimer, &QTimer::timeout, this, &QVNHeadLinesVC::hidePageNumLabel);
+    hidePageNumLabel();
+
+    if (CustomUserDefault::getHeadlineDragCount() != 0) {
+        _dragHintImageView = new ui::ImageView(view());
+        _dragHintImageView->setImage(ui::Image::named(QStringLiteral("headline_drag_hint.jpg")));
+        _dragHintImageView->setFrame(0, 0, ui::Screen::width(), 30);
+        _dragHintImageView->setAlpha(kHintAlpha);
+    }
+}
+
+void QVNHeadLinesVC::makeTitleView()
+{
+    auto *button = new ui::Button();
+    button->setFrame(0, 0, 120, 40);
+    button->setTitleFont(ui::Font::systemFontOfSize(16));
+    button->setTitle(QStringLiteral("头条内参 "));
+    button->setTitleColor(Qt::white);
+    const ui::Image help = ui::Image::named(QStringLiteral("question_hl.png"));
+    button->setImage(help);
+    // The picture after the title: the title moves left by the picture's width, the
+    // picture right by the title's.
+    const qreal titleWidth = ui::Label::widthOfText(QStringLiteral("头条内参 "), ui::Font::systemFontOfSize(16));
+    button->setTitleEdgeInsets(QMarginsF(-help.size().width(), 0, help.size().width(), 0));
+    button->setImageEdgeInsets(QMarginsF(titleWidth, 0, -titleWidth, 0));
+    _disposables.add(button->clicks().subscribe([this](rx::Unit) { openExplanation(); }));
+    _titleButton = button;
+    navigationItem()->setTitleView(button);
+}
+
+void QVNHeadLinesVC::viewWillLayoutSubviews()
+{
+    QVNBaseVC::viewWillLayoutSubviews();
+    if (_collectionView && view()->width() > 0 && _collectionView->frame() != view()->bounds()) {
+        _collectionView->setLayout(QVNHeadLineFlowLayout::prepareLayout(view()->bounds().size()));
+        _collectionView->setFrame(view()->bounds());
+    }
+}
+
+void QVNHeadLinesVC::viewWillAppear(bool animated)
+{
+    QVNBaseVC::viewWillAppear(animated);
+    _collectionView->reloadData();
+    if (CustomUserDefault::shouldRefreshHeadline()) {
+        if (_feed.dayCount() > 0)
+            scrollToSection(0, ui::CollectionView::ScrollPosition::CenteredHorizontally, false);
+        _feed.iPageNum = 1;
+        loadDataSource();
+        CustomUserDefault::setHasRefreshHeadline();
+    }
+    setMessageImage(!CustomUserDefault::getLoginToken().isEmpty()
+                    && SqlManager::shareManager().getUnreadMessageCount() > 0);
+}
+
+void QVNHeadLinesVC::setMessageImage(bool unread)
+{
+    setLeftNavigationItemBarImage(
+        ui::Image::named(unread ? QStringLiteral("message_unread.png") : QStringLiteral("message.png")));
+}
+
+void QVNHeadLinesVC::loadDataSource()
+{
+    showLoadingView();
+    const QVNHeadLinesFeed::Load load = _feed.beginLoad();
+    const rx::Signal<QJsonObject> reply = viewModel.getNewsListWithPage(load.page, load.shouldArchive);
+    const QPointer<QVNHeadLinesVC> weak(this);
+    _disposables.add(reply.subscribe([weak, load](const QJsonObject &value) {
+        if (weak)
+            weak->handleReply(load, value);
+    }));
+    _disposables.add(reply.subscribe({}, [weak, load](const rx::Error &) {
+        if (weak)
+            weak->handleError(load);
+    }));
+}
+
+void QVNHeadLinesVC::handleReply(const QVNHeadLinesFeed::Load &load, const QJsonObject &reply)
+{
+    if (_feed.applyReply(load, reply) == QVNHeadLinesFeed::Reply::Dropped)
+        return;
+    // Days on screen: a load-failed overlay left from before goes.
+    if (_feed.dayCount() > 0 && _failedView)
+        _failedView->removeFromSuperview();
+    // The redisplay waits for the next turn of the main loop.
+    fnd::Dispatch::mainAsync(this, [this] {
+        hideLoadingView();
+        _collectionView->reloadData();
+    });
+    if (CustomUserDefault::isFirstLaunch()) {
+        ui::View *cover = tabBarController() ? tabBarController()->view()
+                          : navigationController() ? navigationController()->view()
+                                                   : view();
+        auto *guidance = new QVNGuidanceView(ui::Screen::bounds(), cover);
+        guidance->raise();
+        CustomUserDefault::setHasLaunch();
+    }
+    // Its influence values go onto the pages on screen in place: the reply's one reload
+    // of the carousel is the one above, so no card is configured (and no picture
+    // fetched) twice for one page reply.
+    const QPointer<QVNHeadLinesVC> weak(this);
+    _disposables.add(viewModel.getNewsPower(reply.value(QStringLiteral("payload")).toArray())
+                         .subscribe([weak](QVNPowerMap *) {
+                             if (weak)
+                                 weak->refreshVisibleInfluence();
+                         }));
+}
+
+void QVNHeadLinesVC::refreshVisibleInfluence()
+{
+    if (!_collectionView)
+        return;
+    for (ui::CollectionViewCell *cell : _collectionView->visibleCells()) {
+        if (auto *page = qobject_cast<QVNHeadLineCollectionCell *>(cell))
+            page->refreshInfluence();
+    }
+}
+
+void QVNHeadLinesVC::handleError(const QVNHeadLinesFeed::Load &load)
+{
+    const bool overlay = _feed.applyError(load);
+    if (!_feed.isCurrent(load))
+        return;
+    hideLoadingView();
+    if (!overlay || _failedView)
+        return;
+    _failedView = new QVNHeadLineLoadFailedView(view()->bounds(), view());
+    _failedView->raise();
+    _disposables.add(_failedView->refreshSignal().subscribe([this](rx::Unit) { loadDataSource(); }));
+}
+
+void QVNHeadLinesVC::scrollViewDidEndDragging()
+{
+    if (_feed.shouldPullReload(_collectionView->contentOffset().x())) {
+        _feed.iPageNum = 1;
+        loadDataSource();
+    }
+}
+
+void QVNHeadLinesVC::scrollViewDidEndDecelerating()
+{
+    const qreal x = _collectionView->contentOffset().x();
+    const qreal w = _collectionView->width();
+    if (_feed.shouldLoadMore(x, w))
+        loadDataSource();
+    showReadOut(QVNHeadLinesFeed::dayAt(x, w));
+    restartPageNumTimer();
+}
+
+void QVNHeadLinesVC::showReadOut(int day)
+{
+    _pageLabel->setHidden(false);
+    _pageLabel->setText(_feed.readOut(day));
+}
+
+void QVNHeadLinesVC::restartPageNumTimer()
+{
+    _pageNumTimer->start();
+}
+
+void QVNHeadLinesVC::hidePageNumLabel()
+{
+    _pageNumTimer->stop();
+    const QPointer<ui::Label> label = _pageLabel;
+    ui::Animation::animate(
+        this, kFadeSeconds, [label] { label->setAlpha(0); },
+        [label] {
+            if (!label)
+                return;
+            label->setHidden(true);
+            label->setAlpha(kPageLabelAlpha);
+        });
+}
+
+void QVNHeadLinesVC::pageChanged(int section, int index)
+{
+    const int previous = _feed.pageInfo(section);
+    if (index > previous && _dragHintImageView) {
+        const qint64 count = CustomUserDefault::getHeadlineDragCount();
+        if (count != 0) {
+            CustomUserDefault::reduceHeadlineDragCount();
+            if (count == 1) {
+                const QPointer<ui::ImageView> hint = _dragHintImageView;
+                _dragHintImageView = nullptr;
+                ui::Animation::animate(
+                    this, kFadeSeconds, [hint] { hint->setAlpha(0); },
+                    [hint] {
+                        if (hint)
+                            hint->removeFromSuperview();
+                    });
+            }
+        }
+    }
+    _pageLabel->setHidden(false);
+    _feed.mapPageInfo.insert(section, index);
+    _pageLabel->setText(_feed.readOut(section));
+    restartPageNumTimer();
+}
+
+void QVNHeadLinesVC::nextDay(int section)
+{
+    if (section + 1 >= _feed.dayCount())
+        return;
+    // The whole day comes to rest: its item centred is its page aligned with the view.
+    scrollToSection(section + 1, ui::CollectionView::ScrollPosition::CenteredHorizontally, true);
+    _pageLabel->setHidden(false);
+    _pageLabel->setText(_feed.readOut(section + 1));
+}
+
+void QVNHeadLinesVC::bindPage(QVNHeadLineCollectionCell *page, int section)
+{
+    // The page's bag is emptied each time the collection hands the page out again.
+    rx::CompositeDisposable *bag = &page->reuseDisposables();
+    const QPointer<QVNHeadLinesVC> weak(this);
+    const auto on = [weak](auto action) {
+        return [weak, action](const QVNHeadLineNewsModel &model) {
+            if (weak)
+                action(weak.data(), model);
+        };
+    };
+    bag->add(page->itemsSelectedSignal().subscribe(
+        on([](QVNHeadLinesVC *self, const QVNHeadLineNewsModel &m) { self->openArticle(m); })));
+    bag->add(page->powerSignal().subscribe(on([](QVNHeadLinesVC *self, const QVNHeadLineNewsModel &m) {
+        if (!CustomUserDefault::getLoginToken().isEmpty())
+            self->goHeadlinePowerVCWithType(0, m);
+        else
+            self->_loginRequest.set(LoginRequest::login().subscribe([](rx::Unit) {}));
+    })));
+    bag->add(page->relativeStock().subscribe(
+        on([](QVNHeadLinesVC *self, const QVNHeadLineNewsModel &m) { self->goHeadlinePowerVCWithType(2, m); })));
+    bag->add(page->relativeTopic().subscribe(
+        on([](QVNHeadLinesVC *self, const QVNHeadLineNewsModel &m) { self->goHeadlinePowerVCWithType(1, m); })));
+    bag->add(page->stockDetail().subscribe(on([](QVNHeadLinesVC *self, const QVNHeadLineNewsModel &m) {
+        if (!m.stocks.isEmpty())
+            self->push(ScreenFactory::shared().makeStockDetail(m.stocks.first().name, m.stocks.first().eCode));
+    })));
+    bag->add(page->topicDetail().subscribe(on([](QVNHeadLinesVC *self, const QVNHeadLineNewsModel &m) {
+        if (!m.themes.isEmpty())
+            self->push(ScreenFactory::shared().makeThemeDetail(m.themes.first().name, m.themes.first().eCode));
+    })));
+    bag->add(page->nextCellSignal().subscribe([weak, section](rx::Unit) {
+        if (weak)
+            weak->nextDay(section);
+    }));
+    bag->add(page->pageChangeSignal().subscribe([weak, section](int index) {
+        if (weak)
+            weak->pageChanged(section, index);
+    }));
+}
+
+int QVNHeadLinesVC::numberOfSectionsInCollectionView(ui::CollectionView *)
+{
+    return _feed.dayCount();
+}
+
+int QVNHeadLinesVC::numberOfItemsInSection(ui::CollectionView *, int)
+{
+    return 1;
+}
+
+ui::CollectionViewCell *QVNHeadLinesVC::cellForItemAtIndexPath(ui::CollectionView *collectionView,
+                                                               const ui::IndexPath &indexPath)
+{
+    auto *page = qobject_cast<QVNHeadLineCollectionCell *>(
+        collectionView->dequeueReusableCell(QString::fromLatin1(QVNHeadLineCollectionCell::kReuseIdentifier)));
+    if (!page)
+        page = new QVNHeadLineCollectionCell();
+    page->reuseDisposables().dispose(); // a page handed back without a reuse
+    bindPage(page, indexPath.section);
+    return page;
+}
+
+void QVNHeadLinesVC::willDisplayCell(ui::CollectionView *, ui::CollectionViewCell *cell, const ui::IndexPath &indexPath)
+{
+    auto *page = qobject_cast<QVNHeadLineCollectionCell *>(cell);
+    const int section = indexPath.section;
+    if (!page || section < 0 || section >= _feed.dayCount())
+        return;
+    page->reloadDataWithDatas(_feed.dataSource.at(section), _feed.pageInfo(section));
+    _currentDisplaySection = section;
+    page->startTimer();
+    if (section == 0)
+        _pageLabel->setText(_feed.readOut(0));
+}
+
+void QVNHeadLinesVC::didEndDisplayingCell(ui::CollectionView *, ui::CollectionViewCell *cell, const ui::IndexPath &)
+{
+    if (auto *page = qobject_cast<QVNHeadLineCollectionCell *>(cell))
+        page->endTimer();
+}
+
+QVNHeadLineCollectionCell *QVNHeadLinesVC::pageForSection(int section) const
+{
+    return _collectionView ? qobject_cast<QVNHeadLineCollectionCell *>(
+                                 _collectionView->cellForItemAtIndexPath(ui::IndexPath::forRow(0, section)))
+                           : nullptr;
+}
+
+void QVNHeadLinesVC::scrollToSection(int section, ui::CollectionView::ScrollPosition position, bool animated)
+{
+    _collectionView->scrollToItemAtIndexPath(ui::IndexPath::forRow(0, section), position, animated);
+}
+
+void QVNHeadLinesVC::updateHeadlinesPower()
+{
+    // A new refresh replaces the one before; nothing loaded still asks once, with no ids.
+    _powerRefresh.dispose();
+    const QList<QVNHeadLineNewsModel> &all = _feed.arrAllNewsModel;
+    qsizetype from = 0;
+    do {
+        const QList<QVNHeadLineNewsModel> part = all.mid(from, kPowerIdsPerRequest);
+        _powerRefresh.add(viewModel.getNewsPower(part).subscribe([](QVNPowerMap *) {}));
+        from += kPowerIdsPerRequest;
+    } while (from < all.size());
+}
+
+void QVNHeadLinesVC::goHeadlinePowerVCWithType(int type, const QVNHeadLineNewsModel &model)
+{
+    ScreenFactory::HeadlinePower power;
+    power.newsId = model._id;
+    power.headlineTitle = model.title;
+    power.time = model.publishedAt;
+    power.powerType = type;
+    if (type == 2) {
+        power.dataSource = recordsAsJson(model.stocks);
+        power.title = QStringLiteral("相关个股");
+    } else if (type == 1) {
+        power.dataSource = recordsAsJson(model.themes);
+        power.title = QStringLiteral("相关题材");
+    } else {
+        power.title = QStringLiteral("全网影响力");
+        const auto it = viewModel.powerMap.constFind(model._id);
+        if (it != viewModel.powerMap.cend())
+            power.effectSum = it->effect;
+    }
+    push(ScreenFactory::shared().makeHeadlinePower(power));
+}
+
+void QVNHeadLinesVC::openArticle(const QVNHeadLineNewsModel &model)
+{
+    auto *pager = new QVNHeadLineWebVC();
+    pager->arrNewsModels = _feed.arrAllNewsModel;
+    pager->curIndex = _feed.indexInAll(model._id);
+    pager->webRequestType = 0;
+    pager->setTitle(model.title);
+    pager->strNewsId = model._id;
+    push(pager);
+}
+
+void QVNHeadLinesVC::openExplanation()
+{
+    auto *page = new QVNPdfReaderViewController();
+    page->setTitle(QStringLiteral("头条内参说明"));
+    page->loadRequestWithUrl(QVNUrlTable::at(QVNUrlTable::ExplainEffectPage));
+    push(page);
+}
+
+void QVNHeadLinesVC::leftButtonClick(ui::View *)
+{
+    if (!CustomUserDefault::getLoginToken().isEmpty()) {
+        push(ScreenFactory::shared().makeMessageCenter());
+        return;
+    }
+    const QPointer<QVNHeadLinesVC> weak(this);
+    _loginRequest.set(LoginRequest::login().subscribe({}, {}, [weak] {
+        if (weak)
+            weak->push(ScreenFactory::shared().makeMessageCenter());
+    }));
+}
+
+void QVNHeadLinesVC::rightButtonClick(ui::View *)
+{
+    push(ScreenFactory::shared().makeStockSearch());
+}
+
+void QVNHeadLinesVC::push(ui::ViewController *screen)
+{
+    if (screen)
+        pushHidingBottomBar(this, screen);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Classes/Core/RealTime/MarketReplyRecord.h"
+#include "Platform/Reactive/Signal.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+// The request object of the A-share page: the six indexes, the top and bottom five
+// by change and by five-minute change, the sector ranking and the chosen sectors'
+// quotes, sent and cancelled through the shared market-data client. No state.
+class QVNMarketViewModel {
+public:
+    // The sector choice: up to six concept codes and six industry codes.
+    struct SectorChoice {
+        QStringList GaiNian;
+        QStringList HangYe;
+        bool operator==(const SectorChoice &) const = default;
+    };
+
+    // `owner` (the page) owns the requests this model sends.
+    explicit QVNMarketViewModel(QObject *owner = nullptr)
+        : _owner(owner)
+    {
+    }
+
+    void getIndexInfo();
+    void getZhangFuTop10();
+    void getDieFuTop10();
+    void get5MinZhangFu();
+    void get5MinDieFu();
+    void getHangYeSort();
+    // Nothing for an empty list.
+    void getHangYeZhangFu(const QStringList &codes);
+    void getGaiNianZhangFu(const QStringList &codes);
+    // Cancels ids 1, 3, 2, 8, 9, 6, 7 and 10, in this order, whoever asked for them.
+    void cancelAllSubscribe();
+    // The same ids, only those the owner still owns (the page going away).
+    void cancelOwnedSubscribes() const;
+
+    [[nodiscard]] static SectorChoice getHangyeTop3AndBottom3(const QJsonArray &ranking);
+
+    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getIndexInfoSignal() const;
+    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getZhangFuTop10Signal() const;
+    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getDieFuTop10Signal() const;
+    [[nodiscard]] rx::Signal<QVNWebSocketMessage> get5MinZhangFuSignal() const;
+    [[nodiscard]] rx::Signal<QVNWebSocketMessage> get5MinDieFuSignal() const;
+    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getHangYeZhangFuSignal() const;
+    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getGaiNianZhangFuSignal() const;
+    // Each ranking push first cancels ids 8 and 9, then maps to the sector choice.
+    [[nodiscard]] rx::Signal<SectorChoice> getHangYeSortSignal() const;
+
+private:
+    QPointer<QObject> _owner;
+};

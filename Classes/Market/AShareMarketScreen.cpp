@@ -1,0 +1,387 @@
+#include "Classes/Market/AShareMarketScreen.h"
+
+#include "Classes/Core/BaseUI/PushScreen.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Market/SectorListScreen.h"
+#include "Classes/Market/CalendarWeeks.h"
+#include "Classes/Market/SectorCell.h"
+#include "Classes/Market/MarketTabScreen.h"
+#include "Classes/Market/MarketQuoteCell.h"
+#include "Classes/Market/MarketLayout.h"
+#include "Classes/Market/FiveMinuteGainersScreen.h"
+#include "Classes/Market/GainersScreen.h"
+#include "Classes/Market/IpoCalendarScreen.h"
+#include "Classes/Market/IpoCalendarStore.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Screen.h"
+
+namespace {
+
+struct Tile {
+    const char *code;
+    const char *name;
+};
+const Tile kTiles[] = {
+    {"SH000001", "上证指数"}, {"SZ399001", "深证指数"}, {"SZ399006", "创业板"},
+    {"SH000300", "沪深300"},  {"SH000016", "上证50"},   {"SH000905", "中证500"},
+};
+
+const QStringList kSectionTitles = {QStringLiteral("概念涨跌"), QStringLiteral("行业涨跌"), QStringLiteral("涨跌幅"),
+                                    QStringLiteral("5分钟涨幅榜")};
+const QString kHangYeCell = QStringLiteral("hangYeCell");
+const QString kMarketCell = QStringLiteral("marketCell");
+const QString kSectionHeader = QStringLiteral("sectionHeader");
+constexpr qreal kSectionHeaderHeight = 30;
+constexpr int kSectionTitleTag = 1;
+
+} // namespace
+
+QVNMarketViewController::QVNMarketViewController(QObject *parent)
+    : QVNBaseTableViewVC(parent)
+{
+}
+
+QVNMarketViewController::~QVNMarketViewController()
+{
+    dispose();
+}
+
+void QVNMarketViewController::viewDidLoad()
+{
+    QVNBaseTableViewVC::viewDidLoad();
+    addIndexView();
+    addHeaderRefreshView();
+    _viewModel = std::make_unique<QVNMarketViewModel>(this);
+    bindSubscrbers();
+}
+
+void QVNMarketViewController::viewWillLayoutSubviews()
+{
+    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    tableView()->setFrame(view()->bounds());
+}
+
+QList<MarketIndexButton *> QVNMarketViewController::indexButtons() const
+{
+    QList<MarketIndexButton *> list;
+    for (const auto &button : _indexButtons)
+        list.append(button);
+    return list;
+}
+
+void QVNMarketViewController::addIndexView()
+{
+    const QSizeF screen = ui::Screen::bounds().size();
+    const market_layout::PageHeader f = market_layout::pageHeader(screen, view()->bounds().width());
+    auto *backing = new ui::View();
+    backing->setFrame(f.backing);
+    backing->setBackgroundColor(QColor(255, 255, 255, 51));
+    QPointer<QVNMarketViewController> weak(this);
+    for (int i = 0; i < 6; ++i) {
+        auto *tile = new MarketIndexButton(f.tiles.at(i), backing);
+        tile->setBackgroundColor(Qt::black);
+        if (i % 3 == 2)
+            tile->hideDevisionView();
+        const QString code = QLatin1String(kTiles[i].code);
+        const QString name = QString::fromUtf8(kTiles[i].name);
+        _viewDisposables.add(tile->clickSignal().subscribe([weak, code, name](const rx::Unit &) {
+            if (weak)
+                weak->indexButtonClick(code, name);
+        }));
+        _indexButtons.append(tile);
+    }
+    _stockCalendarButton = addNewStockCalendarButton(f.ipoButton, backing);
+    tableView()->setTableHeaderView(backing);
+}
+
+ui::Button *QVNMarketViewController::addNewStockCalendarButton(const QRectF &frame, ui::View *parent)
+{
+    auto *button = new ui::Button(parent);
+    button->setFrame(frame);
+    button->setBackgroundColor(Qt::black);
+    auto *calendar = new ui::ImageView(button);
+    calendar->setImage(ui::Image::named(QStringLiteral("calendar.png")));
+    calendar->setFrame(10, 10, 20, 20);
+    ui::Label *label = createLabelWithFont(qvnAdaptFontWithSize(16), Qt::white, Qt::AlignLeft);
+    button->addSubview(label);
+    label->setFrame(40, 0, frame.width() - 40, 40);
+    label->setText(QStringLiteral("今日新股"));
+    label->setTag(kIpoLabelTag);
+    auto *arrow = new ui::ImageView(button);
+    arrow->setImage(ui::Image::named(QStringLiteral("rightArrow.png")));
+    arrow->setFrame(frame.width() - 20, 10, 10, 20);
+    QPointer<QVNMarketViewController> weak(this);
+    _viewDisposables.add(button->clicks().subscribe([weak, button](const rx::Unit &) {
+        if (weak)
+            weak->rightButtonClick(button);
+    }));
+    return button;
+}
+
+void QVNMarketViewController::bindSubscrbers()
+{
+    dispose();
+    if (!_viewModel)
+        return;
+    QPointer<QVNMarketViewController> weak(this);
+    _subscriptions.add(_viewModel->getIndexInfoSignal().subscribe([weak](const QVNWebSocketMessage &message) {
+        if (!weak || message.Err.value_or(0) != 0)
+            return;
+        weak->endRefresh();
+        for (const QVNGatewayStockDataModel &element : message.data().RepDataQuoteDynaSingle) {
+            for (int i = 0; i < weak->_indexButtons.size(); ++i) {
+                if (element.Obj == QLatin1String(kTiles[i].code) && weak->_indexButtons.at(i))
+                    weak->_indexButtons.at(i)->configureViewWithData(element);
+            }
+        }
+    }));
+    auto lists = [weak](const QVNWebSocketMessage &message) {
+        if (weak)
+            weak->reloadTableViewAtSectionIndex(message);
+    };
+    for (const auto &signal : {_viewModel->getZhangFuTop10Signal(), _viewModel->getDieFuTop10Signal(),
+                               _viewModel->get5MinZhangFuSignal(), _viewModel->getHangYeZhangFuSignal(),
+                               _viewModel->getGaiNianZhangFuSignal()})
+        _subscriptions.add(signal.subscribe(lists));
+    _subscriptions.add(_viewModel->getHangYeSortSignal().subscribe([weak](const QVNMarketViewModel::SectorChoice &c) {
+        if (!weak)
+            return;
+        weak->_viewModel->getHangYeZhangFu(c.HangYe);
+        weak->_viewModel->getGaiNianZhangFu(c.GaiNian);
+    }));
+}
+
+void QVNMarketViewController::dispose()
+{
+    _subscriptions.dispose();
+}
+
+void QVNMarketViewController::reloadTableViewAtSectionIndex(const QVNWebSocketMessage &message)
+{
+    const QList<QVNGatewayStockModel> &records = message.data().RepDataStkData;
+    const int qid = message.Qid.toInt();
+    switch (qid) {
+    case 2: _zhangfu = records; break;
+    case 3: _diefu = records; break;
+    case 6: _fiveMin = records; break;
+    case 8: _hangye = records; break;
+    case 9: _gainian = records; break;
+    default: return;
+    }
+    tableView()->reloadData();
+}
+
+void QVNMarketViewController::loadDataSource()
+{
+    if (!_viewModel)
+        return;
+    _viewModel->cancelAllSubscribe();
+    _viewModel->getIndexInfo();
+    _viewModel->getZhangFuTop10();
+    _viewModel->getDieFuTop10();
+    _viewModel->get5MinZhangFu();
+    _viewModel->getHangYeSort();
+
+    QVNStockCalendarViewModel &calendar = QVNStockCalendarViewModel::shareViewModel();
+    if (calendar.dictMapToDate() && !calendar.dictMapToDate()->isEmpty())
+        updateNewStockCalendarButton();
+    calendar.setDictMapToDate(std::nullopt);
+    QPointer<QVNMarketViewController> weak(this);
+    _newStocks.set(calendar.getNewStocks().subscribe(
+        [weak](const QVNStockCalendarViewModel::DayMap &) {
+            if (weak)
+                weak->updateNewStockCalendarButton();
+        },
+        // A failed request leaves the label as it was.
+        [](const rx::Error &) {}));
+}
+
+void QVNMarketViewController::updateNewStockCalendarButton()
+{
+    if (!_stockCalendarButton)
+        return;
+    auto *label = qobject_cast<ui::Label *>(_stockCalendarButton->viewWithTag(kIpoLabelTag));
+    if (!label)
+        return;
+    // Every IPO of the day counts: the date map keeps only the day's last one.
+    const qsizetype n = QVNStockCalendarViewModel::shareViewModel().recordsByDate().value(calendar_weeks::todayText()).size();
+    const QString digits = QString::number(n);
+    const QString text = QStringLiteral("今日%1新股申购").arg(digits);
+    const QFont font = qvnAdaptFontWithSize(16);
+    const QColor blue(90, 150, 255);
+    label->setFont(font);
+    label->setTextColor(blue);
+    ui::TextRange whole{0, int(text.size()), blue, font};
+    ui::TextRange digit = ui::TextRange::of(text, digits);
+    digit.color = QColor(Qt::white);
+    digit.font = qvnAdaptBoldFontWithSize(16);
+    label->setText(text, {whole, digit});
+}
+
+void QVNMarketViewController::viewWillAppear(bool animated)
+{
+    QVNBaseTableViewVC::viewWillAppear(animated);
+    setLeftNavigationItemBarImage(ui::Image::named(QVNMarketBackVC::messageImageName()));
+    loadDataSource();
+}
+
+void QVNMarketViewController::viewWillDisappear(bool animated)
+{
+    QVNBaseTableViewVC::viewWillDisappear(animated);
+    if (_viewModel)
+        _viewModel->cancelOwnedSubscribes();
+}
+
+void QVNMarketViewController::didReceiveMemoryWarning()
+{
+    QVNBaseTableViewVC::didReceiveMemoryWarning();
+    dispose();
+    QPointer<QVNMarketViewController> weak(this);
+    bindSubscribersAfterMemoryWarning([weak] {
+        if (weak)
+            weak->bindSubscrbers();
+    });
+}
+
+void QVNMarketViewController::leftButtonClick(ui::View *)
+{
+    QVNMarketBackVC::openMessageCenter(this);
+}
+
+void QVNMarketViewController::rightButtonClick(ui::View *)
+{
+    push(new QVNNewStockCalendarVC());
+}
+
+int QVNMarketViewController::numberOfSectionsInTableView(ui::TableView *)
+{
+    return 4;
+}
+
+int QVNMarketViewController::numberOfRowsInSection(ui::TableView *, int section)
+{
+    switch (section) {
+    case 0: return int(_gainian.size());
+    case 1: return int(_hangye.size());
+    case 2: return int(_zhangfu.size() + _diefu.size());
+    case 3: return int(_fiveMin.size());
+    default: return 0;
+    }
+}
+
+ui::TableViewCell *QVNMarketViewController::cellForRowAtIndexPath(ui::TableView *tableView,
+                                                                  const ui::IndexPath &indexPath)
+{
+    const int row = indexPath.row;
+    if (indexPath.section < 2) {
+        auto *cell = tableView->dequeueReusableCell<QVNHangYeCell>(kHangYeCell);
+        const QList<QVNGatewayStockModel> &list = indexPath.section == 0 ? _gainian : _hangye;
+        if (row < list.size())
+            cell->configureCell(list.at(row));
+        return cell;
+    }
+    auto *cell = tableView->dequeueReusableCell<QVNMarketCell>(kMarketCell);
+    if (indexPath.section == 2) {
+        if (row < _zhangfu.size())
+            cell->configureCell(_zhangfu.at(row));
+        else if (row - _zhangfu.size() < _diefu.size())
+            cell->configureCell(_diefu.at(row - _zhangfu.size()));
+    } else if (row < _fiveMin.size()) {
+        cell->configure5MinsCellWithStockModel(_fiveMin.at(row));
+    }
+    return cell;
+}
+
+qreal QVNMarketViewController::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+{
+    return market_layout::pageRowHeight(ui::Screen::bounds().size());
+}
+
+qreal QVNMarketViewController::heightForHeaderInSection(ui::TableView *, int)
+{
+    return kSectionHeaderHeight;
+}
+
+ui::View *QVNMarketViewController::viewForHeaderInSection(ui::TableView *tableView, int section)
+{
+    // Rankings reload the table at every push: the section keeps its header, so a press
+    // on "more" that spans a push still taps.
+    ui::View *header = tableView->dequeueReusableHeaderFooterView(kSectionHeader);
+    if (!header)
+        header = makeSectionHeader(section);
+    if (auto *title = qobject_cast<ui::Label *>(header->viewWithTag(kSectionTitleTag)))
+        title->setText(kSectionTitles.value(section));
+    return header;
+}
+
+ui::View *QVNMarketViewController::makeSectionHeader(int section)
+{
+    const qreal w = ui::Screen::width();
+    auto *header = new ui::View();
+    header->setFrame(0, 0, w, kSectionHeaderHeight);
+    header->setBackgroundColor(QColor(40, 40, 40));
+    auto *label = new ui::Label(header);
+    label->setFrame(10, 0, w - 20, kSectionHeaderHeight);
+    label->setTextColor(QColor(160, 160, 160));
+    label->setFont(qvnAdaptFontWithSize(15));
+    label->setTag(kSectionTitleTag);
+    auto *more = new ui::Button(header);
+    more->setFrame(w - 60, 0, 50, kSectionHeaderHeight);
+    more->setImage(ui::Image::named(QStringLiteral("more.png")));
+    QPointer<QVNMarketViewController> weak(this);
+    // Made once per header: the subscription ends with the button when the table lets the
+    // header go (its section out of view at a reload).
+    _viewDisposables.add(more->clicks().subscribe([weak, section](const rx::Unit &) {
+        if (weak)
+            weak->openMore(section);
+    }));
+    return header;
+}
+
+void QVNMarketViewController::openMore(int section)
+{
+    switch (section) {
+    case 0:
+    case 1: {
+        auto *list = new QVNBanKuaiViewController();
+        list->setBanKuaiType(section == 0 ? 1 : 0);
+        push(list);
+        break;
+    }
+    case 2: push(new QVNMoreZhangFuVC()); break;
+    case 3: push(new QVNMore5MinZhangFuVC()); break;
+    default: break;
+    }
+}
+
+void QVNMarketViewController::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    const int row = indexPath.row;
+    if (indexPath.section < 2) {
+        const QList<QVNGatewayStockModel> &list = indexPath.section == 0 ? _gainian : _hangye;
+        if (row < list.size())
+            push(ScreenFactory::shared().makeThemeDetail(list.at(row).ZhongWenJianCheng(), list.at(row).Obj()));
+        return;
+    }
+    const QList<QVNGatewayStockModel> records = indexPath.section == 2 ? _zhangfu + _diefu : _fiveMin;
+    if (row >= records.size())
+        return;
+    QVariantList models;
+    for (const QVNGatewayStockModel &record : records)
+        models.append(QVariant::fromValue(record));
+    push(ScreenFactory::shared().makeStockPager(models, row, 1));
+}
+
+void QVNMarketViewController::indexButtonClick(const QString &code, const QString &name)
+{
+    push(ScreenFactory::shared().makeIndexDetail(name, code));
+}
+
+void QVNMarketViewController::push(ui::ViewController *screen)
+{
+    pushHidingBottomBar(this, screen);
+}

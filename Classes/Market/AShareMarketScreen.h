@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/BaseListScreen.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
+#include "Classes/Market/MarketIndexButton.h"
+#include "Classes/Market/AShareMarketRequests.h"
+#include "Platform/UI/Button.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+
+// "沪深": six index tiles and the IPO button above four sections: concept sectors,
+// industry sectors, the top and bottom five by change, the top five by five-minute
+// change, all pushed live. Requests go out each time the page is shown and are
+// cancelled when it is hidden.
+class QVNMarketViewController : public QVNBaseTableViewVC {
+    Q_OBJECT
+public:
+    static constexpr int kIpoLabelTag = 33333;
+
+    explicit QVNMarketViewController(QObject *parent = nullptr);
+    ~QVNMarketViewController() override;
+
+    void loadDataSource() override;
+    void didReceiveMemoryWarning() override;
+    void leftButtonClick(ui::View *sender) override;
+    // The IPO calendar.
+    void rightButtonClick(ui::View *sender) override;
+
+    // Tiles in table order: 上证指数, 深证指数, 创业板, 沪深300, 上证50, 中证500.
+    [[nodiscard]] QList<MarketIndexButton *> indexButtons() const;
+    [[nodiscard]] ui::Button *stockCalendarButton() const { return _stockCalendarButton; }
+    [[nodiscard]] const QList<QVNGatewayStockModel> &gainianDataSource() const { return _gainian; }
+    [[nodiscard]] const QList<QVNGatewayStockModel> &hangyeDataSource() const { return _hangye; }
+    [[nodiscard]] const QList<QVNGatewayStockModel> &zhangfuDataSource() const { return _zhangfu; }
+    [[nodiscard]] const QList<QVNGatewayStockModel> &diefuDataSource() const { return _diefu; }
+    [[nodiscard]] const QList<QVNGatewayStockModel> &fiveMinDataSource() const { return _fiveMin; }
+    // Subscriptions held for the page's own views (tiles, IPO button, section headers).
+    [[nodiscard]] std::size_t viewSubscriptionCount() const { return _viewDisposables.size(); }
+
+    int numberOfSectionsInTableView(ui::TableView *tableView) override;
+    int numberOfRowsInSection(ui::TableView *tableView, int section) override;
+    ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForHeaderInSection(ui::TableView *tableView, int section) override;
+    ui::View *viewForHeaderInSection(ui::TableView *tableView, int section) override;
+    void didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+
+private:
+    void addIndexView();
+    ui::Button *addNewStockCalendarButton(const QRectF &frame, ui::View *parent);
+    void bindSubscrbers();
+    void dispose();
+    void reloadTableViewAtSectionIndex(const QVNWebSocketMessage &message);
+    void updateNewStockCalendarButton();
+    void indexButtonClick(const QString &code, const QString &name);
+    void openMore(int section);
+    [[nodiscard]] ui::View *makeSectionHeader(int section);
+    void push(ui::ViewController *screen);
+
+    std::unique_ptr<QVNMarketViewModel> _viewModel;
+    QList<QPointer<MarketIndexButton>> _indexButtons;
+    QPointer<ui::Button> _stockCalendarButton;
+    QList<QVNGatewayStockModel> _gainian;
+    QList<QVNGatewayStockModel> _hangye;
+    QList<QVNGatewayStockModel> _zhangfu;
+    QList<QVNGatewayStockModel> _diefu;
+    QList<QVNGatewayStockModel> _fiveMin;
+    // The tiles', the IPO button's and the section headers' taps.
+    rx::CompositeDisposable _viewDisposables;
+    rx::SerialDisposable _newStocks;
+    rx::CompositeDisposable _subscriptions; // keep last
+};

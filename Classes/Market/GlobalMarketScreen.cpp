@@ -1,0 +1,137 @@
+#include "Classes/Market/GlobalMarketScreen.h"
+
+#include "Classes/Market/MarketQuoteCell.h"
+#include "Platform/Foundation/ModelMapper.h"
+
+#include <QJsonObject>
+
+namespace {
+
+const QString kMarket = QStringLiteral("HQ");
+
+struct Section {
+    const char *title;
+    const char *key;
+};
+const Section kSections[] = {
+    {"常用", "MAIN"}, {"全球股指", "QQ"}, {"大宗商品", "DZSP"}, {"人民币", "RMB"}, {"外汇市场", "WHSC"},
+};
+constexpr int kSectionCount = 5;
+constexpr int kMainSection = 0;
+constexpr int kRmbSection = 3;
+
+const QList<QStringList> &icons()
+{
+    static const QList<QStringList> table = {
+        {"us.png", "hk.png", "us.png", "us.png", "us.png", "us-rmb.png"},
+        {"us.png", "us.png", "us.png", "uk.png", "france.png", "hk.png", "japan.png", "korea.png", "india.png"},
+        {"Au.png", "oil.png", "Cu.png", "AI.png", "Zn.png"},
+        {"us-rmb.png", "us-larmb.png", "rmb-euro.png", "hk-rmb.png", "ao-rmb.png", "canadian-rmb.png", "rmb-japan.png",
+         "rmb-pound"},
+        {"us.png", "euro-us.png", "pound-us.png", "us-japan.png", "us-hk.png", "us-canadian.png", "ao-us.png"},
+    };
+    return table;
+}
+
+} // namespace
+
+QVNMarketGlobalVC::QVNMarketGlobalVC(QObject *parent)
+    : QVNMarketBaseVC(parent)
+    , _lists(kSectionCount)
+{
+    QStringList titles;
+    for (const Section &section : kSections)
+        titles.append(QString::fromUtf8(section.title));
+    setArrSectionTitle(titles);
+}
+
+const QList<QVNMarketModel> &QVNMarketGlobalVC::sectionList(int section) const
+{
+    static const QList<QVNMarketModel> none;
+    return section >= 0 && section < _lists.size() ? _lists.at(section) : none;
+}
+
+const QStringList &QVNMarketGlobalVC::sectionIcons(int section)
+{
+    static const QStringList none;
+    return section >= 0 && section < icons().size() ? icons().at(section) : none;
+}
+
+int QVNMarketGlobalVC::decimalsAt(int section, int row)
+{
+    if (section == kMainSection)
+        return row == 4 || row == 5 ? 4 : 2;
+    return section >= kRmbSection ? 4 : 2;
+}
+
+void QVNMarketGlobalVC::bindSubscribers()
+{
+    QPointer<QVNMarketGlobalVC> weak(this);
+    for (const Section &section : kSections) {
+        const auto signal = viewModel()->getHangQingSignalByKey(QLatin1String(section.key));
+        if (!signal)
+            continue;
+        listDisposables().add(signal->subscribe([weak](const QList<QVNGatewayStockModel> &records) {
+            if (!weak)
+                return;
+            for (const QVNGatewayStockModel &record : records)
+                weak->_codeStockMap.insert(record.Obj(), record);
+            weak->tableView()->reloadData();
+        }));
+    }
+}
+
+void QVNMarketGlobalVC::loadDataSource()
+{
+    endRefresh();
+    // No tiles: the base's index request is not made.
+    QPointer<QVNMarketGlobalVC> weak(this);
+    requestMarketLists(kMarket, [weak](const QVariantMap &lists) {
+        if (!weak)
+            return;
+        for (int i = 0; i < kSectionCount; ++i) {
+            const auto list = lists.constFind(QLatin1String(kSections[i].key));
+            if (list == lists.cend())
+                continue;
+            QList<QVNMarketModel> models;
+            for (const QVariant &element : list->toList()) {
+                if (auto model = fnd::mapModel<QVNMarketModel>(QJsonObject::fromVariantMap(element.toMap())))
+                    models.append(*model);
+            }
+            weak->_lists[i] = models;
+        }
+        weak->tableView()->reloadData();
+    });
+}
+
+int QVNMarketGlobalVC::numberOfRowsInSection(ui::TableView *, int section)
+{
+    return int(sectionList(section).size());
+}
+
+ui::TableViewCell *QVNMarketGlobalVC::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+{
+    ui::TableViewCell *cell = QVNMarketBaseVC::cellForRowAtIndexPath(tableView, indexPath);
+    cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+    return cell;
+}
+
+void QVNMarketGlobalVC::willDisplayCell(ui::TableView *, ui::TableViewCell *tableCell, const ui::IndexPath &indexPath)
+{
+    auto *cell = qobject_cast<QVNMarketCell *>(tableCell);
+    const QList<QVNMarketModel> &list = sectionList(indexPath.section);
+    if (!cell || indexPath.row >= list.size())
+        return;
+    // Rows past the icon table show none.
+    cell->setIconImageName(sectionIcons(indexPath.section).value(indexPath.row));
+    const QVNMarketModel &element = list.at(indexPath.row);
+    cell->setName(element.name);
+    const auto record = _codeStockMap.constFind(element.obj);
+    if (record != _codeStockMap.cend())
+        cell->configureCellWithStockModel(*record, decimalsAt(indexPath.section, indexPath.row));
+}
+
+void QVNMarketGlobalVC::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Classes/Market/MarketPageScreen.h"
+
+// "港股": the 恒生, 国企 and 红筹 index tiles above "恒指成份" and "AH 股", the ten
+// best-placed of each list by change, prices in three decimals.
+class QVNMarketHKVC : public QVNMarketBaseVC {
+    Q_OBJECT
+public:
+    explicit QVNMarketHKVC(QObject *parent = nullptr);
+
+    [[nodiscard]] QList<QVNGatewayStockModel> hsiDataSource() const { return recordsForKey(QStringLiteral("HSI")); }
+    [[nodiscard]] QList<QVNGatewayStockModel> ahDataSource() const { return recordsForKey(QStringLiteral("AH")); }
+
+    void loadDataSource() override;
+    void sectionViewMoreButtonClickAtIndex(int section) override;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void addIndexView();
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Classes/Core/Models/IpoRecord.h"
+
+#include <QColor>
+#include <QList>
+#include <QPolygonF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+// What an IPO day card shows, for a card size: decisions (clock, colours, texts) and
+// geometry as numbers, so the card's paint only draws them.
+namespace calendar_card {
+
+inline const QColor kTodayOrange{255, 148, 46};
+inline const QColor kToComeGreen{0, 160, 0};
+inline const QColor kGrey{160, 160, 160};
+inline const QColor kInk{36, 36, 36};
+inline const QColor kTagFill{241, 241, 241};
+constexpr float kValueFontSize = 18;
+constexpr qreal kBlockWidth = 118;
+constexpr qreal kClockWidth = 50;
+
+struct Tag {
+    QRectF rect;
+    QPolygonF shape; // the tag's outline, pointed on the right
+    QRectF textRect;
+    QString text;
+    QRectF valueRect;
+    QString value;
+    QColor valueColor;
+};
+
+struct Card {
+    QString clockImage;
+    bool clockEnabled = false;
+    bool clockHidden = false;
+    QColor blockColor;
+    QRectF block;
+    QString dateText;
+    QRectF dateRect;
+    QString weekdayText;
+    QRectF weekdayRect;
+    bool weekend = false;
+    QRectF cupRect;
+    QRectF restRect;
+    QList<Tag> tags; // none on a weekend
+};
+
+// One fifth of the card's height, in single precision.
+[[nodiscard]] float itemHeight(qreal cardHeight);
+// The tag outline through (x, y), (x + w − 6, y), (x + w, y + h/2), (x + w − 6, y + h), (x, y + h).
+[[nodiscard]] QPolygonF tagShape(const QRectF &rect);
+[[nodiscard]] Card cardFor(QSizeF size, const QString &dayText, int dayType,
+                           const std::optional<QVNNewStockModel> &record);
+
+} // namespace calendar_card

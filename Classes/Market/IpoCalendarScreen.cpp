@@ -1,0 +1,227 @@
+#include "Classes/Market/IpoCalendarScreen.h"
+
+#include "Classes/Component/SegmentedBarView.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Market/IpoCalendarCell.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/Screen.h"
+
+namespace {
+
+const QColor kAccentBlue(90, 150, 255);
+const QColor kGrey(160, 160, 160);
+constexpr qreal kBarHeight = 30;
+constexpr qreal kNavigationHeight = 64;
+constexpr qreal kCardHeight = 100;
+constexpr int kDaysPerWeek = 7;
+const QString kCellIdentifier = QLatin1String(QVNNewStockCalendarCell::kIdentifier);
+
+} // namespace
+
+QVNNewStockCalendarVC::QVNNewStockCalendarVC(QObject *parent)
+    : QVNBaseVC(parent)
+{
+}
+
+QVNNewStockCalendarVC::~QVNNewStockCalendarVC()
+{
+    if (_collectionView) {
+        _collectionView->setDataSource(nullptr);
+        _collectionView->setDelegate(nullptr);
+    }
+}
+
+void QVNNewStockCalendarVC::viewDidLoad()
+{
+    QVNBaseVC::viewDidLoad();
+    setTitle(QStringLiteral("新股日历"));
+    setBackNavigationItem();
+    setRightNavigationItemBarTitle(QStringLiteral("添加日历"), kAccentBlue);
+    view()->setBackgroundColor(Qt::black);
+
+    const qreal w = ui::Screen::width();
+    const qreal h = ui::Screen::height();
+    _segmentView = QVNSegmentView::initUnderLineWithFrame(QRectF(0, 0, w, kBarHeight), 1,
+                                                          {QStringLiteral("上周"), QStringLiteral("本周"),
+                                                           QStringLiteral("下周")},
+                                                          view());
+    _segmentView->setUnderlineColor(kGrey);
+    _segmentView->setIndicatorColor(kAccentBlue);
+    _segmentView->setTextColor(Qt::white);
+    _segmentView->setTextColor(kAccentBlue, 1);
+    _segmentView->setBackgroundColor(Qt::black);
+    QPointer<QVNNewStockCalendarVC> weak(this);
+    _disposables.add(_segmentView->selectedSignal().subscribe([weak](QVNSegmentButton *item) {
+        if (weak && item)
+            weak->segmentTapped(item->tag());
+    }));
+
+    ui::CollectionViewFlowLayout layout;
+    layout.itemSize = QSizeF(qreal(float(w - 20)), kCardHeight);
+    layout.sectionInset = QMarginsF(10, 10, 10, 0);
+    _collectionView = new ui::CollectionView(layout, view());
+    _collectionView->setFrame(0, kBarHeight, w, h - kNavigationHeight - kBarHeight);
+    _collectionView->setBackgroundColor(Qt::black);
+    _collectionView->registerCellFactory(kCellIdentifier,
+                                         [](const QString &id) { return new QVNNewStockCalendarCell(id); });
+    _collectionView->setDataSource(this);
+    _collectionView->setDelegate(this);
+
+    loadData();
+    _weeks = calendar_weeks::weeksFor(fnd::Clock::now());
+}
+
+void QVNNewStockCalendarVC::loadData()
+{
+    QVNStockCalendarViewModel &model = QVNStockCalendarViewModel::shareViewModel();
+    if (model.dictMapToDate() && !model.dictMapToDate()->isEmpty()) {
+        _mapModelToDate = *model.dictMapToDate();
+        _collectionView->reloadData();
+        return;
+    }
+    QPointer<QVNNewStockCalendarVC> weak(this);
+    _disposables.add(model.getNewStocks().subscribe(
+        [weak](const QVNStockCalendarViewModel::DayMap &map) {
+            if (!weak)
+                return;
+            weak->_mapModelToDate = map;
+            weak->_collectionView->reloadData();
+        },
+        // The cards stay without IPOs.
+        [](const rx::Error &) {}));
+}
+
+void QVNNewStockCalendarVC::segmentTapped(int index)
+{
+    const int selected = _segmentView->selectedIndex();
+    if (index != selected) {
+        _segmentView->setTextColor(kAccentBlue, index);
+        _segmentView->setTextColor(kGrey, selected);
+    }
+    _segmentView->setSelectedIndex(index);
+    _collectionView->reloadData();
+}
+
+QString QVNNewStockCalendarVC::dayTextAt(int item) const
+{
+    const int week = _segmentView ? _segmentView->selectedIndex() : 1;
+    return calendar_weeks::dayText(_weeks.anchor(week).addDays(item));
+}
+
+int QVNNewStockCalendarVC::numberOfItemsInSection(ui::CollectionView *, int)
+{
+    return kDaysPerWeek;
+}
+
+ui::CollectionViewCell *QVNNewStockCalendarVC::cellForItemAtIndexPath(ui::CollectionView *collectionView,
+                                                                      const ui::IndexPath &indexPath)
+{
+    auto *cell = qobject_cast<QVNNewStockCalendarCell *>(collectionView->dequeueReusableCell(kCellIdentifier));
+    if (!cell)
+        cell = new QVNNewStockCalendarCell();
+    const int week = _segmentView->selectedIndex();
+    const QDate day = _weeks.anchor(week).addDays(indexPath.row);
+    const QString text = calendar_weeks::dayText(day);
+    const QDate today = market_clock::today();
+    cell->setDayType(calendar_weeks::dayType(week, day, today));
+    const auto record = _mapModelToDate.constFind(text);
+    cell->setupCellWithDate(text, record == _mapModelToDate.cend() ? std::nullopt : std::optional(*record));
+    return cell;
+}
+
+QList<QVNNewStockModel> QVNNewStockCalendarVC::recordsOfDay(const QString &dateString) const
+{
+    // The date map keeps one record per day; the view model keeps them all.
+    const QList<QVNNewStockModel> all = QVNStockCalendarViewModel::shareViewModel().recordsByDate().value(dateString);
+    if (!all.isEmpty())
+        return all;
+    const auto record = _mapModelToDate.constFind(dateString);
+    return record == _mapModelToDate.cend() ? QList<QVNNewStockModel>() : QList<QVNNewStockModel>{*record};
+}
+
+QList<svc::CalendarEvent> QVNNewStockCalendarVC::addCalendarEventByDateString(const QString &dateString) const
+{
+    QList<svc::CalendarEvent> events;
+    const QDate day = QDate::fromString(dateString, QStringLiteral("yyyy/MM/dd"));
+    if (!day.isValid())
+        return events;
+    const QString link = fnd::Config::setting(kAppLinkSetting, QLatin1String(kDefaultAppLink));
+    for (const QVNNewStockModel &record : recordsOfDay(dateString)) {
+        svc::CalendarEvent event;
+        // One reminder per record and day: adding again replaces it instead of doubling it.
+        event.uid = QStringLiteral("ipo-%1-%2@quillmere")
+                        .arg(record.eCode.isEmpty() ? record.ipoCode : record.eCode,
+                             day.toString(QStringLiteral("yyyyMMdd")));
+        event.title = QStringLiteral("新股申购  %1 %2 青榕盯盘").arg(record.name, record.ipoCode);
+        event.notes = QStringLiteral("%1 %2 -青榕盯盘 %3").arg(record.name, record.ipoCode, link);
+        event.startDate = calendar_weeks::subscriptionStart(day);
+        event.endDate = event.startDate;
+        event.alarmOffsets = {0};
+        events.append(event);
+    }
+    return events;
+}
+
+void QVNNewStockCalendarVC::rightButtonClick(ui::View *)
+{
+    if (_adding)
+        return;
+    SqlManager &store = SqlManager::shareManager();
+    if (!store.didHasNewStocksAddToCalendar()) {
+        showResult(true);
+        return;
+    }
+    QList<svc::CalendarEvent> events;
+    const QDate today = market_clock::today();
+    for (const QDate &day : calendar_weeks::reminderDays(_weeks, today))
+        events += addCalendarEventByDateString(calendar_weeks::dayText(day));
+    if (events.isEmpty()) {
+        store.setHasAddToCalendar();
+        showResult(true);
+        return;
+    }
+    _adding = true;
+    QPointer<QVNNewStockCalendarVC> weak(this);
+    svc::EventStore().requestAccessToEvents([weak, events](bool granted, const QString &) {
+        // The answer comes on a pool thread; the events are built and saved on the main one.
+        fnd::Dispatch::mainAsync(nullptr, [weak, events, granted] {
+            if (!weak)
+                return;
+            weak->_adding = false;
+            if (!granted) {
+                weak->showResult(false);
+                return;
+            }
+            weak->saveReminders(events);
+        });
+    });
+}
+
+void QVNNewStockCalendarVC::saveReminders(const QList<svc::CalendarEvent> &events)
+{
+    svc::EventStore store;
+    for (svc::CalendarEvent event : events) {
+        event.calendar = store.defaultCalendarForNewEvents();
+        QString error;
+        if (!store.saveEvent(event, &error)) {
+            qWarning("IPO reminder not saved: %s", qPrintable(error));
+            showResult(false);
+            return;
+        }
+    }
+    qInfo("保存成功");
+    SqlManager::shareManager().setHasAddToCalendar();
+    showResult(true);
+}
+
+void QVNNewStockCalendarVC::showResult(bool success)
+{
+    auto *alert = new ui::AlertController(QString::fromUtf8(success ? kSuccessTitle : kFailureTitle), QString());
+    alert->addAction(ui::AlertAction(QStringLiteral("确定"), ui::AlertAction::Style::Cancel));
+    alert->setModalPresentationStyle(ui::ViewController::ModalPresentationStyle::OverFullScreen);
+    presentViewController(alert, true);
+}

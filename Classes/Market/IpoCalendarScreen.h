@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/BaseScreen.h"
+#include "Classes/Market/CalendarWeeks.h"
+#include "Classes/Market/IpoCalendarStore.h"
+#include "Platform/Services/EventStore.h"
+#include "Platform/UI/CollectionView.h"
+#include "Platform/UI/CollectionViewDataSource.h"
+
+#include <QPointer>
+
+class QVNSegmentView;
+
+// "新股日历": last, this or next week as seven day cards with the IPO of each day, and
+// "添加日历", which puts a reminder for each IPO from today to next Friday into the
+// phone's calendar. The weeks are fixed when the screen loads (Beijing days).
+class QVNNewStockCalendarVC : public QVNBaseVC,
+                              public ui::CollectionViewDataSource,
+                              public ui::CollectionViewDelegate {
+    Q_OBJECT
+public:
+    static constexpr char kSuccessTitle[] = "添加日历成功";
+    static constexpr char kFailureTitle[] = "添加日历失败";
+    static constexpr char kAppLinkSetting[] = "QUILLMERE_APP_LINK";
+    static constexpr char kDefaultAppLink[] = "quillmere://market/newStockCalendar";
+
+    explicit QVNNewStockCalendarVC(QObject *parent = nullptr);
+    ~QVNNewStockCalendarVC() override;
+
+    // "添加日历".
+    void rightButtonClick(ui::View *sender) override;
+    // The reminders of one day's records (every IPO of the day).
+    [[nodiscard]] QList<svc::CalendarEvent> addCalendarEventByDateString(const QString &dateString) const;
+
+    [[nodiscard]] QVNSegmentView *segmentView() const { return _segmentView; }
+    [[nodiscard]] ui::CollectionView *collectionView() const { return _collectionView; }
+    [[nodiscard]] const calendar_weeks::Weeks &weeks() const { return _weeks; }
+    [[nodiscard]] const QVNStockCalendarViewModel::DayMap &mapModelToDate() const { return _mapModelToDate; }
+    // The day text of card `item` in the selected week.
+    [[nodiscard]] QString dayTextAt(int item) const;
+
+    int numberOfItemsInSection(ui::CollectionView *collectionView, int section) override;
+    ui::CollectionViewCell *cellForItemAtIndexPath(ui::CollectionView *collectionView,
+                                                   const ui::IndexPath &indexPath) override;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void loadData();
+    void segmentTapped(int index);
+    [[nodiscard]] QList<QVNNewStockModel> recordsOfDay(const QString &dateString) const;
+    void saveReminders(const QList<svc::CalendarEvent> &events);
+    void showResult(bool success);
+
+    QVNStockCalendarViewModel::DayMap _mapModelToDate;
+    calendar_weeks::Weeks _weeks;
+    QPointer<QVNSegmentView> _segmentView;
+    QPointer<ui::CollectionView> _collectionView;
+    bool _adding = false;
+    rx::CompositeDisposable _disposables; // keep last
+};

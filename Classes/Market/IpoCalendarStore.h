@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Classes/Core/Models/IpoRecord.h"
+#include "Platform/Reactive/Signal.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// The IPO calendar: GET "newStocks", the records handed to the NewStocks table, and
+// the map from Beijing day ("yyyy/MM/dd") to the day's record. One shared instance;
+// main thread only.
+class QVNStockCalendarViewModel {
+public:
+    using DayMap = QMap<QString, QVNNewStockModel>;
+    using DayRecords = QMap<QString, QList<QVNNewStockModel>>;
+
+    static QVNStockCalendarViewModel &shareViewModel();
+
+    // Sends the new day map once (also kept in dictMapToDate), or the request's error;
+    // a failure keeps the maps as they were.
+    [[nodiscard]] rx::Signal<DayMap> getNewStocks();
+
+    // The day of a record's stamp ("yyyy-MM-dd'T'HH:mm:ss.sss'Z'", UTC) in Beijing
+    // time; a null text when it does not parse.
+    [[nodiscard]] static QString dayTextOf(const QString &stamp);
+    // The records of a reply's "payload", in the order currentWeek, lastWeek, nextWeek.
+    [[nodiscard]] static QList<QVNNewStockModel> recordsOf(const QJsonObject &payload);
+
+    // The last record of each day; none after the A-share page clears it.
+    [[nodiscard]] const std::optional<DayMap> &dictMapToDate() const { return _dictMapToDate; }
+    void setDictMapToDate(std::optional<DayMap> map) { _dictMapToDate = std::move(map); }
+    // Every record of each day, in the reply's order: the map above keeps one per day,
+    // which would hide a day's other IPOs from the count and the reminders.
+    [[nodiscard]] const DayRecords &recordsByDate() const { return _recordsByDate; }
+
+    // A fresh instance for the next test.
+    static void resetShared();
+
+private:
+    std::optional<DayMap> _dictMapToDate = DayMap();
+    DayRecords _recordsByDate;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,103 @@
+#include "Classes/Market/MarketCellText.h"
+
+#include <QJsonValue>
+
+namespace market_cell_text {
+namespace {
+
+double number(const QString &text)
+{
+    return text.toDouble();
+}
+
+// A value that the gateway sends as a JSON number or as text.
+double jsonNumber(const QJsonValue &value)
+{
+    return value.isString() ? value.toString().toDouble() : value.toDouble();
+}
+
+QString fixed(double value, int decimals)
+{
+    return QString::asprintf("%0.*f", decimals, value);
+}
+
+// "%0.2f%%" of a single-precision rate, "+" before it from zero up.
+QString signedRate(float rate)
+{
+    return rate < 0 ? QString::asprintf("%0.2f%%", double(rate)) : QString::asprintf("+%0.2f%%", double(rate));
+}
+
+QColor threeWay(double value)
+{
+    if (value < 0)
+        return kGreen;
+    if (value > 0)
+        return kRed;
+    return kFlatGrey;
+}
+
+} // namespace
+
+MarketRow marketRow(const QVNGatewayStockModel &record, int formatType, double rateValue)
+{
+    const int decimals = formatType == 4 ? 4 : formatType == 3 ? 3 : 2;
+    const float rate = float(rateValue);
+    return {fixed(number(record.ZuiXinJia()), decimals), signedRate(rate), rate < 0 ? kGreen : kRed};
+}
+
+SectorRow sectorRow(const QVNGatewayStockModel &record)
+{
+    const float change = float(number(record.ZhangFu()));
+    const QJsonObject lead = record.LingZhangGu();
+    const float leadChange = float(jsonNumber(lead.value(QStringLiteral("ZhangFu"))));
+    return {signedRate(change),
+            change < 0 ? kGreen : kRed,
+            lead.value(QStringLiteral("ZhongWenJianCheng")).toString(),
+            signedRate(leadChange),
+            fixed(jsonNumber(lead.value(QStringLiteral("ZuiXinJia"))), 2),
+            leadChange < 0 ? kGreen : kRed};
+}
+
+IndexTile indexTile(const QVNGatewayStockModel &record)
+{
+    const double change = number(record.ZhangDie());
+    const double rate = number(record.ZhangFu());
+    const bool down = change < 0;
+    return {fixed(number(record.ZuiXinJia()), 2),
+            down ? QString::asprintf("%0.2f   %0.2f%%", change, rate) : QString::asprintf("+%0.2f   +%0.2f%%", change, rate),
+            down ? kTileGreen : kTileRed};
+}
+
+QString indexName(const QString &code)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("SH000001"), QStringLiteral("上证指数")}, {QStringLiteral("SH000300"), QStringLiteral("沪深300")},
+        {QStringLiteral("SZ399001"), QStringLiteral("深证指数")}, {QStringLiteral("SZ399006"), QStringLiteral("创业板")},
+        {QStringLiteral("SH000016"), QStringLiteral("上证50")},   {QStringLiteral("SH000905"), QStringLiteral("中证500")},
+    };
+    return names.value(code);
+}
+
+RankingRow rankingRow(const QVNGatewayStockModel &record)
+{
+    const QString name = record.ZhongWenJianCheng();
+    if (record.ShiFouTingPai())
+        return {name, QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("停牌"), kFlatGrey};
+    const double change = number(record.ZhangDie());
+    return {name, fixed(number(record.ZuiXinJia()), 3), fixed(change, 2),
+            QString::asprintf("%0.2f%%", number(record.ZhangFu())), threeWay(change)};
+}
+
+FiveMinRow fiveMinRow(const QVNGatewayStockModel &record)
+{
+    const double fiveMin = number(record.FenZhongZhangFu5());
+    const QColor fiveMinColour = fiveMin < 0 ? kGreen : kRed;
+    const QString name = record.ZhongWenJianCheng();
+    if (record.ShiFouTingPai())
+        return {name, QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("停牌"), kFlatGrey, fiveMinColour};
+    const double rate = number(record.ZhangFu());
+    return {name, fixed(number(record.ZuiXinJia()), 2), fixed(fiveMin, 2), QString::asprintf("%0.2f%%", rate),
+            threeWay(rate), fiveMinColour};
+}
+
+} // namespace market_cell_text

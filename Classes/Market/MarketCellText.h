@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
+
+#include <QColor>
+#include <QString>
+
+// What the market rows and the index tile show for a quote record: texts and colours
+// as values, so the cells only copy them and tests read them without a screen.
+namespace market_cell_text {
+
+inline const QColor kRed{255, 0, 0};
+inline const QColor kGreen{0, 238, 48};
+inline const QColor kGrey{160, 160, 160};
+inline const QColor kFlatGrey{125, 125, 125};
+inline const QColor kAccentBlue{90, 150, 255};
+inline const QColor kTileRed{208, 48, 49};
+inline const QColor kTileGreen{0, 160, 0};
+
+// The market row: price in 2, 3 or 4 decimals (type 3, 4; any other 2), the rate in
+// single precision with a sign; both red from zero up, green below.
+struct MarketRow {
+    QString price;
+    QString rate;
+    QColor colour;
+};
+[[nodiscard]] MarketRow marketRow(const QVNGatewayStockModel &record, int formatType, double rateValue);
+
+// The sector row: its change, and its leading stock's name, change and price.
+struct SectorRow {
+    QString rate;
+    QColor rateColour;
+    QString leadName;
+    QString leadRate;
+    QString leadPrice;
+    QColor leadColour;
+};
+[[nodiscard]] SectorRow sectorRow(const QVNGatewayStockModel &record);
+
+// The index tile: level, then change and change in percent three spaces apart, signed
+// and coloured by the change alone.
+struct IndexTile {
+    QString index;
+    QString change;
+    QColor colour;
+};
+[[nodiscard]] IndexTile indexTile(const QVNGatewayStockModel &record);
+// The tile's name of one of the six indexes; empty for any other code.
+[[nodiscard]] QString indexName(const QString &code);
+
+// The ranking row: price in 3 decimals, change and change in percent unsigned,
+// coloured by the change (grey when flat); a suspended stock shows "--", "停牌", "--".
+struct RankingRow {
+    QString name;
+    QString price;
+    QString change;
+    QString rate;
+    QColor colour;
+};
+[[nodiscard]] RankingRow rankingRow(const QVNGatewayStockModel &record);
+
+// The five-minute row: price in 2 decimals, coloured by the change in percent; the
+// five-minute column has its own colour (red from zero up), suspended rows too.
+struct FiveMinRow {
+    QString name;
+    QString price;
+    QString fiveMin;
+    QString rate;
+    QColor colour;
+    QColor fiveMinColour;
+};
+[[nodiscard]] FiveMinRow fiveMinRow(const QVNGatewayStockModel &record);
+
+} // namespace market_cell_text

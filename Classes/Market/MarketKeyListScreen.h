@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Classes/Market/MarketKeyListViewModel.h"
+#include "Classes/Market/SortedListScreen.h"
+
+#include <memory>
+
+// Every code of one Hong Kong or US market list ("AH", "HSI", "CN", "TECH", "DJ") with
+// a snapshot of its quotes over the gateway's HTTP form, fetched again on each column
+// tap; the list's own names replace the gateway's.
+class QVNGlobalMarketBlockVC : public QVNMarketSortedListVC {
+    Q_OBJECT
+public:
+    explicit QVNGlobalMarketBlockVC(QObject *parent = nullptr);
+
+    [[nodiscard]] QString key() const { return _key; }
+    void setKey(const QString &key) { _key = key; }
+    [[nodiscard]] QVNGlobalMarketBlockVM *viewModel() const { return _viewModel.get(); }
+
+    void loadDataSource() override;
+
+protected:
+    void viewDidLoad() override;
+    void sortChanged() override;
+    void configureRow(ui::TableViewCell *cell, int row) override;
+    [[nodiscard]] int pagerMarketType() const override { return 1; }
+
+private:
+    QString _key;
+    std::unique_ptr<QVNGlobalMarketBlockVM> _viewModel;
+    // One load at a time: a newer one (a sort tap, a pull) gives up the one under way.
+    rx::SerialDisposable _load; // keep last
+};

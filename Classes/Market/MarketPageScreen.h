@@ -1,0 +1,118 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/BaseListScreen.h"
+#include "Classes/Core/BaseUI/BaseView.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
+#include "Classes/Market/MarketIndexButton.h"
+#include "Classes/Market/MarketPageViewModel.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+// The base of the Hong Kong, US and global pages: a black list with an optional header
+// of index tiles (priced each time the page comes on screen), titled section headers
+// with an optional "more" button, and "marketCell" rows. It owns the page's view model:
+// list subscriptions are bound once when the view loads; the index subscription lives
+// while the page is on screen.
+//
+// Pages that show quote lists by key (Hong Kong, US) declare their sections with
+// setQuoteSections(): ten rows each, the records of the key's latest reply in the
+// gateway's order, named from the list reply, a tap opening the stock screen.
+class QVNMarketBaseVC : public QVNBaseTableViewVC {
+    Q_OBJECT
+public:
+    static constexpr int kIndexTagBase = 100000;
+    static constexpr int kMoreTagBase = 200000;
+    static constexpr int kQuoteRowsPerSection = 10;
+    static constexpr qreal kSectionHeaderHeight = 30;
+
+    explicit QVNMarketBaseVC(QObject *parent = nullptr);
+    ~QVNMarketBaseVC() override;
+
+    [[nodiscard]] QVNMarketBaseViewModel *viewModel() const { return _viewModel.get(); }
+    [[nodiscard]] const QStringList &arrSectionTitle() const { return _arrSectionTitle; }
+    void setArrSectionTitle(const QStringList &titles) { _arrSectionTitle = titles; }
+    // Each tile code followed by a comma; null on a page without tiles.
+    [[nodiscard]] const QString &indexCodes() const { return _indexCodes; }
+    [[nodiscard]] QVNBaseView *indexView() const { return _indexView; }
+    // The tiles in code order (empty without a header).
+    [[nodiscard]] QList<MarketIndexButton *> indexButtons() const;
+
+    void initIndexViewWithCodes(const QStringList &codes, const QStringList &names);
+    void bindIndexSubscribers();
+    void disposeIndexInfo();
+    void updateIndexItemWithData(const QVNGatewayStockModel &record);
+    void indexButtonClick(const QString &code, const QString &name);
+    // A new section header (title, and "more" when asked); its tap reaches
+    // sectionViewMoreButtonClickAtIndex() for as long as the header lives. The table keeps
+    // a section's header across reloads (viewForHeaderInSection takes it back).
+    [[nodiscard]] ui::View *getSectionViewWithSection(int section, const QString &title, bool hasMoreButton);
+    virtual void sectionViewMoreButtonClickAtIndex(int section);
+
+    // The index request (when the page has tiles).
+    void loadDataSource() override;
+
+    int numberOfSectionsInTableView(ui::TableView *tableView) override;
+    int numberOfRowsInSection(ui::TableView *tableView, int section) override;
+    ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    void willDisplayCell(ui::TableView *tableView, ui::TableViewCell *cell, const ui::IndexPath &indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForHeaderInSection(ui::TableView *tableView, int section) override;
+    ui::View *viewForHeaderInSection(ui::TableView *tableView, int section) override;
+
+    // The latest records of a quote section's key (empty before its first reply).
+    [[nodiscard]] QList<QVNGatewayStockModel> recordsForKey(const QString &key) const;
+
+protected:
+    struct QuoteSection {
+        QString title;
+        QString key;
+    };
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+
+    // The page's list subscriptions; the base binds the quote sections' keys.
+    virtual void bindSubscribers();
+    // Whether section headers carry "more".
+    [[nodiscard]] virtual bool hasMoreButton() const { return true; }
+
+    // Sections of quote lists, and the decimals of their prices.
+    void setQuoteSections(const QList<QuoteSection> &sections, int formatType);
+    [[nodiscard]] const QList<QuoteSection> &quoteSections() const { return _quoteSections; }
+    // The page's lists of `market` from the maker, then `onLists` with the dictionary.
+    void requestMarketLists(const QString &market, std::function<void(const QVariantMap &)> onLists);
+    // A page of one market's lists: this page's load, then the lists of `market`, then the
+    // table drawn again.
+    void loadMarketPage(const QString &market);
+    // "more" of a section: the full list of the section's key, under its title.
+    void openFullListOfSection(int section);
+    void push(ui::ViewController *screen);
+
+    rx::CompositeDisposable &listDisposables() { return _listDisposables; }
+
+private:
+    [[nodiscard]] MarketIndexButton *tileAt(int index) const;
+
+    std::unique_ptr<QVNMarketBaseViewModel> _viewModel;
+    QStringList _arrSectionTitle;
+    QStringList _arrCodes;
+    QStringList _arrNames;
+    QHash<QString, int> _codeIndexMap;
+    QString _indexCodes;
+    QPointer<QVNBaseView> _indexView;
+    QList<QuoteSection> _quoteSections;
+    int _formatType = 2;
+    QHash<QString, QList<QVNGatewayStockModel>> _records;
+    // The tiles' and the section headers' taps.
+    rx::CompositeDisposable _viewDisposables;
+    rx::CompositeDisposable _listDisposables;
+    rx::SerialDisposable _marketRequest;
+    rx::CompositeDisposable _indexSubscription; // keep last
+};

@@ -1,0 +1,220 @@
+#include "Classes/Market/MarketTabScreen.h"
+
+#include "Classes/Core/BaseUI/PushScreen.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Market/GlobalMarketScreen.h"
+#include "Classes/Market/HongKongMarketScreen.h"
+#include "Classes/Market/UsMarketScreen.h"
+#include "Classes/Market/AShareMarketScreen.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Screen.h"
+
+namespace {
+
+const QColor kAccentBlue(90, 150, 255);
+const QColor kGrey(160, 160, 160);
+
+QVNMarketBackVC::LoginRequester &loginRequester()
+{
+    static QVNMarketBackVC::LoginRequester requester;
+    return requester;
+}
+
+} // namespace
+
+QVNMarketBackVC::QVNMarketBackVC(QObject *parent)
+    : QVNBaseTableViewVC(parent)
+{
+    setTitle(QStringLiteral("行情"));
+}
+
+QVNMarketBackVC::~QVNMarketBackVC()
+{
+    _disposables.dispose();
+}
+
+void QVNMarketBackVC::setLoginRequester(LoginRequester requester)
+{
+    loginRequester() = std::move(requester);
+}
+
+QString QVNMarketBackVC::messageImageName()
+{
+    const bool unread = !CustomUserDefault::getLoginToken().isEmpty()
+        && SqlManager::shareManager().getUnreadMessageCount() != 0;
+    return unread ? QStringLiteral("message_unread.png") : QStringLiteral("message.png");
+}
+
+void QVNMarketBackVC::openMessageCenter(ui::ViewController *from)
+{
+    if (!CustomUserDefault::getLoginToken().isEmpty()) {
+        pushHidingBottomBar(from, ScreenFactory::shared().makeMessageCenter());
+        return;
+    }
+    if (!loginRequester())
+        return;
+    QPointer<ui::ViewController> weak(from);
+    // The subscription lives until the login completes; a login closed without
+    // success never completes and opens nothing.
+    auto held = std::make_shared<rx::Disposable>();
+    *held = loginRequester()().subscribe({}, {}, [weak, held] {
+        if (weak)
+            pushHidingBottomBar(weak, ScreenFactory::shared().makeMessageCenter());
+        held->dispose();
+    });
+}
+
+void QVNMarketBackVC::viewDidLoad()
+{
+    QVNBaseTableViewVC::viewDidLoad();
+    view()->addSubview(segmentView());
+    setRightNavigationItemBarImage(ui::Image::named(QStringLiteral("search.png")));
+    setViewControllers({new QVNMarketViewController(), new QVNMarketHKVC(), new QVNMarketUSVC(),
+                        new QVNMarketGlobalVC()});
+}
+
+QVNSegmentView *QVNMarketBackVC::segmentView()
+{
+    if (_segmentView)
+        return _segmentView;
+    const QStringList titles = {QStringLiteral("沪深"), QStringLiteral("港股"), QStringLiteral("美股"),
+                                QStringLiteral("环球")};
+    _segmentView = QVNSegmentView::initUnderLineWithFrame(QRectF(0, 0, ui::Screen::width(), kSegmentHeight), 0,
+                                                          titles, view());
+    _segmentView->setUnderlinePadding(0);
+    _segmentView->setUnderlineColor(kAccentBlue);
+    _segmentView->setTextColor(kGrey);
+    _segmentView->setTextColor(kAccentBlue, 0);
+    _segmentView->setBackgroundColor(QColor(40, 40, 40));
+    _segmentView->setIndicatorImage(ui::Image::named(QStringLiteral("market_triangle.png")));
+    QPointer<QVNMarketBackVC> weak(this);
+    _disposables.add(_segmentView->selectedSignal().subscribe([weak](QVNSegmentButton *item) {
+        if (weak && item)
+            weak->segmentTapped(item->tag());
+    }));
+    return _segmentView;
+}
+
+void QVNMarketBackVC::segmentTapped(int index)
+{
+    if (index == _segmentView->selectedIndex())
+        return;
+    _segmentView->setTextColor(kGrey, _segmentView->selectedIndex());
+    _segmentView->setTextColor(kAccentBlue, index);
+    segmentButtonClickAtIndex(index);
+    _segmentView->setSelectedIndex(index);
+}
+
+void QVNMarketBackVC::segmentButtonClickAtIndex(int index)
+{
+    setSelectedIndex(index);
+}
+
+QList<ui::ViewController *> QVNMarketBackVC::viewControllers() const
+{
+    QList<ui::ViewController *> list;
+    for (const auto &page : _viewControllers)
+        list.append(page);
+    return list;
+}
+
+QRectF QVNMarketBackVC::pageFrame()
+{
+    const QRectF bounds = view()->bounds();
+    return {bounds.x(), bounds.y() + kSegmentHeight, bounds.width(), bounds.height() - kSegmentHeight};
+}
+
+void QVNMarketBackVC::setViewControllers(const QList<ui::ViewController *> &pages)
+{
+    _viewControllers.clear();
+    for (ui::ViewController *page : pages) {
+        _viewControllers.append(page);
+        page->willMoveToParentViewController(this);
+        addChildViewController(page);
+        page->view()->setFrame(pageFrame());
+        page->view()->hide();
+    }
+    if (_selectedIndex < 0 || _selectedIndex >= _viewControllers.size() || !_viewControllers.at(_selectedIndex))
+        return;
+    ui::ViewController *selected = _viewControllers.at(_selectedIndex);
+    view()->addSubview(selected->view());
+    selected->view()->show();
+    selected->didMoveToParentViewController(this);
+}
+
+void QVNMarketBackVC::setSelectedIndex(int index)
+{
+    if (index == _selectedIndex || index < 0 || index >= _viewControllers.size())
+        return;
+    ui::ViewController *from = _selectedIndex >= 0 && _selectedIndex < _viewControllers.size()
+        ? _viewControllers.at(_selectedIndex).data()
+        : nullptr;
+    ui::ViewController *to = _viewControllers.at(index);
+    if (!to)
+        return;
+    to->view()->setFrame(pageFrame());
+    addChildViewController(to);
+    to->willMoveToParentViewController(this);
+
+    // The switch runs to its end in this pass: there is nothing to animate, and a tap
+    // must never find one page half gone.
+    const AppearanceState state = appearanceState();
+    const bool appeared = state == AppearanceState::Appeared || state == AppearanceState::Appearing;
+    if (appeared) {
+        if (from)
+            from->beginAppearanceTransition(false, false);
+        to->beginAppearanceTransition(true, false);
+    }
+    view()->addSubview(to->view());
+    to->view()->show();
+    if (from && from->isViewLoaded())
+        from->view()->hide();
+    if (appeared) {
+        if (from)
+            from->endAppearanceTransition();
+        to->endAppearanceTransition();
+    }
+    _selectedIndex = index;
+    to->didMoveToParentViewController(this);
+    if (from) {
+        from->willMoveToParentViewController(nullptr);
+        from->removeFromParentViewController();
+        // Still the container's to keep: it rejoins the children when switched back.
+        from->setParent(this);
+    }
+}
+
+void QVNMarketBackVC::viewWillAppear(bool animated)
+{
+    QVNBaseTableViewVC::viewWillAppear(animated);
+    setLeftNavigationItemBarImage(ui::Image::named(messageImageName()));
+}
+
+void QVNMarketBackVC::viewWillLayoutSubviews()
+{
+    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    for (const auto &page : std::as_const(_viewControllers)) {
+        if (page && page->isViewLoaded())
+            page->view()->setFrame(pageFrame());
+    }
+}
+
+void QVNMarketBackVC::loadDataSource()
+{
+    if (_selectedIndex >= 0 && _selectedIndex < _viewControllers.size()) {
+        if (auto *page = qobject_cast<QVNBaseTableViewVC *>(_viewControllers.at(_selectedIndex).data()))
+            page->loadDataSource();
+    }
+}
+
+void QVNMarketBackVC::leftButtonClick(ui::View *)
+{
+    openMessageCenter(this);
+}
+
+void QVNMarketBackVC::rightButtonClick(ui::View *)
+{
+    pushHidingBottomBar(this, ScreenFactory::shared().makeStockSearch());
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Classes/Market/SectorListRequests.h"
+#include "Classes/Market/SortedListScreen.h"
+
+#include <memory>
+
+// "所有概念" (type 1) or "所有行业" (type 0): every sector of one kind with its quote.
+// Every push of the sector ranking (id 15) asks for the quotes (id 16) again.
+class QVNBanKuaiViewController : public QVNMarketSortedListVC {
+    Q_OBJECT
+public:
+    explicit QVNBanKuaiViewController(QObject *parent = nullptr);
+    ~QVNBanKuaiViewController() override;
+
+    [[nodiscard]] int banKuaiType() const { return _banKuaiType; }
+    // Before the view is loaded.
+    void setBanKuaiType(int type) { _banKuaiType = type; }
+
+    void loadDataSource() override;
+    void didReceiveMemoryWarning() override;
+    qreal heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+
+    // How many ranking values the sector lists have handled in this run.
+    [[nodiscard]] static qint64 rankingCount();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    ui::TableViewCell *makeCell(const QString &reuseIdentifier) override;
+    void configureRow(ui::TableViewCell *cell, int row) override;
+
+private:
+    void bindSubscribers();
+    void dispose();
+
+    int _banKuaiType = 0;
+    std::unique_ptr<QVNBanKuaiViewModel> _viewModel;
+    rx::SerialDisposable _allBanKuaiDisposable;
+    rx::SerialDisposable _hangyeZhangfuDisposable; // keep last
+};

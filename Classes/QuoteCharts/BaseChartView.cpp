@@ -1,0 +1,114 @@
+#include "Classes/QuoteCharts/BaseChartView.h"
+
+#include "Classes/Core/BaseUI/NumberGetter.h"
+#include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Platform/UI/ViewController.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr char kMarketTypeProperty[] = "marketType";
+
+} // namespace
+
+QVNBaseLineView::QVNBaseLineView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
+    : QVNBaseView(frame, parent)
+    , _stockDetailVC(parentVC)
+{
+}
+
+int QVNBaseLineView::marketType() const
+{
+    return _stockDetailVC ? _stockDetailVC->property(kMarketTypeProperty).toInt() : 0;
+}
+
+int QVNBaseLineView::windowStart() const
+{
+    if (fKSize <= 0)
+        return 0;
+    const int visible = int(clientRect.width() / fKSize);
+    const int n = int(_dataSource.size());
+    return n > visible ? n - visible : 0;
+}
+
+QVNBaseLineView::Extremes QVNBaseLineView::getMaxPrice(bool withVolume) const
+{
+    Extremes e;
+    for (qsizetype i = windowStart(); i < _bars.size(); ++i) {
+        const QVNBar &bar = _bars.at(i);
+        e.maxPrice = std::max(e.maxPrice, float(bar.high));
+        e.minPrice = std::min(e.minPrice, float(bar.low));
+        if (withVolume)
+            e.maxVolume = std::max(e.maxVolume, bar.volume);
+    }
+    return e;
+}
+
+ChartCandle QVNBaseLineView::kLineShape(const QRectF &rect, float maxPrice, const Row &row, int index) const
+{
+    return kLineShape(rect, maxPrice, QVNBar::fromRow(row), index);
+}
+
+ChartCandle QVNBaseLineView::kLineShape(const QRectF &rect, float maxPrice, const QVNBar &bar, int index) const
+{
+    const float open = float(bar.open);
+    const float high = float(bar.high);
+    const float low = float(bar.low);
+    const float close = float(bar.close);
+    const qreal x = rect.x() + index * fKSize;
+    const auto y = [&](float v) { return rect.y() + qreal(maxPrice - v) * fHeightPerPrice; };
+    const qreal cx = x + fKSize * 0.5;
+
+    ChartCandle candle;
+    if (open > close) {
+        candle.color = charts::style::kCandleFall;
+        candle.filled = true;
+        candle.body = QRectF(x + 0.5, y(open), fKSize - 1, y(close) - y(open));
+        candle.upperWick = QLineF(cx, y(high), cx, y(open));
+        candle.lowerWick = QLineF(cx, y(close), cx, y(low));
+    } else {
+        candle.color = charts::style::kRise;
+        candle.body = QRectF(x + 0.5, y(close), fKSize - 1, y(open) - y(close));
+        candle.upperWick = QLineF(cx, y(high), cx, y(close));
+        candle.lowerWick = QLineF(cx, y(open), cx, y(low));
+    }
+    return candle;
+}
+
+ChartAxis QVNBaseLineView::axis(const QRectF &rect, int count, qreal dashLength, const QColor &outlineColor)
+{
+    ChartAxis a;
+    a.outline = ChartFrame{QRectF(std::floor(rect.x()) - 0.5, std::floor(rect.y()) + 0.5, rect.width(),
+                                  std::floor(rect.height())),
+                           outlineColor, charts::style::kBorderWidth};
+    for (int i = 1; i < count; ++i) {
+        const qreal y = std::floor(rect.y() + rect.height() * i / count) + 0.5;
+        a.lines.append(ChartSegment{QLineF(rect.x(), y, rect.x() + rect.width(), y), charts::style::kBorder,
+                                    charts::style::kBorderWidth, dashLength});
+    }
+    return a;
+}
+
+ChartFrame QVNBaseLineView::outerBorder(const QRectF &rect)
+{
+    return ChartFrame{rect, charts::style::kBorder, charts::style::kBorderWidth};
+}
+
+void QVNBaseLineView::drawKLine(QPainter &painter, const QRectF &rect, float maxPrice, const Row &row, int index) const
+{
+    charts::paint(painter, kLineShape(rect, maxPrice, row, index));
+}
+
+void QVNBaseLineView::drawOuterBorder(QPainter &painter, const QRectF &rect)
+{
+    charts::paint(painter, outerBorder(rect));
+}
+
+void QVNBaseLineView::drawAxis(QPainter &painter, const QRectF &rect, int count, qreal dashLength,
+                               const QColor &outlineColor)
+{
+    charts::paint(painter, axis(rect, count, dashLength, outlineColor));
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/BaseView.h"
+#include "Classes/QuoteCharts/ChartSeries.h"
+#include "Classes/QuoteCharts/ChartDrawing.h"
+#include "Platform/UI/ViewController.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QPointer>
+
+// The base of the quote charts and of the read-out bars over them: the shared
+// geometry (bar pitch, vertical scale, plotting rectangle), the rows, the hosting
+// stock screen, and the candle, window-extremes, border and dashed-grid arithmetic.
+//
+// The hosting screen is any controller with an integer "marketType" property
+// (0 A-share, 1 other markets); none reads as 0.
+class QVNBaseLineView : public QVNBaseView {
+    Q_OBJECT
+public:
+    using Row = QJsonArray;
+
+    QVNBaseLineView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent);
+
+    // Points per bar, points per price unit, the plotting rectangle.
+    float fKSize = 0;
+    float fHeightPerPrice = 0;
+    QRectF clientRect;
+
+    [[nodiscard]] const QList<Row> &dataSource() const { return _dataSource; }
+    // The rows as bars, read once when the rows are set or merged.
+    [[nodiscard]] const QList<QVNBar> &bars() const { return _bars; }
+    void setDataSource(const QList<Row> &rows)
+    {
+        _dataSource = rows;
+        _bars = barsOfRows(rows);
+    }
+    // Rows whose bars the caller has already read.
+    void setSeries(const QList<Row> &rows, const QList<QVNBar> &bars)
+    {
+        _dataSource = rows;
+        _bars = bars;
+    }
+
+    [[nodiscard]] ui::ViewController *stockDetailVC() const { return _stockDetailVC; }
+    void setStockDetailVC(ui::ViewController *vc) { _stockDetailVC = vc; }
+    // The hosting screen's market type; 0 without one.
+    [[nodiscard]] int marketType() const;
+
+    // Extremes of the visible window: (int)(clientRect.width / fKSize) rows ending
+    // at the newest. With no rows: 0, 100000 and 0.
+    struct Extremes {
+        float maxPrice = 0;
+        float minPrice = 100000;
+        qint64 maxVolume = 0;
+    };
+    [[nodiscard]] Extremes getMaxPrice(bool withVolume = true) const;
+    // The first row of the visible window.
+    [[nodiscard]] int windowStart() const;
+
+    // One candle of `row` at window index `index`; the vertical position follows
+    // maxPrice and fHeightPerPrice only.
+    [[nodiscard]] ChartCandle kLineShape(const QRectF &rect, float maxPrice, const Row &row, int index) const;
+    [[nodiscard]] ChartCandle kLineShape(const QRectF &rect, float maxPrice, const QVNBar &bar, int index) const;
+    // The outline and count − 1 dashed lines across `rect` (none for count ≤ 1).
+    [[nodiscard]] static ChartAxis axis(const QRectF &rect, int count, qreal dashLength, const QColor &outlineColor);
+    [[nodiscard]] static ChartFrame outerBorder(const QRectF &rect);
+
+    void drawKLine(QPainter &painter, const QRectF &rect, float maxPrice, const Row &row, int index) const;
+    virtual void drawOuterBorder(QPainter &painter, const QRectF &rect);
+    void drawAxis(QPainter &painter, const QRectF &rect, int count, qreal dashLength, const QColor &outlineColor);
+
+protected:
+    QList<Row> _dataSource;
+    QList<QVNBar> _bars;  // _dataSource read once, row for row
+
+private:
+    QPointer<ui::ViewController> _stockDetailVC;
+};

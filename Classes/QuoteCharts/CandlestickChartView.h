@@ -1,0 +1,197 @@
+#pragma once
+
+#include "Classes/Component/DropDownMenu.h"
+#include "Classes/QuoteCharts/BaseChartView.h"
+#include "Classes/QuoteCharts/ChartCrosshair.h"
+#include "Classes/QuoteCharts/CrosshairView.h"
+#include "Classes/QuoteCharts/AbstractChart.h"
+#include "Classes/QuoteCharts/ChartFeedRequests.h"
+#include "Classes/QuoteCharts/MovingAverageBarView.h"
+#include "Classes/QuoteCharts/IndicatorPaneView.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/PinchGesture.h"
+#include "Platform/UI/TouchTracker.h"
+#include "Platform/Reactive/Disposable.h"
+#include "Platform/Reactive/Subject.h"
+#include "Platform/Reactive/Variable.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <optional>
+
+// Everything one drawing of the price area shows, as numbers.
+struct KLineDrawing {
+    ChartFrame border;
+    ChartAxis grid;
+    QList<ChartCandle> candles;
+    QList<ChartPolyline> averages;  // MA5, MA10, MA20, MA30; empty unless the rows match the bars
+    QStringList priceTexts;         // top to bottom; empty when there are no bars
+    QString startTime;
+    QString endTime;
+};
+
+// Where the crosshair stands, as numbers.
+struct KLineCursor {
+    int index = -1;
+    qreal verticalX = 0;
+    qreal horizontalY = 0;
+    QJsonArray row;  // the bar with its reference price appended
+};
+
+// The candlestick chart: up to 160 bars of a period with MA5 to MA30, a dashed price
+// grid and labels, the indicator pane under it, the moving-average strip over it, the
+// indicator button and read-out line between them; a crosshair, pinch zoom of the bar
+// pitch and the indicator and price-adjustment menus.
+class QVNKLineView : public QVNBaseLineView, public QVNKLineChart {
+    Q_OBJECT
+public:
+    enum TechType : int { Volume = 0, Capital = 1, MACD = 2, KDJ = 3, RSI = 4, BOLL = 5 };
+
+    QVNKLineView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent);
+    ~QVNKLineView() override;
+
+    // The chart protocol.
+    [[nodiscard]] ui::View *chartView() override { return this; }
+    void refreshDataWithCode(const QString &code, int klineType) override;
+    void refreshDataWithCode(const QString &code, int klineType, const QString &name) override;
+    void refreshDataWithCode(const QString &code, int klineType, int drKlineType);
+    void setIsIndex(bool isIndex) override;
+    void endRefreshData() override;
+    void bindSubscribers() override;
+    void dispose() override;
+    void resetLabels() override;
+    [[nodiscard]] rx::Signal<bool> showCursorValue() const override { return _crosshair.shownValue(); }
+    [[nodiscard]] bool isShowCursor() const override { return _crosshair.isShown(); }
+    void showCursor(bool show) override;
+    void setCursorPosition(const QPointF &point) override;
+    [[nodiscard]] rx::Signal<QJsonArray> touchMoveSignal() const override { return _crosshair.rows(); }
+
+    // Replies.
+    void refreshView(const QJsonArray &part);
+    void mergeMaValue(const QJsonValue &repDataZhiBiaoShuChu);
+    void mergeCapital(const QJsonObject &data);
+    void takeTechIndicator(const QJsonObject &reply);
+
+    void getTechValue();
+    void updateTechLabel(const TechScale &scale);
+    void updateTechButtonText();
+    void updateTechButtonTextAtIndex(int index);
+    [[nodiscard]] QJsonArray getTechValueAtIndex(int index) const;
+    [[nodiscard]] QString getTimeAtIndex(int index) const;
+
+    // Interaction.
+    void handleTouch(const ui::Touch &touch);
+    void pinchGesture(qreal scale);
+    void zoomTimer();
+    void changeTechIndicator();
+    void updateTechIndicatorWithIndex(int index);
+    void setTechButtonTitle(const QString &title);
+    void showTechButton();
+    void showDrButtons();
+    [[nodiscard]] DropDownMenu *techDropMenu();
+    [[nodiscard]] DropDownMenu *dropMenu();
+    [[nodiscard]] DropDownMenu *existingTechDropMenu() const { return _techDropMenu; }
+    [[nodiscard]] DropDownMenu *existingDropMenu() const { return _dropMenu; }
+
+    // Computes the drawing, writes the labels and repaints.
+    void redraw();
+    [[nodiscard]] KLineDrawing computeDrawing();
+    [[nodiscard]] const KLineDrawing &drawing() const { return _drawing; }
+    [[nodiscard]] const KLineCursor &cursor() const { return _cursor; }
+
+    [[nodiscard]] QString sCode() const { return _sCode; }
+    [[nodiscard]] QString sName() const { return _sName; }
+    [[nodiscard]] int currentKLineType() const { return _currentKLineType; }
+    [[nodiscard]] int currentDRKlineType() const { return _currentDRKlineType; }
+    [[nodiscard]] int currentTechType() const { return _currentTechType; }
+    [[nodiscard]] bool isIndex() const { return _isIndex; }
+    [[nodiscard]] bool bShouldZoom() const { return _bShouldZoom; }
+    // How many refreshes and ends the chart has had.
+    [[nodiscard]] int refreshCount() const { return _refreshCount; }
+    [[nodiscard]] int endCount() const { return _endCount; }
+    [[nodiscard]] int iKLineCanShowCount() const { return _iKLineCanShowCount; }
+    [[nodiscard]] float fMaxPrice() const { return _fMaxPrice; }
+    [[nodiscard]] float fMinPrice() const { return _fMinPrice; }
+    [[nodiscard]] QRectF maLabelRect() const { return _maLabelRect; }
+    [[nodiscard]] QRectF volumeRect() const { return _volumeRect; }
+    [[nodiscard]] const QList<QJsonObject> &maDataSource() const { return _maDataSource; }
+    [[nodiscard]] const QList<Row> &capitalDataSource() const { return _capitalDataSource; }
+
+    [[nodiscard]] QVNMALabelView *maLabelView() const { return _maLabelView; }
+    [[nodiscard]] QVNTechLineView *techLineView() const { return _techLineView; }
+    [[nodiscard]] ui::Button *techButton() const { return _techButton; }
+    [[nodiscard]] ui::Label *turnoverLabel() const { return _turnoverLabel; }
+    [[nodiscard]] ui::Label *priceLabel(int i) const;
+    [[nodiscard]] ui::Label *techScaleLabel(int i) const;
+    [[nodiscard]] ui::Label *startTimeLabel() const { return _startTimeLabel; }
+    [[nodiscard]] ui::Label *endTimeLabel() const { return _endTimeLabel; }
+    [[nodiscard]] ui::Label *currentTimeLabel() const { return _currentTimeLabel; }
+    [[nodiscard]] const QVNCrosshairLine *cursorHorLine() const { return _crosshairView->line(QVNCrosshairView::Horizontal); }
+    [[nodiscard]] const QVNCrosshairLine *cursorVerLine() const { return _crosshairView->line(QVNCrosshairView::Vertical); }
+    [[nodiscard]] QVNCrosshairView *crosshairView() const { return _crosshairView; }
+    [[nodiscard]] ui::PinchGesture *pinch() const { return _pinch; }
+    [[nodiscard]] ui::TouchTracker *touchTracker() const { return _touchTracker; }
+    [[nodiscard]] QTimer *zoomThrottle() const { return _zoomTimer; }
+
+protected:
+    void paint(QPainter &painter) override;
+
+private:
+    void buildSubviews(qreal w, qreal h);
+    // The strip of the price area to paint again going from one drawing to the next:
+    // none for all of it, an empty rectangle when nothing changed.
+    [[nodiscard]] std::optional<QRectF> changedStrip(const KLineDrawing &before, const KLineDrawing &after) const;
+    [[nodiscard]] bool drawsCapitalFor(const QString &code, int kLineType) const;
+    [[nodiscard]] static QString volumeText(const Row &bar);
+    [[nodiscard]] static QString capitalText(const Row &row);
+    [[nodiscard]] bool isAShare() const { return marketType() == 0; }
+
+    QRectF _maLabelRect;
+    QRectF _volumeRect;
+    float _fMaxPrice = 0;
+    float _fMinPrice = 0;
+    qint64 _lMaxVolume = 0;
+    int _iKLineCanShowCount = 0;
+    bool _bShouldZoom = true;
+    int _refreshCount = 0;
+    int _endCount = 0;
+    bool _isIndex = false;
+    int _currentKLineType = 0;
+    int _currentDRKlineType = 0;
+    int _currentTechType = Volume;
+    QString _sCode;
+    QString _sName;
+    QList<QJsonObject> _maDataSource;
+    QList<std::array<double, 4>> _maValues;  // MA5 to MA30 of _maDataSource, read once
+    QList<Row> _capitalDataSource;
+    QVNLineViewViewModel _viewModel{this}; // the chart owns its requests
+    KLineDrawing _drawing;
+    KLineCursor _cursor;
+
+    QPointer<QVNMALabelView> _maLabelView;
+    QPointer<QVNTechLineView> _techLineView;
+    QPointer<ui::Button> _techButton;
+    QPointer<ui::Label> _turnoverLabel;
+    QList<QPointer<ui::Label>> _priceLabels;
+    QList<QPointer<ui::Label>> _techScaleLabels;
+    QPointer<ui::Label> _startTimeLabel;
+    QPointer<ui::Label> _endTimeLabel;
+    QPointer<ui::Label> _currentTimeLabel;
+    QPointer<QVNCrosshairView> _crosshairView;
+    QPointer<ui::PinchGesture> _pinch;
+    QPointer<ui::TouchTracker> _touchTracker;
+    QPointer<QTimer> _zoomTimer;
+    QPointer<DropDownMenu> _techDropMenu;
+    QPointer<DropDownMenu> _dropMenu;
+
+    QVNChartCrosshair _crosshair;
+    rx::SerialDisposable _kLineDataDispose;
+    rx::SerialDisposable _maValueDispose;
+    rx::SerialDisposable _capitalDataDispose;
+    rx::SerialDisposable _techDataDispose;
+    rx::CompositeDisposable _disposables;  // keep last: stops callbacks first
+};

@@ -1,0 +1,281 @@
+#include "Classes/QuoteCharts/ChartContainerView.h"
+
+#include "Classes/Component/DropDownMenu.h"
+#include "Classes/Component/SegmentButton.h"
+#include "Classes/Component/SegmentedBarView.h"
+#include "Classes/QuoteCharts/CandleReadoutView.h"
+#include "Classes/QuoteCharts/CandlestickChartView.h"
+#include "Classes/QuoteCharts/IntradayReadoutView.h"
+#include "Classes/QuoteCharts/FiveDayChartView.h"
+#include "Classes/QuoteCharts/IntradayChartView.h"
+#include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/ViewController.h"
+
+namespace {
+
+constexpr qreal kBarTop = 10;
+constexpr qreal kBarDesignHeight = 34;
+constexpr qreal kDesignScreenHeight = 667;
+constexpr qreal kMenuAnchorFromRight = 90;
+constexpr int kDaily = 6;
+constexpr int kWeekly = 7;
+constexpr int kMonthly = 8;
+const QString kMinuteTitle = QStringLiteral("分钟");
+
+using charts::style::kAccent;
+using charts::style::kLabel;
+
+} // namespace
+
+QVNAllLineView::QVNAllLineView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
+    : QVNBaseView(frame, parent)
+    , _stockDetailVC(parentVC)
+{
+    setBackgroundColor(charts::style::kBackground);
+    const qreal W = frame.width();
+    const qreal H = frame.height();
+    const qreal b = barHeight();
+    segmentRect = QRectF(0, kBarTop, W, b);
+    headDetailRect = segmentRect;
+    kLineRect = QRectF(0, kBarTop + b, W, H - (kBarTop + b + kBarTop));
+    mLineRect = QRectF(0, kBarTop + b + kBarTop, W, H - (kBarTop + b + kBarTop));
+
+    buildSegmentView();
+    _headDetailView = new QVNHeadDetailView(headDetailRect, this);
+    _mLineHeadDetailView = new QVNMLineHeadDetailView(headDetailRect, this);
+    _mLineHeadDetailView->setBackgroundColor(charts::style::kBackground);
+    _kLineView = new QVNKLineView(kLineRect, parentVC, this);
+    _kLineView->setIsIndex(_isIndex);
+    _mLineView = new QVNMLineView(mLineRect, parentVC, this);
+    _mLineMultiView = new QVNMLineMutiDayView(mLineRect, this);
+
+    _headDetailView->setHidden(true);
+    _mLineHeadDetailView->setHidden(true);
+    _kLineView->setHidden(true);
+    _mLineMultiView->setHidden(true);
+    bindCursors();
+}
+
+qreal QVNAllLineView::barHeight() const
+{
+    return ui::Screen::height() * kBarDesignHeight / kDesignScreenHeight;
+}
+
+int QVNAllLineView::marketType() const
+{
+    return _stockDetailVC ? _stockDetailVC->property("marketType").toInt() : 0;
+}
+
+QStringList QVNAllLineView::periodTitles() const
+{
+    if (marketType() == 0)
+        return {QStringLiteral("分时"), QStringLiteral("五日"), QStringLiteral("日K"), QStringLiteral("周K"),
+                QStringLiteral("月K"), kMinuteTitle};
+    return {QStringLiteral("分时"), QStringLiteral("日K"), QStringLiteral("周K"), QStringLiteral("月K")};
+}
+
+QStringList QVNAllLineView::minuteTitles()
+{
+    return {QStringLiteral("5分钟"), QStringLiteral("15分钟"), QStringLiteral("30分钟"), QStringLiteral("60分钟")};
+}
+
+void QVNAllLineView::buildSegmentView()
+{
+    _segmentView = QVNSegmentView::initUnderLineWithFrame(segmentRect, 0, periodTitles(), this);
+    _segmentView->setBackgroundColor(charts::style::kBackground);
+    _segmentView->setUnderlineColor(kLabel);
+    _segmentView->setIndicatorColor(kAccent);
+    _segmentView->setTextColor(kLabel);
+    _segmentView->setTextColor(kAccent, 0);
+    _segmentView->setTextFont(ui::Font::boldSystemFontOfSize(barHeight() / 2), 0);
+    const QPointer<QVNAllLineView> weak(this);
+    _disposables += _segmentView->selectedSignal().subscribe([weak](QVNSegmentButton *button) {
+        if (weak && button)
+            weak->tapItem(button->tag());
+    });
+}
+
+void QVNAllLineView::bindCursors()
+{
+    const QPointer<QVNAllLineView> weak(this);
+    const auto follow = [weak](QWidget *readout) {
+        const QPointer<QWidget> bar(readout);
+        return [weak, bar](bool shown) {
+            if (!weak)
+                return;
+            weak->_showCursor.set(shown);
+            weak->_segmentView->setHidden(shown);
+            if (bar)
+                bar->setHidden(!shown);
+        };
+    };
+    _disposables += _kLineView->showCursorValue().subscribe(follow(_headDetailView));
+    _disposables += _mLineView->showCursorValue().subscribe(follow(_mLineHeadDetailView));
+    _disposables += _mLineMultiView->showCursorValue().subscribe(follow(_mLineHeadDetailView));
+
+    _disposables += _kLineView->touchMoveSignal().subscribe([weak](const QJsonArray &row) {
+        if (weak)
+            weak->_headDetailView->setupViewWithDatas(row);
+    });
+    _disposables += _mLineView->touchMoveSignal().subscribe([weak](const QJsonArray &row) {
+        if (weak)
+            weak->_mLineHeadDetailView->setupViewWithDatas(row, QVNMLineHeadDetailView::Intraday);
+    });
+    _disposables += _mLineMultiView->touchMoveSignal().subscribe([weak](const QJsonArray &row) {
+        if (weak)
+            weak->_mLineHeadDetailView->setupViewWithDatas(row, QVNMLineHeadDetailView::FiveDay);
+    });
+}
+
+void QVNAllLineView::refreshDataWithCode(const QString &code)
+{
+    _sCode = code;
+    if (!_kLineView->isHidden())
+        _kLineView->refreshDataWithCode(code, _currentKlineType, _sName);
+    else if (!_mLineView->isHidden())
+        _mLineView->refreshDataWithCode(code);
+    if (!_mLineMultiView->isHidden())
+        _mLineMultiView->refreshDataWithCode(code);
+}
+
+void QVNAllLineView::refreshDataWithCode(const QString &code, const QString &name)
+{
+    // Kept for every later refresh: a period tap shows the candlesticks long after
+    // the screen gave the name (an index's capital flow is asked for by name).
+    _sName = name;
+    refreshDataWithCode(code);
+}
+
+void QVNAllLineView::endRefreshData()
+{
+    if (!_kLineView->isHidden())
+        _kLineView->endRefreshData();
+    if (!_mLineView->isHidden())
+        _mLineView->endRefreshData();
+    if (!_mLineMultiView->isHidden())
+        _mLineMultiView->endRefreshData();
+}
+
+void QVNAllLineView::setIsIndex(bool isIndex)
+{
+    _isIndex = isIndex;
+    _kLineView->setIsIndex(isIndex);
+}
+
+void QVNAllLineView::endIfVisible(QWidget *chart)
+{
+    if (chart->isHidden())
+        return;
+    if (chart == _kLineView)
+        _kLineView->endRefreshData();
+    else if (chart == _mLineView)
+        _mLineView->endRefreshData();
+    else if (chart == _mLineMultiView)
+        _mLineMultiView->endRefreshData();
+    chart->setHidden(true);
+}
+
+void QVNAllLineView::tapItem(int t)
+{
+    const int s = _segmentView->selectedIndex();
+    const int m = iMinKLine;
+    const bool aShare = marketType() == 0;
+    _segmentView->setTextFont(ui::Font::boldSystemFontOfSize(barHeight() / 2), t);
+
+    if (s == m && t != m) {
+        _segmentView->setText(kMinuteTitle, m);
+    } else if (t == s && t != m) {
+        return;
+    }
+    if (t == m && _segmentView->getTextAtIndex(m) == kMinuteTitle) {
+        // The menu decides; until a pick the selection stays where it was.
+        _segmentView->setTextColor(kLabel, m);
+        _segmentView->setIndicatoPosition(s);
+    } else if (t != s) {
+        _segmentView->setTextColor(kAccent, t);
+        _segmentView->setTextColor(kLabel, s);
+        _segmentView->setSelectedIndex(t);
+    }
+
+    switch (t) {
+    case 0:
+        _mLineView->setHidden(false);
+        endIfVisible(_kLineView);
+        endIfVisible(_mLineMultiView);
+        refreshDataWithCode(_sCode);
+        return;
+    case 1:
+        if (!aShare) {
+            showKLine(kDaily);
+            return;
+        }
+        endIfVisible(_kLineView);
+        endIfVisible(_mLineView);
+        _mLineMultiView->setHidden(false);
+        refreshDataWithCode(_sCode);
+        return;
+    case 2:
+        showKLine(aShare ? kDaily : kWeekly);
+        return;
+    case 3:
+        showKLine(aShare ? kWeekly : kMonthly);
+        return;
+    case 4:
+        if (aShare)
+            showKLine(kMonthly);
+        return;
+    case iMinKLine:
+        if (aShare)
+            openMinuteMenu();
+        return;
+    default:
+        return;
+    }
+}
+
+void QVNAllLineView::showKLine(int period)
+{
+    _currentKlineType = period;
+    _kLineView->setHidden(false);
+    endIfVisible(_mLineView);
+    endIfVisible(_mLineMultiView);
+    refreshDataWithCode(_sCode);
+}
+
+void QVNAllLineView::openMinuteMenu()
+{
+    if (!_dropMenu) {
+        _dropMenu = new DropDownMenu(bounds(), minuteTitles(), this);
+        _dropMenu->showMenuInView(this, QPointF(width() - kMenuAnchorFromRight, segmentRect.bottom()));
+        const QPointer<QVNAllLineView> weak(this);
+        _disposables += _dropMenu->buttonSelectedSignal().subscribe([weak](int index) {
+            if (weak)
+                weak->minuteChosen(index);
+        });
+    }
+    if (_currentKlineType < 1 || _currentKlineType > 4) {
+        // No minute period shows: any pick counts as a new choice.
+        _dropMenu->setSelectedItemColor(kAccent);
+        _dropMenu->setSelectedIndex(-1);
+    }
+    _dropMenu->setHidden(false);
+    _dropMenu->raise();
+}
+
+void QVNAllLineView::minuteChosen(int index)
+{
+    const QStringList titles = minuteTitles();
+    if (index < 0 || index >= titles.size())
+        return;
+    showKLine(index + 1);
+    _segmentView->setText(titles.at(index), iMinKLine);
+    _segmentView->setTextFont(ui::Font::boldSystemFontOfSize(barHeight() / 2), iMinKLine);
+    _segmentView->setTextColor(kAccent, iMinKLine);
+    if (_segmentView->selectedIndex() != iMinKLine) {
+        _segmentView->setTextColor(kLabel, _segmentView->selectedIndex());
+        _segmentView->setIndicatoPosition(iMinKLine);
+        _segmentView->setSelectedIndex(iMinKLine);
+    }
+}

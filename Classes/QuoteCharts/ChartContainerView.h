@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/BaseView.h"
+#include "Platform/Reactive/Disposable.h"
+#include "Platform/Reactive/Variable.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include "Classes/Component/DropDownMenu.h"
+#include "Classes/Component/SegmentedBarView.h"
+#include "Classes/QuoteCharts/CandleReadoutView.h"
+#include "Classes/QuoteCharts/CandlestickChartView.h"
+#include "Classes/QuoteCharts/IntradayReadoutView.h"
+#include "Classes/QuoteCharts/FiveDayChartView.h"
+#include "Classes/QuoteCharts/IntradayChartView.h"
+#include "Platform/UI/ViewController.h"
+
+// The chart area of the stock and index screens: a period bar over one of three
+// charts (intraday, five-day, candlestick), a minute menu, and the read-out bars
+// that take the bar's place while a crosshair is shown. It decides which chart
+// shows with which period, hands the code on, and ends a chart before hiding it.
+//
+// The hosting screen is any controller with an integer "marketType" property
+// (0 A-share, the default; 1 other markets); the index screen passes none.
+class QVNAllLineView : public QVNBaseView {
+    Q_OBJECT
+public:
+    static constexpr int iMinKLine = 5;
+
+    QVNAllLineView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent);
+
+    // Refreshes the chart on show for `code`; the candlestick chart also gets the name
+    // that the last call with a name gave (none before one).
+    void refreshDataWithCode(const QString &code);
+    void refreshDataWithCode(const QString &code, const QString &name);
+    void endRefreshData();
+    void setIsIndex(bool isIndex);
+    [[nodiscard]] bool isIndex() const { return _isIndex; }
+
+    // True while a hosted chart shows its crosshair: the current value, then changes.
+    [[nodiscard]] rx::Signal<bool> showCursorValue() const { return _showCursor.value(); }
+    [[nodiscard]] bool showCursor() const { return _showCursor.current(); }
+
+    [[nodiscard]] int currentKlineType() const { return _currentKlineType; }
+    [[nodiscard]] QString sCode() const { return _sCode; }
+    [[nodiscard]] QString sName() const { return _sName; }
+    [[nodiscard]] int marketType() const;
+    [[nodiscard]] QStringList periodTitles() const;
+    [[nodiscard]] static QStringList minuteTitles();
+
+    QRectF kLineRect;
+    QRectF mLineRect;
+    QRectF headDetailRect;
+    QRectF segmentRect;
+
+    [[nodiscard]] QVNSegmentView *segmentView() const { return _segmentView; }
+    [[nodiscard]] QVNMLineView *mLineView() const { return _mLineView; }
+    [[nodiscard]] QVNKLineView *kLineView() const { return _kLineView; }
+    [[nodiscard]] QVNMLineMutiDayView *mLineMultiView() const { return _mLineMultiView; }
+    [[nodiscard]] QVNHeadDetailView *headDetailView() const { return _headDetailView; }
+    [[nodiscard]] QVNMLineHeadDetailView *mLineHeadDetailView() const { return _mLineHeadDetailView; }
+    // The minute menu; null until first opened.
+    [[nodiscard]] DropDownMenu *dropMenu() const { return _dropMenu; }
+
+    // What a tap on item `index` of the period bar does, and a pick in the minute menu.
+    void tapItem(int index);
+    void minuteChosen(int index);
+
+private:
+    void buildSegmentView();
+    void bindCursors();
+    void showKLine(int period);
+    void openMinuteMenu();
+    void endIfVisible(QWidget *chart);
+    [[nodiscard]] qreal barHeight() const;
+
+    QPointer<ui::ViewController> _stockDetailVC;
+    bool _isIndex = false;
+    int _currentKlineType = 0;
+    QString _sCode;
+    QString _sName;
+    QPointer<QVNSegmentView> _segmentView;
+    QPointer<QVNMLineView> _mLineView;
+    QPointer<QVNKLineView> _kLineView;
+    QPointer<QVNMLineMutiDayView> _mLineMultiView;
+    QPointer<QVNHeadDetailView> _headDetailView;
+    QPointer<QVNMLineHeadDetailView> _mLineHeadDetailView;
+    QPointer<DropDownMenu> _dropMenu;
+    rx::Variable<bool> _showCursor{false};
+    rx::CompositeDisposable _disposables; // keep last: stops callbacks first
+};

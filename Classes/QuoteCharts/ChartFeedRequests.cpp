@@ -1,0 +1,299 @@
+#include "Classes/QuoteCharts/ChartFeedRequests.h"
+
+#include "Classes/Core/Network/HttpClient.h"
+#include "Classes/Core/Network/UrlTable.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+
+#include <QJsonArray>
+#include <QUrl>
+#include <QVariantMap>
+
+namespace {
+
+const QStringList kPeriods = {
+    QStringLiteral("1min"),  QStringLiteral("5min"), QStringLiteral("15min"),
+    QStringLiteral("30min"), QStringLiteral("60min"), QStringLiteral("120min"),
+    QStringLiteral("1day"),  QStringLiteral("week"), QStringLiteral("month"),
+};
+const QString kMaParameters = QStringLiteral("P1=5,P2=10,P3=20,P4=30,P5=60,P6=120");
+const QString kFiveRangeFields = QStringLiteral(
+    "WeiTuoMaiRuJia1,WeiTuoMaiRuJia2,WeiTuoMaiRuJia3,WeiTuoMaiRuJia4,WeiTuoMaiRuJia5,"
+    "WeiTuoMaiRuLiang1,WeiTuoMaiRuLiang2,WeiTuoMaiRuLiang3,WeiTuoMaiRuLiang4,WeiTuoMaiRuLiang5,"
+    "WeiTuoMaiChuJia1,WeiTuoMaiChuJia2,WeiTuoMaiChuJia3,WeiTuoMaiChuJia4,WeiTuoMaiChuJia5,"
+    "WeiTuoMaiChuLiang1,WeiTuoMaiChuLiang2,WeiTuoMaiChuLiang3,WeiTuoMaiChuLiang4,WeiTuoMaiChuLiang5");
+// The vendor's custom index-block folder; each separator is two backslash characters.
+const QString kIndexBlockPath = QStringLiteral("股票\\\\rir自定义\\\\指数板块\\\\");
+const QString kMarginAddress = QStringLiteral("http://%1/f10/dstx/rzrq");
+
+QVNWebSocketManager &client()
+{
+    return QVNWebSocketManager::shareManager();
+}
+
+} // namespace
+
+void QVNLineViewViewModel::send(QVNRequestId id, const QString &text) const
+{
+    client().sendRequest(id, text, _owner);
+}
+
+void QVNLineViewViewModel::getQuoteMinWithCode(const QString &code, bool sub) const
+{
+    constexpr QVNRequestId id = QVNRequestId::QuoteMin;
+    send(id, QStringLiteral("/quote/min?obj=%1&sub=%2&qid=%3")
+                 .arg(code, getSubBySub(sub), QString::number(qidValue(id))));
+}
+
+void QVNLineViewViewModel::getQuoteTickWithCode(const QString &code) const
+{
+    constexpr QVNRequestId id = QVNRequestId::QuoteTick;
+    send(id, QStringLiteral("/quote/tick?obj=%1&sub=1&start=-1&count=-16&qid=%2")
+                 .arg(code, QString::number(qidValue(id))));
+}
+
+void QVNLineViewViewModel::getFiveRangeWithCode(const QString &code) const
+{
+    constexpr QVNRequestId id = QVNRequestId::FiveRange;
+    send(id, QStringLiteral("/stkdata?obj=%1&field=%2&sub=1&qid=%3")
+                 .arg(code, kFiveRangeFields, QString::number(qidValue(id))));
+}
+
+void QVNLineViewViewModel::getKlineDataWithCode(const QString &code, int kLineType, int drKLineType, bool sub) const
+{
+    const QVNRequestId id = klineRequestId(kLineType);
+    send(id, QStringLiteral("/quote/kline?obj=%1&period=%2&start=-1&count=-160&sub=%3&qid=%4&split=%5")
+                 .arg(code, getKlineTypeByType(kLineType), getSubBySub(sub), QString::number(qidValue(id)),
+                      getDRKlineTypeByType(drKLineType)));
+}
+
+void QVNLineViewViewModel::getMaValueWithCode(const QString &code, int kLineType, int drKLineType, bool sub) const
+{
+    constexpr QVNRequestId id = QVNRequestId::MaValue;
+    // Moving averages are pushed for daily candles only.
+    const QString maSub = getSubBySub(kLineType == kDailyPeriod && sub);
+    send(id, QStringLiteral("/indicator/calc?obj=%1&start=-160&period=%2&name=MA&parameter=%3&sub=%4&qid=%5&split=%6")
+                 .arg(code, getKlineTypeByType(kLineType), getEncodeStringByString(kMaParameters), maSub,
+                      QString::number(qidValue(id)), getDRKlineTypeByType(drKLineType)));
+}
+
+void QVNLineViewViewModel::getFiveDaysKLineWithCode(const QString &code) const
+{
+    constexpr QVNRequestId id = QVNRequestId::FiveDaysKline;
+    send(id, QStringLiteral("/quote/kline?obj=%1&period=%2&start=-1&count=-5&qid=%3")
+                 .arg(code, QStringLiteral("1day"), QString::number(qidValue(id))));
+}
+
+void QVNLineViewViewModel::getFiveDaysMLineWithCode(const QString &code, const QString &beginTime) const
+{
+    constexpr QVNRequestId id = QVNRequestId::FiveDaysMline;
+    send(id, QStringLiteral("/quote/kline?obj=%1&period=%2&begin_time=%3&qid=%4")
+                 .arg(code, QStringLiteral("1min"), beginTime, QString::number(qidValue(id))));
+}
+
+void QVNLineViewViewModel::getCapitalWithCode(const QString &codeOrName, bool isIndex, bool sub) const
+{
+    constexpr QVNRequestId id = QVNRequestId::CapitalData;
+    if (isIndex) {
+        send(id, QStringLiteral("/blockstat?gql=block=%1%2&cfdays=50&field=ZiJinLiuXiang&qid=%3")
+                     .arg(kIndexBlockPath, codeOrName, QString::number(qidValue(id))));
+        return;
+    }
+    send(id, QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE"
+                            "&start=-1&count=-160&qid=%2&sub=%3")
+                 .arg(codeOrName, QString::number(qidValue(id)), getSubBySub(sub)));
+}
+
+void QVNLineViewViewModel::getTechIndicatorWithCode(const QString &code, int type, int kLineType, int drKLineType,
+                                                    bool) const
+{
+    // Indicator requests ask for no pushes, whatever the flag.
+    const QVNRequestId id = techIndicatorRequestId(type);
+    send(id, QStringLiteral("/indicator/calc?obj=%1&type=ind&name=%2&period=%3&start=-160&split=%4&qid=%5")
+                 .arg(code, getTechIndicatorNameByType(type), getKlineTypeByType(kLineType),
+                      getDRKlineTypeByType(drKLineType), QString::number(qidValue(id))));
+}
+
+void QVNLineViewViewModel::getTimeMaValueWithCode(const QString &code, bool sub) const
+{
+    constexpr QVNRequestId id = QVNRequestId::MaValue;
+    send(id, QStringLiteral("/indicator/calc?obj=%1&start=-241&period=1min&name=MA&parameter=%2&split=0&sub=%3&qid=%4")
+                 .arg(code, getEncodeStringByString(kMaParameters), getSubBySub(sub), QString::number(qidValue(id))));
+}
+
+std::optional<QJsonObject> QVNLineViewViewModel::securityTable(const QJsonValue &jsonTbl)
+{
+    const QJsonArray rows = jsonTbl.toObject().value(QStringLiteral("data")).toArray();
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QJsonValue cell = rows.at(0).toArray().at(0);
+    if (!cell.isObject())
+        return std::nullopt;
+    return cell.toObject();
+}
+
+rx::Signal<std::optional<QJsonObject>> QVNLineViewViewModel::getQuoteMinSignal() const
+{
+    return client().callBackQuoteMin().map([](const QJsonValue &v) { return securityTable(v); });
+}
+
+rx::Signal<std::optional<QJsonObject>> QVNLineViewViewModel::getQuoteTickSignal() const
+{
+    return client().callBackQuoteTick().map([](const QJsonValue &v) { return securityTable(v); });
+}
+
+rx::Signal<QVNWebSocketMessage> QVNLineViewViewModel::getFiveRangeSignal() const
+{
+    return client().callBackFiveRange();
+}
+
+rx::Signal<QJsonObject> QVNLineViewViewModel::getKlineDataSignal() const
+{
+    return client().callBackKlineData();
+}
+
+rx::Signal<QJsonObject> QVNLineViewViewModel::getFiveDaysKLineSignal() const
+{
+    return client().callBackKlineData();
+}
+
+rx::Signal<QJsonValue> QVNLineViewViewModel::getMaValueSignal() const
+{
+    return client().callBackMaValue();
+}
+
+rx::Signal<QJsonValue> QVNLineViewViewModel::getTimeMaValueSignal() const
+{
+    return client().callBackMaValue();
+}
+
+rx::Signal<QJsonValue> QVNLineViewViewModel::getFiveDaysMLineSignal() const
+{
+    return client().callBack5DaysMlineData();
+}
+
+rx::Signal<QJsonObject> QVNLineViewViewModel::getCapitalSignal() const
+{
+    return client().callBackCapitalData();
+}
+
+rx::Signal<QJsonObject> QVNLineViewViewModel::getTechIndicatorSignal() const
+{
+    return client().callBackTechIndicator();
+}
+
+std::optional<QList<QVNRzrqModel>> QVNLineViewViewModel::rzrqRows(const QJsonObject &reply)
+{
+    const QJsonValue data = reply.value(QStringLiteral("Data"));
+    if (!data.isObject())
+        return std::nullopt;
+    const QJsonArray output = data.toObject().value(QStringLiteral("RepDataF10DstxRzrqOutput")).toArray();
+    if (output.isEmpty() || !output.at(0).isObject())
+        return std::nullopt;
+    const QJsonArray days = output.at(0).toObject().value(QStringLiteral("Data")).toArray();
+    QList<QVNRzrqModel> rows;
+    rows.reserve(days.size());
+    for (const QJsonValue &day : days)
+        rows.append(QVNRzrqModel::fromJson(day.toObject()));
+    return rows;
+}
+
+rx::Signal<std::optional<QList<QVNRzrqModel>>> QVNLineViewViewModel::getRongZiRongQuanWithCode(const QString &code) const
+{
+    const QVariantMap param{
+        {QStringLiteral("obj"), code},
+        {QStringLiteral("start"), QStringLiteral("-51")},
+        {QStringLiteral("count"), QStringLiteral("51")},
+        {QStringLiteral("token"), CustomUserDefault::getGatewayAccessToken()},
+    };
+    return QVNNetWorkRequest::shareRequest()
+        .getWithUrlString(kMarginAddress.arg(QVNUrlTable::at(QVNUrlTable::GatewayHost)), param)
+        .map([](const QJsonObject &reply) { return rzrqRows(reply); });
+}
+
+QString QVNLineViewViewModel::getKlineTypeByType(int type)
+{
+    return type >= 0 && type < kPeriods.size() ? kPeriods.at(type) : QStringLiteral("1day");
+}
+
+QString QVNLineViewViewModel::getDRKlineTypeByType(int type)
+{
+    switch (type) {
+    case 1:
+        return QStringLiteral("2");
+    case 2:
+        return QStringLiteral("0");
+    default:
+        return QStringLiteral("1");
+    }
+}
+
+QString QVNLineViewViewModel::getSubBySub(bool sub)
+{
+    return sub ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString QVNLineViewViewModel::getTechIndicatorNameByType(int type)
+{
+    switch (type) {
+    case 3:
+        return QStringLiteral("KDJ");
+    case 4:
+        return QStringLiteral("RSI");
+    case 5:
+        return QStringLiteral("BOLL");
+    default:
+        return QStringLiteral("MACD");
+    }
+}
+
+int QVNLineViewViewModel::getQidByTechIndicatorType(int type)
+{
+    return qidValue(techIndicatorRequestId(type));
+}
+
+QVNRequestId QVNLineViewViewModel::techIndicatorRequestId(int type)
+{
+    if (type == 1)
+        return QVNRequestId::CapitalData;
+    if (type >= 2 && type <= 5)
+        return qidAfter(QVNRequestId::TechIndicatorFirst, type - 2);
+    return QVNRequestId::TechIndicatorFirst;
+}
+
+QString QVNLineViewViewModel::getEncodeStringByString(const QString &text)
+{
+    // The URL-query character set keeps letters, digits, "=" and ",".
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, "!$&'()*+,;=:@/?~-._"));
+}
+
+void QVNLineViewViewModel::cancelWithQid(QVNRequestId id) const
+{
+    client().cancelWithQid(id);
+    // Cancelled, the id is nobody's: a later stop of this chart need not cancel it again.
+    client().releaseIfOwner(id, _owner);
+}
+
+void QVNLineViewViewModel::cancelAllSubscribes() const
+{
+    cancelAllSubscribesWithKlineType(0);
+}
+
+void QVNLineViewViewModel::cancelAllSubscribesWithKlineType(int kLineType) const
+{
+    for (const QVNRequestId id : {QVNRequestId::QuoteMin, QVNRequestId::FiveDaysMline, QVNRequestId::QuoteTick,
+                                  QVNRequestId::FiveRange, klineRequestId(kLineType), QVNRequestId::MaValue,
+                                  QVNRequestId::CapitalData})
+        cancelWithQid(id);
+}
+
+void QVNLineViewViewModel::cancelOwnedSubscribes() const
+{
+    QList<QVNRequestId> ids{QVNRequestId::QuoteMin, QVNRequestId::FiveDaysMline, QVNRequestId::QuoteTick,
+                            QVNRequestId::FiveRange};
+    for (int id = qidValue(QVNRequestId::KlineChart); id <= qidValue(QVNRequestId::KlineLast); ++id)
+        ids.append(static_cast<QVNRequestId>(id));
+    ids += {QVNRequestId::MaValue, QVNRequestId::CapitalData};
+    for (const QVNRequestId id : std::as_const(ids))
+        client().cancelIfOwner(id, _owner);
+}

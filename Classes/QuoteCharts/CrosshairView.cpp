@@ -1,0 +1,96 @@
+#include "Classes/QuoteCharts/CrosshairView.h"
+
+#include "Platform/UI/PixelRect.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QResizeEvent>
+
+QVNCrosshairView::QVNCrosshairView(ui::View *chart, const QColor &color)
+    : ui::View(chart)
+    , _color(color)
+{
+    setUserInteractionEnabled(false);
+    if (chart) {
+        setFrame(chart->bounds());
+        chart->installEventFilter(this);
+    }
+}
+
+void QVNCrosshairView::setLineFrame(Line which, const QRectF &frame)
+{
+    QVNCrosshairLine &line = _lines.at(which);
+    if (line._frame == frame)
+        return;
+    repaintLine(which);
+    line._frame = frame;
+    repaintLine(which);
+}
+
+void QVNCrosshairView::setLineHidden(Line which, bool hidden)
+{
+    QVNCrosshairLine &line = _lines.at(which);
+    if (line._hidden == hidden)
+        return;
+    line._hidden = hidden;
+    if (hidden)
+        update(pixels(which));
+    else
+        repaintLine(which);
+}
+
+void QVNCrosshairView::setLinesHidden(bool hidden)
+{
+    setLineHidden(Vertical, hidden);
+    setLineHidden(Horizontal, hidden);
+}
+
+void QVNCrosshairView::moveLine(Line which, qreal position)
+{
+    QRectF frame = _lines.at(which)._frame;
+    if (which == Vertical)
+        frame.moveLeft(position);
+    else
+        frame.moveTop(position);
+    setLineFrame(which, frame);
+}
+
+QRect QVNCrosshairView::pixels(Line which) const
+{
+    const QRectF frame = _lines.at(which)._frame;
+    if (frame.isEmpty())
+        return {};
+    // The line's frame is given in the chart's coordinates, like a child view's.
+    return ui::pixelRect(frame).translated(-ui::pixelRect(this->frame()).topLeft());
+}
+
+void QVNCrosshairView::repaintLine(Line which)
+{
+    if (!_lines.at(which)._hidden)
+        update(pixels(which));
+}
+
+void QVNCrosshairView::paint(QPainter &painter)
+{
+    // The view covers the chart, so it is asked to paint wherever anything under it
+    // changed; a line outside that part is left alone. Whole-pixel rectangles fill the
+    // same pixels with or without antialiasing.
+    const QPaintEngine *engine = painter.paintEngine();
+    const QRegion painted = engine ? engine->systemClip() : QRegion();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int which = Vertical; which <= Horizontal; ++which) {
+        if (_lines.at(which)._hidden)
+            continue;
+        const QRect line = pixels(Line(which));
+        if (painted.isEmpty() || painted.intersects(painter.deviceTransform().mapRect(line)))
+            painter.fillRect(line, _color);
+    }
+}
+
+bool QVNCrosshairView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The view covers the chart at every size.
+    if (event->type() == QEvent::Resize && watched == parentWidget())
+        setFrame(static_cast<ui::View *>(parentWidget())->bounds());
+    return ui::View::eventFilter(watched, event);
+}

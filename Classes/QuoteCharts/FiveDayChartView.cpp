@@ -1,0 +1,394 @@
+#include "Classes/QuoteCharts/FiveDayChartView.h"
+
+#include "Classes/QuoteCharts/ChartSeries.h"
+#include "Classes/Core/BaseUI/NumberGetter.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
+#include "Classes/QuoteCharts/BaseChartView.h"
+#include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/TouchTracker.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QPainter>
+#include <QTimeZone>
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal kLeftBand = 50;
+constexpr qreal kRightBand = 40;
+constexpr qreal kDateBand = 20;
+constexpr int kUnits = 6;
+constexpr int kPriceUnits = 4;
+constexpr int kVolumeUnits = 2;
+constexpr int kFontSize = 10;
+constexpr qreal kScaleLabelWidth = 50;
+constexpr qreal kVolumeLabelWidth = 40;
+constexpr qreal kLabelHeight = 20;
+constexpr int kScaleLabels = 5;
+constexpr int kVolumeLabels = 3;
+constexpr int kGridRows = 4;
+constexpr qint64 kLot = 100;
+constexpr int kDailyQid = qidValue(QVNRequestId::FiveDaysKline);
+// The vendor's begin time is written in a zone 8 seconds east of GMT.
+constexpr int kVendorZoneSeconds = 8;
+
+using charts::style::kBorder;
+using charts::style::kBorderWidth;
+using charts::style::kDash;
+
+// "JsonTbl" → "data"[0][0] → "data"[0]: the security row, or empty.
+QJsonArray securityRow(const QJsonValue &jsonTbl)
+{
+    const QJsonArray rows = jsonTbl.toObject().value(QStringLiteral("data")).toArray();
+    const QJsonObject table = rows.at(0).toArray().at(0).toObject();
+    return table.value(QStringLiteral("data")).toArray().at(0).toArray();
+}
+
+QList<QJsonArray> seriesRows(const QJsonArray &record)
+{
+    QList<QJsonArray> rows;
+    for (const QJsonValue &row : record.at(1).toObject().value(QStringLiteral("data")).toArray())
+        rows.append(row.toArray());
+    return rows;
+}
+
+} // namespace
+
+QVNMLineMutiDayView::QVNMLineMutiDayView(const QRectF &frame, QWidget *parent)
+    : QVNBaseView(frame, parent)
+{
+    setBackgroundColor(charts::style::kBackground);
+    // The drawing is kept in the layer until the data changes; the crosshair moves over it.
+    setLayerCached(true);
+    const float u = float(frame.height() - kDateBand) / kUnits;
+    _MinuteRect = QRectF(kLeftBand, 0, frame.width() - kLeftBand - kRightBand, kPriceUnits * u);
+    _VolRect = QRectF(kLeftBand, _MinuteRect.bottom(), _MinuteRect.width(), kVolumeUnits * u);
+
+    // Made first, the crosshair lines stay under the labels.
+    _crosshairView = new QVNCrosshairView(this, charts::style::kCursor);
+    _crosshairView->setLineFrame(QVNCrosshairView::Horizontal, QRectF(kLeftBand, 0, _MinuteRect.width(), 1));
+    _crosshairView->setLineFrame(QVNCrosshairView::Vertical, QRectF(0, 0, 1, _MinuteRect.height() + _VolRect.height()));
+    addLeftPriceAndRightZhangfuLabels();
+    addVolumeLabels();
+    addTimeLabels();
+
+    _touchTracker = new ui::TouchTracker(this);
+    const QPointer<QVNMLineMutiDayView> weak(this);
+    _disposables += _touchTracker->touches().subscribe([weak](const ui::Touch &t) {
+        if (weak)
+            weak->touch(t);
+    });
+    recompute();
+}
+
+QVNMLineMutiDayView::~QVNMLineMutiDayView()
+{
+    dispose();
+}
+
+void QVNMLineMutiDayView::addLeftPriceAndRightZhangfuLabels()
+{
+    const QFont font = qvnAdaptFontWithSize(kFontSize);
+    const float q = float(_MinuteRect.height()) / kGridRows;
+    for (int i = 0; i < kScaleLabels; ++i) {
+        const qreal y = _MinuteRect.top() + i * q - kLabelHeight / 2;
+        ui::Label *price = createLabelWithFont(font, charts::style::kLabel, Qt::AlignRight);
+        price->setFrame(0, y, kScaleLabelWidth, kLabelHeight);
+        price->setTag(kPriceLabelTag + i);
+        ui::Label *percent = createLabelWithFont(font, charts::style::kLabel, Qt::AlignLeft);
+        percent->setFrame(_MinuteRect.right(), y, kScaleLabelWidth, kLabelHeight);
+        percent->setTag(kPercentLabelTag + i);
+    }
+}
+
+void QVNMLineMutiDayView::addVolumeLabels()
+{
+    const QFont font = qvnAdaptFontWithSize(kFontSize);
+    for (int i = 0; i < kVolumeLabels; ++i) {
+        ui::Label *label = createLabelWithFont(font, charts::style::kLabel, Qt::AlignLeft);
+        label->setFrame(_VolRect.right(), _VolRect.top() + i * (_VolRect.height() - kLabelHeight) / 2,
+                        kVolumeLabelWidth, kLabelHeight);
+        label->setTag(kVolumeLabelTag + i);
+    }
+}
+
+void QVNMLineMutiDayView::addTimeLabels()
+{
+    const QFont font = qvnAdaptFontWithSize(kFontSize);
+    const float d = float(_MinuteRect.width()) / kDays;
+    for (int i = 0; i < kDays; ++i) {
+        ui::Label *label = createLabelWithFont(font, charts::style::kLabel, Qt::AlignHCenter);
+        label->setFrame(_MinuteRect.left() + i * d, _VolRect.bottom(), d, kDateBand);
+        label->setTag(kDateLabelTag + i);
+    }
+}
+
+ui::Label *QVNMLineMutiDayView::labelWithTag(int tag) const
+{
+    return qobject_cast<ui::Label *>(const_cast<QVNMLineMutiDayView *>(this)->viewWithTag(tag));
+}
+
+void QVNMLineMutiDayView::refreshDataWithCode(const QString &code)
+{
+    _dataSource.clear();
+    bindSubscribers();
+    _viewModel.getFiveDaysKLineWithCode(code);
+    recompute();
+}
+
+void QVNMLineMutiDayView::endRefreshData()
+{
+    _viewModel.cancelOwnedSubscribes();
+    dispose();
+    _dataSource.clear();
+    recompute();
+    resetLabels();
+}
+
+void QVNMLineMutiDayView::bindSubscribers()
+{
+    dispose();
+    const QPointer<QVNMLineMutiDayView> weak(this);
+    _fiveDaysKLineDispose.set(_viewModel.getFiveDaysKLineSignal().subscribe([weak](const QJsonObject &reply) {
+        if (weak)
+            weak->refreshDailyReply(reply);
+    }));
+    _fiveDaysMLineDispose.set(_viewModel.getFiveDaysMLineSignal().subscribe([weak](const QJsonValue &jsonTbl) {
+        if (weak)
+            weak->refreshMinuteReply(jsonTbl);
+    }));
+}
+
+void QVNMLineMutiDayView::dispose()
+{
+    _fiveDaysKLineDispose.dispose();
+    _fiveDaysMLineDispose.dispose();
+}
+
+void QVNMLineMutiDayView::resetLabels()
+{
+    const QString none = QString::fromLatin1(charts::style::kNoValue);
+    for (int i = 0; i < kScaleLabels; ++i) {
+        labelWithTag(kPriceLabelTag + i)->setText(none);
+        labelWithTag(kPercentLabelTag + i)->setText(none);
+        labelWithTag(kDateLabelTag + i)->setText(none);
+    }
+    for (int i = 0; i < kVolumeLabels; ++i)
+        labelWithTag(kVolumeLabelTag + i)->setText(none);
+}
+
+QString QVNMLineMutiDayView::beginTimeText(qint64 seconds)
+{
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone(kVendorZoneSeconds));
+    return t.toString(QStringLiteral("yyyyMMdd-HHmmss-")) + QStringLiteral("%1").arg(t.time().second(), 3, 10, QLatin1Char('0'))
+        + QStringLiteral("-8");
+}
+
+void QVNMLineMutiDayView::refreshDailyReply(const QJsonObject &reply)
+{
+    if (reply.value(QStringLiteral("Qid")).toVariant().toInt() != kDailyQid)
+        return;
+    const QJsonArray record = securityRow(reply.value(QStringLiteral("Data")).toObject().value(QStringLiteral("JsonTbl")));
+    if (record.size() < 2)
+        return;
+    const QList<Row> days = seriesRows(record);
+    if (days.isEmpty())
+        return;
+    _fiveDaysKlineDatas = days;
+    _fLastClosePrice = float(getDoubleAtIndex(days.size() > 1 ? days.at(days.size() - 2) : days.first(), 4));
+    _viewModel.getFiveDaysMLineWithCode(record.at(0).toString(), beginTimeText(getLongLongAtIndex(days.first(), 0)));
+    refreshTimeLabel(days);
+}
+
+void QVNMLineMutiDayView::refreshTimeLabel(const QList<Row> &days)
+{
+    const int count = int(days.size());
+    for (int i = 0; i < kDays; ++i) {
+        ui::Label *label = labelWithTag(kDateLabelTag + i);
+        if (i < kDays - count) {
+            label->setText(QString());
+            continue;
+        }
+        label->setText(market_clock::textOfSeconds(getLongLongAtIndex(days.at(i + count - kDays), 0), QStringLiteral("MM-dd")));
+    }
+}
+
+void QVNMLineMutiDayView::refreshMinuteReply(const QJsonValue &jsonTbl)
+{
+    const QJsonArray record = securityRow(jsonTbl);
+    if (record.size() < 2)
+        return;
+    chart_series::mergePushedRows(_dataSource, seriesRows(record), chart_series::Push::LastRow);
+    recompute();
+}
+
+void QVNMLineMutiDayView::recompute()
+{
+    _drawing = computeDrawing();
+    applyLabels(_drawing);
+    setNeedsDisplay();
+}
+
+QVNFiveDayDrawing QVNMLineMutiDayView::computeDrawing() const
+{
+    QVNFiveDayDrawing d;
+    d.borders = {QVNBaseLineView::outerBorder(_MinuteRect), QVNBaseLineView::outerBorder(_VolRect)};
+    {
+        const qreal x = _MinuteRect.x(), y = _MinuteRect.y(), w = _MinuteRect.width(), h = _MinuteRect.height();
+        for (int i = 1; i <= kGridRows; ++i) {
+            const qreal gy = std::floor(y + h * i / kGridRows) + 0.5;
+            d.grid.append(ChartSegment{QLineF(x, gy, x + w, gy), kBorder, kBorderWidth, i % 2 == 1 ? kDash : 0});
+        }
+        for (int j = 1; j < kDays; ++j) {
+            const qreal gx = std::floor(x + w * j / kDays) + 0.5;
+            d.grid.append(ChartSegment{QLineF(gx, y, gx, y + h + 1), kBorder, kBorderWidth, kDash});
+        }
+        const qreal vx = _VolRect.x(), vy = _VolRect.y(), vw = _VolRect.width(), vh = _VolRect.height();
+        const qreal gy = std::floor(vy + vh / 2) + 1.5;
+        d.grid.append(ChartSegment{QLineF(vx, gy, vx + vw, gy), kBorder, kBorderWidth, kDash});
+        for (int j = 1; j < kDays; ++j) {
+            const qreal gx = std::floor(vx + vw * j / kDays) + 0.5;
+            d.grid.append(ChartSegment{QLineF(gx, vy, gx, vy + vh), kBorder, kBorderWidth, kDash});
+        }
+    }
+    if (_dataSource.isEmpty())
+        return d;
+    d.hasRows = true;
+
+    const float reference = _fLastClosePrice;
+    for (const Row &row : _dataSource) {
+        d.deviation = std::max(d.deviation, std::fabs(float(getDoubleAtIndex(row, 4)) - reference));
+        d.maxVolume = std::max(d.maxVolume, getLongLongAtIndex(row, 5));
+    }
+
+    // Scale texts, top to bottom; without a reference close there is no percentage.
+    const float D = d.deviation;
+    const float percent = reference > 0 ? D / reference * 100 : 0;
+    const QString none = QString::fromLatin1(charts::style::kNoValue);
+    const float prices[kScaleLabels] = {reference + D, reference + D / 2, reference, reference - D / 2, reference - D};
+    const float percents[kScaleLabels] = {percent, percent / 2, 0, percent / 2, percent};
+    for (int i = 0; i < kScaleLabels; ++i) {
+        d.priceTexts.append(QString::asprintf("%0.2f", double(prices[i])));
+        if (i == 2)
+            d.percentTexts.append(QStringLiteral("0%"));
+        else if (reference <= 0)
+            d.percentTexts.append(none);
+        else
+            d.percentTexts.append(QString::asprintf(i < 2 ? "%0.2f%%" : "-%0.2f%%", double(percents[i])));
+        d.scaleColors.append(i < 2 ? charts::style::kRise : i == 2 ? charts::style::kLabel : charts::style::kFall);
+    }
+    const qint64 half = d.maxVolume / 2;
+    for (int i = 0; i < kVolumeLabels; ++i)
+        d.volumeTexts.append(QString::number((d.maxVolume - i * half) / kLot));
+
+    const float A = float(_MinuteRect.height() - 2);
+    d.heightPerPrice = D > 0 ? A / (2 * D) : 0;
+    const int n = std::min(int(_dataSource.size()), lineCount);
+    d.firstSlot = kDays - 1 - (n - 1) / kMinutesPerDay;
+    const float step = float(_MinuteRect.width()) / lineCount;
+    float x = float(_MinuteRect.x()) + d.firstSlot * float(_MinuteRect.width()) / kDays;
+    const qreal bottom = _VolRect.y() + _VolRect.height();
+    const float barFactor = d.maxVolume > 0 ? float(_VolRect.height()) / float(d.maxVolume) : 0;
+
+    ChartPolyline mean{{}, charts::style::kAverageLine, charts::style::kLineWidth};
+    ChartPolyline closes{{}, charts::style::kPriceLine, charts::style::kLineWidth};
+    double daySum = 0;
+    for (int i = 0; i < n; ++i) {
+        const Row &row = _dataSource.at(i);
+        const int position = i % kMinutesPerDay;
+        const float close = float(getDoubleAtIndex(row, 4));
+        const float open = float(getDoubleAtIndex(row, 1));
+        if (position == 0)
+            daySum = 0;
+        daySum += close;
+        const float m = float(daySum / (position + 1));
+        closes.points.append(QPointF(x, std::trunc(A / 2 - (close - reference) * d.heightPerPrice)));
+        mean.points.append(QPointF(x, std::trunc(A / 2 - (m - reference) * d.heightPerPrice)));
+        if (d.maxVolume > 0) {
+            const qreal top = std::trunc(bottom - double(getLongLongAtIndex(row, 5)) * barFactor);
+            d.volumeBars.append(ChartSegment{QLineF(x, bottom, x, top),
+                                             close >= open ? charts::style::kRise : charts::style::kVolumeFall,
+                                             charts::style::kLineWidth, 0});
+        }
+        if (position == kMinutesPerDay - 1 || i == n - 1) {
+            d.meanLines.append(mean);
+            d.closeLines.append(closes);
+            mean.points.clear();
+            closes.points.clear();
+        }
+        x += step;
+    }
+    return d;
+}
+
+void QVNMLineMutiDayView::applyLabels(const QVNFiveDayDrawing &d)
+{
+    if (!d.hasRows)
+        return;
+    for (int i = 0; i < kScaleLabels; ++i) {
+        ui::Label *price = labelWithTag(kPriceLabelTag + i);
+        ui::Label *percent = labelWithTag(kPercentLabelTag + i);
+        price->setText(d.priceTexts.at(i));
+        percent->setText(d.percentTexts.at(i));
+        price->setTextColor(d.scaleColors.at(i));
+        percent->setTextColor(d.scaleColors.at(i));
+    }
+    for (int i = 0; i < kVolumeLabels; ++i)
+        labelWithTag(kVolumeLabelTag + i)->setText(d.volumeTexts.at(i));
+}
+
+void QVNMLineMutiDayView::paint(QPainter &painter)
+{
+    painter.fillRect(rect(), charts::style::kBackground);
+    for (const ChartFrame &border : _drawing.borders)
+        charts::paint(painter, border);
+    charts::paint(painter, _drawing.grid);
+    charts::paint(painter, _drawing.volumeBars);
+    for (int i = 0; i < _drawing.meanLines.size(); ++i) {
+        charts::paint(painter, _drawing.meanLines.at(i));
+        charts::paint(painter, _drawing.closeLines.at(i));
+    }
+}
+
+void QVNMLineMutiDayView::showCursor(bool show)
+{
+    _crosshairView->setLinesHidden(!show);
+}
+
+void QVNMLineMutiDayView::setCursorPosition(const QPointF &point)
+{
+    if (_dataSource.isEmpty())
+        return;
+    const int count = int(_dataSource.size());
+    const float o = float(_MinuteRect.width()) / lineCount;
+    const float m = float(_MinuteRect.x()) + _drawing.firstSlot * float(_MinuteRect.width()) / kDays;
+    int t = 0;
+    Row row = _dataSource.first();
+    if (point.x() >= m) {
+        t = int(std::trunc((float(point.x()) - m) / o));
+        if (t < count) {
+            row = _dataSource.at(t);
+        } else {
+            row = _dataSource.constLast();
+            t = count;
+        }
+    }
+    const float reference = _fLastClosePrice;
+    const float close = float(getDoubleAtIndex(row, 4));
+    QJsonArray published = row;
+    published.append(double(reference > 0 ? (close - reference) / reference : 0.0f));
+    _crosshair.publish(published);
+
+    _crosshairView->moveLine(QVNCrosshairView::Vertical, std::trunc(m + o * t + o / 2));
+    _crosshairView->moveLine(QVNCrosshairView::Horizontal,
+                             std::trunc(_MinuteRect.height() / 2 - (close - reference) * _drawing.heightPerPrice));
+}
+
+void QVNMLineMutiDayView::touch(const ui::Touch &t)
+{
+    _crosshair.track(*this, t, _MinuteRect, _MinuteRect.adjusted(0, 0, 1, 0));
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/BaseView.h"
+#include "Classes/QuoteCharts/ChartDrawing.h"
+#include "Classes/QuoteCharts/ChartCrosshair.h"
+#include "Classes/QuoteCharts/CrosshairView.h"
+#include "Classes/QuoteCharts/AbstractChart.h"
+#include "Classes/QuoteCharts/ChartFeedRequests.h"
+#include "Platform/Reactive/Disposable.h"
+#include "Platform/Reactive/Subject.h"
+#include "Platform/Reactive/Variable.h"
+
+#include <QPointer>
+
+#include "Platform/UI/Label.h"
+#include "Platform/UI/TouchTracker.h"
+
+// What one drawing pass of the five-day chart draws.
+struct QVNFiveDayDrawing {
+    QList<ChartFrame> borders;
+    QList<ChartSegment> grid;
+    bool hasRows = false;
+    float deviation = 0;       // D
+    qint64 maxVolume = 0;      // Vmax
+    float heightPerPrice = 0;
+    int firstSlot = 0;         // the day slot the data start in
+    QList<ChartPolyline> meanLines;   // one per day, in order
+    QList<ChartPolyline> closeLines;
+    QList<ChartSegment> volumeBars;
+    // Label texts and colours, top to bottom.
+    QStringList priceTexts;
+    QStringList percentTexts;
+    QList<QColor> scaleColors;
+    QStringList volumeTexts;
+};
+
+// The five-day minute chart ("五日"): up to five trading days of one-minute candles
+// side by side, each day with its close line, its running mean and volume bars;
+// price, percentage, volume and date labels; a crosshair that publishes the
+// touched minute.
+class QVNMLineMutiDayView : public QVNBaseView, public QVNCodeChart {
+    Q_OBJECT
+public:
+    using Row = QJsonArray;
+    static constexpr int lineCount = 1200;
+    static constexpr int kMinutesPerDay = 240;
+    static constexpr int kDays = 5;
+    static constexpr int kPriceLabelTag = 15535;
+    static constexpr int kPercentLabelTag = 25535;
+    static constexpr int kVolumeLabelTag = 35535;
+    static constexpr int kDateLabelTag = 45535;
+
+    QVNMLineMutiDayView(const QRectF &frame, QWidget *parent);
+    ~QVNMLineMutiDayView() override;
+
+    [[nodiscard]] ui::View *chartView() override { return this; }
+    void refreshDataWithCode(const QString &code) override;
+    void endRefreshData() override;
+    void bindSubscribers() override;
+    void dispose() override;
+    void resetLabels() override;
+    [[nodiscard]] rx::Signal<bool> showCursorValue() const override { return _crosshair.shownValue(); }
+    [[nodiscard]] bool isShowCursor() const override { return _crosshair.isShown(); }
+    void showCursor(bool show) override;
+    void setCursorPosition(const QPointF &point) override;
+    [[nodiscard]] rx::Signal<QJsonArray> touchMoveSignal() const override { return _crosshair.rows(); }
+
+    // Step 1: the daily reply (the whole reply; only "Qid" 31 is read).
+    void refreshDailyReply(const QJsonObject &reply);
+    // Step 2: the one-minute reply ("JsonTbl").
+    void refreshMinuteReply(const QJsonValue &jsonTbl);
+    // Sets the date labels from the daily rows.
+    void refreshTimeLabel(const QList<Row> &days);
+
+    // "yyyyMMdd-HHmmss-sss-8" of t + 8 s in UTC: the vendor's begin time.
+    [[nodiscard]] static QString beginTimeText(qint64 seconds);
+
+    void recompute();
+    [[nodiscard]] QVNFiveDayDrawing computeDrawing() const;
+    [[nodiscard]] const QVNFiveDayDrawing &drawing() const { return _drawing; }
+
+    [[nodiscard]] const QList<Row> &dataSource() const { return _dataSource; }
+    void setDataSource(const QList<Row> &rows) { _dataSource = rows; }
+    [[nodiscard]] float fLastClosePrice() const { return _fLastClosePrice; }
+    void setLastClosePrice(float close) { _fLastClosePrice = close; }
+    [[nodiscard]] QRectF MinuteRect() const { return _MinuteRect; }
+    [[nodiscard]] QRectF VolRect() const { return _VolRect; }
+    [[nodiscard]] ui::Label *labelWithTag(int tag) const;
+    [[nodiscard]] const QVNCrosshairLine *cursorHorLine() const { return _crosshairView->line(QVNCrosshairView::Horizontal); }
+    [[nodiscard]] const QVNCrosshairLine *cursorVerLine() const { return _crosshairView->line(QVNCrosshairView::Vertical); }
+    [[nodiscard]] QVNCrosshairView *crosshairView() const { return _crosshairView; }
+    [[nodiscard]] ui::TouchTracker *touchTracker() const { return _touchTracker; }
+
+protected:
+    void paint(QPainter &painter) override;
+
+private:
+    void addLeftPriceAndRightZhangfuLabels();
+    void addVolumeLabels();
+    void addTimeLabels();
+    void applyLabels(const QVNFiveDayDrawing &drawing);
+    void touch(const ui::Touch &touch);
+
+    QVNLineViewViewModel _viewModel{this}; // the chart owns its requests
+    QList<Row> _dataSource;
+    QList<Row> _fiveDaysKlineDatas;
+    float _fLastClosePrice = 0;
+    QRectF _MinuteRect;
+    QRectF _VolRect;
+    QVNFiveDayDrawing _drawing;
+    QPointer<QVNCrosshairView> _crosshairView;
+    QPointer<ui::TouchTracker> _touchTracker;
+
+    QVNChartCrosshair _crosshair;
+    rx::SerialDisposable _fiveDaysKLineDispose;
+    rx::SerialDisposable _fiveDaysMLineDispose;
+    rx::CompositeDisposable _disposables; // keep last: stops callbacks first
+};

@@ -1,0 +1,317 @@
+#include "Classes/QuoteCharts/IndicatorPaneView.h"
+
+#include "Classes/Core/BaseUI/NumberGetter.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
+#include "Classes/QuoteCharts/QuoteChartsKLineStyle.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/TapGesture.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kGroupDays = 50;
+constexpr double kRsiTop = 100;
+constexpr double kRsiMiddle = 50;
+constexpr qreal kMessageHeight = 20;
+constexpr qreal kMessageFontSize = 16;
+constexpr qreal kZeroLineWidth = 0.5;
+const QString kDailyOnlyMessage = QStringLiteral("资金趋势指标仅适用于日K线");
+
+QJsonArray values(const QJsonObject &row)
+{
+    return row.value(QStringLiteral("JieGuo")).toArray();
+}
+
+} // namespace
+
+QVNTechLineView::QVNTechLineView(const QRectF &frame, QWidget *parent)
+    : QVNBaseLineView(frame, nullptr, parent)
+{
+    clientRect = QRectF(0, 0, frame.width(), frame.height());
+    setBackgroundColor(charts::style::kBackground);
+    // Bars, lines and candles are drawn again only when they change: a crosshair line
+    // crossing the pane repaints its strip from the cached drawing.
+    setLayerCached(true);
+    auto *tap = new ui::TapGesture(this);
+    _disposables += tap->actions().subscribe([this](ui::GestureRecognizer *) { _tapGestureSignal.sendNext({}); });
+}
+
+void QVNTechLineView::setKSize(float size)
+{
+    _kSize = size;
+    fKSize = size;
+}
+
+qint64 QVNTechLineView::getGroupDataAtIndex(int index) const
+{
+    return index >= 0 && index < _groupCapitalDatas.size() ? _groupCapitalDatas.at(index) : 0;
+}
+
+void QVNTechLineView::changeTechLineType()
+{
+    if (isIndex)
+        return;
+    if (techLineType == Volume)
+        techLineType = Capital;
+    else if (techLineType == Capital)
+        techLineType = Volume;
+    redraw();
+}
+
+qint64 QVNTechLineView::capitalValue(const Row &row) const
+{
+    return getLongLongAtIndex(row, 1) - getLongLongAtIndex(row, 2);
+}
+
+void QVNTechLineView::rebuildGroupCapital()
+{
+    const QDate end = _groupEndDay.isValid() ? _groupEndDay : market_clock::today();
+    _groupCapitalDatas.clear();
+    for (int n = kGroupDays - 1; n >= 0; --n)
+        _groupCapitalDatas.append(_groupCapital.value(end.addDays(-n).toString(QStringLiteral("yyyy-MM-dd")), 0));
+}
+
+TechDrawing QVNTechLineView::computeDrawing()
+{
+    TechDrawing d;
+    const QRectF r = clientRect;
+    d.border = ChartFrame{QRectF(r.x() + 0.5, r.y() + 0.5, r.width() - 1, r.height() - 1), charts::style::kBorder,
+                          charts::style::kBorderWidth};
+    if (!shouldDrawCapital && techLineType == Capital) {
+        d.message = kDailyOnlyMessage;
+        d.messageRect = QRectF(0, r.height() / 2 - kMessageHeight / 2, r.width(), kMessageHeight);
+        return d;
+    }
+    const int visible = _kSize > 0 ? int(r.width() / _kSize) : 0;
+    const int bars = int(_dataSource.size());
+    const int barStart = bars > visible ? bars - visible : 0;
+    const auto startFor = [&](qsizetype rows) { return rows > visible ? int(rows) - visible : barStart; };
+
+    switch (techLineType) {
+    case Capital:
+        drawCapitalBars(d, startFor(_arrZiJing.size()));
+        break;
+    case MACD:
+    case KDJ:
+    case RSI:
+    case BOLL:
+        if (!_techDataSource.isEmpty())
+            drawTech(d, startFor(_techDataSource.size()));
+        break;
+    default:
+        drawVolumeBars(d, barStart);
+        break;
+    }
+    return d;
+}
+
+void QVNTechLineView::drawCapitalBars(TechDrawing &d, int start)
+{
+    const QRectF r = clientRect;
+    if (_arrZiJing.isEmpty())
+        return;
+    const bool group = techZiJingType == 1;
+    qint64 maxIn = 0;
+    qint64 maxOut = 0;
+    QList<qint64> shown;
+    if (group) {
+        rebuildGroupCapital();
+        shown = _groupCapitalDatas;
+    } else {
+        for (int i = start; i < _arrZiJing.size(); ++i)
+            shown.append(capitalValue(_arrZiJing.at(i)));
+    }
+    for (qint64 v : shown) {
+        if (v > 0)
+            maxIn = std::max(maxIn, v);
+        else
+            maxOut = std::max(maxOut, -v);
+    }
+    d.scale = TechScale{double(maxIn), std::nullopt, double(-maxOut), 0};
+    const qint64 range = maxIn + maxOut;
+    _fHeightPerCapital = range > 0 ? r.height() / double(range) : 0;
+    // The zero line divides the pane as inflow divides the range, so bars of either
+    // side stay inside; with no flow at all it sits in the middle.
+    const double ratio = range > 0 ? double(maxIn) / double(range) : 0.5;
+    const qreal y0 = r.y() + ratio * r.height();
+    d.axisLine = ChartSegment{QLineF(r.x(), y0, r.right(), y0), charts::style::kBorder, charts::style::kLineWidth,
+                              charts::style::kDash};
+    for (int i = 0; i < shown.size(); ++i) {
+        const qint64 v = shown.at(i);
+        const qreal x = r.x() + i * _kSize + 0.5;
+        if (v == 0) {
+            d.segments.append(ChartSegment{QLineF(x, y0, x + _kSize - 1, y0), charts::style::kWhite, kZeroLineWidth});
+            continue;
+        }
+        const qreal h = -double(v) * _fHeightPerCapital;
+        d.bars.append(ChartBar{QRectF(x, y0, _kSize - 1, h).normalized(),
+                               v > 0 ? charts::style::kRise : charts::style::kCandleFall, true});
+    }
+}
+
+void QVNTechLineView::drawVolumeBars(TechDrawing &d, int start)
+{
+    const QRectF r = clientRect;
+    if (_bars.isEmpty())
+        return;
+    qint64 maxVolume = 0;
+    for (qsizetype i = start; i < _bars.size(); ++i)
+        maxVolume = std::max(maxVolume, _bars.at(i).volume);
+    d.scale = TechScale{double(maxVolume), std::nullopt, 0, 0};
+    _fHeightPerVolume = maxVolume > 0 ? float(r.height() / double(maxVolume)) : 0;
+    const qreal mid = r.y() + r.height() / 2;
+    d.axisLine = ChartSegment{QLineF(r.x(), mid, r.right(), mid), charts::style::kBorder, charts::style::kLineWidth,
+                              charts::style::kDash};
+    if (maxVolume <= 0)
+        return;
+    for (qsizetype row = start; row < _bars.size(); ++row) {
+        const QVNBar &bar = _bars.at(row);
+        // The first two bars have no close before them to compare with.
+        const double lastClose = row < 2 ? -1 : _bars.at(row - 1).close;
+        const bool falling = lastClose > 0 ? bar.close < lastClose : bar.close < bar.open;
+        const qreal h = double(bar.volume) * _fHeightPerVolume;
+        const qreal x = r.x() + qreal(row - start) * _kSize + 0.5;
+        d.bars.append(ChartBar{QRectF(x, r.bottom() - h, _kSize - 1, h),
+                               falling ? charts::style::kCandleFall : charts::style::kRise, falling});
+    }
+}
+
+void QVNTechLineView::drawTech(TechDrawing &d, int start)
+{
+    const QRectF r = clientRect;
+    double max = 0;
+    double min = 0;
+    bool seen = false;
+    if (techLineType != RSI) {
+        // The minimum starts from the data: a fixed start would squeeze values above it.
+        for (int i = start; i < _techDataSource.size(); ++i) {
+            const QJsonArray v = values(_techDataSource.at(i));
+            for (int k = 0; k < 3; ++k) {
+                const double x = getDoubleAtIndex(v, k);
+                min = seen ? std::min(min, x) : x;
+                max = std::max(max, x);
+                seen = true;
+            }
+        }
+        if (seen)
+            max = std::max(max, min);
+    }
+    const double range = max - min;
+    double per = range > 0 ? r.height() / range : 0;
+    double mid = (max + min) / 2;
+    const int count = techLineType == BOLL ? 2 : 3;
+    if (techLineType == RSI) {
+        per = r.height() / kRsiTop;
+        mid = kRsiMiddle;
+        d.scale = TechScale{kRsiTop, kRsiMiddle, 0, 0};
+    } else {
+        d.scale = TechScale{max, mid, min, count};
+    }
+    _fHeightPerCapital = per;
+    if (techLineType == BOLL)
+        fHeightPerPrice = float(per);
+    const qreal middle = r.y() + r.height() / 2;
+    d.axisLine = ChartSegment{QLineF(r.x(), middle, r.right(), middle), charts::style::kBorder,
+                              charts::style::kLineWidth, charts::style::kDash};
+
+    const auto yOf = [&](double v) -> qreal {
+        if (techLineType != RSI && range <= 0)
+            return middle;  // equal extremes: a flat middle line
+        switch (techLineType) {
+        case MACD:
+            return middle - per * (v - mid);
+        case RSI:
+            return r.bottom() - per * v;
+        default:
+            return r.bottom() - per * (v - min);
+        }
+    };
+    QPolygonF lines[3];
+    for (int row = start; row < _techDataSource.size(); ++row) {
+        const int i = row - start;
+        const QJsonArray v = values(_techDataSource.at(row));
+        const qreal x = r.x() + i * _kSize + _kSize / 2;
+        for (int k = 0; k < 3; ++k)
+            lines[k].append(QPointF(x, yOf(getDoubleAtIndex(v, k))));
+        if (techLineType == MACD) {
+            const double c = getDoubleAtIndex(v, 2);
+            d.segments.append(ChartSegment{QLineF(x, middle, x, middle - c * per),
+                                           c > 0 ? charts::style::kRise : charts::style::kCandleFall,
+                                           charts::style::kLineWidth});
+        } else if (techLineType == BOLL && row < _bars.size() && range > 0) {
+            d.candles.append(kLineShape(r, float(max), _bars.at(row), i));
+        }
+    }
+    d.lines.append(ChartPolyline{lines[0], charts::style::kWhite, charts::style::kLineWidth});
+    d.lines.append(ChartPolyline{lines[1], charts::style::kOrange, charts::style::kLineWidth});
+    if (techLineType != MACD)
+        d.lines.append(ChartPolyline{lines[2], charts::style::kPurple, charts::style::kLineWidth});
+}
+
+void QVNTechLineView::redraw()
+{
+    TechDrawing next = computeDrawing();
+    const std::optional<QRectF> strip = changedStrip(_drawing, next);
+    _drawing = std::move(next);
+    if (_drawing.scale)
+        _updateLabelSignal.sendNext(*_drawing.scale);
+    if (!strip)
+        setNeedsDisplay();
+    else if (!strip->isEmpty())
+        setNeedsDisplayInRect(*strip);
+}
+
+std::optional<QRectF> QVNTechLineView::changedStrip(const TechDrawing &before, const TechDrawing &after) const
+{
+    // Only a change of bars under the same scale and lines stays within a strip.
+    if (!(before.border == after.border) || before.message != after.message || before.messageRect != after.messageRect
+        || before.axisLine != after.axisLine || before.segments != after.segments || before.lines != after.lines
+        || before.candles != after.candles || before.scale != after.scale || before.bars.size() != after.bars.size())
+        return std::nullopt;
+    QRectF strip;
+    for (qsizetype i = 0; i < after.bars.size(); ++i) {
+        const ChartBar &a = before.bars.at(i);
+        const ChartBar &b = after.bars.at(i);
+        if (a.rect == b.rect && a.color == b.color && a.filled == b.filled)
+            continue;
+        const QRectF area = a.rect.united(b.rect);
+        strip = strip.united(QRectF(area.left() - 2, 0, area.width() + 4, height()));
+    }
+    return strip;
+}
+
+void QVNTechLineView::drawOuterBorder(QPainter &painter, const QRectF &rect)
+{
+    charts::paint(painter, ChartFrame{rect, charts::style::kBorder, charts::style::kBorderWidth});
+}
+
+void QVNTechLineView::paint(QPainter &painter)
+{
+    const TechDrawing &d = _drawing;
+    charts::paint(painter, d.border);
+    if (!d.message.isEmpty()) {
+        painter.setPen(charts::style::kWhite);
+        painter.setFont(ui::Font::boldSystemFontOfSize(kMessageFontSize));
+        painter.drawText(d.messageRect, Qt::AlignCenter, d.message);
+        return;
+    }
+    if (d.axisLine)
+        charts::paint(painter, *d.axisLine);
+    for (const ChartBar &bar : d.bars) {
+        if (!charts::reachesClip(painter, bar.rect.left(), bar.rect.right()))
+            continue;
+        painter.setPen(QPen(bar.color, charts::style::kLineWidth));
+        painter.setBrush(bar.filled ? QBrush(bar.color) : QBrush(Qt::NoBrush));
+        painter.drawRect(bar.rect);
+    }
+    painter.setBrush(Qt::NoBrush);
+    charts::paint(painter, d.segments);
+    for (const ChartCandle &candle : d.candles)
+        charts::paint(painter, candle);
+    for (const ChartPolyline &line : d.lines)
+        charts::paint(painter, line);
+}

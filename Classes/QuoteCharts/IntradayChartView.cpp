@@ -1,0 +1,470 @@
+#include "Classes/QuoteCharts/IntradayChartView.h"
+
+#include "Classes/QuoteCharts/ChartSeries.h"
+#include "Classes/Core/BaseUI/NumberGetter.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/QuoteCharts/ChartFormat.h"
+#include "Classes/QuoteCharts/OrderBookView.h"
+#include "Classes/QuoteCharts/TradeTicksView.h"
+#include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/TouchTracker.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal kLeftInset = 10;
+constexpr qreal kVolumeBand = 40;
+constexpr qreal kTimeBand = 20;
+constexpr int kUnits = 7;
+constexpr int kPriceUnits = 5;
+constexpr int kVolumeUnits = 2;
+constexpr int kFontSize = 12;
+constexpr qreal kLabelWidth = 100;
+constexpr qreal kLabelHeight = 20;
+constexpr qint64 kLot = 100;
+constexpr int kGridRows = 4;
+constexpr int kGridColumns = 4;
+
+using charts::style::kBorder;
+using charts::style::kBorderWidth;
+using charts::style::kDash;
+
+} // namespace
+
+QVNMLineView::QVNMLineView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
+    : QVNBaseLineView(frame, parentVC, parent)
+    , _mainRect(frame)
+{
+    setBackgroundColor(charts::style::kBackground);
+    // The drawing is kept in the layer until the data changes; the crosshair moves over it.
+    setLayerCached(true);
+    const qreal w = frame.width();
+    const qreal h = frame.height();
+    clientRect = isAShare() ? QRectF(0, 0, w - kSidePanelWidth, h) : QRectF(0, 0, w, h);
+    mainFrameSetting();
+
+    if (isAShare()) {
+        _RightDataRect = QRectF(clientRect.right(), clientRect.y(), w - clientRect.width(), h - kTimeBand);
+        _mingXiView = new QVNMingXiView(_RightDataRect, this);
+        _mingXiView->setBackgroundColor(charts::style::kBackground);
+        _fiveRangeView = new QVNFiveRangeView(_RightDataRect, this);
+        _fiveRangeView->setBackgroundColor(charts::style::kBackground);
+        const QPointer<QVNMLineView> weak(this);
+        _disposables += _mingXiView->tapSignal().subscribe([weak](rx::Unit) {
+            if (!weak)
+                return;
+            weak->_fiveRangeView->setHidden(false);
+            weak->_mingXiView->setHidden(true);
+        });
+        _disposables += _fiveRangeView->tapSignal().subscribe([weak](rx::Unit) {
+            if (!weak)
+                return;
+            weak->_mingXiView->setHidden(false);
+            weak->_fiveRangeView->setHidden(true);
+        });
+        addTimeLabels();
+    }
+
+    // Made here, the crosshair lines stay under the labels made below.
+    _crosshairView = new QVNCrosshairView(this, charts::style::kCursor);
+    _crosshairView->setLineFrame(QVNCrosshairView::Horizontal, QRectF(kLeftInset, 0, clientRect.width() - kLeftInset, 1));
+    _crosshairView->setLineFrame(QVNCrosshairView::Vertical, QRectF(0, 0, 1, clientRect.height() - kTimeBand));
+
+    _turnoverLabel = createLabelWithFont(qvnAdaptFontWithSize(kFontSize), charts::style::kLabel, Qt::AlignLeft);
+    _turnoverLabel->setFrame(kLeftInset, _MinuteRect.bottom(), clientRect.width() - kLeftInset, kVolumeBand);
+    _turnoverLabel->setBackgroundColor(charts::style::kBackground);
+    _turnoverLabel->setText(QStringLiteral("成交量0万手"));
+    addPriceAndAmplititudeLabels();
+
+    _touchTracker = new ui::TouchTracker(this);
+    const QPointer<QVNMLineView> weak(this);
+    _disposables += _touchTracker->touches().subscribe([weak](const ui::Touch &t) {
+        if (weak)
+            weak->touch(t);
+    });
+}
+
+QVNMLineView::~QVNMLineView()
+{
+    // A chart that never asked has nothing to cancel; past the application's end
+    // there is no client left to cancel with.
+    if (!_sCode.isEmpty() && !QCoreApplication::closingDown())
+        _viewModel.cancelOwnedSubscribes();
+}
+
+void QVNMLineView::mainFrameSetting()
+{
+    const float u = float(clientRect.height() - kVolumeBand - kTimeBand) / kUnits;
+    _MinuteRect = QRectF(kLeftInset, 0, clientRect.width() - kLeftInset, kPriceUnits * u);
+    _VolRect = QRectF(kLeftInset, _MinuteRect.bottom() + kVolumeBand, _MinuteRect.width(), kVolumeUnits * u);
+}
+
+void QVNMLineView::addTimeLabels()
+{
+    const QRectF frame(kLeftInset, _VolRect.bottom(), _VolRect.width(), kTimeBand);
+    const QFont font = qvnAdaptFontWithSize(kFontSize);
+    _startTimeLabel = createLabelWithFont(font, charts::style::kLabel, Qt::AlignLeft);
+    _middleTimeLabel = createLabelWithFont(font, charts::style::kLabel, Qt::AlignHCenter);
+    _endTimeLabel = createLabelWithFont(font, charts::style::kLabel, Qt::AlignRight);
+    _startTimeLabel->setText(QStringLiteral("09:30"));
+    _middleTimeLabel->setText(QStringLiteral("11:30"));
+    _endTimeLabel->setText(QStringLiteral("15:00"));
+    for (ui::Label *label : {_startTimeLabel.data(), _middleTimeLabel.data(), _endTimeLabel.data()})
+        label->setFrame(frame);
+}
+
+void QVNMLineView::addPriceAndAmplititudeLabels()
+{
+    const QFont font = qvnAdaptFontWithSize(kFontSize);
+    const qreal x0 = _MinuteRect.x();
+    const qreal y0 = _MinuteRect.y();
+    const qreal w = _MinuteRect.width();
+    const qreal h = _MinuteRect.height();
+    const auto make = [&](const QColor &color, Qt::Alignment alignment, qreal x, qreal y) {
+        ui::Label *label = createLabelWithFont(font, color, alignment);
+        label->setFrame(x, y, kLabelWidth, kLabelHeight);
+        return label;
+    };
+    using namespace charts::style;
+    _highestPriceLabel = make(kRise, Qt::AlignLeft, x0, y0);
+    _lastClosePriceLabel = make(kLabel, Qt::AlignLeft, x0, y0 + h / 2 - kLabelHeight / 2);
+    _lowestPriceLabel = make(kFall, Qt::AlignLeft, x0, y0 + h - kLabelHeight);
+    _highestAmplititudeLabel = make(kRise, Qt::AlignRight, x0 + w - kLabelWidth, y0);
+    _lowestAmplititudeLabel = make(kFall, Qt::AlignRight, x0 + w - kLabelWidth, y0 + h - kLabelHeight);
+}
+
+QList<ui::Label *> QVNMLineView::scaleLabels() const
+{
+    return {_highestPriceLabel, _lastClosePriceLabel, _lowestPriceLabel, _highestAmplititudeLabel,
+            _lowestAmplititudeLabel};
+}
+
+QList<ui::Label *> QVNMLineView::timeLabels() const
+{
+    if (!_startTimeLabel)
+        return {};
+    return {_startTimeLabel, _middleTimeLabel, _endTimeLabel};
+}
+
+void QVNMLineView::refreshDataWithCode(const QString &code)
+{
+    _sCode = code;
+    _dataSource.clear();
+    _mingXiDataSource.clear();
+    _arrFiveRangeData.clear();
+    _fLastClosePrice = -1;
+    _hasHeader = false;
+    _viewModel.cancelAllSubscribes();
+    bindSubscribers();
+    if (isAShare()) {
+        _viewModel.getQuoteTickWithCode(code);
+        _viewModel.getFiveRangeWithCode(code);
+        _viewModel.getQuoteMinWithCode(code, false);
+    } else {
+        _viewModel.getQuoteMinWithCode(code, true);
+    }
+    recompute();
+}
+
+void QVNMLineView::bindSubscribers()
+{
+    dispose();
+    const QPointer<QVNMLineView> weak(this);
+    _quoteMinDispose.set(_viewModel.getQuoteMinSignal().subscribe([weak](const std::optional<QJsonObject> &t) {
+        if (!weak || !t)
+            return;
+        const QJsonArray record = t->value(QStringLiteral("data")).toArray().at(0).toArray();
+        if (!record.isEmpty())
+            weak->refreshView(record);
+    }));
+    _quoteTickDispose.set(_viewModel.getQuoteTickSignal().subscribe([weak](const std::optional<QJsonObject> &t) {
+        if (!weak || !t)
+            return;
+        const QJsonArray record = t->value(QStringLiteral("data")).toArray().at(0).toArray();
+        if (!record.isEmpty())
+            weak->refreshMingXiView(record);
+    }));
+    _fiveRangeDispose.set(_viewModel.getFiveRangeSignal().subscribe([weak](const QVNWebSocketMessage &message) {
+        if (!weak || message.data().RepDataStkData.isEmpty())
+            return;
+        weak->_arrFiveRangeData = message.data().RepDataStkData;
+        weak->refreshFiveRangeView(weak->_arrFiveRangeData);
+    }));
+}
+
+void QVNMLineView::dispose()
+{
+    _quoteMinDispose.dispose();
+    _quoteTickDispose.dispose();
+    _fiveRangeDispose.dispose();
+}
+
+void QVNMLineView::endRefreshData()
+{
+    _viewModel.cancelOwnedSubscribes();
+    dispose();
+    _dataSource.clear();
+    _mingXiDataSource.clear();
+    _hasHeader = false;
+    resetLabels();
+    recompute();
+}
+
+void QVNMLineView::resetLabels()
+{
+    const QString none = QString::fromLatin1(charts::style::kNoValue);
+    for (ui::Label *label : scaleLabels())
+        label->setText(none);
+    _turnoverLabel->setText(none);
+    if (_fiveRangeView) {
+        _fiveRangeView->resetLabels();
+        _mingXiView->resetLabels();
+        _mingXiView->setHidden(true);
+        _fiveRangeView->setHidden(false);
+    }
+}
+
+void QVNMLineView::refreshView(const QJsonArray &record)
+{
+    constexpr int kHeaderCells = 5;
+    const QJsonValue series = record.at(1);
+    if (series.isObject()) {
+        QList<Row> rows;
+        for (const QJsonValue &row : series.toObject().value(QStringLiteral("data")).toArray())
+            rows.append(row.toArray());
+        // A pushed minute replaces the current minute or starts the next one.
+        chart_series::mergePushedRows(_dataSource, rows);
+    }
+    if (record.size() > kHeaderCells) {
+        _fLastClosePrice = float(getDoubleAtIndex(record, 6));
+        _JiHeJingJiaDianShu = int(getIntegerAtIndex(record, 4));
+        _hasHeader = true;
+        refreshFiveRangeView(_arrFiveRangeData);
+        refreshMingXiView();
+    }
+    recompute();
+}
+
+void QVNMLineView::refreshMingXiView(const QJsonArray &record)
+{
+    const QJsonArray ticks = record.at(1).toObject().value(QStringLiteral("data")).toArray();
+    if (_mingXiDataSource.isEmpty()) {
+        for (const QJsonValue &tick : ticks)
+            _mingXiDataSource.append(tick.toArray());
+    } else {
+        // A sliding window: each new tick pushes the oldest out.
+        for (const QJsonValue &tick : ticks) {
+            _mingXiDataSource.append(tick.toArray());
+            _mingXiDataSource.removeFirst();
+        }
+    }
+    refreshMingXiView();
+}
+
+void QVNMLineView::refreshMingXiView()
+{
+    if (_fLastClosePrice <= 0 || !_mingXiView)
+        return;
+    _mingXiView->setupViewWithDatas(_mingXiDataSource, _fLastClosePrice);
+    _fiveRangeView->setupNewestTradeWithInfo(_mingXiView->getNewestData(), _fLastClosePrice);
+}
+
+void QVNMLineView::refreshFiveRangeView(const QList<QVNGatewayStockModel> &records)
+{
+    if (_fLastClosePrice <= 0 || !_fiveRangeView)
+        return;
+    _fiveRangeView->setupViewWithDatas(records, _fLastClosePrice);
+}
+
+void QVNMLineView::recompute()
+{
+    _drawing = computeDrawing();
+    applyLabels(_drawing);
+    setNeedsDisplay();
+}
+
+QVNMLineDrawing QVNMLineView::computeDrawing() const
+{
+    QVNMLineDrawing d;
+    const int n = _JiHeJingJiaDianShu;
+    const int rows = int(_dataSource.size());
+    // Only the waiting state (no header since the last refresh or end) draws nothing,
+    // so the labels keep "--" rather than the scale of a stale count and the previous
+    // close of -1; a count of 0 draws from row 0.
+    if (!_hasHeader || n < 0 || rows < n)
+        return d;
+    d.drawn = true;
+
+    d.borders = {outerBorder(_MinuteRect), outerBorder(_VolRect)};
+    if (!_RightDataRect.isEmpty()) {
+        const QRectF &r = _RightDataRect;
+        d.panelOutline = ChartFrame{QRectF(std::floor(r.x()) - 0.5, std::floor(r.y()) + 0.5, r.width(),
+                                           std::floor(r.height()) - 1),
+                                    kBorder, kBorderWidth};
+    }
+    {
+        const qreal x = _MinuteRect.x(), y = _MinuteRect.y(), w = _MinuteRect.width(), h = _MinuteRect.height();
+        for (int i = 1; i <= kGridRows; ++i) {
+            const qreal gy = std::floor(y + h * i / kGridRows) + 0.5;
+            const bool dashed = i % 2 == 1;
+            d.grid.append(ChartSegment{QLineF(x, gy, x + w, gy), kBorder, kBorderWidth, dashed ? kDash : 0});
+        }
+        for (int j = 1; j < kGridColumns; ++j) {
+            const qreal gx = std::floor(x + w * j / kGridColumns) + 0.5;
+            d.grid.append(ChartSegment{QLineF(gx, y, gx, y + h + 1), kBorder, kBorderWidth, kDash});
+        }
+    }
+    {
+        const qreal x = _VolRect.x(), y = _VolRect.y(), w = _VolRect.width(), h = _VolRect.height();
+        const qreal gy = std::floor(y + h / 2) + 1.5;
+        d.grid.append(ChartSegment{QLineF(x, gy, x + w, gy), kBorder, kBorderWidth, kDash});
+        for (int j = 1; j < kGridColumns; ++j) {
+            const qreal gx = std::floor(x + w * j / kGridColumns) + 0.5;
+            d.grid.append(ChartSegment{QLineF(gx, y, gx, y + h), kBorder, kBorderWidth, kDash});
+        }
+    }
+
+    const float close = _fLastClosePrice;
+    // The scan: auction rows add their volume only; a first plotted row without a
+    // price is skipped. A price under 1.00 is a price.
+    for (int i = 0; i < rows; ++i) {
+        const Row &row = _dataSource.at(i);
+        if (i < n) {
+            d.totalVolume += getLongLongAtIndex(row, 2);
+            continue;
+        }
+        const double price = getDoubleAtIndex(row, 1);
+        if (i == n && price == 0)
+            continue;
+        d.deviation = std::max(d.deviation, std::fabs(float(price) - close));
+        d.totalVolume += getLongLongAtIndex(row, 2);
+    }
+    for (int i = n; i < rows; ++i)
+        d.maxVolume = std::max(d.maxVolume, getLongLongAtIndex(_dataSource.at(i), 2));
+
+    const int c = std::min(lineCount, rows - n);
+    const float A = float(_MinuteRect.height());
+    // A flat day (D = 0) lies on the middle line.
+    d.heightForPrice = d.deviation > 0 ? A / (2 * d.deviation) : 0;
+    const float p = float(_MinuteRect.width()) / lineCount;
+    const qreal averageFloor = _MinuteRect.y() + 1 + A;
+    d.priceLine = ChartPolyline{{}, charts::style::kPriceLine, charts::style::kLineWidth};
+    d.averageLine = ChartPolyline{{}, charts::style::kAverageLine, charts::style::kLineWidth};
+    d.priceLine.points.reserve(c);
+    d.averageLine.points.reserve(c);
+    float x = float(_MinuteRect.x());
+    for (int k = 0; k < c; ++k) {
+        const Row &row = _dataSource.at(n + k);
+        float price = float(getDoubleAtIndex(row, 1));
+        float average = float(getDoubleAtIndex(row, 4));
+        if (k == 0 && price == 0)
+            price = average = close;
+        const float nextX = x + p;
+        d.priceLine.points.append(QPointF(x, std::trunc(A / 2 - (price - close) * d.heightForPrice)));
+        QPointF averagePoint(nextX, std::trunc(A / 2 - (average - close) * d.heightForPrice));
+        if (averagePoint.y() > averageFloor)
+            averagePoint = QPointF(_MinuteRect.x(), averageFloor);
+        d.averageLine.points.append(averagePoint);
+        x = nextX;
+    }
+
+    if (d.maxVolume > 0 && c > 0) {
+        const qreal vx = _VolRect.x(), vy = _VolRect.y(), vh = _VolRect.height();
+        const float q = float(_VolRect.width() - 1) / lineCount;
+        double reference = close;
+        for (int k = 0; k < c; ++k) {
+            const Row &row = _dataSource.at(n + k);
+            if (k > 0) {
+                const Row &before = _dataSource.at(n + k - 1);
+                if (getLongLongAtIndex(before, 2) != 0)
+                    reference = getDoubleAtIndex(before, 1);
+            }
+            const qreal bx = vx + 1 + k * q;
+            const qreal bottom = vy + vh + 1;
+            const qreal top = std::trunc(bottom - double(getLongLongAtIndex(row, 2)) * vh / double(d.maxVolume));
+            const QColor color =
+                getDoubleAtIndex(row, 1) >= reference ? charts::style::kRise : charts::style::kVolumeFall;
+            d.volumeBars.append(ChartSegment{QLineF(bx, bottom, bx, top), color, charts::style::kLineWidth, 0});
+        }
+    }
+    return d;
+}
+
+void QVNMLineView::applyLabels(const QVNMLineDrawing &d)
+{
+    if (!d.drawn)
+        return;
+    const float close = _fLastClosePrice;
+    const float D = d.deviation;
+    _highestPriceLabel->setText(QString::asprintf("%0.2f", close + D));
+    _lastClosePriceLabel->setText(QString::asprintf("%0.2f", close));
+    _lowestPriceLabel->setText(QString::asprintf("%0.2f", close - D));
+    if (close > 0) {
+        const float percent = D * 100 / close;
+        _highestAmplititudeLabel->setText(QString::asprintf("%0.2f%%", percent));
+        _lowestAmplititudeLabel->setText(QString::asprintf("-%0.2f%%", percent));
+    } else {
+        _highestAmplititudeLabel->setText(QString::fromLatin1(charts::style::kNoValue));
+        _lowestAmplititudeLabel->setText(QString::fromLatin1(charts::style::kNoValue));
+    }
+    _turnoverLabel->setText(QStringLiteral("成交量%1手").arg(charts::largeNumberText(d.totalVolume / kLot)));
+}
+
+void QVNMLineView::paint(QPainter &painter)
+{
+    painter.fillRect(rect(), charts::style::kBackground);
+    const QVNMLineDrawing &d = _drawing;
+    if (!d.drawn)
+        return;
+    for (const ChartFrame &border : d.borders)
+        charts::paint(painter, border);
+    if (d.panelOutline)
+        charts::paint(painter, *d.panelOutline);
+    charts::paint(painter, d.grid);
+    charts::paint(painter, d.averageLine);
+    charts::paint(painter, d.priceLine);
+    charts::paint(painter, d.volumeBars);
+}
+
+void QVNMLineView::showCursor(bool show)
+{
+    _crosshairView->setLinesHidden(!show);
+}
+
+void QVNMLineView::setCursorPosition(const QPointF &point)
+{
+    const int n = _JiHeJingJiaDianShu;
+    const int rows = int(_dataSource.size());
+    if (n < 0 || rows <= n)
+        return;
+    const float g = float(_MinuteRect.width() - 1) / lineCount;
+    int k = int(std::trunc(float(point.x() - _MinuteRect.x()) / g));
+    k = std::max(0, k);
+    Row row;
+    if (n + k < rows) {
+        row = _dataSource.at(n + k);
+    } else {
+        row = _dataSource.constLast();
+        k = rows - n;
+    }
+    const float close = _fLastClosePrice;
+    const float price = float(getDoubleAtIndex(row, 1));
+    const float ratio = close > 0 ? (price - close) / close : 0;
+    QJsonArray published = row;
+    published.append(double(ratio));
+    _crosshair.publish(published);
+
+    _crosshairView->moveLine(QVNCrosshairView::Vertical, std::trunc(g / 2 + g * k + float(_MinuteRect.x())));
+    _crosshairView->moveLine(QVNCrosshairView::Horizontal,
+                             std::trunc(_MinuteRect.height() / 2 - (price - close) * _drawing.heightForPrice));
+}
+
+void QVNMLineView::touch(const ui::Touch &t)
+{
+    _crosshair.track(*this, t, _MinuteRect, _MinuteRect);
+}

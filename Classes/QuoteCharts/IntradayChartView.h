@@ -1,0 +1,136 @@
+#pragma once
+
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
+#include "Classes/QuoteCharts/BaseChartView.h"
+#include "Classes/QuoteCharts/ChartCrosshair.h"
+#include "Classes/QuoteCharts/CrosshairView.h"
+#include "Classes/QuoteCharts/AbstractChart.h"
+#include "Classes/QuoteCharts/ChartFeedRequests.h"
+#include "Platform/Reactive/Disposable.h"
+#include "Platform/Reactive/Subject.h"
+#include "Platform/Reactive/Variable.h"
+
+#include <QPointer>
+
+#include "Classes/QuoteCharts/OrderBookView.h"
+#include "Classes/QuoteCharts/TradeTicksView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/TouchTracker.h"
+
+// What one drawing pass of the intraday chart draws.
+struct QVNMLineDrawing {
+    bool drawn = false;              // false: black only
+    QList<ChartFrame> borders;       // price and volume areas
+    std::optional<ChartFrame> panelOutline;
+    QList<ChartSegment> grid;
+    float deviation = 0;             // D: the largest distance of a price from the previous close
+    qint64 totalVolume = 0;          // shares
+    qint64 maxVolume = 0;            // V
+    float heightForPrice = 0;
+    ChartPolyline averageLine;
+    ChartPolyline priceLine;
+    QList<ChartSegment> volumeBars;
+};
+
+// The one-day minute chart ("分时"): price and average lines over a grid whose
+// middle line is the previous close, volume bars, scale labels, the day's volume, a
+// crosshair that publishes the touched minute, and on A-shares the order book or
+// the trade ticks beside it.
+class QVNMLineView : public QVNBaseLineView, public QVNCodeChart {
+    Q_OBJECT
+public:
+    static constexpr int lineCount = 241;
+    static constexpr qreal kSidePanelWidth = 120;
+
+    QVNMLineView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent);
+    ~QVNMLineView() override;
+
+    // The chart protocol.
+    [[nodiscard]] ui::View *chartView() override { return this; }
+    void refreshDataWithCode(const QString &code) override;
+    void endRefreshData() override;
+    void bindSubscribers() override;
+    void dispose() override;
+    void resetLabels() override;
+    [[nodiscard]] rx::Signal<bool> showCursorValue() const override { return _crosshair.shownValue(); }
+    [[nodiscard]] bool isShowCursor() const override { return _crosshair.isShown(); }
+    void showCursor(bool show) override;
+    void setCursorPosition(const QPointF &point) override;
+    [[nodiscard]] rx::Signal<QJsonArray> touchMoveSignal() const override { return _crosshair.rows(); }
+
+    // Reply handling: the minute record R, the tick record, the order-book records.
+    void refreshView(const QJsonArray &record);
+    void refreshMingXiView(const QJsonArray &record);
+    void refreshMingXiView();
+    void refreshFiveRangeView(const QList<QVNGatewayStockModel> &records);
+
+    // Recomputes the drawing data (and the label texts) from the rows and schedules
+    // a repaint.
+    void recompute();
+    [[nodiscard]] QVNMLineDrawing computeDrawing() const;
+    [[nodiscard]] const QVNMLineDrawing &drawing() const { return _drawing; }
+
+    [[nodiscard]] bool isAShare() const { return marketType() == 0; }
+    [[nodiscard]] int JiHeJingJiaDianShu() const { return _JiHeJingJiaDianShu; }
+    [[nodiscard]] float fLastClosePrice() const { return _fLastClosePrice; }
+    [[nodiscard]] const QList<Row> &mingXiDataSource() const { return _mingXiDataSource; }
+    [[nodiscard]] QRectF MinuteRect() const { return _MinuteRect; }
+    [[nodiscard]] QRectF VolRect() const { return _VolRect; }
+    [[nodiscard]] QRectF RightDataRect() const { return _RightDataRect; }
+    [[nodiscard]] QString sCode() const { return _sCode; }
+
+    [[nodiscard]] ui::Label *turnoverLabel() const { return _turnoverLabel; }
+    // Highest price, previous close, lowest price, highest and lowest percentage.
+    [[nodiscard]] QList<ui::Label *> scaleLabels() const;
+    [[nodiscard]] QList<ui::Label *> timeLabels() const;
+    [[nodiscard]] const QVNCrosshairLine *cursorHorLine() const { return _crosshairView->line(QVNCrosshairView::Horizontal); }
+    [[nodiscard]] const QVNCrosshairLine *cursorVerLine() const { return _crosshairView->line(QVNCrosshairView::Vertical); }
+    [[nodiscard]] QVNCrosshairView *crosshairView() const { return _crosshairView; }
+    [[nodiscard]] QVNFiveRangeView *fiveRangeView() const { return _fiveRangeView; }
+    [[nodiscard]] QVNMingXiView *mingXiView() const { return _mingXiView; }
+    [[nodiscard]] ui::TouchTracker *touchTracker() const { return _touchTracker; }
+
+protected:
+    void paint(QPainter &painter) override;
+
+private:
+    void mainFrameSetting();
+    void addTimeLabels();
+    void addPriceAndAmplititudeLabels();
+    void applyLabels(const QVNMLineDrawing &drawing);
+    void touch(const ui::Touch &touch);
+
+    QVNLineViewViewModel _viewModel{this}; // the chart owns its requests
+    QString _sCode;
+    int _JiHeJingJiaDianShu = -1;
+    float _fLastClosePrice = -1;
+    // A minute header has come since the last refresh or end: until then nothing is drawn.
+    bool _hasHeader = false;
+    QList<Row> _mingXiDataSource;
+    QList<QVNGatewayStockModel> _arrFiveRangeData;
+    QRectF _mainRect;
+    QRectF _MinuteRect;
+    QRectF _VolRect;
+    QRectF _RightDataRect;
+    QVNMLineDrawing _drawing;
+
+    QPointer<ui::Label> _turnoverLabel;
+    QPointer<ui::Label> _startTimeLabel;
+    QPointer<ui::Label> _middleTimeLabel;
+    QPointer<ui::Label> _endTimeLabel;
+    QPointer<ui::Label> _highestPriceLabel;
+    QPointer<ui::Label> _lastClosePriceLabel;
+    QPointer<ui::Label> _lowestPriceLabel;
+    QPointer<ui::Label> _highestAmplititudeLabel;
+    QPointer<ui::Label> _lowestAmplititudeLabel;
+    QPointer<QVNCrosshairView> _crosshairView;
+    QPointer<QVNMingXiView> _mingXiView;
+    QPointer<QVNFiveRangeView> _fiveRangeView;
+    QPointer<ui::TouchTracker> _touchTracker;
+
+    QVNChartCrosshair _crosshair;
+    rx::SerialDisposable _quoteMinDispose;
+    rx::SerialDisposable _quoteTickDispose;
+    rx::SerialDisposable _fiveRangeDispose;
+    rx::CompositeDisposable _disposables; // keep last: stops callbacks first
+};

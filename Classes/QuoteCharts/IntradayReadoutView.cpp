@@ -1,0 +1,82 @@
+#include "Classes/QuoteCharts/IntradayReadoutView.h"
+
+#include "Classes/Core/BaseUI/NumberGetter.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/QuoteCharts/ChartFormat.h"
+#include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Label.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kFontSize = 14;
+constexpr qreal kTimeX = 10;
+constexpr qreal kTimeWidth = 40;
+constexpr qreal kGap = 5;
+constexpr int kValueLabels = 5;
+constexpr qint64 kLot = 100;
+
+} // namespace
+
+QVNMLineHeadDetailView::QVNMLineHeadDetailView(const QRectF &frame, QWidget *parent)
+    : QVNBaseLineView(frame, nullptr, parent)
+{
+    using namespace charts::style;
+    const QFont bold = qvnAdaptBoldFontWithSize(kFontSize);
+    _timeLabel = createLabelWithFont(ui::Font::systemFontOfSize(kFontSize), kWhite, Qt::AlignLeft);
+    _timeLabel->setText(QStringLiteral("11:30"));
+    const auto pair = [&](QPointer<ui::Label> &name, QPointer<ui::Label> &value, const char *title) {
+        name = createLabelWithFont(bold, kLabel, Qt::AlignLeft);
+        name->setText(QString::fromUtf8(title));
+        value = createLabelWithFont(bold, kWhite, Qt::AlignLeft);
+        value->setText(QStringLiteral("- -"));
+    };
+    pair(_pricceLabel, _pricceValueLabel, "价");
+    pair(_amplitudeLabel, _amplitudeValueLabel, "幅");
+    pair(_turnoverLabel, _turnoverValueLabel, "额");
+    pair(_volumeLabel, _volumeValueLabel, "量");
+    layoutSubviews();
+}
+
+void QVNMLineHeadDetailView::layoutSubviews()
+{
+    const qreal h = bounds().height();
+    const float valueWidth = float(bounds().width() - 20 - 20 - 40 - 20) / kValueLabels;
+    // At least its design width, and never narrower than "HH:mm" in this platform's font.
+    const qreal timeWidth = std::max(kTimeWidth, std::ceil(ui::Label::widthOfText(_timeLabel->text(), _timeLabel->font())) + 1);
+    _timeLabel->setFrame(kTimeX, 0, timeWidth, h);
+    qreal x = _timeLabel->frame().right();
+    for (ui::Label *label : {_pricceLabel.data(), _pricceValueLabel.data(), _amplitudeLabel.data(),
+                             _amplitudeValueLabel.data(), _turnoverLabel.data(), _turnoverValueLabel.data(),
+                             _volumeLabel.data(), _volumeValueLabel.data()}) {
+        const bool isValue = label == _pricceValueLabel || label == _amplitudeValueLabel
+            || label == _turnoverValueLabel || label == _volumeValueLabel;
+        const qreal w = isValue ? valueWidth : ui::Label::widthOfText(label->text(), label->font());
+        label->setFrame(x + kGap, 0, w, h);
+        x = label->frame().right();
+    }
+}
+
+void QVNMLineHeadDetailView::setupViewWithDatas(const QJsonArray &row, int dataSourceType)
+{
+    const bool fiveDay = dataSourceType == FiveDay;
+    const qint64 time = getLongLongAtIndex(row, 0);
+    const double price = getDoubleAtIndex(row, fiveDay ? 4 : 1);
+    const qint64 volume = getLongLongAtIndex(row, fiveDay ? 5 : 2);
+    const qint64 amount = getLongLongAtIndex(row, fiveDay ? 6 : 3);
+    const float ratio = float(getDoubleAtIndex(row, fiveDay ? int(row.size()) - 1 : 5));
+
+    // Times are the exchange's: Beijing time whatever the machine's zone.
+    _timeLabel->setText(charts::beijingTimeText(time));
+    const QColor color = ratio < 0 ? charts::style::kFall : charts::style::kRise;
+    _pricceValueLabel->setTextColor(color);
+    _amplitudeValueLabel->setTextColor(color);
+    _pricceValueLabel->setText(QString::asprintf("%0.2f", double(float(price))));
+    _amplitudeValueLabel->setText(QString::asprintf("%0.2f%%", double(ratio * 100)));
+    _turnoverValueLabel->setText(charts::largeNumberText(amount));
+    _volumeValueLabel->setText(charts::largeNumberText(volume / kLot));
+    layoutSubviews();
+}

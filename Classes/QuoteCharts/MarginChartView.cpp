@@ -1,0 +1,219 @@
+#include "Classes/QuoteCharts/MarginChartView.h"
+
+#include "Classes/Core/BaseUI/DateFormatter.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/QuoteCharts/ChartFormat.h"
+#include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Platform/UI/Label.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal kInsetLeft = 40;
+constexpr qreal kInsetTop = 40;
+constexpr qreal kInsetRight = 20;
+constexpr qreal kInsetBottom = 30;
+constexpr qreal kTitleInset = 10;
+constexpr qreal kTitleHeight = 40;
+constexpr int kTitleFontSize = 20;
+constexpr int kLabelFontSize = 10;
+constexpr int kHeadlineFontSize = 16;
+constexpr int kPageWordFontSize = 17;
+constexpr qreal kScaleLabelWidth = 35;
+constexpr qreal kLabelHeight = 20;
+constexpr int kScaleLabels = 3;
+constexpr int kDateLabels = 5;
+constexpr double kLargeValue = 10000;
+constexpr float kStartMin = 1e16f;
+const QString kRowDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QString valueText(double value)
+{
+    return value > kLargeValue ? charts::largeNumberText(qint64(value)) : QString::asprintf("%0.2f", value);
+}
+
+QString dayText(const QString &date, const QString &format)
+{
+    const QString text = DateFormatter::formatStringWithDateString(date, kRowDateFormat, format);
+    return text.isNull() ? QString::fromLatin1(charts::style::kNoValue) : text;
+}
+
+} // namespace
+
+RZRQLineView::RZRQLineView(const QRectF &frame, QWidget *parent)
+    : QVNBaseLineView(frame, nullptr, parent)
+{
+    setBackgroundColor(charts::style::kMarginPage);
+    const qreal w = frame.width();
+    const qreal h = frame.height();
+    clientRect = QRectF(kInsetLeft, kInsetTop, w - kInsetLeft - kInsetRight, h - kInsetTop - kInsetBottom);
+
+    _titleLabel = createLabelWithFont(qvnAdaptBoldFontWithSize(kTitleFontSize), charts::style::kDarkText, Qt::AlignLeft);
+    _titleLabel->setFrame(kTitleInset, 0, w - 2 * kTitleInset, kTitleHeight);
+
+    const QFont font = qvnAdaptFontWithSize(kLabelFontSize);
+    for (int i = 0; i < kScaleLabels; ++i) {
+        ui::Label *label = createLabelWithFont(font, charts::style::kLabel, Qt::AlignRight);
+        label->setFrame(0, clientRect.top() + i * clientRect.height() / 2 - kLabelHeight / 2, kScaleLabelWidth,
+                        kLabelHeight);
+        label->setTag(kScaleLabelTag + i);
+    }
+    for (int i = 0; i < kDateLabels; ++i) {
+        const Qt::Alignment alignment = i == 0 ? Qt::AlignLeft : i == kDateLabels - 1 ? Qt::AlignRight : Qt::AlignHCenter;
+        ui::Label *label = createLabelWithFont(font, charts::style::kLabel, alignment);
+        label->setFrame(clientRect.left() + i * clientRect.width() / kDateLabels, clientRect.bottom(),
+                        clientRect.width() / kDateLabels, kLabelHeight);
+        label->setTag(kDateLabelTag + i);
+    }
+    recompute();
+}
+
+ui::Label *RZRQLineView::labelWithTag(int tag) const
+{
+    return qobject_cast<ui::Label *>(const_cast<RZRQLineView *>(this)->viewWithTag(tag));
+}
+
+double RZRQLineView::value(const QVNRzrqModel &row) const
+{
+    return (type == 0 ? row.rzje : row.rqye).value_or(0);
+}
+
+void RZRQLineView::refreshDataWithCode(const QString &code)
+{
+    // The old stock's balances must never stand under the new stock's title.
+    if (code != _sCode) {
+        _rows.clear();
+        resetTexts();
+        recompute();
+    }
+    _sCode = code;
+    const QPointer<RZRQLineView> weak(this);
+    // A failed request leaves the page as it is.
+    _request.set(_viewModel.getRongZiRongQuanWithCode(code).subscribe(
+        [weak](const std::optional<QList<QVNRzrqModel>> &rows) {
+            if (weak)
+                weak->setRows(rows);
+        },
+        [](const rx::Error &) {}));
+}
+
+void RZRQLineView::setRows(const std::optional<QList<QVNRzrqModel>> &rows)
+{
+    _rows = rows.value_or(QList<QVNRzrqModel>());
+    // The redraw takes a hop through the event loop, as the platform's did.
+    QMetaObject::invokeMethod(this, [this] { recompute(); }, Qt::QueuedConnection);
+}
+
+void RZRQLineView::resetTexts()
+{
+    const QString none = QString::fromLatin1(charts::style::kNoValue);
+    _titleLabel->setText(none);
+    for (int i = 0; i < kScaleLabels; ++i)
+        labelWithTag(kScaleLabelTag + i)->setText(none);
+    for (int i = 0; i < kDateLabels; ++i)
+        labelWithTag(kDateLabelTag + i)->setText(none);
+}
+
+QVNRzrqDrawing RZRQLineView::computeDrawing() const
+{
+    QVNRzrqDrawing d;
+    d.axis = axis(clientRect, 2, charts::style::kDash, charts::style::kBorder);
+    d.border = outerBorder(clientRect);
+    const int n = int(_rows.size());
+    if (n == 0)
+        return d;
+
+    // Row 0 is fetched but not plotted.
+    const int plotted = std::min(n - 1, kPlottedRows);
+    d.maxValue = 0;
+    d.minValue = kStartMin;
+    for (int i = 1; i < n; ++i) {
+        const float v = float(value(_rows.at(i)));
+        d.maxValue = std::max(d.maxValue, v);
+        d.minValue = std::min(d.minValue, v);
+    }
+    const qreal x = clientRect.x(), y = clientRect.y(), w = clientRect.width(), h = clientRect.height();
+    const float span = d.maxValue - d.minValue;
+    d.line = ChartPolyline{{}, charts::style::kOrange, charts::style::kLineWidth};
+    for (int k = 0; k < plotted; ++k) {
+        const float v = float(value(_rows.at(k + 1)));
+        // One value only: a flat middle line.
+        const qreal py = span > 0 ? std::trunc(y + h - (h / span) * (v - d.minValue)) : std::trunc(y + h / 2);
+        d.line.points.append(QPointF(x + k * (w / (kPlottedRows - 1)), py));
+    }
+    if (!d.line.points.isEmpty()) {
+        d.fill << QPointF(x, y + h) << d.line.points << QPointF(x + w, y + h) << QPointF(x, y + h);
+        for (int i = 0; i < kScaleLabels; ++i)
+            d.scaleTexts.append(valueText(d.maxValue - span * i / 2));
+    }
+
+    const int k = (n - 1) / 4;
+    const QString none = QString::fromLatin1(charts::style::kNoValue);
+    for (int i = 0; i < kDateLabels - 1; ++i) {
+        const int row = 1 + i * k;
+        d.dateTexts.append(row < n ? dayText(_rows.at(row).date, QStringLiteral("MM-dd")) : none);
+    }
+    d.dateTexts.append(dayText(_rows.constLast().date, QStringLiteral("MM-dd")));
+
+    const QVNRzrqModel &last = _rows.constLast();
+    QString change = none;
+    QColor changeColor = charts::style::kDarkText;
+    if (n >= 2) {
+        const double before = value(_rows.at(n - 2));
+        // A previous balance of 0 has no change, on either page.
+        if (before != 0) {
+            const double r = (value(last) - before) / before * 100;
+            if (r > 0) {
+                change = QString::asprintf("+%0.2f%%", r);
+                changeColor = charts::style::kRise;
+            } else if (r < 0) {
+                change = QString::asprintf("%0.2f%%", r);
+                changeColor = charts::style::kFall;
+            }
+        }
+    }
+    const QString pageWord = type == 0 ? QStringLiteral("融资") : QStringLiteral("融券");
+    d.headline = QStringLiteral("%1 %2余额 %3 增长：%4")
+                     .arg(dayText(last.date, QStringLiteral("MM月dd日")), pageWord, valueText(value(last)), change);
+    ui::TextRange changeRange = ui::TextRange::of(d.headline, change);
+    changeRange.color = changeColor;
+    ui::TextRange wordRange = ui::TextRange::of(d.headline, pageWord);
+    wordRange.color = charts::style::kOrange;
+    wordRange.font = qvnAdaptBoldFontWithSize(kPageWordFontSize);
+    d.headlineRanges = {changeRange, wordRange};
+    return d;
+}
+
+void RZRQLineView::recompute()
+{
+    _drawing = computeDrawing();
+    if (!_drawing.headline.isEmpty()) {
+        _titleLabel->setFont(qvnAdaptBoldFontWithSize(kHeadlineFontSize));
+        _titleLabel->setText(_drawing.headline, _drawing.headlineRanges);
+    }
+    for (int i = 0; i < _drawing.scaleTexts.size(); ++i)
+        labelWithTag(kScaleLabelTag + i)->setText(_drawing.scaleTexts.at(i));
+    for (int i = 0; i < _drawing.dateTexts.size(); ++i)
+        labelWithTag(kDateLabelTag + i)->setText(_drawing.dateTexts.at(i));
+    update();
+}
+
+void RZRQLineView::paint(QPainter &painter)
+{
+    if (!_drawing.fill.isEmpty()) {
+        QLinearGradient gradient(0, clientRect.top(), 0, clientRect.bottom());
+        gradient.setColorAt(0, charts::style::kMarginFill);
+        gradient.setColorAt(1, charts::style::kWhite);
+        QPainterPath area;
+        area.addPolygon(_drawing.fill);
+        painter.fillPath(area, gradient);
+    }
+    charts::paint(painter, _drawing.line);
+    charts::paint(painter, _drawing.axis);
+    charts::paint(painter, _drawing.border);
+}

@@ -1,0 +1,112 @@
+#include "Classes/QuoteCharts/MarginPopupView.h"
+
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Classes/QuoteCharts/MarginChartView.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/PageControl.h"
+#include "Platform/UI/ScrollView.h"
+
+namespace {
+
+constexpr qreal kHeaderHeight = 50;
+constexpr qreal kPagesInset = 100;
+constexpr qreal kIconLeft = 15;
+constexpr qreal kIconCentreY = 25;
+constexpr qreal kTitleGap = 5;
+constexpr qreal kCloseSize = 50;
+constexpr qreal kDotsCentreFromBottom = 25;
+constexpr qreal kCornerRadius = 8;
+constexpr int kTitleFontSize = 20;
+constexpr qreal kInactiveDotAlpha = 0.3;
+
+} // namespace
+
+QVNRzrqDetailView::QVNRzrqDetailView(const QRectF &frame, QWidget *parent)
+    : QVNBaseView(frame, parent)
+{
+    const qreal W = frame.width();
+    _iconImageView = new ui::ImageView(ui::Image::named(QStringLiteral("rzrq.png")), this);
+    _titleLabel = new ui::Label(this);
+    _titleLabel->setFont(qvnAdaptBoldFontWithSize(kTitleFontSize));
+    _titleLabel->setTextColor(charts::style::kDarkText);
+    _closeButton = new ui::Button(this);
+    _closeButton->setImage(ui::Image::named(QStringLiteral("cancel_x.png")));
+    const QPointer<QVNRzrqDetailView> weak(this);
+    _disposables += _closeButton->clicks().subscribe([weak](rx::Unit) {
+        if (weak)
+            weak->setHidden(true);
+    });
+
+    _contentSrollView = new ui::ScrollView(this);
+    _contentSrollView->setFrame(0, kHeaderHeight, W, W - kPagesInset);
+    _contentSrollView->setPagingEnabled(true);
+    _contentSrollView->setContentSize(QSizeF(2 * W, W - kPagesInset));
+    _contentSrollView->setBackgroundColor(charts::style::kMarginPage);
+    _disposables += _contentSrollView->didEndDecelerating().subscribe([weak](rx::Unit) {
+        if (weak)
+            weak->scrollViewDidEndDecelerating();
+    });
+    for (int i = 0; i < 2; ++i) {
+        auto *chart = new RZRQLineView(QRectF(i * W, 0, W, W - kPagesInset), _contentSrollView);
+        chart->setTag(i == 0 ? kFinancingPageTag : kLendingPageTag);
+        chart->type = i;
+    }
+
+    _pageControl = new ui::PageControl(this);
+    _pageControl->setNumberOfPages(2);
+    _pageControl->setCurrentPage(0);
+    QColor dot = charts::style::kOrange;
+    dot.setAlphaF(kInactiveDotAlpha);
+    _pageControl->setPageIndicatorTintColor(dot);
+    _pageControl->setCurrentPageIndicatorTintColor(charts::style::kOrange);
+
+    setCornerRadius(kCornerRadius);
+    setClipsToBounds(true);
+    setBackgroundColor(charts::style::kWhite);
+    layoutSubviews();
+}
+
+void QVNRzrqDetailView::layoutSubviews()
+{
+    const QRectF b = bounds();
+    const QSizeF icon = _iconImageView->image().size();
+    _iconImageView->setFrame(kIconLeft, kIconCentreY - icon.height() / 2, icon.width(), icon.height());
+    _closeButton->setFrame(b.width() - kCloseSize, 0, kCloseSize, kCloseSize);
+    const qreal titleX = _iconImageView->frame().right() + kTitleGap;
+    _titleLabel->setFrame(titleX, 0, b.width() - titleX - kCloseSize, kHeaderHeight);
+    const QSizeF dots = _pageControl->sizeThatFits(b.size());
+    _pageControl->setFrame((b.width() - dots.width()) / 2, b.height() - kDotsCentreFromBottom - dots.height() / 2,
+                           dots.width(), dots.height());
+}
+
+RZRQLineView *QVNRzrqDetailView::page(int index) const
+{
+    return qobject_cast<RZRQLineView *>(
+        _contentSrollView->viewWithTag(index == 0 ? kFinancingPageTag : kLendingPageTag));
+}
+
+void QVNRzrqDetailView::resetView()
+{
+    _contentSrollView->setContentOffset(QPointF(0, 0));
+    _pageControl->setCurrentPage(0);
+    _titleLabel->setText(QString::fromLatin1(charts::style::kNoValue));
+}
+
+void QVNRzrqDetailView::refreshView()
+{
+    setHidden(false);
+    _titleLabel->setText(QStringLiteral("%1 %2").arg(sName, sCode));
+    page(0)->refreshDataWithCode(sCode);
+    page(1)->refreshDataWithCode(sCode);
+}
+
+void QVNRzrqDetailView::scrollViewDidEndDecelerating()
+{
+    const qreal width = _contentSrollView->frame().width();
+    if (width > 0)
+        _pageControl->setCurrentPage(int(_contentSrollView->contentOffset().x() / width));
+}

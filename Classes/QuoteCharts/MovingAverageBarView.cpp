@@ -1,0 +1,124 @@
+#include "Classes/QuoteCharts/MovingAverageBarView.h"
+
+#include "Classes/Core/BaseUI/NumberGetter.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/QuoteCharts/QuoteChartsKLineStyle.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Screen.h"
+
+#include <QJsonArray>
+
+namespace {
+
+namespace st = charts::style;
+
+constexpr qreal kGap = 10;
+constexpr qreal kButtonHeight = 18;
+constexpr qreal kButtonWidthShare = 0.16;
+constexpr qreal kMa5WidthShare = 0.2133333;
+constexpr qreal kRestWithButtonShare = 0.5333333;
+constexpr qreal kRestWithoutButtonShare = 0.3733333;
+constexpr qreal kButtonRadius = 2;
+constexpr qreal kButtonBorder = 1;
+
+struct MaLabel {
+    const char *first;
+    const char *value;
+    const char *reset;
+};
+const MaLabel kLabels[] = {
+    {"MA5:- -", "MA5:%1", "MA5:--"},
+    {"10:- -", "10:%1", "10:--"},
+    {"20:- -", "20:%1", "20:--"},
+    {"30:- -", "30:%1", "30:--"},
+};
+
+} // namespace
+
+QVNMALabelView::QVNMALabelView(const QRectF &frame, QWidget *parent)
+    : QVNBaseLineView(frame, nullptr, parent)
+{
+    createSubviews();
+}
+
+void QVNMALabelView::createSubviews()
+{
+    _drButton = new ui::Button(this);
+    _drButton->setTitle(QStringLiteral("前复权"));
+    _drButton->setTitleFont(ui::Font::systemFontOfSize(st::kline::kReadoutFont));
+    _drButton->setTitleColor(st::kAccent);
+    _drButton->setBackgroundColor(st::kBackground);
+    _drButton->setCornerRadius(kButtonRadius);
+    _drButton->setBorderWidth(kButtonBorder);
+    _drButton->setBorderColor(st::kAccent);
+    _drButton->setHidden(true);
+
+    const QFont system = ui::Font::systemFontOfSize(st::kline::kReadoutFont);
+    _ma5Label = createLabelWithFont(system, st::kMa5, Qt::AlignLeft);
+    _ma10Label = createLabelWithFont(system, st::kMa10, Qt::AlignLeft);
+    _ma20Label = createLabelWithFont(system, st::kMa20, Qt::AlignLeft);
+    _ma30Label = createLabelWithFont(qvnAdaptFontWithSize(st::kline::kReadoutFont), st::kMa30, Qt::AlignLeft);
+    ui::Label *labels[] = {_ma5Label, _ma10Label, _ma20Label, _ma30Label};
+    for (int i = 0; i < 4; ++i)
+        labels[i]->setText(QString::fromUtf8(kLabels[i].first));
+    layoutSubviews();
+}
+
+void QVNMALabelView::setupViewWithDatas(const QJsonObject &row)
+{
+    const QJsonArray values = row.value(QStringLiteral("JieGuo")).toArray();
+    ui::Label *labels[] = {_ma5Label, _ma10Label, _ma20Label, _ma30Label};
+    for (int i = 0; i < 4; ++i)
+        labels[i]->setText(QString::fromUtf8(kLabels[i].value).arg(getDoubleAtIndex(values, i), 0, 'f', 2));
+}
+
+void QVNMALabelView::resetLabels()
+{
+    ui::Label *labels[] = {_ma5Label, _ma10Label, _ma20Label, _ma30Label};
+    for (int i = 0; i < 4; ++i)
+        labels[i]->setText(QString::fromUtf8(kLabels[i].reset));
+}
+
+void QVNMALabelView::setDRButtonTitle(const QString &title)
+{
+    _drButton->setTitle(title);
+}
+
+void QVNMALabelView::setShouldShowDrButton(bool show)
+{
+    _shouldShowDrButton = show;
+    _drButton->setHidden(!show);
+    layoutSubviews();
+}
+
+rx::Signal<rx::Unit> QVNMALabelView::drButtonSignal() const
+{
+    return _drButton->clicks();
+}
+
+void QVNMALabelView::layoutSubviews()
+{
+    if (!_ma5Label)
+        return;
+    const qreal s = ui::Screen::width();
+    const qreal w = width();
+    const qreal h = height();
+    qreal left = kGap;
+    qreal rest = 0;
+    if (_shouldShowDrButton) {
+        const qreal buttonWidth = s * kButtonWidthShare;
+        _drButton->setFrame(kGap, (h - kButtonHeight) / 2, buttonWidth, kButtonHeight);
+        left = kGap + buttonWidth + kGap;
+        rest = (w - s * kRestWithButtonShare) / 3;
+    } else {
+        rest = (w - s * kRestWithoutButtonShare) / 3;
+    }
+    _ma5Label->setFrame(left, 0, s * kMa5WidthShare, h);
+    qreal x = _ma5Label->frame().right();
+    for (ui::Label *label : {_ma10Label.data(), _ma20Label.data(), _ma30Label.data()}) {
+        label->setFrame(x + kGap, 0, rest, h);
+        x = label->frame().right();
+    }
+}

@@ -1,0 +1,130 @@
+#include "Classes/QuoteCharts/OrderBookView.h"
+
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/QuoteCharts/ChartFormat.h"
+#include "Classes/QuoteCharts/OrderBookRowView.h"
+#include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/TapGesture.h"
+
+namespace {
+
+constexpr int kLevels = 5;
+constexpr int kMiddleRow = 5;
+constexpr qint64 kLot = 100;
+
+struct Level {
+    const char *title;
+    QVNGatewayStockModel::Field price;
+    QVNGatewayStockModel::Field volume;
+};
+
+using F = QVNGatewayStockModel::Field;
+const Level kLevelFields[2 * kLevels] = {
+    {"卖5", F::WeiTuoMaiChuJia5, F::WeiTuoMaiChuLiang5}, {"卖4", F::WeiTuoMaiChuJia4, F::WeiTuoMaiChuLiang4},
+    {"卖3", F::WeiTuoMaiChuJia3, F::WeiTuoMaiChuLiang3}, {"卖2", F::WeiTuoMaiChuJia2, F::WeiTuoMaiChuLiang2},
+    {"卖1", F::WeiTuoMaiChuJia1, F::WeiTuoMaiChuLiang1}, {"买1", F::WeiTuoMaiRuJia1, F::WeiTuoMaiRuLiang1},
+    {"买2", F::WeiTuoMaiRuJia2, F::WeiTuoMaiRuLiang2},   {"买3", F::WeiTuoMaiRuJia3, F::WeiTuoMaiRuLiang3},
+    {"买4", F::WeiTuoMaiRuJia4, F::WeiTuoMaiRuLiang4},   {"买5", F::WeiTuoMaiRuJia5, F::WeiTuoMaiRuLiang5},
+};
+
+// Point sizes of price and volume by the price text's length: 8 and more, 7, 6, fewer.
+struct Sizes {
+    int price;
+    int volume;
+};
+Sizes sizesFor(qsizetype length, const Sizes (&table)[4])
+{
+    constexpr int kLongest = 8;
+    constexpr int kLong = 7;
+    constexpr int kMedium = 6;
+    return length >= kLongest ? table[0] : length == kLong ? table[1] : length == kMedium ? table[2] : table[3];
+}
+constexpr Sizes kLevelSizes[4] = {{8, 9}, {9, 10}, {10, 11}, {12, 12}};
+constexpr Sizes kTradeSizes[4] = {{8, 10}, {9, 11}, {10, 12}, {12, 14}};
+
+constexpr int kTradeTitleSize = 14;
+constexpr int kTradePriceSize = 12;
+constexpr int kTradeVolumeSize = 14;
+
+} // namespace
+
+QVNFiveRangeView::QVNFiveRangeView(const QRectF &frame, QWidget *parent)
+    : QVNBaseView(frame, parent)
+{
+    const float h = float(frame.height()) / kRowCount;
+    int j = 0;
+    for (int k = 0; k < kRowCount; ++k) {
+        auto *row = new QVNFiveRangeCell(QRectF(0, k * h, frame.width(), h), this);
+        if (k == kMiddleRow) {
+            row->setTag(kNewestTradeTag);
+            row->shouldShowBorderLine = true;
+            row->titleLabel()->setTextColor(charts::style::kWhite);
+            row->volumeLabel()->setTextColor(charts::style::kWhite);
+            row->titleLabel()->setFont(qvnAdaptBoldFontWithSize(kTradeTitleSize));
+            row->priceLabel()->setFont(qvnAdaptBoldFontWithSize(kTradePriceSize));
+            row->volumeLabel()->setFont(qvnAdaptBoldFontWithSize(kTradeVolumeSize));
+        } else {
+            row->setTag(kFirstLevelTag + j++);
+        }
+    }
+    auto *tap = new ui::TapGesture(this);
+    _tapSignal = tap->actions().map([](ui::GestureRecognizer *) { return rx::Unit(); });
+}
+
+QVNFiveRangeCell *QVNFiveRangeView::levelRow(int j) const
+{
+    return qobject_cast<QVNFiveRangeCell *>(const_cast<QVNFiveRangeView *>(this)->viewWithTag(kFirstLevelTag + j));
+}
+
+QVNFiveRangeCell *QVNFiveRangeView::newestTradeRow() const
+{
+    return qobject_cast<QVNFiveRangeCell *>(const_cast<QVNFiveRangeView *>(this)->viewWithTag(kNewestTradeTag));
+}
+
+void QVNFiveRangeView::setupViewWithDatas(const QList<QVNGatewayStockModel> &records, double lastClose)
+{
+    if (records.isEmpty())
+        return;
+    const QVNGatewayStockModel &record = records.first();
+    for (int j = 0; j < 2 * kLevels; ++j) {
+        QVNFiveRangeCell *row = levelRow(j);
+        if (!row)
+            continue;
+        const double price = record.text(kLevelFields[j].price).toDouble();
+        QString priceText = charts::priceText(price);
+        QString volumeText = QString::number(qint64(record.text(kLevelFields[j].volume).toDouble()) / kLot);
+        QColor color = charts::priceColor(priceText, lastClose);
+        // An empty level has no price; a stock may trade below 1.00, so only zero counts.
+        if (price == 0) {
+            color = charts::style::kLabel;
+            priceText = QString::fromLatin1(charts::style::kNoValue);
+            volumeText = priceText;
+        }
+        const Sizes sizes = sizesFor(priceText.size(), kLevelSizes);
+        row->setTitle(QString::fromUtf8(kLevelFields[j].title));
+        row->setPrice(priceText, color, ui::Font::systemFontOfSize(sizes.price));
+        row->setVolume(volumeText, ui::Font::systemFontOfSize(sizes.volume));
+    }
+}
+
+void QVNFiveRangeView::setupNewestTradeWithInfo(const QVNNewestTrade &info, double lastClose)
+{
+    QVNFiveRangeCell *row = newestTradeRow();
+    const Sizes sizes = sizesFor(info.price.size(), kTradeSizes);
+    row->setTitle(QStringLiteral("成交"));
+    row->setPrice(info.price, charts::priceColor(info.price, lastClose),
+                  ui::Font::boldSystemFontOfSize(sizes.price));
+    row->setVolume(info.volume, ui::Font::boldSystemFontOfSize(sizes.volume), info.volumeColor);
+}
+
+void QVNFiveRangeView::resetLabels()
+{
+    const QString none = QString::fromLatin1(charts::style::kNoValue);
+    for (QVNFiveRangeCell *row : findChildren<QVNFiveRangeCell *>(Qt::FindDirectChildrenOnly)) {
+        row->setTitle(none);
+        row->setPrice(none, charts::style::kLabel, row->priceLabel()->font());
+        row->setVolume(none, row->volumeLabel()->font());
+    }
+}

@@ -1,0 +1,139 @@
+#include "Classes/Research/AnalystCell.h"
+
+#include "Classes/Research/ResearchTexts.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Screen.h"
+
+#include <QUrl>
+
+namespace {
+constexpr qreal kGridLeft = 90;
+constexpr qreal kGridTop = 40;
+constexpr qreal kGridRowHeight = 15;
+constexpr qreal kGridGap = 12;
+constexpr qreal kPhotoLeft = 15;
+constexpr qreal kPhotoTop = 16;
+constexpr qreal kPhotoSize = 46;
+constexpr qreal kRankOffset = 18;
+constexpr qreal kMargin = 10;
+constexpr qreal kFontSize = 13;
+const QColor kPanel(24, 24, 24);
+const QColor kSeparator(40, 40, 40);
+const QColor kPhotoBorder(184, 184, 184);
+} // namespace
+
+QVNAnalyst2Cell::QVNAnalyst2Cell(const QString &reuseIdentifier, QWidget *parent)
+    : QVNBaseTableViewCell(reuseIdentifier, parent)
+{
+    setSelectionStyle(SelectionStyle::None);
+    setBackgroundColor(Qt::black);
+    const qreal screenWidth = ui::Screen::width();
+    _backView = new ui::View(contentView());
+    _backView->setFrame(0, 0, screenWidth, kRowHeight - 1);
+    _backView->setBackgroundColor(kPanel);
+    _lineView = new ui::View(contentView());
+    _lineView->setFrame(0, kRowHeight - 1, screenWidth, 1);
+    _lineView->setBackgroundColor(kSeparator);
+
+    // Behind everything else of the panel: the portrait covers its left part.
+    _rankLabel = makeLabel(QString(), Qt::white);
+    _rankLabel->setFont(ui::Font::systemFontOfSize(10));
+    _rankLabel->setTextAlignment(Qt::AlignRight);
+    _rankLabel->setBackgroundColor(research::kRed);
+    _rankLabel->setCornerRadius(4);
+    _rankLabel->setClipsToBounds(true);
+
+    _peoplePhoto = new ui::ImageView(_backView);
+    _peoplePhoto->setFrame(kPhotoLeft, kPhotoTop, kPhotoSize, kPhotoSize);
+    _peoplePhoto->setCornerRadius(kPhotoSize / 2);
+    _peoplePhoto->setClipsToBounds(true);
+    _peoplePhoto->setBorderWidth(1);
+    _peoplePhoto->setBorderColor(kPhotoBorder);
+    _peoplePhoto->setBackgroundColor(Qt::white);
+    _peoplePhoto->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
+    _huangG = new ui::ImageView(_backView);
+    _huangG->setFrame(kPhotoLeft + kPhotoSize - 18, 2, 24, 20);
+    _huangG->setHidden(true);
+
+    _peopleName = makeLabel(QString(), Qt::white);
+    _peopleName->setFont(ui::Font::boldSystemFontOfSize(15));
+    _peopleName->setTextAlignment(Qt::AlignLeft);
+    _peopleName->setFrame(kGridLeft, 10, 140, 20);
+    _zhunQL = makeLabel(QString(), research::kRed);
+    _zhunQL->setFont(ui::Font::boldSystemFontOfSize(15));
+    _zhunQL->setTextAlignment(Qt::AlignRight);
+    _zhunQL->setFrame(screenWidth - 120 - kMargin, 10, 120, 20);
+    _date = makeLabel(QString(), research::kGrey);
+    _date->setFont(ui::Font::systemFontOfSize(10));
+    _date->setFrame(0, kPhotoTop + kPhotoSize + 2, kGridLeft, 14);
+    _laiZ = makeLabel(QString(), research::kGrey);
+    _laiZ->setFont(ui::Font::systemFontOfSize(12));
+    _laiZ->setTextAlignment(Qt::AlignLeft);
+    _laiZ->setFrame(kPhotoLeft, 96, screenWidth / 2 - kPhotoLeft, 18);
+    _zhiYBH = makeLabel(QString(), research::kGrey);
+    _zhiYBH->setFont(ui::Font::systemFontOfSize(12));
+    _zhiYBH->setTextAlignment(Qt::AlignRight);
+    _zhiYBH->setFrame(screenWidth / 2, 96, screenWidth / 2 - kMargin, 18);
+
+    const qreal w = (screenWidth - kMargin - kGridLeft) / 4;
+    const qreal lowerTop = kGridTop + kGridRowHeight + kGridGap;
+    _stockName = makeLabel(QStringLiteral("--"), Qt::white);
+    _stockName->setFrame(kGridLeft, kGridTop, w, kGridRowHeight);
+    auto *nowTitle = makeLabel(QStringLiteral("当前价"), research::kGrey);
+    nowTitle->setFrame(kGridLeft + w, kGridTop, w, kGridRowHeight);
+    auto *targetTitle = makeLabel(QStringLiteral("目标价"), research::kGrey);
+    targetTitle->setFrame(kGridLeft + 2 * w, kGridTop, 2 * w, kGridRowHeight);
+    _stockCode = makeLabel(QStringLiteral("--"), research::kGrey);
+    _stockCode->setFrame(kGridLeft, lowerTop, w, kGridRowHeight);
+    _dqjPrice = makeLabel(QStringLiteral("--"), research::kRed);
+    _dqjPrice->setFrame(kGridLeft + w, lowerTop, w, kGridRowHeight);
+    _targetPrice = makeLabel(QStringLiteral("--"), research::kRed);
+    _targetPrice->setFrame(kGridLeft + 2 * w, lowerTop, 2 * w, kGridRowHeight);
+    for (const qreal x : {kGridLeft + w, kGridLeft + 2 * w}) {
+        auto *separator = new ui::View(_backView);
+        separator->setFrame(x, kGridTop, 1, lowerTop + kGridRowHeight - kGridTop);
+        separator->setBackgroundColor(kSeparator);
+        separator->setAlpha(0.5);
+    }
+}
+
+ui::Label *QVNAnalyst2Cell::makeLabel(const QString &text, const QColor &color)
+{
+    auto *label = new ui::Label(_backView);
+    label->setFont(ui::Font::systemFontOfSize(kFontSize));
+    label->setTextAlignment(Qt::AlignHCenter);
+    label->setTextColor(color);
+    label->setText(text);
+    return label;
+}
+
+void QVNAnalyst2Cell::configureCell(const QVNAnalyst2Model &analyst, const QString &analystMonthType)
+{
+    const research::AnalystRowTexts texts = research::analystRowTexts(analyst, analystMonthType);
+    _peoplePhoto->setImageWithUrl(QUrl(analyst.photo2), ui::Image::named(QStringLiteral("analyst_Graff")));
+    _peopleName->setText(texts.name);
+    _zhunQL->setText(texts.winRate);
+    _laiZ->setText(texts.institute);
+    _zhiYBH->setText(texts.certificate);
+    _stockName->setText(texts.stockName);
+    _stockCode->setText(texts.stockCode);
+    _date->setText(texts.date);
+    _targetPrice->setText(texts.target);
+    _rankLabel->setHidden(texts.rankHidden);
+    if (!texts.rankHidden) {
+        _rankLabel->setText(texts.rank);
+        _rankLabel->sizeToFit();
+        const QRectF photo = _peoplePhoto->frame();
+        const QSizeF size = _rankLabel->frame().size();
+        _rankLabel->setFrame(photo.left() + kRankOffset, photo.bottom() - size.height(), size.width(), size.height());
+    }
+}
+
+void QVNAnalyst2Cell::setCrown(const QString &imageName)
+{
+    _huangG->setHidden(imageName.isEmpty());
+    _huangG->setImage(imageName.isEmpty() ? ui::Image() : ui::Image::named(imageName));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Classes/Core/Models/BaseRecord.h"
+#include "Classes/Research/JudgmentReportRecord.h"
+
+#include <QList>
+#include <QString>
+
+// One analyst's recommendations of one stock ("hotStocks//CODE/reports/V2").
+class QVNStockJudgmentModelV2 : public QVNBaseModel {
+public:
+    qint64 _id = 0;  // required
+    QString analystId;
+    QString sCode;
+    QString name;
+    QString winRate;  // percent, as text
+    QString photo2;
+    QList<StockJudgmentReportsModel> reports;  // newest first
+    // Screen state of the judgment page, never mapped: whether its report rows show.
+    bool sectionIsOpen = false;
+
+    static const fnd::FieldTable<QVNStockJudgmentModelV2> &fields();
+};

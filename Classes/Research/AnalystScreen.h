@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/BaseListScreen.h"
+#include "Classes/Research/AnalystRecord.h"
+#include "Classes/Research/RecommendedStockRecord.h"
+#include "Classes/Research/ResearchRequests.h"
+
+#include <QList>
+#include "Platform/UI/Label.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+namespace ui {
+class Label;
+}
+
+// One analyst's record: accuracy and rank, the stocks recommended in five years with how
+// many rose and fell, and the list of recommended stocks, each opening its stock screen
+// or the report behind it. The summary reply is written into the analyst object the
+// opener handed over, so the opener sees the new figures.
+class QVNAnalystDetailViewController : public QVNBaseTableViewVC {
+    Q_OBJECT
+public:
+    static constexpr qreal kSummaryRowHeight = 53;
+    static constexpr qreal kSpacerHeight = 10;
+    static constexpr qreal kListHeaderHeight = 76;
+    static constexpr qreal kNoHeight = 0.01;
+
+    explicit QVNAnalystDetailViewController(QObject *parent = nullptr);
+    ~QVNAnalystDetailViewController() override;
+
+    [[nodiscard]] const QVNAnalyst2Model &analystModel() const { return *_analystModel; }
+    [[nodiscard]] std::shared_ptr<QVNAnalyst2Model> sharedAnalystModel() const { return _analystModel; }
+    // The page shows and updates this very object.
+    void setAnalystModel(std::shared_ptr<QVNAnalyst2Model> model);
+    // A copy of `model` becomes the page's analyst.
+    void setAnalystModel(const QVNAnalyst2Model &model);
+
+    [[nodiscard]] const QList<QVNAnalystDetailModel> &stocks() const { return _stocks; }
+    [[nodiscard]] ui::Label *footerLabel() const { return _footerLabel; }
+    [[nodiscard]] QStringList rowTitles() const { return _rowTitles; }
+
+    int numberOfSectionsInTableView(ui::TableView *tableView) override;
+    int numberOfRowsInSection(ui::TableView *tableView, int section) override;
+    ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForHeaderInSection(ui::TableView *tableView, int section) override;
+    qreal heightForFooterInSection(ui::TableView *tableView, int section) override;
+    ui::View *viewForHeaderInSection(ui::TableView *tableView, int section) override;
+    void didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+
+    // The report behind a recommended stock's row.
+    void openReport(int row);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+
+private:
+    void summaryArrived(const QJsonObject &payload);
+    void summaryFailed();
+    void stocksArrived(const QJsonValue &payload);
+    void openReport(const QVNAnalystDetailModel &stock);
+    [[nodiscard]] ui::View *makeListHeader() const;
+
+    std::shared_ptr<QVNAnalyst2Model> _analystModel = std::make_shared<QVNAnalyst2Model>();
+    QList<QVNAnalystDetailModel> _stocks;
+    QStringList _rowTitles;
+    QPointer<ui::Label> _footerLabel;
+    rx::CompositeDisposable _disposables; // keep last
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Classes/Core/Models/BaseRecord.h"
+
+#include <QJsonArray>
+#include <QString>
+#include <optional>
+
+// One stock of the hot-stock list ("hotStocks").
+class QVNHotStockModel : public QVNBaseModel {
+public:
+    QString _id;
+    QString sCode;  // six digits without the market prefix
+    QString sName;
+    std::optional<double> count;  // how many recommendations
+    std::optional<double> rank;
+    std::optional<double> minFTargetPriceL;
+    std::optional<double> maxFTargetPriceH;
+    QJsonArray analystIds;
+    QJsonArray reportIds;
+    QString createdAt;
+    QString updatedAt;
+    std::optional<double> forceIndex;
+
+    static const fnd::FieldTable<QVNHotStockModel> &fields();
+};

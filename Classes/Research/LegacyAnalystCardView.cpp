@@ -1,0 +1,23 @@
+#include "Classes/Research/LegacyAnalystCardView.h"
+
+#include <QPainter>
+
+namespace {
+const QColor kLower(200, 200, 200);
+const QColor kUpper(68, 68, 68);
+constexpr qreal kCornerRadius = 5;
+} // namespace
+
+QVNAnalystVIew::QVNAnalystVIew(QWidget *parent)
+    : ui::View(parent)
+{
+    setBackgroundColor(kLower);
+    setClipsToBounds(true);
+    setCornerRadius(kCornerRadius);
+}
+
+void QVNAnalystVIew::paint(QPainter &painter)
+{
+    const QRectF area = bounds();
+    painter.fillRect(QRectF(area.left(), area.top(), area.width(), area.height() / 2), kUpper);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Classes/Core/Models/BaseRecord.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// One analyst of the first-version ranking; the fields mean what those of
+// QVNAnalyst2Model mean.
+class QVNAnalystModel : public QVNBaseModel {
+public:
+    QString _id;
+    QString updatedAt;
+    QString createdAt;
+    QString name;
+    QString photo;
+    QString sex;
+    QString education;
+    QString certificateNum;
+    QString institute;
+    QString instituteShort;
+    QString positionName;
+    QString cfBeginDate;
+    QString cfEndDate;
+    QString cfStatus;
+    QString rpiId;
+    std::optional<double> numOfchange;
+    std::optional<double> winRate;
+    std::optional<double> total;
+    std::optional<double> win;
+    std::optional<double> lose;
+    std::optional<double> rank;
+    QJsonArray stars;
+    QJsonObject maxRateStock;  // "sName", "sCode", "maxRate"
+    QJsonObject minRateStock;  // "sName", "sCode", "minRate"
+
+    static const fnd::FieldTable<QVNAnalystModel> &fields();
+};

@@ -1,0 +1,11 @@
+#include "Classes/Research/LegacyHotStockRecord.h"
+
+const fnd::FieldTable<QVNHotStocksDetailModel> &QVNHotStocksDetailModel::fields()
+{
+    using M = QVNHotStocksDetailModel;
+    static const auto table = fnd::fields<M>(
+        fnd::field("stockCode", &M::stockCode), fnd::field("stockName", &M::stockName),
+        fnd::field("destPriceLow", &M::destPriceLow), fnd::field("destPriceHigh", &M::destPriceHigh),
+        fnd::field("analystRecommendNum", &M::analystRecommendNum), fnd::field("analystList", &M::analystList));
+    return table;
+}

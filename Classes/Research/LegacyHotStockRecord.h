@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Classes/Core/Models/BaseRecord.h"
+#include "Classes/Research/LegacyReportRecord.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A hot stock with its recommending analysts, from the first version; no screen makes or
+// reads one.
+class QVNHotStocksDetailModel : public QVNBaseModel {
+public:
+    QString stockCode;
+    QString stockName;
+    QString destPriceLow;
+    QString destPriceHigh;
+    std::optional<qint64> analystRecommendNum;
+    QList<QVNHotDetailAnalystListModel> analystList;
+
+    static const fnd::FieldTable<QVNHotStocksDetailModel> &fields();
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Classes/Core/Models/BaseRecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// One report card of the first-version judgment page ("hotStocks//ID/reports").
+class QVNHotDetailAnalystListModel : public QVNBaseModel {
+public:
+    QString _id;
+    std::optional<double> qmxReportId;
+    QString reportDate;
+    QString reportEndDate;
+    QString sCode;
+    QString sName;
+    QString photo;
+    QString maxRate;
+    std::optional<double> fTargetPriceL;
+    std::optional<double> fTargetPriceH;
+    std::optional<double> winRate;
+    QStringList names;
+    QStringList analystIds;
+
+    static const fnd::FieldTable<QVNHotDetailAnalystListModel> &fields();
+};

@@ -1,0 +1,61 @@
+#include "Classes/Research/RecommendedStockCell.h"
+
+#include "Classes/Research/ResearchTexts.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Screen.h"
+
+namespace {
+constexpr qreal kLeft = 10;
+constexpr qreal kImageGap = 10;
+const QColor kLine(160, 160, 160, 51);
+
+ui::Label *label(ui::View *parent, const QRectF &frame, const QColor &color, qreal size, Qt::Alignment alignment)
+{
+    auto *l = new ui::Label(parent);
+    l->setFrame(frame);
+    l->setTextColor(color);
+    l->setFont(ui::Font::systemFontOfSize(size));
+    l->setTextAlignment(alignment);
+    return l;
+}
+} // namespace
+
+QVNAnalystDetailCell::QVNAnalystDetailCell(const QString &reuseIdentifier, QWidget *parent)
+    : QVNBaseTableViewCell(reuseIdentifier, parent)
+{
+    setSelectionStyle(SelectionStyle::None);
+    setBackgroundColor(Qt::black);
+    const qreal column = ui::Screen::width() / 4;
+    ui::View *content = contentView();
+    _name = label(content, {kLeft, 8, column - kLeft, 20}, Qt::white, 14, Qt::AlignLeft);
+    _code = label(content, {kLeft, 28, column - kLeft, 16}, research::kGrey, 11, Qt::AlignLeft);
+    _date = label(content, {column, 0, column, kRowHeight}, research::kGrey, 12, Qt::AlignHCenter);
+    _rise = label(content, {2 * column, 0, column, kRowHeight}, research::kRed, 14, Qt::AlignHCenter);
+    _lockBtn = new ui::Button(content);
+    _lockBtn->setFrame(3 * column, 12, column - kLeft, 29);
+    _lockBtn->setTitle(QStringLiteral("研报"));
+    _lockBtn->setTitleColor(research::kBlue);
+    _lockBtn->setTitleFont(ui::Font::systemFontOfSize(13));
+    const ui::Image icon = ui::Image::named(QStringLiteral("report_icon"));
+    _lockBtn->setImage(icon);
+    _lockBtn->setContentHorizontalAlignment(Qt::AlignRight);
+    // The image stands to the right of the title.
+    const qreal imageWidth = icon.size().width();
+    const qreal titleWidth = ui::Label::widthOfText(QStringLiteral("研报"), ui::Font::systemFontOfSize(13));
+    _lockBtn->setTitleEdgeInsets(QMarginsF(-(imageWidth + kImageGap), 0, imageWidth + kImageGap, 0));
+    _lockBtn->setImageEdgeInsets(QMarginsF(titleWidth, 0, -titleWidth, 0));
+    auto *line = new ui::View(content);
+    line->setFrame(kLeft, kRowHeight - 1, ui::Screen::width() - kLeft, 1);
+    line->setBackgroundColor(kLine);
+}
+
+void QVNAnalystDetailCell::configureDetailCell(const QVNAnalystDetailModel &model)
+{
+    _name->setText(model.sName);
+    _code->setText(model.sCode);
+    _date->setText(research::serverDate(model.reportDate, QStringLiteral("yyyy-MM-dd")));
+    _rise->setText(research::maxRateText(model.maxRate));
+}

@@ -1,0 +1,14 @@
+#include "Classes/Research/RecommendedStockRecord.h"
+
+const fnd::FieldTable<QVNAnalystDetailModel> &QVNAnalystDetailModel::fields()
+{
+    using M = QVNAnalystDetailModel;
+    static const auto table = fnd::fields<M>(
+        fnd::field("_id", &M::_id),
+        fnd::field("maxRate", &M::maxRate),
+        fnd::field("qmxReportId", &M::qmxReportId),
+        fnd::field("reportDate", &M::reportDate),
+        fnd::field("sCode", &M::sCode),
+        fnd::field("sName", &M::sName));
+    return table;
+}

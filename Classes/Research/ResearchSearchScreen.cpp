@@ -1,0 +1,439 @@
+#include "Classes/Research/ResearchSearchScreen.h"
+
+#include "Classes/Research/AnalystScreen.h"
+#include "Classes/Research/StockJudgmentScreen.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/SegmentedControl.h"
+#include "Platform/UI/Toast.h"
+#include "Platform/UI/ValueTableViewCell.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimer>
+
+namespace {
+
+const QColor kTint(90, 150, 255);
+const QColor kPlaceholderColor(123, 123, 123);
+constexpr qreal kPlaceholderFontSize = 12;
+constexpr qreal kRowFontSize = 14;
+constexpr qreal kRowHeight = 50;
+constexpr qreal kFooterHeight = 0.01;
+constexpr qreal kPanelTop = 84;
+constexpr qreal kPanelHeight = 200;
+constexpr int kHotPanelTag = 1;
+constexpr int kHistoryPanelTag = 2;
+const QString kCellId = QStringLiteral("searchCell");
+const QString kAnalystKind = QStringLiteral("analyst");
+const QString kStockKind = QStringLiteral("stock");
+
+bool isStock(const QVariant &record)
+{
+    return record.canConvert<QVNSearchStockModel>() && record.metaType() == QMetaType::fromType<QVNSearchStockModel>();
+}
+
+QString identityOf(const QVariant &record)
+{
+    if (isStock(record))
+        return record.value<QVNSearchStockModel>().DaiMa;
+    const auto analyst = record.value<QVNAnalyst2Model>();
+    return analyst._id.isEmpty() ? analyst.rid : analyst._id;
+}
+
+bool containsChinese(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QVNAnalystSearchController::QVNAnalystSearchController(QObject *parent)
+    : QVNBaseTableViewVC(parent)
+    , _time(new QTimer(this))
+{
+    _time->setSingleShot(true);
+    _time->setInterval(kSearchDelayMs);
+    connect(_time, &QTimer::timeout, this, [this] { request(); });
+}
+
+QVNAnalystSearchController::~QVNAnalystSearchController()
+{
+    if (_searchText)
+        _searchText->setDelegate(nullptr);
+}
+
+// MARK: history
+
+QVariantList QVNAnalystSearchController::readHistory()
+{
+    const QJsonArray stored =
+        QJsonDocument::fromJson(fnd::UserDefaults::standard().value(QString::fromLatin1(QVNSearchNullView::kHistoryKey))
+                                    .toString()
+                                    .toUtf8())
+            .array();
+    QVariantList records;
+    for (const QJsonValue &value : stored) {
+        const QJsonObject entry = value.toObject();
+        const QJsonObject record = entry.value(QStringLiteral("record")).toObject();
+        if (entry.value(QStringLiteral("kind")).toString() == kStockKind) {
+            if (auto stock = fnd::mapModel<QVNSearchStockModel>(record))
+                records.append(QVariant::fromValue(*stock));
+        } else if (auto analyst = fnd::mapModel<QVNAnalyst2Model>(record)) {
+            records.append(QVariant::fromValue(*analyst));
+        }
+    }
+    return records;
+}
+
+void QVNAnalystSearchController::saveArray(const QVariant &record)
+{
+    QVariantList list = readHistory();
+    for (const QVariant &entry : std::as_const(list)) {
+        if (isStock(entry) == isStock(record) && identityOf(entry) == identityOf(record))
+            return;
+    }
+    while (list.size() >= kMostHistory)
+        list.removeLast();
+    list.prepend(record);
+    QJsonArray stored;
+    for (const QVariant &entry : std::as_const(list)) {
+        const bool stock = isStock(entry);
+        stored.append(QJsonObject{
+            {QStringLiteral("kind"), stock ? kStockKind : kAnalystKind},
+            {QStringLiteral("record"), stock ? fnd::toJson(entry.value<QVNSearchStockModel>())
+                                             : fnd::toJson(entry.value<QVNAnalyst2Model>())},
+        });
+    }
+    fnd::UserDefaults::standard().setValue(QString::fromLatin1(QVNSearchNullView::kHistoryKey),
+                                           QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)));
+}
+
+// MARK: set-up
+
+void QVNAnalystSearchController::viewDidLoad()
+{
+    QVNBaseTableViewVC::viewDidLoad();
+    view()->setBackgroundColor(Qt::white);
+    viewSetting();
+    defaultView();
+    keyWodeRequest();
+}
+
+void QVNAnalystSearchController::viewSetting()
+{
+    const qreal w = ui::Screen::width();
+    tableView()->setBackgroundColor(Qt::white);
+    // Every row is one height: the table need not ask each row.
+    tableView()->setRowHeight(kRowHeight);
+    tableView()->setUniformRowHeights(true);
+    tableView()->setSeparatorStyle(ui::TableView::SeparatorStyle::SingleLine);
+    _disposables += tableView()->didScroll().subscribe([this](const QPointF &) {
+        if (tableView()->isDragging() && _searchText)
+            _searchText->resignFirstResponder();
+    });
+
+    _navView = new ui::View(view());
+    _navView->setFrame(0, 0, w, kTopBarHeight);
+    _navView->setBackgroundColor(Qt::black);
+    _popVCBtn = new ui::Button(_navView);
+    _popVCBtn->setImage(ui::Image::named(QStringLiteral("back.png")));
+    _popVCBtn->setFrame(0, 20, 44, 44);
+    _selectSegmented = new ui::SegmentedControl({QStringLiteral("研究员"), QStringLiteral("股票")}, _navView);
+    _selectSegmented->setFrame(48, 27, 110, 30);
+    _selectSegmented->setTintColor(kTint);
+    _selectSegmented->setSelectedSegmentIndex(0);
+    _backView = new ui::View(_navView);
+    _backView->setFrame(166, 27, w - 176, 30);
+    _backView->setBackgroundColor(Qt::black);
+    _backView->setCornerRadius(2);
+    _backView->setBorderWidth(1);
+    _backView->setBorderColor(kTint);
+    _searchText = new ui::TextField(_backView);
+    _searchText->setFrame(6, 0, _backView->frame().width() - 36, 30);
+    _searchText->setTextColor(Qt::white);
+    _searchText->setTintColor(Qt::white);
+    _searchText->setPlaceholderColor(kPlaceholderColor);
+    _searchText->setFont(ui::Font::boldSystemFontOfSize(kPlaceholderFontSize));
+    _searchText->setDelegate(this);
+    _chaHaoBtn = new ui::Button(_backView);
+    _chaHaoBtn->setImage(ui::Image::named(QStringLiteral("cancel_x.png")));
+    _chaHaoBtn->setFrame(_backView->frame().width() - 30, 0, 30, 30);
+    refreshPlaceholder();
+
+    QPointer<QVNAnalystSearchController> weak(this);
+    _disposables += _popVCBtn->clicks().subscribe([weak](rx::Unit) {
+        if (weak && weak->navigationController())
+            weak->navigationController()->popViewControllerAnimated(true);
+    });
+    _disposables += _chaHaoBtn->clicks().subscribe([weak](rx::Unit) {
+        if (!weak)
+            return;
+        weak->_searchText->setText(QString());
+        weak->refreshPlaceholder();
+    });
+    _disposables += _selectSegmented->valueChanges().subscribe([weak](int) {
+        if (weak)
+            weak->segmentClick();
+    });
+}
+
+void QVNAnalystSearchController::viewWillAppear(bool animated)
+{
+    QVNBaseTableViewVC::viewWillAppear(animated);
+    if (ui::NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(true, false);
+}
+
+void QVNAnalystSearchController::viewWillDisappear(bool animated)
+{
+    QVNBaseTableViewVC::viewWillDisappear(animated);
+    if (ui::NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(false, false);
+}
+
+void QVNAnalystSearchController::viewWillLayoutSubviews()
+{
+    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    const QRectF area = view()->bounds();
+    tableView()->setFrame(0, kTopBarHeight, area.width(), qMax(0.0, area.height() - kTopBarHeight));
+}
+
+void QVNAnalystSearchController::refreshPlaceholder()
+{
+    _searchText->setPlaceholder(_selectSegmented->selectedSegmentIndex() == 1 ? QStringLiteral("请输入股票代码")
+                                                                                : QStringLiteral("请输入研究员名称"));
+}
+
+void QVNAnalystSearchController::segmentClick()
+{
+    if (_searchText->text().isEmpty())
+        refreshPlaceholder();
+}
+
+// MARK: panels
+
+void QVNAnalystSearchController::defaultView()
+{
+    if (_nullView)
+        _nullView->removeFromSuperview();
+    if (_nullView2)
+        _nullView2->removeFromSuperview();
+    _cunChuArray = readHistory();
+    QStringList historyTexts;
+    for (const QVariant &record : std::as_const(_cunChuArray)) {
+        if (isStock(record)) {
+            historyTexts.append(record.value<QVNSearchStockModel>().MingCheng);
+        } else {
+            const auto analyst = record.value<QVNAnalyst2Model>();
+            historyTexts.append(analyst.name.isEmpty() ? analyst.word : analyst.name);
+        }
+    }
+    QStringList hotTexts;
+    for (const QVNAnalyst2Model &item : std::as_const(_hotArray))
+        hotTexts.append(item.word);
+    const qreal w = ui::Screen::width();
+    _nullView = new QVNSearchNullView(QRectF(0, kPanelTop, w, kPanelHeight), hotTexts,
+                                      QString::fromUtf8(QVNSearchNullView::kHotTitle), view());
+    _nullView->setTag(kHotPanelTag);
+    _nullView->setPDelegate(this);
+    _nullView2 = new QVNSearchNullView(QRectF(0, kPanelTop + kPanelHeight, w, kPanelHeight), historyTexts,
+                                       QString::fromUtf8(QVNSearchNullView::kHistoryTitle), view());
+    _nullView2->setTag(kHistoryPanelTag);
+    _nullView2->setPDelegate(this);
+    _nullView->show();
+    _nullView2->show();
+}
+
+void QVNAnalystSearchController::keyWodeRequest()
+{
+    QPointer<QVNAnalystSearchController> weak(this);
+    _disposables += _viewModel.analystWords().subscribe(
+        [weak](const QJsonObject &reply) {
+            if (!weak)
+                return;
+            weak->_hotArray = fnd::mapArray<QVNAnalyst2Model>(reply.value(QStringLiteral("payload")))
+                                  .value_or(QList<QVNAnalyst2Model>());
+            weak->defaultView();
+        },
+        [](const rx::Error &) {});
+}
+
+// MARK: searching
+
+bool QVNAnalystSearchController::shouldChangeCharacters(ui::TextField *, int location, int, const QString &)
+{
+    if (location == 0)
+        refreshPlaceholder();
+    _time->start();
+    return true;
+}
+
+bool QVNAnalystSearchController::shouldReturn(ui::TextField *field)
+{
+    _time->stop();
+    field->resignFirstResponder();
+    request();
+    return true;
+}
+
+void QVNAnalystSearchController::showToast(const QString &text)
+{
+    ui::Toast::show(view()->window(), text);
+}
+
+void QVNAnalystSearchController::request()
+{
+    const QString text = _searchText->text();
+    if (text.isEmpty())
+        return;
+    if (_nullView)
+        _nullView->hide();
+    if (_nullView2)
+        _nullView2->hide();
+    QPointer<QVNAnalystSearchController> weak(this);
+    if (_selectSegmented->selectedSegmentIndex() == 0) {
+        _disposables += _viewModel.searchAnalystKeyword(text).subscribe(
+            [weak](const QJsonObject &reply) {
+                if (!weak)
+                    return;
+                QVariantList rows;
+                const auto analysts = fnd::mapArray<QVNAnalyst2Model>(reply.value(QStringLiteral("payload")));
+                for (const QVNAnalyst2Model &analyst : analysts.value_or(QList<QVNAnalyst2Model>()))
+                    rows.append(QVariant::fromValue(analyst));
+                weak->setDataSource(rows);
+                weak->tableView()->reloadData();
+            },
+            [](const rx::Error &) {});
+        return;
+    }
+    if (containsChinese(text)) {
+        showToast(QStringLiteral("您输入包含中文！请输入股票代码！"));
+        return;
+    }
+    _disposables += _viewModel.getStockF10SignalByiInput(text).subscribe(
+        [weak](const QVNWebSocketMessage &message) {
+            if (!weak)
+                return;
+            QVariantList rows;
+            const auto &responses = message.data().RepDataJianPanBaoShuChu;
+            if (!responses.isEmpty() && !responses.first().JieGuo.isEmpty()) {
+                for (const QVNSearchStockModel &match : responses.first().JieGuo.first().ShuJu) {
+                    const QString &code = match.DaiMa;
+                    if (code.contains(QStringLiteral("SH60")) || code.contains(QStringLiteral("SZ00"))
+                        || code.contains(QStringLiteral("SZ30")))
+                        rows.append(QVariant::fromValue(match));
+                }
+            }
+            // A reply without a result group empties the list.
+            weak->setDataSource(rows);
+            weak->tableView()->reloadData();
+        },
+        [weak](const rx::Error &) {
+            if (weak)
+                weak->showToast(QStringLiteral("加载失败"));
+        });
+}
+
+// MARK: rows
+
+int QVNAnalystSearchController::numberOfRowsInSection(ui::TableView *, int)
+{
+    return int(dataSource().size());
+}
+
+qreal QVNAnalystSearchController::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+{
+    return kRowHeight;
+}
+
+qreal QVNAnalystSearchController::heightForFooterInSection(ui::TableView *, int)
+{
+    return kFooterHeight;
+}
+
+ui::TableViewCell *QVNAnalystSearchController::cellForRowAtIndexPath(ui::TableView *table,
+                                                                     const ui::IndexPath &indexPath)
+{
+    auto *cell = table->dequeueReusableCell<ui::ValueTableViewCell>(kCellId);
+    cell->textLabel()->setFont(ui::Font::systemFontOfSize(kRowFontSize));
+    cell->detailTextLabel()->setFont(ui::Font::systemFontOfSize(kRowFontSize));
+    // Each row is drawn as the kind it holds, whatever segment is selected now.
+    const QVariant record = dataSource().value(indexPath.row);
+    if (isStock(record)) {
+        const auto stock = record.value<QVNSearchStockModel>();
+        cell->textLabel()->setText(stock.MingCheng);
+        cell->detailTextLabel()->setText(stock.DaiMa);
+    } else {
+        cell->textLabel()->setText(record.value<QVNAnalyst2Model>().name);
+        cell->detailTextLabel()->setText(QString());
+    }
+    cell->setNeedsLayout();
+    return cell;
+}
+
+void QVNAnalystSearchController::open(const QVariant &record)
+{
+    ui::NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    if (isStock(record)) {
+        auto *judgment = new QVNStockJudgmentVC();
+        judgment->setCode(record.value<QVNSearchStockModel>().DaiMa);
+        navigation->pushViewController(judgment, true);
+        return;
+    }
+    const auto analyst = record.value<QVNAnalyst2Model>();
+    if (analyst.rtype == kStockKind) {
+        auto *judgment = new QVNStockJudgmentVC();
+        judgment->setCode(analyst.rid);
+        navigation->pushViewController(judgment, true);
+        return;
+    }
+    auto *detail = new QVNAnalystDetailViewController();
+    detail->setAnalystModel(analyst);
+    navigation->pushViewController(detail, true);
+}
+
+void QVNAnalystSearchController::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+{
+    _searchText->resignFirstResponder();
+    table->deselectRowAtIndexPath(indexPath, true);
+    if (dataSource().isEmpty())
+        return;
+    const QVariant record = dataSource().value(indexPath.row);
+    open(record);
+    saveArray(record);
+}
+
+void QVNAnalystSearchController::searchHotKey(ui::Button *chip)
+{
+    auto *panel = qobject_cast<QVNSearchNullView *>(chip->superview());
+    if (!panel)
+        return;
+    QVariant record;
+    if (panel->tag() == kHotPanelTag) {
+        if (chip->tag() < 0 || chip->tag() >= _hotArray.size())
+            return;
+        QVNAnalyst2Model item = _hotArray.at(chip->tag());
+        if (item.rtype != kStockKind) {
+            item.name = item.word;
+            item._id = item.rid;
+        }
+        record = QVariant::fromValue(item);
+    } else {
+        if (chip->tag() < 0 || chip->tag() >= _cunChuArray.size())
+            return;
+        record = _cunChuArray.at(chip->tag());
+    }
+    open(record);
+    saveArray(record);
+}

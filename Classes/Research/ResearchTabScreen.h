@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/BaseListScreen.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
+#include "Classes/Core/RealTime/MarketReplyRecord.h"
+#include "Classes/Research/AnalystRecord.h"
+#include "Classes/Research/ResearchRequests.h"
+#include "Classes/Research/HotStockList.h"
+
+#include <QHash>
+#include <QList>
+#include "Classes/Component/SegmentedBarView.h"
+#include "Platform/UI/SegmentedControl.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QVNSegmentView;
+namespace ui {
+class SegmentedControl;
+}
+
+// The research tab's root screen (tab 2). The tab shell finds it by its class name,
+// which must stay as it is.
+//
+// Two lists behind a segmented title: the analyst ranking (with a period bar: three
+// months, six months, all time) and the hot stocks with live quotes (request 42, kept
+// subscribed for the app's life). Rows open the analyst page or the stock judgment.
+class QVNAnalyst2ViewController : public QVNBaseTableViewVC {
+    Q_OBJECT
+public:
+    static constexpr qreal kAnalystTableTop = 30;
+    static constexpr qreal kHotTableTop = 45;
+
+    explicit QVNAnalyst2ViewController(QObject *parent = nullptr);
+    ~QVNAnalyst2ViewController() override;
+
+    // 0 analysts, 1 hot stocks.
+    [[nodiscard]] int mode() const { return _mode; }
+    [[nodiscard]] int hotPage() const { return _hotPage; }
+    // "3", "6", or a null text for the all-time ranking.
+    [[nodiscard]] QString month() const { return _month; }
+    [[nodiscard]] const QList<std::shared_ptr<QVNAnalyst2Model>> &analysts() const { return _analysts; }
+    [[nodiscard]] const QList<QVNHotStockModel> &hotStocks() const { return _hot.stocks; }
+    [[nodiscard]] QString hotCodeText() const { return _hot.codes; }
+    [[nodiscard]] const QHash<QString, QVNGatewayStockModel> &hotQuotes() const { return _hot.quotes; }
+    [[nodiscard]] const QHash<QString, QVNGatewayStockModel> &analystQuotes() const { return _analystQuotes; }
+    [[nodiscard]] ui::SegmentedControl *segmentedControl() const { return _segment; }
+    [[nodiscard]] QVNSegmentView *periodBar() const { return _periodBar; }
+
+    void loadDataSource() override;
+    // A new market connection: the live hot quotes are asked for again, on view or not;
+    // no page is fetched.
+    void reloadDatas() override;
+    void refreshView();
+    // Stores every record of a request-42 reply under its code and refreshes the hot rows.
+    void applyHotQuotes(const QVNWebSocketMessage &message);
+
+    void leftButtonClick(ui::View *sender) override;
+    void rightButtonClick(ui::View *sender) override;
+    // The hot row's buttons.
+    void showTargetRange(int row);
+    void openHotStock(int row);
+
+    int numberOfSectionsInTableView(ui::TableView *tableView) override;
+    int numberOfRowsInSection(ui::TableView *tableView, int section) override;
+    ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+
+private:
+    void segmentChanged(int index);
+    void periodTapped(int index);
+    void loadAnalysts();
+    void loadHotStocks();
+    void loadAnalystPrices();
+    void stopIndicators();
+    void showTargetRange(const QVNHotStockModel &hot);
+    void openHotStock(const QVNHotStockModel &hot);
+
+    int _mode = 0;
+    int _hotPage = 1;
+    QString _month = QStringLiteral("3");
+    QVNAnalystViewModel _client{this}; // owns the hot stocks' live quotes
+    QList<std::shared_ptr<QVNAnalyst2Model>> _analysts;
+    QVNHotStockList _hot;
+    QHash<QString, QVNGatewayStockModel> _analystQuotes;
+    QPointer<ui::SegmentedControl> _segment;
+    QPointer<QVNSegmentView> _periodBar;
+    rx::SerialDisposable _analystRequest;
+    rx::SerialDisposable _hotRequest;
+    rx::SerialDisposable _priceRequest;
+    rx::CompositeDisposable _disposables; // keep last
+};

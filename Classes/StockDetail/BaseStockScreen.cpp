@@ -1,0 +1,42 @@
+#include "Classes/StockDetail/BaseStockScreen.h"
+
+#include "Platform/UI/View.h"
+
+namespace {
+
+constexpr qreal kPopupSideInset = 10;
+constexpr qreal kPopupHeightInset = 10;
+
+} // namespace
+
+QVNBaseStockDetailVC::QVNBaseStockDetailVC(QObject *parent)
+    : QVNBaseTableViewVC(parent)
+{
+}
+
+QVNBaseStockDetailVC::~QVNBaseStockDetailVC() = default;
+
+void QVNBaseStockDetailVC::showRzrqDetailView()
+{
+    showRzrqDetailView(_rzrqDetailView, view(), _sName, _sCode);
+}
+
+void QVNBaseStockDetailVC::showRzrqDetailView(QPointer<QVNRzrqDetailView> &popup, ui::View *host,
+                                              const QString &sName, const QString &sCode)
+{
+    if (!host)
+        return;
+    if (!popup) {
+        const qreal width = host->frame().width();
+        const qreal height = host->frame().height();
+        const QRectF frame(kPopupSideInset, (height - width) / 2, width - 2 * kPopupSideInset,
+                           width - kPopupHeightInset);
+        popup = new QVNRzrqDetailView(frame, host);
+    }
+    popup->resetView();
+    popup->sName = sName;
+    popup->sCode = sCode;
+    host->addSubview(popup);
+    popup->show();
+    popup->refreshView();
+}

@@ -1,0 +1,246 @@
+#include "Classes/StockDetail/DocumentReaderScreen.h"
+
+#include "Classes/Core/BaseUI/HighLightKeyword.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/StockDetail/PdfPagesView.h"
+#include "Classes/StockDetail/StockDetailStyle.h"
+#include "Platform/Foundation/NetworkAccess.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TapGesture.h"
+#include "Platform/UI/Window.h"
+
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcReader, "qm.stockdetail.reader")
+
+namespace st = stockdetail::style;
+
+const QByteArray kPdfType = QByteArrayLiteral("application/pdf");
+
+bool isPdfReply(const QNetworkReply *reply)
+{
+    const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    return type.split(';').value(0).trimmed().toLower() == kPdfType;
+}
+
+} // namespace
+
+QVNPdfReaderViewController::QVNPdfReaderViewController(QObject *parent)
+    : QVNBaseWebViewController(parent)
+    , _network(fnd::NetworkAccess::manager())
+{
+}
+
+QVNPdfReaderViewController::~QVNPdfReaderViewController()
+{
+    _disposables.dispose();
+    dropReply();
+    // The sheet and its backing live on the key window, which outlives this reader.
+    if (_shareView)
+        _shareView->removeFromSuperview();
+    if (_baseView)
+        _baseView->removeFromSuperview();
+    qCInfo(lcReader) << "document reader closed";
+}
+
+bool QVNPdfReaderViewController::shouldAutorotateToInterfaceOrientation(int orientation) const
+{
+    return orientation == kOrientationPortrait || orientation == kOrientationPortraitUpsideDown;
+}
+
+void QVNPdfReaderViewController::viewDidLoad()
+{
+    QVNBaseWebViewController::viewDidLoad();
+    showLoadingView();
+    if (_indexTage == 1)
+        setRightNavigationItemBarImage(ui::Image::named(QStringLiteral("shareButton")));
+}
+
+void QVNPdfReaderViewController::viewWillLayoutSubviews()
+{
+    QVNBaseWebViewController::viewWillLayoutSubviews();
+    if (_pdfView)
+        _pdfView->setFrame(QRectF(view()->rect()));
+}
+
+void QVNPdfReaderViewController::loadRequestWithUrl(const QString &url)
+{
+    _url = url;
+    _keywordCount.reset();
+    dropReply();
+    QNetworkRequest request(addressOfUrl(url));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(st::kTextDownloadTimeoutMs);
+    // The login token goes to the maker's own hosts only, as the web view's cookie does.
+    const QString token = CustomUserDefault::getLoginToken();
+    if (!token.isEmpty() && isMakerWebAddress(request.url()))
+        request.setRawHeader("Cookie", QStringLiteral("%1=\"%2\"").arg(QLatin1String(kTokenCookieName), token).toUtf8());
+    QNetworkReply *reply = _network->get(request);
+    _reply = reply;
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        if (reply == _reply)
+            replyHeadersArrived();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (reply == _reply)
+            replyFinished();
+    });
+}
+
+void QVNPdfReaderViewController::replyHeadersArrived()
+{
+    QNetworkReply *reply = _reply;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // A redirect's own headers say nothing about the document.
+    if (status >= 300 && status < 400)
+        return;
+    if (isPdfReply(reply) && status < 300)
+        return;
+    // Not a PDF: the web view loads the address itself.
+    dropReply();
+    loadInWebView();
+}
+
+void QVNPdfReaderViewController::dropReply()
+{
+    // Nothing of this reader may hear of the reply again. It is aborted once control
+    // is back in the event loop: aborting from inside its own signal upsets Qt.
+    if (QNetworkReply *reply = _reply) {
+        _reply = nullptr;
+        reply->disconnect(this);
+        QTimer::singleShot(0, reply, [reply] {
+            reply->abort();
+            reply->deleteLater();
+        });
+    }
+}
+
+void QVNPdfReaderViewController::replyFinished()
+{
+    QNetworkReply *reply = _reply;
+    _reply = nullptr;
+    if (reply->error() == QNetworkReply::NoError && isPdfReply(reply)) {
+        showPdf(reply->readAll());
+        return;
+    }
+    // Unreachable, timed out or failed before its headers: the web view tries and
+    // reports the failure the usual way.
+    loadInWebView();
+}
+
+void QVNPdfReaderViewController::loadInWebView()
+{
+    QVNBaseWebViewController::loadRequestWithUrl(_url);
+}
+
+void QVNPdfReaderViewController::showPdf(const QByteArray &data)
+{
+    if (!_pdfView) {
+        _pdfView = new QVNPdfView(view());
+        _pdfView->setFrame(QRectF(view()->rect()));
+        view()->addSubview(_pdfView);
+        // The loading view stays above the document until it is shown.
+        if (loadingView())
+            loadingView()->raise();
+    }
+    const bool shown = _pdfView->setDocumentData(data);
+    hideLoadingView();
+    if (!shown) {
+        qCWarning(lcReader) << "document is not a readable PDF";
+        return;
+    }
+    keywordCounted(_pdfView->highlightKeyword(_keyWordStr));
+}
+
+void QVNPdfReaderViewController::webViewDidFinishLoad()
+{
+    QVNBaseWebViewController::webViewDidFinishLoad();
+    const QPointer<QVNPdfReaderViewController> weak(this);
+    highlightAllOccurencesOfString(webView(), _keyWordStr, [weak](int count) {
+        if (weak)
+            weak->keywordCounted(count);
+    });
+}
+
+void QVNPdfReaderViewController::keywordCounted(int count)
+{
+    _keywordCount = count;
+    qCInfo(lcReader).noquote() << QStringLiteral("关键字%1共%2个").arg(_keyWordStr, QString::number(count));
+}
+
+void QVNPdfReaderViewController::rightButtonClick(ui::View *sender)
+{
+    QVNBaseWebViewController::rightButtonClick(sender);
+    if (_indexTage == 1)
+        showShareSheet();
+}
+
+void QVNPdfReaderViewController::showShareSheet()
+{
+    const qreal w = ui::Screen::width();
+    const qreal h = ui::Screen::height();
+    const QRectF shown(0, h - st::kShareSheetHeight, w, st::kShareSheetHeight);
+    if (_shareView && _baseView) {
+        _baseView->setHidden(false);
+        _baseView->raise();
+        _shareView->raise();
+        moveSheet(shown, st::kShareOpenSeconds);
+        return;
+    }
+    ui::View *window = ui::Application::sharedApplication().keyWindow();
+    if (!window)
+        window = qobject_cast<ui::View *>(view()->window());
+    if (!window)
+        return;
+
+    _baseView = new ui::View(window);
+    _baseView->setFrame(window->bounds());
+    _baseView->setBackgroundColor(st::kShareBackingColor);
+    auto *tap = new ui::TapGesture(_baseView);
+    const QPointer<QVNPdfReaderViewController> weak(this);
+    _disposables += tap->actions().subscribe([weak](ui::GestureRecognizer *) {
+        if (weak)
+            weak->hideShareSheet();
+    });
+    window->addSubview(_baseView);
+
+    _shareView = new QVNStockShareView(QRectF(0, h, w, st::kShareSheetHeight), QString(), _model.title,
+                                       _model.context, ui::Image::named(QStringLiteral("shareIcon2")), window);
+    _shareView->setPDelegate(this);
+    window->addSubview(_shareView);
+    moveSheet(shown, st::kShareOpenFirstSeconds);
+}
+
+void QVNPdfReaderViewController::hideShareSheet()
+{
+    if (!_shareView)
+        return;
+    moveSheet(QRectF(0, ui::Screen::height(), ui::Screen::width(), st::kShareSheetHeight), st::kShareCloseSeconds);
+    if (_baseView)
+        _baseView->setHidden(true);
+}
+
+void QVNPdfReaderViewController::moveSheet(const QRectF &frame, qreal duration)
+{
+    _lastSheetDuration = duration;
+    const QPointer<QVNStockShareView> sheet = _shareView;
+    ui::Animation::animate(this, duration, [sheet, frame] {
+        if (sheet)
+            sheet->setFrame(frame);
+    });
+}
+
+void QVNPdfReaderViewController::shareSuccessClick()
+{
+    hideShareSheet();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Classes/Component/ShareSheetView.h"
+#include "Classes/Core/BaseUI/BaseWebScreen.h"
+#include "Classes/Core/RealTime/StockNewsRecord.h"
+#include "Classes/StockDetail/PdfPagesView.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace ui {
+class View;
+}
+
+// The document reader: a report, an announcement, a news article or a help page. A
+// reply of type "application/pdf" is shown in a PDF view of our own; any other address
+// loads in the web view. Once shown, every occurrence of the keyword is marked and the
+// count logged. With indexTage 1 the bar offers a share sheet for the news item.
+//
+// Openers call loadRequestWithUrl, setTitle, optionally setKeyWordStr, setModel and
+// setIndexTage, then push the reader.
+class QVNPdfReaderViewController : public QVNBaseWebViewController, public QVNStockShareViewDelgate {
+    Q_OBJECT
+public:
+    explicit QVNPdfReaderViewController(QObject *parent = nullptr);
+    ~QVNPdfReaderViewController() override;
+
+    // Asks for the address first: a PDF reply is shown in the PDF view; for anything
+    // else the request is dropped once its type is known and the web view loads the
+    // address (with the login cookie only for the maker's own hosts).
+    void loadRequestWithUrl(const QString &url) override;
+
+    [[nodiscard]] QString keyWordStr() const { return _keyWordStr; }
+    void setKeyWordStr(const QString &keyword) { _keyWordStr = keyword; }
+    [[nodiscard]] const QVNGatewayStockNewsModel &model() const { return _model; }
+    void setModel(const QVNGatewayStockNewsModel &model) { _model = model; }
+    [[nodiscard]] qint64 indexTage() const { return _indexTage; }
+    void setIndexTage(qint64 indexTage) { _indexTage = indexTage; }
+
+    // The share sheet and its backing, once the share button was first tapped.
+    [[nodiscard]] QVNStockShareView *shareView() const { return _shareView; }
+    [[nodiscard]] ui::View *baseView() const { return _baseView; }
+    // How long the last move of the sheet took, in seconds.
+    [[nodiscard]] qreal lastShareSheetDuration() const { return _lastSheetDuration; }
+
+    // The PDF view, once a PDF reply came; null while the web view shows the address.
+    [[nodiscard]] QVNPdfView *pdfView() const { return _pdfView; }
+    // The keyword count of the page shown, once it was counted.
+    [[nodiscard]] std::optional<int> keywordCount() const { return _keywordCount; }
+
+    void shareSuccessClick() override;
+    void rightButtonClick(ui::View *sender) override;
+
+    [[nodiscard]] bool shouldAutorotate() const override { return false; }
+    [[nodiscard]] int supportedInterfaceOrientations() const override { return kOrientationMaskPortrait; }
+    [[nodiscard]] bool shouldAutorotateToInterfaceOrientation(int orientation) const override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+    void webViewDidFinishLoad() override;
+
+private:
+    void dropReply();
+    void replyHeadersArrived();
+    void replyFinished();
+    void showPdf(const QByteArray &data);
+    void loadInWebView();
+    void keywordCounted(int count);
+    void showShareSheet();
+    void hideShareSheet();
+    void moveSheet(const QRectF &frame, qreal duration);
+
+    QString _keyWordStr;
+    QVNGatewayStockNewsModel _model;
+    qint64 _indexTage = 0;
+    QString _url;
+    std::optional<int> _keywordCount;
+    qreal _lastSheetDuration = 0;
+    QNetworkAccessManager *_network = nullptr;
+    QPointer<QNetworkReply> _reply;
+    QPointer<QVNPdfView> _pdfView;
+    QPointer<QVNStockShareView> _shareView;
+    QPointer<ui::View> _baseView;
+    rx::CompositeDisposable _disposables; // keep last
+};

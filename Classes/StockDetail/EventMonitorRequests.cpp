@@ -1,0 +1,177 @@
+#include "Classes/StockDetail/EventMonitorRequests.h"
+
+#include "Classes/Core/BaseUI/NumberGetter.h"
+#include "Classes/Core/MarketClock/MarketClock.h"
+#include "Classes/Core/Network/HttpClient.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Platform/Foundation/ModelMapper.h"
+#include "Platform/Reactive/Subject.h"
+
+#include <QDateTime>
+#include <QVariantMap>
+
+namespace {
+
+constexpr int kInfluence = int(QVNNetWorkRequest::RequestTypeInfluence);
+constexpr char kPowerMethod[] = "effects";
+constexpr char kSourceTypeTail[] = "/sourceTypeCount";
+
+// The first element of `value`'s "data" array, when it is there.
+std::optional<QJsonValue> firstOfData(const QJsonValue &value)
+{
+    const QJsonArray data = value.toObject().value(QStringLiteral("data")).toArray();
+    if (data.isEmpty())
+        return std::nullopt;
+    return data.at(0);
+}
+
+// The reply's "payload" list. A reply without one, or with a null or anything else in
+// its place, has none: its value is dropped, never shown as an empty series.
+std::optional<QJsonArray> payloadOf(const QJsonObject &reply)
+{
+    const QJsonValue payload = reply.value(QStringLiteral("payload"));
+    if (!payload.isArray())
+        return std::nullopt;
+    return payload.toArray();
+}
+
+} // namespace
+
+QVNDynMonitorViewModel::QVNDynMonitorViewModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString QVNDynMonitorViewModel::ridOfCode(const QString &eCode)
+{
+    return QStringLiteral("%1.stk").arg(eCode);
+}
+
+rx::Signal<QJsonObject> QVNDynMonitorViewModel::getAbnormalDptWithEcode(const QString &eCode, int sourceType) const
+{
+    const QVariantMap param{{QStringLiteral("sourceType"), QString::number(sourceType)}};
+    return QVNNetWorkRequest::shareRequest().getWithMethod(QStringLiteral("stocks/%1/abnormal").arg(eCode), param);
+}
+
+rx::Signal<std::optional<QList<QVNPowerModel>>> QVNDynMonitorViewModel::getAllPowerByIcode(const QString &rid)
+{
+    using Out = std::optional<QList<QVNPowerModel>>;
+    const QVariantMap param{{QStringLiteral("rid"), rid}, {QStringLiteral("count"), QString::number(kSeriesDays)}};
+    return rx::startedMap<Out>(
+        QVNNetWorkRequest::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence),
+        [](const QJsonObject &reply) -> Out {
+            const std::optional<QJsonArray> payload = payloadOf(reply);
+            if (!payload)
+                return std::nullopt;
+            QList<QVNPowerModel> points;
+            for (const QJsonValue value : *payload) {
+                if (auto point = fnd::mapModel<QVNPowerModel>(value))
+                    points.append(*point);
+            }
+            return points;
+        });
+}
+
+rx::Signal<std::optional<QList<QVNPowerGroupStatisModel>>>
+QVNDynMonitorViewModel::getPowerGroupStatisByIcode(const QString &rid)
+{
+    using Out = std::optional<QList<QVNPowerGroupStatisModel>>;
+    return rx::startedMap<Out>(QVNNetWorkRequest::shareRequest().getWithMethodSegment(
+                            QString::fromLatin1(kPowerMethod), rid, QString::fromLatin1(kSourceTypeTail), kInfluence),
+                        [](const QJsonObject &reply) -> Out {
+                            const std::optional<QJsonArray> payload = payloadOf(reply);
+                            if (!payload)
+                                return std::nullopt;
+                            return QVNPowerGroupStatisModel::sharesOf(*payload);
+                        });
+}
+
+void QVNDynMonitorViewModel::getStockCapitalWithCode(const QString &eCode)
+{
+    _mapCapitalData.clear();
+    constexpr QVNRequestId id = QVNRequestId::StockPowerCapital;
+    const QString text = QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE"
+                                        "&start=-1&count=-30&qid=%2")
+                             .arg(eCode, QString::number(qidValue(id)));
+    QVNWebSocketManager::shareManager().sendRequest(id, text, this);
+}
+
+void QVNDynMonitorViewModel::getTodayCapitalFlowWithCode(const QString &eCode)
+{
+    constexpr QVNRequestId id = QVNRequestId::TodayCapitalFlow;
+    QVNWebSocketManager::shareManager().sendRequest(
+        id,
+        QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,WeiTuoMaiRu,WeiTuoMaiChu,MaiRuZhongDanBiLi,"
+                       "MaiRuDaDanBiLi,MaiRuTeDaDanBiLi,MaiChuZhongDanBiLi,MaiChuDaDanBiLi,"
+                       "MaiChuTeDaDanBiLi,DaDanLiuRuJinE,DaDanLiuChuJinE&start=-1&qid=%2")
+            .arg(eCode, QString::number(qidValue(id))),
+        this);
+}
+
+void QVNDynMonitorViewModel::getJunJiaWithCode(const QString &eCode)
+{
+    constexpr QVNRequestId id = QVNRequestId::JunJia;
+    QVNWebSocketManager::shareManager().sendRequest(
+        id, QStringLiteral("/stkdata?obj=%1&field=JunJia&qid=%2").arg(eCode, QString::number(qidValue(id))), this);
+}
+
+void QVNDynMonitorViewModel::cancelAllSubscribes()
+{
+    QVNWebSocketManager &manager = QVNWebSocketManager::shareManager();
+    for (const QVNRequestId id :
+         {QVNRequestId::StockPowerCapital, QVNRequestId::TodayCapitalFlow, QVNRequestId::JunJia})
+        manager.cancelWithQid(id);
+}
+
+std::optional<QJsonArray> QVNDynMonitorViewModel::rowsOfTable(const QJsonValue &jsonTbl)
+{
+    // "data"[0] is a list whose first element holds the security's table, whose "data"[0]
+    // is again a list whose second element holds the rows under "data".
+    const std::optional<QJsonValue> outer = firstOfData(jsonTbl);
+    if (!outer || !outer->isArray() || outer->toArray().isEmpty())
+        return std::nullopt;
+    const std::optional<QJsonValue> inner = firstOfData(outer->toArray().at(0));
+    if (!inner || !inner->isArray() || inner->toArray().size() < 2)
+        return std::nullopt;
+    const QJsonValue rows = inner->toArray().at(1).toObject().value(QStringLiteral("data"));
+    if (!rows.isArray())
+        return std::nullopt;
+    return rows.toArray();
+}
+
+QVNDynMonitorViewModel::CapitalMap QVNDynMonitorViewModel::capitalMapOfRows(const QJsonArray &rows)
+{
+    CapitalMap map;
+    for (const QJsonValue value : rows) {
+        const QJsonArray row = value.toArray();
+        const qint64 time = getLongLongAtIndex(row, 0);
+        // The influence chart looks a day up by its Beijing midnight; the gateway times a
+        // day's row within the day (its close), so the row is filed under its market day.
+        const QDateTime day = market_clock::startOfDay(market_clock::dayOfSeconds(time));
+        map.insert(QString::number(day.toMSecsSinceEpoch()),
+                   QJsonArray{time, getLongLongAtIndex(row, 1), getLongLongAtIndex(row, 2)});
+    }
+    return map;
+}
+
+rx::Signal<std::optional<QVNDynMonitorViewModel::CapitalMap>> QVNDynMonitorViewModel::getStockCapitalSignal() const
+{
+    return QVNWebSocketManager::shareManager().callBackStockPowerCapital().map(
+        [](const QJsonValue &jsonTbl) -> std::optional<CapitalMap> {
+            const std::optional<QJsonArray> rows = rowsOfTable(jsonTbl);
+            if (!rows)
+                return std::nullopt;
+            return capitalMapOfRows(*rows);
+        });
+}
+
+rx::Signal<std::optional<QJsonArray>> QVNDynMonitorViewModel::getTodayCapitalFlowSignal() const
+{
+    return QVNWebSocketManager::shareManager().callBackTodayCapitalFlow().map(
+        [](const QJsonValue &jsonTbl) { return rowsOfTable(jsonTbl); });
+}
+
+rx::Signal<QVNWebSocketMessage> QVNDynMonitorViewModel::getJunJiaSignal() const
+{
+    return QVNWebSocketManager::shareManager().callBackJunJia();
+}

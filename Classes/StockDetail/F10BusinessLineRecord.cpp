@@ -1,0 +1,15 @@
+#include "Classes/StockDetail/F10BusinessLineRecord.h"
+
+const fnd::FieldTable<QVNRepDataF10ZygcSecondFloorModel> &QVNRepDataF10ZygcSecondFloorModel::fields()
+{
+    using M = QVNRepDataF10ZygcSecondFloorModel;
+    static const auto table = fnd::fields<M>(
+        fnd::field("hy", &M::hy),
+        fnd::field("lb", &M::lb),
+        fnd::field("mll", &M::mll),
+        fnd::field("zycb", &M::zycb),
+        fnd::field("zylr", &M::zylr),
+        fnd::field("zysr", &M::zysr),
+        fnd::field("zysrzb", &M::zysrzb));
+    return table;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Classes/Core/Models/BaseRecord.h"
+
+#include <QString>
+
+// One business line of a main-business period (主营构成).
+// Every field is optional and a text as it came (numbers keep their decimal text).
+class QVNRepDataF10ZygcSecondFloorModel : public QVNBaseModel {
+public:
+    QString hy;     // line name (industry or product)
+    QString lb;     // classification of the line
+    QString mll;    // gross margin
+    QString zycb;   // main-business cost
+    QString zylr;   // main-business profit
+    QString zysr;   // main-business revenue, in 万 yuan
+    QString zysrzb; // share of total revenue, in percent
+
+    static const fnd::FieldTable<QVNRepDataF10ZygcSecondFloorModel> &fields();
+};

@@ -1,0 +1,372 @@
+#include "Classes/StockDetail/F10Tab.h"
+
+#include "Classes/Core/BaseUI/StringHeight.h"
+#include "Classes/StockDetail/F10Style.h"
+#include "Classes/StockDetail/F10FinancialsCell.h"
+#include "Classes/StockDetail/F10ProfileCell.h"
+#include "Classes/StockDetail/F10PageBarView.h"
+#include "Classes/StockDetail/StockDetailRequests.h"
+#include "Classes/StockDetail/F10ShareholderCell.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TableViewCell.h"
+
+#include <QJsonArray>
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcF10, "quillmere.stockdetail.f10")
+
+namespace {
+
+// The twelve paths in the order of the request groups.
+const QString kPaths[] = {
+    QStringLiteral("f10/gsgk"),        QStringLiteral("f10/zygc"),        QStringLiteral("f10/gbfh/fhkg"),
+    QStringLiteral("f10/glc"),         QStringLiteral("f10/gbfh/gbjg"),   QStringLiteral("f10/gdjc/sjkzr"),
+    QStringLiteral("f10/gdjc/sdgd"),   QStringLiteral("f10/gdjc/gdhs"),   QStringLiteral("f10/cwts/zycwzb"),
+    QStringLiteral("f10/cwts/lrfpbzy"), QStringLiteral("f10/cwts/zcfzbzy"), QStringLiteral("f10/cwts/xjllbzy"),
+};
+
+enum Slot : int { Gsgk, Zygc, Fhkg, Glc, Gbjg, Sjkzr, Sdgd, Gdhs, Zycwzb, Lrfpbzy, Zcfzbzy, Xjllbzy };
+
+constexpr double kMainBusinessBase = 406;
+constexpr double kBusinessLine = 17;
+constexpr double kPlanLine = 19;
+constexpr int kCountedPlans = 4;
+constexpr double kManagementBase = 65;
+constexpr double kManagementFull = 160;
+constexpr double kManagerLine = 19;
+constexpr int kManagersBeforeFull = 4;
+constexpr double kCountsBase = 50;
+constexpr double kCountsFull = 130;
+constexpr double kCountDate = 20;
+constexpr int kDatesBeforeFull = 3;
+constexpr double kCapital = 120;
+constexpr double kTopTenBase = 70;
+constexpr double kHolderGap = 5;
+constexpr int kTopHolders = 10;
+constexpr float kRowFontSize = 14;
+
+// The elements as typed models; none when an element does not fit its model.
+template <class M>
+std::optional<QList<M>> typed(const QList<QVNF10Record> &records)
+{
+    QList<M> list;
+    for (const QVNF10Record &record : records) {
+        std::optional<M> model = fnd::mapModel<M>(record.fields);
+        if (!model)
+            return std::nullopt;
+        list.append(std::move(*model));
+    }
+    return list;
+}
+
+template <class M>
+std::optional<QList<M>> typedList(const std::optional<QVNWebSocketMessage> &message,
+                                  QList<QVNF10Record> QVNWebSocketData::*array)
+{
+    if (!message)
+        return std::nullopt;
+    return typed<M>(message->data().*array);
+}
+
+std::optional<QList<QJsonObject>> plainList(const std::optional<QVNWebSocketMessage> &message,
+                                            QList<QJsonObject> QVNWebSocketData::*array)
+{
+    if (!message)
+        return std::nullopt;
+    return message->data().*array;
+}
+
+} // namespace
+
+QVNStockDetailF10Tab::QVNStockDetailF10Tab(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QVNStockDetailF10Tab::~QVNStockDetailF10Tab() = default;
+
+void QVNStockDetailF10Tab::reloadTable()
+{
+    if (_reload)
+        _reload();
+}
+
+qreal QVNStockDetailF10Tab::heightForRow(int row) const
+{
+    if (row == 0)
+        return kPageBarHeight;
+    switch (_F10Index) {
+    case JianKuang:
+        return qreal(jkCellHeight());
+    case GuBenGuDong:
+        return qreal(gbgdCellHeight());
+    default:
+        return cwCellHeight();
+    }
+}
+
+ui::TableViewCell *QVNStockDetailF10Tab::cellForRow(ui::TableView &tableView, int row)
+{
+    const qreal w = ui::Screen::width();
+    if (row == 0) {
+        const QString identifier = QString::fromLatin1(kPageBarIdentifier);
+        if (ui::TableViewCell *cell = tableView.dequeueReusableCell(identifier)) {
+            // The page may have been chosen by the host while the bar was away.
+            if (auto *bar = cell->findChild<QVNStockDetailF10View *>())
+                bar->showSelection(_F10Index);
+            return cell;
+        }
+        auto *cell = new ui::TableViewCell(identifier);
+        cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+        auto *bar = new QVNStockDetailF10View(QRectF(0, 0, w, kPageBarHeight), cell);
+        bar->setPDelegate(this);
+        bar->showSelection(_F10Index);
+        return cell;
+    }
+
+    ui::TableViewCell *cell = nullptr;
+    switch (_F10Index) {
+    case JianKuang: {
+        auto *page = tableView.dequeueReusableCell<QVNIntroductionCell>(QString::fromLatin1(QVNIntroductionCell::kReuseIdentifier));
+        page->configureZhuYingCell(F10ZhuYingDataSource);
+        page->configurefhkgCell(F10JKfhkgDataSource);
+        page->configureCell(F10JianKuangDataSource);
+        page->configuregsggCell(F10JKgsggDataSource);
+        cell = page;
+        break;
+    }
+    case GuBenGuDong: {
+        auto *page = tableView.dequeueReusableCell<QVNshareholderCell>(QString::fromLatin1(QVNshareholderCell::kReuseIdentifier));
+        page->configureCell(F10GBGDDataSource);
+        page->configureSJKZRCell(F10GBGDxjkzrDataSource);
+        page->configureCGBLCell(F10GBGDcgblDataSource);
+        page->configureGDHSCell(F10GBGDgdhsDataSource);
+        cell = page;
+        break;
+    }
+    default: {
+        auto *page = tableView.dequeueReusableCell<QVNFinanciaiCell>(QString::fromLatin1(QVNFinanciaiCell::kReuseIdentifier));
+        page->configureCell(F10CaiWuDataSource);
+        page->configureLRBCell(F10CaiWuLYBDataSource);
+        page->configureZCFZBCell(F10CaiWuLZJFZBataSource);
+        page->configureXJLLBCell(F10CaiWuXJLLBataSource);
+        cell = page;
+        break;
+    }
+    }
+    cell->setBackgroundColor(f10::style::kGrey40);
+    cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+    return cell;
+}
+
+void QVNStockDetailF10Tab::upDataTableView(qint64 index)
+{
+    _F10Index = index;
+    JudgmentF10();
+}
+
+void QVNStockDetailF10Tab::JudgmentF10()
+{
+    auto decide = [this](qsizetype count) {
+        if (count == 0)
+            getF10();
+        else
+            reloadTable();
+    };
+    switch (_F10Index) {
+    case JianKuang:
+        decide(F10JianKuangDataSource ? F10JianKuangDataSource->size() : 0);
+        break;
+    case GuBenGuDong: {
+        const qsizetype count = F10GBGDDataSource ? F10GBGDDataSource->size() : 0;
+        qCDebug(lcF10, "%lld", static_cast<long long>(count));
+        decide(count);
+        break;
+    }
+    case CaiWu: {
+        const qsizetype count = F10CaiWuDataSource ? F10CaiWuDataSource->size() : 0;
+        qCDebug(lcF10, "%lld", static_cast<long long>(count));
+        decide(count);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void QVNStockDetailF10Tab::getF10()
+{
+    switch (_F10Index) {
+    case JianKuang:
+        jkF10CellRequest();
+        break;
+    case GuBenGuDong:
+        gbgdF10Request();
+        break;
+    case CaiWu:
+        cwF10Request();
+        break;
+    default:
+        break;
+    }
+}
+
+void QVNStockDetailF10Tab::jkF10CellRequest()
+{
+    // So that the finance page is asked for again the next time it is chosen.
+    F10CaiWuDataSource.reset();
+    request(Gsgk, [this](const auto &m) {
+        F10JianKuangDataSource = typedList<QVNRepDataF10Model>(m, &QVNWebSocketData::RepDataF10GsgkOutput);
+    }, true);
+    request(Zygc, [this](const auto &m) {
+        F10ZhuYingDataSource = typedList<QVNRepDataF10ZygcModel>(m, &QVNWebSocketData::RepDataF10ZygcOutput);
+    }, true);
+    request(Fhkg, [this](const auto &m) {
+        F10JKfhkgDataSource = typedList<QVNRepDataF10fhkgModel>(m, &QVNWebSocketData::RepDataF10GbfhFhkgOutput);
+    }, true);
+    request(Glc, [this](const auto &m) {
+        F10JKgsggDataSource = typedList<QVNRepDataF10gsggModel>(m, &QVNWebSocketData::RepDataF10GlcOutPut);
+    }, true);
+}
+
+void QVNStockDetailF10Tab::gbgdF10Request()
+{
+    request(Gbjg, [this](const auto &m) {
+        F10GBGDDataSource = plainList(m, &QVNWebSocketData::RepDataF10GbfhGbjgOutput);
+    }, true);
+    request(Sjkzr, [this](const auto &m) {
+        F10GBGDxjkzrDataSource = plainList(m, &QVNWebSocketData::RepDataF10GdjcSjkzrOutPut);
+    }, false);
+    request(Sdgd, [this](const auto &m) {
+        F10GBGDcgblDataSource = plainList(m, &QVNWebSocketData::RepDataF10GdjcSdgdOutput);
+    }, false);
+    request(Gdhs, [this](const auto &m) {
+        F10GBGDgdhsDataSource = typedList<QVNRepDataF10GBGDModel>(m, &QVNWebSocketData::RepDataF10GdjcGdhsOutput);
+    }, false);
+}
+
+void QVNStockDetailF10Tab::cwF10Request()
+{
+    request(Zycwzb, [this](const auto &m) {
+        F10CaiWuDataSource =
+            typedList<QVNRepDataF10CwtsZycwzbMobel>(m, &QVNWebSocketData::RepDataF10CwtsZycwzbOutput);
+    }, true);
+    request(Lrfpbzy, [this](const auto &m) {
+        F10CaiWuLYBDataSource =
+            typedList<QVNRepDataF10CwtsLrbModel>(m, &QVNWebSocketData::RepDataF10CwtsLrfpbzyOutput);
+    }, false);
+    request(Zcfzbzy, [this](const auto &m) {
+        F10CaiWuLZJFZBataSource =
+            typedList<QVNRepDataF10CwtsZCFZBModel>(m, &QVNWebSocketData::RepDataF10CwtsZcfzbzyOutput);
+    }, false);
+    request(Xjllbzy, [this](const auto &m) {
+        F10CaiWuXJLLBataSource =
+            typedList<QVNRepDataF10XJLLBModel>(m, &QVNWebSocketData::RepDataF10CwtsXjllbzyOutput);
+    }, false);
+}
+
+void QVNStockDetailF10Tab::request(int slot, std::function<void(const std::optional<QVNWebSocketMessage> &)> store,
+                                   bool reloadOnError)
+{
+    QPointer<QVNStockDetailF10Tab> weak = this;
+    std::function<void(const rx::Error &)> failed;
+    if (reloadOnError) {
+        failed = [weak](const rx::Error &) {
+            if (weak)
+                weak->reloadTable();
+        };
+    } else {
+        failed = [](const rx::Error &) {};
+    }
+    // Dropping the previous subscription first gives up its request, so an older
+    // reply of this path can never land after a newer request.
+    _requests[size_t(slot)].dispose();
+    _requests[size_t(slot)].set(f10Signal(kPaths[slot]).subscribe(
+        [weak, store](const std::optional<QVNWebSocketMessage> &message) {
+            if (!weak)
+                return;
+            store(message);
+            weak->reloadTable();
+        },
+        failed));
+}
+
+rx::Signal<std::optional<QVNWebSocketMessage>> QVNStockDetailF10Tab::f10Signal(const QString &path) const
+{
+    return QVNStockDetailViewModel().getStockF10SignalByCode(_sCode, path);
+}
+
+qint64 QVNStockDetailF10Tab::jkCellHeight() const
+{
+    const float w = float(ui::Screen::width());
+    double mainBusiness = kMainBusinessBase;
+    if (F10JianKuangDataSource && !F10JianKuangDataSource->isEmpty()) {
+        qsizetype lines = 0;
+        if (F10ZhuYingDataSource && !F10ZhuYingDataSource->isEmpty()
+            && !F10ZhuYingDataSource->last().Data.isEmpty())
+            lines = F10ZhuYingDataSource->last().Data.last().data.size();
+        const QString scope = F10JianKuangDataSource->first().zyfw;
+        mainBusiness += kBusinessLine * double(lines) + double(qint64(heightForString(scope, kRowFontSize, w)));
+    }
+    double dividends = 0;
+    if (F10JKfhkgDataSource && !F10JKfhkgDataSource->isEmpty()) {
+        QList<QVNRepDataF10fhkgFirstModel> plans = F10JKfhkgDataSource->first().Data;
+        if (plans.size() > kCountedPlans)
+            plans = plans.mid(plans.size() - kCountedPlans);
+        for (const QVNRepDataF10fhkgFirstModel &plan : std::as_const(plans)) {
+            const int amounts = int(!plan.Mgsg.isNull()) + int(!plan.Mgzz.isNull()) + int(!plan.Mgp.isNull())
+                + int(!plan.Mgfh.isNull());
+            dividends += kPlanLine * std::max(amounts, 1);
+        }
+    }
+    double management = kManagementBase;
+    if (F10JKgsggDataSource) {
+        const qsizetype m = F10JKgsggDataSource->isEmpty() ? 0 : F10JKgsggDataSource->first().data.size();
+        management = m > kManagersBeforeFull ? kManagementFull : kManagementBase + kManagerLine * double(m);
+    }
+    return qint64(mainBusiness + dividends + management);
+}
+
+qint64 QVNStockDetailF10Tab::gbgdCellHeight() const
+{
+    double counts = kCountsBase;
+    if (F10GBGDgdhsDataSource) {
+        const qsizetype k = F10GBGDgdhsDataSource->isEmpty() ? 0 : F10GBGDgdhsDataSource->first().Data.size();
+        counts = k > kDatesBeforeFull ? kCountsFull : kCountsBase + kCountDate * double(k);
+    }
+    double topTen = kTopTenBase;
+    if (F10GBGDcgblDataSource && !F10GBGDcgblDataSource->isEmpty()) {
+        const QJsonArray periods = F10GBGDcgblDataSource->first().value(QStringLiteral("Data")).toArray();
+        const QJsonArray holders =
+            periods.isEmpty() ? QJsonArray() : periods.last().toObject().value(QStringLiteral("Data")).toArray();
+        // The list is largest first: the top ten are its first ten.
+        const float half = float(ui::Screen::width()) * 0.5f;
+        for (qsizetype i = 0; i < std::min<qsizetype>(holders.size(), kTopHolders); ++i) {
+            const QString name = holders[i].toObject().value(QStringLiteral("Gdmc")).toString();
+            topTen += double(heightForString(name, kRowFontSize, half)) + kHolderGap;
+        }
+    }
+    qCDebug(lcF10, "%f,,%f,%f", counts, kCapital, topTen);
+    return qint64(counts + kCapital + topTen);
+}
+
+void QVNStockDetailF10Tab::clearAllData()
+{
+    // A reply still on its way belongs to the stock shown before.
+    for (rx::SerialDisposable &pending : _requests)
+        pending.dispose();
+    F10JianKuangDataSource.reset();
+    F10ZhuYingDataSource.reset();
+    F10JKfhkgDataSource.reset();
+    F10JKgsggDataSource.reset();
+    F10GBGDDataSource.reset();
+    F10GBGDxjkzrDataSource.reset();
+    F10GBGDcgblDataSource.reset();
+    F10GBGDgdhsDataSource.reset();
+    F10CaiWuDataSource.reset();
+    F10CaiWuLYBDataSource.reset();
+    F10CaiWuLZJFZBataSource.reset();
+    F10CaiWuXJLLBataSource.reset();
+}

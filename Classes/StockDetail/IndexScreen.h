@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/BaseListScreen.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
+#include "Classes/QuoteCharts/ChartContainerView.h"
+#include "Classes/StockDetail/QuoteHeaderView.h"
+#include "Classes/StockDetail/QuotePanelView.h"
+#include "Platform/Reactive/Disposable.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QVNStockDetailViewModel;
+class QVNWebSocketMessage;
+
+namespace ui {
+class Label;
+}
+
+// The screen of a market, sector or theme index: a two-line title (the opener's
+// name, never the quote's; the code), the live quote header with its full-screen
+// panel, and the chart container. No lists, no watch-list button, no margin icon.
+//
+// It binds and requests on every appearance and lets go when it disappears, so
+// coming back to it (a pushed screen popped) asks again.
+class QVNIndexDetailVC : public QVNBaseTableViewVC {
+    Q_OBJECT
+public:
+    explicit QVNIndexDetailVC(QObject *parent = nullptr);
+    ~QVNIndexDetailVC() override;
+
+    // The market-prefixed code ("SH000001", "HKHSI", a sector code beginning with "B$").
+    [[nodiscard]] QString sCode() const { return _sCode; }
+    void setSCode(const QString &code) { _sCode = code; }
+    [[nodiscard]] QString sName() const { return _sName; }
+    void setSName(const QString &name) { _sName = name; }
+
+    void loadDataSource() override;
+
+    [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
+    [[nodiscard]] ui::Label *codeLabel() const { return _codeLabel; }
+    [[nodiscard]] QVNStockDetailHeadView *headView() const { return _headView; }
+    [[nodiscard]] QVNAllLineView *allLineView() const { return _allLineView; }
+    [[nodiscard]] QVNStockDetailMoreView *moreView() const { return _moreView; }
+    [[nodiscard]] bool isQuoteBound() const { return _allStockInfoDisposable.has_value(); }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void setupTitleView();
+    void addHeadView();
+    void bindSubscribers();
+    void dispose();
+    void showQuote(const QVNWebSocketMessage &message);
+    void showMoreView();
+    QVNStockDetailMoreView *ensureMoreView();
+
+    QString _sCode;
+    QString _sName;
+    std::unique_ptr<QVNStockDetailViewModel> _viewModel;
+    QPointer<ui::Label> _nameLabel;
+    QPointer<ui::Label> _codeLabel;
+    QPointer<QVNStockDetailHeadView> _headView;
+    QPointer<QVNAllLineView> _allLineView;
+    QPointer<QVNStockDetailMoreView> _moreView;
+    std::optional<QVNGatewayStockModel> _lastQuote;
+    std::optional<rx::Disposable> _allStockInfoDisposable;
+    rx::CompositeDisposable _disposables; // keep last: stops callbacks first
+};

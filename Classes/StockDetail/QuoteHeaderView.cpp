@@ -1,0 +1,222 @@
+#include "Classes/StockDetail/QuoteHeaderView.h"
+
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
+#include "Classes/StockDetail/StockDetailFormat.h"
+#include "Classes/StockDetail/StockDetailStyle.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/ViewController.h"
+
+namespace {
+
+namespace st = stockdetail::style;
+
+constexpr char kMarketTypeProperty[] = "marketType";
+const QString kDash = QStringLiteral("--");
+const QString kSuspended = QStringLiteral("停牌");
+const QString kSuspendedChange = QStringLiteral("--    --");
+const QString kClearedChange = QStringLiteral("--  --");
+
+const QStringList kAShareTitles{QStringLiteral("最高"), QStringLiteral("最低"), QStringLiteral("今开"),
+                                QStringLiteral("昨收"), QStringLiteral("换手率"), QStringLiteral("流通市值")};
+const QStringList kGlobalTitles{QStringLiteral("最高"), QStringLiteral("今开"), QStringLiteral("均价"),
+                                QStringLiteral("最低"), QStringLiteral("昨收"), QStringLiteral("振幅")};
+
+// n/667 of the screen height, in single precision.
+qreal heightPart(float n)
+{
+    return qreal(n / st::kDesignHeight * float(ui::Screen::height()));
+}
+
+// The value slots follow the length of the raw field text, whatever they show.
+QFont fontForText(const QString &text)
+{
+    return ui::Font::systemFontOfSize(text.size() < st::kHeadLongTextLength ? st::kHeadShortTextFontSize
+                                                                            : st::kHeadLongTextFontSize);
+}
+
+} // namespace
+
+QVNStockDetailHeadView::QVNStockDetailHeadView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
+    : QVNBaseView(frame, parent)
+    , _stockDetailVC(parentVC)
+    , _marketType(parentVC ? parentVC->property(kMarketTypeProperty).toInt() : 0)
+{
+    _arrItemTitles = _marketType == 0 ? kAShareTitles : kGlobalTitles;
+    addPriceBackView();
+    addOtherStockInfoView();
+}
+
+QVNStockDetailHeadView::QVNStockDetailHeadView(const QRectF &frame, QWidget *parent)
+    : QVNStockDetailHeadView(frame, nullptr, parent)
+{
+}
+
+rx::Signal<rx::Unit> QVNStockDetailHeadView::moreSignal() const
+{
+    return _moreButton->clicks();
+}
+
+QList<ui::Label *> QVNStockDetailHeadView::titleLabels() const
+{
+    QList<ui::Label *> labels;
+    for (const auto &label : _titleLabels)
+        labels.append(label);
+    return labels;
+}
+
+ui::Label *QVNStockDetailHeadView::createLabelWithFont(const QFont &font, const QColor &textColor, QWidget *parent)
+{
+    auto *label = new ui::Label(parent);
+    label->setFont(font);
+    label->setTextColor(textColor);
+    label->setText(kDash);
+    return label;
+}
+
+void QVNStockDetailHeadView::addPriceBackView()
+{
+    const qreal w = width();
+    const qreal screenWidth = ui::Screen::width();
+    const qreal priceWidth = w - st::kHeadGridWidthRatio * screenWidth;
+
+    _curPrice = createLabelWithFont(qvnAdaptBoldFontWithSize(st::kHeadPriceFontSize), st::kWhite, this);
+    _curPrice->setFrame(0, heightPart(st::kHeadPriceTop), priceWidth, heightPart(st::kHeadPriceHeight));
+    _curPrice->setTextAlignment(Qt::AlignHCenter);
+
+    _priceChange = createLabelWithFont(qvnAdaptBoldFontWithSize(st::kHeadChangeFontSize), st::kWhite, this);
+    _priceChange->setFrame(0, heightPart(st::kHeadChangeTop), priceWidth, heightPart(st::kHeadChangeHeight));
+    _priceChange->setTextAlignment(Qt::AlignHCenter);
+}
+
+void QVNStockDetailHeadView::addOtherStockInfoView()
+{
+    const qreal w = width();
+    const qreal screenWidth = ui::Screen::width();
+    const qreal gridWidth = st::kHeadGridWidthRatio * screenWidth;
+
+    auto *grid = new ui::View(this);
+    grid->setFrame(w - gridWidth, heightPart(st::kHeadGridTop), gridWidth, heightPart(st::kHeadGridHeight));
+
+    const qreal column = qreal(st::kHeadGridColumnsWidth / st::kDesignWidth * float(screenWidth)) / 3;
+    const qreal f = heightPart(st::kHeadGridFontSize);
+    const qreal bottomRowTop = heightPart(st::kHeadChangeTop) / 2 + heightPart(st::kHeadGridRowGap);
+    const qreal valueGap = heightPart(st::kHeadGridValueGap);
+    const qreal shortValueHeight = heightPart(st::kHeadGridShortValueHeight);
+
+    QList<QPointer<ui::Label>> values;
+    for (int i = 0; i < _arrItemTitles.size(); ++i) {
+        const int row = i / 3;
+        const qreal x = column * (i % 3);
+        const qreal titleTop = row == 0 ? 0 : bottomRowTop;
+        auto *title = createLabelWithFont(ui::Font::systemFontOfSize(f), st::kFlat, grid);
+        title->setText(_arrItemTitles.at(i));
+        title->setFrame(x, titleTop, column, f);
+        _titleLabels.append(title);
+
+        // The bottom row's first two values are shorter than the others.
+        const bool shortValue = row == 1 && i != 5;
+        auto *value = createLabelWithFont(ui::Font::boldSystemFontOfSize(f), row == 0 ? st::kFlat : st::kWhite, grid);
+        value->setFrame(x, titleTop + f + valueGap, column, shortValue ? shortValueHeight : f);
+        values.append(value);
+    }
+    _highestPriceLabel = values.at(0);
+    _lowestPriceLabel = values.at(1);
+    _openPriceLabel = values.at(2);
+    _changeRateLabel = values.at(3);
+    _tradingVolumeLabel = values.at(4);
+    _marketValueLabel = values.at(5);
+
+    _moreButton = new ui::Button(this);
+    _moreButton->setFrame(w - st::kHeadMoreWidth, 0, st::kHeadMoreWidth, height());
+    _moreButton->setImage(ui::Image::named(QStringLiteral("more_hl.png")));
+    _moreButton->setTitleFont(qvnAdaptFontWithSize(st::kHeadMoreFontSize));
+    _moreButton->setTitleColor(st::kHeadMoreTitleColor);
+    _moreButton->setHidden(_marketType != 0);
+}
+
+void QVNStockDetailHeadView::configHeadView(const QVNGatewayStockModel &model)
+{
+    if (model.ShiFouTingPai()) {
+        clearHeaderViewData();
+        _curPrice->setText(kSuspended);
+        _priceChange->setText(kSuspendedChange);
+        return;
+    }
+
+    const double change = qvnNumberOfText(model.ZhangDie());
+    const double percent = qvnNumberOfText(model.ZhangFu());
+    QColor color = st::kFlat;
+    QString changeText;
+    if (change < 0) {
+        color = st::kFall;
+        changeText = QString::asprintf("%0.2f    %0.2f%%", change, percent);
+    } else if (change > 0) {
+        color = st::kRise;
+        changeText = QString::asprintf("+%0.2f    +%0.2f%%", change, percent);
+    } else {
+        changeText = QString::asprintf("%0.2f    %0.2f%%", change, percent);
+    }
+    _curPrice->setText(qvnPriceText(model.ZuiXinJia()));
+    _priceChange->setText(changeText);
+    _curPrice->setTextColor(color);
+    _priceChange->setTextColor(color);
+
+    _highestPriceLabel->setFont(fontForText(model.ZuiGaoJia()));
+    _lowestPriceLabel->setFont(fontForText(model.ZuiDiJia()));
+    _changeRateLabel->setFont(fontForText(model.ZuoShou()));
+    _openPriceLabel->setFont(fontForText(model.KaiPanJia()));
+
+    const double previousClose = qvnNumberOfText(model.ZuoShou());
+    if (_marketType == 0)
+        configAShare(model, previousClose);
+    else
+        configGlobal(model, previousClose);
+}
+
+void QVNStockDetailHeadView::configAShare(const QVNGatewayStockModel &model, double previousClose)
+{
+    _moreButton->setHidden(false);
+    _highestPriceLabel->setTextColor(qvnCompareColor(qvnNumberOfText(model.ZuiGaoJia()), previousClose));
+    _highestPriceLabel->setText(qvnPriceText(model.ZuiGaoJia()));
+    _lowestPriceLabel->setTextColor(qvnCompareColor(qvnNumberOfText(model.ZuiDiJia()), previousClose));
+    _lowestPriceLabel->setText(qvnPriceText(model.ZuiDiJia()));
+    _openPriceLabel->setTextColor(qvnCompareColor(qvnNumberOfText(model.KaiPanJia()), previousClose));
+    _openPriceLabel->setText(qvnPriceText(model.KaiPanJia()));
+    _changeRateLabel->setText(qvnPriceText(model.ZuoShou()));
+    _tradingVolumeLabel->setText(qvnPercentText(model.HuanShou()));
+    _marketValueLabel->setText(qvnTenThousandsText(model.LiuTongShiZhi()));
+}
+
+void QVNStockDetailHeadView::configGlobal(const QVNGatewayStockModel &model, double previousClose)
+{
+    _moreButton->setHidden(true);
+    _highestPriceLabel->setTextColor(qvnCompareColor(qvnNumberOfText(model.ZuiGaoJia()), previousClose));
+    _highestPriceLabel->setText(qvnPriceText(model.ZuiGaoJia()));
+    _lowestPriceLabel->setTextColor(qvnCompareColor(qvnNumberOfText(model.KaiPanJia()), previousClose));
+    _lowestPriceLabel->setText(qvnPriceText(model.KaiPanJia()));
+    _changeRateLabel->setTextColor(qvnCompareColor(qvnNumberOfText(model.ZuiDiJia()), previousClose));
+    _changeRateLabel->setText(qvnPriceText(model.ZuiDiJia()));
+    _tradingVolumeLabel->setText(qvnPriceText(model.ZuoShou()));
+    _openPriceLabel->setText(qvnPriceText(model.JunJia()));
+    _marketValueLabel->setText(qvnPercentText(model.ZhenFu()));
+}
+
+void QVNStockDetailHeadView::clearHeaderViewData()
+{
+    _curPrice->setText(kDash);
+    _curPrice->setTextColor(st::kFlat);
+    _priceChange->setText(kClearedChange);
+    _priceChange->setTextColor(st::kFlat);
+    for (ui::Label *label : {_highestPriceLabel.data(), _openPriceLabel.data(), _lowestPriceLabel.data()}) {
+        label->setText(kDash);
+        label->setTextColor(st::kFlat);
+    }
+    _tradingVolumeLabel->setText(kDash);
+    _tradingVolumeLabel->setTextColor(st::kWhite);
+    _changeRateLabel->setText(kDash);
+    _marketValueLabel->setText(kDash);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/BaseView.h"
+#include "Platform/Reactive/Error.h"
+#include "Platform/Reactive/Signal.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class QVNGatewayStockModel;
+
+namespace ui {
+class Button;
+class Label;
+class ViewController;
+} // namespace ui
+
+// The strip at the top of the stock and index screens: latest price, change line, a
+// grid of six fields and the "more" button that opens the quote panel.
+//
+// The owning screen is any controller with an integer "marketType" property (0 A-share,
+// 1 global markets); none reads as 0. The field set is fixed when the header is made:
+// A-share 最高 最低 今开 / 昨收 换手率 流通市值 with "more"; global 最高 今开 均价 /
+// 最低 昨收 振幅 without it.
+class QVNStockDetailHeadView : public QVNBaseView {
+    Q_OBJECT
+public:
+    QVNStockDetailHeadView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent = nullptr);
+    explicit QVNStockDetailHeadView(const QRectF &frame, QWidget *parent = nullptr);
+
+    // Shows a quote; a suspended one shows "停牌" and dashes.
+    void configHeadView(const QVNGatewayStockModel &model);
+    // Back to dashes.
+    void clearHeaderViewData();
+
+    // Each tap of the "more" button.
+    [[nodiscard]] rx::Signal<rx::Unit> moreSignal() const;
+
+    [[nodiscard]] ui::ViewController *stockDetailVC() const { return _stockDetailVC; }
+    [[nodiscard]] int marketType() const { return _marketType; }
+    [[nodiscard]] const QStringList &arrItemTitles() const { return _arrItemTitles; }
+
+    [[nodiscard]] ui::Label *curPrice() const { return _curPrice; }
+    [[nodiscard]] ui::Label *priceChange() const { return _priceChange; }
+    [[nodiscard]] ui::Label *highestPriceLabel() const { return _highestPriceLabel; }
+    [[nodiscard]] ui::Label *lowestPriceLabel() const { return _lowestPriceLabel; }
+    [[nodiscard]] ui::Label *openPriceLabel() const { return _openPriceLabel; }
+    [[nodiscard]] ui::Label *ChangeRateLabel() const { return _changeRateLabel; }
+    [[nodiscard]] ui::Label *tradingVolumeLabel() const { return _tradingVolumeLabel; }
+    [[nodiscard]] ui::Label *marketValueLabel() const { return _marketValueLabel; }
+    [[nodiscard]] ui::Button *moreButton() const { return _moreButton; }
+    // The grid's title labels, in grid order.
+    [[nodiscard]] QList<ui::Label *> titleLabels() const;
+
+private:
+    void addPriceBackView();
+    void addOtherStockInfoView();
+    ui::Label *createLabelWithFont(const QFont &font, const QColor &textColor, QWidget *parent);
+    void configAShare(const QVNGatewayStockModel &model, double previousClose);
+    void configGlobal(const QVNGatewayStockModel &model, double previousClose);
+
+    QPointer<ui::ViewController> _stockDetailVC;
+    int _marketType = 0;
+    QStringList _arrItemTitles;
+    QPointer<ui::Label> _curPrice;
+    QPointer<ui::Label> _priceChange;
+    QPointer<ui::Label> _highestPriceLabel;
+    QPointer<ui::Label> _lowestPriceLabel;
+    QPointer<ui::Label> _openPriceLabel;
+    QPointer<ui::Label> _changeRateLabel;
+    QPointer<ui::Label> _tradingVolumeLabel;
+    QPointer<ui::Label> _marketValueLabel;
+    QList<QPointer<ui::Label>> _titleLabels;
+    QPointer<ui::Button> _moreButton;
+};

@@ -1,0 +1,77 @@
+#include "Classes/StockDetail/StockDetailFormat.h"
+
+#include "Classes/Core/BaseUI/NumberGetter.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/StockDetail/StockDetailStyle.h"
+
+#include <QVariantList>
+
+#include <limits>
+
+namespace {
+
+constexpr qint64 kTenThousand = 10000;
+constexpr qint64 kLot = 100;
+
+// Multiplication that stops at the 64-bit range instead of wrapping.
+qint64 saturatingTimes(qint64 value, qint64 factor)
+{
+    qint64 result = 0;
+    if (!__builtin_mul_overflow(value, factor, &result))
+        return result;
+    return value < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+}
+
+} // namespace
+
+double qvnNumberOfText(const QString &text)
+{
+    return getDoubleAtIndex(QVariantList{text}, 0);
+}
+
+qint64 qvnWholeNumberOfText(const QString &text)
+{
+    return getLongLongAtIndex(QVariantList{text}, 0);
+}
+
+QString qvnPriceText(const QString &field)
+{
+    return QString::asprintf("%0.2f", qvnNumberOfText(field));
+}
+
+QString qvnPercentText(const QString &field)
+{
+    return QString::asprintf("%0.2f%%", qvnNumberOfText(field));
+}
+
+QString qvnLargeNumberText(const QString &field)
+{
+    return CustomUserDefault::getFormateStringByValue(qvnWholeNumberOfText(field));
+}
+
+QString qvnTenThousandsText(const QString &field)
+{
+    return CustomUserDefault::getFormateStringByValue(saturatingTimes(qvnWholeNumberOfText(field), kTenThousand));
+}
+
+QString qvnLotsText(const QString &field)
+{
+    return CustomUserDefault::getFormateStringByValue(qvnWholeNumberOfText(field) / kLot);
+}
+
+QString qvnSignedLotsText(const QString &field)
+{
+    const qint64 value = qvnWholeNumberOfText(field);
+    // Division truncates toward zero, so the lots of a negative value are -(value / 100).
+    const qint64 lots = value <= 0 ? -(value / kLot) : value / kLot;
+    return QString::number(lots);
+}
+
+QColor qvnCompareColor(double value, double previousClose)
+{
+    if (value < previousClose)
+        return stockdetail::style::kFall;
+    if (value > previousClose)
+        return stockdetail::style::kRise;
+    return stockdetail::style::kFlat;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/BaseListCell.h"
+
+class QVNGongGaoModel;
+class QVNYanBaoModel;
+
+namespace ui {
+class ImageView;
+class Label;
+class View;
+}
+
+// An announcement or research-report row of the stock screen: the title on at most
+// two lines, the date ("yyyy-MM-dd") below it, the link text "查看全文" and the
+// document icon on the right, a thin line along the bottom edge.
+class QVNStockDetailGongGaoCell : public QVNBaseTableViewCell {
+    Q_OBJECT
+public:
+    static constexpr char kReuseIdentifier[] = "gongGaoYanBaoCell";
+    // The row height the stock screen gives these rows.
+    static constexpr qreal kRowHeight = 85;
+
+    // Types of configureCell(model, type).
+    static constexpr int kTypeGongGao = 0;
+    static constexpr int kTypeYanBao = 1;
+
+    explicit QVNStockDetailGongGaoCell(const QString &reuseIdentifier = QString::fromLatin1(kReuseIdentifier),
+                                       QWidget *parent = nullptr);
+
+    void createSubviews() override;
+    // Type 0 takes a QVNGongGaoModel ("title", "date"); any other type a
+    // QVNYanBaoModel ("yanBaoBiaoTi", "baoGaoRiQi"). A model of the wrong kind
+    // leaves the row as it was.
+    void configureCell(const QVariant &model, int type);
+    void configureCell(const QVNGongGaoModel &model);
+    void configureCell(const QVNYanBaoModel &model);
+
+    // "yyyyMMddHHmmss" -> "yyyy-MM-dd"; empty for any other text.
+    [[nodiscard]] static QString dateText(const QString &date);
+
+    [[nodiscard]] ui::Label *titleLabel() const { return _titleLabel; }
+    [[nodiscard]] ui::Label *timeLabel() const { return _timeLabel; }
+    [[nodiscard]] ui::Label *linkLabel() const { return _linkLabel; }
+    [[nodiscard]] ui::ImageView *iconView() const { return _iconView; }
+    [[nodiscard]] ui::View *underLineView() const { return _underLineView; }
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    void fill(const QString &title, const QString &date);
+
+    ui::Label *_titleLabel = nullptr;
+    ui::Label *_timeLabel = nullptr;
+    ui::Label *_linkLabel = nullptr;
+    ui::ImageView *_iconView = nullptr;
+    ui::View *_underLineView = nullptr;
+};

@@ -1,0 +1,265 @@
+#include "Classes/StockDetail/StockPagerScreen.h"
+
+#include "Classes/Core/Models/WatchedStockRecord.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
+#include "Classes/StockDetail/BaseStockScreen.h"
+#include "Classes/StockDetail/StockScreen.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/View.h"
+
+#include <QLoggingCategory>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcStockPager, "quillmere.stockdetail.pager")
+
+namespace {
+
+constexpr qreal kNavigationBarHeight = 64;
+
+// Name and code of one list element, by the list's kind; none for another kind.
+std::pair<QString, QString> nameAndCode(const QVariant &model, int stockModelType)
+{
+    switch (stockModelType) {
+    case QVNScrollStocksDetailVC::kStockModelPortifolio:
+        if (model.canConvert<QVNUserPortifolioModel>()) {
+            const auto stock = model.value<QVNUserPortifolioModel>();
+            return {stock.name, stock.eCode};
+        }
+        break;
+    case QVNScrollStocksDetailVC::kStockModelQuote:
+        if (model.canConvert<QVNGatewayStockModel>()) {
+            const auto stock = model.value<QVNGatewayStockModel>();
+            return {stock.ZhongWenJianCheng(), stock.Obj()};
+        }
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+QVNScrollStocksDetailVC::QVNScrollStocksDetailVC(QObject *parent)
+    : QVNBaseTableViewVC(parent)
+{
+    // The pages start and stop when the pager says so, not with the pager.
+    setAutomaticallyForwardsAppearanceMethods(false);
+}
+
+QVNScrollStocksDetailVC::~QVNScrollStocksDetailVC()
+{
+    _disposables.dispose();
+    // The pages go first, while the pager they report to is whole.
+    const QList<QVNStockDetailViewController *> pages = arrStockDetailVC();
+    qDeleteAll(pages);
+}
+
+qint64 QVNScrollStocksDetailVC::firstPageIndex(qint64 count, qint64 currentIndex)
+{
+    if (count <= kMaxPages || currentIndex < 2)
+        return 0;
+    if (currentIndex == count - 1)
+        return count - kMaxPages;
+    return currentIndex - 1;
+}
+
+QList<QVNStockDetailViewController *> QVNScrollStocksDetailVC::arrStockDetailVC() const
+{
+    QList<QVNStockDetailViewController *> pages;
+    for (const auto &page : _arrStockDetailVC) {
+        if (page)
+            pages.append(page);
+    }
+    return pages;
+}
+
+void QVNScrollStocksDetailVC::viewDidLoad()
+{
+    QVNBaseTableViewVC::viewDidLoad();
+    setBackNavigationItem();
+    setupTitleView();
+    setCanScroll(true);
+    _iCurrentPage = _currentIndex;
+    _arrStockDetailVC.clear();
+
+    const qreal width = ui::Screen::width();
+    const qreal height = ui::Screen::height();
+    _scrollView = new ui::ScrollView();
+    _scrollView->setFrame(0, 0, width, height);
+    _scrollView->setPagingEnabled(true);
+    _scrollView->setBounces(false);
+    _scrollView->setContentSize(QSizeF(qreal(_arrStockModels.size()) * width, height));
+    _scrollView->setScrollEnabled(_canScroll);
+    _scrollView->setContentOffset(QPointF(qreal(_currentIndex) * width, 0));
+    view()->addSubview(_scrollView);
+    // Every offset change, not only the end of a swipe: the current page changes as
+    // soon as the view has moved more than half a page, and back on a snap-back.
+    _disposables += _scrollView->didScroll().subscribe(
+        [weak = QPointer<QVNScrollStocksDetailVC>(this)](const QPointF &) {
+            if (weak)
+                weak->scrollViewDidEndDecelerating();
+        });
+    makePages();
+}
+
+void QVNScrollStocksDetailVC::setupTitleView()
+{
+    _titleView = new QVNStockTitleView(ui::Screen::width());
+    navigationItem()->setTitleView(_titleView);
+    _disposables += _titleView->clicks().subscribe([weak = QPointer<QVNScrollStocksDetailVC>(this)](const rx::Unit &) {
+        if (weak)
+            weak->showRzrqDetailView();
+    });
+}
+
+void QVNScrollStocksDetailVC::makePages()
+{
+    const qint64 count = _arrStockModels.size();
+    if (count == 0)
+        return;
+    const qint64 first = firstPageIndex(count, _currentIndex);
+    const qreal width = ui::Screen::width();
+    const qreal height = ui::Screen::height() - kNavigationBarHeight;
+    for (qint64 i = 0; i < qMin<qint64>(count, kMaxPages); ++i) {
+        auto *page = new QVNStockDetailViewController();
+        // Before its view is built: the header and the charts take their layout from it.
+        page->setMarketType(_marketType);
+        addChildViewController(page);
+        ui::View *pageView = page->view();
+        pageView->setFrame(qreal(first + i) * width, 0, width, height);
+        _scrollView->addSubview(pageView);
+        _arrStockDetailVC.append(page);
+        page->setMyParentViewController(this);
+        pageView->setTag(kPageTagBase + int(i));
+        if (first + i == _currentIndex)
+            loadDetialVC(page, _arrStockModels.at(first + i));
+    }
+}
+
+void QVNScrollStocksDetailVC::loadDetialVC(QVNStockDetailViewController *page, const QVariant &model)
+{
+    const auto [name, code] = nameAndCode(model, _stockModelType);
+    page->setSName(name);
+    page->setSCode(code);
+    _titleView->setName(QStringLiteral("--"));
+    _titleView->setCode(code);
+    page->beginAppearanceTransition(true, true);
+    page->endAppearanceTransition();
+    _currentStockDetailVC = page;
+}
+
+qint64 QVNScrollStocksDetailVC::pageIndexOf(QVNStockDetailViewController *page) const
+{
+    const qreal width = _scrollView->frame().width();
+    return width > 0 ? qRound64(page->view()->frame().x() / width) : 0;
+}
+
+void QVNScrollStocksDetailVC::scrollViewDidEndDecelerating()
+{
+    const qreal width = _scrollView->frame().width();
+    if (width <= 0)
+        return;
+    const qint64 page = qint64(std::floor((_scrollView->contentOffset().x() + width / 2) / width));
+    if (page == _iCurrentPage)
+        return;
+    qCDebug(lcStockPager, "page:%lld ,currentPage:%lld", page, _iCurrentPage);
+    const qint64 old = _iCurrentPage;
+    const qint64 count = _arrStockModels.size();
+    const QList<QVNStockDetailViewController *> pages = arrStockDetailVC(); // in tag order
+    for (QVNStockDetailViewController *detail : pages) {
+        const qint64 at = pageIndexOf(detail);
+        if (at == page && page >= 0 && page < count) {
+            loadDetialVC(detail, _arrStockModels.at(page));
+        } else if (at == old) {
+            detail->clearAllData();
+            detail->beginAppearanceTransition(false, true);
+            detail->endAppearanceTransition();
+        }
+        const bool inner = count >= 4 && page >= 1 && page + 1 < count;
+        QRectF frame = detail->view()->frame();
+        if (page > old && at == page - 2 && inner) {
+            frame.moveLeft(qreal(page + 1) * width);
+            detail->view()->setFrame(frame);
+        } else if (page < old && at == page + 2 && inner) {
+            frame.moveLeft(qreal(page - 1) * width);
+            detail->view()->setFrame(frame);
+        }
+    }
+    _iCurrentPage = page;
+}
+
+void QVNScrollStocksDetailVC::setCanScroll(bool canScroll)
+{
+    _canScroll = canScroll;
+    if (_scrollView)
+        _scrollView->setScrollEnabled(canScroll);
+}
+
+void QVNScrollStocksDetailVC::setTitleScrollViewOffset(const QPointF &offset)
+{
+    if (_titleView)
+        _titleView->titleScrollView()->setContentOffset(offset);
+}
+
+void QVNScrollStocksDetailVC::setTitleName(const QString &name)
+{
+    if (_titleView)
+        _titleView->setName(name);
+}
+
+void QVNScrollStocksDetailVC::setTitleZuiXinValue(const QString &text, const QColor &color)
+{
+    if (_titleView)
+        _titleView->setPriceLine(text, color);
+}
+
+void QVNScrollStocksDetailVC::setShouldShowRzrqButton(bool show)
+{
+    if (_titleView)
+        _titleView->setShouldShowRzrqButton(show);
+}
+
+void QVNScrollStocksDetailVC::showRzrqDetailView()
+{
+    if (!_titleView || !_titleView->showsRzrqButton() || !_currentStockDetailVC)
+        return;
+    QVNBaseStockDetailVC::showRzrqDetailView(_rzrqDetailView, view(), _currentStockDetailVC->sName(),
+                                             _currentStockDetailVC->sCode());
+}
+
+void QVNScrollStocksDetailVC::rightButtonClick(ui::View *sender)
+{
+    if (_currentStockDetailVC)
+        _currentStockDetailVC->rightButtonClick(sender);
+}
+
+void QVNScrollStocksDetailVC::loadDataSource()
+{
+    if (_currentStockDetailVC)
+        _currentStockDetailVC->loadDataSource();
+}
+
+void QVNScrollStocksDetailVC::viewDidAppear(bool animated)
+{
+    QVNBaseTableViewVC::viewDidAppear(animated);
+    // Shown again (another screen popped off it): the current page asks again, since
+    // that screen may have taken the live quote over.
+    if (_shownBefore && _currentStockDetailVC) {
+        _currentStockDetailVC->beginAppearanceTransition(true, animated);
+        _currentStockDetailVC->endAppearanceTransition();
+    }
+    _shownBefore = true;
+}
+
+void QVNScrollStocksDetailVC::viewWillDisappear(bool animated)
+{
+    QVNBaseTableViewVC::viewWillDisappear(animated);
+    if (_currentStockDetailVC) {
+        _currentStockDetailVC->beginAppearanceTransition(false, animated);
+        _currentStockDetailVC->endAppearanceTransition();
+    }
+}

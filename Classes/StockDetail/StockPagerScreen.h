@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/BaseListScreen.h"
+#include "Classes/QuoteCharts/MarginPopupView.h"
+#include "Classes/StockDetail/StockScreen.h"
+#include "Classes/StockDetail/StockTitleView.h"
+#include "Platform/Reactive/Disposable.h"
+#include "Platform/UI/ScrollView.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QVariantList>
+
+
+// Swipes sideways through a list of stocks, one stock screen per page. However long
+// the list, at most three pages exist: the current one and its neighbours; a swipe
+// moves the page that falls two places behind ahead of the new current one and
+// loads it with another stock. Only the current page is started; the one that
+// stops being current is cleared. The pages report their name, price line, margin
+// flag and title state to the pager's own title.
+//
+// The pager decides itself when a page appears: its own appearance reaches only the
+// current page (disappearing with it, and asking again when shown again).
+class QVNScrollStocksDetailVC : public QVNBaseTableViewVC {
+    Q_OBJECT
+public:
+    // The kinds of list element (stockModelType).
+    static constexpr int kStockModelPortifolio = 0; // QVNUserPortifolioModel: name, eCode
+    static constexpr int kStockModelQuote = 1;      // QVNGatewayStockModel: ZhongWenJianCheng, Obj
+    static constexpr int kPageTagBase = 123456;
+    static constexpr int kMaxPages = 3;
+
+    explicit QVNScrollStocksDetailVC(QObject *parent = nullptr);
+    ~QVNScrollStocksDetailVC() override;
+
+    // Set by the opener before the push. Each element holds the kind stockModelType names.
+    [[nodiscard]] QVariantList arrStockModels() const { return _arrStockModels; }
+    void setArrStockModels(const QVariantList &models) { _arrStockModels = models; }
+    [[nodiscard]] qint64 currentIndex() const { return _currentIndex; }
+    void setCurrentIndex(qint64 index) { _currentIndex = index; }
+    [[nodiscard]] int stockModelType() const { return _stockModelType; }
+    void setStockModelType(int type) { _stockModelType = type; }
+    [[nodiscard]] int marketType() const { return _marketType; }
+    void setMarketType(int marketType) { _marketType = marketType; }
+
+    // Whether the pages may be swiped (off while a page's chart shows its crosshair).
+    [[nodiscard]] bool canScroll() const { return _canScroll; }
+    void setCanScroll(bool canScroll);
+
+    // What the pages show in the pager's title.
+    void setTitleScrollViewOffset(const QPointF &offset);
+    void setTitleName(const QString &name);
+    void setTitleZuiXinValue(const QString &text, const QColor &color);
+    void setShouldShowRzrqButton(bool show);
+
+    // The list index whose page was last made current.
+    [[nodiscard]] qint64 iCurrentPage() const { return _iCurrentPage; }
+    // The pages, in creation order (their tags are kPageTagBase + position).
+    [[nodiscard]] QList<QVNStockDetailViewController *> arrStockDetailVC() const;
+    [[nodiscard]] QVNStockDetailViewController *currentStockDetailVC() const { return _currentStockDetailVC; }
+    [[nodiscard]] ui::ScrollView *scrollView() const { return _scrollView; }
+    [[nodiscard]] QVNStockTitleView *titleView() const { return _titleView; }
+    [[nodiscard]] QVNRzrqDetailView *rzrqDetailView() const { return _rzrqDetailView; }
+
+    // The margin popup for the current page's stock; nothing while the icon is hidden.
+    void showRzrqDetailView();
+
+    // Forwarded to the current page: its watch-list toggle and its loading.
+    void rightButtonClick(ui::View *sender) override;
+    void loadDataSource() override;
+
+    // The list index of the first of the min(n, 3) pages opened at `currentIndex`.
+    [[nodiscard]] static qint64 firstPageIndex(qint64 count, qint64 currentIndex);
+
+protected:
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void setupTitleView();
+    void makePages();
+    void loadDetialVC(QVNStockDetailViewController *page, const QVariant &model);
+    void scrollViewDidEndDecelerating();
+    [[nodiscard]] qint64 pageIndexOf(QVNStockDetailViewController *page) const;
+
+    QVariantList _arrStockModels;
+    qint64 _currentIndex = 0;
+    int _stockModelType = kStockModelPortifolio;
+    int _marketType = 0;
+    bool _canScroll = true;
+    bool _shownBefore = false;
+    qint64 _iCurrentPage = 0;
+    QList<QPointer<QVNStockDetailViewController>> _arrStockDetailVC;
+    QPointer<QVNStockDetailViewController> _currentStockDetailVC;
+    QPointer<ui::ScrollView> _scrollView;
+    QPointer<QVNStockTitleView> _titleView;
+    QPointer<QVNRzrqDetailView> _rzrqDetailView;
+    rx::CompositeDisposable _disposables; // keep last: stops callbacks first
+};

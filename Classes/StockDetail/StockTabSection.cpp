@@ -1,0 +1,535 @@
+#include "Classes/StockDetail/StockTabSection.h"
+
+#include "Classes/Component/SegmentedBarView.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/RealTime/MarketReplyRecord.h"
+#include "Classes/StockDetail/EventMonitorRequests.h"
+#include "Classes/StockDetail/BaseEventMonitorScreen.h"
+#include "Classes/StockDetail/DocumentReaderScreen.h"
+#include "Classes/StockDetail/PdfPagesView.h" // the reader's header needs it whole
+#include "Classes/StockDetail/F10Tab.h"
+#include "Classes/StockDetail/StockDocumentCell.h"
+#include "Classes/StockDetail/StockNewsCell.h"
+#include "Classes/StockDetail/NoDataCell.h"
+#include "Classes/StockDetail/StockScreen.h"
+#include "Classes/StockDetail/StockDetailRequests.h"
+#include "Classes/StockDetail/TextFileContent.h"
+#include "Classes/StockDetail/TextReaderScreen.h"
+#include "Classes/StockDetail/StockScreenStyle.h"
+#include "Platform/Foundation/ModelMapper.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TableViewCell.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kBarHeight = 31;    // the tab bar, n/667 of the screen height
+constexpr int kHeaderHeight = 30; // its section header slot
+constexpr int kTitleFontSize = 15;
+// The screen's height less the header slot and the navigation bar, as the stretch counts it.
+constexpr float kTopSpace = 30 + 64;
+
+const QColor kBarColor{40, 40, 40};
+const QColor kGrey{160, 160, 160};
+const QColor kAccent{90, 150, 255};
+const QColor kRowColor{68, 68, 68};
+
+// The table deletes a section view it does not get back after a reload, or whose section
+// scrolls away. The tab bar lives as long as the screen, so it only visits this holder and
+// leaves it before the holder goes.
+class TabBarHolder : public ui::View {
+public:
+    TabBarHolder(QVNSegmentView *bar, QObject *owner)
+        : _bar(bar)
+        , _owner(owner)
+    {
+        setClipsToBounds(true);
+        bar->setParent(this);
+        bar->show();
+    }
+    ~TabBarHolder() override
+    {
+        if (_owner && _bar && _bar->parent() == this) {
+            _bar->hide();
+            _bar->setParent(nullptr);
+        }
+    }
+
+    [[nodiscard]] bool holds(const QVNSegmentView *bar) const { return _bar == bar && bar && bar->parent() == this; }
+
+private:
+    QPointer<QVNSegmentView> _bar;
+    QPointer<QObject> _owner;
+};
+
+qint64 wholeDate(const QVNGatewayStockNewsModel &item)
+{
+    bool ok = false;
+    const qint64 value = item.date.toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+QVNStockDetailTabSection::QVNStockDetailTabSection(QVNStockDetailViewController *screen)
+    : QObject(nullptr)
+    , _screen(screen)
+    , _dynMonitorViewModel(std::make_unique<QVNDynMonitorViewModel>())
+    , _f10Tab(std::make_unique<QVNStockDetailF10Tab>())
+{
+    _f10Tab->setReloadHandler([this] { reloadTable(); });
+}
+
+QVNStockDetailTabSection::~QVNStockDetailTabSection()
+{
+    _disposables.dispose();
+    _newsDisposable.dispose();
+    _zixunDisposable.dispose();
+    _gonggaoDisposable.dispose();
+    _yanbaoDisposable.dispose();
+    _f10Tab->setReloadHandler({});
+    // Away from any holder the bar is ours; inside one, the table deletes it with the holder.
+    if (_segmentView && !_segmentView->parent())
+        delete _segmentView.data();
+    delete _monitor.data();
+}
+
+void QVNStockDetailTabSection::reloadTable()
+{
+    if (_screen && _screen->isViewLoaded())
+        _screen->tableView()->reloadData();
+}
+
+// The tab bar -------------------------------------------------------------------
+
+QVNSegmentView *QVNStockDetailTabSection::segmentView()
+{
+    if (_segmentView)
+        return _segmentView;
+    const qreal height = ui::Screen::height();
+    _segmentView = QVNSegmentView::initUnderLineWithFrame(
+        QRectF(0, 0, ui::Screen::width(), stockscreen::scaled(kBarHeight, height)), 0, kTitles, nullptr);
+    _segmentView->setBackgroundColor(kBarColor);
+    _segmentView->setUnderlineColor(kGrey);
+    _segmentView->setIndicatorColor(kAccent);
+    _segmentView->setTextColor(kGrey);
+    _segmentView->setTextColor(kAccent, 0);
+    _segmentView->setTextFont(qvnAdaptBoldFontWithSize(kTitleFontSize), 0);
+    // A screen that chose a tab before its bar was made shows that tab.
+    if (_selectedIndex != 0) {
+        _segmentView->setTextColor(kGrey, 0);
+        _segmentView->setTextFont(qvnAdaptFontWithSize(kTitleFontSize), 0);
+        _segmentView->setTextColor(kAccent, _selectedIndex);
+        _segmentView->setTextFont(qvnAdaptBoldFontWithSize(kTitleFontSize), _selectedIndex);
+        _segmentView->setIndicatoPosition(_selectedIndex);
+    }
+    _segmentView->setSelectedIndex(_selectedIndex);
+    _disposables += _segmentView->selectedSignal().subscribe([weak = QPointer(this)](QVNSegmentButton *item) {
+        if (weak && item)
+            weak->selectTab(item->tag());
+    });
+    return _segmentView;
+}
+
+void QVNStockDetailTabSection::selectTab(int tag)
+{
+    if (tag == _selectedIndex || tag < YiDong || tag > F10 || !_screen)
+        return;
+    QVNSegmentView *bar = segmentView();
+    bar->setTextColor(kAccent, tag);
+    bar->setTextFont(qvnAdaptBoldFontWithSize(kTitleFontSize), tag);
+    bar->setTextColor(kGrey, _selectedIndex);
+    bar->setTextFont(qvnAdaptFontWithSize(kTitleFontSize), _selectedIndex);
+    bar->setSelectedIndex(tag);
+    _selectedIndex = tag;
+
+    switch (tag) {
+    case YiDong: {
+        QVNDynamicMonitorBase *monitor = dynamicMonitorVC();
+        monitor->setECode(_screen->sCode());
+        monitor->setSName(_screen->sName());
+        monitor->refreshView();
+        reloadTable();
+        break;
+    }
+    case XinWen:
+    case GongGao:
+    case YanBao:
+        if (listCount(tag) > 0) {
+            reloadTable();
+        } else if (tag == XinWen) {
+            getNews();
+        } else if (tag == GongGao) {
+            getGongGao();
+        } else {
+            getYanBao();
+        }
+        break;
+    case F10:
+        _f10Tab->setSCode(_screen->sCode());
+        _f10Tab->JudgmentF10();
+        break;
+    default:
+        break;
+    }
+}
+
+qsizetype QVNStockDetailTabSection::listCount(int tab) const
+{
+    switch (tab) {
+    case XinWen:
+        return _news.size();
+    case GongGao:
+        return _gonggao.size();
+    case YanBao:
+        return _yanbao.size();
+    default:
+        return 0;
+    }
+}
+
+// The monitor --------------------------------------------------------------------
+
+QVNDynamicMonitorBase *QVNStockDetailTabSection::dynamicMonitorVC()
+{
+    if (!_monitor) {
+        _monitor = QVNDynamicMonitorBase::make();
+        if (_screen) {
+            _monitor->setECode(_screen->sCode());
+            _monitor->setSName(_screen->sName());
+            _monitor->setMyParentViewController(_screen);
+        }
+        _monitor->refreshView();
+    }
+    return _monitor;
+}
+
+bool QVNStockDetailTabSection::hasMonitor() const
+{
+    return !_monitor.isNull();
+}
+
+// Lists --------------------------------------------------------------------------
+
+void QVNStockDetailTabSection::getNews()
+{
+    if (!_screen)
+        return;
+    const QString code = _screen->sCode();
+    // Shared by the two replies of this request only.
+    auto firstReply = std::make_shared<bool>(true);
+    const QPointer<QVNStockDetailTabSection> weak(this);
+
+    _newsDisposable.dispose();
+    _newsDisposable.set(QVNStockDetailViewModel().getStockNewsSignalByCode(code).subscribe(
+        [weak, firstReply](const std::optional<QVNWebSocketMessage> &message) {
+            if (!weak)
+                return;
+            QList<QVNGatewayStockNewsModel> items;
+            if (message && !message->data().RepDataXinWenXinXiOutput.isEmpty())
+                items = message->data().RepDataXinWenXinXiOutput.first().Data;
+            weak->takeNews(firstReply, items);
+        },
+        [](const rx::Error &) {}));
+
+    _zixunDisposable.dispose();
+    _zixunDisposable.set(
+        _dynMonitorViewModel->getAbnormalDptWithEcode(code, QVNDynMonitorViewModel::kSourceNews)
+            .subscribe(
+                [weak, firstReply](const QJsonObject &reply) {
+                    const QJsonValue payload = reply.value(QStringLiteral("payload"));
+                    if (!weak || !payload.isArray())
+                        return;
+                    QList<QVNGatewayStockNewsModel> items;
+                    for (const QJsonValue &post : payload.toArray()) {
+                        // A post that is not a news item is left out, not the whole list.
+                        if (std::optional<QVNGatewayStockNewsModel> item = fnd::mapModel<QVNGatewayStockNewsModel>(post))
+                            items.append(std::move(*item));
+                    }
+                    weak->takeNews(firstReply, items);
+                },
+                [](const rx::Error &) {}));
+}
+
+void QVNStockDetailTabSection::takeNews(const std::shared_ptr<bool> &firstReply,
+                                        const QList<QVNGatewayStockNewsModel> &items)
+{
+    if (*firstReply) {
+        *firstReply = false;
+        _news = items;
+        reloadTable();
+        return;
+    }
+    _news += items;
+    sortNews();
+}
+
+void QVNStockDetailTabSection::sortNews()
+{
+    std::stable_sort(_news.begin(), _news.end(),
+                     [](const QVNGatewayStockNewsModel &a, const QVNGatewayStockNewsModel &b) {
+                         return wholeDate(a) > wholeDate(b);
+                     });
+    reloadTable();
+}
+
+void QVNStockDetailTabSection::getGongGao()
+{
+    if (!_screen)
+        return;
+    const QPointer<QVNStockDetailTabSection> weak(this);
+    _gonggaoDisposable.dispose();
+    _gonggaoDisposable.set(QVNStockDetailViewModel().getStockGongGaoSignalByCode(_screen->sCode()).subscribe(
+        [weak](const std::optional<QVNWebSocketMessage> &message) {
+            if (!weak)
+                return;
+            QList<QVNGongGaoModel> items;
+            if (message && !message->data().RepDataGongGaoXinXiOutput.isEmpty())
+                items = message->data().RepDataGongGaoXinXiOutput.first().Data;
+            weak->_gonggao = items;
+            weak->reloadTable();
+        },
+        [](const rx::Error &) {}));
+}
+
+void QVNStockDetailTabSection::getYanBao()
+{
+    if (!_screen)
+        return;
+    const QPointer<QVNStockDetailTabSection> weak(this);
+    _yanbaoDisposable.dispose();
+    _yanbaoDisposable.set(QVNStockDetailViewModel().getStockYanBaoSignalByCode(_screen->sCode()).subscribe(
+        [weak](const std::optional<QVNWebSocketMessage> &message) {
+            if (!weak)
+                return;
+            QList<QVNYanBaoModel> items;
+            if (message && !message->data().RepDataGeGuTouZiYanBaoOutPut.isEmpty())
+                items = message->data().RepDataGeGuTouZiYanBaoOutPut.first().Data;
+            weak->_yanbao = items;
+            weak->reloadTable();
+        },
+        [](const rx::Error &) {}));
+}
+
+// The screen's moments --------------------------------------------------------------
+
+void QVNStockDetailTabSection::loadDataSource()
+{
+    if (!_screen)
+        return;
+    getNews();
+    getGongGao();
+    getYanBao();
+    if (_selectedIndex == F10) {
+        _f10Tab->setSCode(_screen->sCode());
+        _f10Tab->getF10();
+    }
+    if (_selectedIndex == YiDong && _monitor)
+        _monitor->loadDataSource();
+}
+
+void QVNStockDetailTabSection::refreshMonitor()
+{
+    if (_selectedIndex != YiDong || !_monitor || !_screen)
+        return;
+    _monitor->setECode(_screen->sCode());
+    _monitor->setSName(_screen->sName());
+    _monitor->refreshView();
+}
+
+void QVNStockDetailTabSection::dispose()
+{
+    _newsDisposable.dispose();
+    _zixunDisposable.dispose();
+    _gonggaoDisposable.dispose();
+    _yanbaoDisposable.dispose();
+    if (_monitor)
+        _monitor->resetDataSources();
+}
+
+void QVNStockDetailTabSection::clearAllData()
+{
+    _news.clear();
+    _gonggao.clear();
+    _yanbao.clear();
+    _f10Tab->clearAllData();
+}
+
+// The table ------------------------------------------------------------------------
+
+int QVNStockDetailTabSection::numberOfSections() const
+{
+    return _screen && _screen->marketType() == QVNStockDetailViewController::kMarketTypeAShare ? 1 : 0;
+}
+
+int QVNStockDetailTabSection::numberOfRows()
+{
+    switch (_selectedIndex) {
+    case YiDong: {
+        QVNDynamicMonitorBase *monitor = dynamicMonitorVC();
+        return 1 + (_screen ? monitor->numberOfRowsInSection(*_screen->tableView(), 0) : 0);
+    }
+    case F10:
+        return _f10Tab->numberOfRows();
+    default:
+        return int(std::max<qsizetype>(listCount(_selectedIndex), 1));
+    }
+}
+
+qreal QVNStockDetailTabSection::listRowHeight(qsizetype count, int row, qreal screenHeight, float threshold)
+{
+    if (count > 9 || (count > 0 && row < count - 1))
+        return kListRowHeight;
+    const float free = float(screenHeight) - kTopSpace - kListRowHeight * float(count);
+    return free > threshold ? qreal(free + kListRowHeight) : qreal(kListRowHeight);
+}
+
+qreal QVNStockDetailTabSection::heightForRow(ui::TableView &tableView, const ui::IndexPath &indexPath)
+{
+    const qreal height = ui::Screen::height();
+    switch (_selectedIndex) {
+    case YiDong:
+        if (indexPath.row == 0)
+            return dynamicMonitorVC()->heightForHeadView();
+        return dynamicMonitorVC()->heightForRowAtIndexPath(tableView,
+                                                           ui::IndexPath::forRow(indexPath.row - 1, indexPath.section));
+    case XinWen:
+        return _news.isEmpty() ? height : QVNStockDetailNewsCell::rowHeight(height);
+    case GongGao:
+        return listRowHeight(_gonggao.size(), indexPath.row, height, kGongGaoStretchThreshold);
+    case YanBao:
+        return listRowHeight(_yanbao.size(), indexPath.row, height, kYanBaoStretchThreshold);
+    default:
+        return _f10Tab->heightForRow(indexPath.row);
+    }
+}
+
+qreal QVNStockDetailTabSection::heightForHeader() const
+{
+    return numberOfSections() > 0 ? stockscreen::scaled(kHeaderHeight, ui::Screen::height()) : 0;
+}
+
+ui::View *QVNStockDetailTabSection::viewForHeader(ui::TableView &tableView)
+{
+    // The holder the table kept from before a reload, so a press on the bar survives it.
+    const QString identifier = QStringLiteral("QVNStockDetailTabBar");
+    if (auto *kept = dynamic_cast<TabBarHolder *>(tableView.dequeueReusableHeaderFooterView(identifier));
+        kept && kept->holds(segmentView()))
+        return kept;
+    return new TabBarHolder(segmentView(), this);
+}
+
+ui::TableViewCell *QVNStockDetailTabSection::cellForRow(ui::TableView &tableView, const ui::IndexPath &indexPath)
+{
+    const int row = indexPath.row;
+    if (_selectedIndex == F10)
+        return _f10Tab->cellForRow(tableView, row);
+
+    if (_selectedIndex == YiDong) {
+        QVNDynamicMonitorBase *monitor = dynamicMonitorVC();
+        if (row > 0) {
+            if (ui::TableViewCell *cell = monitor->cellForRowAtIndexPath(
+                    tableView, ui::IndexPath::forRow(row - 1, indexPath.section)))
+                return cell;
+            return new ui::TableViewCell();
+        }
+        const QString identifier = QString::fromLatin1(kMonitorCellIdentifier);
+        if (ui::TableViewCell *cell = tableView.dequeueReusableCell(identifier))
+            return cell;
+        auto *cell = new ui::TableViewCell(identifier);
+        cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+        cell->contentView()->addSubview(monitor->getHeaderView());
+        return cell;
+    }
+
+    if (listCount(_selectedIndex) == 0) {
+        auto *cell = tableView.dequeueReusableCell<QVNStockDetailNoDataCell>(QString::fromLatin1(QVNStockDetailNoDataCell::kReuseIdentifier));
+        cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+        cell->setBackgroundColor(kRowColor);
+        return cell;
+    }
+
+    if (_selectedIndex == XinWen) {
+        auto *cell = tableView.dequeueReusableCell<QVNStockDetailNewsCell>(QString::fromLatin1(QVNStockDetailNewsCell::kReuseIdentifier));
+        cell->setBackgroundColor(kRowColor);
+        cell->configureCell(_news.at(row));
+        return cell;
+    }
+
+    auto *cell = tableView.dequeueReusableCell<QVNStockDetailGongGaoCell>(QString::fromLatin1(QVNStockDetailGongGaoCell::kReuseIdentifier));
+    cell->setBackgroundColor(kRowColor);
+    if (_selectedIndex == GongGao)
+        cell->configureCell(_gonggao.at(row));
+    else
+        cell->configureCell(_yanbao.at(row));
+    return cell;
+}
+
+void QVNStockDetailTabSection::willDisplayCell(ui::TableView &tableView, ui::TableViewCell *cell,
+                                               const ui::IndexPath &indexPath)
+{
+    if (_selectedIndex == YiDong && indexPath.row >= 1 && _monitor)
+        _monitor->willDisplayCell(tableView, cell, ui::IndexPath::forRow(indexPath.row - 1, indexPath.section));
+}
+
+void QVNStockDetailTabSection::didSelectRow(ui::TableView &tableView, const ui::IndexPath &indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    const int row = indexPath.row;
+    switch (_selectedIndex) {
+    case YiDong:
+        if (row >= 1 && _monitor)
+            _monitor->didSelectRowAtIndexPath(tableView, ui::IndexPath::forRow(row - 1, indexPath.section));
+        break;
+    case XinWen:
+        if (row >= 0 && row < _news.size())
+            openNews(_news.at(row));
+        break;
+    case GongGao:
+        if (row >= 0 && row < _gonggao.size())
+            openDocument(_gonggao.at(row).context, _gonggao.at(row).title);
+        break;
+    case YanBao:
+        if (row >= 0 && row < _yanbao.size())
+            openDocument(_yanbao.at(row).yanBaoNeiRong, _yanbao.at(row).yanBaoBiaoTi);
+        break;
+    default:
+        break;
+    }
+}
+
+void QVNStockDetailTabSection::openNews(const QVNGatewayStockNewsModel &item)
+{
+    if (!_screen)
+        return;
+    if (qvnIsTextFileAddress(item.context)) {
+        auto *reader = new QVNTxtFileReaderVC();
+        reader->setTitle(item.title);
+        reader->setLoadUrl(item.context);
+        reader->setNewsModel(item);
+        _screen->pushViewController(reader);
+        return;
+    }
+    auto *reader = new QVNPdfReaderViewController();
+    reader->loadRequestWithUrl(item.context);
+    reader->setTitle(item.title);
+    reader->setKeyWordStr(_screen->sName());
+    reader->setModel(item);
+    reader->setIndexTage(_selectedIndex);
+    _screen->pushViewController(reader);
+}
+
+void QVNStockDetailTabSection::openDocument(const QString &address, const QString &title)
+{
+    if (!_screen)
+        return;
+    auto *reader = new QVNPdfReaderViewController();
+    reader->loadRequestWithUrl(address);
+    reader->setTitle(title);
+    reader->setKeyWordStr(_screen->sName());
+    _screen->pushViewController(reader);
+}

@@ -1,0 +1,104 @@
+#include "Classes/StockDetail/StockTitleView.h"
+
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Platform/UI/Image.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal kTitleHeight = 44;
+constexpr int kNameFontSize = 22;
+constexpr int kLineFontSize = 12;
+const QColor kNameColor{255, 255, 255};
+const QColor kCodeColor{128, 128, 128}; // the system grey, 50 % white
+const QColor kPriceLineColor{160, 160, 160};
+const QString kRzrqImageName = QStringLiteral("rzrq.png");
+const QString kNoName = QStringLiteral("--");
+constexpr qreal kCodeSlack = 2;
+
+} // namespace
+
+QVNStockTitleView::QVNStockTitleView(qreal screenWidth, QWidget *parent)
+    : ui::Button(parent)
+{
+    const qreal width = screenWidth - 2 * kSideInset;
+    setFrame(kSideInset, 0, width, kTitleHeight);
+
+    _titleLabel = new ui::Label(this);
+    _titleLabel->setFrame(0, 0, width, kRowHeight);
+    _titleLabel->setFont(qvnAdaptFontWithSize(kNameFontSize));
+    _titleLabel->setTextColor(kNameColor);
+    _titleLabel->setTextAlignment(Qt::AlignCenter);
+    _titleLabel->setText(kNoName);
+
+    _titleScrollView = new ui::ScrollView(this);
+    _titleScrollView->setFrame(0, kRowHeight, width, kRowHeight);
+    _titleScrollView->setContentSize(QSizeF(width, 2 * kRowHeight));
+    _titleScrollView->setScrollEnabled(false);
+    _titleScrollView->setUserInteractionEnabled(false);
+
+    _codeLabel = new ui::Label(_titleScrollView);
+    _codeLabel->setFont(qvnAdaptFontWithSize(kLineFontSize));
+    _codeLabel->setTextColor(kCodeColor);
+    _codeLabel->setTextAlignment(Qt::AlignCenter);
+
+    _zuiXinLabel = new ui::Label(_titleScrollView);
+    _zuiXinLabel->setFrame(0, kRowHeight, width, kRowHeight);
+    _zuiXinLabel->setFont(qvnAdaptFontWithSize(kLineFontSize));
+    _zuiXinLabel->setTextColor(kPriceLineColor);
+    _zuiXinLabel->setTextAlignment(Qt::AlignCenter);
+    _zuiXinLabel->setText(kNoPriceLine);
+
+    _rzrqIconIV = new ui::ImageView(ui::Image::named(kRzrqImageName), _titleScrollView);
+    _rzrqIconIV->setHidden(true);
+    setNeedsLayout();
+}
+
+QString QVNStockTitleView::codeWithoutMarket(const QString &code)
+{
+    for (const QLatin1StringView market : {QLatin1StringView("SH"), QLatin1StringView("SZ")}) {
+        const qsizetype at = code.indexOf(market);
+        if (at >= 0)
+            return code.mid(at + market.size());
+    }
+    return code;
+}
+
+void QVNStockTitleView::setName(const QString &name)
+{
+    _titleLabel->setText(name);
+}
+
+void QVNStockTitleView::setCode(const QString &code)
+{
+    _codeLabel->setText(codeWithoutMarket(code));
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void QVNStockTitleView::setPriceLine(const QString &text, const QColor &color)
+{
+    _zuiXinLabel->setTextColor(color);
+    _zuiXinLabel->setText(text);
+}
+
+void QVNStockTitleView::setShouldShowRzrqButton(bool show)
+{
+    _rzrqIconIV->setHidden(!show);
+}
+
+void QVNStockTitleView::layoutSubviews()
+{
+    ui::Button::layoutSubviews();
+    // The code is as wide as its text and centred under the name; the icon sits
+    // kIconGap points left of it, in the same row.
+    const qreal width = bounds().width();
+    // Rounded up with a point to spare: a label cut to its exact advance elides the last digit.
+    const qreal codeWidth =
+        qMin(width, std::ceil(ui::Label::widthOfText(_codeLabel->text(), _codeLabel->font())) + kCodeSlack);
+    const qreal codeX = (width - codeWidth) / 2;
+    _codeLabel->setFrame(codeX, 0, codeWidth, kRowHeight);
+    const QSizeF icon = _rzrqIconIV->image().size();
+    _rzrqIconIV->setFrame(codeX - kIconGap - icon.width(), 0, icon.width(), qMin(icon.height(), kRowHeight));
+}

@@ -1,0 +1,161 @@
+#include "Classes/StockDetail/TextReaderScreen.h"
+
+#include "Classes/Core/BaseUI/DateFormatter.h"
+#include "Classes/StockDetail/TextFileContent.h"
+#include "Classes/StockDetail/StockDetailStyle.h"
+#include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/NetworkAccess.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/View.h"
+#include "Platform/UI/Web/WebView.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <atomic>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTxt, "qm.stockdetail.txtreader")
+
+namespace st = stockdetail::style;
+
+const QString kDateFormat = QStringLiteral("yyyyMMddHHmmss");
+const QString kShownDateFormat = QStringLiteral("yyyy-MM-dd HH:mm");
+
+std::atomic<int> &downloadTimeout()
+{
+    static std::atomic<int> timeout{st::kTextDownloadTimeoutMs};
+    return timeout;
+}
+
+// Runs on a pool thread: inflate and decode a fetched file. Nothing when a step fails.
+std::optional<QString> decodeText(const QByteArray &body)
+{
+    const std::optional<QByteArray> inflated = qvnInflate(body);
+    if (!inflated) {
+        qCInfo(lcTxt) << "text file does not inflate";
+        return std::nullopt;
+    }
+    std::optional<QString> text = qvnDecodeGB18030(*inflated);
+    if (!text)
+        qCInfo(lcTxt) << "text file is not GB18030";
+    return text;
+}
+
+} // namespace
+
+QVNTxtFileReaderVC::QVNTxtFileReaderVC(QObject *parent)
+    : QVNBaseVC(parent)
+{
+}
+
+QVNTxtFileReaderVC::~QVNTxtFileReaderVC()
+{
+    _disposables.dispose();
+}
+
+void QVNTxtFileReaderVC::setDownloadTimeoutMs(int ms)
+{
+    downloadTimeout() = ms;
+}
+
+int QVNTxtFileReaderVC::downloadTimeoutMs()
+{
+    return downloadTimeout();
+}
+
+void QVNTxtFileReaderVC::viewDidLoad()
+{
+    QVNBaseVC::viewDidLoad();
+    setBackNavigationItem();
+    setTitle(QStringLiteral("新闻"));
+    _downloadPath = QDir(fnd::Config::cachesPath()).filePath(QStringLiteral("zipfile"));
+
+    _webView = new ui::WebView(view());
+    _webView->setBackgroundColor(st::kReaderBackground);
+    const QPointer<QVNTxtFileReaderVC> weak(this);
+    _disposables += _webView->loadStarts().subscribe([](const rx::Unit &) { qCInfo(lcTxt) << "webView start load"; });
+    _disposables += _webView->loadFinishes().subscribe([weak](bool ok) {
+        qCInfo(lcTxt) << (ok ? "webView finish load" : "webView fail load");
+        if (weak)
+            weak->hideLoadingView();
+    });
+    view()->addSubview(_webView);
+    startDownload();
+    showLoadingView();
+}
+
+void QVNTxtFileReaderVC::viewWillLayoutSubviews()
+{
+    QVNBaseVC::viewWillLayoutSubviews();
+    if (_webView)
+        _webView->setGeometry(0, 0, int(ui::Screen::width()), int(view()->height() - st::kTextReaderBarsHeight));
+}
+
+void QVNTxtFileReaderVC::startDownload()
+{
+    // Results are read on the main thread only while this reader still lives: a reader
+    // that is gone receives nothing.
+    const QPointer<QVNTxtFileReaderVC> weak(this);
+    const auto deliver = [weak](std::optional<QString> text) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [weak, text = std::move(text)] {
+                if (weak)
+                    weak->showArticle(text);
+            },
+            Qt::QueuedConnection);
+    };
+    const QUrl url(_loadUrl);
+    if (!url.isValid() || url.isRelative()) {
+        deliver(std::nullopt);
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(downloadTimeoutMs());
+    QNetworkReply *reply = fnd::NetworkAccess::manager()->get(request);
+    // The reply is its own context, so that it is deleted even when this reader has gone.
+    connect(reply, &QNetworkReply::finished, reply, [reply, weak, deliver] {
+        reply->deleteLater();
+        if (!weak)
+            return;
+        if (reply->error() != QNetworkReply::NoError) {
+            qCInfo(lcTxt) << "text file not fetched:" << reply->error();
+            deliver(std::nullopt);
+            return;
+        }
+        // Inflating and decoding a large file stays off the main thread.
+        QThreadPool::globalInstance()->start(
+            [body = reply->readAll(), deliver] { deliver(decodeText(body)); });
+    });
+}
+
+void QVNTxtFileReaderVC::showArticle(const std::optional<QString> &text)
+{
+    _articleText = text;
+    const auto date = DateFormatter::getDateFromString(_newsModel.date, kDateFormat);
+    const QString time = date ? DateFormatter::dateStringFromFormater(*date, DateFormatter::sharedDateFormatter(),
+                                                                      kShownDateFormat)
+                              : QString();
+    _pageHtml = qvnTextFilePage(_newsModel.title, _newsModel.source, time, text.value_or(QString()));
+    if (_webView)
+        _webView->setHtml(_pageHtml, QUrl());
+}
+
+void QVNTxtFileReaderVC::unzipArchiveFile(const QString &path)
+{
+    Q_UNUSED(path);
+    if (_downloadPath.isEmpty() || !QFile::exists(_downloadPath))
+        return;
+    if (!QFile::remove(_downloadPath))
+        qCWarning(lcTxt).noquote() << QStringLiteral("error: remove File Failed,url:%1!").arg(_loadUrl);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/BaseScreen.h"
+#include "Classes/Core/RealTime/StockNewsRecord.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+namespace ui {
+class WebView;
+}
+
+// The text reader, for news whose full text is a compressed text file: the file is
+// fetched off the main thread (10 s time-out), inflated, decoded from GB18030 and shown
+// as a small page with title, source and time. When the file cannot be fetched,
+// inflated or decoded the page shows title, source and time alone.
+//
+// Openers call setLoadUrl, setNewsModel and setTitle, then push the reader; it calls
+// itself "新闻".
+class QVNTxtFileReaderVC : public QVNBaseVC {
+    Q_OBJECT
+public:
+    explicit QVNTxtFileReaderVC(QObject *parent = nullptr);
+    ~QVNTxtFileReaderVC() override;
+
+    [[nodiscard]] QString loadUrl() const { return _loadUrl; }
+    void setLoadUrl(const QString &url) { _loadUrl = url; }
+    [[nodiscard]] const QVNGatewayStockNewsModel &newsModel() const { return _newsModel; }
+    void setNewsModel(const QVNGatewayStockNewsModel &model) { _newsModel = model; }
+    [[nodiscard]] QString downloadPath() const { return _downloadPath; }
+
+    // Made with the view.
+    [[nodiscard]] ui::WebView *webView() const { return _webView; }
+    // The page given to the web view, once the download ended (null before).
+    [[nodiscard]] QString pageHtml() const { return _pageHtml; }
+    // The article's text, when the file could be read.
+    [[nodiscard]] std::optional<QString> articleText() const { return _articleText; }
+
+    // Deletes the file at downloadPath, if there is one.
+    void unzipArchiveFile(const QString &path);
+
+    // The download's time-out; 10 s unless a test shortens it.
+    static void setDownloadTimeoutMs(int ms);
+    [[nodiscard]] static int downloadTimeoutMs();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+
+private:
+    void startDownload();
+    void showArticle(const std::optional<QString> &text);
+
+    QString _loadUrl;
+    QVNGatewayStockNewsModel _newsModel;
+    QString _downloadPath;
+    QString _pageHtml;
+    std::optional<QString> _articleText;
+    QPointer<ui::WebView> _webView;
+    rx::CompositeDisposable _disposables; // keep last
+};

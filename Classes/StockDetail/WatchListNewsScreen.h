@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/BaseListScreen.h"
+#include "Classes/Core/RealTime/StockNewsRecord.h"
+#include "Platform/Reactive/Disposable.h"
+
+#include <QList>
+
+// "自选新闻": the market-data vendor's news of every watch-list code, live over the
+// WebSocket (request id 23). It asks each time it comes on screen (ending the watch
+// list's requests 0, 23 and 24 first) and ends them when it leaves; each reply's first
+// news group replaces the rows. A reply without a group empties the list; an error
+// reply leaves it as it was.
+class QVNPortifolioNewsVC : public QVNBaseTableViewVC {
+    Q_OBJECT
+public:
+    static constexpr qreal kRowHeight = 85;
+
+    explicit QVNPortifolioNewsVC(QObject *parent = nullptr);
+    ~QVNPortifolioNewsVC() override;
+
+    [[nodiscard]] const QList<QVNGatewayStockNewsModel> &news() const { return _news; }
+    [[nodiscard]] int replyCount() const { return _replyCount; }
+
+    void loadDataSource() override;
+
+    int numberOfRowsInSection(ui::TableView *tableView, int section) override;
+    ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    QList<QVNGatewayStockNewsModel> _news;
+    int _replyCount = 0;
+    rx::SerialDisposable _newsSubscription; // keep last
+};

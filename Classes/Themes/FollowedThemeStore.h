@@ -1,0 +1,110 @@
+#pragma once
+
+#include "Classes/Core/Models/FollowedThemeRecord.h"
+#include "Classes/Core/Models/InfluenceRecord.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
+#include "Classes/Core/RealTime/MarketReplyRecord.h"
+#include "Platform/Reactive/Signal.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+// The followed-theme store, one for the app. Logged in (a login token is stored) the
+// followed themes live on the maker's API, logged out in the local table
+// PortifolioThemes. Besides the list it keeps the list of all themes, the follow map
+// (each followed theme's iCode to ""; handed out as a shared object that holders edit
+// in place, replaced by every load) and the latest influence value of each followed
+// theme, refreshed every 600 s. Main thread only.
+class QVNThemeViewModel {
+public:
+    using PortiCodeMap = QMap<QString, QString>;
+    using QuoteMap = QHash<QString, QVNGatewayStockModel>;
+
+    static constexpr int kPowerIntervalMs = 600 * 1000;
+    static constexpr char kLeadingStocksMethod[] = "users/favorTheme/leadingStocks";
+    static constexpr char kFavorThemeMethod[] = "users/favorTheme";
+    static constexpr char kPowerMethod[] = "effects";
+
+    static QVNThemeViewModel &shareViewmodel();
+    // For tests: the next shareViewmodel() starts empty.
+    static void resetShareViewmodel();
+
+    // Loads the followed themes: one list, or (logged in) the request's error. The
+    // store takes the list before any caller's handler runs; an error changes nothing.
+    [[nodiscard]] rx::Signal<QList<QVNPortifolioThemeModel>> loadDataSource();
+    // GET "users/favorTheme/leadingStocks", the raw reply.
+    [[nodiscard]] rx::Signal<QJsonObject> getThemeList() const;
+
+    // GET "themes": every delivered list becomes the cache and is what subscribers get.
+    [[nodiscard]] rx::Signal<QList<QVNPortifolioThemeModel>> getAllThemeList();
+    [[nodiscard]] const QList<QVNPortifolioThemeModel> &getAllThemes() const { return _arrAllThemes; }
+    // The live follow map (iCode -> ""); callers edit it in place.
+    [[nodiscard]] std::shared_ptr<PortiCodeMap> getPortiCodeMap() const { return _portiCodeMap; }
+    // Each followed eCode and a comma, in list order.
+    [[nodiscard]] const QString &getAllCodesString() const { return _mutCodesString; }
+    // Each followed eCode, ".index" and a comma, in list order.
+    [[nodiscard]] const QString &powerCodesString() const { return _mutPowerCodesString; }
+
+    [[nodiscard]] rx::Signal<QJsonObject> addPortifolioTopicWithCode(const QString &eCode) const;
+    [[nodiscard]] rx::Signal<QJsonObject> deletePortifolioTopicWithCode(const QStringList &eCodes) const;
+    [[nodiscard]] rx::Signal<QJsonObject> delPortifolioTopicWithCode(const QString &eCode) const;
+    // Puts the theme at the top: "users/favorTheme/setTop" logged in, the local row's
+    // time logged out ({"message":"ok"} even without a row). The list here is unchanged.
+    [[nodiscard]] rx::Signal<QJsonObject> settopThemeWithCode(const QString &eCode, int index = 0) const;
+
+    // GET "effects" on the influence API with the influence ids; the records are merged
+    // into the influence map by rid and the whole map is delivered. None while the
+    // list of ids is empty.
+    [[nodiscard]] std::optional<rx::Signal<QVNPowerMap *>> getThemesPower();
+    // What the 600 s timer runs.
+    void updateThemesPower();
+    [[nodiscard]] int powerTimerInterval() const;
+
+    // Cancels request 25 (PortifolioTheme) and asks the live quotes of the followed
+    // themes again for `owner`; each push becomes a new map of the records by "Obj".
+    // Completes at once while the list is empty.
+    [[nodiscard]] rx::Signal<std::shared_ptr<const QuoteMap>> getRealThemeInfo(QObject *owner = nullptr);
+    // Cancels request 25, whoever asked for it (before asking again).
+    static void cancelAllSubscribe();
+    // Cancels request 25 only while `owner` still owns it (a screen that goes away).
+    static void cancelOwnedSubscribes(const QObject *owner);
+    // Cancels request 24 (ThemeIndex) and asks the three index quotes for `owner`; the
+    // request-24 stream.
+    [[nodiscard]] static rx::Signal<QVNWebSocketMessage> getIndexInfo(QObject *owner = nullptr);
+
+    // Empties the list, the quote codes, the follow map, all themes and the influence
+    // map (new objects); the influence ids stay, so the timer keeps asking for them.
+    void clearData();
+
+    [[nodiscard]] const QList<QVNPortifolioThemeModel> &dataSource() const { return _dataSource; }
+    void setDataSource(const QList<QVNPortifolioThemeModel> &list) { _dataSource = list; }
+    [[nodiscard]] QVNPowerMap *powerMap() const { return _powerMap.get(); }
+    void setPowerMap(const QVNPowerMap &map) { _powerMap = std::make_shared<QVNPowerMap>(map); }
+
+    ~QVNThemeViewModel();
+    QVNThemeViewModel(const QVNThemeViewModel &) = delete;
+    QVNThemeViewModel &operator=(const QVNThemeViewModel &) = delete;
+
+private:
+    QVNThemeViewModel();
+    void takeList(const QList<QVNPortifolioThemeModel> &list);
+
+    QList<QVNPortifolioThemeModel> _dataSource;
+    QString _mutCodesString;
+    QString _mutPowerCodesString;
+    QList<QVNPortifolioThemeModel> _arrAllThemes;
+    std::shared_ptr<PortiCodeMap> _portiCodeMap = std::make_shared<PortiCodeMap>();
+    std::shared_ptr<QVNPowerMap> _powerMap = std::make_shared<QVNPowerMap>();
+    std::unique_ptr<QTimer> _powerTimer;
+    // Answers that arrive after the store went away find this gone.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};

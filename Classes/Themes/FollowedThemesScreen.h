@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Classes/Component/DashedBorderButton.h"
+#include "Classes/Component/SegmentedBarView.h"
+#include "Classes/Core/BaseUI/BaseListScreen.h"
+#include "Classes/Core/Models/FollowedThemeRecord.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
+#include "Classes/Themes/ThemeSortState.h"
+#include "Platform/Reactive/Disposable.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+
+// The followed-themes half of the watch-list tab ("题材"): a header that sorts by
+// influence or change and opens the edit screen, and one row per followed theme with
+// its influence, live change and live leading stock. Every appearance loads the
+// followed-theme store again and asks the live quotes (request 25) and the influence
+// values of that list; leaving ends them. The order changes only on a header tap or a
+// load (which returns to load order), never on a push.
+class QVNThemeVC : public QVNBaseTableViewVC {
+    Q_OBJECT
+
+public:
+    using QuoteMap = QHash<QString, QVNGatewayStockModel>;
+    static constexpr qreal kHeaderHeight = 30;
+
+    explicit QVNThemeVC(QObject *parent = nullptr);
+    ~QVNThemeVC() override;
+
+    void loadDataSource() override;
+    // Applies the header's sort to the rows and redraws.
+    void sortList();
+    // The active column back to no sort (the header's selected item stays).
+    void resetSegmentView();
+    void goEditViewController();
+    // A tap on header item `tag` (its index).
+    void segmentTapped(int tag);
+    // The message centre (asking for a login first when logged out).
+    void leftButtonClick(ui::View *sender) override;
+    // The theme search.
+    void rightButtonClick(ui::View *sender) override;
+
+    // The rows in display order and in load order.
+    [[nodiscard]] const QList<QVNPortifolioThemeModel> &rows() const { return _rows; }
+    [[nodiscard]] const QList<QVNPortifolioThemeModel> &arrOriginDataSource() const { return _origin; }
+    [[nodiscard]] const QList<QVNPortifolioThemeModel> &arrAllTopics() const { return _arrAllTopics; }
+    // The latest quote push by eCode (empty before the first).
+    [[nodiscard]] const QuoteMap &indexInfoMap() const;
+    [[nodiscard]] const QVNThemeSortState &sortState() const { return _sort; }
+    // The header on show (the table makes it anew at each reload).
+    [[nodiscard]] QVNSegmentView *segmentView() const { return _segmentView; }
+    [[nodiscard]] QVNDashedBorderButton *addButton() const { return _addButton; }
+    // How often the rows were drawn again (loads, sorts, quote and influence deliveries).
+    [[nodiscard]] int redrawCount() const { return _redrawCount; }
+
+    int numberOfRowsInSection(ui::TableView *tableView, int section) override;
+    ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    qreal heightForHeaderInSection(ui::TableView *tableView, int section) override;
+    ui::View *viewForHeaderInSection(ui::TableView *tableView, int section) override;
+    void didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void takeList(const QList<QVNPortifolioThemeModel> &list);
+    void subscribeLive();
+    void disposeLive();
+    void redraw();
+    void push(ui::ViewController *screen);
+
+    QVNThemeSortState _sort;
+    QList<QVNPortifolioThemeModel> _origin;
+    QList<QVNPortifolioThemeModel> _rows;
+    QList<QVNPortifolioThemeModel> _arrAllTopics;
+    std::shared_ptr<const QuoteMap> _indexInfoMap;
+    int _redrawCount = 0;
+    QPointer<QVNSegmentView> _segmentView;
+    QPointer<QVNDashedBorderButton> _addButton;
+    // One of each at a time: a new load, quote or influence request first ends the
+    // one before, and leaving the screen ends them all.
+    rx::SerialDisposable _loadRequest;
+    rx::SerialDisposable _allThemes;
+    rx::SerialDisposable _quotes;
+    rx::SerialDisposable _power;
+    rx::SerialDisposable _headerTaps;
+    rx::SerialDisposable _loginRequest;
+    rx::CompositeDisposable _disposables; // keep last
+};

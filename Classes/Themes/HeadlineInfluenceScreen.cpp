@@ -1,0 +1,451 @@
+#include "Classes/Themes/HeadlineInfluenceScreen.h"
+
+#include "Classes/Component/SegmentedBarView.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/Models/FollowedThemeRecord.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Themes/RelatedThemeCell.h"
+#include "Classes/Themes/PieLegendRowView.h"
+#include "Classes/Themes/InfluenceColumnsView.h"
+#include "Classes/Themes/FollowedThemeStore.h"
+#include "Classes/WatchList/StockListCell.h"
+#include "Platform/Foundation/ModelMapper.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TableView.h"
+
+#include <QTimer>
+
+namespace {
+
+const QColor kBlue(90, 150, 255);
+const QColor kGrey(160, 160, 160);
+constexpr qreal kHeaderHeight = 30;
+constexpr qreal kBarHeight = 31;
+const QString kStockCellId = QStringLiteral("portifolioCell");
+
+bool isOk(const QJsonObject &reply)
+{
+    return reply.value(QStringLiteral("message")).toString() == QLatin1String("ok");
+}
+
+} // namespace
+
+const QList<QColor> &QVNHeadLinePowerVC::palette()
+{
+    static const QList<QColor> colors = {QColor(30, 136, 229), QColor(54, 199, 184), QColor(211, 31, 32),
+                                         QColor(103, 40, 181), QColor(219, 103, 42), QColor(253, 181, 8),
+                                         QColor(148, 148, 148), QColor(98, 185, 0)};
+    return colors;
+}
+
+QVNHeadLinePowerVC::QVNHeadLinePowerVC(QObject *parent)
+    : QVNBaseTableViewVC(parent)
+{
+}
+
+QVNHeadLinePowerVC::~QVNHeadLinePowerVC()
+{
+    dispose();
+    // Only what this screen still owns: a screen shown after it may have asked since.
+    if (_viewModel)
+        _viewModel->cancelOwnedSubscribes();
+}
+
+void QVNHeadLinePowerVC::viewDidLoad()
+{
+    QVNBaseTableViewVC::viewDidLoad();
+    tableView()->setFrame(view()->bounds());
+    setBackNavigationItem();
+    _viewModel = std::make_unique<QVNHeadLinePowerViewModel>(this);
+    _sliceDataSource.clear();
+    _quoteCodes.clear();
+    _powerCodes.clear();
+
+    if (powerType == 1) {
+        QVNThemeViewModel &store = QVNThemeViewModel::shareViewmodel();
+        // Rows read the map again when drawn, so the load's answer needs no handler.
+        if (store.getPortiCodeMap()->isEmpty())
+            (void)store.loadDataSource().subscribe([](const QList<QVNPortifolioThemeModel> &) {},
+                                                   [](const rx::Error &) {});
+    }
+    if (powerType == 1 || powerType == 2) {
+        for (const QJsonValue value : std::as_const(dataSource)) {
+            if (powerType == 1) {
+                const auto theme = fnd::mapModel<QVNTopicModel>(value);
+                _themes.append(theme.value_or(QVNTopicModel()));
+                _quoteCodes += _themes.last().eCode + QLatin1Char(',');
+                _powerCodes += _themes.last().eCode + QStringLiteral(".index,");
+            } else {
+                const auto stock = fnd::mapModel<QVNStockModel>(value);
+                _stocks.append(stock.value_or(QVNStockModel()));
+                _quoteCodes += _stocks.last().eCode + QLatin1Char(',');
+            }
+        }
+        bindSubscribers();
+    }
+    if (powerType == 0)
+        buildHead();
+    loadDataSource();
+}
+
+void QVNHeadLinePowerVC::buildHead()
+{
+    const qreal w = view()->bounds().width();
+    const float h0 = float(w) / 3.0f * 2.0f + 130.0f + 72.0f;
+    _headView = new ui::View(view());
+    _headView->setFrame(0, 0, w, view()->bounds().height());
+
+    _titleLabel = new ui::Label(_headView);
+    _titleLabel->setFrame(10, 0, w - 20, 55);
+    _titleLabel->setFont(qvnAdaptFontWithSize(18));
+    _titleLabel->setTextColor(Qt::white);
+    _titleLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    _titleLabel->setNumberOfLines(2);
+    _titleLabel->setText(headlineTitle);
+    auto *line = new ui::View(_headView);
+    line->setFrame(10, 55, w - 20, 0.3);
+    QColor lineColor = kGrey;
+    lineColor.setAlphaF(0.2f);
+    line->setBackgroundColor(lineColor);
+
+    auto *bar = QVNSegmentView::initUnderLineWithFrame(QRectF(0, 70, w, kBarHeight), 0,
+                                                       {QStringLiteral("全网影响力"), QStringLiteral("影响力分布图")},
+                                                       _headView);
+    bar->setBackgroundColor(Qt::black);
+    bar->setUnderlineColor(kGrey);
+    bar->setIndicatorColor(kBlue);
+    bar->setTextColor(kGrey);
+    bar->setTextColor(kBlue, 0);
+    bar->setTextFont(qvnAdaptBoldFontWithSize(15), 0);
+    bar->setTextFont(qvnAdaptFontWithSize(15), 1);
+    bar->setSelectedIndex(0);
+    const QPointer<QVNHeadLinePowerVC> self = this;
+    _disposables += bar->selectedSignal().subscribe([self](QVNSegmentButton *button) {
+        if (self && button)
+            self->selectPage(button->tag());
+    });
+    _segmentView = bar;
+
+    _pieChartBackView = new ui::View(_headView);
+    _pieChartBackView->setFrame(0, 120, w, double(h0 - 50.0f - 62.0f));
+    _pieChartBackView->setHidden(true);
+    _pieChartView = new ui::PieChartView(_pieChartBackView);
+    _pieChartView->setFrame(_pieChartBackView->bounds());
+    const float r = float(_pieChartBackView->bounds().width()) / 3.0f;
+    _pieChartView->setPieRadius(double(r));
+    _pieChartView->setPieCenter(QPointF(_pieChartBackView->bounds().center().x(), double(r) + 25));
+    _pieChartView->setDataSource(this);
+
+    _powerColumnarView = new QVNPowerColumnarView(QRectF(0, 120, w, double(h0 - 50.0f - 72.0f)), 0, _headView);
+    _influenceLabel = new ui::Label(view());
+    _influenceLabel->setFrame(10, _powerColumnarView->frame().bottom(), ui::Screen::width() - 20, 30);
+    _influenceLabel->setFont(qvnAdaptFontWithSize(16));
+    _influenceLabel->setTextColor(Qt::white);
+    _influenceLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const float percent = float(effectSum.value_or(0)) * 100.0f;
+    _influenceLabel->setText(QString::asprintf("今日影响力数值%.8f%%", double(percent)));
+}
+
+void QVNHeadLinePowerVC::selectPage(int index)
+{
+    if (!_segmentView || index == _segmentView->selectedIndex() || index < 0 || index > 1)
+        return;
+    const int previous = _segmentView->selectedIndex();
+    _segmentView->setTextColor(kBlue, index);
+    _segmentView->setTextFont(qvnAdaptBoldFontWithSize(15), index);
+    _segmentView->setTextColor(kGrey, previous);
+    _segmentView->setTextFont(qvnAdaptFontWithSize(15), previous);
+    _segmentView->setSelectedIndex(index);
+    _powerColumnarView->setHidden(index != 0);
+    _influenceLabel->setHidden(index != 0);
+    _pieChartBackView->setHidden(index != 1);
+}
+
+void QVNHeadLinePowerVC::loadDataSource()
+{
+    if (!_viewModel)
+        return;
+    const QPointer<QVNHeadLinePowerVC> self = this;
+    if (powerType == 0) {
+        _disposables += _viewModel->getAllPowerByNewsId(newsId).subscribe(
+            [self](const std::optional<QList<QVNPowerModel>> &points) {
+                if (self && points)
+                    self->_powerColumnarView->refreshViewWithDatas(*points);
+            },
+            [](const rx::Error &) {});
+        _disposables += _viewModel->getPowerGroupStatisByNewsId(newsId).subscribe(
+            [self](const std::optional<QList<QVNPowerGroupStatisModel>> &counts) {
+                if (self && counts)
+                    self->takeCounts(*counts);
+            },
+            [](const rx::Error &) {});
+    } else if (powerType == 1) {
+        _viewModel->getRealThemeInfoWithCodes(_quoteCodes);
+        _disposables += _viewModel->getThemesPower(_powerCodes).subscribe(
+            [self](const QVNPowerMap &) {
+                if (self)
+                    self->tableView()->reloadData();
+            },
+            [](const rx::Error &) {});
+    } else if (powerType == 2) {
+        _viewModel->getRealStockInfoWithCodes(_quoteCodes);
+    }
+}
+
+void QVNHeadLinePowerVC::takeCounts(const QList<QVNPowerGroupStatisModel> &counts)
+{
+    _sliceDataSource = counts;
+    const float b = float(_pieChartBackView->bounds().width()) / 3.0f;
+    const qreal w = view()->bounds().width();
+    qreal bottom = _pieChartBackView->frame().height();
+    for (int i = 0; i < counts.size(); ++i) {
+        if (i >= _legendRows.size()) {
+            const QRectF frame((i % 2) * w / 2, 2 * double(b) + (i / 2) * 40 + 50, w / 2, 20);
+            auto *row = new QVNPieChartIndicationView(frame, _pieChartBackView);
+            row->setIndicationColor(palette().at(i % palette().size()));
+            _legendRows.append(row);
+        }
+        _legendRows.at(i)->setupViewWithModel(counts.at(i));
+        bottom = std::max(bottom, _legendRows.at(i)->frame().bottom());
+    }
+    // The rows below the pie reach past the page; the page grows so that they show.
+    QRectF page = _pieChartBackView->frame();
+    if (bottom > page.height()) {
+        page.setHeight(bottom);
+        _pieChartBackView->setFrame(page);
+    }
+    _pieChartView->reloadData();
+}
+
+QVNSegmentView *QVNHeadLinePowerVC::segmentView() const
+{
+    return _segmentView;
+}
+
+QVNPowerColumnarView *QVNHeadLinePowerVC::powerColumnarView() const
+{
+    return _powerColumnarView;
+}
+
+QList<QVNPieChartIndicationView *> QVNHeadLinePowerVC::legendRows() const
+{
+    QList<QVNPieChartIndicationView *> out;
+    for (const auto &row : _legendRows)
+        out.append(row);
+    return out;
+}
+
+void QVNHeadLinePowerVC::bindSubscribers()
+{
+    if (!_viewModel)
+        return;
+    const QPointer<QVNHeadLinePowerVC> self = this;
+    const auto reload = [self] {
+        if (self)
+            self->tableView()->reloadData();
+    };
+    _stockSubscription = _viewModel->getRealStockInfoSignal().subscribe(
+        [reload](const QList<QVNGatewayStockModel> &) { reload(); });
+    _themeSubscription = _viewModel->getRealThemeSignal().subscribe(
+        [reload](const QVNHeadLinePowerViewModel::QuoteMap &) { reload(); });
+}
+
+void QVNHeadLinePowerVC::dispose()
+{
+    if (_stockSubscription)
+        _stockSubscription->dispose();
+    if (_themeSubscription)
+        _themeSubscription->dispose();
+    _stockSubscription.reset();
+    _themeSubscription.reset();
+}
+
+void QVNHeadLinePowerVC::viewWillAppear(bool animated)
+{
+    QVNBaseTableViewVC::viewWillAppear(animated);
+    if (!_stockSubscription)
+        bindSubscribers();
+}
+
+void QVNHeadLinePowerVC::viewWillDisappear(bool animated)
+{
+    QVNBaseTableViewVC::viewWillDisappear(animated);
+    if (_viewModel)
+        _viewModel->cancelOwnedSubscribes();
+    dispose();
+}
+
+void QVNHeadLinePowerVC::viewWillLayoutSubviews()
+{
+    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    // The table fills the view (the base puts lists 40 points down).
+    tableView()->setFrame(view()->bounds());
+}
+
+int QVNHeadLinePowerVC::numberOfSectionsInTableView(ui::TableView *)
+{
+    return powerType == 1 || powerType == 2 ? 1 : 0;
+}
+
+int QVNHeadLinePowerVC::numberOfRowsInSection(ui::TableView *, int)
+{
+    return int(powerType == 1 ? _themes.size() : powerType == 2 ? _stocks.size() : 0);
+}
+
+qreal QVNHeadLinePowerVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+{
+    return ui::Screen::height() * 55 / 667;
+}
+
+qreal QVNHeadLinePowerVC::heightForHeaderInSection(ui::TableView *, int)
+{
+    return kHeaderHeight;
+}
+
+ui::View *QVNHeadLinePowerVC::viewForHeaderInSection(ui::TableView *, int)
+{
+    const QStringList titles = powerType == 1
+        ? QStringList{QStringLiteral("名称"), QStringLiteral("全网影响力"), QStringLiteral("涨幅"), QStringLiteral("关注")}
+        : QStringList{QStringLiteral("名称"), QStringLiteral("报价"), QStringLiteral("涨跌幅")};
+    // One bar for the screen's life, kept across the reload of every quote push.
+    if (_segmentView)
+        return _segmentView;
+    auto *bar = new QVNSegmentView(QRectF(0, 0, view()->bounds().width(), kBarHeight), 0, titles,
+                                   QStringList(titles.size(), QString()));
+    bar->setBackgroundColor(QColor(68, 68, 68));
+    bar->setTextColor(kBlue);
+    bar->setTextFont(qvnAdaptBoldFontWithSize(15), 0);
+    bar->setTextAligment(QVNSegmentButton::AlignmentLeft, 0);
+    bar->setTextAligment(QVNSegmentButton::AlignmentRight, int(titles.size()) - 1);
+    bar->layoutIfNeeded();
+    _segmentView = bar;
+    return bar;
+}
+
+ui::TableViewCell *QVNHeadLinePowerVC::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+{
+    const int row = indexPath.row;
+    if (powerType == 2) {
+        auto *cell = table->dequeueReusableCell<QVNPortifolioCell>(kStockCellId);
+        cell->setBackgroundColor(Qt::black);
+        if (row < 0 || row >= _stocks.size())
+            return cell;
+        const QVNStockModel &stock = _stocks.at(row);
+        const auto quote = _viewModel->codeToModelMap().constFind(stock.eCode);
+        if (quote != _viewModel->codeToModelMap().cend())
+            cell->configureCell(*quote);
+        else
+            cell->configureCellStockModel(stock.name, stock.eCode);
+        return cell;
+    }
+    auto *cell = table->dequeueReusableCell<QVNHeadLineThemeCell>(QVNHeadLineThemeCell::kReuseIdentifier);
+    cell->setBackgroundColor(Qt::black);
+    if (row < 0 || row >= _themes.size())
+        return cell;
+    QVNTopicModel &theme = _themes[row];
+    const auto quote = _viewModel->codeToModelMap().constFind(theme.eCode);
+    const auto found = _viewModel->codeToPowerMap().constFind(theme.eCode + QStringLiteral(".index"));
+    const std::optional<QVNPowerModel> power = found != _viewModel->codeToPowerMap().cend()
+        ? std::optional<QVNPowerModel>(*found)
+        : std::nullopt;
+    // The follow map is keyed by iCode: a theme without one is never followed.
+    const auto map = QVNThemeViewModel::shareViewmodel().getPortiCodeMap();
+    theme.hasAdd = !theme.iCode.isEmpty() && map && map->contains(theme.iCode);
+    cell->configureCellWithTopicModel(theme, power);
+    if (quote != _viewModel->codeToModelMap().cend())
+        cell->setRealTimeChange(quote->ZhangFu(), power);
+    const QPointer<QVNHeadLinePowerVC> self = this;
+    cell->reuseDisposables() += cell->addSignal().subscribe([self, row](rx::Unit) {
+        if (self)
+            self->follow(row);
+    });
+    return cell;
+}
+
+void QVNHeadLinePowerVC::setFollowed(int row, bool followed)
+{
+    if (row < 0 || row >= _themes.size())
+        return;
+    QVNTopicModel &theme = _themes[row];
+    theme.hasAdd = followed;
+    const auto map = QVNThemeViewModel::shareViewmodel().getPortiCodeMap();
+    if (map) {
+        if (followed)
+            map->insert(theme.iCode, QString());
+        else
+            map->remove(theme.iCode);
+    }
+    tableView()->reloadData();
+}
+
+void QVNHeadLinePowerVC::follow(int row)
+{
+    if (row < 0 || row >= _themes.size())
+        return;
+    const QVNTopicModel &theme = _themes.at(row);
+    if (theme.iCode.isEmpty())
+        return;
+    QVNThemeViewModel &store = QVNThemeViewModel::shareViewmodel();
+    const auto map = store.getPortiCodeMap();
+    const bool followed = map && map->contains(theme.iCode);
+    if (CustomUserDefault::getLoginToken().isEmpty()) {
+        if (followed) {
+            SqlManager::shareManager().deletePortifolioTheme(theme.iCode);
+        } else {
+            QVNPortifolioThemeModel entry;
+            entry.theme = theme;
+            SqlManager::shareManager().savePortifolioThemes(entry);
+        }
+        setFollowed(row, !followed);
+        return;
+    }
+    const auto request = followed ? store.deletePortifolioTopicWithCode({theme.eCode})
+                                  : store.addPortifolioTopicWithCode(theme.eCode);
+    const QPointer<QVNHeadLinePowerVC> self = this;
+    _disposables += request.subscribe(
+        [self, row, followed](const QJsonObject &reply) {
+            if (!self || !isOk(reply))
+                return;
+            QTimer::singleShot(0, self.data(), [self, row, followed] {
+                if (self)
+                    self->setFollowed(row, !followed);
+            });
+        },
+        [](const rx::Error &) {});
+}
+
+void QVNHeadLinePowerVC::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+{
+    table->deselectRowAtIndexPath(indexPath, true);
+    const int row = indexPath.row;
+    ui::ViewController *next = nullptr;
+    if (powerType == 2 && row >= 0 && row < _stocks.size())
+        next = ScreenFactory::shared().makeStockDetail(_stocks.at(row).name, _stocks.at(row).eCode);
+    else if (powerType == 1 && row >= 0 && row < _themes.size())
+        next = ScreenFactory::shared().makeThemeDetail(_themes.at(row).name, _themes.at(row).eCode);
+    if (!next)
+        return;
+    if (ui::NavigationController *navigation = navigationController())
+        navigation->pushViewController(next, true);
+    else
+        delete next;
+}
+
+int QVNHeadLinePowerVC::numberOfSlicesInPieChart()
+{
+    return int(_sliceDataSource.size());
+}
+
+double QVNHeadLinePowerVC::valueForSliceAtIndex(int index)
+{
+    return index >= 0 && index < _sliceDataSource.size() ? double(_sliceDataSource.at(index).countValue()) : 0;
+}
+
+QColor QVNHeadLinePowerVC::colorForSliceAtIndex(int index)
+{
+    return palette().at(qMax(0, index) % palette().size());
+}

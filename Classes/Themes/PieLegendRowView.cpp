@@ -1,0 +1,52 @@
+#include "Classes/Themes/PieLegendRowView.h"
+
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Platform/UI/Label.h"
+
+namespace {
+const QColor kGrey(160, 160, 160);
+constexpr qreal kSquare = 12;
+constexpr qreal kNameWidth = 30;
+} // namespace
+
+QVNPieChartIndicationView::QVNPieChartIndicationView(const QRectF &frame, QWidget *parent)
+    : QVNBaseView(frame, parent)
+{
+    _colorIndicator = new ui::View(this);
+    _colorIndicator->setBackgroundColor(QColor(255, 148, 46));
+    _colorIndicator->setCornerRadius(2);
+    _nameLabel = createLabelWithFont(qvnAdaptFontWithSize(13), kGrey, Qt::AlignLeft);
+    _numberLabel = createLabelWithFont(qvnAdaptFontWithSize(13), kGrey, Qt::AlignLeft);
+    _percentLabel = createLabelWithFont(qvnAdaptFontWithSize(13), kGrey, Qt::AlignRight);
+    layoutSubviews();
+}
+
+void QVNPieChartIndicationView::layoutSubviews()
+{
+    const qreal w = width();
+    const qreal h = height();
+    const qreal half = (w - 22 - kNameWidth - 20) / 2;
+    _colorIndicator->setFrame(10, 0, kSquare, kSquare);
+    _nameLabel->setFrame(_colorIndicator->frame().right() + 10, 0, kNameWidth, h);
+    _numberLabel->setFrame(_nameLabel->frame().right() + 10, 0, half, h);
+    _percentLabel->setFrame(w - 10 - half, 0, half, h);
+}
+
+void QVNPieChartIndicationView::setupViewWithModel(const QVNPowerGroupStatisModel &model)
+{
+    _nameLabel->setText(model.name);
+    _numberLabel->setText(model.count);
+    _percentLabel->setText(QString::asprintf("%0.2f%%", model.rate * 100));
+}
+
+void QVNPieChartIndicationView::setupViewWithData(const QVariantMap &data)
+{
+    _nameLabel->setText(data.value(QStringLiteral("name")).toString());
+    _numberLabel->setText(data.value(QStringLiteral("count")).toString());
+    _percentLabel->setText(data.value(QStringLiteral("rate")).toString());
+}
+
+void QVNPieChartIndicationView::setIndicationColor(const QColor &color)
+{
+    _colorIndicator->setBackgroundColor(color);
+}

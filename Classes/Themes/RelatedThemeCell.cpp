@@ -1,0 +1,87 @@
+#include "Classes/Themes/RelatedThemeCell.h"
+
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Themes/ThemeSearchCell.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Screen.h"
+
+namespace {
+const QColor kGrey(160, 160, 160);
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 238, 48);
+constexpr qreal kInset = 10;
+constexpr qreal kNameTop = 9;
+constexpr qreal kNameHeight = 18;
+constexpr qreal kCodeHeight = 15;
+} // namespace
+
+QVNHeadLineThemeCell::QVNHeadLineThemeCell(const QString &reuseIdentifier, QWidget *parent)
+    : QVNBaseTableViewCell(reuseIdentifier, parent)
+{
+    _nameLabel = createLabelWithFont(ui::Font::systemFontOfSize(15), Qt::white, Qt::AlignLeft);
+    _nameLabel->setText(QStringLiteral("一带一路"));
+    _codeLabel = createLabelWithFont(ui::Font::systemFontOfSize(12), Qt::white, Qt::AlignLeft);
+    _influenceLabel = createLabelWithFont(qvnAdaptBoldFontWithSize(18), QColor(255, 188, 0), Qt::AlignHCenter);
+    _priceRateLabel = createLabelWithFont(qvnAdaptBoldFontWithSize(18), kGrey, Qt::AlignHCenter);
+    for (ui::Label *label : {_codeLabel.data(), _influenceLabel.data(), _priceRateLabel.data()})
+        label->setText(QStringLiteral("--"));
+    _addButton = new ui::Button(this);
+    _underLineView = new ui::View(this);
+    QColor line = kGrey;
+    line.setAlphaF(0.2f);
+    _underLineView->setBackgroundColor(line);
+}
+
+void QVNHeadLineThemeCell::configureCellWithTopicModel(const QVNTopicModel &topic,
+                                                       const std::optional<QVNPowerModel> &power)
+{
+    _nameLabel->setText(topic.name);
+    _codeLabel->setText(QVNThemeSearchCell::displayCode(topic.eCode));
+    _addImageName = topic.hasAdd ? QStringLiteral("search_del.png") : QStringLiteral("search_add.png");
+    _addButton->setImage(ui::Image::named(_addImageName));
+    setInfluence(power);
+}
+
+void QVNHeadLineThemeCell::setRealTimeChange(const QString &change, const std::optional<QVNPowerModel> &power)
+{
+    const float value = change.toFloat();
+    if (value >= 0) {
+        _priceRateLabel->setText(QString::asprintf("+%0.2f%%", double(value)));
+        _priceRateLabel->setTextColor(kRed);
+    } else {
+        _priceRateLabel->setText(QString::asprintf("%0.2f%%", double(value)));
+        _priceRateLabel->setTextColor(kGreen);
+    }
+    setInfluence(power);
+}
+
+void QVNHeadLineThemeCell::setInfluence(const std::optional<QVNPowerModel> &power)
+{
+    if (power)
+        _influenceLabel->setText(QString::asprintf("%0.2f%%", power->effect * 100));
+}
+
+rx::Signal<rx::Unit> QVNHeadLineThemeCell::addSignal() const
+{
+    return _addButton->clicks();
+}
+
+void QVNHeadLineThemeCell::layoutSubviews()
+{
+    QVNBaseTableViewCell::layoutSubviews();
+    const qreal w = width();
+    const qreal h = height();
+    const qreal screenWidth = ui::Screen::width();
+    const qreal screenHeight = ui::Screen::height();
+    _nameLabel->setFrame(kInset, kNameTop, w / 4, kNameHeight);
+    _codeLabel->setFrame(kInset, h - kNameTop - kCodeHeight, w / 4, kCodeHeight);
+    _influenceLabel->setFrame(_nameLabel->frame().right(), 0, w / 4, h);
+    const qreal rateHeight = screenHeight * 22 / 667;
+    _priceRateLabel->setFrame(_influenceLabel->frame().right() - screenWidth * 5 / 375, (h - rateHeight) / 2,
+                              screenWidth * 83 / 375, rateHeight);
+    _addButton->setFrame(w - h, 0, h, h);
+    _underLineView->setFrame(kInset, h - 0.5 - 0.3, w - 2 * kInset, 0.3);
+}

@@ -1,0 +1,251 @@
+#include "Classes/Themes/ThemeDetailViewModel.h"
+
+#include "Classes/Core/MarketClock/MarketClock.h"
+#include "Classes/Core/Network/HttpClient.h"
+#include "Classes/Core/Network/UrlTable.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Platform/Foundation/ModelMapper.h"
+
+#include <QDateTime>
+
+namespace {
+
+// The folder of the vendor's named index blocks; each separator is two backslash
+// characters, sent as they stand.
+const QString &indexBlockFolder()
+{
+    static const QString folder = QStringLiteral("股票\\\\rir自定义\\\\指数板块\\\\");
+    return folder;
+}
+
+QJsonArray arrayAt(const QJsonValue &value, qsizetype index)
+{
+    const QJsonArray list = value.toArray();
+    return index < list.size() ? list.at(index).toArray() : QJsonArray();
+}
+
+// "data"[0][0]."data"[0][1]."data" of a JsonTbl: the rows, or none when any step is missing.
+QJsonArray klineRowsOf(const QJsonObject &jsonTbl)
+{
+    const QJsonArray outer = jsonTbl.value(QStringLiteral("data")).toArray();
+    if (outer.isEmpty())
+        return {};
+    const QJsonArray tables = outer.first().toArray();
+    if (tables.isEmpty() || !tables.first().isObject())
+        return {};
+    const QJsonArray security = arrayAt(tables.first().toObject().value(QStringLiteral("data")), 0);
+    if (security.size() < 2 || !security.at(1).isObject())
+        return {};
+    return security.at(1).toObject().value(QStringLiteral("data")).toArray();
+}
+
+QVNWebSocketManager &manager()
+{
+    return QVNWebSocketManager::shareManager();
+}
+
+constexpr QVNRequestId kScreenRequests[] = {QVNRequestId::BlockComponent, QVNRequestId::ThemeQuoteMin,
+                                            QVNRequestId::BlockStockDetail, QVNRequestId::ThemeKline,
+                                            QVNRequestId::ThemeCapital};
+
+} // namespace
+
+QString QVNThemeDetailViewModel::dayKeyOfSeconds(qint64 seconds)
+{
+    return dayKeyOfDate(market_clock::dayOfSeconds(seconds));
+}
+
+QString QVNThemeDetailViewModel::dayKeyOfDate(const QDate &day)
+{
+    return QString::number(market_clock::startOfDay(day).toMSecsSinceEpoch());
+}
+
+QString QVNThemeDetailViewModel::requestValue(const QString &text)
+{
+    QString value = text;
+    value.replace(u'%', QLatin1String("%25"));
+    value.replace(u'&', QLatin1String("%26"));
+    value.replace(u'#', QLatin1String("%23"));
+    value.replace(u'+', QLatin1String("%2B"));
+    return value;
+}
+
+rx::Signal<QList<QVNPowerModel>> QVNThemeDetailViewModel::getThemePowerWithEcode(const QString &rid)
+{
+    _powerDataSource.clear();
+    const QVariantMap param{{QStringLiteral("rid"), rid}, {QStringLiteral("count"), QString::fromLatin1(kPowerDayCount)}};
+    return QVNNetWorkRequest::shareRequest()
+        .getWithMethod(QStringLiteral("effects"), param, int(QVNNetWorkRequest::RequestTypeInfluence))
+        .map([this](const QJsonObject &reply) {
+            const QJsonValue payload = reply.value(QStringLiteral("payload"));
+            if (!payload.isArray())
+                return QList<QVNPowerModel>();
+            QList<QVNPowerModel> list;
+            for (const QJsonValue value : payload.toArray()) {
+                if (auto point = fnd::mapModel<QVNPowerModel>(value))
+                    list.append(*point);
+            }
+            _powerDataSource = list;
+            return list;
+        });
+}
+
+rx::Signal<QJsonArray> QVNThemeDetailViewModel::getDrivenEventWithEcode(const QString &eCode) const
+{
+    const QString address = QStringLiteral("%1/infos/topInfos?theme=%2.index")
+                                .arg(QVNUrlTable::at(QVNUrlTable::DrivenEventBase), requestValue(eCode));
+    return QVNNetWorkRequest::shareRequest().getWithUrlString(address, {}).map([](const QJsonObject &reply) {
+        return reply.value(QStringLiteral("payload")).toArray();
+    });
+}
+
+void QVNThemeDetailViewModel::getBlockComponentByName(const QString &name, QObject *owner) const
+{
+    constexpr QVNRequestId id = QVNRequestId::BlockComponent;
+    manager().claim(id, owner);
+    manager().sendData(QStringLiteral("/block/obj?gql=block=%1%2&qid=%3")
+                           .arg(indexBlockFolder(), requestValue(name), QString::number(qidValue(id))));
+}
+
+rx::Signal<QVNWebSocketMessage> QVNThemeDetailViewModel::getBlockComponentSignal() const
+{
+    return manager().callBackBlockComponent();
+}
+
+void QVNThemeDetailViewModel::getDetailInfoByCodes(const QStringList &codes, int mainType, int sortType,
+                                                   QObject *owner) const
+{
+    constexpr QVNRequestId id = QVNRequestId::BlockStockDetail;
+    manager().cancelWithQid(id);
+    if (codes.isEmpty())
+        return;
+    manager().claim(id, owner);
+    QString joined;
+    for (const QString &code : codes)
+        joined += requestValue(code) + u',';
+    const QString fields = QStringLiteral("field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia,ShiFouTingPai");
+    if (mainType == 5) {
+        manager().sendData(QStringLiteral("/stkdata?obj=%1&orderby=ZhangFu&desc=true&%2&start=-6&sub=1&mode=2&qid=%3")
+                               .arg(joined, fields, QString::number(qidValue(id))));
+        return;
+    }
+    QString field;
+    if (mainType == 0)
+        field = QStringLiteral("ZhangDie");
+    else if (mainType == 2)
+        field = QStringLiteral("ZuiXinJia");
+    else if (mainType == 3)
+        field = QStringLiteral("ZhangFu");
+    QString desc;
+    if (sortType == 1)
+        desc = QStringLiteral("true");
+    else if (sortType == 0)
+        desc = QStringLiteral("false");
+    manager().sendData(QStringLiteral("/stkdata?obj=%1&orderby=%2&desc=%3&%4&count=6&sub=1&mode=2&qid=%5")
+                           .arg(joined, field, desc, fields, QString::number(qidValue(id))));
+}
+
+rx::Signal<QVNWebSocketMessage> QVNThemeDetailViewModel::getDetailInfoSignal() const
+{
+    return manager().callBackBlockStockDetail();
+}
+
+void QVNThemeDetailViewModel::getKlineDataWithCode(const QString &eCode, QObject *owner) const
+{
+    constexpr QVNRequestId id = QVNRequestId::ThemeKline;
+    manager().sendRequest(id,
+                          QStringLiteral("/quote/kline?obj=%1&period=1day&start=-1&count=-50&sub=0&qid=%2")
+                              .arg(requestValue(eCode), QString::number(qidValue(id))),
+                          owner);
+}
+
+QJsonObject QVNThemeDetailViewModel::takeKlineReply(const QJsonObject &reply)
+{
+    const QJsonObject jsonTbl = reply.value(QStringLiteral("Data")).toObject().value(QStringLiteral("JsonTbl")).toObject();
+    _mapKlineData.clear();
+    for (const QJsonValue value : klineRowsOf(jsonTbl)) {
+        const QJsonArray row = value.toArray();
+        if (row.isEmpty())
+            continue;
+        const qint64 seconds = qint64(row.at(0).toDouble());
+        _mapKlineData.insert(dayKeyOfSeconds(seconds), row);
+    }
+    return jsonTbl;
+}
+
+rx::Signal<QJsonObject> QVNThemeDetailViewModel::getKlineDataSignal()
+{
+    // The channel also carries the quote charts' K-lines (31-39): only this request's
+    // replies may replace the theme index.
+    return manager()
+        .callBackKlineData()
+        .filter([](const QJsonObject &reply) {
+            return reply.value(QStringLiteral("Qid")).toVariant().toString()
+                == QString::number(qidValue(QVNRequestId::ThemeKline));
+        })
+        .map([this](const QJsonObject &reply) { return takeKlineReply(reply); });
+}
+
+void QVNThemeDetailViewModel::getCapitalWithName(const QString &name, QObject *owner)
+{
+    _mapCapitalData.clear();
+    constexpr QVNRequestId id = QVNRequestId::ThemeCapital;
+    manager().sendRequest(id,
+                          QStringLiteral("/blockstat?gql=block=%1%2&cfdays=50&field=ZiJinLiuXiang&qid=%3")
+                              .arg(indexBlockFolder(), requestValue(name), QString::number(qidValue(id))),
+                          owner);
+}
+
+QJsonArray QVNThemeDetailViewModel::takeCapitalData(const QJsonObject &data)
+{
+    const QJsonArray stats = data.value(QStringLiteral("RepDataTongJiApp")).toArray();
+    if (stats.isEmpty())
+        return {};
+    const QJsonArray rows = stats.first().toObject().value(QStringLiteral("ZiJinLiuXiang")).toArray();
+    if (rows.isEmpty())
+        return {};
+    _mapCapitalData.clear();
+    for (const QJsonValue value : rows) {
+        const QJsonObject row = value.toObject();
+        const qint64 seconds = qint64(row.value(QStringLiteral("ShiJian")).toDouble());
+        const qint64 flow = row.value(QStringLiteral("ZiJinJingE")).toVariant().toLongLong();
+        _mapCapitalData.insert(market_clock::textOfSeconds(seconds, QStringLiteral("yyyy-MM-dd")), flow);
+    }
+    return rows;
+}
+
+rx::Signal<QJsonArray> QVNThemeDetailViewModel::getCapitalSignal()
+{
+    return manager().callBackCapitalData().map([this](const QJsonObject &data) { return takeCapitalData(data); });
+}
+
+void QVNThemeDetailViewModel::getQuoteMinWithCode(const QString &code, QObject *owner) const
+{
+    constexpr QVNRequestId id = QVNRequestId::ThemeQuoteMin;
+    const QString text =
+        QStringLiteral("/quote/min?obj=%1&sub=1&qid=%2").arg(requestValue(code), QString::number(qidValue(id)));
+    manager().sendRequest(id, text, owner);
+}
+
+rx::Signal<QJsonValue> QVNThemeDetailViewModel::getQuoteMinSignal() const
+{
+    return manager().callBackQuoteMin().map([](const QJsonValue &jsonTbl) {
+        const QJsonArray outer = jsonTbl.toObject().value(QStringLiteral("data")).toArray();
+        if (outer.isEmpty())
+            return QJsonValue();
+        const QJsonArray inner = outer.first().toArray();
+        return inner.isEmpty() ? QJsonValue() : inner.first();
+    });
+}
+
+void QVNThemeDetailViewModel::cancelAllSubscribes() const
+{
+    for (const QVNRequestId id : kScreenRequests)
+        manager().cancelWithQid(id);
+}
+
+void QVNThemeDetailViewModel::cancelOwnedSubscribes(const QObject *owner) const
+{
+    for (const QVNRequestId id : kScreenRequests)
+        manager().cancelIfOwner(id, owner);
+}

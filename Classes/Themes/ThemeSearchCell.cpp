@@ -1,0 +1,71 @@
+#include "Classes/Themes/ThemeSearchCell.h"
+
+#include "Classes/Core/Models/ThemeRecord.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Label.h"
+
+namespace {
+constexpr qreal kNameTop = 11;
+constexpr qreal kNameLeft = 23;
+constexpr qreal kNameHeight = 17;
+constexpr qreal kCodeHeight = 15;
+constexpr qreal kNameFontSize = 17;
+constexpr qreal kCodeFontSize = 15;
+constexpr qreal kAddedGap = 5;
+constexpr qreal kLineHeight = 0.3;
+constexpr qreal kLineBottom = 0.5;
+constexpr qreal kLineAlpha = 0.2;
+const QColor kGrey(160, 160, 160);
+} // namespace
+
+QVNThemeSearchCell::QVNThemeSearchCell(const QString &reuseIdentifier, QWidget *parent)
+    : QVNBaseTableViewCell(reuseIdentifier, parent)
+{
+    setBackgroundColor(Qt::black);
+    _nameLabel = createLabelWithFont(ui::Font::systemFontOfSize(kNameFontSize), Qt::white, Qt::AlignLeft);
+    _codeLabel = createLabelWithFont(ui::Font::systemFontOfSize(kCodeFontSize), Qt::white, Qt::AlignHCenter);
+    _hasAddedLabel = createLabelWithFont(ui::Font::systemFontOfSize(kCodeFontSize), kGrey, Qt::AlignRight);
+    _hasAddedLabel->setText(QStringLiteral("已加入"));
+    _addButton = new ui::Button(this);
+    _underLineView = new ui::View(this);
+    QColor line = kGrey;
+    line.setAlphaF(kLineAlpha);
+    _underLineView->setBackgroundColor(line);
+}
+
+QString QVNThemeSearchCell::displayCode(const QString &eCode)
+{
+    const qsizetype at = eCode.indexOf(QStringLiteral("B$"));
+    return at < 0 ? eCode : eCode.mid(at + 2);
+}
+
+rx::Signal<rx::Unit> QVNThemeSearchCell::addSignal() const
+{
+    return _addButton->clicks();
+}
+
+void QVNThemeSearchCell::configureCell(const QVariant &model)
+{
+    const auto theme = model.value<QVNTopicModel>();
+    _nameLabel->setText(theme.name);
+    _codeLabel->setText(displayCode(theme.eCode));
+    _hasAddedLabel->setHidden(!theme.hasAdd);
+    _addButton->setImage(ui::Image::named(theme.hasAdd ? QStringLiteral("search_del.png")
+                                                       : QStringLiteral("search_add.png")));
+    setNeedsLayout();
+}
+
+void QVNThemeSearchCell::layoutSubviews()
+{
+    QVNBaseTableViewCell::layoutSubviews();
+    const qreal w = width();
+    const qreal h = height();
+    _nameLabel->setFrame(kNameLeft, kNameTop, w - h - kNameLeft, kNameHeight);
+    _codeLabel->setFrame(0, kNameTop + (kNameHeight - kCodeHeight) / 2, w, kCodeHeight);
+    _addButton->setFrame(w - h, 0, h, h);
+    const qreal addedWidth = ui::Label::widthOfText(_hasAddedLabel->text(), _hasAddedLabel->font());
+    _hasAddedLabel->setFrame(w - h - kAddedGap - addedWidth, (h - kCodeHeight) / 2, addedWidth, kCodeHeight);
+    _underLineView->setFrame(0, h - kLineBottom - kLineHeight, w, kLineHeight);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Classes/Themes/FollowedThemeStore.h"
+#include "Classes/WatchList/BaseSearchScreen.h"
+
+#include <QHash>
+#include <QList>
+
+#include <memory>
+
+// "题材": finds a theme among all themes by code, name or pinyin initials, filtered on
+// the device as the user types; a row's button follows or unfollows it, a row opens it.
+class QVNThemeSearchVC : public QVNBaseSearchVC {
+    Q_OBJECT
+public:
+    explicit QVNThemeSearchVC(QObject *parent = nullptr);
+    ~QVNThemeSearchVC() override;
+
+    // The entries of `themes` that match `text` (lowered; an empty text matches none),
+    // in order. Each entry is taken once.
+    [[nodiscard]] static QList<int> filter(const QList<QVNPortifolioThemeModel> &themes, const QString &text);
+
+    [[nodiscard]] const QList<QVNPortifolioThemeModel> &themes() const { return _themes; }
+    [[nodiscard]] const QList<int> &arrSearchResult() const { return _arrSearchResult; }
+    // The entries shown: the matches, or every theme when nothing matched.
+    [[nodiscard]] QList<QVNPortifolioThemeModel> shownThemes() const;
+
+    void loadDataSource() override;
+    void leftButtonClick(ui::View *sender) override;
+    void searchBarTextDidChange(CustomSearchBar *searchBar, const QString &text) override;
+
+    int numberOfRowsInSection(ui::TableView *tableView, int section) override;
+    ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    [[nodiscard]] int entryAt(int row) const;
+    void follow(int entry);
+    void setFollowed(int entry, bool followed);
+
+    std::shared_ptr<QVNThemeViewModel::PortiCodeMap> _portiCodeMap;
+    // The inherited dataSource holds the same entries as QVariants; this typed copy is
+    // what the filter reads, so a keystroke converts nothing.
+    QList<QVNPortifolioThemeModel> _themes;
+    QList<int> _arrSearchResult;
+    rx::CompositeDisposable _disposables; // keep last
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Classes/Core/Models/FollowedThemeRecord.h"
+#include "Classes/Core/Models/InfluenceRecord.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// The numbers the followed-theme list shows and sorts by.
+namespace theme_sort {
+
+using QuoteMap = QHash<QString, QVNGatewayStockModel>;
+
+// The influence record id of a followed theme: its eCode followed by ".index".
+[[nodiscard]] QString powerIdOf(const QVNPortifolioThemeModel &entry);
+// The theme's change (its quote's ZhangFu) in single precision; 0 without a quote.
+[[nodiscard]] float changeOf(const QVNPortifolioThemeModel &entry, const QuoteMap &quotes);
+// The theme's influence (`effect` of its record) in single precision; 0 without one.
+[[nodiscard]] float influenceOf(const QVNPortifolioThemeModel &entry, const QVNPowerMap &power);
+
+// `rows` ordered by influence (column 1) or change (column 3), larger first for
+// descending (1), smaller first for ascending (0), compared as 32-bit floats; equal
+// values keep their order. Another direction or column leaves `rows` as they are.
+[[nodiscard]] QList<QVNPortifolioThemeModel> sorted(const QList<QVNPortifolioThemeModel> &rows,
+                                                    const QuoteMap &quotes, const QVNPowerMap &power, int column,
+                                                    int direction);
+
+} // namespace theme_sort

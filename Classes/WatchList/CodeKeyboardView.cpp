@@ -1,0 +1,9 @@
+#include "Classes/WatchList/CodeKeyboardView.h"
+
+#include "Platform/UI/Screen.h"
+
+CustomKeyboardView::CustomKeyboardView(QWidget *parent)
+    : ui::View(parent)
+{
+    setFrame(0, 0, ui::Screen::width(), ui::Screen::height() * float(kHeightRatio));
+}

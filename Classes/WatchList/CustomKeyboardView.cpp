@@ -1,9 +1,0 @@
-#include "Classes/WatchList/CustomKeyboardView.h"
-
-#include "Platform/UI/Screen.h"
-
-CustomKeyboardView::CustomKeyboardView(QWidget *parent)
-    : ui::View(parent)
-{
-    setFrame(0, 0, ui::Screen::width(), ui::Screen::height() * float(kHeightRatio));
-}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Classes/Core/RealTime/CodeQuoteRecord.h"
+#include "Platform/Reactive/Signal.h"
+#include "Platform/Reactive/Subject.h"
+#include "Platform/UI/View.h"
+
+#include <QPointer>
+
+namespace ui {
+class Label;
+}
+
+// One index tile of the watch-list header: value, short name and change percent.
+// Its labels start empty; a tap anywhere on it sends clickSignal once.
+class QVNPortifolioIndexView : public ui::View {
+    Q_OBJECT
+public:
+    explicit QVNPortifolioIndexView(const QRectF &frame, QWidget *parent = nullptr);
+    ~QVNPortifolioIndexView() override;
+
+    void configeView(const QVNGatewayStockDataModel &element);
+    void hideDevisionView();
+
+    [[nodiscard]] rx::Signal<rx::Unit> clickSignal() const { return _clicks.signal(); }
+    [[nodiscard]] ui::Label *topLabel() const { return _topLabel; }
+    [[nodiscard]] ui::Label *bottomLeftLabel() const { return _bottomLeftLabel; }
+    [[nodiscard]] ui::Label *bottomRightLabel() const { return _bottomRightLabel; }
+    [[nodiscard]] ui::View *devisionView() const { return _devisionView; }
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    QPointer<ui::Label> _topLabel;
+    QPointer<ui::Label> _bottomLeftLabel;
+    QPointer<ui::Label> _bottomRightLabel;
+    QPointer<ui::View> _devisionView;
+    rx::Subject<rx::Unit> _clicks;
+    rx::CompositeDisposable _disposables;
+};

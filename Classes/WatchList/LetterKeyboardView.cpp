@@ -1,0 +1,340 @@
+#include "Classes/WatchList/LetterKeyboardView.h"
+
+#include "Classes/WatchList/SharedKeyboard.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/TextField.h"
+#include "Platform/UI/TouchTracker.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+constexpr char kLetters[] = "qwertyuiopasdfghjklzxcvbnm";
+constexpr int kFirstRow = 10;
+constexpr int kSecondRow = 9;
+constexpr qreal kGap = 5;
+constexpr qreal kRowGap = 12;
+constexpr qreal kTopMargin = 6;
+constexpr qreal kLetterFontSize = 20;
+constexpr qreal kFunctionFontSize = 14;
+constexpr qreal kKeyRadius = 4;
+constexpr qreal kPopupLeftX = 0;       // the q key's pop-up opens to the right
+constexpr qreal kPopupRightX = -26;    // the p key's to the left
+constexpr qreal kPopupCentredX = -13;
+constexpr int kPTag = 109;
+const QColor kBackgroundColor(30, 31, 43);
+const QColor kLetterKeyColor(52, 54, 70);
+const QColor kFunctionKeyColor(40, 42, 56);
+const QColor kShiftSelectedColor(90, 150, 255);
+
+} // namespace
+
+CustomABCKeyBoardView *CustomABCKeyBoardView::shareABCKeyBoardView()
+{
+    return SharedKeyboard<CustomABCKeyBoardView>::instance();
+}
+
+CustomABCKeyBoardView::CustomABCKeyBoardView()
+{
+    setBackgroundColor(kBackgroundColor);
+    for (int i = 0; i < kLetterCount; ++i) {
+        auto *key = new ui::Button(this);
+        key->setTag(kFirstLetterTag + i);
+        key->setBackgroundColor(kLetterKeyColor);
+        key->setCornerRadius(kKeyRadius);
+        // The keyboard's own touch handling presses letters, not the keys.
+        key->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *title = new ui::Label(key);
+        title->setText(QString(QLatin1Char(kLetters[i])));
+        title->setFont(ui::Font::systemFontOfSize(kLetterFontSize));
+        title->setTextColor(Qt::white);
+        title->setTextAlignment(Qt::AlignHCenter);
+        _characterKeys.append(key);
+    }
+    _shiftButton = addFunctionKey(QStringLiteral("⇧"));
+    _shiftButton->setBackgroundImage(ui::Image(), ui::Button::State::Selected);
+    _shiftButton->setTitleColor(kShiftSelectedColor, ui::Button::State::Selected);
+    _shiftButton->installEventFilter(this); // touch-down goes to shiftPressed
+    _deleteButton = addFunctionKey(QStringLiteral("⌫"));
+    _altButton = addFunctionKey(QStringLiteral("123"));
+    _earthButton = addFunctionKey(QStringLiteral("🌐"));
+    _spaceButton = addFunctionKey(QStringLiteral("空格"));
+    _returnButton = addFunctionKey(QStringLiteral("搜索"));
+
+    const auto wire = [this](ui::Button *key, void (CustomABCKeyBoardView::*action)(ui::Button *)) {
+        QPointer<ui::Button> weak(key);
+        _disposables += key->clicks().subscribe([this, weak, action](rx::Unit) {
+            if (weak)
+                (this->*action)(weak);
+        });
+    };
+    wire(_spaceButton, &CustomABCKeyBoardView::spacePressed);
+    wire(_deleteButton, &CustomABCKeyBoardView::deletePressed);
+    wire(_altButton, &CustomABCKeyBoardView::altPressed);
+    wire(_returnButton, &CustomABCKeyBoardView::returnPressed);
+    wire(_earthButton, &CustomABCKeyBoardView::earthPressed);
+    _disposables += _shiftButton->clicks().subscribe([this](rx::Unit) { unShift(); });
+
+    auto *tracker = new ui::TouchTracker(this);
+    _disposables += tracker->touches().subscribe([this](const ui::Touch &touch) { onTouch(touch); });
+    layoutSubviews();
+}
+
+CustomABCKeyBoardView::~CustomABCKeyBoardView()
+{
+    delete _popupOverlay.data();
+}
+
+ui::Button *CustomABCKeyBoardView::addFunctionKey(const QString &title)
+{
+    auto *key = new ui::Button(this);
+    key->setTitle(title);
+    key->setTitleColor(Qt::white);
+    key->setTitleColor(QColor(110, 110, 120), ui::Button::State::Disabled);
+    key->setTitleFont(ui::Font::systemFontOfSize(kFunctionFontSize));
+    key->setBackgroundColor(kFunctionKeyColor);
+    key->setCornerRadius(kKeyRadius);
+    return key;
+}
+
+void CustomABCKeyBoardView::layoutSubviews()
+{
+    const qreal w = width();
+    const qreal keyW = (w - (kFirstRow + 1) * kGap) / kFirstRow;
+    const qreal keyH = (height() - 2 * kTopMargin - 3 * kRowGap) / 4;
+    const auto rowY = [&](int row) { return kTopMargin + row * (keyH + kRowGap); };
+    const auto place = [&](ui::Button *key, qreal x, qreal y, qreal kw) {
+        key->setFrame(x, y, kw, keyH);
+        for (QWidget *child : key->subviews()) {
+            if (auto *label = qobject_cast<ui::Label *>(child))
+                label->setFrame(0, (keyH - kLetterFontSize * 1.3) / 2, kw, kLetterFontSize * 1.3);
+        }
+    };
+    int index = 0;
+    for (int i = 0; i < kFirstRow; ++i, ++index)
+        place(_characterKeys[index], kGap + i * (keyW + kGap), rowY(0), keyW);
+    const qreal secondStart = kGap + (keyW + kGap) / 2;
+    for (int i = 0; i < kSecondRow; ++i, ++index)
+        place(_characterKeys[index], secondStart + i * (keyW + kGap), rowY(1), keyW);
+    const int thirdRow = kLetterCount - kFirstRow - kSecondRow;
+    const qreal thirdStart = (w - thirdRow * keyW - (thirdRow - 1) * kGap) / 2;
+    for (int i = 0; i < thirdRow; ++i, ++index)
+        place(_characterKeys[index], thirdStart + i * (keyW + kGap), rowY(2), keyW);
+    const qreal sideW = thirdStart - 2 * kGap;
+    place(_shiftButton, kGap, rowY(2), sideW);
+    place(_deleteButton, w - kGap - sideW, rowY(2), sideW);
+    const qreal bottomSide = keyW * 1.5;
+    place(_altButton, kGap, rowY(3), bottomSide);
+    place(_earthButton, 2 * kGap + bottomSide, rowY(3), keyW);
+    const qreal returnW = keyW * 2.5;
+    place(_returnButton, w - kGap - returnW, rowY(3), returnW);
+    const qreal spaceX = 3 * kGap + bottomSide + keyW;
+    place(_spaceButton, spaceX, rowY(3), w - kGap - returnW - kGap - spaceX);
+}
+
+ui::Button *CustomABCKeyBoardView::letterKey(int tag) const
+{
+    const int i = tag - kFirstLetterTag;
+    return i >= 0 && i < kLetterCount ? _characterKeys.at(i) : nullptr;
+}
+
+QString CustomABCKeyBoardView::letterForTag(int tag)
+{
+    const int i = tag - kFirstLetterTag;
+    if (i < 0 || i >= kLetterCount)
+        return {};
+    return QString(QLatin1Char(kLetters[i]));
+}
+
+void CustomABCKeyBoardView::setTextView(ui::TextField *target)
+{
+    auto &center = fnd::NotificationCenter::defaultCenter();
+    center.removeObserver(this, QString::fromLatin1(ui::TextField::kTextDidChangeNotification));
+    if (target) {
+        target->setInputView(this);
+        QPointer<ui::TextField> weak(target);
+        center.addObserver(QString::fromLatin1(ui::TextField::kTextDidChangeNotification), this,
+                           [this, weak](const fnd::Notification &notice) {
+                               if (weak && notice.object.value<QObject *>() == weak.data())
+                                   checkShouldEnableReturnButton();
+                           });
+    }
+    _textView = target;
+}
+
+void CustomABCKeyBoardView::checkShouldEnableReturnButton()
+{
+    _returnButton->setEnabled(_textView && !_textView->text().isEmpty());
+}
+
+void CustomABCKeyBoardView::characterPressed(ui::Button *key)
+{
+    QString letter = key ? letterForTag(key->tag()) : QString();
+    if (_bUserUpper || _shifted)
+        letter = letter.toUpper();
+    if (!letter.isEmpty() && _textView)
+        _textView->insertText(letter); // the field reports the edit and posts its change
+    if (_shifted)
+        unShift();
+}
+
+void CustomABCKeyBoardView::spacePressed(ui::Button *)
+{
+    playInputClick();
+    if (_textView)
+        _textView->insertText(QStringLiteral(" "));
+    if (_shifted)
+        unShift();
+}
+
+void CustomABCKeyBoardView::deletePressed(ui::Button *)
+{
+    playInputClick();
+    if (_textView)
+        _textView->deleteBackward();
+}
+
+void CustomABCKeyBoardView::shiftPressed(ui::Button *)
+{
+    playInputClick();
+    if (!_shifted)
+        _shiftButton->setSelected(true);
+}
+
+void CustomABCKeyBoardView::altPressed(ui::Button *)
+{
+    playInputClick();
+    _shiftButton->setSelected(false);
+    _shifted = false;
+    if (_aDelegate)
+        _aDelegate->altPressed();
+}
+
+void CustomABCKeyBoardView::returnPressed(ui::Button *)
+{
+    playInputClick();
+    if (_aDelegate)
+        _aDelegate->returnPressed();
+}
+
+void CustomABCKeyBoardView::earthPressed(ui::Button *)
+{
+    playInputClick();
+    if (_aDelegate)
+        _aDelegate->earthPressed();
+}
+
+void CustomABCKeyBoardView::unShift()
+{
+    if (_shifted)
+        _shiftButton->setSelected(false);
+    _shifted = !_shifted;
+}
+
+ui::ImageView *CustomABCKeyBoardView::popupOf(ui::Button *key) const
+{
+    const QList<QWidget *> children = key ? key->subviews() : QList<QWidget *>();
+    return children.size() > 1 ? qobject_cast<ui::ImageView *>(children.at(1)) : nullptr;
+}
+
+void CustomABCKeyBoardView::addPopupToButton(ui::Button *key)
+{
+    const QString letter = key ? letterForTag(key->tag()) : QString();
+    if (letter.isEmpty())
+        return;
+    const ui::Image image = ui::Image::named(QStringLiteral("common_stock_customKeyboard_us_%1_down").arg(letter));
+    const qreal x = key->tag() == kFirstLetterTag ? kPopupLeftX : key->tag() == kPTag ? kPopupRightX : kPopupCentredX;
+    auto *popup = new ui::ImageView(key);
+    popup->setImage(image);
+    popup->setFrame(x, kPopupY, image.size().width(), image.size().height());
+    popup->setAttribute(Qt::WA_TransparentForMouseEvents);
+    key->raise();
+
+    QWidget *top = window();
+    if (top != this) {
+        delete _popupOverlay.data();
+        _popupOverlay = new ui::ImageView(top);
+        _popupOverlay->setImage(image);
+        _popupOverlay->setFrame(popup->convertRect(popup->bounds(), top));
+        _popupOverlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _popupOverlay->show();
+        _popupOverlay->raise();
+    }
+}
+
+void CustomABCKeyBoardView::removePopups()
+{
+    for (ui::Button *key : std::as_const(_characterKeys)) {
+        const QList<QWidget *> children = key->subviews();
+        if (children.size() > 1) {
+            QWidget *popup = children.at(1);
+            popup->hide();
+            popup->setParent(nullptr);
+            popup->deleteLater();
+        }
+    }
+    delete _popupOverlay.data();
+}
+
+ui::Button *CustomABCKeyBoardView::keyAt(const QPointF &point) const
+{
+    for (ui::Button *key : _characterKeys) {
+        if (key->frame().contains(point))
+            return key;
+    }
+    return nullptr;
+}
+
+void CustomABCKeyBoardView::touchesBegan(const QPointF &point)
+{
+    removePopups();
+    if (ui::Button *key = keyAt(point)) {
+        addPopupToButton(key);
+        playInputClick();
+    }
+}
+
+void CustomABCKeyBoardView::touchesMoved(const QPointF &point)
+{
+    removePopups();
+    if (ui::Button *key = keyAt(point))
+        addPopupToButton(key);
+}
+
+void CustomABCKeyBoardView::touchesEnded(const QPointF &point)
+{
+    removePopups();
+    if (ui::Button *key = keyAt(point))
+        characterPressed(key);
+}
+
+void CustomABCKeyBoardView::onTouch(const ui::Touch &touch)
+{
+    switch (touch.phase) {
+    case ui::Touch::Phase::Began:
+        touchesBegan(touch.point);
+        break;
+    case ui::Touch::Phase::Moved:
+        touchesMoved(touch.point);
+        break;
+    case ui::Touch::Phase::Ended:
+        touchesEnded(touch.point);
+        break;
+    case ui::Touch::Phase::Cancelled:
+        removePopups();
+        break;
+    }
+}
+
+bool CustomABCKeyBoardView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _shiftButton && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        shiftPressed(_shiftButton);
+    }
+    return CustomKeyboardView::eventFilter(watched, event);
+}

@@ -1,0 +1,136 @@
+#include "Classes/WatchList/NumberPadView.h"
+
+#include "Classes/WatchList/SharedKeyboard.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Font.h"
+
+namespace {
+
+constexpr int kColumns = 4;
+constexpr int kRows = 4;
+constexpr qreal kGap = 1;
+constexpr qreal kFontSize = 20;
+constexpr qreal kFunctionFontSize = 15;
+const QColor kKeyColor(52, 54, 70);
+const QColor kFunctionKeyColor(40, 42, 56);
+const QColor kBackgroundColor(30, 31, 43);
+
+// Grid cells of the keys, row by row: the title, the tag (0 for a digit) and how many
+// columns the key spans.
+struct KeyFace {
+    const char *title;
+    int tag;
+    int span;
+};
+const KeyFace kKeys[] = {
+    {"1", 0, 1}, {"2", 0, 1}, {"3", 0, 1}, {"删除", CustomNumberPadView::kDeleteTag, 1},
+    {"4", 0, 1}, {"5", 0, 1}, {"6", 0, 1}, {"清空", CustomNumberPadView::kClearTag, 1},
+    {"7", 0, 1}, {"8", 0, 1}, {"9", 0, 1}, {"隐藏", CustomNumberPadView::kHideTag, 1},
+    {"ABC", CustomNumberPadView::kLettersTag, 1}, {"0", 0, 1}, {"搜索", CustomNumberPadView::kSearchTag, 2},
+};
+
+} // namespace
+
+CustomNumberPadView *CustomNumberPadView::shareNumberPadView()
+{
+    return SharedKeyboard<CustomNumberPadView>::instance();
+}
+
+CustomNumberPadView::CustomNumberPadView()
+{
+    setBackgroundColor(kBackgroundColor);
+    for (const KeyFace &face : kKeys) {
+        ui::Button *key = addKey(QString::fromUtf8(face.title), face.tag);
+        if (face.tag == kSearchTag)
+            _searchButton = key;
+    }
+    layoutSubviews();
+}
+
+ui::Button *CustomNumberPadView::addKey(const QString &title, int tag)
+{
+    auto *key = new ui::Button(this);
+    key->setTitle(title);
+    key->setTitleColor(Qt::white);
+    key->setTitleColor(QColor(120, 120, 120), ui::Button::State::Disabled);
+    key->setTitleFont(ui::Font::systemFontOfSize(tag ? kFunctionFontSize : kFontSize));
+    key->setBackgroundColor(tag ? kFunctionKeyColor : kKeyColor);
+    key->setTag(tag);
+    QPointer<ui::Button> weak(key);
+    _keyClicks += key->clicks().subscribe([this, weak](rx::Unit) {
+        if (weak)
+            numberPadPressed(weak);
+    });
+    _keys.append(key);
+    return key;
+}
+
+void CustomNumberPadView::layoutSubviews()
+{
+    const qreal w = (width() - (kColumns + 1) * kGap) / kColumns;
+    const qreal h = (height() - (kRows + 1) * kGap) / kRows;
+    int cell = 0;
+    for (qsizetype i = 0; i < _keys.size(); ++i) {
+        const int span = kKeys[i].span;
+        const int row = cell / kColumns;
+        const int column = cell % kColumns;
+        _keys[i]->setFrame(kGap + column * (w + kGap), kGap + row * (h + kGap), span * w + (span - 1) * kGap, h);
+        cell += span;
+    }
+}
+
+qint32 CustomNumberPadView::styleForTag(int tag)
+{
+    switch (tag) {
+    case kDeleteTag:
+        return 1;
+    case kHideTag:
+        return 2;
+    case kClearTag:
+        return 6;
+    case kSearchTag:
+        return 3;
+    case kLettersTag:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+void CustomNumberPadView::numberPadPressed(ui::Button *key)
+{
+    if (!key)
+        return;
+    if (CustomKeyboardViewDelegate *d = delegate())
+        d->keyboardPressedWithStyle(styleForTag(key->tag()), key->title());
+}
+
+void CustomNumberPadView::enableSearchButton()
+{
+    if (_searchButton)
+        _searchButton->setEnabled(true);
+}
+
+void CustomNumberPadView::disableSearchButton()
+{
+    if (_searchButton)
+        _searchButton->setEnabled(false);
+}
+
+ui::Button *CustomNumberPadView::keyWithTag(int tag) const
+{
+    for (ui::Button *key : _keys) {
+        if (key->tag() == tag)
+            return key;
+    }
+    return nullptr;
+}
+
+ui::Button *CustomNumberPadView::digitKey(const QString &title) const
+{
+    for (ui::Button *key : _keys) {
+        if (key->tag() == 0 && key->title() == title)
+            return key;
+    }
+    return nullptr;
+}

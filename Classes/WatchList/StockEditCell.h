@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/BaseListCell.h"
+#include "Classes/Core/Models/WatchedStockRecord.h"
+#include "Platform/Reactive/Disposable.h"
+#include "Platform/Reactive/Signal.h"
+#include "Platform/Reactive/Subject.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace ui {
+class Button;
+class Label;
+class View;
+} // namespace ui
+
+// One row of the watch-list edit page: the pick button, name and shown code, and the
+// set-top button. Its two signals send the tapped button until the row is reused or
+// configured again (they complete then), so the page subscribes again for each entry
+// it shows.
+class QVNPortifolioEditCell : public QVNBaseTableViewCell {
+    Q_OBJECT
+public:
+    static constexpr qreal kRowHeight = 55;
+
+    explicit QVNPortifolioEditCell(const QString &reuseIdentifier = QStringLiteral("cell"), QWidget *parent = nullptr);
+    ~QVNPortifolioEditCell() override;
+
+    void configureCell(const QVNUserPortifolioModel &entry);
+
+    [[nodiscard]] ui::Button *selectButton() const { return _selectButton; }
+    [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
+    [[nodiscard]] ui::Label *codeLabel() const { return _codeLabel; }
+    [[nodiscard]] ui::Button *setTopButton() const { return _setTopButton; }
+    [[nodiscard]] ui::View *underLineView() const { return _underLineView; }
+
+    // Taps on the pick and set-top buttons; the list subscribes per row in the cell's
+    // reuseDisposables(), so a tap reaches only the entry the cell shows now.
+    [[nodiscard]] rx::Signal<ui::Button *> selectSignal() const { return _select.signal(); }
+    [[nodiscard]] rx::Signal<ui::Button *> settopSignal() const { return _settop.signal(); }
+
+protected:
+    // Shows an entry's texts and pick state.
+    void configureRow(const QString &name, const QString &shownCode, bool selected);
+    // Whether a tap on the pick button flips it before the signal sends it (a screen
+    // that keeps the selection itself flips it there).
+    void setSelectTapFlipsButton(bool flips) { _selectTapFlipsButton = flips; }
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void layoutSubviewsForWidth(qreal width, qreal height);
+
+    bool _selectTapFlipsButton = true;
+
+    QPointer<ui::Button> _selectButton;
+    QPointer<ui::Label> _nameLabel;
+    QPointer<ui::Label> _codeLabel;
+    QPointer<ui::Button> _setTopButton;
+    QPointer<ui::View> _underLineView;
+    rx::Subject<ui::Button *> _select;
+    rx::Subject<ui::Button *> _settop;
+    rx::CompositeDisposable _disposables; // keep last
+};

@@ -1,0 +1,219 @@
+#include "Classes/WatchList/StockEditScreen.h"
+
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/WatchList/StockEditCell.h"
+#include "Classes/WatchList/WatchListStore.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/View.h"
+
+#include <QDebug>
+
+namespace {
+
+const QColor kFootGrey(68, 68, 68);
+const QColor kFootBlue(90, 150, 255);
+const QColor kGreyText(160, 160, 160);
+constexpr qreal kFootFontSize = 20;
+constexpr qreal kFootGap = 10;
+constexpr qreal kFootLabelWidth = 200;
+constexpr qreal kHeaderFontSize = 15;
+constexpr qreal kHeaderNameLeft = 55;
+constexpr qreal kHeaderRightMargin = 10;
+const QString kCellId = QStringLiteral("cell");
+
+QString footText(qsizetype count)
+{
+    return QStringLiteral("删除(%1)").arg(count);
+}
+
+} // namespace
+
+QVNPortifolioEditVC::QVNPortifolioEditVC(QObject *parent)
+    : QVNBaseTableViewVC(parent)
+{
+}
+
+QVNPortifolioEditVC::~QVNPortifolioEditVC() = default;
+
+void QVNPortifolioEditVC::viewDidLoad()
+{
+    QVNBaseTableViewVC::viewDidLoad();
+    setTitle(QStringLiteral("自选股"));
+    setBackNavigationItem();
+    _selectedSet.clear();
+    _rows = QVNPortifolioViewModel::shareViewmodel().dataSource();
+    for (QVNUserPortifolioModel &entry : _rows)
+        entry.selected = false;
+    tableView()->setAllowsSelection(false);
+    addFootView();
+}
+
+void QVNPortifolioEditVC::viewWillLayoutSubviews()
+{
+    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    const QRectF bounds = view()->bounds();
+    tableView()->setFrame(0, 0, bounds.width(), bounds.height() - kFootHeight);
+    if (_footView)
+        _footView->setFrame(0, bounds.height() - kFootHeight, ui::Screen::width(), kFootHeight);
+}
+
+void QVNPortifolioEditVC::addFootView()
+{
+    const qreal screenWidth = ui::Screen::width();
+    _footView = new ui::View(view());
+    _footView->setFrame(0, view()->bounds().height() - kFootHeight, screenWidth, kFootHeight);
+    _footIcon = new ui::ImageView(_footView);
+    _footLabel = new ui::Label(_footView);
+    _footLabel->setFont(ui::Font::systemFontOfSize(kFootFontSize));
+    _footButton = new ui::Button(_footView);
+    _footButton->setFrame(0, 0, screenWidth, kFootHeight);
+    _disposables.add(_footButton->clicks().subscribe([this](rx::Unit) { deleteSelected(); }));
+    updateFootView();
+}
+
+void QVNPortifolioEditVC::updateFootView()
+{
+    if (!_footView)
+        return;
+    const bool picked = !_selectedSet.isEmpty();
+    _footView->setBackgroundColor(picked ? kFootBlue : kFootGrey);
+    _footLabel->setText(footText(_selectedSet.size()));
+    _footLabel->setTextColor(picked ? QColor(Qt::white) : kGreyText);
+    const ui::Image icon = ui::Image::named(picked ? QStringLiteral("delete_s.png") : QStringLiteral("delete_u.png"));
+    _footIcon->setImage(icon);
+    // Icon and text are centred together as one group.
+    const qreal screenWidth = ui::Screen::width();
+    const qreal textWidth = ui::Label::widthOfText(_footLabel->text(), _footLabel->font());
+    const QSizeF iconSize = icon.size();
+    const qreal iconX = screenWidth / 2 - (textWidth + iconSize.width() + kFootGap) / 2;
+    _footIcon->setFrame(iconX, (kFootHeight - iconSize.height()) / 2, iconSize.width(), iconSize.height());
+    _footLabel->setFrame(iconX + iconSize.width() + kFootGap, 0, kFootLabelWidth, kFootHeight);
+}
+
+void QVNPortifolioEditVC::deleteSelected()
+{
+    if (_selectedSet.isEmpty())
+        return;
+    const bool loggedIn = !CustomUserDefault::getLoginToken().isEmpty();
+    QStringList codes; // in row order
+    for (const QVNUserPortifolioModel &entry : std::as_const(_rows)) {
+        if (!_selectedSet.contains(entry.eCode))
+            continue;
+        codes.append(entry.eCode);
+        if (!loggedIn)
+            SqlManager::shareManager().deletePortifolioStock(entry.eCode);
+    }
+    const QSet<QString> sent(codes.begin(), codes.end());
+    if (!loggedIn) {
+        removeRows(sent);
+        return;
+    }
+    const QPointer<QVNPortifolioEditVC> weak(this);
+    // Only what was sent goes: rows picked while the request was under way stay picked.
+    _requests.add(QVNPortifolioViewModel::shareViewmodel().delPortifolioStockWithCode(codes).subscribe(
+        [weak, sent](const QJsonObject &) {
+            if (weak)
+                weak->removeRows(sent);
+        },
+        [](const rx::Error &) {}));
+}
+
+void QVNPortifolioEditVC::removeRows(const QSet<QString> &codes)
+{
+    _rows.removeIf([&](const QVNUserPortifolioModel &entry) { return codes.contains(entry.eCode); });
+    for (const QString &code : codes)
+        _selectedSet.remove(code);
+    tableView()->reloadData();
+    updateFootView();
+}
+
+void QVNPortifolioEditVC::pick(const QString &code, bool selected)
+{
+    if (selected)
+        _selectedSet.insert(code);
+    else
+        _selectedSet.remove(code);
+    updateFootView();
+}
+
+void QVNPortifolioEditVC::setTop(const QString &code)
+{
+    const auto it = std::find_if(_rows.begin(), _rows.end(),
+                                 [&](const QVNUserPortifolioModel &entry) { return entry.eCode == code; });
+    if (it == _rows.end())
+        return;
+    const int row = int(it - _rows.begin());
+    _requests.add(QVNPortifolioViewModel::shareViewmodel().settopStockWithCode(code, row).subscribe(
+        [](const QJsonObject &) { qInfo().noquote() << QStringLiteral("置顶成功！"); }, [](const rx::Error &) {}));
+    _rows.move(row, 0);
+    tableView()->reloadData();
+}
+
+int QVNPortifolioEditVC::numberOfRowsInSection(ui::TableView *, int)
+{
+    return int(_rows.size());
+}
+
+ui::TableViewCell *QVNPortifolioEditVC::cellForRowAtIndexPath(ui::TableView *tableView,
+                                                              const ui::IndexPath &indexPath)
+{
+    auto *cell = tableView->dequeueReusableCell<QVNPortifolioEditCell>(kCellId);
+    if (indexPath.row < 0 || indexPath.row >= _rows.size())
+        return cell;
+    QVNUserPortifolioModel &entry = _rows[indexPath.row];
+    entry.selected = _selectedSet.contains(entry.eCode);
+    cell->configureCell(entry);
+    cell->setBackgroundColor(Qt::black);
+    const QPointer<QVNPortifolioEditVC> weak(this);
+    const QString code = entry.eCode;
+    cell->reuseDisposables() += cell->selectSignal().subscribe([weak, code](ui::Button *button) {
+        if (weak && button)
+            weak->pick(code, button->isSelected());
+    });
+    cell->reuseDisposables() += cell->settopSignal().subscribe([weak, code](ui::Button *) {
+        if (weak)
+            weak->setTop(code);
+    });
+    return cell;
+}
+
+qreal QVNPortifolioEditVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+{
+    return QVNPortifolioEditCell::kRowHeight;
+}
+
+qreal QVNPortifolioEditVC::heightForHeaderInSection(ui::TableView *, int)
+{
+    return kHeaderHeight;
+}
+
+ui::View *QVNPortifolioEditVC::viewForHeaderInSection(ui::TableView *, int)
+{
+    return makeListHeader();
+}
+
+ui::View *QVNPortifolioEditVC::makeListHeader()
+{
+    const qreal w = ui::Screen::width();
+    auto *header = new ui::View();
+    header->setFrame(0, 0, w, kHeaderHeight);
+    header->setBackgroundColor(kFootGrey);
+    const QFont font = ui::Font::systemFontOfSize(kHeaderFontSize);
+    auto *name = new ui::Label(header);
+    name->setFont(font);
+    name->setTextColor(kGreyText);
+    name->setText(QStringLiteral("名称代码"));
+    name->setFrame(kHeaderNameLeft, 0, w / 2, kHeaderHeight);
+    auto *top = new ui::Label(header);
+    top->setFont(font);
+    top->setTextColor(kGreyText);
+    top->setText(QStringLiteral("置顶"));
+    top->setTextAlignment(Qt::AlignRight);
+    top->setFrame(w / 2, 0, w / 2 - kHeaderRightMargin, kHeaderHeight);
+    return header;
+}

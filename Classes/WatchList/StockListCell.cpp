@@ -1,0 +1,84 @@
+#include "Classes/WatchList/StockListCell.h"
+
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/WatchList/StockRowText.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/View.h"
+
+namespace {
+
+ui::Label *makeLabel(ui::View *parent, const QFont &font, Qt::Alignment alignment)
+{
+    auto *label = new ui::Label(parent);
+    label->setFont(font);
+    label->setTextColor(Qt::white);
+    label->setTextAlignment(alignment);
+    return label;
+}
+
+} // namespace
+
+QVNPortifolioCell::QVNPortifolioCell(const QString &reuseIdentifier, QWidget *parent)
+    : QVNBaseTableViewCell(reuseIdentifier, parent)
+{
+    ui::View *content = contentView();
+    _nameLabel = makeLabel(content, ui::Font::systemFontOfSize(15), Qt::AlignLeft);
+    _codeLabel = makeLabel(content, ui::Font::systemFontOfSize(12), Qt::AlignLeft);
+    _priceLabel = makeLabel(content, qvnAdaptBoldFontWithSize(18), Qt::AlignRight);
+    _priceRateLabel = makeLabel(content, qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
+    _underLineView = new ui::View(content);
+    _underLineView->setBackgroundColor(QColor(160, 160, 160, 51));
+    setBackgroundColor(Qt::black);
+    layoutLabels();
+}
+
+void QVNPortifolioCell::configureCell(const QVNGatewayStockModel &record)
+{
+    const portifolio_text::Row row = portifolio_text::row(record);
+    _nameLabel->setText(row.name);
+    _codeLabel->setText(row.code);
+    _priceLabel->setText(row.price);
+    _priceRateLabel->setText(row.change);
+    _priceLabel->setTextColor(row.colour);
+    _priceRateLabel->setTextColor(row.colour);
+}
+
+void QVNPortifolioCell::configureCellPortifolioModel(const QVNUserPortifolioModel &entry)
+{
+    configureCellStockModel(entry.name, entry.eCode);
+}
+
+void QVNPortifolioCell::configureCellStockModel(const QString &name, const QString &eCode)
+{
+    _nameLabel->setText(name);
+    _codeLabel->setText(portifolio_text::shownCode(eCode));
+    _priceLabel->setText(QStringLiteral("--"));
+    _priceRateLabel->setText(QStringLiteral("--"));
+}
+
+void QVNPortifolioCell::resizeEvent(QResizeEvent *event)
+{
+    QVNBaseTableViewCell::resizeEvent(event);
+    layoutLabels();
+}
+
+void QVNPortifolioCell::layoutLabels()
+{
+    const qreal w = ui::Screen::width();
+    const qreal h = ui::Screen::height();
+    const qreal cellWidth = width() > 0 ? width() : w;
+    const qreal cellHeight = height() > 0 ? height() : kRowHeight;
+    const qreal b = float(w * 0.25);
+    const qreal lineHeight = 18;
+    _nameLabel->setFrame(10, 9, b, lineHeight);
+    _codeLabel->setFrame(10, cellHeight - 9 - 15, b, 15);
+    const qreal priceHeight = 22;
+    _priceLabel->setFrame(cellWidth / 2 + float(w * -0.08) - b / 2, (cellHeight - priceHeight) / 2, b, priceHeight);
+    const qreal rateWidth = w * 0.2213333398103714;
+    const qreal rateHeight = h * 0.032983507961034775;
+    _priceRateLabel->setFrame(cellWidth + w * -0.02666666731238365 - rateWidth, (cellHeight - rateHeight) / 2,
+                              rateWidth, rateHeight);
+    _underLineView->setFrame(10, cellHeight - 0.5 - 0.3, cellWidth - 20, 0.3);
+}

@@ -1,0 +1,306 @@
+#include "Classes/WatchList/StockListScreen.h"
+
+#include "Classes/Core/BaseUI/PushScreen.h"
+#include "Classes/Component/DashedBorderButton.h"
+#include "Classes/Component/SegmentButton.h"
+#include "Classes/Component/SegmentedBarView.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/WatchList/StockEditScreen.h"
+#include "Classes/WatchList/StockListCell.h"
+#include "Classes/WatchList/IndexTileView.h"
+#include "Classes/WatchList/StockSort.h"
+#include "Classes/WatchList/WatchListStore.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TableView.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr qreal kSortBarHeight = 30;
+constexpr int kMemoryRebindMs = 1000;
+
+// Codes of stocks, which open the stock pager; every other code is an index.
+const QStringList kStockPrefixes = {QStringLiteral("SZ200"), QStringLiteral("SZ000"), QStringLiteral("SZ002"),
+                                    QStringLiteral("SH60"),  QStringLiteral("SH9"),   QStringLiteral("SZ30"),
+                                    QStringLiteral("SZ004"), QStringLiteral("SZ003")};
+
+struct IndexTile {
+    const char *code;
+    const char *name;
+};
+constexpr IndexTile kTiles[] = {{"SH000001", "上证指数"}, {"SZ399006", "创业板"}, {"SH000300", "沪深300"}};
+
+QVNPortifolioViewModel &store()
+{
+    return QVNPortifolioViewModel::shareViewmodel();
+}
+
+} // namespace
+
+QVNPortifolioVC::QVNPortifolioVC(QVNPortifolioSortState::Clock clock, QObject *parent)
+    : QVNBaseTableViewVC(parent)
+    , _sort(std::move(clock))
+{
+}
+
+QVNPortifolioVC::~QVNPortifolioVC()
+{
+    disposeSubscribers();
+    _disposables.dispose();
+}
+
+void QVNPortifolioVC::viewDidLoad()
+{
+    QVNBaseTableViewVC::viewDidLoad();
+    view()->setBackgroundColor(Qt::white);
+    ui::TableView *table = tableView();
+    table->setBackgroundColor(Qt::black);
+    // Every row is one height: the table need not ask each row.
+    table->setRowHeight(QVNPortifolioCell::kRowHeight);
+    table->setUniformRowHeights(true);
+    showLoadingView();
+
+    const qreal side = ui::Screen::width() / 3;
+    _addButton = new QVNDashedBorderButton(ui::Image::named(QStringLiteral("addPortifolio.png")),
+                                           QStringLiteral("添加自选股"), view());
+    _addButton->setFrame((view()->bounds().width() - side) / 2, (view()->bounds().height() - side) / 2, side, side);
+    _addButton->setHidden(true);
+    const QPointer<QVNPortifolioVC> self = this;
+    _disposables.add(_addButton->buttonActionSignal().subscribe([self](const rx::Unit &) {
+        if (self)
+            self->push(ScreenFactory::shared().makeStockSearch());
+    }));
+    makeHeader();
+    addHeaderRefreshView();
+    bindSubscribers();
+}
+
+void QVNPortifolioVC::makeHeader()
+{
+    const qreal w = ui::Screen::width();
+    auto *header = new ui::View();
+    header->setFrame(0, 0, w, ui::Screen::height() * 0.1304347813129425);
+    header->setBackgroundColor(QColor(32, 39, 65));
+    const qreal tileWidth = float(w / 3);
+    for (int i = 0; i < 3; ++i) {
+        auto *tile = new QVNPortifolioIndexView(QRectF(i * tileWidth, 0, tileWidth, header->bounds().height()), header);
+        tile->setBackgroundColor(Qt::black);
+        if (i == 2)
+            tile->hideDevisionView();
+        const QString code = QString::fromUtf8(kTiles[i].code);
+        const QString name = QString::fromUtf8(kTiles[i].name);
+        _disposables.add(tile->clickSignal().subscribe([this, code, name](const rx::Unit &) {
+            push(ScreenFactory::shared().makeIndexDetail(name, code));
+        }));
+        _tiles.at(size_t(i)) = tile;
+    }
+    tableView()->setTableHeaderView(header);
+}
+
+void QVNPortifolioVC::viewWillLayoutSubviews()
+{
+    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    // The page fills the container's area; the container's bar sits above it.
+    tableView()->setFrame(view()->bounds());
+}
+
+void QVNPortifolioVC::viewWillAppear(bool animated)
+{
+    QVNBaseTableViewVC::viewWillAppear(animated);
+    loadDataSource();
+}
+
+void QVNPortifolioVC::viewWillDisappear(bool animated)
+{
+    QVNBaseTableViewVC::viewWillDisappear(animated);
+    QVNPortifolioViewModel::cancelOwnedSubscribes(this);
+}
+
+void QVNPortifolioVC::loadDataSource()
+{
+    const rx::Signal<QList<QVNUserPortifolioModel>> list = store().loadDataSource();
+    store().getIndexInfo(this);
+    if (_dataSourceDisposable)
+        _dataSourceDisposable->dispose();
+    const QPointer<QVNPortifolioVC> self = this;
+    _dataSourceDisposable = list.subscribe(
+        [self](const QList<QVNUserPortifolioModel> &rows) {
+            if (!self)
+                return;
+            self->endRefresh();
+            self->hideLoadingView();
+            self->_origin = rows;
+            self->_rows = rows;
+            if (self->_addButton)
+                self->_addButton->setHidden(!rows.isEmpty());
+            if (rows.isEmpty()) {
+                self->tableView()->reloadData();
+                return;
+            }
+            // A new list is drawn at once, even inside the window of the last sort:
+            // otherwise the table would keep the old row count under the new rows.
+            self->_sort.open();
+            self->sortList();
+            // The list's own sort closed the window: the first quote reply is drawn.
+            self->_sort.open();
+            store().getRealStockInfo(2, self);
+        },
+        [self](const rx::Error &) {
+            if (!self)
+                return;
+            self->hideLoadingView();
+            self->endRefresh();
+        });
+}
+
+void QVNPortifolioVC::bindSubscribers()
+{
+    disposeSubscribers();
+    const QPointer<QVNPortifolioVC> self = this;
+    _indexInfoDisposable = QVNPortifolioViewModel::getIndexInfoSignal().subscribe([self](const QVNWebSocketMessage &m) {
+        if (!self || (m.Err && *m.Err != 0))
+            return;
+        for (const QVNGatewayStockDataModel &element : m.data().RepDataQuoteDynaSingle) {
+            for (int i = 0; i < 3; ++i) {
+                if (element.Obj == QLatin1String(kTiles[i].code) && self->_tiles.at(size_t(i)))
+                    self->_tiles.at(size_t(i))->configeView(element);
+            }
+        }
+    });
+    _realStockInfoDisposable = store().getRealStockInfoSignal().subscribe([self](const QList<QVNGatewayStockModel> &) {
+        if (!self)
+            return;
+        self->sortList();
+        self->hideLoadingView();
+        self->endRefresh();
+    });
+}
+
+void QVNPortifolioVC::disposeSubscribers()
+{
+    for (std::optional<rx::Disposable> *d : {&_indexInfoDisposable, &_realStockInfoDisposable, &_dataSourceDisposable}) {
+        if (*d)
+            (*d)->dispose();
+        d->reset();
+    }
+}
+
+void QVNPortifolioVC::didReceiveMemoryWarning()
+{
+    QVNBaseTableViewVC::didReceiveMemoryWarning();
+    for (std::optional<rx::Disposable> *d : {&_indexInfoDisposable, &_realStockInfoDisposable}) {
+        if (*d)
+            (*d)->dispose();
+        d->reset();
+    }
+    QTimer::singleShot(kMemoryRebindMs, this, [this] { bindSubscribers(); });
+}
+
+void QVNPortifolioVC::sortBarTapped(int item)
+{
+    if (_sort.tap(item) == QVNPortifolioSortState::TapResult::OpenEdit) {
+        // The arrows are already reset.
+        tableView()->reloadData();
+        push(new QVNPortifolioEditVC());
+        return;
+    }
+    sortList();
+}
+
+void QVNPortifolioVC::sortList()
+{
+    if (!_sort.takeSortTurn())
+        return;
+    // Sorting the shown order (not the loaded one) keeps equal rows where they stand.
+    if (_sort.curSortType() == portifolio_sort::LoadedOrder || _sort.curMainSortType() == portifolio_sort::NoColumn)
+        _rows = _origin;
+    else
+        _rows = portifolio_sort::sorted(_rows, *store().getStockModelMap(), _sort.curMainSortType(),
+                                        _sort.curSortType());
+    ++_sortCount;
+    tableView()->reloadData();
+}
+
+int QVNPortifolioVC::numberOfRowsInSection(ui::TableView *, int)
+{
+    return int(_rows.size());
+}
+
+ui::TableViewCell *QVNPortifolioVC::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+{
+    auto *cell = tableView->dequeueReusableCell<QVNPortifolioCell>(QStringLiteral("cell"));
+    if (indexPath.row < 0 || indexPath.row >= _rows.size())
+        return cell;
+    const QVNUserPortifolioModel &entry = _rows.at(indexPath.row);
+    const auto quotes = store().getStockModelMap();
+    const auto it = quotes->constFind(entry.eCode);
+    if (it != quotes->constEnd())
+        cell->configureCell(*it);
+    else
+        cell->configureCellPortifolioModel(entry);
+    return cell;
+}
+
+qreal QVNPortifolioVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+{
+    return QVNPortifolioCell::kRowHeight;
+}
+
+qreal QVNPortifolioVC::heightForHeaderInSection(ui::TableView *, int)
+{
+    return kSortBarHeight;
+}
+
+ui::View *QVNPortifolioVC::viewForHeaderInSection(ui::TableView *, int)
+{
+    // One bar for the screen's life: the list reloads once a second, and a press on the
+    // bar must survive that. Each reload shows the sort state on it again.
+    if (!_segmentView) {
+        auto *bar = new QVNSegmentView(QRectF(0, 0, ui::Screen::width(), kSortBarHeight), _sort.selectedIndex(),
+                                       {QStringLiteral("编辑"), QStringLiteral("报价"), QStringLiteral("涨跌幅")},
+                                       {_sort.imageOf(0), _sort.imageOf(1), _sort.imageOf(2)});
+        bar->setBackgroundColor(QColor(40, 40, 40));
+        bar->setTextColor(QColor(90, 150, 255));
+        bar->setTextAligment(QVNSegmentButton::AlignmentLeft, 0);
+        bar->setTextAligment(QVNSegmentButton::AlignmentRight, 2);
+        const QPointer<QVNPortifolioVC> self = this;
+        _disposables.add(bar->selectedSignal().subscribe([self](QVNSegmentButton *button) {
+            if (self && button)
+                self->sortBarTapped(button->tag());
+        }));
+        _segmentView = bar;
+        return bar;
+    }
+    _segmentView->setSelectedIndex(_sort.selectedIndex());
+    for (int item = 0; item < 3; ++item) {
+        const QString image = _sort.imageOf(item);
+        _segmentView->setImage(image.isEmpty() ? ui::Image() : ui::Image::named(image), item);
+    }
+    return _segmentView;
+}
+
+void QVNPortifolioVC::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row >= _rows.size())
+        return;
+    const QVNUserPortifolioModel &entry = _rows.at(indexPath.row);
+    const bool stock = std::any_of(kStockPrefixes.begin(), kStockPrefixes.end(),
+                                   [&](const QString &prefix) { return entry.eCode.startsWith(prefix); });
+    if (stock) {
+        QVariantList models;
+        for (const QVNUserPortifolioModel &row : _rows)
+            models.append(QVariant::fromValue(row));
+        push(ScreenFactory::shared().makeStockPager(models, indexPath.row, 0));
+    } else {
+        push(ScreenFactory::shared().makeIndexDetail(entry.name, entry.eCode));
+    }
+}
+
+void QVNPortifolioVC::push(ui::ViewController *screen)
+{
+    pushHidingBottomBar(this, screen);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Classes/Core/RealTime/CodeQuoteRecord.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
+
+#include <QColor>
+#include <QString>
+
+// What a watch-list row and an index tile show for a quote: texts and colours,
+// apart from the views that draw them.
+namespace portifolio_text {
+
+inline const QColor kRise{255, 0, 0};
+inline const QColor kFall{0, 238, 48};
+inline const QColor kFlat{125, 125, 125};
+
+// The code as a row shows it: the text after the first "SH", else after the first
+// "SZ", else the whole code (SH600000 -> 600000, HKHSI stays whole).
+[[nodiscard]] QString shownCode(const QString &code);
+
+struct Row {
+    QString name;
+    QString code;
+    QString price;
+    QString change;
+    QColor colour; // of both the price and the change
+};
+// A row filled from a quote record: the change narrowed to a 32-bit float, "+"
+// and red above zero, green below, grey at zero; a suspended stock shows "停牌"
+// in grey and price "--".
+[[nodiscard]] Row row(const QVNGatewayStockModel &record);
+
+struct Tile {
+    QString shortName; // "上证", "创业", "沪深300" by code, else empty
+    QString value;
+    QString change;
+    QColor colour; // of the value and the change
+};
+// A tile filled from one index-quote element: the sign and colour follow the change
+// in points (ZhangDie), zero counting as a rise; the number printed is ZhangFu.
+[[nodiscard]] Tile tile(const QVNGatewayStockDataModel &element);
+
+} // namespace portifolio_text

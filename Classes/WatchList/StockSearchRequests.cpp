@@ -1,0 +1,54 @@
+#include "Classes/WatchList/StockSearchRequests.h"
+
+#include "Classes/Core/Network/HttpClient.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+
+#include <QVariantList>
+
+rx::Signal<QVNWebSocketMessage> QVNPortifolioSearchViewModel::searchStockWithKey(const QString &key) const
+{
+    constexpr QVNRequestId id = QVNRequestId::Kbspirit;
+    auto &manager = QVNWebSocketManager::shareManager();
+    // The text goes as typed, except the three characters that would end the value:
+    // an "&" could add a second "qid" and route the reply to another screen. Both values
+    // are filled in one pass, so a "%1" typed by the user stays text.
+    manager.sendRequest(id,
+                        QStringLiteral("/kbspirit?input=%1&kuozhan=1&count=20&market=SH,SZ&type=0&qid=%2")
+                            .arg(escapeLookupInput(key), QString::number(qidValue(id))),
+                        _owner);
+    return manager.callBackKbspirit();
+}
+
+rx::Signal<QJsonObject> QVNPortifolioSearchViewModel::addPortifolioStockWithCode(const QString &code) const
+{
+    return QVNNetWorkRequest::shareRequest().postWithMethod(QStringLiteral("users/favorStock"),
+                                                            {{QStringLiteral("associatedKey"), code}});
+}
+
+rx::Signal<QJsonObject> QVNPortifolioSearchViewModel::delPortifolioStockWithCode(const QString &code) const
+{
+    return QVNNetWorkRequest::shareRequest().deleteWithMethod(QStringLiteral("users/favorStock"),
+                                                              {{QStringLiteral("associatedKeys"), QVariantList{code}}});
+}
+
+QString QVNPortifolioSearchViewModel::escapeLookupInput(const QString &key)
+{
+    QString escaped;
+    escaped.reserve(key.size());
+    for (const QChar c : key) {
+        if (c == QLatin1Char('%'))
+            escaped += QStringLiteral("%25");
+        else if (c == QLatin1Char('&'))
+            escaped += QStringLiteral("%26");
+        else if (c == QLatin1Char('#'))
+            escaped += QStringLiteral("%23");
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+bool QVNPortifolioSearchViewModel::isOk(const QJsonObject &reply)
+{
+    return reply.value(QStringLiteral("message")).toString() == QLatin1String("ok");
+}

@@ -1,0 +1,292 @@
+#include "Classes/WatchList/StockSearchScreen.h"
+
+#include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/Models/CodeMatchRecord.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/WatchList/LetterKeyboardView.h"
+#include "Classes/WatchList/NumberPadView.h"
+#include "Classes/WatchList/StockSearchCell.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Screen.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+const QColor kNumberPadColor(30, 31, 43);
+const QString kCellId = QStringLiteral("cell");
+
+enum PadStyle : qint32 { Delete = 1, Hide = 2, Search = 3, Letters = 4, Clear = 6, NoneA = 7, NoneB = 8 };
+
+QList<QVNSearchStockModel> matchesOf(const QVNWebSocketMessage &message)
+{
+    const auto &responses = message.data().RepDataJianPanBaoShuChu;
+    if (responses.isEmpty() || responses.first().JieGuo.isEmpty())
+        return {};
+    return responses.first().JieGuo.first().ShuJu;
+}
+
+} // namespace
+
+QVNPortifolioSearchVC::QVNPortifolioSearchVC(QObject *parent)
+    : QVNBaseSearchVC(parent)
+{
+    // The keyboards are widgets and are made on the main thread (at launch, or here when
+    // the launch has not made them yet), so the fetch is ready at once.
+    _numberPadView = CustomNumberPadView::shareNumberPadView();
+    _abcKeyBoard = CustomABCKeyBoardView::shareABCKeyBoardView();
+    _abcKeyBoard->setADelegate(this);
+}
+
+QVNPortifolioSearchVC::~QVNPortifolioSearchVC()
+{
+    // The keyboards are shared and outlive this screen.
+    if (_numberPadView && _numberPadView->delegate() == this)
+        _numberPadView->setDelegate(nullptr);
+    if (_abcKeyBoard && _abcKeyBoard->aDelegate() == this)
+        _abcKeyBoard->setADelegate(nullptr);
+    if (_abcKeyBoard && isViewLoaded() && _abcKeyBoard->textView() == searchBar()->searchTextField())
+        _abcKeyBoard->setTextView(nullptr);
+}
+
+void QVNPortifolioSearchVC::viewDidLoad()
+{
+    QVNBaseSearchVC::viewDidLoad();
+    setTitle(QStringLiteral("自选股"));
+    searchBar()->setPlaceholder(QStringLiteral("股票代码/中文简称/拼音首字母"));
+    setBackNavigationItem();
+    tableView()->setBackgroundColor(Qt::black);
+
+    _numberPadView->setDelegate(this);
+    _numberPadView->setFrame(0, 0, ui::Screen::width(), kNumberPadHeight);
+    _numberPadView->setBackgroundColor(kNumberPadColor);
+    searchBar()->setInputView(_numberPadView);
+    searchBar()->searchTextField()->becomeFirstResponder();
+
+    QPointer<QVNPortifolioSearchVC> weak(this);
+    _disposables += QVNWebSocketManager::shareManager().callBackKbspirit().subscribe(
+        [weak](const QVNWebSocketMessage &message) {
+            if (weak)
+                weak->showReply(message);
+        });
+    bindCodeMap();
+}
+
+void QVNPortifolioSearchVC::bindCodeMap()
+{
+    QVNPortifolioViewModel &watchList = QVNPortifolioViewModel::shareViewmodel();
+    if (!watchList.dataSource().isEmpty()) {
+        _portiCodeMap = watchList.getPortiCodeMap();
+        return;
+    }
+    QPointer<QVNPortifolioSearchVC> weak(this);
+    _disposables += watchList.loadDataSource().subscribe(
+        [weak](const QList<QVNUserPortifolioModel> &) {
+            if (!weak)
+                return;
+            weak->_portiCodeMap = QVNPortifolioViewModel::shareViewmodel().getPortiCodeMap();
+            weak->tableView()->reloadData();
+        },
+        [](const rx::Error &) {});
+}
+
+void QVNPortifolioSearchVC::viewWillAppear(bool animated)
+{
+    QVNBaseSearchVC::viewWillAppear(animated);
+    tableView()->setBackgroundColor(Qt::black);
+    tableView()->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+}
+
+void QVNPortifolioSearchVC::leftButtonClick(ui::View *)
+{
+    if (ui::NavigationController *navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+void QVNPortifolioSearchVC::searchBarTextDidChange(CustomSearchBar *, const QString &text)
+{
+    // Every reply arrives through the subscription made at load.
+    (void)_viewModel.searchStockWithKey(text);
+}
+
+void QVNPortifolioSearchVC::showReply(const QVNWebSocketMessage &message)
+{
+    QVariantList rows;
+    for (const QVNSearchStockModel &match : matchesOf(message))
+        rows.append(QVariant::fromValue(match));
+    setDataSource(rows);
+    tableView()->reloadData();
+}
+
+QList<QVNSearchStockModel> QVNPortifolioSearchVC::rows() const
+{
+    QList<QVNSearchStockModel> list;
+    for (const QVariant &row : const_cast<QVNPortifolioSearchVC *>(this)->dataSource())
+        list.append(row.value<QVNSearchStockModel>());
+    return list;
+}
+
+void QVNPortifolioSearchVC::keyboardPressedWithStyle(qint32 style, const QString &keyValueString)
+{
+    QString text = searchBar()->text();
+    switch (style) {
+    case Delete:
+        if (text.isEmpty())
+            return;
+        text.chop(1);
+        searchBar()->setText(text);
+        searchBarTextDidChange(searchBar(), text);
+        return;
+    case Hide:
+        searchBar()->resignFirstResponder();
+        return;
+    case Search:
+        searchBarSearchButtonClicked(searchBar());
+        return;
+    case Letters:
+        switchToLetters();
+        return;
+    case Clear:
+        searchBar()->setText(QString());
+        return;
+    case NoneA:
+    case NoneB:
+        return;
+    default:
+        text += keyValueString;
+        searchBar()->setText(text);
+        searchBarTextDidChange(searchBar(), text);
+        return;
+    }
+}
+
+void QVNPortifolioSearchVC::switchToLetters()
+{
+    ui::TextField *field = searchBar()->searchTextField();
+    field->resignFirstResponder();
+    _abcKeyBoard->setTextView(field);
+    _abcKeyBoard->returnButton()->setEnabled(!field->text().isEmpty());
+    field->setInputAccessoryView(nullptr);
+    field->becomeFirstResponder();
+}
+
+void QVNPortifolioSearchVC::altPressed()
+{
+    ui::TextField *field = searchBar()->searchTextField();
+    field->resignFirstResponder();
+    field->setInputView(_numberPadView);
+    field->becomeFirstResponder();
+}
+
+bool QVNPortifolioSearchVC::isStockCode(const QString &daiMa)
+{
+    static const QStringList prefixes = {QStringLiteral("SZ200"), QStringLiteral("SZ000"), QStringLiteral("SZ002"),
+                                         QStringLiteral("SH60"),  QStringLiteral("SH9"),   QStringLiteral("SZ30"),
+                                         QStringLiteral("SZ004"), QStringLiteral("SZ003")};
+    for (const QString &prefix : prefixes) {
+        if (daiMa.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+int QVNPortifolioSearchVC::numberOfRowsInSection(ui::TableView *, int)
+{
+    return int(dataSource().size());
+}
+
+qreal QVNPortifolioSearchVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+{
+    return QVNPortifolioSearchCell::kRowHeight;
+}
+
+ui::TableViewCell *QVNPortifolioSearchVC::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+{
+    auto *cell = table->dequeueReusableCell<QVNPortifolioSearchCell>(kCellId);
+    auto stock = dataSource().value(indexPath.row).value<QVNSearchStockModel>();
+    stock.hasAdd = _portiCodeMap && _portiCodeMap->contains(stock.DaiMa);
+    dataSource()[indexPath.row] = QVariant::fromValue(stock);
+    cell->configureCell(QVariant::fromValue(stock));
+    cell->setBackgroundColor(Qt::black);
+
+    QPointer<QVNPortifolioSearchVC> weak(this);
+    const QString daiMa = stock.DaiMa;
+    cell->reuseDisposables() += cell->addSignal().subscribe([weak, daiMa](rx::Unit) {
+        if (weak)
+            weak->addOrRemove(daiMa);
+    });
+    return cell;
+}
+
+void QVNPortifolioSearchVC::setHasAdd(const QString &daiMa, bool hasAdd)
+{
+    for (qsizetype i = 0; i < dataSource().size(); ++i) {
+        auto stock = dataSource().at(i).value<QVNSearchStockModel>();
+        if (stock.DaiMa != daiMa)
+            continue;
+        stock.hasAdd = hasAdd;
+        dataSource()[i] = QVariant::fromValue(stock);
+        tableView()->reloadRowsAtIndexPaths({ui::IndexPath::forRow(int(i), 0)});
+    }
+    if (!_portiCodeMap)
+        return;
+    if (hasAdd)
+        _portiCodeMap->insert(daiMa, QString());
+    else
+        _portiCodeMap->remove(daiMa);
+}
+
+void QVNPortifolioSearchVC::addOrRemove(const QString &daiMa)
+{
+    QVNSearchStockModel row;
+    for (const QVariant &value : dataSource()) {
+        const auto stock = value.value<QVNSearchStockModel>();
+        if (stock.DaiMa == daiMa) {
+            row = stock;
+            break;
+        }
+    }
+    const bool loggedIn = !CustomUserDefault::getLoginToken().isEmpty();
+    if (!loggedIn) {
+        if (row.hasAdd)
+            SqlManager::shareManager().deletePortifolioStock(daiMa);
+        else
+            SqlManager::shareManager().savePortifolioStocks(row);
+        setHasAdd(daiMa, !row.hasAdd);
+        return;
+    }
+    const bool adding = !row.hasAdd;
+    QPointer<QVNPortifolioSearchVC> weak(this);
+    const auto request = adding ? _viewModel.addPortifolioStockWithCode(daiMa)
+                                : _viewModel.delPortifolioStockWithCode(daiMa);
+    _disposables += request.subscribe(
+        [weak, daiMa, adding](const QJsonObject &reply) {
+            if (!weak || !QVNPortifolioSearchViewModel::isOk(reply))
+                return;
+            // The table may be in the middle of its own delivery: change it on the next pass.
+            QTimer::singleShot(0, weak.data(), [weak, daiMa, adding] {
+                if (weak)
+                    weak->setHasAdd(daiMa, adding);
+            });
+        },
+        [](const rx::Error &) {});
+}
+
+void QVNPortifolioSearchVC::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+{
+    table->deselectRowAtIndexPath(indexPath, true);
+    const auto stock = dataSource().value(indexPath.row).value<QVNSearchStockModel>();
+    ScreenFactory &factory = ScreenFactory::shared();
+    ui::ViewController *screen = isStockCode(stock.DaiMa) ? factory.makeStockDetail(stock.MingCheng, stock.DaiMa)
+                                                          : factory.makeIndexDetail(stock.MingCheng, stock.DaiMa);
+    if (!screen)
+        return;
+    if (ui::NavigationController *navigation = navigationController())
+        navigation->pushViewController(screen, true);
+    else
+        delete screen;
+}

@@ -1,0 +1,49 @@
+#include "Classes/WatchList/StockSort.h"
+
+#include <algorithm>
+
+namespace portifolio_sort {
+namespace {
+
+struct Key {
+    float value = 0;
+    bool suspended = false;
+};
+
+Key keyOf(const QVNUserPortifolioModel &row, const QuoteMap &quotes, int column)
+{
+    const auto it = quotes.constFind(row.eCode);
+    if (it == quotes.constEnd())
+        return {};
+    const QString text = column == Price ? it->ZuiXinJia() : it->ZhangFu();
+    return {float(text.toDouble()), it->ShiFouTingPai()};
+}
+
+} // namespace
+
+QList<QVNUserPortifolioModel> sorted(const QList<QVNUserPortifolioModel> &rows, const QuoteMap &quotes, int column,
+                                     int direction)
+{
+    if (column == NoColumn || direction == LoadedOrder || (column != Price && column != Change))
+        return rows;
+    // Keys are read once: a long list re-sorted on every quote push would otherwise
+    // hash each code O(n log n) times.
+    QList<std::pair<Key, qsizetype>> keyed;
+    keyed.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        keyed.append({keyOf(rows.at(i), quotes, column), i});
+    const bool suspendedLast = column == Change;
+    const bool descending = direction == Descending;
+    std::stable_sort(keyed.begin(), keyed.end(), [=](const auto &a, const auto &b) {
+        if (suspendedLast && a.first.suspended != b.first.suspended)
+            return !a.first.suspended;
+        return descending ? a.first.value > b.first.value : a.first.value < b.first.value;
+    });
+    QList<QVNUserPortifolioModel> result;
+    result.reserve(rows.size());
+    for (const auto &entry : keyed)
+        result.append(rows.at(entry.second));
+    return result;
+}
+
+} // namespace portifolio_sort

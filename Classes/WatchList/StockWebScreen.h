@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Classes/Core/BaseUI/BaseWebScreen.h"
+
+#include <QString>
+
+// The maker's web page of one stock ("stockDetails?stockId=" and the code on the
+// maker's web site), inside the app; the login token goes with it as the cookie
+// "token". The opener sets the code and the title before the push.
+class QVNPortifolioWebVC : public QVNBaseWebViewController {
+    Q_OBJECT
+public:
+    explicit QVNPortifolioWebVC(QObject *parent = nullptr);
+    ~QVNPortifolioWebVC() override;
+
+    [[nodiscard]] QString stockCode() const { return _stockCode; }
+    void setStockCode(const QString &stockCode) { _stockCode = stockCode; }
+
+    // The address of a stock's page.
+    [[nodiscard]] static QString pageAddress(const QString &stockCode);
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    QString _stockCode;
+};

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "Classes/Core/Models/WatchedStockRecord.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
+#include "Classes/Core/RealTime/MarketReplyRecord.h"
+#include "Platform/Reactive/Disposable.h"
+#include "Platform/Reactive/Signal.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QHash>
+#include <QMap>
+#include <QStringList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+// The one shared store of the user's watch list of stocks.
+//
+// Besides the list it keeps the latest-quote map (code to the newest quote record
+// of the live-quote replies, request id 0; kept across loads, emptied only by
+// clearData) and makes the watch-list page's market-data requests: live quotes
+// (0), index quotes (24) and the list's news (23).
+//
+// It loads the list from the maker's API ("users/favorStock") while logged in (a
+// login token is stored) and from the local table PortifolioStocks while logged
+// out, and keeps the followed-code map: each followed stock's eCode to its iCode.
+// The map is handed out as a shared object that its holders edit in place (an
+// added code gets the empty text); every load puts a new map object in its place,
+// so holders take it again after a load. Logging out (the login token going away)
+// empties the store, with a new map. Main thread only.
+class QVNPortifolioViewModel {
+public:
+    using PortiCodeMap = QMap<QString, QString>;
+    using StockModelMap = QHash<QString, QVNGatewayStockModel>;
+
+    // The index tiles of the page header, in tile order.
+    static constexpr char kIndexCodes[] = "SH000001,SZ399006,SH000300";
+
+    // The maker's API path of the watch list.
+    static constexpr char kFavorStockMethod[] = "users/favorStock";
+
+    // Made on first use with an empty list and an empty map; lives for the run.
+    static QVNPortifolioViewModel &shareViewmodel();
+    // For tests: the next shareViewmodel() starts empty.
+    static void resetShareViewmodel();
+
+    // The current followed-code map object (never null).
+    [[nodiscard]] std::shared_ptr<PortiCodeMap> getPortiCodeMap() const { return _portiCodeMap; }
+    // The list of the last load, in the server's order (newest first when local).
+    [[nodiscard]] const QList<QVNUserPortifolioModel> &dataSource() const { return _dataSource; }
+    // Every code of the list followed by a comma ("SH600000,SZ000001,").
+    [[nodiscard]] const QString &mutCodesString() const { return _mutCodesString; }
+
+    // Loads the list: one value, or (logged in) the request's error. The store's own
+    // subscriber runs first: when a caller's handler runs, the list, the codes text
+    // and a new map already describe the new list. An error leaves them as they were;
+    // a reply without a "payload" list empties them and gives the empty list.
+    rx::Signal<QList<QVNUserPortifolioModel>> loadDataSource();
+
+    // The stock screen's watch-list button: follows `code` (saved with `name` in the
+    // local table when logged out) or, when the map holds it, stops following it.
+    // The signal sends once whether the stock is followed afterwards. Logged in, the
+    // map changes only when the API answers {"message":"ok"}; an error or any other
+    // message leaves it as it was. Logged out, the local table and the map change
+    // at once. The map edited is the one current when the answer arrives.
+    rx::Signal<bool> switchFollowWithCode(const QString &code, const QString &name);
+
+    // The latest-quote map object (never null).
+    [[nodiscard]] std::shared_ptr<StockModelMap> getStockModelMap() const { return _stockModelMap; }
+
+    // Cancels request 0 (Portifolio), then (re)asks the live quotes of every listed
+    // code for `owner` unless the list is empty. `kind` is 2, the only kind there is.
+    void getRealStockInfo(int kind = 2, QObject *owner = nullptr);
+    // The request-0 replies' records, each stored in the latest-quote map under its
+    // "Obj" (a record without one is passed on but not stored) before a subscriber
+    // sees them. The store merges each reply once, however many subscribe: its one
+    // subscription to the market client's request-0 replies starts with the first
+    // subscriber and lasts as long as the store (or the client: a new client is
+    // followed from the next subscription on).
+    [[nodiscard]] rx::Signal<QList<QVNGatewayStockModel>> getRealStockInfoSignal();
+    // How many request-0 replies the store merged into the latest-quote map (bench, tests).
+    [[nodiscard]] quint64 quoteMergeCount() const { return _quoteMerges; }
+    // Cancels request 24 (PortifolioIndex), then asks the three index quotes for `owner`.
+    void getIndexInfo(QObject *owner = nullptr);
+    [[nodiscard]] static rx::Signal<QVNWebSocketMessage> getIndexInfoSignal();
+    // Cancels request 23 (PortifolioNews), then asks the news of the listed codes (also
+    // for none) for `owner`.
+    rx::Signal<QVNWebSocketMessage> getPortifolioNewsByCodes(QObject *owner = nullptr);
+    // Ends requests 0, 23 and 24, in this order, whoever asked for them.
+    static void cancelAllSubscribe();
+    // Ends those of requests 0, 23 and 24 (in this order) that `owner` still owns: the
+    // headline influence screen and the theme page send requests of ids 0 and 24 too.
+    static void cancelOwnedSubscribes(const QObject *owner);
+
+    // Puts `code` at the top of the stored list: "users/favorStock/setTop" logged in,
+    // the local row's time logged out ({"message":"ok"}). The list here is unchanged.
+    rx::Signal<QJsonObject> settopStockWithCode(const QString &code, int index = 0);
+    // Removes the codes from the server's list (logged in only); the list here is unchanged.
+    rx::Signal<QJsonObject> delPortifolioStockWithCode(const QStringList &codes);
+
+    // Empties the list, the codes text and both maps (new objects).
+    void clearData();
+
+    ~QVNPortifolioViewModel();
+    QVNPortifolioViewModel(const QVNPortifolioViewModel &) = delete;
+    QVNPortifolioViewModel &operator=(const QVNPortifolioViewModel &) = delete;
+
+private:
+    QVNPortifolioViewModel();
+    void takeList(const QList<QVNUserPortifolioModel> &list);
+    struct QuoteFeed;
+    // The store's one subscription to the client's request-0 replies, made if none runs.
+    std::shared_ptr<QuoteFeed> quoteFeed();
+
+    QList<QVNUserPortifolioModel> _dataSource;
+    QString _mutCodesString;
+    std::shared_ptr<PortiCodeMap> _portiCodeMap = std::make_shared<PortiCodeMap>();
+    std::shared_ptr<StockModelMap> _stockModelMap = std::make_shared<StockModelMap>();
+    // Answers that arrive after the store went away find this gone.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    std::shared_ptr<QuoteFeed> _quoteFeed;
+    quint64 _quoteMerges = 0;
+    rx::Disposable _logoutWatch;
+};

@@ -1,0 +1,182 @@
+#include "Classes/WatchList/WatchListTabScreen.h"
+
+#include "Classes/Core/BaseUI/PushScreen.h"
+#include "Classes/Core/BaseUI/LoginPrompt.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/WatchList/StockListScreen.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/NavigationItem.h"
+
+namespace {
+
+const QString kReloadAlertMessage = QStringLiteral("NotificationReloadAlertMessage");
+const QString kMessageImage = QStringLiteral("message.png");
+const QString kMessageUnreadImage = QStringLiteral("message_unread.png");
+const QString kSearchImage = QStringLiteral("search.png");
+
+const QColor kToggleBlue(90, 150, 255);
+constexpr QRectF kToggleFrame(80, 0, 160, 30);
+constexpr QRectF kToggleInnerFrame(1, 1, 158, 28);
+constexpr qreal kToggleRadius = 8;
+constexpr qreal kToggleInnerRadius = 6;
+constexpr qreal kToggleButtonWidth = 79;
+constexpr qreal kToggleButtonHeight = 28;
+constexpr qreal kToggleFontSize = 14;
+
+} // namespace
+
+QVNPortifolioBackVC::QVNPortifolioBackVC(QObject *parent)
+    : QVNBaseTableViewVC(parent)
+{
+    setTitle(QStringLiteral("自选"));
+}
+
+QVNPortifolioBackVC::~QVNPortifolioBackVC() = default;
+
+void QVNPortifolioBackVC::viewDidLoad()
+{
+    QVNBaseTableViewVC::viewDidLoad();
+    setRightNavigationItemBarImage(ui::Image::named(kSearchImage));
+    setMessageImage(false);
+    makeToggle();
+
+    _portifolioVC = new QVNPortifolioVC();
+    _themeVC = ScreenFactory::shared().makeThemePage();
+    if (!_themeVC) // no theme page installed: an empty list stands in
+        _themeVC = new QVNBaseTableViewVC();
+    addChildViewController(_portifolioVC);
+    addChildViewController(_themeVC);
+    view()->addSubview(_themeVC->view());
+    view()->addSubview(_portifolioVC->view());
+    _themeVC->view()->setFrame(view()->bounds());
+    _portifolioVC->view()->setFrame(view()->bounds());
+    _currentViewController = _portifolioVC.data();
+    _bFinish = true;
+
+    fnd::NotificationCenter::defaultCenter().addObserver(
+        kReloadAlertMessage, this, [this](const fnd::Notification &) { setMessageImage(true); });
+}
+
+void QVNPortifolioBackVC::makeToggle()
+{
+    auto *outer = new ui::View();
+    outer->setFrame(kToggleFrame);
+    outer->setCornerRadius(kToggleRadius);
+    outer->setClipsToBounds(true);
+    outer->setBackgroundColor(kToggleBlue);
+    auto *inner = new ui::View(outer);
+    inner->setFrame(kToggleInnerFrame);
+    inner->setCornerRadius(kToggleInnerRadius);
+    inner->setClipsToBounds(true);
+
+    const struct {
+        const char *title;
+        int tag;
+        qreal x;
+    } items[] = {{"股票", kStockTag, 0}, {"题材", kThemeTag, kToggleButtonWidth}};
+    for (const auto &item : items) {
+        auto *button = new ui::Button(inner);
+        button->setFrame(item.x, 0, kToggleButtonWidth, kToggleButtonHeight);
+        button->setTitle(QString::fromUtf8(item.title));
+        button->setTitleFont(ui::Font::boldSystemFontOfSize(kToggleFontSize));
+        button->setTag(item.tag);
+        button->setSelected(false);
+        _toggleTaps.add(button->clicks().subscribe([this, button](rx::Unit) { segmentButtonDidClick(button); }));
+    }
+    _toggle = outer;
+    _preSegmentButton = segmentButton(kStockTag);
+    _preSegmentButton->setSelected(true);
+    navigationItem()->setTitleView(outer);
+}
+
+ui::Button *QVNPortifolioBackVC::segmentButton(int tag) const
+{
+    return _toggle ? qobject_cast<ui::Button *>(_toggle->viewWithTag(tag)) : nullptr;
+}
+
+ui::Button *QVNPortifolioBackVC::messageButton() const
+{
+    ui::BarButtonItem *item = const_cast<QVNPortifolioBackVC *>(this)->navigationItem()->leftBarButtonItem();
+    return item ? qobject_cast<ui::Button *>(item->customView()) : nullptr;
+}
+
+void QVNPortifolioBackVC::viewWillAppear(bool animated)
+{
+    QVNBaseTableViewVC::viewWillAppear(animated);
+    const bool unread =
+        !CustomUserDefault::getLoginToken().isEmpty() && SqlManager::shareManager().getUnreadMessageCount() > 0;
+    setMessageImage(unread);
+}
+
+void QVNPortifolioBackVC::setMessageImage(bool unread)
+{
+    setLeftNavigationItemBarImage(ui::Image::named(unread ? kMessageUnreadImage : kMessageImage));
+}
+
+void QVNPortifolioBackVC::viewWillLayoutSubviews()
+{
+    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    for (QVNBaseTableViewVC *page : {static_cast<QVNBaseTableViewVC *>(_portifolioVC.data()), _themeVC.data()}) {
+        if (page && page->isViewLoaded())
+            page->view()->setFrame(view()->bounds());
+    }
+}
+
+void QVNPortifolioBackVC::loadDataSource()
+{
+    if (_currentViewController)
+        _currentViewController->loadDataSource();
+}
+
+void QVNPortifolioBackVC::segmentButtonDidClick(ui::Button *button)
+{
+    if (!button || button == _preSegmentButton)
+        return;
+    if (!_bFinish)
+        return; // a switch is under way: the tap is dropped, not queued
+    QVNBaseTableViewVC *target = button->tag() == kThemeTag ? _themeVC.data()
+                                                             : static_cast<QVNBaseTableViewVC *>(_portifolioVC.data());
+    if (!target || !_currentViewController || target == _currentViewController)
+        return;
+    _bFinish = false;
+    if (_preSegmentButton)
+        _preSegmentButton->setSelected(false);
+    button->setSelected(true);
+    _preSegmentButton = button;
+    ui::Animation::transitionFromViewController(_currentViewController, target, kSwitchDuration,
+                                                [this, target = QPointer<QVNBaseTableViewVC>(target)] {
+                                                    _bFinish = true;
+                                                    _currentViewController = target;
+                                                });
+}
+
+void QVNPortifolioBackVC::rightButtonClick(ui::View *)
+{
+    const bool stocks = !_preSegmentButton || _preSegmentButton->tag() == kStockTag;
+    push(stocks ? ScreenFactory::shared().makeStockSearch() : ScreenFactory::shared().makeThemeSearch());
+}
+
+void QVNPortifolioBackVC::leftButtonClick(ui::View *)
+{
+    if (!CustomUserDefault::getLoginToken().isEmpty()) {
+        push(ScreenFactory::shared().makeMessageCenter());
+        return;
+    }
+    const QPointer<QVNPortifolioBackVC> weak(this);
+    _loginRequest.set(LoginRequest::login().subscribe({}, {}, [weak] {
+        if (weak)
+            weak->push(ScreenFactory::shared().makeMessageCenter());
+    }));
+}
+
+void QVNPortifolioBackVC::push(ui::ViewController *screen)
+{
+    pushHidingBottomBar(this, screen);
+}

@@ -1,0 +1,158 @@
+// The candlestick chart's hot paths.
+//
+//   KLineFullRedraw    160 daily bars with averages and MACD in a 375 x 300 chart:
+//                      the price-area and pane drawing data computed and painted into
+//                      an image (target: under 2 ms)
+//   KLinePushMerge     a pushed one-row bar reply and its one-row averages merged into
+//                      160 bars (target: under 0.1 ms)
+//   KLineCrosshairMove the real chart shown in a window, a finger moving along it: the
+//                      crosshair, its read-outs and the window's repaint (target: 50 us)
+//   KLinePushedCandle  the real chart shown in a window: a pushed bar and its averages
+//                      merged, the drawing recomputed and the window repainted
+//                      (target: 0.2 ms)
+#include "Classes/QuoteCharts/CandlestickChartView.h"
+#include "Classes/QuoteCharts/IndicatorPaneView.h"
+#include "Platform/UI/TouchTracker.h"
+#include "bench/ChartRows.h"
+#include "bench/BenchMain.h"
+
+#include <QCoreApplication>
+
+#include <QImage>
+#include <QJsonArray>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using qmbench::chartPart;
+using qmbench::kDay;
+using qmbench::kFirstDay;
+
+constexpr int kBars = 160;
+
+QJsonArray bar(int i, double close)
+{
+    return QJsonArray{kFirstDay + i * kDay, close - 0.1, close + 0.2, close - 0.2, close, 100000 + i * 10, 1e6};
+}
+
+QJsonValue averages(int n)
+{
+    QJsonArray shuJu;
+    for (int i = 0; i < n; ++i)
+        shuJu.append(QJsonObject{{QStringLiteral("JieGuo"), QJsonArray{10.0, 10.1, 10.2, 10.3, 10.4, 10.5}}});
+    return QJsonArray{QJsonObject{{QStringLiteral("ShuJu"), shuJu}}};
+}
+
+QList<QJsonObject> macdRows(int n)
+{
+    QList<QJsonObject> rows;
+    for (int i = 0; i < n; ++i)
+        rows.append(QJsonObject{{QStringLiteral("JieGuo"), QJsonArray{0.01 * (i % 7), 0.02, 0.01 * (i % 5) - 0.02}}});
+    return rows;
+}
+
+std::unique_ptr<QVNKLineView> loadedChart()
+{
+    auto chart = std::make_unique<QVNKLineView>(QRectF(0, 0, 375, 300), nullptr, nullptr);
+    QJsonArray rows;
+    for (int i = 0; i < kBars; ++i)
+        rows.append(bar(i, 10 + 0.01 * (i % 30)));
+    chart->refreshView(chartPart(rows));
+    chart->mergeMaValue(averages(kBars));
+    chart->techLineView()->techLineType = QVNTechLineView::MACD;
+    chart->techLineView()->setTechDataSource(macdRows(kBars));
+    return chart;
+}
+
+void KLineFullRedraw(benchmark::State &state)
+{
+    auto chart = loadedChart();
+    chart->fKSize = 2;  // every bar in view
+    chart->techLineView()->setKSize(2);
+    QImage image(375, 300, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        chart->redraw();
+        chart->techLineView()->redraw();
+        QPainter painter(&image);
+        chart->render(&painter);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(KLineFullRedraw)->Unit(benchmark::kMicrosecond);
+
+void KLinePushMerge(benchmark::State &state)
+{
+    auto chart = loadedChart();
+    // Drawing is left to the next paint; what a push costs is the merge and its data.
+    const QJsonArray pushed = chartPart(QJsonArray{bar(kBars - 1, 10.5)});
+    const QJsonValue pushedAverages = averages(1);
+    for (auto _ : state) {
+        chart->refreshView(pushed);
+        chart->mergeMaValue(pushedAverages);
+        benchmark::DoNotOptimize(chart->dataSource().size());
+    }
+}
+BENCHMARK(KLinePushMerge)->Unit(benchmark::kMicrosecond);
+
+// The chart as the stock screen shows it: in a window, painted once.
+struct ShownChart {
+    ShownChart()
+    {
+        window.setFrame(0, 0, 375, 400);
+        window.setBackgroundColor(Qt::black);
+        chart = new QVNKLineView(QRectF(0, 50, 375, 300), nullptr, &window);
+        QJsonArray rows;
+        for (int i = 0; i < kBars; ++i)
+            rows.append(bar(i, 10 + 0.01 * (i % 30)));
+        chart->refreshView(chartPart(rows));
+        chart->mergeMaValue(averages(kBars));
+        window.show();
+        frame();
+    }
+    // One pass of the event loop: every posted event (layout requests, moves) and the
+    // window's repaint. Delivering the repaint alone would leave the rest queued, and
+    // each later pass would scan that ever longer queue.
+    void frame() { QCoreApplication::sendPostedEvents(); }
+    ui::View window;
+    QVNKLineView *chart = nullptr;
+};
+
+void KLineCrosshairMove(benchmark::State &state)
+{
+    ShownChart shown;
+    QCoreApplication::processEvents();
+    ui::TouchTracker *touch = shown.chart->touchTracker();
+    touch->send(ui::Touch::Phase::Began, QPointF(100, 100));
+    shown.frame();
+    int tick = 0;
+    for (auto _ : state) {
+        const qreal x = 12 + (tick * 7) % 300;
+        ++tick;
+        touch->send(ui::Touch::Phase::Moved, QPointF(x, 60 + tick % 100));
+        shown.frame();
+    }
+    touch->send(ui::Touch::Phase::Ended, QPointF(100, 100));
+}
+BENCHMARK(KLineCrosshairMove)->Unit(benchmark::kMicrosecond);
+
+void KLinePushedCandle(benchmark::State &state)
+{
+    ShownChart shown;
+    QCoreApplication::processEvents();
+    const QJsonValue pushedAverages = averages(1);
+    int tick = 0;
+    for (auto _ : state) {
+        // The live bar moves within the window's range, so the scale stays.
+        const QJsonArray pushed = chartPart(QJsonArray{bar(kBars - 1, 10.05 + 0.01 * (tick++ % 10))});
+        shown.chart->refreshView(pushed);
+        shown.chart->mergeMaValue(pushedAverages);
+        shown.frame();
+    }
+}
+BENCHMARK(KLinePushedCandle)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+QM_WIDGET_BENCHMARK_MAIN()

@@ -1,0 +1,177 @@
+// The event monitor's post cells and header rules as data: keyword colouring, the
+// hours-ago text, icons, colouring at once for a reused or deleted cell, legend frames, the header
+// height, the palette, and the touch-direction view.
+#include "Classes/Alerts/MonitorMicroblogCell.h"
+#include "Classes/Alerts/EventMonitorScreen.h"
+#include "Classes/Alerts/DragDirectionView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TouchTracker.h"
+#include "Resources/Resources.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimeZone>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor kGrey{160, 160, 160};
+const QColor kYellow{255, 255, 0};
+
+TEST(DynMonitorCells, KeywordColouring)
+{
+    struct Case {
+        const char *name;
+        QString summary;
+        QStringList words;
+        QList<QPair<int, int>> yellow; // start, length; none at all: stays white
+        bool coloured;
+    };
+    const QList<Case> cases{
+        {"no words", "放量上涨", {}, {}, false},
+        {"none found", "放量上涨", {"涨停", "600000"}, {}, false},
+        {"a word twice: first only", "放量又放量", {"放量"}, {{0, 2}}, true},
+        {"empty word never matches", "放量上涨", {"", "上涨"}, {{2, 2}}, true},
+        {"case-sensitive", "abc ABC", {"ABC", "x"}, {{4, 3}}, true},
+        {"several words in list order", "平安银行(000001)涨停", {"涨停", "000001", "平安银行"},
+         {{12, 2}, {5, 6}, {0, 4}}, true},
+    };
+    for (const Case &c : cases) {
+        const auto ranges = QVNDynMonitorWeiBoCell::keywordRanges(c.summary, c.words);
+        ASSERT_EQ(ranges.has_value(), c.coloured) << c.name;
+        if (!ranges)
+            continue;
+        ASSERT_EQ(ranges->size(), c.yellow.size() + 1) << c.name;
+        EXPECT_EQ(ranges->first().start, 0);
+        EXPECT_EQ(ranges->first().length, c.summary.size());
+        EXPECT_EQ(ranges->first().color, kGrey) << "the rest of the text is grey";
+        for (int i = 0; i < c.yellow.size(); ++i) {
+            EXPECT_EQ(ranges->at(i + 1).start, c.yellow.at(i).first) << c.name;
+            EXPECT_EQ(ranges->at(i + 1).length, c.yellow.at(i).second) << c.name;
+            EXPECT_EQ(ranges->at(i + 1).color, kYellow) << c.name;
+        }
+    }
+}
+
+TEST(DynMonitorCells, HoursAgoTodayAndMonthDayBefore)
+{
+    const QTimeZone beijing(8 * 3600);
+    // 2016-02-18 13:11:00 in Beijing.
+    const QDateTime now(QDate(2016, 2, 18), QTime(13, 11), beijing);
+    struct Case {
+        QString releaseDate;
+        QString text;
+    };
+    const QList<Case> cases{
+        {"2016-02-18 09:41:00", "3小时前"},  // 3.5 hours
+        {"2016-02-18 13:00:00", "0小时前"},
+        {"2016-02-18 00:00:00", "13小时前"},
+        {"2016-02-17 23:59:59", "02/17"},   // the day before, late in the evening
+        {"2015-12-31 08:00:00", "12/31"},
+        {"2016-02-18", ""},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QVNDynMonitorWeiBoCell::timeTextOf(c.releaseDate, now), c.text) << c.releaseDate.toStdString();
+    // The same instant given in UTC reads the same.
+    EXPECT_EQ(QVNDynMonitorWeiBoCell::timeTextOf("2016-02-18 09:41:00", now.toUTC()), "3小时前");
+}
+
+TEST(DynMonitorCells, IconOfTheMedium)
+{
+    const QList<QPair<QString, QString>> cases{
+        {"腾讯微博", "dyn_tencent.png"}, {"新浪微博", "dyn_sina.png"}, {"新浪腾讯", "dyn_tencent.png"},
+        {"雪球", "dyn_default.png"},     {"", "dyn_default.png"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QVNDynMonitorWeiBoCell::iconNameOfMedia(c.first), c.second) << c.first.toStdString();
+}
+
+TEST(DynMonitorCells, KeywordsAreColouredAsTheCellIsConfiguredAndAReusedCellShowsOnlyItsNewPost)
+{
+    qmres::init();
+    QVNDynMonitorWeiBoCell cell;
+    QVNDynamicMonitorModel first;
+    first.summary = "今日放量上涨";
+    first.releaseDate = "2016-02-18 09:41:00";
+    QVNDynamicMonitorModel second;
+    second.summary = "平淡的一天";
+
+    cell.configureCell(first, {"放量"});
+    ASSERT_EQ(cell.contentLabel()->textRanges().size(), 2) << "coloured at once, no waiting";
+    EXPECT_EQ(cell.contentLabel()->textRanges().at(1).start, 2);
+    EXPECT_EQ(cell.timeLabel()->text(), "02/18");
+
+    cell.configureCell(second, {"放量"}); // reused for a post without the word
+    EXPECT_EQ(cell.contentLabel()->text(), second.summary);
+    EXPECT_TRUE(cell.contentLabel()->textRanges().isEmpty()) << "white, as no word occurs";
+    EXPECT_EQ(cell.timeLabel()->text(), "") << "no readable time";
+
+    cell.configureCell(first, {});
+    EXPECT_EQ(cell.contentLabel()->text(), first.summary);
+    EXPECT_TRUE(cell.contentLabel()->textRanges().isEmpty()) << "no keywords, no colours";
+}
+
+TEST(DynMonitorCells, ACellDeletedRightAfterItsConfigurationLeavesNothingBehind)
+{
+    qmres::init();
+    QVNDynamicMonitorModel post;
+    post.summary = QString("今日放量上涨，").repeated(50);
+    for (int i = 0; i < 50; ++i) {
+        auto cell = std::make_unique<QVNDynMonitorWeiBoCell>();
+        cell->configureCell(post, {"放量", "上涨"});
+    }
+    // Nothing of a cell waits on the main loop or on another thread (the sanitized
+    // build reads what a late call would touch).
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    // A cell deleted by its list while shown: the same.
+    auto shown = std::make_unique<QVNDynMonitorWeiBoCell>();
+    shown->configureCell(post, {"放量"});
+    const QPointer<ui::Label> text = shown->contentLabel();
+    EXPECT_EQ(text->textRanges().size(), 2);
+    shown.reset();
+    EXPECT_TRUE(text.isNull()) << "its views went with it";
+}
+
+TEST(DynMonitorHeader, HeightLegendsAndPalette)
+{
+    EXPECT_FLOAT_EQ(QVNDynamicMonitorVC::headViewHeightOf(375), 125.0f + 560.0f);
+    // Four entries: two lines of two.
+    const qreal w = 375;
+    const QList<QRectF> frames{{0, 175, 187.5, 20}, {187.5, 175, 187.5, 20}, {0, 205, 187.5, 20}, {187.5, 205, 187.5, 20}};
+    for (int i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(QVNDynamicMonitorVC::legendFrame(i, w, w), frames.at(i)) << i;
+    const auto &palette = QVNDynamicMonitorVC::arrAliceColor();
+    EXPECT_EQ(palette.at(0), QColor(30, 136, 229));
+    EXPECT_EQ(palette.at(7), QColor(98, 185, 0));
+}
+
+TEST(DynMonitorHeader, MoreSlicesThanColoursTakeThePaletteInTurn)
+{
+    QVNDynamicMonitorVC monitor;
+    EXPECT_EQ(monitor.colorForSliceAtIndex(8), monitor.colorForSliceAtIndex(0));
+    EXPECT_EQ(monitor.colorForSliceAtIndex(9), QColor(54, 199, 184));
+    EXPECT_EQ(monitor.numberOfSlicesInPieChart(), 0);
+    EXPECT_EQ(monitor.heightForHeadView(), qreal(QVNDynamicMonitorVC::headViewHeightOf(ui::Screen::width())));
+}
+
+TEST(DynMonitorHeader, TouchDirection)
+{
+    QVNDynamicMonitorView view(QRectF(0, 0, 100, 100));
+    QList<bool> ups;
+    rx::Disposable d = view.touchSignal().subscribe([&](bool up) { ups << up; });
+    view.touchTracker()->send(ui::Touch::Phase::Began, QPointF(50, 50));
+    view.touchTracker()->send(ui::Touch::Phase::Moved, QPointF(50, 40));
+    view.touchTracker()->send(ui::Touch::Phase::Moved, QPointF(50, 60));
+    EXPECT_EQ(ups, (QList<bool>{true, false}));
+    d.dispose();
+}
+
+} // namespace

@@ -1,0 +1,304 @@
+// The segmented bar: geometry of its three variants, what a tap reports and moves,
+// and the item layout of title and image.
+#include "Classes/Component/SegmentButton.h"
+#include "Classes/Component/SegmentedBarView.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Label.h"
+#include "Resources/Resources.h"
+#include "tests/support/Taps.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QImage>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+using qmtest::tapAt;
+
+constexpr qreal kBarWidth = 375;
+constexpr qreal kBarHeight = 31;
+const QStringList kFiveTitles{"新闻", "公告", "研报", "F10", "异动"};
+const QColor kBlue(90, 150, 255);
+const QColor kGrey(160, 160, 160);
+
+class SegmentViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qmres::init();
+        host.setFrame(0, 0, kBarWidth, 120);
+        host.setBackgroundColor(Qt::black);
+        host.show();
+    }
+
+    // Builds a bar of the given variant at the top of the host and lays it out.
+    QVNSegmentView *makeBar(int style, int selected = 0, const QStringList &titles = kFiveTitles)
+    {
+        auto *bar = new QVNSegmentView(QRectF(0, 0, kBarWidth, kBarHeight), selected, titles, style,
+                                       &host);
+        bar->layoutIfNeeded();
+        return bar;
+    }
+
+    QPoint centreOf(QVNSegmentView *bar, int index) const
+    {
+        return bar->arrButtons().at(index)->geometry().center() + bar->geometry().topLeft();
+    }
+
+    ui::View host;
+};
+
+TEST_F(SegmentViewTest, FiveItemsOnAPhoneWideBarAre71PointsFrom10To365)
+{
+    auto *bar = makeBar(QVNSegmentView::SegmentStyleUnderLine, 2);
+    ASSERT_EQ(bar->arrButtons().size(), 5);
+    EXPECT_DOUBLE_EQ(bar->fItemWidth(), 71);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        QVNSegmentButton *item = bar->arrButtons().at(i);
+        EXPECT_EQ(item->frame(), QRectF(10 + 71 * i, 0, 71, kBarHeight));
+        EXPECT_EQ(item->tag(), i);
+        EXPECT_EQ(item->segmentAlignment(), QVNSegmentButton::AlignmentCenter);
+        EXPECT_EQ(item->titleLabel()->font().pixelSize(), qRound(kBarHeight / 2));
+    }
+    EXPECT_EQ(bar->arrButtons().last()->frame().right(), 365);
+    // The underline starts with the first item but runs on to the bar's edge.
+    EXPECT_EQ(bar->underLineView()->frame(), QRectF(10, kBarHeight - 1, 365, 1));
+    EXPECT_EQ(bar->indicatorView()->frame(), QRectF(10 + 2 * 71, kBarHeight - 1, 71, 1));
+    EXPECT_EQ(bar->selectedIndex(), 2);
+    EXPECT_EQ(bar->iSelectIndex(), 2);
+}
+
+TEST_F(SegmentViewTest, ItemWidthsKeepTheirFractionWhenTheWidthDoesNotDivide)
+{
+    auto *bar = makeBar(QVNSegmentView::SegmentStylePlain, 0, {"分时", "五日", "日K", "周K"});
+    EXPECT_DOUBLE_EQ(bar->fItemWidth(), 88.75);
+    EXPECT_DOUBLE_EQ(bar->arrButtons().at(3)->frame().x(), 10 + 3 * 88.75);
+    // On screen the items still tile without gaps.
+    for (int i = 0; i + 1 < 4; ++i)
+        EXPECT_EQ(bar->arrButtons().at(i)->geometry().right() + 1, bar->arrButtons().at(i + 1)->geometry().left());
+}
+
+TEST_F(SegmentViewTest, PlainBarHasSeparatorsBetweenItemsAndNoIndicator)
+{
+    auto *bar = makeBar(QVNSegmentView::SegmentStylePlain);
+    EXPECT_EQ(bar->indicatorView(), nullptr);
+    EXPECT_EQ(bar->underLineView(), nullptr);
+
+    // Separators are the bar's children that are not items.
+    QList<QRectF> separators;
+    for (QWidget *child : bar->subviews()) {
+        if (!qobject_cast<QVNSegmentButton *>(child))
+            separators << static_cast<ui::View *>(child)->frame();
+    }
+    ASSERT_EQ(separators.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(separators.at(i).x(), 10 + (i + 1) * 71 - 0.5);
+        EXPECT_DOUBLE_EQ(separators.at(i).y(), kBarHeight / 4);
+        EXPECT_DOUBLE_EQ(separators.at(i).width(), 0.3);
+        EXPECT_DOUBLE_EQ(separators.at(i).height(), kBarHeight / 2);
+    }
+}
+
+TEST_F(SegmentViewTest, IndicatorCallsChangeNothingOnAPlainBar)
+{
+    auto *bar = makeBar(QVNSegmentView::SegmentStylePlain);
+    const QImage before = bar->grab().toImage();
+    bar->setIndicatorColor(kBlue);
+    bar->setUnderlineColor(kBlue);
+    bar->setIndicatorImage(ui::Image::named("back.png"));
+    bar->setIndicatoPosition(3);
+    bar->setUnderlinePadding(20);
+    tapAt(&host, centreOf(bar, 3));
+    EXPECT_EQ(bar->grab().toImage(), before);
+}
+
+TEST_F(SegmentViewTest, TapReportsTheItemAndSlidesTheIndicatorButKeepsTheSelection)
+{
+    auto *bar = makeBar(QVNSegmentView::SegmentStyleUnderLine, 0);
+    QList<int> tapped;
+    // The bar's own slide runs before any user hears of the tap.
+    QList<qreal> indicatorXWhenHeard;
+    auto subscription = bar->selectedSignal().subscribe([&](QVNSegmentButton *item) {
+        tapped << item->tag();
+        indicatorXWhenHeard << bar->indicatorView()->frame().x();
+    });
+
+    tapAt(&host, centreOf(bar, 3));
+    EXPECT_EQ(tapped, QList<int>{3});
+    EXPECT_EQ(indicatorXWhenHeard, QList<qreal>{10 + 3 * 71});
+    EXPECT_EQ(bar->indicatorView()->frame(), QRectF(10 + 3 * 71, kBarHeight - 1, 71, 1));
+    EXPECT_EQ(bar->selectedIndex(), 0);
+    subscription.dispose();
+}
+
+TEST_F(SegmentViewTest, TappingTheSelectedItemReportsItButLeavesTheIndicator)
+{
+    auto *bar = makeBar(QVNSegmentView::SegmentStyleUnderLine, 1);
+    int reports = 0;
+    auto subscription = bar->selectedSignal().subscribe([&](QVNSegmentButton *) { ++reports; });
+
+    tapAt(&host, centreOf(bar, 3)); // slides away from the selected item ...
+    tapAt(&host, centreOf(bar, 1)); // ... and a tap on the selected one does not bring it back
+    EXPECT_EQ(reports, 2);
+    EXPECT_DOUBLE_EQ(bar->indicatorView()->frame().x(), 10 + 3 * 71);
+
+    // Once the user selects, taps on that item leave the indicator alone.
+    bar->setSelectedIndex(3);
+    tapAt(&host, centreOf(bar, 3));
+    EXPECT_EQ(reports, 3);
+    EXPECT_DOUBLE_EQ(bar->indicatorView()->frame().x(), 10 + 3 * 71);
+    subscription.dispose();
+}
+
+TEST_F(SegmentViewTest, ReleaseOutsideTheItemIsNotATap)
+{
+    auto *bar = makeBar(QVNSegmentView::SegmentStyleUnderLine);
+    int reports = 0;
+    auto subscription = bar->selectedSignal().subscribe([&](QVNSegmentButton *) { ++reports; });
+    qmtest::pressAndReleaseAt(&host, centreOf(bar, 2), QPoint(200, 100));
+    EXPECT_EQ(reports, 0);
+    subscription.dispose();
+}
+
+TEST_F(SegmentViewTest, NarrowIndicatorImageIsCentredByTapsButNotBySetPosition)
+{
+    auto *bar = makeBar(QVNSegmentView::SegmentStyleUnderLine, 0);
+    QImage picture(21, 6, QImage::Format_ARGB32);
+    picture.fill(kBlue);
+    bar->setIndicatorImage(ui::Image(picture));
+    // Centred in item 0, its bottom edge on the bar's bottom edge.
+    EXPECT_EQ(bar->indicatorView()->frame(), QRectF(10 + 25, kBarHeight - 6, 21, 6));
+
+    tapAt(&host, centreOf(bar, 2));
+    EXPECT_EQ(bar->indicatorView()->frame(), QRectF(2 * 71 + 10 + 25, kBarHeight - 6, 21, 6));
+
+    bar->setIndicatoPosition(4);
+    EXPECT_EQ(bar->indicatorView()->frame(), QRectF(4 * 71 + 10, kBarHeight - 6, 21, 6));
+    EXPECT_EQ(bar->selectedIndex(), 0);
+}
+
+TEST_F(SegmentViewTest, UnderlinePaddingInsetsTheLineFromBothEdges)
+{
+    auto *bar = makeBar(QVNSegmentView::SegmentStyleUnderLine);
+    bar->setUnderlinePadding(15);
+    EXPECT_EQ(bar->underLineView()->frame(), QRectF(15, kBarHeight - 1, kBarWidth - 30, 1));
+}
+
+TEST_F(SegmentViewTest, PerItemAppearanceAndOutOfRangeIndexes)
+{
+    auto *bar = makeBar(QVNSegmentView::SegmentStyleUnderLine);
+    bar->setTextColor(kGrey);
+    bar->setTextColor(kBlue, 2);
+    bar->setText("日K", 1);
+    bar->setTextFont(ui::Font::boldSystemFontOfSize(12), 4);
+    bar->setBackGroundColor(QColor(40, 40, 40), 0);
+    EXPECT_EQ(bar->getTextAtIndex(1), "日K");
+    EXPECT_EQ(bar->arrButtons().at(0)->titleLabel()->textColor(), kGrey);
+    EXPECT_EQ(bar->arrButtons().at(2)->titleLabel()->textColor(), kBlue);
+    EXPECT_TRUE(bar->arrButtons().at(4)->titleLabel()->font().bold());
+    EXPECT_EQ(bar->arrButtons().at(0)->backgroundColor(), QColor(40, 40, 40));
+
+    // Indexes outside the items are ignored rather than taken as the last or first.
+    bar->setText("x", 5);
+    bar->setTextColor(Qt::red, -1);
+    bar->setIndicatoPosition(7);
+    EXPECT_EQ(bar->getTextAtIndex(5), QString());
+    EXPECT_EQ(bar->getTextAtIndex(4), "异动");
+    EXPECT_DOUBLE_EQ(bar->indicatorView()->frame().x(), 10);
+}
+
+TEST_F(SegmentViewTest, ScreenshotsOfTheThreeVariants)
+{
+    auto *plain = makeBar(QVNSegmentView::SegmentStylePlain, 0, {"1分", "5分", "15分", "30分", "60分"});
+    plain->setTextColor(kGrey);
+    plain->setTextColor(kBlue, 0);
+
+    auto *underline = new QVNSegmentView(QRectF(0, 40, kBarWidth, kBarHeight), 1, kFiveTitles,
+                                         QVNSegmentView::SegmentStyleUnderLine, &host);
+    underline->setTextColor(kGrey);
+    underline->setTextColor(kBlue, 1);
+    underline->setUnderlineColor(QColor(68, 68, 68));
+    underline->setIndicatorColor(kBlue);
+
+    auto *header = new QVNSegmentView(QRectF(0, 80, kBarWidth, kBarHeight), 0,
+                                      {"名称", "最新价", "涨跌幅"}, {"", "back.png", "back.png"}, &host);
+    header->setTextColor(kGrey);
+    host.layoutIfNeeded();
+    EXPECT_FALSE(qmtest::saveScreenshot(&host, "component_segment_views").isEmpty());
+}
+
+// Item layout: title, a 5-point gap and the image, placed by the item's alignment.
+struct LayoutCase {
+    const char *name;
+    int alignment;
+    bool withImage;
+};
+
+// How a case reads in the test's output (the default prints its raw bytes).
+void PrintTo(const LayoutCase &c, std::ostream *out)
+{
+    *out << c.name << " (alignment " << c.alignment << (c.withImage ? ", with image)" : ", without image)");
+}
+
+class SegmentButtonLayoutTest : public ::testing::TestWithParam<LayoutCase> {
+protected:
+    void SetUp() override { qmres::init(); }
+};
+
+TEST_P(SegmentButtonLayoutTest, TitleAndImageArePlacedByAlignment)
+{
+    const LayoutCase c = GetParam();
+    ui::View host;
+    host.setFrame(0, 0, 200, 40);
+    host.show();
+    const ui::Image image = c.withImage ? ui::Image::named("back.png") : ui::Image();
+    auto *item = new QVNSegmentButton(QRectF(0, 0, 120, 40), "涨跌幅", c.withImage ? "back.png" : "",
+                                      &host);
+    item->setTitleAligment(c.alignment);
+    item->layoutIfNeeded();
+
+    const qreal w = 120;
+    const qreal tw = std::ceil(ui::Label::widthOfText("涨跌幅", item->titleLabel()->font()));
+    const qreal iw = c.withImage ? image.size().width() : 0;
+    const qreal titleX = c.alignment == 0 ? 0 : c.alignment == 1 ? (w - 5 - tw - iw) / 2 : w - (iw + 5) - tw;
+    EXPECT_EQ(item->titleLabel()->frame(), QRectF(titleX, 0, tw, 40));
+    if (c.withImage) {
+        const qreal imageX = c.alignment == 2 ? w - iw : titleX + tw + 5;
+        EXPECT_EQ(item->imageView()->frame(),
+                  QRectF(imageX, (40 - image.size().height()) / 2, iw, image.size().height()));
+    } else {
+        EXPECT_TRUE(item->imageView()->image().isNull());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Alignments, SegmentButtonLayoutTest,
+                         ::testing::Values(LayoutCase{"left_with_image", 0, true},
+                                           LayoutCase{"centred_with_image", 1, true},
+                                           LayoutCase{"right_with_image", 2, true},
+                                           LayoutCase{"centred_without_image", 1, false},
+                                           LayoutCase{"right_without_image", 2, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SegmentViewTest, ChangedTitleReCentresTheGroup)
+{
+    auto *bar = new QVNSegmentView(QRectF(0, 0, kBarWidth, kBarHeight), 0, {"短", "短"},
+                                   QStringList{"back.png", ""}, &host);
+    bar->layoutIfNeeded();
+    QVNSegmentButton *item = bar->arrButtons().at(0);
+    const qreal before = item->titleLabel()->frame().x();
+    bar->setText("很长的标题", 0);
+    bar->layoutIfNeeded();
+    const qreal tw = std::ceil(ui::Label::widthOfText("很长的标题", item->titleLabel()->font()));
+    EXPECT_LT(item->titleLabel()->frame().x(), before);
+    EXPECT_DOUBLE_EQ(item->titleLabel()->frame().x(), (bar->fItemWidth() - 5 - tw - 12) / 2);
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+#pragma once
+
+// The fixture of the market-data client's tests against the local gateway.
+#include "Classes/Core/RealTime/MarketDataStore.h"
+
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Application.h"
+#include "tests/support/AppTest.h"
+#include "tools/gateway/Gateway.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTest>
+#include <QUrlQuery>
+#include <QWebSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <variant>
+
+namespace wstest {
+
+constexpr int kWaitMs = 5000;
+
+// The client's intervals at test scale; one test per interval runs at its real value.
+inline QVNWebSocketManager::Timings shortTimings()
+{
+    QVNWebSocketManager::Timings timings;
+    timings.watchdogMs = 300;
+    timings.reopenDelayMs = 200;
+    timings.tokenRetryInitialMs = 100;
+    timings.tokenRetryMaxMs = 800;
+    timings.reachability.probeIntervalMs = 100;
+    timings.reachability.probeTimeoutMs = 400;
+    timings.reachability.quietMs = 500;
+    return timings;
+}
+
+inline const QVNWebSocketManager::Timings kShort = shortTimings();
+// Several watchdog and reopen periods: had either been due, it would have fired.
+constexpr int kQuietMs = 1200;
+
+inline const QString kConnected = QString::fromLatin1(QVNWebSocketManager::kNotificationWebSocketConnected);
+inline const QString kFailed = QString::fromLatin1(QVNWebSocketManager::kNotificationWebSocketFailed);
+
+// What the "/probe" request path answers: one of every part a channel may deliver.
+inline QJsonObject probeData()
+{
+    return QJsonObject{
+        {QStringLiteral("Id"), QStringLiteral("probe")},
+        {QStringLiteral("RepDataStkData"),
+         QJsonArray{QJsonObject{{QStringLiteral("Obj"), QStringLiteral("SH600000")},
+                                {QStringLiteral("ZuiXinJia"), QStringLiteral("1.5")}}}},
+        {QStringLiteral("JsonTbl"), QJsonArray{QJsonArray{QJsonArray{1, 2, 3}}}},
+        {QStringLiteral("RepDataZhiBiaoShuChu"), QJsonArray{QJsonObject{{QStringLiteral("MA5"), 1.5}}}},
+    };
+}
+
+using Value = std::variant<QVNWebSocketMessage, QJsonObject, QJsonValue>;
+
+struct Delivery {
+    QString subject;
+    Value value;
+};
+
+enum class Kind { M, D, J, Z, R };
+
+class WebSocketManagerTest : public qmtest::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        QVNWebSocketManager::setTimings(kShort);
+        // Tests see the gateway come and go; a system monitor would not.
+        QVNWebSocketManager::setReachabilitySource(Reachability::Source::Probe);
+        ui::Application::sharedApplication().setState(ui::Application::State::Active);
+        auto &center = fnd::NotificationCenter::defaultCenter();
+        center.addObserver(kConnected, &_observer, [this](const fnd::Notification &) { ++_connected; });
+        center.addObserver(kFailed, &_observer, [this](const fnd::Notification &) { ++_failed; });
+        gateway().wsRoute(QStringLiteral("/probe"), [](const gw::WsRequest &) { return probeData(); });
+    }
+
+    void TearDown() override
+    {
+        _subscriptions.dispose();
+        QVNWebSocketManager::resetShareManager();
+        QVNWebSocketManager::setTimings({});
+        QVNWebSocketManager::setReachabilitySource(Reachability::Source::Automatic);
+        fnd::NotificationCenter::defaultCenter().removeObserver(&_observer);
+        ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
+        AppTest::TearDown();
+    }
+
+    QVNWebSocketManager &manager() { return QVNWebSocketManager::shareManager(); }
+
+    // A valid token in settings key 1, so that the client connects at once.
+    QString storeToken(gw::Gateway &issuer)
+    {
+        const QString token = issuer.issueAccessToken();
+        CustomUserDefault::setValue(token, CustomUserDefault::kGatewayAccessTokenKey);
+        return token;
+    }
+
+    // Starts the client if need be, and waits for its `connections`-th connection to be open.
+    [[nodiscard]] bool waitOpen(int connections = 1)
+    {
+        QVNWebSocketManager &client = manager();
+        return QTest::qWaitFor(
+            [&] { return _connected >= connections && client.readyState() == QVNWebSocketManager::OPEN; },
+            kWaitMs);
+    }
+
+    // The WebSocket handshakes the gateway has seen.
+    [[nodiscard]] QList<gw::LoggedRequest> handshakes()
+    {
+        QList<gw::LoggedRequest> found;
+        for (const gw::LoggedRequest &request : gateway().requests()) {
+            if (request.path == QLatin1String("/ws"))
+                found.append(request);
+        }
+        return found;
+    }
+
+    void recordAllSubjects()
+    {
+        QVNWebSocketManager &client = manager();
+#define QM_RECORD(name, Type) \
+    _subscriptions += client.name().subscribe([this](const Type &value) { \
+        _deliveries.append(Delivery{QStringLiteral(#name), Value(std::in_place_type<Type>, value)}); \
+    });
+        QVN_WEBSOCKET_SUBJECTS(QM_RECORD)
+#undef QM_RECORD
+    }
+
+    [[nodiscard]] bool sendAndWait(const QString &request)
+    {
+        _deliveries.clear();
+        manager().sendData(request);
+        return QTest::qWaitFor([&] { return !_deliveries.isEmpty(); }, kWaitMs);
+    }
+
+    QObject _observer;
+    int _connected = 0;
+    int _failed = 0;
+    QList<Delivery> _deliveries;
+    rx::CompositeDisposable _subscriptions;
+};
+
+inline void expectValue(const Delivery &delivery, Kind kind, int qid)
+{
+    const QString qidText = QString::number(qid);
+    switch (kind) {
+    case Kind::M: {
+        const auto *message = std::get_if<QVNWebSocketMessage>(&delivery.value);
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->Qid, qidText);
+        ASSERT_EQ(message->data().RepDataStkData.size(), 1);
+        EXPECT_EQ(message->data().RepDataStkData[0].ZuiXinJia(), QStringLiteral("1.5"));
+        break;
+    }
+    case Kind::D: {
+        const auto *data = std::get_if<QJsonObject>(&delivery.value);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(*data, probeData());
+        break;
+    }
+    case Kind::R: {
+        const auto *reply = std::get_if<QJsonObject>(&delivery.value);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->value(QStringLiteral("Qid")).toString(), qidText);
+        EXPECT_EQ(reply->value(QStringLiteral("Data")).toObject(), probeData());
+        break;
+    }
+    case Kind::J:
+    case Kind::Z: {
+        const auto *part = std::get_if<QJsonValue>(&delivery.value);
+        ASSERT_TRUE(part);
+        const char *key = kind == Kind::J ? "JsonTbl" : "RepDataZhiBiaoShuChu";
+        EXPECT_EQ(*part, probeData().value(QLatin1String(key)));
+        break;
+    }
+    }
+}
+
+} // namespace wstest
+
+using namespace wstest;

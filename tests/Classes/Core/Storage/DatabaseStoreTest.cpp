@@ -1,0 +1,602 @@
+#include "tests/Classes/Core/Storage/StorageTest.h"
+
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "tests/support/TimeZoneScope.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const QString kStocksSql = QStringLiteral(
+    "CREATE TABLE PortifolioStocks (ID INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT,iCode "
+    "TEXT,eCode TEXT,timestamp INTEGER)");
+const QString kThemesSql = QStringLiteral(
+    "CREATE TABLE PortifolioThemes (ID INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT,iCode "
+    "TEXT,eCode TEXT,leadStock TEXT,timestamp INTEGER)");
+const QString kAlertSql = QStringLiteral(
+    "CREATE TABLE AlertMessage (ID INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT,sCode TEXT,price "
+    "TEXT,policyType INTEGER,messageType INTEGER,time TEXT,pdfUrl TEXT, HasRead "
+    "INTEGER,insertTime INTEGER)");
+const QString kNewStocksSql = QStringLiteral(
+    "CREATE TABLE NewStocks (ID INTEGER PRIMARY KEY AUTOINCREMENT, eCode TEXT,iCode TEXT,ipoCode "
+    "TEXT,ipoPrice TEXT,ipoPurchaseDate INTEGER,name TEXT, HasAddToCalendar INTEGER)");
+
+// The inbox table as it was before messages carried a document.
+const QString kOldAlertSchema = QStringLiteral(
+    "CREATE TABLE AlertMessage (ID INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT,sCode TEXT,price "
+    "TEXT,policyType INTEGER,messageType INTEGER,time TEXT, HasRead INTEGER,insertTime INTEGER)");
+const QString kAlterFailed = QStringLiteral("数据库操作数据失败!");
+
+QVNSearchStockModel stock(const QString &code, const QString &name)
+{
+    QVNSearchStockModel row;
+    row.DaiMa = code;
+    row.MingCheng = name;
+    return row;
+}
+
+QVNPortifolioThemeModel theme(const QString &iCode, const QString &eCode, const QString &name,
+                              std::optional<QString> leadStock)
+{
+    QVNPortifolioThemeModel entry;
+    entry.theme.emplace();
+    entry.theme->iCode = iCode;
+    entry.theme->eCode = eCode;
+    entry.theme->name = name;
+    if (leadStock) {
+        QVNThemeStockInfo lead;
+        lead.name = *leadStock;
+        entry.stock = lead;
+    }
+    return entry;
+}
+
+QVNAlertMessageModel message(qint64 type, const QString &name, qint64 read = 0)
+{
+    QVNAlertMessageModel m;
+    m.name = name;
+    m.sCode = QStringLiteral("SH600000");
+    m.price = QStringLiteral("10.50");
+    m.messageType = type;
+    m.policyType = 3;
+    m.time = 1462293000;
+    m.hasRead = read;
+    return m;
+}
+
+QVNNewStockModel ipo(const QString &eCode,
+                     const QString &date = QStringLiteral("2016-05-03T16:30:00.000Z"))
+{
+    QVNNewStockModel record;
+    record.eCode = eCode;
+    record.iCode = QStringLiteral("i") + eCode;
+    record.ipoCode = QStringLiteral("7") + eCode.right(5);
+    record.ipoPrice = QStringLiteral("9.87");
+    record.ipoPurchaseDate = date;
+    record.name = QStringLiteral("新股") + eCode;
+    return record;
+}
+
+QStringList codes(const QList<QVNUserPortifolioModel> &stocks)
+{
+    QStringList list;
+    for (const auto &s : stocks)
+        list.append(s.eCode);
+    return list;
+}
+
+template <typename T>
+std::vector<T> collect(const rx::Signal<T> &signal, bool *completed = nullptr)
+{
+    std::vector<T> values;
+    signal.subscribe([&](const T &v) { values.push_back(v); }, {},
+                     [completed] {
+                         if (completed)
+                             *completed = true;
+                     });
+    return values;
+}
+
+using qmtest::TimeZoneScope;
+
+} // namespace
+
+using SqlManagerTest = StorageTest;
+
+TEST_F(SqlManagerTest, CreatesTheFourTablesAsWrittenInTheDocumentsFolder)
+{
+    SqlManager &manager = SqlManager::shareManager();
+    EXPECT_EQ(manager.databasePath(), databasePath());
+    EXPECT_TRUE(QFile::exists(databasePath()));
+    EXPECT_TRUE(manager.isOpen());
+    // SQLite keeps each CREATE text without its "IF NOT EXISTS".
+    EXPECT_EQ(tableSql(QStringLiteral("PortifolioStocks")), kStocksSql);
+    EXPECT_EQ(tableSql(QStringLiteral("PortifolioThemes")), kThemesSql);
+    EXPECT_EQ(tableSql(QStringLiteral("AlertMessage")), kAlertSql);
+    EXPECT_EQ(tableSql(QStringLiteral("NewStocks")), kNewStocksSql);
+    EXPECT_EQ(logCount(QStringLiteral("database path:") + databasePath()), 1);
+}
+
+TEST_F(SqlManagerTest, SchemaUpgradeFollowsTheStoredVersion)
+{
+    struct Case {
+        const char *name;
+        bool oldSchema;
+        std::optional<qint64> storedVersion;
+        bool wantPdfUrlColumn;
+        int wantAlterFailures;
+    };
+    const Case cases[] = {
+        {"fresh install: the column comes once, with no failed ALTER", false, std::nullopt, true, 0},
+        {"fresh install with version 0 stored", false, 0, true, 0},
+        {"old schema at version 0 gains the column", true, 0, true, 0},
+        {"old schema with no version stored gains the column", true, std::nullopt, true, 0},
+        {"version 1 is left alone", true, 1, false, 0},
+        {"unknown version is set to 1 without ALTER", true, 7, false, 0},
+        {"unknown negative version is set to 1", false, -3, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SqlManager::resetShared();
+        QFile::remove(databasePath());
+        CustomUserDefault::removeValueForKey(CustomUserDefault::kDBVersionKey);
+        if (c.oldSchema)
+            execute(kOldAlertSchema);
+        if (c.storedVersion)
+            CustomUserDefault::setNewDBVersion(*c.storedVersion);
+        const int failuresBefore = logCount(kAlterFailed);
+
+        SqlManager::shareManager();
+
+        EXPECT_EQ(CustomUserDefault::getOldDBVersion(), 1);
+        const QString sql = tableSql(QStringLiteral("AlertMessage"));
+        EXPECT_EQ(sql.contains(QStringLiteral("pdfUrl")), c.wantPdfUrlColumn) << sql.toStdString();
+        EXPECT_EQ(logCount(kAlterFailed) - failuresBefore, c.wantAlterFailures);
+        EXPECT_EQ(logCount(QStringLiteral("duplicate column")), 0);
+    }
+}
+
+TEST_F(SqlManagerTest, UpgradedInboxReadsEveryFieldByName)
+{
+    execute(kOldAlertSchema);
+    execute(
+        QStringLiteral("insert into AlertMessage(name,sCode,price,policyType,messageType,time,"
+                       "HasRead,insertTime) values('旧消息','SZ000001','1.00',2,11,'100',0,50)"));
+    CustomUserDefault::setNewDBVersion(0);
+    SqlManager &manager = SqlManager::shareManager();
+    ASSERT_TRUE(tableSql(QStringLiteral("AlertMessage")).endsWith(QStringLiteral("pdfUrl TEXT)")));
+
+    QVNAlertMessageModel fresh =
+        message(QVNAlertMessageModel::kTypePrice, QStringLiteral("新消息"));
+    fresh.pdfUrl = QStringLiteral("http://127.0.0.1/doc.pdf");
+    manager.saveAlertMessage(fresh);
+
+    const auto messages = manager.getAlertMessageArrayByType(QVNAlertMessageModel::kTypePrice);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0].name, QStringLiteral("新消息"));
+    EXPECT_EQ(messages[0].sCode, QStringLiteral("SH600000"));
+    EXPECT_EQ(messages[0].price, QStringLiteral("10.50"));
+    EXPECT_EQ(messages[0].policyType, 3);
+    EXPECT_EQ(messages[0].messageType, 11);
+    EXPECT_EQ(messages[0].time, 1462293000.0);
+    EXPECT_EQ(messages[0].pdfUrl, QStringLiteral("http://127.0.0.1/doc.pdf"));
+    EXPECT_EQ(messages[0].insertTime, 1700000000.0);
+    EXPECT_EQ(messages[1].name, QStringLiteral("旧消息"));
+    EXPECT_EQ(messages[1].pdfUrl, QString());
+    EXPECT_EQ(messages[1].insertTime, 50.0);
+}
+
+TEST_F(SqlManagerTest, QuotesInValuesAreStoredUnchanged)
+{
+    const QStringList names = {QStringLiteral("O'Neil"), QStringLiteral("\"双引号\""),
+                               QStringLiteral("x'); DROP TABLE PortifolioStocks; --"),
+                               QStringLiteral("100%_%s")};
+    SqlManager &manager = SqlManager::shareManager();
+    for (int i = 0; i < names.size(); ++i) {
+        manager.savePortifolioStocks(stock(QStringLiteral("SH60000%1'").arg(i), names[i]));
+        advance(1);
+    }
+    manager.savePortifolioThemes(
+        theme(QStringLiteral("i'1"), QStringLiteral("B$'1"), names[0], names[2]));
+
+    const auto stocks = manager.getPortifolioStocksArray();
+    ASSERT_EQ(stocks.size(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(stocks[names.size() - 1 - i].name, names[i]);
+        EXPECT_EQ(stocks[names.size() - 1 - i].eCode, QStringLiteral("SH60000%1'").arg(i));
+    }
+    const auto themes = manager.getPortifolioThemesArray();
+    ASSERT_EQ(themes.size(), 1);
+    EXPECT_EQ(themes[0].theme->name, names[0]);
+    EXPECT_EQ(themes[0].stock->name, names[2]);
+
+    // Keys with quotes find their rows too.
+    manager.deletePortifolioStock(QStringLiteral("SH600000'"));
+    manager.deletePortifolioTheme(QStringLiteral("i'1"));
+    EXPECT_EQ(manager.getPortifolioStocksArray().size(), names.size() - 1);
+    EXPECT_TRUE(manager.getPortifolioThemesArray().isEmpty());
+}
+
+TEST_F(SqlManagerTest, WatchListIsNewestFirstAndKeepsOneRowPerCode)
+{
+    SqlManager &manager = SqlManager::shareManager();
+    EXPECT_TRUE(manager.getPortifolioStocksArray().isEmpty());
+    manager.savePortifolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行")));
+    advance(1);
+    manager.savePortifolioStocks(stock(QStringLiteral("SZ000001"), QStringLiteral("平安银行")));
+    advance(1);
+    manager.savePortifolioStocks(stock(QStringLiteral("SH601318"), QStringLiteral("中国平安")));
+    EXPECT_EQ(codes(manager.getPortifolioStocksArray()),
+              (QStringList{"SH601318", "SZ000001", "SH600000"}));
+
+    advance(1);
+    manager.savePortifolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发")));
+    const auto stocks = manager.getPortifolioStocksArray();
+    EXPECT_EQ(codes(stocks), (QStringList{"SH600000", "SH601318", "SZ000001"}));
+    EXPECT_EQ(stocks[0].name, QStringLiteral("浦发"));
+    EXPECT_EQ(stocks[0].iCode, QStringLiteral(""));
+    EXPECT_FALSE(stocks[0].iCode.isNull());
+
+    advance(1);
+    bool completed = false;
+    const auto replies =
+        collect(manager.settopPortifolioStocks(QStringLiteral("SZ000001")), &completed);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0], (QJsonObject{{"message", "ok"}}));
+    EXPECT_TRUE(completed) << "a local answer ends as a request's does";
+    EXPECT_EQ(codes(manager.getPortifolioStocksArray()),
+              (QStringList{"SZ000001", "SH600000", "SH601318"}));
+
+    advance(1);
+    EXPECT_EQ(collect(manager.settopPortifolioStocks(QStringLiteral("SH999999"))).size(), 1u);
+    EXPECT_EQ(codes(manager.getPortifolioStocksArray()),
+              (QStringList{"SZ000001", "SH600000", "SH601318"}));
+
+    manager.deletePortifolioStock(QStringLiteral("SH999999"));
+    manager.deletePortifolioStock(QStringLiteral("SH600000"));
+    EXPECT_EQ(codes(manager.getPortifolioStocksArray()), (QStringList{"SZ000001", "SH601318"}));
+
+    // The signal holds the list at the moment it was made and replays it to
+    // every subscriber without completing.
+    const auto listSignal = manager.getPortifolioStocks();
+    manager.clearPortifolioStocks();
+    completed = false;
+    const auto first = collect(listSignal, &completed);
+    const auto second = collect(listSignal);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(codes(first[0]), (QStringList{"SZ000001", "SH601318"}));
+    EXPECT_TRUE(completed);
+    EXPECT_TRUE(manager.getPortifolioStocksArray().isEmpty());
+    EXPECT_EQ(query(QStringLiteral("select count(*) from PortifolioStocks")).value(0).value(0),
+              QStringLiteral("0"));
+}
+
+TEST_F(SqlManagerTest, ThemesAreKeyedByICodeAndSetOnTopByECode)
+{
+    SqlManager &manager = SqlManager::shareManager();
+    manager.savePortifolioThemes(theme("991001", "B$991001", "锂电池", QStringLiteral("天齐锂业")));
+    advance(1);
+    manager.savePortifolioThemes(theme("993002", "B$993002", "无人机", std::nullopt));
+    advance(1);
+    // The same iCode rewrites its row with the new name and code.
+    manager.savePortifolioThemes(theme("991001", "B$991009", "锂电", QStringLiteral("赣锋锂业")));
+
+    auto themes = manager.getPortifolioThemesArray();
+    ASSERT_EQ(themes.size(), 2);
+    EXPECT_EQ(themes[0].theme->iCode, QStringLiteral("991001"));
+    EXPECT_EQ(themes[0].theme->eCode, QStringLiteral("B$991009"));
+    EXPECT_EQ(themes[0].theme->name, QStringLiteral("锂电"));
+    ASSERT_TRUE(themes[0].stock.has_value());
+    EXPECT_EQ(themes[0].stock->name, QStringLiteral("赣锋锂业"));
+    EXPECT_EQ(themes[1].theme->name, QStringLiteral("无人机"));
+    ASSERT_TRUE(themes[1].stock.has_value());
+    EXPECT_EQ(themes[1].stock->name, QStringLiteral("--"));
+
+    advance(1);
+    // Set-top by iCode finds nothing; by eCode it moves the theme up.
+    manager.settopPortifolioThemesWithEcode(QStringLiteral("993002"));
+    EXPECT_EQ(manager.getPortifolioThemesArray()[0].theme->iCode, QStringLiteral("991001"));
+    const auto replies = collect(manager.settopPortifolioThemes(QStringLiteral("B$993002")));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].value(QStringLiteral("message")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(manager.getPortifolioThemesArray()[0].theme->iCode, QStringLiteral("993002"));
+
+    // Delete goes by iCode only.
+    manager.deletePortifolioTheme(QStringLiteral("B$993002"));
+    EXPECT_EQ(manager.getPortifolioThemesArray().size(), 2);
+    manager.deletePortifolioTheme(QStringLiteral("993002"));
+    themes = collect(manager.getPortifolioThemes()).at(0);
+    ASSERT_EQ(themes.size(), 1);
+    EXPECT_EQ(themes[0].theme->iCode, QStringLiteral("991001"));
+
+    manager.clearPortifolioThemes();
+    EXPECT_TRUE(manager.getPortifolioThemesArray().isEmpty());
+}
+
+TEST_F(SqlManagerTest, InboxIsNewestFirstPerTypeAndCountsUnread)
+{
+    SqlManager &manager = SqlManager::shareManager();
+    EXPECT_EQ(manager.getUnreadMessageCount(), 0);
+    manager.setMessageHasReaded();
+
+    manager.saveAlertMessage(message(QVNAlertMessageModel::kTypePrice, "first"));
+    advance(0.5);
+    manager.saveAlertMessage(message(QVNAlertMessageModel::kTypeAnnouncement, "notice"));
+    advance(0.25);
+    manager.saveAlertMessage(message(QVNAlertMessageModel::kTypePrice, "second", 1));
+    advance(0.25);
+    manager.saveAlertMessage(message(QVNAlertMessageModel::kTypeStrategy, "third"));
+    EXPECT_EQ(manager.getUnreadMessageCount(), 3);
+
+    const auto prices =
+        collect(manager.getAlertMessagesByType(QVNAlertMessageModel::kTypePrice)).at(0);
+    ASSERT_EQ(prices.size(), 2);
+    EXPECT_EQ(prices[0].name, QStringLiteral("second"));
+    EXPECT_EQ(prices[1].name, QStringLiteral("first"));
+    // The read flag is not read back.
+    EXPECT_FALSE(prices[0].hasRead.has_value());
+    // The saving time comes back in whole seconds.
+    EXPECT_EQ(prices[0].insertTime, 1700000001.0);
+    EXPECT_EQ(prices[1].insertTime, 1700000000.0);
+
+    // A message without a document is stored with the "(null)" marker.
+    const auto notices =
+        manager.getAlertMessageArrayByType(QVNAlertMessageModel::kTypeAnnouncement);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0].pdfUrl, QStringLiteral("(null)"));
+    EXPECT_TRUE(manager.getAlertMessageArrayByType(QVNAlertMessageModel::kTypeMessage).isEmpty());
+
+    manager.setMessageHasReaded();
+    EXPECT_EQ(manager.getUnreadMessageCount(), 0);
+    EXPECT_EQ(query(QStringLiteral("select count(*) from AlertMessage where HasRead = 1"))
+                  .value(0)
+                  .value(0),
+              QStringLiteral("4"));
+}
+
+TEST_F(SqlManagerTest, MessageDeletedByTheTimeItWasReadBackWith)
+{
+    SqlManager &manager = SqlManager::shareManager();
+    setNow(1700000000.75);
+    manager.saveAlertMessage(message(QVNAlertMessageModel::kTypePrice, "gone"));
+    advance(1);
+    manager.saveAlertMessage(message(QVNAlertMessageModel::kTypePrice, "kept"));
+
+    const auto before = manager.getAlertMessageArrayByType(QVNAlertMessageModel::kTypePrice);
+    ASSERT_EQ(before.size(), 2);
+    manager.deleteAlertMessage(qint64(*before[1].insertTime));
+
+    const auto after = manager.getAlertMessageArrayByType(QVNAlertMessageModel::kTypePrice);
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after[0].name, QStringLiteral("kept"));
+
+    manager.clearAlertMessage();
+    EXPECT_TRUE(manager.getAlertMessageArrayByType(QVNAlertMessageModel::kTypePrice).isEmpty());
+}
+
+TEST_F(SqlManagerTest, MessagesStoredAtTheSameInstantAreAllKept)
+{
+    SqlManager &manager = SqlManager::shareManager();
+    setNow(1700000000.5);
+    for (const char *name : {"one", "two", "three"})
+        manager.saveAlertMessage(message(QVNAlertMessageModel::kTypePrice, name));
+
+    const auto messages = manager.getAlertMessageArrayByType(QVNAlertMessageModel::kTypePrice);
+    QStringList names;
+    for (const QVNAlertMessageModel &stored : messages)
+        names.append(stored.name);
+    EXPECT_EQ(names, (QStringList{"three", "two", "one"}));
+    EXPECT_EQ(manager.getUnreadMessageCount(), 3);
+}
+
+TEST_F(SqlManagerTest, IpoSaveSkipsStoredRecordsAndKeepsTheRest)
+{
+    SqlManager &manager = SqlManager::shareManager();
+    EXPECT_FALSE(manager.didHasNewStocksAddToCalendar());
+    manager.saveNewStocks({ipo("SH732001")});
+    EXPECT_TRUE(manager.didHasNewStocksAddToCalendar());
+    manager.setHasAddToCalendar();
+    EXPECT_FALSE(manager.didHasNewStocksAddToCalendar());
+
+    // The first record is stored already; the new ones behind it are still saved.
+    manager.saveNewStocks({ipo("SH732001"), ipo("SZ002001"), ipo("SZ300001")});
+    const auto rows = query(QStringLiteral("select eCode, iCode, ipoCode, ipoPrice, name, "
+                                           "HasAddToCalendar from NewStocks order by ID"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0],
+              (QStringList{"SH732001", "iSH732001", "732001", "9.87", "新股SH732001", "1"}));
+    EXPECT_EQ(rows[1],
+              (QStringList{"SZ002001", "iSZ002001", "702001", "9.87", "新股SZ002001", "0"}));
+    EXPECT_EQ(rows[2].value(0), QStringLiteral("SZ300001"));
+    EXPECT_TRUE(manager.didHasNewStocksAddToCalendar());
+}
+
+TEST_F(SqlManagerTest, IpoBatchIsStoredWholeOrNotAtAll)
+{
+    SqlManager &manager = SqlManager::shareManager();
+    // The third record of the batch is refused by the database itself.
+    execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON NewStocks WHEN NEW.eCode = 'SZ300002' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const QList<QVNNewStockModel> batch{ipo("SH732001"), ipo("SZ300001"), ipo("SZ300002"), ipo("SZ300003")};
+
+    manager.saveNewStocks(batch);
+
+    EXPECT_EQ(query(QStringLiteral("select count(*) from NewStocks")).value(0).value(0), QStringLiteral("0"))
+        << "the records before the failure went with it";
+    EXPECT_EQ(logCount(QStringLiteral("save NewStocks table failed")), 1);
+    EXPECT_FALSE(manager.didHasNewStocksAddToCalendar());
+
+    execute(QStringLiteral("DROP TRIGGER refuse"));
+    manager.saveNewStocks(batch);
+    EXPECT_EQ(query(QStringLiteral("select eCode from NewStocks order by ID")),
+              (QList<QStringList>{{"SH732001"}, {"SZ300001"}, {"SZ300002"}, {"SZ300003"}}));
+}
+
+TEST_F(SqlManagerTest, AWriteWaitsForAnotherConnectionsLock)
+{
+    SqlManager &manager = SqlManager::shareManager();
+    constexpr auto kHeldFor = std::chrono::milliseconds(400);
+    std::atomic<bool> locked{false};
+    // Another process on the same file (a second copy of the app) holding the write lock.
+    std::thread other([&] {
+        sqlite3 *connection = nullptr;
+        sqlite3_open_v2(databasePath().toUtf8().constData(), &connection, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        locked = true;
+        std::this_thread::sleep_for(kHeldFor);
+        sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(connection);
+    });
+    while (!locked)
+        std::this_thread::yield();
+
+    manager.savePortifolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行")));
+    manager.saveNewStocks({ipo("SH732001"), ipo("SZ300001")});
+    other.join();
+
+    EXPECT_EQ(codes(manager.getPortifolioStocksArray()), QStringList{"SH600000"});
+    EXPECT_EQ(query(QStringLiteral("select count(*) from NewStocks")).value(0).value(0), QStringLiteral("2"));
+    EXPECT_EQ(logCount(QStringLiteral("failed")), 0);
+}
+
+TEST_F(SqlManagerTest, IpoPurchaseDateIsStoredInSeconds)
+{
+    // The server's UTC stamp at its true instant, whatever the device's zone.
+    struct Case {
+        const char *name;
+        const char *date;
+        qint64 want;
+    };
+    const Case cases[] = {
+        {"ISO stamp", "2016-05-03T16:30:00.000Z", 1462293000},
+        {"milliseconds are dropped", "2016-05-03T16:30:00.999Z", 1462293000},
+        {"no fraction does not parse", "2016-05-03T16:30:00Z", 0},
+        {"day only does not parse", "2016-05-03", 0},
+        {"empty", "", 0},
+        // 02:30 on this day does not exist on a Los Angeles clock.
+        {"a time the west's daylight saving skips", "2026-03-08T02:30:00.000Z", 1772937000},
+    };
+    SqlManager &manager = SqlManager::shareManager();
+    int index = 0;
+    for (const char *zone : {"Asia/Shanghai", "America/Los_Angeles"}) {
+        const TimeZoneScope scope(zone);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << zone << ": " << c.name);
+            const QString code = QStringLiteral("SZ30%1").arg(++index, 4, 10, QLatin1Char('0'));
+            manager.saveNewStocks({ipo(code, QString::fromLatin1(c.date))});
+            const auto rows = query(
+                QStringLiteral("select ipoPurchaseDate from NewStocks where eCode = '%1'").arg(code));
+            ASSERT_EQ(rows.size(), 1);
+            EXPECT_EQ(rows[0].value(0).toLongLong(), c.want);
+        }
+    }
+
+    // Three of each zone's six rows are at or after the instant.
+    manager.deleteNewStocksByDate(1462293000);
+    EXPECT_EQ(query(QStringLiteral("select count(*) from NewStocks")).value(0).value(0),
+              QStringLiteral("6"));
+}
+
+TEST_F(SqlManagerTest, UnusableDatabaseFileReadsEmptyAndDoesNotCrash)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> spoil;
+    };
+    const Case cases[] = {
+        {"path is a folder", [](const QString &path) { QDir().mkpath(path); }},
+        {"file is not a database",
+         [](const QString &path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(4096, 'x'));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SqlManager::resetShared();
+        QDir(databasePath()).removeRecursively();
+        QFile::remove(databasePath());
+        c.spoil(databasePath());
+
+        SqlManager &manager = SqlManager::shareManager();
+        manager.savePortifolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行")));
+        manager.savePortifolioThemes(theme("1", "B$1", "题材", std::nullopt));
+        manager.saveAlertMessage(message(QVNAlertMessageModel::kTypePrice, "m"));
+        manager.saveNewStocks({ipo("SH732001")});
+        manager.setMessageHasReaded();
+        manager.setHasAddToCalendar();
+        manager.clearPortifolioStocks();
+
+        EXPECT_TRUE(manager.getPortifolioStocksArray().isEmpty());
+        EXPECT_TRUE(manager.getPortifolioThemesArray().isEmpty());
+        EXPECT_TRUE(manager.getAlertMessageArrayByType(QVNAlertMessageModel::kTypePrice).isEmpty());
+        EXPECT_EQ(manager.getUnreadMessageCount(), 0);
+        EXPECT_FALSE(manager.didHasNewStocksAddToCalendar());
+        const auto lists = collect(manager.getPortifolioStocks());
+        ASSERT_EQ(lists.size(), 1u);
+        EXPECT_TRUE(lists[0].isEmpty());
+        EXPECT_EQ(collect(manager.settopPortifolioStocks(QStringLiteral("SH600000"))).size(), 1u);
+    }
+    EXPECT_GE(logCount(QStringLiteral("can not open database")), 1);
+    EXPECT_GE(logCount(QStringLiteral("save user table failed")), 1);
+}
+
+TEST_F(SqlManagerTest, SavesFromSeveralThreadsAllLand)
+{
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 40;
+    SqlManager &manager = SqlManager::shareManager();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&manager, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                const QString code =
+                    QStringLiteral("SH6%1%2").arg(t).arg(i, 4, 10, QLatin1Char('0'));
+                manager.savePortifolioStocks(stock(code, code));
+                (void)manager.settopPortifolioStocks(code);
+            }
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+    EXPECT_EQ(manager.getPortifolioStocksArray().size(), kThreads * kPerThread);
+}
+
+TEST_F(SqlManagerTest, ProfileValuesLiveInTheSettingsStore)
+{
+    SqlManager &manager = SqlManager::shareManager();
+    EXPECT_TRUE(manager.getAccount().isEmpty());
+    manager.updateAccount(QStringLiteral("13800000000"));
+    manager.updateHeadImageUrl(QStringLiteral("http://127.0.0.1/head.png"));
+    manager.setSecodeUpdateTime(QStringLiteral("2016-05-03"));
+    fnd::UserDefaults::resetStandard();
+    EXPECT_EQ(manager.getAccount(), QStringLiteral("13800000000"));
+    EXPECT_EQ(manager.getHeadImageUrl(), QStringLiteral("http://127.0.0.1/head.png"));
+    EXPECT_EQ(manager.getSecodeUpdateTime(), QStringLiteral("2016-05-03"));
+    EXPECT_EQ(fnd::UserDefaults::standard().value(QStringLiteral("account")).toString(),
+              QStringLiteral("13800000000"));
+}
+
+TEST(SqlManagerText, CharToStringGivesEmptyTextForNone)
+{
+    EXPECT_EQ(SqlManager::charToString(nullptr), QStringLiteral(""));
+    EXPECT_FALSE(SqlManager::charToString(nullptr).isNull());
+    EXPECT_EQ(SqlManager::charToString("浦发"), QStringLiteral("浦发"));
+}

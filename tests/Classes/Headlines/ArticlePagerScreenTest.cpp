@@ -1,0 +1,430 @@
+// The headline article pager against the gateway: which headline each of its three page
+// views shows on opening and after each page move, the pages it builds and the pictures
+// they fetch, the mode-0 chrome and navigation bar, sharing with its backdrop and popup,
+// and the WeChat pages of web mode with the login cookie.
+#include "Classes/Account/RedEnvelopeView.h"
+#include "Classes/Component/ShareMakers.h"
+#include "Classes/Component/ShareSheetView.h"
+#include "Classes/Core/BaseUI/NavigationStackScreen.h"
+#include "Classes/Core/Network/UrlTable.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Headlines/ArticlePageText.h"
+#include "Classes/Headlines/ArticlePagerScreen.h"
+#include "Classes/Headlines/ArticlePageView.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/Web/WebView.h"
+#include "Platform/UI/Window.h"
+#include "Resources/Resources.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/Taps.h"
+#include "tests/support/TestHelpers.h"
+#include "tools/gateway/HeadlineArticles.h"
+#include "tools/gateway/HeadlineRoutes.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int kLoadTimeoutMs = 30000;
+constexpr int kScriptTimeoutMs = 10000;
+
+class HeadLineWebVCTest : public qmtest::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        qmres::init();
+        QVNShareMakers::shared().setStockShareViewMaker([this](const QRectF &frame, const QString &content,
+                                                               const QString &title, const QString &shareUrl,
+                                                               const QVNShareImage &shareImage) {
+            _sheetFrames.append(frame);
+            return new QVNStockShareView(frame, content, title, shareUrl, shareImage);
+        });
+        QVNShareMakers::shared().setPopupHBviewMaker([](QVNPopupHBviewDelgate *) { return new QVNPopupHBview(); });
+        _window = std::make_unique<ui::Window>();
+        _window->makeKeyAndVisible();
+        for (const QJsonArray &day : gateway().headlines().days())
+            _all.append(QVNHeadLineNewsModel::mapHeadLines(day));
+    }
+    void TearDown() override
+    {
+        _window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVNShareMakers::shared().setStockShareViewMaker({});
+        QVNShareMakers::shared().setPopupHBviewMaker({});
+        CustomUserDefault::removeLoginToken();
+        QVNBaseWebViewController::removeTokenCookies();
+        ui::WebView::deleteAllSharedCookies();
+        AppTest::TearDown();
+    }
+
+    // `count` headlines of the gateway that all have a picture, stocks first.
+    QList<QVNHeadLineNewsModel> headlines(int count) const
+    {
+        QList<QVNHeadLineNewsModel> list;
+        for (const QVNHeadLineNewsModel &h : _all) {
+            if (!h.imgKey.isEmpty() && list.size() < count)
+                list.append(h);
+        }
+        return list;
+    }
+    QVNHeadLineNewsModel byId(const QString &id) const
+    {
+        for (const QVNHeadLineNewsModel &h : _all) {
+            if (h._id == id)
+                return h;
+        }
+        return {};
+    }
+
+    // Opens the pager over `list` at `index` the way the headlines tab does: pushed over a
+    // root screen.
+    QVNHeadLineWebVC *open(const QList<QVNHeadLineNewsModel> &list, qint64 index, int type = 0)
+    {
+        _root = new ui::ViewController();
+        _nav = new QVNBaseNavigationController(_root);
+        _window->setRootViewController(_nav);
+        QCoreApplication::processEvents();
+        auto *pager = new QVNHeadLineWebVC();
+        pager->arrNewsModels = list;
+        pager->curIndex = index;
+        pager->webRequestType = type;
+        pager->setTitle(QStringLiteral("opener's title"));
+        pager->strNewsId = list.value(int(index))._id;
+        _nav->pushViewController(pager, false);
+        _window->layoutIfNeeded();
+        return pager;
+    }
+
+    // Whether the gateway was asked for the picture of `headline`.
+    bool pictureAsked(const QVNHeadLineNewsModel &headline)
+    {
+        for (const gw::Request &request : gateway().requests()) {
+            if (request.path == QStringLiteral("/img/") + headline.imgKey)
+                return true;
+        }
+        return false;
+    }
+    bool waitForPicture(const QVNHeadLineNewsModel &headline)
+    {
+        return QTest::qWaitFor([&] { return pictureAsked(headline); }, kLoadTimeoutMs);
+    }
+
+    // The headline index each view stands at (x / W) and the id it shows.
+    struct ViewState {
+        qint64 page;
+        QString id;
+        int tag;
+    };
+    static QList<ViewState> states(QVNHeadLineWebVC *pager)
+    {
+        QList<ViewState> result;
+        for (QVNShareWebView *view : pager->pageViews())
+            result.append({qint64(view->frame().x() / ui::Screen::width()), view->model._id, view->tag()});
+        return result;
+    }
+    void expectShows(QVNHeadLineWebVC *pager, const QList<QVNHeadLineNewsModel> &list, const QList<qint64> &pages)
+    {
+        const QList<ViewState> now = states(pager);
+        ASSERT_EQ(now.size(), pages.size());
+        for (int k = 0; k < now.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "view " << k);
+            EXPECT_EQ(now.at(k).tag, QVNHeadLineWebVC::kPageTagBase + k);
+            EXPECT_EQ(now.at(k).page, pages.at(k));
+            EXPECT_EQ(now.at(k).id, pages.at(k) < list.size() ? list.at(int(pages.at(k)))._id : QString());
+        }
+    }
+
+    std::optional<QVariant> evaluate(ui::WebView *view, const QString &script)
+    {
+        std::optional<QVariant> result;
+        view->evaluateJavaScript(script, [&](const QVariant &value) { result = value; });
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, kScriptTimeoutMs))
+            return std::nullopt;
+        return result;
+    }
+    // The text of the page in `view` once it holds `expected`, or what it last held.
+    QString waitForPageText(ui::WebView *view, const QString &expected)
+    {
+        QString text;
+        // The caller compares the text, which says more than a time-out would.
+        (void)QTest::qWaitFor([&] {
+            const auto value = evaluate(view, QStringLiteral("document.body ? document.body.innerText : ''"));
+            text = value ? value->toString() : QString();
+            return text.contains(expected);
+        }, kLoadTimeoutMs);
+        return text;
+    }
+
+    std::unique_ptr<ui::Window> _window;
+    QPointer<ui::ViewController> _root;
+    QPointer<QVNBaseNavigationController> _nav;
+    QList<QVNHeadLineNewsModel> _all;
+    QList<QRectF> _sheetFrames;
+};
+
+TEST_F(HeadLineWebVCTest, ThreeViewsAtMostShowTheCurrentHeadlineAndItsNeighboursAndMoveOnPaging)
+{
+    const qreal w = ui::Screen::width();
+    const QList<QVNHeadLineNewsModel> ten = headlines(10);
+    ASSERT_EQ(ten.size(), 10);
+
+    // Opened at 5 of 10: 4, 5 and 6, each page built and its picture fetched.
+    QVNHeadLineWebVC *pager = open(ten, 5);
+    expectShows(pager, ten, {4, 5, 6});
+    EXPECT_EQ(pager->iCurrentPage(), 5);
+    EXPECT_EQ(pager->scrollView()->contentOffset(), QPointF(5 * w, 0));
+    EXPECT_EQ(pager->scrollView()->contentSize(), QSizeF(10 * w, ui::Screen::height()));
+    EXPECT_EQ(pager->view()->findChildren<ui::WebView *>().size(), 3);
+    for (QVNShareWebView *view : pager->pageViews()) {
+        EXPECT_EQ(view->html(), QVNHeadLinePageText::pageText(view->model, QVNUrlTable::at(QVNUrlTable::ImageBase),
+                                                              QVNHeadLinePageText::timeText(view->model.publishedAt)));
+        EXPECT_FALSE(view->webView()->isJavaScriptEnabled());
+    }
+    for (int i : {4, 5, 6})
+        EXPECT_TRUE(waitForPicture(ten.at(i))) << i;
+    EXPECT_FALSE(pictureAsked(ten.at(3)));
+    EXPECT_FALSE(pictureAsked(ten.at(7)));
+
+    // Forward to 6 moves the view of 4 to 7 and loads it; back to 5 moves it to 4 again.
+    pager->scrollView()->setContentOffset(QPointF(6 * w, 0));
+    EXPECT_EQ(pager->iCurrentPage(), 6);
+    expectShows(pager, ten, {7, 5, 6});
+    EXPECT_TRUE(waitForPicture(ten.at(7)));
+    gateway().clearLog();
+    pager->scrollView()->setContentOffset(QPointF(5 * w, 0));
+    EXPECT_EQ(pager->iCurrentPage(), 5);
+    expectShows(pager, ten, {4, 5, 6});
+    EXPECT_TRUE(waitForPicture(ten.at(4)));
+    EXPECT_EQ(pager->view()->findChildren<ui::WebView *>().size(), 3) << "moved, never rebuilt";
+
+    // Opened at the last: 8 and 9, the third view empty past the end; paging back fills it with 7.
+    pager = open(ten, 9);
+    expectShows(pager, ten, {8, 9, 10});
+    EXPECT_TRUE(pager->pageViews().at(2)->html().isEmpty());
+    pager->scrollView()->setContentOffset(QPointF(8 * w, 0));
+    expectShows(pager, ten, {8, 9, 7});
+
+    // Two headlines: two views that never move.
+    pager = open(headlines(2), 0);
+    expectShows(pager, headlines(2), {0, 1});
+    pager->scrollView()->setContentOffset(QPointF(w, 0));
+    EXPECT_EQ(pager->iCurrentPage(), 1);
+    expectShows(pager, headlines(2), {0, 1});
+    EXPECT_EQ(pager->view()->findChildren<ui::WebView *>().size(), 2);
+
+    // None: no view, the buttons over the loading view; sharing does nothing.
+    pager = open({}, 0);
+    EXPECT_TRUE(pager->pageViews().isEmpty());
+    EXPECT_TRUE(pager->view()->findChildren<ui::WebView *>().isEmpty());
+    EXPECT_NE(pager->loadingView(), nullptr);
+    ASSERT_NE(pager->shareBtn(), nullptr);
+    ASSERT_NE(pager->titleBtn(), nullptr);
+    pager->shareBtn()->sendActionsForTap();
+    EXPECT_EQ(pager->shareView(), nullptr);
+    EXPECT_TRUE(_sheetFrames.isEmpty());
+}
+
+TEST_F(HeadLineWebVCTest, ArticlesShowEscapedTextsWithTheirStocksMarkedAndRunNoPageScript)
+{
+    // The headline with markup characters, then one with stocks.
+    QVNHeadLineNewsModel markup = byId(gw::HeadlineArticles::markupHeadlineId());
+    QVNHeadLineNewsModel withStocks;
+    for (const QVNHeadLineNewsModel &h : _all) {
+        if (h.stocks.size() == 2 && !h.imgKey.isEmpty()) {
+            withStocks = h;
+            break;
+        }
+    }
+    ASSERT_FALSE(withStocks._id.isEmpty());
+    // A body that would change the page if its script ran.
+    markup.content += QStringLiteral("<p id='s'>quiet</p><script>document.getElementById('s').textContent='ran'</script>");
+
+    QVNHeadLineWebVC *pager = open({markup, withStocks}, 0);
+    ui::WebView *first = pager->pageViews().at(0)->webView();
+    const QString text = waitForPageText(first, gw::HeadlineArticles::markupTitle());
+    EXPECT_TRUE(text.contains(gw::HeadlineArticles::markupTitle())) << text.toStdString();
+    const auto sourceLine = evaluate(first, QStringLiteral("document.querySelector('h5').textContent"));
+    ASSERT_TRUE(sourceLine.has_value());
+    EXPECT_EQ(sourceLine->toString(), gw::HeadlineArticles::markupSource() + "   " +
+                                          QVNHeadLinePageText::timeText(markup.publishedAt) + "   " +
+                                          gw::HeadlineArticles::markupAuthor());
+    EXPECT_TRUE(text.contains(QStringLiteral("quiet"))) << "the page's own script did not run";
+
+    ui::WebView *second = pager->pageViews().at(1)->webView();
+    waitForPageText(second, withStocks.title);
+    const auto marked = evaluate(second, QStringLiteral(
+        "Array.from(document.querySelectorAll('span[size]')).map(function (s) { return s.textContent; }).join(',')"));
+    ASSERT_TRUE(marked.has_value());
+    const QStringList words = marked->toString().split(QLatin1Char(','));
+    for (const QString &word : QVNHeadLinePageText::highlightWords(withStocks.stocks))
+        EXPECT_GE(words.count(word), 1) << word.toStdString();
+    const auto src = evaluate(second, QStringLiteral("document.querySelectorAll('img')[1].getAttribute('src')"));
+    ASSERT_TRUE(src.has_value());
+    EXPECT_EQ(src->toString(), QStringLiteral("chart-%1.png").arg(withStocks.stocks.first().eCode.mid(2)))
+        << "a code inside a picture address stays unmarked";
+
+    pager->scrollView()->setContentOffset(QPointF(ui::Screen::width(), 0));
+    _window->layoutIfNeeded();
+    (void)qmtest::waitFor([] { return false; }, 300); // let the engine paint the page
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines-article-page"));
+}
+
+TEST_F(HeadLineWebVCTest, ModeZeroHidesTheBarBehindItsOwnButtonsAndCloses)
+{
+    const qreal w = ui::Screen::width();
+    const qreal h = ui::Screen::height();
+    QVNHeadLineWebVC *pager = open(headlines(3), 1);
+    EXPECT_EQ(pager->title(), QStringLiteral("头条影响力"));
+    EXPECT_TRUE(_nav->isNavigationBarHidden());
+    EXPECT_EQ(pager->view()->frame().size(), QSizeF(w, h));
+    EXPECT_EQ(pager->pageViews().at(0)->frame(), QRectF(0, 0, w, h));
+
+    ASSERT_NE(pager->closeButton(), nullptr);
+    EXPECT_EQ(pager->closeButton()->frame(), QRectF(w - 55, 15, 55, 55));
+    EXPECT_EQ(pager->closeButton()->image().name(), QStringLiteral("cancel_hl.png"));
+    EXPECT_EQ(pager->shareBtn()->frame(), QRectF(w - 45, h - 55, 35, 35));
+    EXPECT_EQ(pager->shareBtn()->image().name(), QStringLiteral("shareBlueBtn"));
+    EXPECT_DOUBLE_EQ(pager->shareBtn()->alpha(), 0.9);
+    ui::Button *red = pager->titleBtn();
+    EXPECT_EQ(red->frame(), QRectF(w - 45 - 10 - 120, h - 55, 120, 35));
+    EXPECT_EQ(red->currentTitle(), QStringLiteral("分享头条领红包"));
+    EXPECT_EQ(red->backgroundColor(), QColor(90, 149, 255));
+    EXPECT_DOUBLE_EQ(red->cornerRadius(), 17);
+    EXPECT_DOUBLE_EQ(red->alpha(), 0.9);
+
+    const QPointer<QVNHeadLineWebVC> guarded = pager;
+    pager->closeButton()->sendActionsForTap();
+    EXPECT_EQ(_nav->topViewController(), _root.data());
+    EXPECT_FALSE(_nav->isNavigationBarHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guarded.isNull(); }, kLoadTimeoutMs));
+}
+
+TEST_F(HeadLineWebVCTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAddressAndPicture)
+{
+    const qreal w = ui::Screen::width();
+    const qreal h = ui::Screen::height();
+    QVNHeadLineNewsModel small = headlines(1).first();
+    small.smallImgKey = QStringLiteral("s-%1.png").arg(small._id);
+    QVNHeadLineNewsModel plain = headlines(2).last();
+    plain.smallImgKey.clear();
+    QVNHeadLineWebVC *pager = open({small, plain}, 0);
+    ASSERT_TRUE(waitForPicture(small)); // the article shows under the backdrop in the picture
+    (void)qmtest::waitFor([] { return false; }, 300);
+
+    ui::Animation::setInstant(false);
+    pager->shareBtn()->sendActionsForTap();
+    QVNStockShareView *sheet = pager->shareView();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(_sheetFrames.size(), 1);
+    EXPECT_EQ(_sheetFrames.first(), QRectF(0, h, w, 230)) << "made below the screen";
+    EXPECT_EQ(sheet->geometry().top(), int(h)) << "still below until the animation runs";
+    ui::Animation::finishAll();
+    ui::Animation::setInstant(true);
+    EXPECT_EQ(sheet->frame(), QRectF(0, h - 230, w, 230));
+    EXPECT_EQ(sheet->geometry().top(), int(h - 230));
+    EXPECT_EQ(sheet->content(), small.summary);
+    EXPECT_EQ(sheet->title(), small.title);
+    EXPECT_TRUE(sheet->shareUrl().endsWith(QStringLiteral("?type=share&newsId=") + small._id)) << sheet->shareUrl().toStdString();
+    EXPECT_EQ(sheet->shareImageUrl(), QVNUrlTable::at(QVNUrlTable::ImageBase) + "/" + small.smallImgKey);
+    EXPECT_TRUE(sheet->shareImage().isNull());
+    ui::View *backdrop = pager->baseView();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->frame(), pager->view()->bounds());
+    EXPECT_EQ(backdrop->backgroundColor().rgb(), QColor(51, 51, 51).rgb());
+    EXPECT_NEAR(backdrop->backgroundColor().alphaF(), 0.5, 0.01);
+    EXPECT_EQ(sheet->parentWidget(), pager->view());
+    EXPECT_GT(pager->view()->children().indexOf(sheet), pager->view()->children().indexOf(backdrop));
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines-article-share-sheet"));
+
+    // A tap on the backdrop removes both.
+    const QPointer<QVNStockShareView> firstSheet = sheet;
+    const QPointer<ui::View> firstBackdrop = backdrop;
+    qmtest::tapAt(_window.get(), QPoint(int(w / 2), 100));
+    EXPECT_EQ(pager->shareView(), nullptr);
+    EXPECT_EQ(pager->baseView(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstSheet.isNull() && firstBackdrop.isNull(); }, kLoadTimeoutMs));
+
+    // The next headline has no small picture: the app's own "shareIcon2"; a share closes both.
+    pager->scrollView()->setContentOffset(QPointF(w, 0));
+    pager->shareBtn()->sendActionsForTap();
+    sheet = pager->shareView();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->shareImage().name(), QStringLiteral("shareIcon2"));
+    EXPECT_TRUE(sheet->shareImageUrl().isEmpty());
+    EXPECT_TRUE(sheet->shareUrl().endsWith(QStringLiteral("?type=share&newsId=") + plain._id));
+    ui::Button *target = sheet->targetButtons().at(0);
+    qmtest::tapAt(_window.get(), target->mapTo(_window.get(), target->rect().center()));
+    EXPECT_EQ(sheet->lastSharedTarget(), QStringLiteral("微信朋友圈"));
+    // The share kit answers on a later pass of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pager->shareView() == nullptr; }, kLoadTimeoutMs));
+    EXPECT_EQ(pager->baseView(), nullptr);
+}
+
+TEST_F(HeadLineWebVCTest, TheRedEnvelopeButtonPutsThePopupOnTheKeyWindow)
+{
+    QVNHeadLineWebVC *pager = open(headlines(3), 0);
+    pager->titleBtn()->sendActionsForTap();
+    auto *popup = qobject_cast<QVNPopupHBview *>(pager->popupHBview());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->parentWidget(), _window.get());
+    EXPECT_EQ(popup->frame(), ui::Screen::bounds());
+    EXPECT_EQ(popup->backgroundColor().rgb(), QColor(51, 51, 51).rgb());
+    EXPECT_NEAR(popup->backgroundColor().alphaF(), 0.5, 0.01);
+    _window->layoutIfNeeded();
+    popup->layoutIfNeeded();
+    const QPointer<QVNPopupHBview> guarded = popup;
+    ui::Button *abandon = popup->abandonButton();
+    qmtest::tapAt(_window.get(), abandon->mapTo(_window.get(), abandon->rect().center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guarded.isNull(); }, kLoadTimeoutMs));
+}
+
+TEST_F(HeadLineWebVCTest, WebModeLoadsTheWeChatPageWithTheTokenOnlyWhenLoggedIn)
+{
+    const QList<QVNHeadLineNewsModel> three = headlines(3);
+    struct Case {
+        const char *name;
+        QString token;
+        QString cookie;
+    };
+    const Case cases[] = {
+        {"logged in", QStringLiteral("tok-pager"), QStringLiteral("token=\"tok-pager\"")},
+        {"logged out", QString(), QString()},
+    };
+    // The WeChat host under another name than the other bases: it still counts as the maker's.
+    const QByteArray weChatBase = QStringLiteral("http://localhost:%1/wx").arg(gateway().port()).toUtf8();
+    struct Variable {
+        explicit Variable(const QByteArray &value) { qputenv("QUILLMERE_WECHAT_PAGE_BASE", value); }
+        ~Variable() { qunsetenv("QUILLMERE_WECHAT_PAGE_BASE"); }
+    } variable(weChatBase);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.token.isEmpty())
+            CustomUserDefault::removeLoginToken();
+        else
+            CustomUserDefault::setLoginToken(c.token);
+        gateway().clearLog();
+        QVNHeadLineWebVC *pager = open(three, 1, 1);
+        EXPECT_FALSE(_nav->isNavigationBarHidden());
+        EXPECT_EQ(pager->closeButton(), nullptr);
+        QVNShareWebView *view = pager->pageViews().at(1);
+        EXPECT_EQ(view->frame(), QRectF(ui::Screen::width(), 0, ui::Screen::width(), ui::Screen::height() - 64));
+        const ui::WebRequest request = view->webView()->request();
+        EXPECT_EQ(request.url.toString(), QString::fromUtf8(weChatBase) + "/top-infos/" + three.at(1)._id);
+        EXPECT_EQ(request.timeoutInterval, 1200);
+        EXPECT_EQ(request.cachePolicy, ui::WebRequest::CachePolicy::ReturnCacheDataElseLoad);
+        EXPECT_TRUE(view->webView()->isJavaScriptEnabled());
+        const QString text = waitForPageText(view->webView(), three.at(1)._id);
+        EXPECT_EQ(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(1).trimmed(), c.cookie) << text.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// The card-flip page view: resting transforms of the four cards, the drag table
+// (flip, return, sideways, tap, downwards), its touch notices, and a flip that a new
+// drag interrupts.
+#include "Classes/Headlines/FlipCardView.h"
+#include "Classes/Headlines/CardFlipView.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/TouchTracker.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
+#include "Resources/Resources.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QApplication>
+#include <QtMath>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Phase = ui::Touch::Phase;
+
+class PageViewsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qmres::init();
+        _window = std::make_unique<ui::Window>();
+        auto *root = new ui::ViewController();
+        _window->setRootViewController(root);
+        _window->makeKeyAndVisible();
+        _views = new PageViews(QRectF(0, 40, 375, 520), {}, root->view());
+        _window->layoutIfNeeded();
+        auto &center = fnd::NotificationCenter::defaultCenter();
+        for (const char *name : {"PageViewsBeginTouch", "PageViewsEndTouch"}) {
+            const QString notice = QString::fromLatin1(name);
+            _observers.append(center.addObserver(notice, nullptr, [this, notice](const fnd::Notification &) {
+                _notices.append(notice);
+            }));
+        }
+    }
+    void TearDown() override
+    {
+        for (auto id : _observers)
+            fnd::NotificationCenter::defaultCenter().removeObserver(id);
+        ui::Animation::setInstant(true);
+        _window.reset();
+    }
+
+    void drag(QPointF from, QPointF to)
+    {
+        ui::TouchTracker *tracker = _views->touchTracker();
+        tracker->send(Phase::Began, from);
+        if (to != from) {
+            tracker->send(Phase::Moved, (from + to) / 2);
+            tracker->send(Phase::Moved, to);
+        }
+        tracker->send(Phase::Ended, to);
+    }
+
+    static qreal scaleOf(const QTransform &t) { return t.m22(); }
+    static qreal shiftOf(const QTransform &t) { return t.dx(); }
+
+    std::unique_ptr<ui::Window> _window;
+    PageViews *_views = nullptr;
+    QStringList _notices;
+    QList<fnd::NotificationCenter::ObserverId> _observers;
+};
+
+TEST_F(PageViewsTest, CardsRestSqueezedAndShiftedBackToFront)
+{
+    const QList<PageViewItem *> &items = _views->arrSubViews();
+    ASSERT_EQ(items.size(), 4);
+    const qreal scales[] = {0.8, 0.85, 0.9, 0.95};
+    const qreal shifts[] = {0, 10, 20, 30};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(scaleOf(items.at(i)->transform()), scales[i], 1e-9) << i;
+        EXPECT_NEAR(shiftOf(items.at(i)->transform()), shifts[i], 1e-9) << i;
+        EXPECT_DOUBLE_EQ(items.at(i)->transform().m11(), 1) << i;
+        EXPECT_EQ(items.at(i)->frame(), QRectF(0, 10, 375 - 30, 520 - 20)) << i;
+        EXPECT_EQ(items.at(i)->backgroundColor(), QColor(32, 39, 65));
+        EXPECT_EQ(items.at(i)->isHidden(), i == 0) << i;
+    }
+    PageViewItem *front = _views->frontItem();
+    EXPECT_EQ(front->imageView()->frame(), QRectF(0, 0, 345, 200));
+    EXPECT_EQ(front->titleLabel()->frame(), QRectF(23, 220, 345 - 46, 16));
+    EXPECT_DOUBLE_EQ(front->timeLabel()->frame().top(), 246);
+    EXPECT_EQ(front->influenceButton()->frame(), QRectF(10, 500 - 42, 325.0 / 3, 32));
+    EXPECT_NEAR(front->themeButton()->frame().right(), 335, 1e-9);
+    EXPECT_FALSE(front->imageView()->image().isNull()) << "eg3.jpg ships with the app";
+    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("headline_card_flip")).isEmpty());
+}
+
+TEST_F(PageViewsTest, DragTable)
+{
+    struct Case {
+        const char *name;
+        QPointF to; // from (150, 300)
+        bool flips;
+    };
+    const Case cases[] = {
+        {"tap", {150, 300}, false},
+        {"60 up flips", {150, 240}, true},
+        {"40 up returns", {150, 260}, false},
+        {"sideways", {230, 290}, false},
+        {"60 down returns", {150, 360}, false},
+    };
+    for (const Case &c : cases) {
+        _notices.clear();
+        PageViewItem *front = _views->frontItem();
+        PageViewItem *behind = _views->arrSubViews().at(2);
+        drag({150, 300}, c.to);
+        EXPECT_EQ(_notices, (QStringList{QStringLiteral("PageViewsBeginTouch"), QStringLiteral("PageViewsEndTouch")}))
+            << c.name;
+        if (c.flips) {
+            EXPECT_EQ(_views->frontItem(), behind) << c.name;
+            EXPECT_EQ(_views->arrSubViews().first(), front) << c.name;
+            EXPECT_TRUE(front->isHidden()) << c.name;
+            EXPECT_NEAR(scaleOf(front->transform()), 0.8, 1e-9) << c.name;
+            EXPECT_NEAR(shiftOf(front->transform()), 0, 1e-9) << c.name;
+        } else {
+            EXPECT_EQ(_views->frontItem(), front) << c.name;
+        }
+        EXPECT_NEAR(scaleOf(_views->frontItem()->transform()), 0.95, 1e-9) << c.name;
+        EXPECT_NEAR(shiftOf(_views->frontItem()->transform()), 30, 1e-9) << c.name;
+        for (int i = 1; i < 4; ++i)
+            EXPECT_FALSE(_views->arrSubViews().at(i)->isHidden()) << c.name << i;
+    }
+}
+
+TEST_F(PageViewsTest, AVerticalDragTiltsAndMovesTheFrontCardWhileASidewaysOneDoesNot)
+{
+    ui::TouchTracker *tracker = _views->touchTracker();
+    PageViewItem *front = _views->frontItem();
+    tracker->send(Phase::Began, {150, 300});
+    tracker->send(Phase::Moved, {155, 270});
+    const QTransform expected = QTransform().rotateRadians(M_PI / 48).translate(0, -30);
+    EXPECT_NEAR(front->transform().m11(), expected.m11(), 1e-9);
+    EXPECT_NEAR(front->transform().m12(), expected.m12(), 1e-9);
+    EXPECT_NEAR(front->transform().dx(), expected.dx(), 1e-9);
+    EXPECT_NEAR(front->transform().dy(), expected.dy(), 1e-9);
+    tracker->send(Phase::Cancelled, {155, 270});
+
+    const QTransform rest = front->transform();
+    tracker->send(Phase::Began, {150, 300});
+    tracker->send(Phase::Moved, {150, 295}); // under 10 pt
+    EXPECT_EQ(front->transform(), rest);
+    tracker->send(Phase::Moved, {180, 280}); // more sideways than vertical
+    EXPECT_EQ(front->transform(), rest);
+    tracker->send(Phase::Ended, {180, 280});
+    EXPECT_EQ(front->transform(), rest);
+}
+
+TEST_F(PageViewsTest, AFlipInterruptedByANewDragChangesNothing)
+{
+    ui::Animation::setInstant(false);
+    PageViewItem *front = _views->frontItem();
+    const QList<PageViewItem *> order = _views->arrSubViews();
+    _views->nextPage();
+    drag({150, 300}, {150, 280}); // takes the card before the flip has ended
+    ui::Animation::finishAll();
+    EXPECT_EQ(_views->arrSubViews(), order);
+    EXPECT_EQ(_views->frontItem(), front);
+    EXPECT_FALSE(front->isHidden());
+    EXPECT_NEAR(scaleOf(front->transform()), 0.95, 1e-9);
+
+    _views->nextPage();
+    ui::Animation::finishAll(); // the flip ends, then the restacking
+    ui::Animation::finishAll();
+    EXPECT_EQ(_views->arrSubViews().first(), front);
+    EXPECT_EQ(_views->frontItem(), order.at(2));
+}
+
+} // namespace

@@ -1,0 +1,282 @@
+// The candlestick chart's touch side: crosshair, pinch zoom, the pane tap and the
+// two menus, with what each sends to the local gateway.
+#include "Classes/Component/DropDownMenu.h"
+#include "Classes/QuoteCharts/CandleReadoutView.h"
+#include "Classes/QuoteCharts/MovingAverageBarView.h"
+#include "Classes/QuoteCharts/IndicatorPaneView.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/PinchGesture.h"
+#include "Platform/UI/TouchTracker.h"
+#include "Platform/UI/Window.h"
+#include "tests/support/Taps.h"
+#include "tests/Classes/QuoteCharts/CandlestickTestSupport.h"
+
+#include <QTimer>
+
+namespace {
+
+using namespace qmtest;
+using Phase = ui::Touch::Phase;
+
+class KLineInteractionTest : public ChartTest {
+protected:
+    void expectSends(const std::function<void()> &operation, const QStringList &want)
+    {
+        gateway().clearLog();
+        operation();
+        const auto tail = [&] { return gateway().wsFrames().mid(gateway().wsFrames().size() - want.size()); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tail() == want; }, kChartWaitMs))
+            << gateway().wsFrames().join('\n').toStdString();
+    }
+};
+
+TEST_F(KLineInteractionTest, CrosshairFollowsOneFingerOverThePriceArea)
+{
+    auto vc = marketScreen(0);
+    QVNKLineView chart(kChartFrame, vc.get(), nullptr);
+    ui::TouchTracker *touch = chart.touchTracker();
+    QList<QJsonArray> published;
+    QList<bool> cursor;
+    const rx::Disposable d1 = chart.touchMoveSignal().subscribe([&](const QJsonArray &row) { published.append(row); });
+    const rx::Disposable d2 = chart.showCursorValue().subscribe([&](bool shown) { cursor.append(shown); });
+
+    touch->send(Phase::Began, QPointF(50, 100));
+    EXPECT_FALSE(chart.isShowCursor()) << "no bars, no crosshair";
+    touch->send(Phase::Ended, QPointF(50, 100));
+
+    const QList<QJsonArray> rows{candle(1735747200, 10, 12, 9.5, 11), candle(1735833600, 11, 11.5, 10, 10.5),
+                                 candle(1735920000, 10.5, 11, 10, 10.8), candle(1736006400, 10.8, 11, 10, 10.2)};
+    chart.refreshView(klinePart(rows));
+    const QRectF r = chart.clientRect;
+    const double per = r.height() / 2.5;
+    const struct {
+        const char *name;
+        Phase phase;
+        QPointF point;
+        int index;
+        double reference;
+    } steps[] = {
+        {"first bar: its own open", Phase::Began, {11, 100}, 0, 10},
+        {"second bar: its own open", Phase::Moved, {17, 100}, 1, 11},
+        {"third bar: the previous close", Phase::Moved, {23, 100}, 2, 10.5},
+        {"right of the last bar: the last bar", Phase::Moved, {200, 100}, 3, 10.8},
+        {"over the pane: frozen", Phase::Moved, {11, 250}, 3, 10.8},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.name);
+        touch->send(s.phase, s.point);
+        EXPECT_TRUE(chart.isShowCursor());
+        EXPECT_EQ(chart.cursor().index, s.index);
+        ASSERT_EQ(chart.cursor().row.size(), 8);
+        EXPECT_DOUBLE_EQ(chart.cursor().row.at(7).toDouble(), s.reference);
+        EXPECT_EQ(published.constLast(), chart.cursor().row);
+        EXPECT_DOUBLE_EQ(chart.cursor().verticalX, 10 + (2 * s.index + 1) * 3);
+        EXPECT_NEAR(chart.cursor().horizontalY, r.y() + (12 - rows.at(s.index).at(4).toDouble()) * per, 1e-3);
+        EXPECT_NEAR(chart.cursorVerLine()->frame().x(), chart.cursor().verticalX, 0.01);
+        EXPECT_NEAR(chart.cursorHorLine()->frame().y(), chart.cursor().horizontalY, 0.01);
+        EXPECT_FALSE(chart.cursorVerLine()->isHidden());
+        EXPECT_TRUE(chart.startTimeLabel()->isHidden());
+        EXPECT_EQ(chart.currentTimeLabel()->text(), chart.getTimeAtIndex(s.index));
+        EXPECT_EQ(chart.turnoverLabel()->text(), "成交量10手");
+    }
+    EXPECT_EQ(published.size(), 4) << "the frozen move publishes nothing";
+    touch->send(Phase::Ended, QPointF(11, 250));
+    EXPECT_FALSE(chart.isShowCursor());
+    EXPECT_TRUE(chart.cursorVerLine()->isHidden());
+    EXPECT_FALSE(chart.startTimeLabel()->isHidden());
+    EXPECT_EQ(cursor, QList<bool>({false, true, false}));
+
+    // Outside the price area, or with two fingers, nothing starts.
+    touch->send(Phase::Began, QPointF(50, 250));
+    EXPECT_FALSE(chart.isShowCursor());
+    touch->send(Phase::Ended, QPointF(50, 250));
+    touch->send(Phase::Began, QPointF(50, 100), 2);
+    EXPECT_FALSE(chart.isShowCursor());
+    d1.dispose();
+    d2.dispose();
+}
+
+TEST_F(KLineInteractionTest, CrosshairFeedsBothReadoutBars)
+{
+    auto vc = marketScreen(0);
+    ui::Window window(QSize(375, 667));
+    QVNKLineView chart(QRectF(0, 40, 375, 402), vc.get(), &window);
+    QVNHeadDetailView head(QRectF(0, 0, 375, 40), &window);
+    const rx::Disposable d = chart.touchMoveSignal().subscribe([&](const QJsonArray &row) { head.setupViewWithDatas(row); });
+    chart.refreshDataWithCode("SH600000", 6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.dataSource().size() == 160 && chart.maDataSource().size() == 160; },
+                                kChartWaitMs));
+    chart.touchTracker()->send(Phase::Began, QPointF(200, 150));
+    const int index = chart.cursor().index;
+    EXPECT_EQ(head.closeLabel()->text(), QStringLiteral("收 %1").arg(chart.dataSource().at(index).at(4).toDouble(), 0, 'f', 2));
+    const double ma5 = chart.maDataSource().at(index).value("JieGuo").toArray().at(0).toDouble();
+    EXPECT_EQ(chart.maLabelView()->ma5Label()->text(), QStringLiteral("MA5:%1").arg(ma5, 0, 'f', 2));
+    saveScreenshot(&window, "kline-crosshair-readouts");
+    chart.touchTracker()->send(Phase::Ended, QPointF(200, 150));
+    d.dispose();
+}
+
+TEST_F(KLineInteractionTest, PinchStepsThePitchOncePerThrottle)
+{
+    auto vc = marketScreen(0);
+    QVNKLineView chart(kChartFrame, vc.get(), nullptr);
+    chart.refreshView(klinePart(risingCandles(160)));
+    ui::PinchGesture *pinch = chart.pinch();
+    const auto step = [&](qreal factor) {
+        // Each step waits out the throttle first.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return chart.bShouldZoom(); }, kChartWaitMs));
+        pinch->zoomBy(factor, QPointF(100, 100));
+        return chart.fKSize;
+    };
+    chart.fKSize = 9.5;
+    EXPECT_EQ(step(1.2), 10);
+    EXPECT_EQ(step(1.2), 10);
+    EXPECT_EQ(chart.techLineView()->kSize(), 10);
+    EXPECT_EQ(chart.drawing().candles.size(), 26);
+    pinch->finish();
+    chart.fKSize = 2.5;
+    EXPECT_EQ(step(0.8), 2);
+    EXPECT_EQ(step(0.8), 2);
+    pinch->finish();
+
+    // Two steps within the throttle count once; the timer re-arms the zoom.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.bShouldZoom(); }, kChartWaitMs));
+    chart.fKSize = 6;
+    pinch->zoomBy(1.1, QPointF(100, 100));
+    pinch->zoomBy(1.1, QPointF(100, 100));
+    EXPECT_EQ(chart.fKSize, 6.5);
+    EXPECT_TRUE(chart.zoomThrottle()->isActive());
+    EXPECT_EQ(chart.zoomThrottle()->interval(), 50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.bShouldZoom(); }, kChartWaitMs));
+    pinch->zoomBy(1.1, QPointF(100, 100));
+    EXPECT_EQ(chart.fKSize, 7);
+    // A new touch re-arms it at once.
+    pinch->zoomBy(1.1, QPointF(100, 100));
+    EXPECT_EQ(chart.fKSize, 7);
+    chart.touchTracker()->send(Phase::Began, QPointF(100, 260));
+    EXPECT_TRUE(chart.bShouldZoom());
+    pinch->zoomBy(1.1, QPointF(100, 100));
+    EXPECT_EQ(chart.fKSize, 7.5);
+    pinch->finish();
+}
+
+TEST_F(KLineInteractionTest, TappingThePaneWalksThroughTheIndicators)
+{
+    auto vc = marketScreen(0);
+    ui::Window window(QSize(375, 667));
+    window.makeKeyAndVisible();
+    QVNKLineView chart(QRectF(0, 40, 375, 402), vc.get(), &window);
+    chart.refreshDataWithCode("SH600000", 6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.dataSource().size() == 160; }, kChartWaitMs));
+    const QString calc = QStringLiteral("/indicator/calc?obj=SH600000&type=ind&name=%1&period=1day&start=-160&split=1&qid=%2");
+    const struct {
+        const char *name;
+        QStringList sends;
+        int paneType;
+        const char *title;
+    } taps[] = {
+        {"capital flow", {"/cancel?qid=47", "/cancel?qid=43",
+                          "/quote/l2stat?obj=SH600000&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE&start=-1&count=-160&qid=43&sub=1"},
+         QVNTechLineView::Capital, "资金流向"},
+        {"MACD", {"/cancel?qid=43", "/cancel?qid=47", calc.arg("MACD").arg(47)}, QVNTechLineView::MACD, "MACD"},
+        {"KDJ", {"/cancel?qid=47", "/cancel?qid=48", calc.arg("KDJ").arg(48)}, QVNTechLineView::KDJ, "KDJ"},
+        {"RSI", {"/cancel?qid=48", "/cancel?qid=49", calc.arg("RSI").arg(49)}, QVNTechLineView::RSI, "RSI"},
+        {"BOLL", {"/cancel?qid=49", "/cancel?qid=50", calc.arg("BOLL").arg(50)}, QVNTechLineView::BOLL, "BOLL"},
+        {"back to volume", {"/cancel?qid=50"}, QVNTechLineView::Volume, "成交量"},
+    };
+    bool first = true;
+    for (const auto &t : taps) {
+        SCOPED_TRACE(t.name);
+        expectSends([&] {
+            if (!first) {
+                chart.changeTechIndicator();
+                return;
+            }
+            // The first tap goes through real input on the pane.
+            first = false;
+            const QRectF pane = chart.techLineView()->convertRect(chart.techLineView()->bounds(), &window);
+            qmtest::tapAt(&window, pane.center().toPoint());
+        }, t.sends);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return chart.techLineView()->techLineType == t.paneType; }, kChartWaitMs));
+        EXPECT_EQ(chart.techButton()->title(), QString::fromUtf8(t.title));
+        EXPECT_EQ(chart.existingTechDropMenu()->selectedIndex(), chart.currentTechType());
+        if (t.paneType != QVNTechLineView::Volume)
+            saveScreenshot(&chart, QStringLiteral("kline-pane-%1").arg(t.name));
+    }
+    EXPECT_EQ(framesSoFar(gateway()), QStringList{"/cancel?qid=50"}) << "each tap sends once";
+
+    auto other = marketScreen(1);
+    QVNKLineView global(kChartFrame, other.get(), nullptr);
+    gateway().clearLog();
+    global.changeTechIndicator();
+    EXPECT_EQ(global.currentTechType(), QVNKLineView::Volume);
+    EXPECT_EQ(global.existingTechDropMenu(), nullptr);
+}
+
+TEST_F(KLineInteractionTest, TheMenusOpenOnTheKeyWindowAndReloadWithTheChosenAdjustment)
+{
+    auto vc = marketScreen(0);
+    ui::Window window(QSize(375, 667));
+    window.makeKeyAndVisible();
+    QVNKLineView chart(QRectF(0, 100, 375, 402), vc.get(), &window);
+    chart.refreshDataWithCode("SH600000", 6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.maDataSource().size() == 160; }, kChartWaitMs));
+    saveScreenshot(&window, "kline-daily-volume");
+
+    chart.techButton()->sendActionsForTap();
+    DropDownMenu *tech = chart.existingTechDropMenu();
+    ASSERT_NE(tech, nullptr);
+    EXPECT_EQ(tech->parentWidget(), &window);
+    EXPECT_FALSE(tech->isHidden());
+    EXPECT_EQ(tech->arrowOrientation(), DropDownMenu::ArrowAtBottom);
+    const QRectF button = chart.techButton()->convertRect(chart.techButton()->bounds(), &window);
+    EXPECT_NEAR(button.top(), 100 + chart.clientRect.bottom() + 11, 1);
+    EXPECT_NEAR(tech->point().y(), button.top() - 10, 1);
+    tech->displayIfNeeded();
+    saveScreenshot(&window, "kline-indicator-menu");
+    tech->setHidden(true);
+
+    chart.maLabelView()->drButton()->sendActionsForTap();
+    DropDownMenu *dr = chart.existingDropMenu();
+    ASSERT_NE(dr, nullptr);
+    EXPECT_FALSE(dr->isHidden());
+    EXPECT_EQ(dr->parentWidget(), &chart);
+    dr->displayIfNeeded();
+    saveScreenshot(&window, "kline-adjustment-menu");
+
+    QStringList want = cancelTexts({27, 41, 28, 29, 37, 40, 43});
+    want << "/cancel?qid=37"
+         << "/quote/kline?obj=SH600000&period=1day&start=-1&count=-160&sub=0&qid=37&split=2"
+         << "/cancel?qid=40"
+         << "/indicator/calc?obj=SH600000&start=-160&period=1day&name=MA&parameter=P1=5,P2=10,P3=20,P4=30,P5=60,P6=120&sub=0&qid=40&split=2";
+    expectSends([&] { dr->buttonAt(1)->sendActionsForTap(); }, want);
+    EXPECT_EQ(chart.currentDRKlineType(), 1);
+    EXPECT_EQ(chart.maLabelView()->drButton()->title(), "后复权");
+    EXPECT_TRUE(dr->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.dataSource().size() == 160; }, kChartWaitMs));
+
+    // The chosen item again only hides the menu.
+    chart.maLabelView()->drButton()->sendActionsForTap();
+    EXPECT_FALSE(dr->isHidden());
+    gateway().clearLog();
+    dr->buttonAt(1)->sendActionsForTap();
+    EXPECT_TRUE(dr->isHidden());
+    EXPECT_TRUE(framesSoFar(gateway()).isEmpty());
+}
+
+TEST_F(KLineInteractionTest, AChartScrolledAboveTheWindowOpensTheMenuBelowTheButton)
+{
+    auto vc = marketScreen(0);
+    ui::Window window(QSize(375, 667));
+    window.makeKeyAndVisible();
+    QVNKLineView chart(QRectF(0, -50, 375, 402), vc.get(), &window);
+    chart.showTechButton();
+    DropDownMenu *tech = chart.existingTechDropMenu();
+    ASSERT_NE(tech, nullptr);
+    EXPECT_EQ(tech->arrowOrientation(), DropDownMenu::ArrowOnTop);
+    const QRectF button = chart.techButton()->convertRect(chart.techButton()->bounds(), &window);
+    EXPECT_NEAR(tech->point().y(), button.bottom() + 10, 1);
+}
+
+} // namespace

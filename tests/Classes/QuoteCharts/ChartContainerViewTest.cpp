@@ -1,0 +1,220 @@
+// The chart container: which chart shows after which tap or menu pick, with which
+// period, what it asks the charts, and the read-out bars of the crosshairs.
+#include "Classes/QuoteCharts/ChartContainerView.h"
+
+#include "Classes/Component/DropDownMenu.h"
+#include "Classes/Component/SegmentButton.h"
+#include "Classes/Component/SegmentedBarView.h"
+#include "Classes/QuoteCharts/CandleReadoutView.h"
+#include "Classes/QuoteCharts/CandlestickChartView.h"
+#include "Classes/QuoteCharts/IntradayReadoutView.h"
+#include "Classes/QuoteCharts/FiveDayChartView.h"
+#include "Classes/QuoteCharts/IntradayChartView.h"
+#include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/TouchTracker.h"
+#include "Resources/Resources.h"
+#include "tests/support/Taps.h"
+#include "tests/Classes/QuoteCharts/ChartFixtures.h"
+#include "tests/Classes/QuoteCharts/ChartTestSupport.h"
+#include "tests/support/TestHelpers.h"
+
+#include <QTimeZone>
+
+namespace {
+
+using namespace qmtest;
+using charts::style::kAccent;
+using charts::style::kLabel;
+
+const QRectF kFrame(0, 0, 375, 442);
+
+class AllLineViewTest : public ChartTest {
+protected:
+    void SetUp() override
+    {
+        ChartTest::SetUp();
+        qmres::init();
+    }
+
+    std::unique_ptr<QVNAllLineView> make(int marketType)
+    {
+        _host = hostScreen(marketType);
+        auto container = std::make_unique<QVNAllLineView>(kFrame, _host.get(), nullptr);
+        container->show();
+        container->layoutIfNeeded();
+        container->segmentView()->layoutIfNeeded();
+        return container;
+    }
+
+    void tap(QVNAllLineView &container, int item)
+    {
+        QVNSegmentButton *button = container.segmentView()->arrButtons().at(item);
+        qmtest::tapAt(&container, button->mapTo(&container, button->rect().center()));
+    }
+
+    void pick(QVNAllLineView &container, int item)
+    {
+        ui::Button *button = container.dropMenu()->buttonAt(item);
+        qmtest::tapAt(&container, button->mapTo(&container, button->rect().center()));
+    }
+
+    static QString title(QVNAllLineView &c, int i) { return c.segmentView()->getTextAtIndex(i); }
+    static QColor colour(QVNAllLineView &c, int i)
+    {
+        return c.segmentView()->arrButtons().at(i)->titleLabel()->textColor();
+    }
+    // Which chart shows: "m" intraday, "5" five-day, "k" candlestick.
+    static QString showing(QVNAllLineView &c)
+    {
+        QString s;
+        if (!c.mLineView()->isHidden())
+            s += "m";
+        if (!c.mLineMultiView()->isHidden())
+            s += "5";
+        if (!c.kLineView()->isHidden())
+            s += "k";
+        return s;
+    }
+
+    std::unique_ptr<ui::ViewController> _host;
+};
+
+TEST_F(AllLineViewTest, AShareTapsAndMinutePicksSwitchChartsAndPeriods)
+{
+    auto c = make(0);
+    EXPECT_EQ(c->periodTitles(), QStringList({"分时", "五日", "日K", "周K", "月K", "分钟"}));
+    EXPECT_EQ(showing(*c), "m");
+    EXPECT_EQ(c->segmentView()->selectedIndex(), 0);
+    EXPECT_EQ(colour(*c, 0), kAccent);
+    EXPECT_EQ(colour(*c, 1), kLabel);
+
+    c->refreshDataWithCode("SH600000");
+    EXPECT_TRUE(waitForFrame("/quote/min?obj=SH600000&sub=0&qid=27")) << "a fresh container refreshes the intraday chart";
+    EXPECT_EQ(c->kLineView()->refreshCount(), 0);
+
+    gateway().clearLog();
+    tap(*c, 0);
+    EXPECT_EQ(showing(*c), "m");
+    EXPECT_TRUE(gateway().wsFrames().isEmpty()) << "a tap on the selected item does nothing";
+
+    tap(*c, 5);
+    ASSERT_NE(c->dropMenu(), nullptr);
+    EXPECT_FALSE(c->dropMenu()->isHidden());
+    EXPECT_EQ(c->segmentView()->selectedIndex(), 0) << "the menu decides";
+    EXPECT_EQ(title(*c, 5), "分钟");
+    EXPECT_EQ(showing(*c), "m");
+
+    pick(*c, 1);
+    EXPECT_TRUE(c->dropMenu()->isHidden());
+    EXPECT_EQ(showing(*c), "k");
+    EXPECT_EQ(c->currentKlineType(), 2);
+    EXPECT_EQ(c->kLineView()->currentKLineType(), 2);
+    EXPECT_EQ(c->kLineView()->sCode(), "SH600000");
+    EXPECT_EQ(title(*c, 5), "15分钟");
+    EXPECT_EQ(colour(*c, 5), kAccent);
+    EXPECT_EQ(colour(*c, 0), kLabel);
+    EXPECT_EQ(c->segmentView()->selectedIndex(), 5);
+    EXPECT_TRUE(c->mLineView()->dataSource().isEmpty()) << "the intraday chart was ended";
+
+    tap(*c, 2);
+    EXPECT_EQ(title(*c, 5), "分钟");
+    EXPECT_EQ(showing(*c), "k");
+    EXPECT_EQ(c->currentKlineType(), 6);
+    EXPECT_EQ(c->kLineView()->currentKLineType(), 6);
+    EXPECT_EQ(c->kLineView()->endCount(), 0) << "a period change does not end the candlestick chart";
+    EXPECT_EQ(colour(*c, 2), kAccent);
+    EXPECT_EQ(colour(*c, 5), kLabel);
+
+    tap(*c, 1);
+    EXPECT_EQ(showing(*c), "5");
+    EXPECT_EQ(c->kLineView()->endCount(), 1);
+    EXPECT_TRUE(waitForFrame("/quote/kline?obj=SH600000&period=1day&start=-1&count=-5&qid=31"));
+
+    tap(*c, 0);
+    EXPECT_EQ(showing(*c), "m");
+    EXPECT_EQ(c->segmentView()->selectedIndex(), 0);
+}
+
+TEST_F(AllLineViewTest, ReopenedMenuMarksTheMinutePeriodShownAndAgainOnlyCloses)
+{
+    auto c = make(0);
+    c->refreshDataWithCode("SH600000");
+    tap(*c, 5);
+    pick(*c, 2);
+    const int refreshes = c->kLineView()->refreshCount();
+    tap(*c, 5);
+    EXPECT_FALSE(c->dropMenu()->isHidden());
+    EXPECT_EQ(c->dropMenu()->selectedIndex(), 2);
+    pick(*c, 2);
+    EXPECT_TRUE(c->dropMenu()->isHidden());
+    EXPECT_EQ(c->kLineView()->refreshCount(), refreshes);
+    EXPECT_EQ(title(*c, 5), "30分钟");
+}
+
+TEST_F(AllLineViewTest, OtherMarketsHaveFourItemsForTheirCandlePeriods)
+{
+    auto c = make(1);
+    EXPECT_EQ(c->periodTitles(), QStringList({"分时", "日K", "周K", "月K"}));
+    ASSERT_EQ(c->segmentView()->arrButtons().size(), 4);
+    c->refreshDataWithCode("HKHSI");
+    for (const auto &[item, period] : {std::pair{1, 6}, std::pair{2, 7}, std::pair{3, 8}}) {
+        tap(*c, item);
+        EXPECT_EQ(showing(*c), "k");
+        EXPECT_EQ(c->kLineView()->currentKLineType(), period);
+    }
+}
+
+TEST_F(AllLineViewTest, EndRefreshDataEndsOnlyTheChartOnShow)
+{
+    auto c = make(0);
+    c->refreshDataWithCode("SH600000");
+    tap(*c, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c->mLineMultiView()->dataSource().isEmpty(); }, kChartWaitMs));
+    c->endRefreshData();
+    EXPECT_TRUE(c->mLineMultiView()->dataSource().isEmpty());
+    EXPECT_EQ(c->kLineView()->endCount(), 0);
+    EXPECT_EQ(showing(*c), "5");
+
+    c->setIsIndex(true);
+    EXPECT_TRUE(c->kLineView()->isIndex());
+}
+
+TEST_F(AllLineViewTest, CrosshairsSwapTheBarForTheirReadOut)
+{
+    // The session has just opened: the intraday chart holds the 09:30 minute alone.
+    gateway().setNow(QDateTime(QDate(2025, 3, 3), QTime(9, 30), QTimeZone(8 * 3600)));
+    auto c = make(0);
+    QList<bool> cursor;
+    const rx::Disposable d = c->showCursorValue().subscribe([&](bool shown) { cursor.append(shown); });
+    c->refreshDataWithCode("SH600000");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->mLineView()->drawing().drawn; }, kChartWaitMs));
+
+    QVNMLineView *intraday = c->mLineView();
+    intraday->touchTracker()->send(ui::Touch::Phase::Began, intraday->MinuteRect().center());
+    EXPECT_TRUE(c->segmentView()->isHidden());
+    EXPECT_FALSE(c->mLineHeadDetailView()->isHidden());
+    EXPECT_EQ(c->mLineHeadDetailView()->timeLabel()->text(), "09:30");
+    saveScreenshot(c.get(), "intraday-crosshair-readout");
+    intraday->touchTracker()->send(ui::Touch::Phase::Ended, QPointF());
+    EXPECT_FALSE(c->segmentView()->isHidden());
+    EXPECT_TRUE(c->mLineHeadDetailView()->isHidden());
+
+    tap(*c, 1);
+    QVNMLineMutiDayView *fiveDay = c->mLineMultiView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fiveDay->dataSource().isEmpty(); }, kChartWaitMs));
+    fiveDay->touchTracker()->send(ui::Touch::Phase::Began, QPointF(fiveDay->MinuteRect().x(), 20));
+    EXPECT_TRUE(c->showCursor());
+    EXPECT_TRUE(c->segmentView()->isHidden());
+    EXPECT_FALSE(c->mLineHeadDetailView()->isHidden());
+    // Kind 1 reads the close ([4]) of the five-day row.
+    const QJsonArray first = fiveDay->dataSource().first();
+    EXPECT_EQ(c->mLineHeadDetailView()->pricceValueLabel()->text(), QString::asprintf("%0.2f", first.at(4).toDouble()));
+    EXPECT_EQ(c->mLineHeadDetailView()->timeLabel()->text(), "09:31");
+    fiveDay->touchTracker()->send(ui::Touch::Phase::Ended, QPointF());
+    EXPECT_FALSE(c->segmentView()->isHidden());
+    EXPECT_EQ(cursor, QList<bool>({false, true, false, true, false}));
+    d.dispose();
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+// The five-day chart: day slots, date labels, per-day lines and means, scale texts,
+// the vendor's begin time, and the two-step request against the gateway.
+#include "Classes/QuoteCharts/FiveDayChartView.h"
+
+#include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/TouchTracker.h"
+#include "tests/Classes/QuoteCharts/ChartFixtures.h"
+#include "tests/Classes/QuoteCharts/ChartTestSupport.h"
+#include "tests/support/TestHelpers.h"
+#include "tests/support/TimeZoneScope.h"
+#include "tools/gateway/ChartHistory.h"
+#include "tools/gateway/MarketData.h"
+
+#include <QTimeZone>
+
+namespace {
+
+using namespace qmtest;
+using View = QVNMLineMutiDayView;
+
+const QRectF kFrame(0, 0, 375, 290);
+// 15:00 Beijing time of 2025-02-27.
+constexpr qint64 kDayClose = 1740639600;
+
+QJsonArray candle(qint64 time, double open, double close, qint64 volume)
+{
+    return QJsonArray{time, open, std::max(open, close), std::min(open, close), close, volume, volume * close};
+}
+
+QList<QJsonArray> minutes(int count, double close = 10.5)
+{
+    QList<QJsonArray> rows;
+    for (int i = 0; i < count; ++i)
+        rows.append(candle(kOpening + 60 * i, 10, close, 1000));
+    return rows;
+}
+
+QJsonObject dailyReply(int qid, const QJsonArray &days)
+{
+    const QJsonArray record{"SH600000", QJsonObject{{"data", days}}};
+    QJsonObject data = jsonTblData(record);
+    return QJsonObject{{"Qid", QString::number(qid)}, {"Data", data}};
+}
+
+QStringList dateTexts(const View &view)
+{
+    QStringList texts;
+    for (int i = 0; i < View::kDays; ++i)
+        texts.append(view.labelWithTag(View::kDateLabelTag + i)->text());
+    return texts;
+}
+
+// The daily reply sends the minute request: these tests need a connected client.
+// Each case runs on a device in Beijing and on one far west of it.
+class MLineMutiDayViewGatewayTest : public ChartTest, public ::testing::WithParamInterface<const char *> {
+protected:
+    TimeZoneScope _zone{GetParam()};
+};
+
+TEST_P(MLineMutiDayViewGatewayTest, ThreeDaysStartInTheThirdSlotUnderTheirDates)
+{
+    View view(kFrame, nullptr);
+    QJsonArray days;
+    for (int d = 0; d < 3; ++d)
+        days.append(candle(kDayClose + 86400 * d, 10, 10 + d * 0.1, 100));
+    view.refreshDailyReply(dailyReply(31, days));
+    EXPECT_EQ(dateTexts(view), QStringList({"", "", "02-27", "02-28", "03-01"}));
+    EXPECT_FLOAT_EQ(view.fLastClosePrice(), 10.1f) << "the close before the latest day";
+
+    view.setDataSource(minutes(720));
+    view.recompute();
+    EXPECT_EQ(view.drawing().firstSlot, 2);
+    EXPECT_EQ(view.drawing().closeLines.size(), 3);
+    EXPECT_EQ(view.drawing().closeLines[0].points[0].x(), view.MinuteRect().x() + 2 * view.MinuteRect().width() / 5);
+}
+
+TEST_P(MLineMutiDayViewGatewayTest, DailyRepliesOfOtherIdsOrWithoutRowsAreIgnored)
+{
+    View view(kFrame, nullptr);
+    view.refreshDailyReply(dailyReply(37, QJsonArray{candle(kDayClose, 10, 11, 100)}));
+    view.refreshDailyReply(dailyReply(31, QJsonArray{}));
+    EXPECT_EQ(dateTexts(view), QStringList(5, "--"));
+    EXPECT_FLOAT_EQ(view.fLastClosePrice(), 0);
+    view.refreshDailyReply(dailyReply(31, QJsonArray{candle(kDayClose, 10, 11, 100)}));
+    EXPECT_FLOAT_EQ(view.fLastClosePrice(), 11) << "a single day is its own reference";
+}
+
+TEST(MLineMutiDayView, DrawsAtMostTwelveHundredRowsAsFiveSeparateDays)
+{
+    View view(kFrame, nullptr);
+    view.setLastClosePrice(10);
+    view.setDataSource(minutes(1201));
+    view.recompute();
+    const QVNFiveDayDrawing &d = view.drawing();
+    EXPECT_EQ(d.firstSlot, 0);
+    ASSERT_EQ(d.closeLines.size(), 5);
+    for (const ChartPolyline &line : d.closeLines)
+        EXPECT_EQ(line.points.size(), 240);
+    EXPECT_EQ(d.volumeBars.size(), 1200);
+}
+
+TEST(MLineMutiDayView, ADayOfOneRowHasItsCloseAsItsMean)
+{
+    View view(kFrame, nullptr);
+    view.setLastClosePrice(10);
+    QList<QJsonArray> rows = minutes(240, 10.2);
+    rows.append(candle(kOpening + 86400, 10, 10.4, 500));
+    view.setDataSource(rows);
+    view.recompute();
+    const QVNFiveDayDrawing &d = view.drawing();
+    ASSERT_EQ(d.meanLines.size(), 2);
+    EXPECT_EQ(d.meanLines[1].points, d.closeLines[1].points);
+    EXPECT_EQ(d.meanLines[1].color, charts::style::kAverageLine);
+}
+
+TEST(MLineMutiDayView, ScaleTextsSpreadTheDeviationAroundTheReference)
+{
+    struct Case {
+        const char *name;
+        float reference;
+        QStringList prices;
+        QStringList percents;
+    };
+    const Case cases[] = {
+        {"a reference close", 10, {"10.50", "10.25", "10.00", "9.75", "9.50"}, {"5.00%", "2.50%", "0%", "-2.50%", "-5.00%"}},
+        {"no reference close", 0, {"10.50", "5.25", "0.00", "-5.25", "-10.50"}, {"--", "--", "0%", "--", "--"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        View view(kFrame, nullptr);
+        view.setLastClosePrice(c.reference);
+        view.setDataSource(minutes(30));
+        view.recompute();
+        QStringList prices;
+        QStringList percents;
+        for (int i = 0; i < 5; ++i) {
+            prices.append(view.labelWithTag(View::kPriceLabelTag + i)->text());
+            percents.append(view.labelWithTag(View::kPercentLabelTag + i)->text());
+        }
+        EXPECT_EQ(prices, c.prices);
+        EXPECT_EQ(percents, c.percents);
+        QStringList volumes;
+        for (int i = 0; i < 3; ++i)
+            volumes.append(view.labelWithTag(View::kVolumeLabelTag + i)->text());
+        EXPECT_EQ(volumes, QStringList({"10", "5", "0"}));
+        for (const ChartPolyline &line : view.drawing().closeLines) {
+            for (const QPointF &p : line.points)
+                EXPECT_TRUE(std::isfinite(p.y()));
+        }
+    }
+    View flat(kFrame, nullptr);
+    flat.setLastClosePrice(10.5);
+    flat.setDataSource(minutes(3));
+    flat.recompute();
+    for (const QPointF &p : flat.drawing().closeLines[0].points)
+        EXPECT_EQ(p.y(), std::trunc(float(flat.MinuteRect().height() - 2) / 2)) << "D = 0 lies on the middle";
+}
+
+TEST(MLineMutiDayView, BeginTimeIsTheUtcTimeEightSecondsLaterWithItsSecondsTwice)
+{
+    EXPECT_EQ(View::beginTimeText(kDayClose), "20250227-070008-008-8");
+    EXPECT_EQ(View::beginTimeText(kOpening + 55), "20250303-013103-003-8");
+}
+
+TEST(MLineMutiDayView, CrosshairReadsTheFirstRowLeftOfTheDataAndTheLastRightOfIt)
+{
+    View view(kFrame, nullptr);
+    view.setLastClosePrice(10);
+    view.setDataSource(minutes(300));
+    view.recompute();
+    QList<QJsonArray> published;
+    const rx::Disposable d = view.touchMoveSignal().subscribe([&](const QJsonArray &row) { published.append(row); });
+    const QRectF r = view.MinuteRect();
+    view.touchTracker()->send(ui::Touch::Phase::Began, QPointF(r.x() + 5, r.center().y()));
+    ASSERT_EQ(published.size(), 1);
+    EXPECT_EQ(published[0].at(0).toInteger(), kOpening);
+    EXPECT_NEAR(published[0].last().toDouble(), 0.05, 1e-6);
+    EXPECT_EQ(published[0].size(), 8);
+    view.touchTracker()->send(ui::Touch::Phase::Moved, QPointF(r.right(), r.center().y()));
+    ASSERT_EQ(published.size(), 2);
+    EXPECT_EQ(published[1].at(0).toInteger(), kOpening + 60 * 299);
+    const float o = float(r.width()) / View::lineCount;
+    const float m = float(r.x()) + 3 * float(r.width()) / 5;
+    EXPECT_EQ(view.cursorVerLine()->frame().x(), std::trunc(m + o * 300 + o / 2)) << "one step right of the last";
+    view.touchTracker()->send(ui::Touch::Phase::Ended, QPointF());
+    EXPECT_FALSE(view.isShowCursor());
+    d.dispose();
+}
+
+TEST_P(MLineMutiDayViewGatewayTest, AsksForTheDaysThenTheirMinutesFromTheFirstDay)
+{
+    // Monday evening in Beijing: the five days end with the whole of that day's session.
+    gateway().setNow(QDateTime(QDate(2026, 12, 14), QTime(20, 0), QTimeZone(8 * 3600)));
+    const gw::Security &s = *gateway().market().find("SH600000");
+    View view(kFrame, nullptr);
+    view.refreshDataWithCode("SH600000");
+    const int rows = 5 * gw::ChartHistory::kMinutesPerDay;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.dataSource().size() == rows; }, kChartWaitMs));
+    EXPECT_FLOAT_EQ(view.fLastClosePrice(), float(s.prevClose));
+    EXPECT_EQ(dateTexts(view), QStringList({"12-08", "12-09", "12-10", "12-11", "12-14"}));
+    EXPECT_TRUE(gateway().wsFrames().contains(
+        "/quote/kline?obj=SH600000&period=1min&begin_time=20261208-070008-008-8&qid=41"));
+    EXPECT_EQ(view.drawing().firstSlot, 0);
+    EXPECT_EQ(view.drawing().closeLines.size(), 5);
+    saveScreenshot(&view, "five-day");
+
+    view.endRefreshData();
+    EXPECT_TRUE(view.dataSource().isEmpty());
+    EXPECT_EQ(dateTexts(view), QStringList(5, "--"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, MLineMutiDayViewGatewayTest, ::testing::ValuesIn(kMarketTestZones), zoneTestName);
+
+} // namespace

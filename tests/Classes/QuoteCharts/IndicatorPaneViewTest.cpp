@@ -1,0 +1,275 @@
+// The indicator pane: scale, bars and lines of each mode as numbers.
+#include "Classes/QuoteCharts/IndicatorPaneView.h"
+
+#include "Platform/Foundation/Clock.h"
+#include "tests/Classes/QuoteCharts/CandlestickTestSupport.h"
+#include "tests/support/TimeZoneScope.h"
+
+namespace {
+
+using namespace qmtest;
+
+constexpr QRectF kPane(0, 0, 120, 60);
+
+class TechLineViewTest : public ::testing::Test {
+protected:
+    TechLineViewTest() { pane.setKSize(6); }
+    QVNTechLineView pane{kPane, nullptr};
+};
+
+void expectPoints(const QPolygonF &got, const QList<QPointF> &want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (int i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(got.at(i).x(), want.at(i).x(), 1e-6) << i;
+        EXPECT_NEAR(got.at(i).y(), want.at(i).y(), 1e-6) << i;
+    }
+}
+
+void expectRect(const QRectF &got, const QRectF &want)
+{
+    EXPECT_NEAR(got.x(), want.x(), 1e-4);
+    EXPECT_NEAR(got.y(), want.y(), 1e-4);
+    EXPECT_NEAR(got.width(), want.width(), 1e-4);
+    EXPECT_NEAR(got.height(), want.height(), 1e-4);
+}
+
+QList<QJsonArray> capitalRows(const QList<QPair<qint64, qint64>> &flows)
+{
+    QList<QJsonArray> rows;
+    for (int i = 0; i < flows.size(); ++i)
+        rows.append(QJsonArray{i, flows.at(i).first, flows.at(i).second});
+    return rows;
+}
+
+TEST_F(TechLineViewTest, EachModePublishesItsScale)
+{
+    pane.setDataSource({candle(1, 10, 11, 9, 10.5, 300), candle(2, 10, 11, 9, 10.5, 900)});
+    pane.setArrZiJing(capitalRows({{500, 200}, {100, 400}}));
+    pane.setTechDataSource(indicatorRows({{0.4, 0.1, -0.2}, {0.3, 0.2, 0.1}}));
+    const struct {
+        const char *name;
+        int type;
+        TechScale scale;
+    } cases[] = {
+        {"volume: the largest volume", QVNTechLineView::Volume, {900, std::nullopt, 0, 0}},
+        {"capital: in, and out negated", QVNTechLineView::Capital, {300, std::nullopt, -300, 0}},
+        {"MACD: max, middle, min", QVNTechLineView::MACD, {0.4, 0.1, -0.2, 3}},
+        {"KDJ likewise", QVNTechLineView::KDJ, {0.4, 0.1, -0.2, 3}},
+        {"RSI: fixed 100, 50, 0", QVNTechLineView::RSI, {100, 50, 0, 0}},
+        {"BOLL: two decimals", QVNTechLineView::BOLL, {0.4, 0.1, -0.2, 2}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pane.techLineType = c.type;
+        QList<TechScale> published;
+        const rx::Disposable d = pane.updateLabelSignal().subscribe([&](const TechScale &s) { published.append(s); });
+        pane.redraw();
+        ASSERT_EQ(published.size(), 1);
+        EXPECT_DOUBLE_EQ(published[0].maxIn, c.scale.maxIn);
+        EXPECT_DOUBLE_EQ(published[0].maxOut, c.scale.maxOut);
+        EXPECT_EQ(published[0].count, c.scale.count);
+        EXPECT_EQ(published[0].mid.has_value(), c.scale.mid.has_value());
+        if (c.scale.mid) {
+            EXPECT_NEAR(*published[0].mid, *c.scale.mid, 1e-9);
+        }
+        d.dispose();
+    }
+}
+
+TEST_F(TechLineViewTest, CapitalZeroLineDividesThePaneAsInflowDividesTheRange)
+{
+    pane.techLineType = QVNTechLineView::Capital;
+    const struct {
+        const char *name;
+        QList<QPair<qint64, qint64>> flows;
+        double zeroY;
+    } cases[] = {
+        {"mixed: 300 in, 100 out", {{400, 100}, {100, 200}}, 45},
+        {"all inflow: zero line at the bottom", {{200, 0}, {100, 0}}, 60},
+        {"all outflow: zero line at the top", {{0, 200}, {0, 100}}, 0},
+        {"no flow at all: the middle", {{100, 100}}, 30},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pane.setArrZiJing(capitalRows(c.flows));
+        const TechDrawing d = pane.computeDrawing();
+        ASSERT_TRUE(d.axisLine.has_value());
+        EXPECT_DOUBLE_EQ(d.axisLine->line.y1(), c.zeroY);
+        EXPECT_EQ(d.axisLine->dash, 2);
+        for (const ChartBar &bar : d.bars) {
+            EXPECT_GE(bar.rect.top(), -1e-9);
+            EXPECT_LE(bar.rect.bottom(), 60 + 1e-9);
+        }
+    }
+    // Mixed rows: the inflow bar rises from the zero line, the outflow bar falls.
+    pane.setArrZiJing(capitalRows({{400, 100}, {100, 200}}));
+    const TechDrawing mixed = pane.computeDrawing();
+    ASSERT_EQ(mixed.bars.size(), 2);
+    EXPECT_EQ(mixed.bars[0].rect, QRectF(0.5, 0, 5, 45));
+    EXPECT_EQ(mixed.bars[0].color, QColor(255, 0, 0));
+    EXPECT_EQ(mixed.bars[1].rect, QRectF(6.5, 45, 5, 15));
+    EXPECT_EQ(mixed.bars[1].color, QColor(0, 255, 255));
+    // Equal in and out: a white line on the zero line.
+    pane.setArrZiJing(capitalRows({{400, 100}, {100, 100}}));
+    const TechDrawing equal = pane.computeDrawing();
+    ASSERT_EQ(equal.segments.size(), 1);
+    EXPECT_EQ(equal.segments[0].color, QColor(255, 255, 255));
+    EXPECT_EQ(equal.segments[0].width, 0.5);
+    EXPECT_EQ(equal.segments[0].line, QLineF(6.5, 60, 11.5, 60));
+}
+
+TEST_F(TechLineViewTest, VolumeBarsCompareWithThePreviousCloseFromTheThirdBar)
+{
+    pane.setDataSource({candle(1, 10, 10, 9.9, 9.9, 100),   // below its own open: falling
+                        candle(2, 9.0, 9.6, 9, 9.5, 200),   // above its own open: rising, though below 9.9
+                        candle(3, 9.0, 9.5, 9, 9.4, 400)}); // below the previous close: falling
+    const TechDrawing d = pane.computeDrawing();
+    ASSERT_EQ(d.bars.size(), 3);
+    EXPECT_TRUE(d.bars[0].filled);
+    EXPECT_EQ(d.bars[0].color, QColor(0, 255, 255));
+    EXPECT_FALSE(d.bars[1].filled);
+    EXPECT_EQ(d.bars[1].color, QColor(255, 0, 0));
+    EXPECT_TRUE(d.bars[2].filled);
+    expectRect(d.bars[0].rect, QRectF(0.5, 45, 5, 15));
+    expectRect(d.bars[2].rect, QRectF(12.5, 0, 5, 60));
+    EXPECT_DOUBLE_EQ(d.axisLine->line.y1(), 30);
+
+    pane.setDataSource({candle(1, 10, 10, 10, 10, 0)});
+    EXPECT_TRUE(pane.computeDrawing().bars.isEmpty()) << "no volume, no bars";
+}
+
+TEST_F(TechLineViewTest, MacdLinesCentreOnTheMiddleValueAndBarsOnTheMiddleHeight)
+{
+    pane.techLineType = QVNTechLineView::MACD;
+    pane.setTechDataSource(indicatorRows({{0.4, 0.1, 0.2}, {-0.2, 0.0, -0.1}}));
+    const TechDrawing d = pane.computeDrawing();
+    // 60 points over 0.6: 100 points per unit, 0.1 at y 30.
+    ASSERT_EQ(d.lines.size(), 2);
+    expectPoints(d.lines[0].points, {QPointF(3, 0), QPointF(9, 60)});
+    expectPoints(d.lines[1].points, {QPointF(3, 30), QPointF(9, 40)});
+    ASSERT_EQ(d.segments.size(), 2);
+    expectPoints(QPolygonF({d.segments[0].line.p1(), d.segments[0].line.p2()}), {QPointF(3, 30), QPointF(3, 10)});
+    EXPECT_EQ(d.segments[0].color, QColor(255, 0, 0));
+    expectPoints(QPolygonF({d.segments[1].line.p1(), d.segments[1].line.p2()}), {QPointF(9, 30), QPointF(9, 40)});
+    EXPECT_EQ(d.segments[1].color, QColor(0, 255, 255));
+}
+
+TEST_F(TechLineViewTest, RsiKdjAndBollLines)
+{
+    pane.setTechDataSource(indicatorRows({{100, 50, 0}, {25, 75, 50}}));
+    pane.techLineType = QVNTechLineView::RSI;
+    TechDrawing d = pane.computeDrawing();
+    ASSERT_EQ(d.lines.size(), 3);
+    expectPoints(d.lines[0].points, {QPointF(3, 0), QPointF(9, 45)});
+    EXPECT_EQ(d.lines[2].color, QColor(208, 60, 180));
+
+    pane.techLineType = QVNTechLineView::KDJ;
+    d = pane.computeDrawing();
+    expectPoints(d.lines[1].points, {QPointF(3, 30), QPointF(9, 15)});
+
+    // BOLL above 10000 keeps its own minimum, and candles are drawn on its scale.
+    pane.techLineType = QVNTechLineView::BOLL;
+    pane.setTechDataSource(indicatorRows({{12000, 12600, 11400}, {12100, 12500, 11700}}));
+    pane.setDataSource({candle(1, 12000, 12300, 11700, 12200), candle(2, 12200, 12200, 11900, 12000)});
+    d = pane.computeDrawing();
+    ASSERT_TRUE(d.scale.has_value());
+    EXPECT_DOUBLE_EQ(d.scale->maxOut, 11400);
+    EXPECT_NEAR(d.lines[1].points.at(0).y(), 0, 1e-6);
+    EXPECT_NEAR(d.lines[2].points.at(0).y(), 60, 1e-6);
+    ASSERT_EQ(d.candles.size(), 2);
+    EXPECT_NEAR(d.candles[0].upperWick.y1(), 15, 1e-3);
+    EXPECT_FALSE(d.candles[0].filled);
+    EXPECT_TRUE(d.candles[1].filled);
+}
+
+TEST_F(TechLineViewTest, EqualIndicatorExtremesDrawAFlatMiddleLine)
+{
+    for (int type : {int(QVNTechLineView::MACD), int(QVNTechLineView::KDJ), int(QVNTechLineView::BOLL)}) {
+        SCOPED_TRACE(type);
+        pane.techLineType = type;
+        pane.setTechDataSource(indicatorRows({{5, 5, 5}, {5, 5, 5}}));
+        const TechDrawing d = pane.computeDrawing();
+        for (const ChartPolyline &line : d.lines) {
+            for (const QPointF &p : line.points)
+                EXPECT_EQ(p.y(), 30);
+        }
+        for (const ChartSegment &s : d.segments)
+            EXPECT_TRUE(charts::isFinite(s.line.p2()));
+    }
+}
+
+TEST_F(TechLineViewTest, CapitalOutsideTheDailyChartShowsOnlyTheMessage)
+{
+    pane.techLineType = QVNTechLineView::Capital;
+    pane.shouldDrawCapital = false;
+    pane.setArrZiJing(capitalRows({{400, 100}}));
+    const TechDrawing d = pane.computeDrawing();
+    EXPECT_EQ(d.message, "资金趋势指标仅适用于日K线");
+    EXPECT_EQ(d.messageRect, QRectF(0, 20, 120, 20));
+    EXPECT_TRUE(d.bars.isEmpty());
+    EXPECT_FALSE(d.scale.has_value());
+}
+
+TEST_F(TechLineViewTest, GroupModeDrawsTheCapitalMapItIsGivenByDay)
+{
+    const QMap<QString, qint64> map{
+        {"2025-03-03", 300},
+        {"2025-03-01", -100},
+        {"2025-01-12", 999},  // the day before the 50
+    };
+    QVNTechLineView group(QRectF(0, 0, 100, 40), nullptr);
+    group.setKSize(2);
+    group.techLineType = QVNTechLineView::Capital;
+    group.techZiJingType = 1;
+    group.setGroupEndDay(QDate(2025, 3, 3));
+    group.setGroupCapital(map);
+
+    EXPECT_TRUE(group.computeDrawing().bars.isEmpty()) << "no rows: only the border";
+    group.setArrZiJing({QJsonArray{1}});
+    const TechDrawing d = group.computeDrawing();
+    ASSERT_EQ(group.groupCapitalDatas().size(), 50);
+    EXPECT_EQ(group.getGroupDataAtIndex(49), 300);
+    EXPECT_EQ(group.getGroupDataAtIndex(47), -100);
+    EXPECT_EQ(group.getGroupDataAtIndex(0), 0);
+    EXPECT_EQ(group.getGroupDataAtIndex(50), 0);
+    EXPECT_EQ(group.getGroupDataAtIndex(-1), 0);
+    EXPECT_EQ(d.bars.size(), 2);
+    EXPECT_EQ(d.segments.size(), 48) << "missing days draw the zero line";
+    EXPECT_DOUBLE_EQ(d.scale->maxIn, 300);
+    EXPECT_DOUBLE_EQ(d.scale->maxOut, -100);
+
+    // Another map replaces the first: nothing of it stays.
+    group.setGroupCapital({{"2025-03-02", -50}});
+    const TechDrawing other = group.computeDrawing();
+    EXPECT_EQ(group.getGroupDataAtIndex(49), 0);
+    EXPECT_EQ(group.getGroupDataAtIndex(48), -50);
+    EXPECT_EQ(other.bars.size(), 1);
+    EXPECT_DOUBLE_EQ(other.scale->maxIn, 0);
+    EXPECT_DOUBLE_EQ(other.scale->maxOut, -50);
+}
+
+class TechLineViewZoneTest : public ::testing::TestWithParam<const char *> {
+protected:
+    void TearDown() override { fnd::Clock::setNow(std::nullopt); }
+    TimeZoneScope _zone{GetParam()};
+};
+
+TEST_P(TechLineViewZoneTest, GroupModeEndsOnTodaysMarketDay)
+{
+    // 00:30 on 12-14 in Beijing, still 12-13 west of it.
+    fnd::Clock::setNow(QDateTime(QDate(2026, 12, 13), QTime(16, 30), QTimeZone::utc()));
+    QVNTechLineView group(QRectF(0, 0, 100, 40), nullptr);
+    group.setGroupCapital({{"2026-12-14", 300}, {"2026-12-13", -100}});
+    group.setKSize(2);
+    group.techLineType = QVNTechLineView::Capital;
+    group.techZiJingType = 1;
+    group.setArrZiJing({QJsonArray{1}});
+    (void)group.computeDrawing();
+    EXPECT_EQ(group.getGroupDataAtIndex(49), 300);
+    EXPECT_EQ(group.getGroupDataAtIndex(48), -100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, TechLineViewZoneTest, ::testing::ValuesIn(kMarketTestZones), zoneTestName);
+
+} // namespace

@@ -1,0 +1,199 @@
+// The margin-trading popup: date rows, the line, headlines, and the card's pages.
+#include "Classes/QuoteCharts/MarginPopupView.h"
+#include "Classes/QuoteCharts/MarginChartView.h"
+
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/PageControl.h"
+#include "Platform/UI/ScrollView.h"
+#include "tests/Classes/QuoteCharts/ChartTestSupport.h"
+#include "tests/support/TestHelpers.h"
+#include "tools/gateway/MarketData.h"
+
+#include <QDate>
+
+#include <cmath>
+
+namespace {
+
+using namespace qmtest;
+
+const QRectF kPage(0, 0, 355, 265);
+
+QVNRzrqModel day(int index, double rzje, double rqye = 1000)
+{
+    QVNRzrqModel row;
+    row.date = QDate(2025, 1, 1).addDays(index).toString("yyyy-MM-dd") + " 00:00:00";
+    row.rzje = rzje;
+    row.rqye = rqye;
+    return row;
+}
+
+QList<QVNRzrqModel> days(int count)
+{
+    QList<QVNRzrqModel> rows;
+    for (int i = 0; i < count; ++i)
+        rows.append(day(i, 1e9 + 1e7 * (i % 7)));
+    return rows;
+}
+
+QString mmdd(int index)
+{
+    return QDate(2025, 1, 1).addDays(index).toString("MM-dd");
+}
+
+// Sets the rows and waits for the page to redraw.
+void load(RZRQLineView &page, const std::optional<QList<QVNRzrqModel>> &rows)
+{
+    page.setRows(rows);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.drawing().line.points.size() == std::max<qsizetype>(0, std::min<qsizetype>(50, page.rows().size() - 1)); }, kChartWaitMs));
+    QCoreApplication::processEvents();
+}
+
+TEST(RzrqLineView, DateLabelsAndLineFollowTheRowCount)
+{
+    struct Case {
+        const char *name;
+        int rows;
+        QList<int> dateRows;
+        int points;
+        int lastPointStep;
+    };
+    const Case cases[] = {
+        {"51 rows", 51, {1, 13, 25, 37, 50}, 50, 49},
+        {"21 rows", 21, {1, 6, 11, 16, 20}, 20, 19},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RZRQLineView page(kPage, nullptr);
+        load(page, days(c.rows));
+        QStringList want;
+        QStringList got;
+        for (int i = 0; i < 5; ++i) {
+            want.append(mmdd(c.dateRows[i]));
+            got.append(page.labelWithTag(RZRQLineView::kDateLabelTag + i)->text());
+        }
+        EXPECT_EQ(got, want);
+        const QVNRzrqDrawing &d = page.drawing();
+        ASSERT_EQ(d.line.points.size(), c.points);
+        const QRectF r = page.clientRect;
+        EXPECT_EQ(d.line.points.first().x(), r.x());
+        EXPECT_DOUBLE_EQ(d.line.points.last().x(), r.x() + c.lastPointStep * (r.width() / 49));
+        EXPECT_EQ(d.fill.first(), QPointF(r.x(), r.bottom()));
+        EXPECT_EQ(d.line.color, charts::style::kOrange);
+    }
+}
+
+TEST(RzrqLineView, HeadlineGivesTheNewestBalanceAndItsChange)
+{
+    struct Case {
+        const char *name;
+        int type;
+        double before;
+        double last;
+        QString value;
+        QString change;
+        QColor color;
+    };
+    const Case cases[] = {
+        {"a rise", 0, 1e9, 1.01e9, "10.10亿", "+1.00%", charts::style::kRise},
+        {"a fall", 0, 1e9, 0.99e9, "9.90亿", "-1.00%", charts::style::kFall},
+        {"unchanged", 0, 1e9, 1e9, "10.00亿", "--", charts::style::kDarkText},
+        {"a small balance", 0, 9000, 8000, "8000.00", "-11.11%", charts::style::kFall},
+        {"lending from nothing", 1, 0, 5000, "5000.00", "--", charts::style::kDarkText},
+        {"financing from nothing", 0, 0, 5000, "5000.00", "--", charts::style::kDarkText},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RZRQLineView page(kPage, nullptr);
+        page.type = c.type;
+        QList<QVNRzrqModel> rows{day(0, 1), c.type == 0 ? day(1, c.before) : day(1, 1, c.before),
+                                 c.type == 0 ? day(2, c.last) : day(2, 1, c.last)};
+        load(page, rows);
+        const QString word = c.type == 0 ? "融资" : "融券";
+        const QString headline = "01月03日 " + word + "余额 " + c.value + " 增长：" + c.change;
+        EXPECT_EQ(page.titleLabel()->text(), headline);
+        const QList<ui::TextRange> ranges = page.titleLabel()->textRanges();
+        ASSERT_EQ(ranges.size(), 2);
+        EXPECT_EQ(ranges[0].start, headline.indexOf(c.change));
+        EXPECT_EQ(ranges[0].color, c.color);
+        EXPECT_EQ(ranges[1].start, headline.indexOf(word));
+        EXPECT_EQ(ranges[1].color, charts::style::kOrange);
+        EXPECT_EQ(ranges[1].font->pixelSize(), qvnAdaptBoldFontWithSize(17).pixelSize());
+    }
+}
+
+TEST(RzrqLineView, OneRowOrOneValueGivesNoNumberlessDrawing)
+{
+    RZRQLineView one(kPage, nullptr);
+    one.setRows(QList<QVNRzrqModel>{day(0, 5)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !one.drawing().headline.isEmpty(); }, kChartWaitMs));
+    EXPECT_TRUE(one.drawing().line.points.isEmpty());
+    EXPECT_TRUE(one.titleLabel()->text().endsWith("增长：--"));
+    EXPECT_EQ(one.labelWithTag(RZRQLineView::kScaleLabelTag)->text(), "--");
+
+    RZRQLineView flat(kPage, nullptr);
+    load(flat, QList<QVNRzrqModel>{day(0, 7), day(1, 7), day(2, 7)});
+    for (const QPointF &p : flat.drawing().line.points)
+        EXPECT_EQ(p.y(), std::trunc(flat.clientRect.center().y())) << "max = min: the middle line";
+    EXPECT_EQ(flat.labelWithTag(RZRQLineView::kScaleLabelTag + 1)->text(), "7.00");
+
+    flat.setRows(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flat.drawing().line.points.isEmpty(); }, kChartWaitMs));
+    EXPECT_EQ(flat.labelWithTag(RZRQLineView::kScaleLabelTag + 1)->text(), "7.00") << "labels keep their texts";
+}
+
+class RzrqDetailViewTest : public ChartTest {};
+
+TEST_F(RzrqDetailViewTest, CardShowsBothPagesOfTheStockAndResetsToPageOne)
+{
+    ui::Animation::setInstant(true);
+    const gw::Security &s = *gateway().market().find("SH600000");
+    ASSERT_TRUE(s.marginTrading);
+    ui::View host;
+    host.setFrame(0, 0, 375, 667);
+    host.setBackgroundColor(QColor(0, 0, 0, 128));
+    auto *card = new QVNRzrqDetailView(QRectF(10, (667 - 375) / 2.0, 355, 365), &host);
+    card->resetView();
+    card->sName = s.name;
+    card->sCode = s.code;
+    card->refreshView();
+    EXPECT_EQ(card->titleLabel()->text(), s.name + " SH600000");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return card->page(0)->drawing().line.points.size() == 50 && card->page(1)->drawing().line.points.size() == 50;
+    }, kChartWaitMs));
+    EXPECT_TRUE(card->page(0)->titleLabel()->text().contains("融资余额"));
+    EXPECT_TRUE(card->page(1)->titleLabel()->text().contains("融券余额"));
+    host.show();
+    saveScreenshot(&host, "margin-financing");
+
+    // Swipe to the second page.
+    ui::ScrollView *pages = card->contentSrollView();
+    const QPoint start(300, 100);
+    QTest::mousePress(pages, Qt::LeftButton, {}, start);
+    for (int x = 280; x >= 40; x -= 40)
+        QTest::mouseMove(pages, QPoint(x, 100));
+    QTest::mouseRelease(pages, Qt::LeftButton, {}, QPoint(40, 100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->pageControl()->currentPage() == 1; }, kChartWaitMs));
+    EXPECT_EQ(pages->contentOffset().x(), 355);
+    saveScreenshot(&host, "margin-lending");
+
+    card->resetView();
+    EXPECT_EQ(pages->contentOffset().x(), 0);
+    EXPECT_EQ(card->pageControl()->currentPage(), 0);
+    EXPECT_EQ(card->titleLabel()->text(), "--");
+
+    // Another stock: its pages are emptied before its answer comes.
+    card->sCode = "SZ000003";
+    card->refreshView();
+    EXPECT_TRUE(card->page(0)->rows().isEmpty());
+    EXPECT_EQ(card->page(0)->titleLabel()->text(), "--");
+
+    card->closeButton()->sendActionsForTap();
+    EXPECT_TRUE(card->isHidden());
+}
+
+} // namespace

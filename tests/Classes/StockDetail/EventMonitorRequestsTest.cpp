@@ -1,0 +1,78 @@
+// The monitor's abnormal-move posts from the maker's API, and the monitor's least form.
+#include "Classes/StockDetail/EventMonitorRequests.h"
+#include "Classes/StockDetail/BaseEventMonitorScreen.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/View.h"
+#include "tests/support/AppTest.h"
+#include "tools/gateway/MonitorRoutes.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+namespace {
+
+class DynMonitorViewModelTest : public qmtest::AppTest {
+protected:
+    struct Outcome {
+        std::optional<QJsonObject> reply;
+        std::optional<rx::Error> error;
+    };
+    Outcome ask(const QString &code, int sourceType)
+    {
+        Outcome outcome;
+        QVNDynMonitorViewModel model;
+        rx::Disposable d = model.getAbnormalDptWithEcode(code, sourceType)
+                               .subscribe([&](const QJsonObject &reply) { outcome.reply = reply; },
+                                          [&](const rx::Error &error) { outcome.error = error; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.reply || outcome.error; }, 10000));
+        d.dispose();
+        return outcome;
+    }
+};
+
+TEST_F(DynMonitorViewModelTest, NewsPostsOfAStockComeUnderPayload)
+{
+    const Outcome outcome = ask("SH600003", QVNDynMonitorViewModel::kSourceNews);
+    ASSERT_TRUE(outcome.reply);
+    const QJsonArray posts = (*outcome.reply)["payload"].toArray();
+    ASSERT_EQ(posts.size(), 2);
+    for (const char *key : {"title", "date", "source", "context"})
+        EXPECT_FALSE(posts[0][key].toString().isEmpty()) << key;
+    const gw::LoggedRequest request = gateway().requests().last();
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.path, "/main/stocks/SH600003/abnormal");
+    EXPECT_EQ(request.queryValue("sourceType"), "0");
+}
+
+TEST_F(DynMonitorViewModelTest, RepliesWithoutPayloadAndFailures)
+{
+    const Outcome otherType = ask("SH600003", 7);
+    ASSERT_TRUE(otherType.reply);
+    EXPECT_FALSE(otherType.reply->contains("payload"));
+    EXPECT_EQ(gateway().requests().last().queryValue("sourceType"), "7");
+    const Outcome noPosts = ask(gw::monitor::noPayloadCode(), 0);
+    ASSERT_TRUE(noPosts.reply);
+    EXPECT_FALSE(noPosts.reply->contains("payload"));
+
+    gateway().setFault(gw::Fault::Unauthorized);
+    const Outcome refused = ask("SH600003", 0);
+    EXPECT_FALSE(refused.reply);
+    EXPECT_TRUE(refused.error);
+}
+
+TEST(DynamicMonitor, HasAnEmptyHeaderAndNoRowsYet)
+{
+    QVNDynamicMonitorBase monitor;
+    ui::TableView table;
+    monitor.setECode("SH600003");
+    monitor.setSName("浦发银行");
+    monitor.refreshView();
+    ui::View *header = monitor.getHeaderView();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(monitor.getHeaderView(), header);
+    EXPECT_EQ(monitor.heightForHeadView(), 0);
+    EXPECT_EQ(monitor.numberOfRowsInSection(table, 0), 0);
+    EXPECT_EQ(monitor.cellForRowAtIndexPath(table, ui::IndexPath::forRow(0, 0)), nullptr);
+}
+
+} // namespace

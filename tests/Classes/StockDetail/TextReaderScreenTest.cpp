@@ -1,0 +1,140 @@
+// The text reader against the gateway's compressed GB18030 files.
+#include "Classes/StockDetail/TextReaderScreen.h"
+
+#include "Classes/Core/BaseUI/NetworkLoadingView.h"
+#include "Platform/Foundation/NetworkAccess.h"
+#include "Platform/UI/NavigationItem.h"
+#include "tests/Classes/StockDetail/ReaderTestSupport.h"
+#include "tests/support/TestHelpers.h"
+#include "tools/gateway/DocumentRoutes.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using stockdetail_test::kCode;
+using stockdetail_test::kLoadTimeoutMs;
+
+class TxtFileReaderTest : public stockdetail_test::ReaderTest {
+protected:
+    void TearDown() override
+    {
+        QVNTxtFileReaderVC::setDownloadTimeoutMs(10000);
+        ReaderTest::TearDown();
+    }
+
+    static QVNGatewayStockNewsModel newsItem(const QString &context)
+    {
+        QVNGatewayStockNewsModel item;
+        item.title = QStringLiteral("浦发银行<script>document.title='x'</script>");
+        item.source = QStringLiteral("证券时报");
+        item.date = QStringLiteral("20250303103000");
+        item.context = context;
+        return item;
+    }
+
+    QPointer<QVNTxtFileReaderVC> open(const QString &address, const QVNGatewayStockNewsModel &item)
+    {
+        auto *reader = new QVNTxtFileReaderVC();
+        reader->setLoadUrl(address);
+        reader->setNewsModel(item);
+        reader->setTitle(QStringLiteral("opener's title"));
+        show(reader);
+        return reader;
+    }
+};
+
+TEST_F(TxtFileReaderTest, ShowsGzipAndZlibFilesAsTheirText)
+{
+    const gw::Security &stock = *gateway().market().find(kCode);
+    const gw::TextFileKind kinds[] = {gw::TextFileKind::Gzip, gw::TextFileKind::Zlib};
+    for (const gw::TextFileKind kind : kinds) {
+        SCOPED_TRACE(kind == gw::TextFileKind::Gzip ? "gzip" : "zlib");
+        const QString address = gw::textFileAddress(gateway(), kind, kCode, 4);
+        const auto reader = open(address, newsItem(address));
+        EXPECT_EQ(reader->title(), QStringLiteral("新闻"));
+        EXPECT_NE(reader->loadingView(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !reader->pageHtml().isNull(); }, kLoadTimeoutMs));
+        ASSERT_TRUE(reader->articleText().has_value());
+        EXPECT_EQ(*reader->articleText(), gw::newsText(stock, 4));
+        EXPECT_TRUE(reader->pageHtml().contains(QStringLiteral("来源:证券时报 2025-03-03 10:30")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader->loadingView() == nullptr; }, kLoadTimeoutMs));
+    }
+}
+
+TEST_F(TxtFileReaderTest, PageShowsTheTitleAsTextAndTheArticle)
+{
+    const QString address = gw::textFileAddress(gateway(), gw::TextFileKind::Gzip, kCode, 1);
+    const auto reader = open(address, newsItem(address));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader->loadingView() == nullptr; }, kLoadTimeoutMs));
+    const auto heading = evaluate(reader->webView(), QStringLiteral("document.querySelector('h1').textContent"));
+    ASSERT_TRUE(heading.has_value());
+    EXPECT_EQ(heading->toString(), QStringLiteral("浦发银行<script>document.title='x'</script>"));
+    const auto scripts = evaluate(reader->webView(), QStringLiteral("document.scripts.length"));
+    ASSERT_TRUE(scripts.has_value());
+    EXPECT_EQ(scripts->toInt(), 0);
+    const auto body = evaluate(reader->webView(), QStringLiteral("document.querySelector('span').textContent"));
+    ASSERT_TRUE(body.has_value());
+    EXPECT_EQ(body->toString(), gw::newsText(*gateway().market().find(kCode), 1));
+    const auto origin = evaluate(reader->webView(), QStringLiteral("location.href"));
+    ASSERT_TRUE(origin.has_value());
+    EXPECT_FALSE(origin->toString().startsWith(QStringLiteral("http")));
+    qmtest::saveScreenshot(&window(), "stockdetail-text-reader");
+}
+
+TEST_F(TxtFileReaderTest, UnreadableFilesLeaveTitleSourceAndTime)
+{
+    QVNTxtFileReaderVC::setDownloadTimeoutMs(300);
+    struct Case {
+        const char *name;
+        QString address;
+        int delayMs;
+    };
+    const Case cases[] = {
+        {"corrupt", gw::textFileAddress(gateway(), gw::TextFileKind::Corrupt, kCode, 0), 0},
+        {"missing", gw::textFileAddress(gateway(), gw::TextFileKind::Missing, kCode, 0), 0},
+        {"slower than the time-out", gw::textFileAddress(gateway(), gw::TextFileKind::Gzip, kCode, 2), 3000},
+        {"no address", QString(), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gw::setDocumentDelay(gateway(), c.delayMs);
+        QVNGatewayStockNewsModel item = newsItem(c.address);
+        item.date = QStringLiteral("2025-03-03"); // not "yyyyMMddHHmmss": no time
+        const auto reader = open(c.address, item);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !reader->pageHtml().isNull(); }, kLoadTimeoutMs));
+        EXPECT_FALSE(reader->articleText().has_value());
+        EXPECT_TRUE(reader->pageHtml().contains(QStringLiteral("来源:证券时报 </h5>")));
+        EXPECT_TRUE(reader->pageHtml().contains(QStringLiteral("&lt;script&gt;")));
+        EXPECT_TRUE(reader->pageHtml().endsWith(QStringLiteral("></span>")));
+    }
+    gw::setDocumentDelay(gateway(), 0);
+}
+
+TEST_F(TxtFileReaderTest, ReaderThatIsGoneReceivesNothing)
+{
+    gw::setDocumentDelay(gateway(), 300);
+    const QString address = gw::textFileAddress(gateway(), gw::TextFileKind::Gzip, kCode, 3);
+    const auto reader = open(address, newsItem(address));
+    ASSERT_FALSE(reader.isNull());
+    // Leaving the screen: the window drops its root, and the reader goes.
+    window().setRootViewController(nullptr);
+    flushDeletes();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.isNull(); }, kLoadTimeoutMs));
+    // The download ends after the reader went: its reply is deleted and finds no reader.
+    const auto asked = [&] {
+        const auto log = gateway().requests();
+        return std::any_of(log.cbegin(), log.cend(), [](const gw::Request &r) { return r.path.endsWith("3.gz"); });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(asked, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return fnd::NetworkAccess::manager()->findChildren<QNetworkReply *>().isEmpty(); }, kLoadTimeoutMs));
+    QCoreApplication::sendPostedEvents();
+}
+
+} // namespace

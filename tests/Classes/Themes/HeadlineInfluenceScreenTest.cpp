@@ -1,0 +1,580 @@
+// The headline influence screen against the gateway, offscreen: mode 0 (the columns,
+// today's value and the pie page with its legend), mode 1 (related themes with quotes,
+// influence and following) and mode 2 (related stocks), and the live quotes held only
+// while the screen is on view.
+#include "Classes/Component/SegmentButton.h"
+#include "Classes/Component/SegmentedBarView.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/Network/HttpClient.h"
+#include "Classes/Core/Network/RequestQueue.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Themes/HeadlineInfluenceScreen.h"
+#include "Classes/Themes/RelatedThemeCell.h"
+#include "Classes/Themes/PieLegendRowView.h"
+#include "Classes/Themes/InfluenceColumnsView.h"
+#include "Classes/Themes/FollowedThemeStore.h"
+#include "Classes/WatchList/StockListCell.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/Window.h"
+#include "Resources/Resources.h"
+#include "tests/support/MarketClientTest.h"
+#include "tests/support/Taps.h"
+#include "tests/support/TestHelpers.h"
+#include "tools/gateway/FavorThemes.h"
+#include "tools/gateway/HeadlineRoutes.h"
+#include "tools/gateway/InfluenceRoutes.h"
+#include "tools/gateway/MarketData.h"
+#include "tools/gateway/SearchRoutes.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+const QColor kBlue(90, 150, 255);
+const QColor kGrey(160, 160, 160);
+const QString kEffectsPath = QString::fromLatin1(gw::FavorThemes::kEffectsPath);
+const QString kFollowPath = QStringLiteral("/main/users/favorTheme");
+const QString kThemeQuotes = QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=25");
+const QString kStockQuotes = QStringLiteral("/stkdata?obj=%1&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,"
+                                            "ShiFouTingPai,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=0");
+
+QString countsPath(const QString &rid)
+{
+    return QString::fromLatin1(gw::InfluenceRoutes::kEffectsPrefix) + rid
+        + QString::fromLatin1(gw::InfluenceRoutes::kSourceTypeTail);
+}
+
+class HeadLinePowerScreenTest : public qmtest::MarketClientTest {
+protected:
+    void SetUp() override
+    {
+        MarketClientTest::SetUp();
+        _tz = qgetenv("TZ");
+        qputenv("TZ", "Asia/Shanghai");
+        tzset();
+        fnd::Clock::setNow(QDateTime(QDate(2024, 5, 6), QTime(10, 0), QTimeZone(8 * 3600)));
+        qmres::init();
+        SqlManager::resetShared();
+        QVNThemeViewModel::resetShareViewmodel();
+        ScreenFactory::shared().setThemeDetailMaker([this](const QString &name, const QString &code) {
+            _opened.append("theme " + name + ' ' + code);
+            return new ui::ViewController();
+        });
+        ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code, int) {
+            _opened.append("stock " + name + ' ' + code);
+            return new ui::ViewController();
+        });
+    }
+    void TearDown() override
+    {
+        _window.reset();
+        ScreenFactory::shared().setThemeDetailMaker({});
+        ScreenFactory::shared().setStockDetailMaker({});
+        QVNThemeViewModel::resetShareViewmodel();
+        CustomUserDefault::removeLoginToken();
+        SqlManager::resetShared();
+        fnd::Clock::setNow(std::nullopt);
+        if (_tz.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", _tz);
+        tzset();
+        MarketClientTest::TearDown();
+    }
+
+    QVNHeadLinePowerVC *open(int type, const QJsonArray &rows = {}, std::optional<double> effect = std::nullopt,
+                             const QString &id = QStringLiteral("t00n0"))
+    {
+        auto *screen = new QVNHeadLinePowerVC();
+        screen->newsId = id;
+        screen->headlineTitle = QStringLiteral("第1天的第1条头条：市场关注新动向");
+        screen->powerType = type;
+        screen->effectSum = effect;
+        screen->dataSource = rows;
+        _nav = show(new ui::ViewController());
+        _nav->pushViewController(screen, false);
+        return screen;
+    }
+
+    void tap(ui::View *view)
+    {
+        ASSERT_NE(view, nullptr);
+        qmtest::tapAt(_window.get(), view->mapTo(_window.get(), view->rect().center()));
+    }
+
+    QStringList asked(const QString &path)
+    {
+        QStringList out;
+        for (const gw::LoggedRequest &r : gateway().requests()) {
+            if (r.path == path)
+                out.append(r.path + QLatin1Char('?') + r.query.toString(QUrl::FullyDecoded));
+        }
+        return out;
+    }
+
+    // Every request made so far has been answered.
+    static bool idle()
+    {
+        const QVNRequestQueue &queue = QVNNetWorkRequest::shareRequest().requestQueue();
+        return queue.inFlightCount() == 0 && queue.waitingCount() == 0;
+    }
+    static QVNHeadLineThemeCell *themeCell(QVNHeadLinePowerVC *screen, int row)
+    {
+        return qobject_cast<QVNHeadLineThemeCell *>(
+            screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+    }
+    static QVNPortifolioCell *stockCell(QVNHeadLinePowerVC *screen, int row)
+    {
+        return qobject_cast<QVNPortifolioCell *>(screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+    }
+    static QStringList barTitles(QVNSegmentView *bar)
+    {
+        QStringList out;
+        for (QVNSegmentButton *button : bar->arrButtons())
+            out.append(button->titleLabel()->text());
+        return out;
+    }
+
+    // Three quoted concept themes, the last without an iCode.
+    static QJsonArray quotedThemes()
+    {
+        return {gw::InfluenceRoutes::quotedTheme(0), gw::InfluenceRoutes::quotedTheme(1),
+                gw::InfluenceRoutes::quotedTheme(2, false)};
+    }
+
+    // Waits until the client has sent `frame` as the last frame so far, then returns
+    // every frame since the last clearLog().
+    QStringList framesUpTo(const QString &sentinel)
+    {
+        QVNWebSocketManager::shareManager().sendData(sentinel);
+        EXPECT_TRUE(waitForFrame(sentinel));
+        QStringList frames = gateway().wsFrames();
+        frames.removeAll(sentinel);
+        return frames;
+    }
+
+    QByteArray _tz;
+    QStringList _opened;
+    ui::NavigationController *_nav = nullptr;
+};
+
+TEST_F(HeadLinePowerScreenTest, WebInfluenceShowsTheSeriesTodayAndThePieWithItsLegend)
+{
+    QVNHeadLinePowerVC *screen = open(0, {}, 0.0123);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->powerColumnarView() && screen->powerColumnarView()->dataSource().size() == 30
+                                                 && screen->legendRows().size() == 6; }, kWaitMs));
+    EXPECT_EQ(asked(kEffectsPath), QStringList{kEffectsPath + "?count=30&rid=t00n0"});
+    EXPECT_EQ(gateway().influence().askedRids(), QStringList{"t00n0"});
+    EXPECT_EQ(screen->influenceLabel()->text(), "今日影响力数值1.23000002%");
+    EXPECT_EQ(screen->titleLabel()->text(), "第1天的第1条头条：市场关注新动向");
+    EXPECT_EQ(screen->numberOfSectionsInTableView(screen->tableView()), 0);
+    EXPECT_EQ(barTitles(screen->segmentView()), (QStringList{"全网影响力", "影响力分布图"}));
+    EXPECT_EQ(screen->powerColumnarView()->powerNameLabel()->text(), "影响力");
+
+    const qreal w = screen->view()->bounds().width();
+    const float h0 = float(w) / 3.0f * 2.0f + 202.0f;
+    EXPECT_EQ(screen->powerColumnarView()->frame(), QRectF(0, 120, w, double(h0 - 122.0f)));
+    EXPECT_DOUBLE_EQ(screen->influenceLabel()->frame().y(), screen->powerColumnarView()->frame().bottom());
+
+    // Six counts: three lines of two, below the pie, each with its slice's colour.
+    const float b = float(w) / 3.0f;
+    const QJsonArray counts = gateway().influence().sourceTypesOf("t00n0");
+    const QList<QVNPieChartIndicationView *> rows = screen->legendRows();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows.at(i)->frame(), QRectF((i % 2) * w / 2, 2 * double(b) + (i / 2) * 40 + 50, w / 2, 20));
+        EXPECT_EQ(rows.at(i)->nameLabel()->text(), counts.at(i)["name"].toString());
+        EXPECT_EQ(rows.at(i)->numberLabel()->text(), counts.at(i)["count"].toString());
+        EXPECT_EQ(rows.at(i)->colorIndicator()->backgroundColor(), QVNHeadLinePowerVC::palette().at(i));
+        // Rows that lie past the pie page still show.
+        EXPECT_LE(rows.at(i)->frame().bottom(), screen->pieChartBackView()->frame().height());
+    }
+    EXPECT_EQ(rows.first()->nameLabel()->text(), "微博");
+    ASSERT_EQ(screen->pieChartView()->slices().size(), 6);
+    double sum = 0;
+    for (const QJsonValue &row : counts)
+        sum += row["count"].toString().toDouble();
+    EXPECT_NEAR(screen->pieChartView()->slices().at(0).spanDegrees, counts.at(0)["count"].toString().toDouble() / sum * 360,
+                1e-9);
+    EXPECT_DOUBLE_EQ(screen->pieChartView()->pieRadius(), double(b));
+    EXPECT_EQ(screen->pieChartView()->pieCenter(), QPointF(w / 2, double(b) + 25));
+    qmtest::saveScreenshot(_window.get(), "headline_power_mode0_columns");
+
+    // A reload with four counts refills rows 0-3 and leaves 4 and 5 as they were.
+    const QString fifth = rows.at(4)->nameLabel()->text();
+    gateway().setNextReply(countsPath("t00n0"), 200, "application/json",
+                           R"({"payload":[{"name":"甲","count":"1"},{"name":"乙","count":"1"},)"
+                           R"({"name":"丙","count":"1"},{"name":"丁","count":"1"}]})");
+    screen->loadDataSource();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows.at(0)->nameLabel()->text() == "甲"; }, kWaitMs));
+    EXPECT_EQ(screen->legendRows().size(), 6);
+    EXPECT_EQ(rows.at(3)->nameLabel()->text(), "丁");
+    EXPECT_EQ(rows.at(3)->percentLabel()->text(), "25.00%");
+    EXPECT_EQ(rows.at(4)->nameLabel()->text(), fifth);
+    EXPECT_EQ(screen->pieChartView()->slices().size(), 4);
+}
+
+TEST_F(HeadLinePowerScreenTest, PageBarSwitchesBetweenColumnsAndPie)
+{
+    QVNHeadLinePowerVC *screen = open(0);
+    EXPECT_EQ(screen->influenceLabel()->text(), "今日影响力数值0.00000000%");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->legendRows().size() == 6; }, kWaitMs));
+    QVNSegmentView *bar = screen->segmentView();
+    const auto buttons = bar->arrButtons();
+    EXPECT_TRUE(screen->pieChartBackView()->isHidden());
+    EXPECT_EQ(buttons.at(0)->titleLabel()->textColor(), kBlue);
+
+    tap(buttons.at(1));
+    EXPECT_EQ(bar->selectedIndex(), 1);
+    EXPECT_FALSE(screen->pieChartBackView()->isHidden());
+    EXPECT_TRUE(screen->powerColumnarView()->isHidden());
+    EXPECT_TRUE(screen->influenceLabel()->isHidden());
+    EXPECT_EQ(buttons.at(1)->titleLabel()->textColor(), kBlue);
+    EXPECT_TRUE(buttons.at(1)->titleLabel()->font().bold());
+    EXPECT_EQ(buttons.at(0)->titleLabel()->textColor(), kGrey);
+    EXPECT_FALSE(buttons.at(0)->titleLabel()->font().bold());
+    qmtest::saveScreenshot(_window.get(), "headline_power_mode0_pie");
+
+    // The selected title does nothing.
+    tap(buttons.at(1));
+    EXPECT_FALSE(screen->pieChartBackView()->isHidden());
+    tap(buttons.at(0));
+    EXPECT_TRUE(screen->pieChartBackView()->isHidden());
+    EXPECT_FALSE(screen->powerColumnarView()->isHidden());
+    EXPECT_FALSE(screen->influenceLabel()->isHidden());
+}
+
+TEST_F(HeadLinePowerScreenTest, WebInfluenceWithoutDataLeavesTheChartsEmpty)
+{
+    gateway().influence().setPayloadMissing(true);
+    gateway().setNextReply(kEffectsPath, 500, "application/json", R"({"message":"serverError"})");
+    QVNHeadLinePowerVC *screen = open(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().requests().size() >= 2; }, kWaitMs));
+    // Nothing may come of the replies: waits a while to be sure.
+    EXPECT_FALSE(QTest::qWaitFor([&] {
+        return !screen->legendRows().isEmpty() || !screen->powerColumnarView()->dataSource().isEmpty();
+    }, 500));
+    EXPECT_TRUE(screen->pieChartView()->slices().isEmpty());
+    EXPECT_EQ(screen->powerColumnarView()->powerAxisLabels().first()->text(), "--");
+}
+
+TEST_F(HeadLinePowerScreenTest, AnInfluenceReplyWithoutAPayloadListIsDropped)
+{
+    QVNHeadLinePowerVC *screen = open(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->powerColumnarView()->dataSource().size() == 30
+                                             && screen->legendRows().size() == 6; }, kWaitMs));
+    const QString top = screen->powerColumnarView()->powerAxisLabels().first()->text();
+    const QString firstSlice = screen->legendRows().first()->nameLabel()->text();
+
+    const struct {
+        const char *name;
+        const char *reply;
+    } cases[] = {
+        {"no payload", R"({"message":"ok"})"},
+        {"a null payload", R"({"message":"ok","payload":null})"},
+        {"a payload that is no list", R"({"message":"ok","payload":{"count":"1"}})"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        gateway().setNextReply(kEffectsPath, 200, "application/json", c.reply);
+        gateway().setNextReply(countsPath("t00n0"), 200, "application/json", c.reply);
+        gateway().clearLog();
+        screen->loadDataSource();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().requests().size() == 2 && idle(); }, kWaitMs));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen->powerColumnarView()->dataSource().size(), 30);
+        EXPECT_EQ(screen->powerColumnarView()->powerAxisLabels().first()->text(), top);
+        EXPECT_EQ(screen->pieChartView()->slices().size(), 6);
+        EXPECT_EQ(screen->legendRows().first()->nameLabel()->text(), firstSlice);
+    }
+}
+
+TEST_F(HeadLinePowerScreenTest, RelatedThemesShowQuoteInfluenceAndFollowState)
+{
+    const QJsonArray themes = quotedThemes();
+    const QString c0 = themes.at(0)["eCode"].toString();
+    const QString c1 = themes.at(1)["eCode"].toString();
+    const QString c2 = themes.at(2)["eCode"].toString();
+    QVNThemeViewModel::shareViewmodel().getPortiCodeMap()->insert(themes.at(1)["iCode"].toString(), QString());
+    QVNHeadLinePowerVC *screen = open(1, themes);
+    EXPECT_EQ(framesAfter(2).mid(0, 2), (QStringList{"/cancel?qid=25", kThemeQuotes.arg(c0 + ',' + c1 + ',' + c2 + ',')}));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto *cell = themeCell(screen, 0);
+        return cell && cell->priceRateLabel()->text() != "--" && cell->influenceLabel()->text() != "--";
+    }, kWaitMs));
+    EXPECT_EQ(asked(kEffectsPath),
+              QStringList{kEffectsPath + "?rids=" + c0 + ".index," + c1 + ".index," + c2 + ".index,"});
+
+    EXPECT_EQ(barTitles(screen->segmentView()), (QStringList{"名称", "全网影响力", "涨幅", "关注"}));
+    EXPECT_DOUBLE_EQ(screen->heightForHeaderInSection(screen->tableView(), 0), 30);
+    EXPECT_EQ(screen->tableView()->frame(), screen->view()->bounds());
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        QVNHeadLineThemeCell *cell = themeCell(screen, row);
+        ASSERT_NE(cell, nullptr);
+        const QString code = themes.at(row)["eCode"].toString();
+        EXPECT_EQ(cell->nameLabel()->text(), themes.at(row)["name"].toString());
+        EXPECT_EQ(cell->codeLabel()->text(), code.mid(2));
+        EXPECT_EQ(cell->influenceLabel()->text(),
+                  QString::asprintf("%0.2f%%", gw::FavorThemes::effectOf(code + ".index") * 100));
+        const QVNGatewayStockModel quote = screen->viewModel()->codeToModelMap().value(code);
+        const float change = quote.ZhangFu().toFloat();
+        EXPECT_EQ(cell->priceRateLabel()->text(),
+                  change >= 0 ? QString::asprintf("+%0.2f%%", double(change)) : QString::asprintf("%0.2f%%", double(change)));
+        EXPECT_EQ(cell->priceRateLabel()->textColor(), change >= 0 ? QColor(255, 0, 0) : QColor(0, 238, 48));
+    }
+    EXPECT_EQ(themeCell(screen, 0)->addImageName(), "search_add.png");
+    EXPECT_EQ(themeCell(screen, 1)->addImageName(), "search_del.png");
+    EXPECT_EQ(themeCell(screen, 2)->addImageName(), "search_add.png");
+    qmtest::saveScreenshot(_window.get(), "headline_power_mode1");
+
+    tap(themeCell(screen, 1)->nameLabel());
+    EXPECT_EQ(_opened, QStringList{"theme " + themes.at(1)["name"].toString() + ' ' + c1});
+}
+
+TEST_F(HeadLinePowerScreenTest, AChangeOfZeroShowsPlusInRed)
+{
+    QVNHeadLineThemeCell cell;
+    cell.setRealTimeChange(QStringLiteral("0.00"), std::nullopt);
+    EXPECT_EQ(cell.priceRateLabel()->text(), "+0.00%");
+    EXPECT_EQ(cell.priceRateLabel()->textColor(), QColor(255, 0, 0));
+    EXPECT_EQ(cell.influenceLabel()->text(), "--");
+    cell.setRealTimeChange(QStringLiteral("-1.234"), std::nullopt);
+    EXPECT_EQ(cell.priceRateLabel()->text(), "-1.23%");
+    EXPECT_EQ(cell.priceRateLabel()->textColor(), QColor(0, 238, 48));
+}
+
+TEST_F(HeadLinePowerScreenTest, FollowButtonByStateLoginAndReply)
+{
+    enum class Reply { None, Ok, Other, Error };
+    struct Case {
+        const char *name;
+        bool followed;
+        bool loggedIn;
+        Reply reply;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"not followed, logged out", false, false, Reply::None, true},
+        {"followed, logged out", true, false, Reply::None, true},
+        {"not followed, logged in, ok", false, true, Reply::Ok, true},
+        {"followed, logged in, ok", true, true, Reply::Ok, true},
+        {"not followed, logged in, other reply", false, true, Reply::Other, false},
+        {"followed, logged in, other reply", true, true, Reply::Other, false},
+        {"not followed, logged in, error", false, true, Reply::Error, false},
+    };
+    const QJsonArray themes = quotedThemes();
+    const QString iCode = themes.at(0)["iCode"].toString();
+    const QString eCode = themes.at(0)["eCode"].toString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVNThemeViewModel::resetShareViewmodel();
+        SqlManager::resetShared();
+        CustomUserDefault::removeLoginToken();
+        if (c.loggedIn)
+            CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+        // A key of another theme keeps the store from loading.
+        const auto map = QVNThemeViewModel::shareViewmodel().getPortiCodeMap();
+        map->insert(QStringLiteral("T0"), QString());
+        if (c.followed) {
+            map->insert(iCode, QString());
+            QVNPortifolioThemeModel entry;
+            entry.theme = fnd::mapModel<QVNTopicModel>(themes.at(0)).value();
+            SqlManager::shareManager().savePortifolioThemes(entry);
+        }
+        if (c.reply == Reply::Other)
+            gateway().setNextReply(kFollowPath, 200, "application/json", R"({"message":"fail"})");
+        if (c.reply == Reply::Error)
+            gateway().setNextReply(kFollowPath, 500, "application/json", R"({"message":"serverError"})");
+        QVNHeadLinePowerVC *screen = open(1, themes);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return themeCell(screen, 0) != nullptr; }, kWaitMs));
+        const QStringList logBefore = gateway().search().themeFollowLog();
+        gateway().clearLog();
+
+        gateway().setPathDelay(kFollowPath, c.reply == Reply::Ok ? 300 : 0);
+        tap(themeCell(screen, 0)->addButton());
+        const bool nowFollowed = c.changes ? !c.followed : c.followed;
+        if (c.loggedIn) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !asked(kFollowPath).isEmpty(); }, kWaitMs));
+            if (c.reply == Reply::Ok) {
+                EXPECT_EQ(gateway().search().themeFollowLog().mid(logBefore.size()),
+                          QStringList{(c.followed ? "-" : "+") + eCode});
+            }
+            // Only the server's "ok" changes the row: until it comes nothing has.
+            EXPECT_EQ(themeCell(screen, 0)->addImageName(), c.followed ? "search_del.png" : "search_add.png");
+            EXPECT_EQ(map->contains(iCode), c.followed);
+            // Waits for the change; where none may come, for a while to be sure.
+            (void)QTest::qWaitFor([&] { return map->contains(iCode) != c.followed; }, c.changes ? kWaitMs : 500);
+        } else {
+            EXPECT_TRUE(asked(kFollowPath).isEmpty());
+            EXPECT_EQ(SqlManager::shareManager().getPortifolioThemesArray().size(), nowFollowed ? 1 : 0);
+        }
+        EXPECT_EQ(map->contains(iCode), nowFollowed);
+        EXPECT_EQ(QVNThemeViewModel::shareViewmodel().getPortiCodeMap(), map);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return themeCell(screen, 0)->addImageName() == (nowFollowed ? "search_del.png" : "search_add.png");
+        }, kWaitMs));
+
+        // The next quote push redraws the row in the same state.
+        const auto quotes = screen->viewModel()->codeToModelMap();
+        gateway().tick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->viewModel()->codeToModelMap().isSharedWith(quotes); }, kWaitMs));
+        EXPECT_EQ(themeCell(screen, 0)->addImageName(), nowFollowed ? "search_del.png" : "search_add.png");
+        _window.reset();
+    }
+}
+
+TEST_F(HeadLinePowerScreenTest, AThemeWithoutICodeIsNeverFollowed)
+{
+    const QJsonArray themes = quotedThemes();
+    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    const auto map = QVNThemeViewModel::shareViewmodel().getPortiCodeMap();
+    // An empty key, as a null iCode would make, must not read as followed.
+    map->insert(QString(), QString());
+    QVNHeadLinePowerVC *screen = open(1, themes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return themeCell(screen, 2) != nullptr; }, kWaitMs));
+    EXPECT_EQ(themeCell(screen, 2)->addImageName(), "search_add.png");
+    gateway().clearLog();
+    tap(themeCell(screen, 2)->addButton());
+    CustomUserDefault::removeLoginToken();
+    tap(themeCell(screen, 2)->addButton());
+    EXPECT_EQ(asked(kFollowPath), QStringList());
+    EXPECT_TRUE(SqlManager::shareManager().getPortifolioThemesArray().isEmpty());
+    EXPECT_EQ(map->keys(), QStringList{QString()});
+    EXPECT_EQ(themeCell(screen, 2)->addImageName(), "search_add.png");
+}
+
+TEST_F(HeadLinePowerScreenTest, RelatedThemesWithAnEmptyFollowMapAskTheStoreToLoad)
+{
+    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    gateway().favorThemes().setSeed({gw::InfluenceRoutes::quotedTheme(0)["eCode"].toString()});
+    QVNHeadLinePowerVC *screen = open(1, quotedThemes());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked(QString::fromLatin1(gw::FavorThemes::kListPath)).isEmpty(); }, kWaitMs));
+    // The rows read the store's new map when drawn.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        screen->tableView()->reloadData();
+        return themeCell(screen, 0) && themeCell(screen, 0)->addImageName() == "search_del.png";
+    }, kWaitMs));
+}
+
+TEST_F(HeadLinePowerScreenTest, AGatewayHeadlinesThemesShowTheirQuotes)
+{
+    // The first headline whose related themes include one without an iCode.
+    QJsonArray themes;
+    for (const QJsonArray &day : gateway().headlines().days()) {
+        for (const QJsonValue headline : day) {
+            const QJsonArray list = headline["themes"].toArray();
+            for (const QJsonValue theme : list) {
+                if (!theme.toObject().contains("iCode"))
+                    themes = list;
+            }
+            if (!themes.isEmpty())
+                break;
+        }
+        if (!themes.isEmpty())
+            break;
+    }
+    ASSERT_EQ(themes.size(), 2);
+    QVNHeadLinePowerVC *screen = open(1, themes);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto *cell = themeCell(screen, 1);
+        return cell && cell->priceRateLabel()->text() != "--";
+    }, kWaitMs));
+    EXPECT_EQ(screen->numberOfRowsInSection(screen->tableView(), 0), 2);
+    EXPECT_EQ(themeCell(screen, 1)->nameLabel()->text(), themes.at(1)["name"].toString());
+    EXPECT_EQ(themeCell(screen, 1)->addImageName(), "search_add.png");
+}
+
+TEST_F(HeadLinePowerScreenTest, RelatedStocksKeepTheHeadlineOrder)
+{
+    const QString second = gateway().market().find("SZ000001")->name;
+    const QString first = gateway().market().find("SH600000")->name;
+    const QJsonArray stocks = {QJsonObject{{"name", second}, {"eCode", "SZ000001"}},
+                               QJsonObject{{"name", first}, {"eCode", "SH600000"}},
+                               QJsonObject{{"name", "无报价"}, {"eCode", "SH999999"}}};
+    QVNHeadLinePowerVC *screen = open(2, stocks);
+    EXPECT_EQ(framesAfter(2).mid(0, 2), (QStringList{"/cancel?qid=0", kStockQuotes.arg("SZ000001,SH600000,SH999999,")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return stockCell(screen, 0) && stockCell(screen, 0)->priceLabel()->text() != "--"
+            && stockCell(screen, 1)->priceLabel()->text() != "--";
+    }, kWaitMs));
+    EXPECT_EQ(barTitles(screen->segmentView()), (QStringList{"名称", "报价", "涨跌幅"}));
+    const QStringList names = {second, first, "无报价"};
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(stockCell(screen, row)->nameLabel()->text(), names.at(row));
+    // The cell shows the price with two decimals whatever the quote's own text ("35.8").
+    EXPECT_EQ(stockCell(screen, 0)->priceLabel()->text(),
+              QString::asprintf("%0.2f", screen->viewModel()->codeToModelMap().value("SZ000001").ZuiXinJia().toDouble()));
+    EXPECT_EQ(stockCell(screen, 2)->priceLabel()->text(), "--");
+    EXPECT_EQ(stockCell(screen, 2)->priceRateLabel()->text(), "--");
+    qmtest::saveScreenshot(_window.get(), "headline_power_mode2");
+
+    tap(stockCell(screen, 1)->nameLabel());
+    EXPECT_EQ(_opened, QStringList{"stock " + first + " SH600000"});
+}
+
+TEST_F(HeadLinePowerScreenTest, EmptyListsStillSendTheirRequests)
+{
+    QVNHeadLinePowerVC *themes = open(1);
+    EXPECT_TRUE(waitForFrame(kThemeQuotes.arg(QString())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked(kEffectsPath).isEmpty(); }, kWaitMs));
+    EXPECT_EQ(asked(kEffectsPath), QStringList{kEffectsPath + "?rids="});
+    EXPECT_EQ(themes->numberOfSectionsInTableView(themes->tableView()), 1);
+    EXPECT_EQ(themes->numberOfRowsInSection(themes->tableView(), 0), 0);
+
+    _window.reset();
+    gateway().clearLog();
+    QVNHeadLinePowerVC *stocks = open(2);
+    EXPECT_TRUE(waitForFrame(kStockQuotes.arg(QString())));
+    EXPECT_EQ(stocks->numberOfRowsInSection(stocks->tableView(), 0), 0);
+}
+
+TEST_F(HeadLinePowerScreenTest, LeavingCancelsWhatItAskedAndComingBackSendsNothing)
+{
+    QVNHeadLinePowerVC *screen = open(1, quotedThemes());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->viewModel()->codeToModelMap().isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(screen->holdsSubscriptions());
+    gateway().clearLog();
+    _nav->pushViewController(new ui::ViewController(), false);
+    EXPECT_EQ(framesUpTo("/sentinel?qid=1"), QStringList{"/cancel?qid=25"}) << "the themes' quotes; 0 it never asked";
+    EXPECT_FALSE(screen->holdsSubscriptions());
+
+    gateway().clearLog();
+    _nav->popViewControllerAnimated(false);
+    EXPECT_TRUE(screen->holdsSubscriptions());
+    EXPECT_EQ(framesUpTo("/sentinel?qid=2"), QStringList());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeadLinePowerScreenTest, AScreenWithRowsGoesAwayWithoutAWindow)
+{
+    auto *screen = new QVNHeadLinePowerVC();
+    screen->powerType = 1;
+    screen->dataSource = quotedThemes();
+    screen->view()->setFrame(0, 0, 375, 603);
+    screen->tableView()->setFrame(0, 0, 375, 603);
+    screen->tableView()->reloadData();
+    ASSERT_NE(themeCell(screen, 0), nullptr);
+    // Its cells are deleted with its view, after its own members.
+    delete screen;
+    EXPECT_TRUE(waitForFrame("/cancel?qid=25"));
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+// The watch-list web page of one stock against the gateway's page: the address under
+// the maker's web site, the "token" cookie while logged in, and the loading view.
+#include "Classes/Core/BaseUI/NavigationStackScreen.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/WatchList/StockWebScreen.h"
+#include "Platform/UI/Web/WebView.h"
+#include "Platform/UI/Window.h"
+#include "tests/support/AppTest.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+constexpr int kLoadTimeoutMs = 30000;
+constexpr int kScriptTimeoutMs = 10000;
+const QString kLoginToken = QStringLiteral("tok-webpage");
+
+class CountingWebVC : public QVNPortifolioWebVC {
+public:
+    int ended = 0;
+
+protected:
+    void webViewDidFinishLoad() override
+    {
+        QVNPortifolioWebVC::webViewDidFinishLoad();
+        ++ended;
+    }
+    void webViewDidFailLoad() override
+    {
+        QVNPortifolioWebVC::webViewDidFailLoad();
+        ++ended;
+    }
+};
+
+class PortifolioWebTest : public qmtest::AppTest {
+protected:
+    void TearDown() override
+    {
+        _window.reset();
+        QVNBaseWebViewController::removeTokenCookies();
+        ui::WebView::deleteAllSharedCookies();
+        CustomUserDefault::removeLoginToken();
+        AppTest::TearDown();
+    }
+
+    CountingWebVC *open(const QString &code)
+    {
+        auto *page = new CountingWebVC();
+        page->setStockCode(code);
+        page->setTitle(QStringLiteral("浦发银行"));
+        _window = std::make_unique<ui::Window>();
+        _window->setRootViewController(new QVNBaseNavigationController(page));
+        _window->makeKeyAndVisible();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->ended > 0; }, kLoadTimeoutMs));
+        return page;
+    }
+
+    static QString text(CountingWebVC *page, const char *id)
+    {
+        std::optional<QVariant> result;
+        page->webView()->evaluateJavaScript(
+            QStringLiteral("document.getElementById('%1').textContent").arg(QLatin1String(id)),
+            [&](const QVariant &value) { result = value; });
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, kScriptTimeoutMs))
+            return QStringLiteral("<no answer>");
+        return result->toString();
+    }
+
+    std::unique_ptr<ui::Window> _window;
+};
+
+TEST_F(PortifolioWebTest, LoggedInThePageOfTheCodeGetsTheTokenCookie)
+{
+    CustomUserDefault::setLoginToken(kLoginToken);
+    CountingWebVC *page = open(QStringLiteral("SH600000"));
+    EXPECT_EQ(page->stockCode(), "SH600000");
+    EXPECT_TRUE(QVNPortifolioWebVC::pageAddress("SH600000").endsWith("/site/stockDetails?stockId=SH600000"));
+    EXPECT_EQ(text(page, "stock"), "SH600000");
+    EXPECT_EQ(text(page, "cookie"), QStringLiteral("token=\"%1\"").arg(kLoginToken));
+    EXPECT_EQ(page->loadingView(), nullptr) << "the loaded page hides the loading view";
+    bool asked = false;
+    for (const gw::LoggedRequest &r : gateway().requests())
+        asked = asked || (r.path == "/site/stockDetails" && r.queryValue("stockId") == "SH600000");
+    EXPECT_TRUE(asked);
+}
+
+TEST_F(PortifolioWebTest, LoggedOutThePageGetsNoCookie)
+{
+    CountingWebVC *page = open(QStringLiteral("SZ000001"));
+    EXPECT_EQ(text(page, "stock"), "SZ000001");
+    EXPECT_EQ(text(page, "cookie"), QString());
+}
+
+} // namespace
