@@ -2,14 +2,14 @@
 // lower feature folders.
 #include "app/AppScreens.h"
 
+#include "Classes/Account/AccountTabScreen.h"
 #include "Classes/Account/LoginFlow.h"
 #include "Classes/Account/LoginScreen.h"
-#include "Classes/Account/AccountTabScreen.h"
-#include "Classes/Account/UserProfileStore.h"
 #include "Classes/Account/RedEnvelopeView.h"
-#include "Classes/Alerts/MessageListScreen.h"
-#include "Classes/Alerts/MessageCentreScreen.h"
+#include "Classes/Account/UserProfileStore.h"
 #include "Classes/Alerts/EventMonitorScreen.h"
+#include "Classes/Alerts/MessageCentreScreen.h"
+#include "Classes/Alerts/MessageListScreen.h"
 #include "Classes/Component/ShareMakers.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Shell/AppDelegate.h"
@@ -21,34 +21,34 @@
 #include "Classes/StockDetail/IndexScreen.h"
 #include "Classes/StockDetail/StockPagerScreen.h"
 #include "Classes/StockDetail/StockScreen.h"
+#include "Classes/Themes/FollowedThemesScreen.h"
 #include "Classes/Themes/HeadlineInfluenceScreen.h"
 #include "Classes/Themes/ThemeScreen.h"
 #include "Classes/Themes/ThemeSearchScreen.h"
-#include "Classes/Themes/FollowedThemesScreen.h"
 #include "Classes/WatchList/LetterKeyboardView.h"
 #include "Classes/WatchList/NumberPadView.h"
-#include "Classes/WatchList/WatchListTabScreen.h"
 #include "Classes/WatchList/StockSearchScreen.h"
+#include "Classes/WatchList/WatchListTabScreen.h"
 
 void installAppScreens()
 {
-    ScreenFactory &screens = ScreenFactory::shared();
-    QVNLoginFlow::setShellServices({[](const QByteArray &device) {
-                                        QVNRemoteNotificationCenter::shareCenter()
+    core::ScreenFactory &screens = core::ScreenFactory::shared();
+    account::LoginFlow::setShellServices({[](const QByteArray &device) {
+                                        core::PushCentre::shareCenter()
                                             .didRegisterForRemoteNotificationsWithDeviceToken(device);
                                     },
-                                    &AppKeys::weChatAppId, &AppKeys::weChatAppSecret});
+                                    &core::AppKeys::weChatAppId, &core::AppKeys::weChatAppSecret});
     screens.setLoginMaker([] {
-        auto *login = new QVNLoginVC();
-        return ScreenFactory::LoginScreen{login, login->loginSuccessSignal()};
+        auto *login = new account::LoginScreen();
+        return core::ScreenFactory::LoginHandle{login, login->loginSuccessSignal()};
     });
     screens.setAlertMessageListMaker([](int alertMessageType) {
-        auto *list = new QVNAlertMessageListVC();
+        auto *list = new alerts::MessageListScreen();
         list->setAlertMessageType(alertMessageType);
         return list;
     });
     screens.setStockDetailMaker([](const QString &sName, const QString &sCode, int marketType) {
-        auto *stock = new QVNStockDetailViewController();
+        auto *stock = new stock::StockScreen();
         stock->setSName(sName);
         stock->setSCode(sCode);
         stock->setMarketType(marketType);
@@ -56,7 +56,7 @@ void installAppScreens()
     });
     screens.setStockPagerMaker([](const QVariantList &stockModels, qint64 currentIndex, int stockModelType,
                                   int marketType) {
-        auto *pager = new QVNScrollStocksDetailVC();
+        auto *pager = new stock::StockPagerScreen();
         pager->setArrStockModels(stockModels);
         pager->setCurrentIndex(currentIndex);
         pager->setStockModelType(stockModelType);
@@ -64,26 +64,26 @@ void installAppScreens()
         return pager;
     });
     screens.setIndexDetailMaker([](const QString &sName, const QString &sCode) {
-        auto *index = new QVNIndexDetailVC();
+        auto *index = new stock::IndexScreen();
         index->setSName(sName);
         index->setSCode(sCode);
         return index;
     });
 
-    screens.setMessageCenterMaker([] { return new QVNAlertMessgeVC(); });
-    QVNDynamicMonitorBase::setMaker([] { return new QVNDynamicMonitorVC(); });
-    screens.setThemePageMaker([] { return new QVNThemeVC(); });
-    screens.setStockSearchMaker([] { return new QVNPortifolioSearchVC(); });
-    screens.setThemeSearchMaker([] { return new QVNThemeSearchVC(); });
+    screens.setMessageCenterMaker([] { return new alerts::MessageCentreScreen(); });
+    stock::BaseEventMonitorScreen::setMaker([] { return new alerts::EventMonitorScreen(); });
+    screens.setThemePageMaker([] { return new themes::FollowedThemesScreen(); });
+    screens.setStockSearchMaker([] { return new watchlist::StockSearchScreen(); });
+    screens.setThemeSearchMaker([] { return new themes::ThemeSearchScreen(); });
     screens.setThemeDetailMaker([](const QString &sName, const QString &sCode) {
-        auto *theme = new QVNThemeDetailVC();
+        auto *theme = new themes::ThemeScreen();
         theme->setSName(sName);
         theme->setSCode(sCode);
         return theme;
     });
 
-    screens.setHeadlinePowerMaker([](const ScreenFactory::HeadlinePower &power) {
-        auto *screen = new QVNHeadLinePowerVC();
+    screens.setHeadlinePowerMaker([](const core::ScreenFactory::HeadlinePower &power) {
+        auto *screen = new themes::HeadlineInfluenceScreen();
         screen->newsId = power.newsId;
         screen->headlineTitle = power.headlineTitle;
         screen->time = power.time;
@@ -94,32 +94,32 @@ void installAppScreens()
         return screen;
     });
 
-    QVNShareMakers::shared().setStockShareViewMaker([](const QRectF &frame, const QString &content, const QString &title,
-                                                       const QString &shareUrl, const QVNShareImage &shareImage) {
-        return new QVNStockShareView(frame, content, title, shareUrl, shareImage);
+    component::ShareMakers::shared().setStockShareViewMaker([](const QRectF &frame, const QString &content, const QString &title,
+                                                       const QString &shareUrl, const component::ShareImage &shareImage) {
+        return new component::ShareSheetView(frame, content, title, shareUrl, shareImage);
     });
-    QVNShareMakers::shared().setPopupHBviewMaker([](QVNPopupHBviewDelgate *delegate) {
-        auto *popup = new QVNPopupHBview();
+    component::ShareMakers::shared().setPopupHBviewMaker([](component::RedEnvelopeViewDelegate *delegate) {
+        auto *popup = new account::RedEnvelopeView();
         popup->setPDelegate(delegate);
         return popup;
     });
 
-    using Tab = ScreenFactory::TabRoot;
-    screens.setTabRootMaker(Tab::HeadLines, [] { return new QVNHeadLinesVC(); });
-    screens.setTabRootMaker(Tab::Portifolio, [] { return new QVNPortifolioBackVC(); });
-    screens.setTabRootMaker(Tab::Analyst, [] { return new QVNAnalyst2ViewController(); });
-    screens.setTabRootMaker(Tab::Market, [] { return new QVNMarketBackVC(); });
-    QVNMarketBackVC::setLoginRequester([] {
-        AppDelegate *delegate = AppDelegate::shareAppDelegate();
+    using Tab = core::ScreenFactory::TabRoot;
+    screens.setTabRootMaker(Tab::HeadLines, [] { return new headlines::HeadlinesTabScreen(); });
+    screens.setTabRootMaker(Tab::Portifolio, [] { return new watchlist::WatchListTabScreen(); });
+    screens.setTabRootMaker(Tab::Analyst, [] { return new research::ResearchTabScreen(); });
+    screens.setTabRootMaker(Tab::Market, [] { return new market::MarketTabScreen(); });
+    market::MarketTabScreen::setLoginRequester([] {
+        core::AppDelegate *delegate = core::AppDelegate::shareAppDelegate();
         return delegate ? delegate->login() : rx::Signal<rx::Unit>::never();
     });
-    screens.setTabRootMaker(Tab::Mine, [] { return new QVNMineVC(); });
+    screens.setTabRootMaker(Tab::Mine, [] { return new account::AccountTabScreen(); });
 
     // Called off the main thread at launch: the keyboards queue their building there.
-    AppDelegate::setSharedKeyboardsMaker([] {
-        (void)CustomNumberPadView::shareNumberPadView();
-        (void)CustomABCKeyBoardView::shareABCKeyBoardView();
+    core::AppDelegate::setSharedKeyboardsMaker([] {
+        (void)watchlist::NumberPadView::shareNumberPadView();
+        (void)watchlist::LetterKeyboardView::shareABCKeyBoardView();
     });
     // The settings store's profile refresh and collection questions go to the account.
-    QVNMineViewModel::shareViewModel();
+    account::UserProfileStore::shareViewModel();
 }

@@ -79,7 +79,7 @@ int main(int argc, char **argv)
 
     ui::Window window;
     instance.setRaiseHandler([&window] { window.bringToFront(); });
-    AppDelegate delegate(&window);
+    core::AppDelegate delegate(&window);
     delegate.didFinishLaunchingWithOptions({});
     window.makeKeyAndVisible();
     if (qEnvironmentVariableIsSet("QUILLMERE_STARTUP_PROBE") && window.windowHandle())

@@ -19,14 +19,14 @@ void ReadAndBuildVisibleRows(benchmark::State &state)
 {
     QTemporaryDir home;
     qputenv("QUILLMERE_HOME", home.path().toUtf8());
-    SqlManager::resetShared();
+    core::DatabaseStore::resetShared();
     // Each message stored at its own moment: the inbox takes a second save at the same
     // moment as a change of the first.
     double clock = 1455759660;
-    SqlManager::setClock([&clock] { return clock; });
-    SqlManager &store = SqlManager::shareManager();
+    core::DatabaseStore::setClock([&clock] { return clock; });
+    core::DatabaseStore &store = core::DatabaseStore::shareManager();
     for (int i = 0; i < kMessages; ++i) {
-        QVNAlertMessageModel m;
+        core::AlertMessageRecord m;
         m.name = QStringLiteral("股票%1").arg(i);
         m.sCode = QStringLiteral("SH%1").arg(600000 + i);
         m.price = QString::number(10 + i % 50, 'f', 2);
@@ -37,15 +37,15 @@ void ReadAndBuildVisibleRows(benchmark::State &state)
         store.saveAlertMessage(m);
         clock += 1;
     }
-    QList<QVNAlertMessageListCell *> cells;
+    QList<alerts::MessageListCell *> cells;
     for (int i = 0; i < kVisibleRows; ++i) {
-        auto *cell = new QVNAlertMessageListCell(QVNAlertMessageListCell::kIdentifier, 11);
-        cell->resize(375, int(QVNAlertMessageListCell::kRowHeight));
+        auto *cell = new alerts::MessageListCell(alerts::MessageListCell::kIdentifier, 11);
+        cell->resize(375, int(alerts::MessageListCell::kRowHeight));
         cells.append(cell);
     }
     qsizetype read = 0;
     for (auto _ : state) {
-        const QList<QVNAlertMessageModel> messages = store.getAlertMessageArrayByType(11);
+        const QList<core::AlertMessageRecord> messages = store.getAlertMessageArrayByType(11);
         for (int i = 0; i < kVisibleRows && i < messages.size(); ++i) {
             cells.at(i)->configureMessage(messages.at(i));
             cells.at(i)->layoutIfNeeded();
@@ -55,8 +55,8 @@ void ReadAndBuildVisibleRows(benchmark::State &state)
     }
     state.counters["messages"] = double(read);
     qDeleteAll(cells);
-    SqlManager::setClock({});
-    SqlManager::resetShared();
+    core::DatabaseStore::setClock({});
+    core::DatabaseStore::resetShared();
     qunsetenv("QUILLMERE_HOME");
 }
 BENCHMARK(ReadAndBuildVisibleRows)->Unit(benchmark::kMillisecond);

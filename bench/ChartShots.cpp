@@ -4,10 +4,10 @@
 // writes kline.png, index.png, intraday.png, fiveday.png and theme.png into the folder.
 #include "Classes/QuoteCharts/CandlestickChartView.h"
 #include "Classes/QuoteCharts/FiveDayChartView.h"
-#include "Classes/QuoteCharts/IntradayChartView.h"
 #include "Classes/QuoteCharts/IndicatorPaneView.h"
-#include "Classes/Themes/ThemeDetailViewModel.h"
+#include "Classes/QuoteCharts/IntradayChartView.h"
 #include "Classes/Themes/ThemeChartView.h"
+#include "Classes/Themes/ThemeDetailViewModel.h"
 #include "Platform/UI/TouchTracker.h"
 #include "bench/ChartRows.h"
 
@@ -67,7 +67,7 @@ struct Stage {
 void klineShot(const QString &path, bool index)
 {
     Stage stage(320);
-    auto *chart = new QVNKLineView(QRectF(0, 10, 375, 300), nullptr, &stage.window);
+    auto *chart = new charts::CandlestickChartView(QRectF(0, 10, 375, 300), nullptr, &stage.window);
     chart->setIsIndex(index);
     const int bars = index ? 90 : 160;
     QJsonArray rows;
@@ -83,7 +83,7 @@ void klineShot(const QString &path, bool index)
 void intradayShot(const QString &path)
 {
     Stage stage(300);
-    auto *chart = new QVNMLineView(QRectF(0, 0, 375, 290), nullptr, &stage.window);
+    auto *chart = new charts::IntradayChartView(QRectF(0, 0, 375, 290), nullptr, &stage.window);
     QJsonArray rows;
     for (int i = 0; i < 180; ++i) {
         const double price = 10 + 0.2 * std::sin(i / 17.0) + 0.01 * (i % 5);
@@ -98,7 +98,7 @@ void intradayShot(const QString &path)
 void fiveDayShot(const QString &path)
 {
     Stage stage(300);
-    auto *chart = new QVNMLineMutiDayView(QRectF(0, 0, 375, 290), &stage.window);
+    auto *chart = new charts::FiveDayChartView(QRectF(0, 0, 375, 290), &stage.window);
     QList<QJsonArray> rows;
     for (int i = 0; i < 241 * 3 + 100; ++i) {
         const double price = 10 + 0.3 * std::sin(i / 40.0);
@@ -115,11 +115,11 @@ void fiveDayShot(const QString &path)
 void themeShot(const QString &path)
 {
     Stage stage(540);
-    auto model = std::make_shared<QVNThemeDetailViewModel>();
+    auto model = std::make_shared<themes::ThemeDetailViewModel>();
     const QDate today = QDate::currentDate();
-    QList<QVNPowerModel> series;
+    QList<core::InfluenceRecord> series;
     for (int i = 0; i < 50; ++i) {
-        QVNPowerModel point;
+        core::InfluenceRecord point;
         point.effect = 0.01 + (i % 7) * 0.001;
         series.append(point);
     }
@@ -138,7 +138,7 @@ void themeShot(const QString &path)
     }
     model->setMapKlineData(map);
     model->setMapCapitalData(capital);
-    auto *chart = new QVNThemePowerLineView(QRectF(0, 0, 375, 530), model, &stage.window);
+    auto *chart = new themes::ThemeChartView(QRectF(0, 0, 375, 530), model, &stage.window);
     chart->refreshViewWithDatas(series);
     chart->refreshCapitalViewWithDatas({QJsonArray{1, 2}});
     chart->refreshIndexViewWithDatas(chartPart(indexRows));

@@ -15,12 +15,12 @@ namespace {
 
 constexpr int kPosts = 500;
 
-QList<QVNDynamicMonitorModel> posts()
+QList<alerts::MonitorPostRecord> posts()
 {
-    QList<QVNDynamicMonitorModel> out;
+    QList<alerts::MonitorPostRecord> out;
     const QDateTime start(QDate(2016, 2, 18), QTime(9, 30));
     for (int i = 0; i < kPosts; ++i) {
-        QVNDynamicMonitorModel post;
+        alerts::MonitorPostRecord post;
         post.author = QStringLiteral("作者%1").arg(i);
         // Out of order, with ties.
         post.releaseDate = start.addSecs(((i * 7919) % kPosts) * 60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -34,19 +34,19 @@ QList<QVNDynamicMonitorModel> posts()
 
 void PostsSort500(benchmark::State &state)
 {
-    const QList<QVNDynamicMonitorModel> list = posts();
+    const QList<alerts::MonitorPostRecord> list = posts();
     for (auto _ : state)
-        benchmark::DoNotOptimize(QVNDynamicMonitorVC::sortListWithArray(list));
+        benchmark::DoNotOptimize(alerts::EventMonitorScreen::sortListWithArray(list));
 }
 BENCHMARK(PostsSort500)->Unit(benchmark::kMillisecond);
 
 void WeiBoRowHeights500(benchmark::State &state)
 {
-    const QList<QVNDynamicMonitorModel> list = posts();
+    const QList<alerts::MonitorPostRecord> list = posts();
     for (auto _ : state) {
         qreal total = 0;
-        for (const QVNDynamicMonitorModel &post : list)
-            total += QVNDynamicMonitorVC::weiBoRowHeight(post.summary, 375, 667);
+        for (const alerts::MonitorPostRecord &post : list)
+            total += alerts::EventMonitorScreen::weiBoRowHeight(post.summary, 375, 667);
         benchmark::DoNotOptimize(total);
     }
 }

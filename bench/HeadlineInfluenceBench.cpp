@@ -9,9 +9,9 @@
 //                          and the table's visible rows filled again. Budget 2 ms.
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/Themes/CapitalFlowRingView.h"
+#include "Classes/Themes/FollowedThemeStore.h"
 #include "Classes/Themes/HeadlineInfluenceScreen.h"
 #include "Classes/Themes/InfluenceColumnsView.h"
-#include "Classes/Themes/FollowedThemeStore.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TouchTracker.h"
 #include "Resources/Resources.h"
@@ -41,15 +41,15 @@ void drawWhole(QWidget &view, QImage &image)
 
 void ColumnsTypeOneRedraw(benchmark::State &state)
 {
-    QVNPowerColumnarView view(QRectF(0, 0, 375, 300), 1);
-    QList<QVNPowerModel> points;
+    themes::InfluenceColumnsView view(QRectF(0, 0, 375, 300), 1);
+    QList<core::InfluenceRecord> points;
     for (int i = 0; i < 30; ++i) {
-        QVNPowerModel p;
+        core::InfluenceRecord p;
         p.effect = 0.01 + (i % 7) * 0.004;
         points.append(p);
     }
     view.refreshViewWithDatas(points);
-    QVNPowerColumnarView::CapitalMap map;
+    themes::InfluenceColumnsView::CapitalMap map;
     for (int k = 0; k < 30; ++k) {
         const auto key = qint64(view.today() * 1000 - k * 86400000.0);
         map.insert(QString::number(key), QJsonArray{0, 1000 + k * 3000, 40000 - k * 1500});
@@ -66,7 +66,7 @@ BENCHMARK(ColumnsTypeOneRedraw)->Unit(benchmark::kMicrosecond);
 
 void RingRedraw(benchmark::State &state)
 {
-    QVNCapitalFlowDirectionView ring(QRectF(0, 0, 375, 380));
+    themes::CapitalFlowRingView ring(QRectF(0, 0, 375, 380));
     ring.refreshCapitalFlowWithDatas(QJsonArray{930, 1000, 2000, 700, 300, 50, 600, 250, 100, 5000, 3000});
     ring.refreshCapitalFlowWithJunJia(QStringLiteral("10.5"));
     QImage image(375, 380, QImage::Format_ARGB32_Premultiplied);
@@ -77,11 +77,11 @@ void RingRedraw(benchmark::State &state)
 }
 BENCHMARK(RingRedraw)->Unit(benchmark::kMicrosecond);
 
-QList<QVNGatewayStockModel> push(int round)
+QList<core::StockQuoteRecord> push(int round)
 {
-    QList<QVNGatewayStockModel> records;
+    QList<core::StockQuoteRecord> records;
     for (int i = 0; i < kThemes; ++i) {
-        QVNGatewayStockModel r;
+        core::StockQuoteRecord r;
         r.setObj(QStringLiteral("B$%1").arg(993001 + i));
         r.setZhongWenJianCheng(QStringLiteral("题材%1").arg(i));
         r.setZhangFu(QString::number(((i * 13 + round * 5) % 200 - 100) / 10.0, 'f', 2));
@@ -99,33 +99,33 @@ void RelatedThemesPush(benchmark::State &state)
     gateway.listen();
     qputenv("QUILLMERE_SERVER", gateway.hostPort().toUtf8());
     qmres::init();
-    SqlManager::resetShared();
-    QVNThemeViewModel::resetShareViewmodel();
-    QVNThemeViewModel::shareViewmodel().getPortiCodeMap()->insert(QStringLiteral("T993003"), QString());
+    core::DatabaseStore::resetShared();
+    themes::FollowedThemeStore::resetShareViewmodel();
+    themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap()->insert(QStringLiteral("T993003"), QString());
 
     QJsonArray themes;
     for (int i = 0; i < kThemes; ++i)
         themes.append(QJsonObject{{"name", QStringLiteral("题材%1").arg(i)},
                                   {"eCode", QStringLiteral("B$%1").arg(993001 + i)},
                                   {"iCode", QStringLiteral("T%1").arg(993001 + i)}});
-    auto screen = std::make_unique<QVNHeadLinePowerVC>();
+    auto screen = std::make_unique<themes::HeadlineInfluenceScreen>();
     screen->powerType = 1;
     screen->dataSource = themes;
     screen->view()->setFrame(0, 0, 375, 667 - 64);
     screen->tableView()->setFrame(0, 0, 375, 667 - 64);
     QCoreApplication::sendPostedEvents();
-    const QList<QVNGatewayStockModel> pushes[2] = {push(0), push(1)};
+    const QList<core::StockQuoteRecord> pushes[2] = {push(0), push(1)};
     int round = 0;
     for (auto _ : state) {
-        screen->viewModel()->setCodeToModelMap(QVNHeadLinePowerViewModel::quoteMapOf(pushes[round++ % 2]));
+        screen->viewModel()->setCodeToModelMap(themes::HeadlineInfluenceViewModel::quoteMapOf(pushes[round++ % 2]));
         screen->tableView()->reloadData();
         benchmark::DoNotOptimize(screen->tableView()->visibleCells().size());
     }
     if (screen->tableView()->visibleCells().isEmpty())
         state.SkipWithError("no rows were shown");
     screen.reset();
-    QVNThemeViewModel::resetShareViewmodel();
-    SqlManager::resetShared();
+    themes::FollowedThemeStore::resetShareViewmodel();
+    core::DatabaseStore::resetShared();
 }
 BENCHMARK(RelatedThemesPush)->Unit(benchmark::kMicrosecond);
 

@@ -6,9 +6,9 @@
 
 namespace {
 
-QVNHeadLineNewsModel bigHeadline()
+headlines::HeadlineRecord bigHeadline()
 {
-    QVNHeadLineNewsModel h;
+    headlines::HeadlineRecord h;
     h._id = QStringLiteral("t00n0");
     h.title = QStringLiteral("十家公司同日发布公告 <市场> & \"观察\"");
     h.source = QStringLiteral("财经快讯");
@@ -16,7 +16,7 @@ QVNHeadLineNewsModel bigHeadline()
     h.imgKey = QStringLiteral("p-t00n0.png");
     h.publishedAt = QStringLiteral("2026-03-05T23:30:00.000Z");
     for (int s = 0; s < 10; ++s) {
-        QVNStockModel stock;
+        headlines::RelatedStockRecord stock;
         stock.name = QStringLiteral("样本公司%1").arg(QChar(u'甲' + s));
         stock.eCode = QStringLiteral("SH6000%1").arg(s * 3, 2, 10, QLatin1Char('0'));
         h.stocks.append(stock);
@@ -26,7 +26,7 @@ QVNHeadLineNewsModel bigHeadline()
     qsizetype bytes = 0;
     int n = 0;
     while (bytes < 100 * 1024) {
-        const QVNStockModel &stock = h.stocks.at(n % 10);
+        const headlines::RelatedStockRecord &stock = h.stocks.at(n % 10);
         const QString paragraph = QStringLiteral("<p class='para'>第%1段：%2（%3）公布经营数据，行业景气度继续回升，"
                                                  "机构认为后续仍有空间。<img src='chart-%3.png' alt='%2'/></p>")
                                       .arg(n)
@@ -41,11 +41,11 @@ QVNHeadLineNewsModel bigHeadline()
 
 void HeadlinePageOf100KBWithTenStocks(benchmark::State &state)
 {
-    const QVNHeadLineNewsModel headline = bigHeadline();
+    const headlines::HeadlineRecord headline = bigHeadline();
     const QString base = QStringLiteral("http://127.0.0.1:8765/img");
     for (auto _ : state) {
         const QString page =
-            QVNHeadLinePageText::pageText(headline, base, QVNHeadLinePageText::timeText(headline.publishedAt));
+            headlines::ArticlePageText::pageText(headline, base, headlines::ArticlePageText::timeText(headline.publishedAt));
         benchmark::DoNotOptimize(page.constData());
     }
     state.counters["bodyKB"] = double(headline.content.toUtf8().size()) / 1024.0;

@@ -82,9 +82,9 @@ QJsonObject powerReply(const QJsonObject &page)
     return {{QStringLiteral("payload"), records}};
 }
 
-QVNHeadLinesFeed loadedFeed(bool pictures = false)
+headlines::HeadlineFeed loadedFeed(bool pictures = false)
 {
-    QVNHeadLinesFeed feed;
+    headlines::HeadlineFeed feed;
     feed.applyReply(feed.beginLoad(), listPage(pictures));
     return feed;
 }
@@ -93,8 +93,8 @@ void DeckSwipe(benchmark::State &state)
 {
     qmres::init();
     ui::Animation::setInstant(true);
-    const QVNHeadLinesFeed feed = loadedFeed();
-    QVNHeadLineCollectionCell page;
+    const headlines::HeadlineFeed feed = loadedFeed();
+    headlines::DayPageCell page;
     page.setFrame(0, 0, 355, 534);
     page.show();
     page.reloadDataWithDatas(feed.dataSource.first(), 0);
@@ -115,22 +115,22 @@ BENCHMARK(DeckSwipe)->Unit(benchmark::kMillisecond);
 // The carousel's data: one page per loaded day.
 class Days : public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
 public:
-    explicit Days(const QVNHeadLinesFeed &feed) : _feed(feed) {}
+    explicit Days(const headlines::HeadlineFeed &feed) : _feed(feed) {}
     int numberOfSectionsInCollectionView(ui::CollectionView *) override { return _feed.dayCount(); }
     int numberOfItemsInSection(ui::CollectionView *, int) override { return 1; }
     ui::CollectionViewCell *cellForItemAtIndexPath(ui::CollectionView *view, const ui::IndexPath &) override
     {
-        auto *page = qobject_cast<QVNHeadLineCollectionCell *>(
-            view->dequeueReusableCell(QString::fromLatin1(QVNHeadLineCollectionCell::kReuseIdentifier)));
-        return page ? page : new QVNHeadLineCollectionCell();
+        auto *page = qobject_cast<headlines::DayPageCell *>(
+            view->dequeueReusableCell(QString::fromLatin1(headlines::DayPageCell::kReuseIdentifier)));
+        return page ? page : new headlines::DayPageCell();
     }
     void willDisplayCell(ui::CollectionView *, ui::CollectionViewCell *cell, const ui::IndexPath &path) override
     {
-        static_cast<QVNHeadLineCollectionCell *>(cell)->reloadDataWithDatas(_feed.dataSource.at(path.section), 0);
+        static_cast<headlines::DayPageCell *>(cell)->reloadDataWithDatas(_feed.dataSource.at(path.section), 0);
     }
 
 private:
-    const QVNHeadLinesFeed &_feed;
+    const headlines::HeadlineFeed &_feed;
 };
 
 // The headlines tab's carousel of `days`, shown at its size on the screen.
@@ -141,7 +141,7 @@ void showCarousel(ui::CollectionView &carousel, Days &days)
     carousel.setFrame(QRectF(QPointF(0, 0), kCarouselSize));
     carousel.show();
     carousel.setPagingEnabled(true);
-    QVNHeadLineFlowLayout::install(&carousel);
+    headlines::CarouselLayout::install(&carousel);
     carousel.setDataSource(&days);
     carousel.setDelegate(&days);
     carousel.reloadData();
@@ -151,9 +151,9 @@ void CarouselStep(benchmark::State &state)
 {
     qmres::init();
     ui::Animation::setInstant(true);
-    const QVNHeadLinesFeed feed = loadedFeed();
+    const headlines::HeadlineFeed feed = loadedFeed();
     Days days(feed);
-    ui::CollectionView carousel(QVNHeadLineFlowLayout::prepareLayout(kCarouselSize));
+    ui::CollectionView carousel(headlines::CarouselLayout::prepareLayout(kCarouselSize));
     showCarousel(carousel, days);
     QImage image(375, 554, QImage::Format_ARGB32_Premultiplied);
     qreal x = 0;
@@ -173,10 +173,10 @@ BENCHMARK(CarouselStep)->Unit(benchmark::kMillisecond);
 bool picturesShown(const ui::CollectionView &carousel, const ui::Image &loading)
 {
     for (ui::CollectionViewCell *cell : carousel.visibleCells()) {
-        const auto *page = static_cast<QVNHeadLineCollectionCell *>(cell);
+        const auto *page = static_cast<headlines::DayPageCell *>(cell);
         if (!QRectF(carousel.contentOffset(), carousel.size()).contains(page->frame().center()))
             continue; // the page leaving the screen
-        for (const TTSlideViewCell *card : page->slideView()->findChildren<TTSlideViewCell *>()) {
+        for (const headlines::HeadlineCardView *card : page->slideView()->findChildren<headlines::HeadlineCardView *>()) {
             if (card->isVisible() && card->model() && card->imageView()->image() == loading)
                 return false;
         }
@@ -203,9 +203,9 @@ void CarouselStepWithPictures(benchmark::State &state)
     cache.setCapacity(cached ? capacity : 0);
     const ui::Image loading = ui::Image::named(QStringLiteral("headline_loading.png"));
 
-    const QVNHeadLinesFeed feed = loadedFeed(true);
+    const headlines::HeadlineFeed feed = loadedFeed(true);
     Days days(feed);
-    ui::CollectionView carousel(QVNHeadLineFlowLayout::prepareLayout(kCarouselSize));
+    ui::CollectionView carousel(headlines::CarouselLayout::prepareLayout(kCarouselSize));
     showCarousel(carousel, days);
     QImage image(375, 554, QImage::Format_ARGB32_Premultiplied);
     int waits = 0;
@@ -251,10 +251,10 @@ void MapPageAndPower(benchmark::State &state)
     const QJsonObject page = listPage();
     const QJsonObject power = powerReply(page);
     for (auto _ : state) {
-        QVNHeadLinesFeed feed;
+        headlines::HeadlineFeed feed;
         feed.applyReply(feed.beginLoad(), page);
-        QVNPowerMap map;
-        for (const QVNPowerModel &record : QVNHeadLineViewModel::powerRecordsOf(power))
+        core::InfluenceMap map;
+        for (const core::InfluenceRecord &record : headlines::HeadlineStore::powerRecordsOf(power))
             map.insert(record.rid, record);
         benchmark::DoNotOptimize(map.size() + feed.arrAllNewsModel.size());
     }

@@ -37,9 +37,9 @@
 namespace {
 
 // The page with its protected row setter opened up for the benchmark.
-class RankingPage : public QVNMoreZhangFuVC {
+class RankingPage : public market::GainersScreen {
 public:
-    using QVNMoreZhangFuVC::setRows;
+    using market::GainersScreen::setRows;
 };
 
 QByteArray reply(int count, int round)
@@ -74,11 +74,11 @@ void RankingPush(benchmark::State &state)
     const int count = int(state.range(0));
     const QByteArray pushes[2] = {reply(count, 0), reply(count, 1)};
     std::unique_ptr<RankingPage> page = makePage(); // bound to the client's id-11 subject
-    QVNWebSocketManager &client = QVNWebSocketManager::shareManager();
+    core::MarketDataStore &client = core::MarketDataStore::shareManager();
     QEventLoop loop;
     int shown = 0;
     // Subscribed after the page: runs once the page has taken the rows.
-    rx::Disposable delivered = client.callBackAllZhangFu().subscribe([&](const QVNWebSocketMessage &) {
+    rx::Disposable delivered = client.callBackAllZhangFu().subscribe([&](const core::MarketReplyRecord &) {
         ++shown;
         loop.quit();
     });
@@ -104,7 +104,7 @@ void RankingPushOnMainThread(benchmark::State &state)
     int round = 0;
     for (auto _ : state) {
         const QJsonObject object = QJsonDocument::fromJson(pushes[round++ % 2]).object();
-        const std::optional<QVNWebSocketMessage> message = fnd::mapModel<QVNWebSocketMessage>(object);
+        const std::optional<core::MarketReplyRecord> message = fnd::mapModel<core::MarketReplyRecord>(object);
         page->setRows(message->data().RepDataStkData);
         benchmark::DoNotOptimize(page->tableView()->visibleCells().size());
     }
@@ -116,9 +116,9 @@ BENCHMARK(RankingPushOnMainThread)->Arg(500)->Arg(5000)->Unit(benchmark::kMillis
 void RankingTableShare(benchmark::State &state)
 {
     const int count = int(state.range(0));
-    QList<QVNGatewayStockModel> rows[2];
+    QList<core::StockQuoteRecord> rows[2];
     for (int i = 0; i < 2; ++i)
-        rows[i] = fnd::mapModel<QVNWebSocketMessage>(QJsonDocument::fromJson(reply(count, i)).object())->data().RepDataStkData;
+        rows[i] = fnd::mapModel<core::MarketReplyRecord>(QJsonDocument::fromJson(reply(count, i)).object())->data().RepDataStkData;
     std::unique_ptr<RankingPage> page = makePage();
     int round = 0;
     for (auto _ : state) {
@@ -141,7 +141,7 @@ int main(int argc, char **argv)
     quiet.listen(QHostAddress::LocalHost);
     qputenv("QUILLMERE_HOME", home.path().toUtf8());
     qputenv("QUILLMERE_SERVER", QStringLiteral("127.0.0.1:%1").arg(quiet.serverPort()).toUtf8());
-    CustomUserDefault::setValue(QStringLiteral("bench-token"), CustomUserDefault::kGatewayAccessTokenKey);
+    core::SettingsStore::setValue(QStringLiteral("bench-token"), core::SettingsStore::kGatewayAccessTokenKey);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 
     benchmark::Initialize(&argc, argv);
@@ -149,6 +149,6 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    QVNWebSocketManager::resetShareManager();
+    core::MarketDataStore::resetShareManager();
     return 0;
 }

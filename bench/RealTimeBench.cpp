@@ -2,7 +2,7 @@
 //
 //   ParseOnly             QJsonDocument::fromJson of a 50-row "/stkdata" reply
 //   ParseMapDispatch      the same bytes through the client's message handler: parse,
-//                         map to QVNWebSocketMessage, deliver on callBackPortifolio
+//                         map to MarketReplyRecord, deliver on callBackPortifolio
 //   QuoteRecordMemory     5,000 records of five fields each, held in one list: the heap
 //                         they take (mallinfo2), reported as counters
 #include "Classes/Core/RealTime/MarketDataStore.h"
@@ -59,10 +59,10 @@ BENCHMARK(ParseOnly);
 void ParseMapDispatch(benchmark::State &state)
 {
     const QByteArray bytes = quoteReply();
-    QVNWebSocketManager &client = QVNWebSocketManager::shareManager();
+    core::MarketDataStore &client = core::MarketDataStore::shareManager();
     qsizetype rows = 0;
     rx::Disposable subscription = client.callBackPortifolio().subscribe(
-        [&rows](const QVNWebSocketMessage &message) { rows += message.data().RepDataStkData.size(); });
+        [&rows](const core::MarketReplyRecord &message) { rows += message.data().RepDataStkData.size(); });
     for (auto _ : state)
         client.webSocketDidReceiveMessage(client.webSocket(), bytes);
     subscription.dispose();
@@ -88,10 +88,10 @@ void QuoteRecordMemory(benchmark::State &state)
     for (auto _ : state) {
         const size_t before = mallinfo2().uordblks;
         {
-            QList<QVNGatewayStockModel> records;
+            QList<core::StockQuoteRecord> records;
             records.reserve(kMemoryRecords);
             for (const QJsonObject &object : std::as_const(objects))
-                records.append(*QVNGatewayStockModel::fromJson(object));
+                records.append(*core::StockQuoteRecord::fromJson(object));
             bytes = double(mallinfo2().uordblks - before);
             benchmark::DoNotOptimize(records);
         }
@@ -99,7 +99,7 @@ void QuoteRecordMemory(benchmark::State &state)
     state.counters["heap_bytes"] = bytes;
     state.counters["heap_MB"] = bytes / (1024.0 * 1024.0);
     state.counters["bytes_per_record"] = bytes / kMemoryRecords;
-    state.counters["sizeof_record"] = double(sizeof(QVNGatewayStockModel));
+    state.counters["sizeof_record"] = double(sizeof(core::StockQuoteRecord));
 }
 BENCHMARK(QuoteRecordMemory)->Iterations(3);
 
@@ -115,12 +115,12 @@ int main(int argc, char **argv)
     quiet.listen(QHostAddress::LocalHost);
     qputenv("QUILLMERE_HOME", home.path().toUtf8());
     qputenv("QUILLMERE_SERVER", QStringLiteral("127.0.0.1:%1").arg(quiet.serverPort()).toUtf8());
-    CustomUserDefault::setValue(QStringLiteral("bench-token"), CustomUserDefault::kGatewayAccessTokenKey);
+    core::SettingsStore::setValue(QStringLiteral("bench-token"), core::SettingsStore::kGatewayAccessTokenKey);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    QVNWebSocketManager::resetShareManager();
+    core::MarketDataStore::resetShareManager();
     return 0;
 }

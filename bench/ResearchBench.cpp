@@ -26,13 +26,13 @@ QString sixDigits(int i)
     return i % 2 ? QStringLiteral("6%1").arg(i, 5, 10, QLatin1Char('0')) : QStringLiteral("0%1").arg(i, 5, 10, QLatin1Char('0'));
 }
 
-QVNWebSocketMessage push(int step)
+core::MarketReplyRecord push(int step)
 {
-    QVNWebSocketMessage message;
-    QVNWebSocketData data;
+    core::MarketReplyRecord message;
+    core::MarketReplyDataRecord data;
     for (int i = 0; i < kStocks; ++i) {
-        QVNGatewayStockModel record;
-        record.setObj(QVNAnalystViewModel::marketCode(sixDigits(i)));
+        core::StockQuoteRecord record;
+        record.setObj(research::ResearchRequests::marketCode(sixDigits(i)));
         record.setZuiXinJia(QString::number(10 + (i + step) % 50 / 10.0));
         record.setZhangFu(QString::number(((i + step) % 21 - 10) / 10.0));
         record.setZhangDie(QString::number(((i + step) % 21 - 10) / 100.0));
@@ -58,7 +58,7 @@ void HotQuotePushOf500(benchmark::State &state)
     gateway.setNextReply(QStringLiteral("/analyst/hotStocks"), 200, "application/json",
                          QJsonDocument(QJsonObject{{"message", "ok"}, {"payload", hot}}).toJson());
     ui::Window window;
-    auto *tab = new QVNAnalyst2ViewController();
+    auto *tab = new research::ResearchTabScreen();
     window.setRootViewController(new ui::NavigationController(tab));
     window.makeKeyAndVisible();
     tab->segmentedControl()->tapSegment(1);
@@ -70,7 +70,7 @@ void HotQuotePushOf500(benchmark::State &state)
         state.SkipWithError("the hot list did not load");
         return;
     }
-    const QVNWebSocketMessage pushes[] = {push(0), push(1)};
+    const core::MarketReplyRecord pushes[] = {push(0), push(1)};
     int step = 0;
     for (auto _ : state) {
         tab->applyHotQuotes(pushes[step++ % 2]);

@@ -124,7 +124,7 @@ void makeReturningUser(const QString &home)
     const QByteArray previous = qgetenv("QUILLMERE_HOME");
     qputenv("QUILLMERE_HOME", home.toUtf8());
     fnd::UserDefaults::resetStandard();
-    CustomUserDefault::setHasLaunch();
+    core::SettingsStore::setHasLaunch();
     fnd::UserDefaults::standard().synchronize();
     fnd::UserDefaults::resetStandard();
     qputenv("QUILLMERE_HOME", previous);

@@ -29,17 +29,17 @@ constexpr int kStocks = 1000;
 constexpr int kMiddle = 500;
 constexpr qreal kWidth = 375;
 
-std::unique_ptr<QVNScrollStocksDetailVC> openedPager()
+std::unique_ptr<stock::StockPagerScreen> openedPager()
 {
     QVariantList stocks;
     for (int i = 0; i < kStocks; ++i) {
-        QVNUserPortifolioModel stock;
+        core::WatchedStockRecord stock;
         stock.eCode = QStringLiteral("SH%1").arg(600000 + 3 * i);
         stock.name = QStringLiteral("股票%1").arg(i);
         stocks.append(QVariant::fromValue(stock));
     }
     qmres::init();
-    auto pager = std::make_unique<QVNScrollStocksDetailVC>();
+    auto pager = std::make_unique<stock::StockPagerScreen>();
     pager->setArrStockModels(stocks);
     pager->setCurrentIndex(kMiddle);
     pager->view()->setFrame(0, 0, kWidth, 667 - 64);

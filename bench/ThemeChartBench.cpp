@@ -5,8 +5,8 @@
 //                        60 Hz frame (4.2 ms).
 //   MoveCursor           one step of a finger: the slot, the four read-outs and the cursor
 //                        line moved. Same budget.
-#include "Classes/Themes/ThemeDetailViewModel.h"
 #include "Classes/Themes/ThemeChartView.h"
+#include "Classes/Themes/ThemeDetailViewModel.h"
 #include "Platform/UI/TouchTracker.h"
 #include "bench/BenchMain.h"
 
@@ -33,11 +33,11 @@ QJsonArray indexReplyElement(const QDate &today)
 struct Chart {
     Chart()
     {
-        QVNThemeDetailViewModel &holder = *model;
+        themes::ThemeDetailViewModel &holder = *model;
         const QDate today = QDate::currentDate();
-        QList<QVNPowerModel> series;
+        QList<core::InfluenceRecord> series;
         for (int i = 0; i < 50; ++i) {
-            QVNPowerModel point;
+            core::InfluenceRecord point;
             point.effect = 0.01 + (i % 7) * 0.001;
             series.append(point);
         }
@@ -54,8 +54,8 @@ struct Chart {
         view.refreshViewWithDatas(series);
         view.refreshCapitalViewWithDatas({QJsonArray{1, 2}});
     }
-    std::shared_ptr<QVNThemeDetailViewModel> model = std::make_shared<QVNThemeDetailViewModel>();
-    QVNThemePowerLineView view{QRectF(0, 0, 375, 530), model};
+    std::shared_ptr<themes::ThemeDetailViewModel> model = std::make_shared<themes::ThemeDetailViewModel>();
+    themes::ThemeChartView view{QRectF(0, 0, 375, 530), model};
 };
 
 void RedrawWithNewIndex(benchmark::State &state)

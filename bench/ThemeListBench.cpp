@@ -13,9 +13,9 @@ namespace {
 constexpr int kThemes = 500;
 
 struct Fixture {
-    QList<QVNPortifolioThemeModel> rows;
-    theme_sort::QuoteMap quotes;
-    QVNPowerMap power;
+    QList<core::FollowedThemeRecord> rows;
+    themes::sorting::ThemeQuoteMap quotes;
+    core::InfluenceMap power;
 };
 
 Fixture fixture()
@@ -23,8 +23,8 @@ Fixture fixture()
     Fixture f;
     f.rows.reserve(kThemes);
     for (int i = 0; i < kThemes; ++i) {
-        QVNPortifolioThemeModel entry;
-        QVNTopicModel theme;
+        core::FollowedThemeRecord entry;
+        core::ThemeRecord theme;
         theme.name = QStringLiteral("题材%1").arg(i);
         theme.eCode = QStringLiteral("B$%1").arg(993000 + i);
         theme.iCode = QStringLiteral("T%1").arg(i);
@@ -32,12 +32,12 @@ Fixture fixture()
         f.rows.append(entry);
         // Every tenth theme has no quote, every seventh no influence: they count 0.
         if (i % 10 != 0) {
-            QVNGatewayStockModel quote;
+            core::StockQuoteRecord quote;
             quote.setZhangFu(QString::number(double((i * 7919) % 2001 - 1000) / 100.0, 'f', 2));
             f.quotes.insert(theme.eCode, quote);
         }
         if (i % 7 != 0) {
-            QVNPowerModel record;
+            core::InfluenceRecord record;
             record.rid = theme.eCode + QStringLiteral(".index");
             record.effect = double((i * 104729) % 6600) / 100000.0;
             f.power.insert(record.rid, record);
@@ -51,7 +51,7 @@ void SortByChange(benchmark::State &state)
     const Fixture f = fixture();
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            theme_sort::sorted(f.rows, f.quotes, f.power, QVNThemeSortState::Change, QVNThemeSortState::Descending));
+            themes::sorting::sorted(f.rows, f.quotes, f.power, themes::ThemeSortState::Change, themes::ThemeSortState::Descending));
 }
 BENCHMARK(SortByChange)->Unit(benchmark::kMicrosecond);
 
@@ -60,7 +60,7 @@ void SortByInfluence(benchmark::State &state)
     const Fixture f = fixture();
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            theme_sort::sorted(f.rows, f.quotes, f.power, QVNThemeSortState::Influence, QVNThemeSortState::Descending));
+            themes::sorting::sorted(f.rows, f.quotes, f.power, themes::ThemeSortState::Influence, themes::ThemeSortState::Descending));
 }
 BENCHMARK(SortByInfluence)->Unit(benchmark::kMicrosecond);
 

@@ -57,7 +57,7 @@ struct Frame {
 
 struct Delivery {
     qint64 ns;
-    QList<QVNGatewayStockModel> records;
+    QList<core::StockQuoteRecord> records;
     QSet<QString> visible; // shown codes of the visible rows
     bool drawn = false;    // the list redrew on it (else its sort window held it)
 };
@@ -90,7 +90,7 @@ protected:
         constexpr int kDepth = 4;
         QObject *at = watched;
         for (int i = 0; at && i < kDepth; ++i, at = at->parent()) {
-            if (auto *cell = qobject_cast<QVNPortifolioCell *>(at)) {
+            if (auto *cell = qobject_cast<watchlist::StockListCell *>(at)) {
                 if (cell->codeLabel())
                     _paints.push_back({ns, cell->codeLabel()->text()});
                 break;
@@ -121,12 +121,12 @@ void TickToPixel(benchmark::State &state)
         return;
     }
     ui::NavigationController *stack = session.selectTab(qmtest::AppSession::kWatchListTab);
-    auto *back = stack ? qobject_cast<QVNPortifolioBackVC *>(stack->topViewController()) : nullptr;
-    QVNPortifolioVC *page = back ? back->portifolioVC() : nullptr;
+    auto *back = stack ? qobject_cast<watchlist::WatchListTabScreen *>(stack->topViewController()) : nullptr;
+    watchlist::StockListScreen *page = back ? back->portifolioVC() : nullptr;
     const bool listed = qmtest::AppSession::waitFor(
         [&] { return page && page->rows().size() == kFollowed && !page->tableView()->visibleCells().isEmpty(); },
         qmtest::AppSession::kStartMs);
-    QVNWebSocketManager &client = QVNWebSocketManager::shareManager();
+    core::MarketDataStore &client = core::MarketDataStore::shareManager();
     if (!listed || !client.webSocket()) {
         state.SkipWithError("the watch list did not show the followed stocks");
         return;
@@ -149,11 +149,11 @@ void TickToPixel(benchmark::State &state)
                 frames.push_back({clock.nsecsElapsed(), std::exchange(partial, {})});
         },
         Qt::DirectConnection);
-    rx::Disposable deliveryHook = client.callBackPortifolio().subscribe([&](const QVNWebSocketMessage &message) {
+    rx::Disposable deliveryHook = client.callBackPortifolio().subscribe([&](const core::MarketReplyRecord &message) {
         Delivery delivery{clock.nsecsElapsed(), message.data().RepDataStkData, {}, page->sortCount() != sorts};
         sorts = page->sortCount();
         for (ui::TableViewCell *cell : page->tableView()->visibleCells()) {
-            if (auto *row = qobject_cast<QVNPortifolioCell *>(cell); row && row->codeLabel())
+            if (auto *row = qobject_cast<watchlist::StockListCell *>(cell); row && row->codeLabel())
                 delivery.visible.insert(row->codeLabel()->text());
         }
         deliveries.push_back(std::move(delivery));
@@ -172,7 +172,7 @@ void TickToPixel(benchmark::State &state)
 
     // The watch list's pushes, in the order they came, beside the deliveries.
     std::vector<qint64> pushNs;
-    const QString portifolioQid = QString::number(qidValue(QVNRequestId::Portifolio));
+    const QString portifolioQid = QString::number(core::qidValue(core::MarketRequestId::Portifolio));
     for (const Frame &frame : frames) {
         const QJsonObject reply = QJsonDocument::fromJson(frame.bytes).object();
         if (reply.value(QLatin1String("Qid")).toVariant().toString() == portifolioQid)
@@ -194,7 +194,7 @@ void TickToPixel(benchmark::State &state)
     int unpainted = 0;
     for (size_t i = 0; i < deliveries.size(); ++i) {
         const Delivery &delivery = deliveries[i];
-        for (const QVNGatewayStockModel &record : delivery.records) {
+        for (const core::StockQuoteRecord &record : delivery.records) {
             const QString text = record.ZuiXinJia() + u'|' + record.ZhangFu();
             const QString previous = shown.value(record.Obj());
             shown.insert(record.Obj(), text);

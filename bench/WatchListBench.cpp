@@ -14,8 +14,8 @@
 //                      at all is QuotePushToSubscribers/0/1.
 #include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
-#include "Classes/WatchList/StockSort.h"
 #include "Classes/WatchList/StockListScreen.h"
+#include "Classes/WatchList/StockSort.h"
 #include "Classes/WatchList/WatchListStore.h"
 #include "Platform/UI/TableView.h"
 #include "Resources/Resources.h"
@@ -40,12 +40,12 @@ QString codeAt(int i)
     return QStringLiteral("SH%1").arg(600000 + i);
 }
 
-QList<QVNGatewayStockModel> push(int round)
+QList<core::StockQuoteRecord> push(int round)
 {
-    QList<QVNGatewayStockModel> records;
+    QList<core::StockQuoteRecord> records;
     records.reserve(kRows);
     for (int i = 0; i < kRows; ++i) {
-        QVNGatewayStockModel r;
+        core::StockQuoteRecord r;
         r.setObj(codeAt(i));
         r.setZhongWenJianCheng(QStringLiteral("股票%1").arg(i));
         r.setZuiXinJia(QString::number(10 + (i * 7 + round) % 97 / 10.0, 'f', 2));
@@ -59,19 +59,19 @@ QList<QVNGatewayStockModel> push(int round)
 
 void PushMergeAndSort(benchmark::State &state)
 {
-    QList<QVNUserPortifolioModel> rows;
+    QList<core::WatchedStockRecord> rows;
     for (int i = 0; i < kRows; ++i) {
-        QVNUserPortifolioModel e;
+        core::WatchedStockRecord e;
         e.eCode = codeAt(i);
         rows.append(e);
     }
-    portifolio_sort::QuoteMap map;
-    const QList<QVNGatewayStockModel> pushes[2] = {push(0), push(1)};
+    watchlist::sorting::StockQuoteMap map;
+    const QList<core::StockQuoteRecord> pushes[2] = {push(0), push(1)};
     int round = 0;
     for (auto _ : state) {
-        for (const QVNGatewayStockModel &record : pushes[round++ % 2])
+        for (const core::StockQuoteRecord &record : pushes[round++ % 2])
             map.insert(record.Obj(), record);
-        rows = portifolio_sort::sorted(rows, map, portifolio_sort::Change, portifolio_sort::Descending);
+        rows = watchlist::sorting::sorted(rows, map, watchlist::sorting::Change, watchlist::sorting::Descending);
         benchmark::DoNotOptimize(rows.constData());
     }
 }
@@ -82,17 +82,17 @@ void PageReload(benchmark::State &state)
     QTemporaryDir home;
     qputenv("QUILLMERE_HOME", home.path().toUtf8());
     qmres::init();
-    SqlManager::resetShared();
+    core::DatabaseStore::resetShared();
     for (int i = 0; i < kRows; ++i) {
-        QVNSearchStockModel stock;
+        core::CodeMatchRecord stock;
         stock.DaiMa = codeAt(i);
         stock.MingCheng = QStringLiteral("股票%1").arg(i);
-        SqlManager::shareManager().savePortifolioStocks(stock);
+        core::DatabaseStore::shareManager().savePortifolioStocks(stock);
     }
-    QVNPortifolioViewModel &store = QVNPortifolioViewModel::shareViewmodel();
-    for (const QVNGatewayStockModel &record : push(0))
+    watchlist::WatchListStore &store = watchlist::WatchListStore::shareViewmodel();
+    for (const core::StockQuoteRecord &record : push(0))
         store.getStockModelMap()->insert(record.Obj(), record);
-    auto page = std::make_unique<QVNPortifolioVC>();
+    auto page = std::make_unique<watchlist::StockListScreen>();
     page->view()->setFrame(0, 0, 375, 667 - 64 - 49);
     page->loadDataSource(); // the local list answers at once
     QCoreApplication::sendPostedEvents();
@@ -103,8 +103,8 @@ void PageReload(benchmark::State &state)
         benchmark::DoNotOptimize(page->tableView()->visibleCells().size());
     }
     page.reset();
-    QVNPortifolioViewModel::resetShareViewmodel();
-    SqlManager::resetShared();
+    watchlist::WatchListStore::resetShareViewmodel();
+    core::DatabaseStore::resetShared();
 }
 BENCHMARK(PageReload)->Unit(benchmark::kMicrosecond);
 
@@ -133,21 +133,21 @@ void QuotePushToSubscribers(benchmark::State &state)
     const int subscribers = int(state.range(0));
     const bool storeMerges = state.range(1) != 0;
     const QByteArray frame = quoteFrame();
-    QVNWebSocketManager &client = QVNWebSocketManager::shareManager();
-    QVNPortifolioViewModel &store = QVNPortifolioViewModel::shareViewmodel();
-    const std::shared_ptr<QVNPortifolioViewModel::StockModelMap> map = store.getStockModelMap();
+    core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    watchlist::WatchListStore &store = watchlist::WatchListStore::shareViewmodel();
+    const std::shared_ptr<watchlist::WatchListStore::StockModelMap> map = store.getStockModelMap();
     qsizetype delivered = 0;
     QList<rx::Disposable> subscriptions;
     for (int i = 0; i < subscribers; ++i) {
-        const auto count = [&delivered](const QList<QVNGatewayStockModel> &records) { delivered += records.size(); };
+        const auto count = [&delivered](const QList<core::StockQuoteRecord> &records) { delivered += records.size(); };
         if (storeMerges) {
             subscriptions.append(store.getRealStockInfoSignal().subscribe(count));
         } else {
             // The former recipe: the merge ran inside each subscriber's copy of the signal.
             subscriptions.append(client.callBackPortifolio()
-                                     .map([map](const QVNWebSocketMessage &message) {
-                                         const QList<QVNGatewayStockModel> &records = message.data().RepDataStkData;
-                                         for (const QVNGatewayStockModel &record : records) {
+                                     .map([map](const core::MarketReplyRecord &message) {
+                                         const QList<core::StockQuoteRecord> &records = message.data().RepDataStkData;
+                                         for (const core::StockQuoteRecord &record : records) {
                                              if (!record.Obj().isEmpty())
                                                  map->insert(record.Obj(), record);
                                          }
@@ -165,7 +165,7 @@ void QuotePushToSubscribers(benchmark::State &state)
         state.SkipWithError("the replies were not delivered");
     state.counters["merges_per_push"] =
         storeMerges ? double(store.quoteMergeCount() - mergesBefore) / double(state.iterations()) : subscribers;
-    QVNPortifolioViewModel::resetShareViewmodel();
+    watchlist::WatchListStore::resetShareViewmodel();
 }
 BENCHMARK(QuotePushToSubscribers)
     ->ArgNames({"subscribers", "merge"})

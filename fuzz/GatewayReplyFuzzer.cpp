@@ -27,7 +27,7 @@ std::optional<QJsonObject> decodeReply(const QByteArray &body)
     if (error.error != QJsonParseError::NoError)
         return std::nullopt;
     if (document.isArray())
-        return QJsonObject{{QLatin1String(QVNRequestQueue::kArrayReplyKey), document.array()}};
+        return QJsonObject{{QLatin1String(core::RequestQueue::kArrayReplyKey), document.array()}};
     if (!document.isObject())
         return std::nullopt;
     return document.object();
@@ -54,7 +54,7 @@ void checkLargeReply()
     if (!reply)
         std::abort();
     const qint64 decoded = timer.restart();
-    const std::optional<QVNWebSocketMessage> message = fnd::mapModel<QVNWebSocketMessage>(*reply);
+    const std::optional<core::MarketReplyRecord> message = fnd::mapModel<core::MarketReplyRecord>(*reply);
     if (!message || message->data().RepDataQuoteDynaSingle.size() < 200000)
         std::abort();
     // The client's mapping is the whole work a reply of this size meets in the app;

@@ -21,7 +21,7 @@
 namespace {
 
 ui::Window *gWindow = nullptr;
-AppDelegate *gDelegate = nullptr;
+core::AppDelegate *gDelegate = nullptr;
 
 // The screen the last notification asked for.
 struct Opened {
@@ -34,7 +34,7 @@ struct Opened {
 
 void installScreens()
 {
-    ScreenFactory &screens = ScreenFactory::shared();
+    core::ScreenFactory &screens = core::ScreenFactory::shared();
     screens.setAlertMessageListMaker([](int type) {
         gOpened.list = true;
         gOpened.listType = type;
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     qmfuzz::start(true);
     installScreens();
     gWindow = new ui::Window();
-    gDelegate = new AppDelegate(gWindow);
+    gDelegate = new core::AppDelegate(gWindow);
     gDelegate->goMainController();
     static_cast<void>(gDelegate->rootViewController()->view());
     qmfuzz::drainEvents();
@@ -76,16 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<QVariantMap> userInfo = svc::PushService::userInfoOfText(QString::fromUtf8(qmfuzz::bytes(data, size)));
     if (!userInfo)
         return 0;
-    const auto message = QVNRemoteNotificationCenter::alertMessageFromUserInfo(*userInfo);
+    const auto message = core::PushCentre::alertMessageFromUserInfo(*userInfo);
 
     // From the background: stored, and its screen opened.
     gOpened = {};
     ui::Application::sharedApplication().setState(ui::Application::State::Background);
     gDelegate->didReceiveRemoteNotification(*userInfo, [](svc::PushService::FetchResult) {});
     if (message) {
-        const bool announcement = message->messageType == QVNAlertMessageModel::kTypeAnnouncement;
+        const bool announcement = message->messageType == core::AlertMessageRecord::kTypeAnnouncement;
         const bool right = announcement
-            ? gOpened.list && gOpened.listType == int(QVNAlertMessageModel::kTypeAnnouncement) && !gOpened.stock
+            ? gOpened.list && gOpened.listType == int(core::AlertMessageRecord::kTypeAnnouncement) && !gOpened.stock
             : gOpened.stock && gOpened.name == message->name && gOpened.code == message->sCode && !gOpened.list;
         if (!right)
             std::abort();
@@ -106,8 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The inbox starts again now and then, so a long run does not fill the disk.
     static int inputs = 0;
     if (++inputs % 2000 == 0) {
-        const QString database = SqlManager::shareManager().databasePath();
-        SqlManager::resetShared();
+        const QString database = core::DatabaseStore::shareManager().databasePath();
+        core::DatabaseStore::resetShared();
         QFile::remove(database);
     }
     return 0;

@@ -9,11 +9,11 @@
 // exactly as the general path maps them.
 #include "fuzz/FuzzSupport.h"
 
+#include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/Core/RealTime/QuoteReplyReader.h"
 #include "Classes/Core/RealTime/RankingReplyDecoder.h"
-#include "Classes/Core/RealTime/MarketDataStore.h"
-#include "Classes/QuoteCharts/ChartSeries.h"
 #include "Classes/QuoteCharts/ChartFeedRequests.h"
+#include "Classes/QuoteCharts/ChartSeries.h"
 #include "Platform/Reactive/Disposable.h"
 
 #include <QCoreApplication>
@@ -29,25 +29,25 @@ namespace {
 volatile qsizetype gSink = 0;
 
 // Reads a delivered quote record the way a list row does: every text field.
-void readQuote(const QVNGatewayStockModel &quote)
+void readQuote(const core::StockQuoteRecord &quote)
 {
-    for (int field = 0; field < QVNGatewayStockModel::kTextFieldCount; ++field)
-        gSink = gSink + quote.text(QVNGatewayStockModel::Field(field)).size();
-    if (const auto again = QVNGatewayStockModel::fromJson(quote.toJson()); !again)
+    for (int field = 0; field < core::StockQuoteRecord::kTextFieldCount; ++field)
+        gSink = gSink + quote.text(core::StockQuoteRecord::Field(field)).size();
+    if (const auto again = core::StockQuoteRecord::fromJson(quote.toJson()); !again)
         std::abort(); // a record writes itself back to JSON that maps again
 }
 
-void readMessage(const QVNWebSocketMessage &message)
+void readMessage(const core::MarketReplyRecord &message)
 {
-    const QVNWebSocketData &data = message.data();
+    const core::MarketReplyDataRecord &data = message.data();
     gSink = gSink + message.Qid.size() + data.Id.size();
-    for (const QVNGatewayStockDataModel &row : data.RepDataQuoteDynaSingle) {
+    for (const core::CodeQuoteRecord &row : data.RepDataQuoteDynaSingle) {
         gSink = gSink + row.Obj.size();
         readQuote(row.Data);
     }
-    for (const QVNGatewayStockModel &quote : data.RepDataStkData)
+    for (const core::StockQuoteRecord &quote : data.RepDataStkData)
         readQuote(quote);
-    for (const QVNF10Record &record : data.RepDataF10GsgkOutput)
+    for (const core::F10RawRecord &record : data.RepDataF10GsgkOutput)
         gSink = gSink + record.fields.size();
     gSink = gSink + data.RepDataXinWenXinXiOutput.size() + data.RepDataJianPanBaoShuChu.size()
         + data.RepDataGeGuTouZiYanBaoOutPut.size() + data.RepDataGongGaoXinXiOutput.size()
@@ -86,7 +86,7 @@ QList<QJsonObject> gObjectSeries;
 // record's part 1 → "data"), read into bars and merged into the live series.
 void readChartRows(const QJsonValue &jsonTbl)
 {
-    if (const std::optional<QJsonObject> table = QVNLineViewViewModel::securityTable(jsonTbl))
+    if (const std::optional<QJsonObject> table = charts::ChartFeedRequests::securityTable(jsonTbl))
         gSink = gSink + table->value(QLatin1String("data")).toArray().size();
     QList<QJsonValue> pending{jsonTbl};
     int visited = 0;
@@ -109,11 +109,11 @@ void readChartRows(const QJsonValue &jsonTbl)
                 objectRows.append(row.toObject());
             pending.append(row);
         }
-        for (const QVNBar &bar : barsOfRows(rows))
+        for (const charts::PriceBar &bar : charts::barsOfRows(rows))
             gSink = gSink + qsizetype(bar.volume & 1) + (bar.high >= bar.low);
-        chart_series::mergePushedRows(gSeries, rows, chart_series::Push::ByTime);
-        chart_series::mergePushedRows(gSlots, rows, chart_series::Push::LastRow);
-        chart_series::mergePushedRows(gObjectSeries, objectRows, chart_series::Push::ByTime);
+        charts::series::mergePushedRows(gSeries, rows, charts::series::SeriesPush::ByTime);
+        charts::series::mergePushedRows(gSlots, rows, charts::series::SeriesPush::LastRow);
+        charts::series::mergePushedRows(gObjectSeries, objectRows, charts::series::SeriesPush::ByTime);
     }
     // A long-lived chart drops its series when it asks again; so does this one.
     if (gSeries.size() > 5000)
@@ -131,9 +131,9 @@ void readObject(const QJsonObject &object)
 
 rx::CompositeDisposable *gSubscriptions = nullptr;
 
-void listen(const rx::Signal<QVNWebSocketMessage> &signal)
+void listen(const rx::Signal<core::MarketReplyRecord> &signal)
 {
-    gSubscriptions->add(signal.subscribe([](const QVNWebSocketMessage &message) { readMessage(message); }));
+    gSubscriptions->add(signal.subscribe([](const core::MarketReplyRecord &message) { readMessage(message); }));
 }
 
 void listen(const rx::Signal<QJsonObject> &signal)
@@ -149,14 +149,14 @@ void listen(const rx::Signal<QJsonValue> &signal)
     }));
 }
 
-void subscribeEverything(QVNWebSocketManager &manager)
+void subscribeEverything(core::MarketDataStore &manager)
 {
     gSubscriptions = new rx::CompositeDisposable;
-#define QVN_FUZZ_LISTEN(name, Type) listen(manager.name());
-    QVN_WEBSOCKET_SUBJECTS(QVN_FUZZ_LISTEN)
-#undef QVN_FUZZ_LISTEN
+#define QM_FUZZ_LISTEN(name, Type) listen(manager.name());
+    QM_WEBSOCKET_SUBJECTS(QM_FUZZ_LISTEN)
+#undef QM_FUZZ_LISTEN
     // The hooks run before their subjects send.
-    const auto onMessage = [](const QVNWebSocketMessage &message) { readMessage(message); };
+    const auto onMessage = [](const core::MarketReplyRecord &message) { readMessage(message); };
     manager.setCallBack5MinZhangFuBlock(onMessage);
     manager.setCallBackHangyeZhangFuBlock(onMessage);
     manager.setCallBackGaiNianZhangFuBlock(onMessage);
@@ -168,16 +168,16 @@ void subscribeEverything(QVNWebSocketManager &manager)
 }
 
 QObject *gReceiver = nullptr;
-QVNReplyDecoder *gDecoder = nullptr;
-std::optional<QVNReplyDecoder::Result> gDecoded;
+core::RankingReplyDecoder *gDecoder = nullptr;
+std::optional<core::RankingReplyDecoder::Result> gDecoded;
 
 // The decoder's rows marked as changed are exactly those that differ from the reply before.
-void checkRowChanges(const QVNWebSocketMessage &message)
+void checkRowChanges(const core::MarketReplyRecord &message)
 {
     if (!message.stockRowChanges)
         return;
-    const QList<QVNGatewayStockModel> &rows = message.data().RepDataStkData;
-    const QList<QVNGatewayStockModel> &previous = message.stockRowChanges->previous;
+    const QList<core::StockQuoteRecord> &rows = message.data().RepDataStkData;
+    const QList<core::StockQuoteRecord> &previous = message.stockRowChanges->previous;
     const QList<int> &changed = message.stockRowChanges->changed;
     qsizetype next = 0;
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -188,8 +188,8 @@ void checkRowChanges(const QVNWebSocketMessage &message)
         }
         if (i >= previous.size())
             std::abort(); // a row the reply before did not have is a change
-        for (int field = 0; field < QVNGatewayStockModel::kTextFieldCount; ++field) {
-            const auto f = QVNGatewayStockModel::Field(field);
+        for (int field = 0; field < core::StockQuoteRecord::kTextFieldCount; ++field) {
+            const auto f = core::StockQuoteRecord::Field(field);
             if (rows.at(i).text(f) != previous.at(i).text(f))
                 std::abort(); // an unmarked row differs
         }
@@ -199,15 +199,15 @@ void checkRowChanges(const QVNWebSocketMessage &message)
 }
 
 // Everything a reply read straight from its bytes can hold.
-bool sameMessage(const QVNWebSocketMessage &a, const QVNWebSocketMessage &b)
+bool sameMessage(const core::MarketReplyRecord &a, const core::MarketReplyRecord &b)
 {
     if (a.Qid != b.Qid || a.Qid.isNull() != b.Qid.isNull() || a.Err != b.Err || a.Counter != b.Counter
         || a.Data.has_value() != b.Data.has_value())
         return false;
     if (!a.Data)
         return true;
-    const QVNWebSocketData &x = *a.Data;
-    const QVNWebSocketData &y = *b.Data;
+    const core::MarketReplyDataRecord &x = *a.Data;
+    const core::MarketReplyDataRecord &y = *b.Data;
     if (x.Id != y.Id || x.Id.isNull() != y.Id.isNull() || x.RepDataStkData.size() != y.RepDataStkData.size()
         || !y.RepDataQuoteDynaSingle.isEmpty() || !y.RepDataXinWenXinXiOutput.isEmpty())
         return false;
@@ -220,7 +220,7 @@ bool sameMessage(const QVNWebSocketMessage &a, const QVNWebSocketMessage &b)
 
 void decodeOffThread(const QByteArray &bytes)
 {
-    static_cast<void>(QVNReplyDecoder::peekQid(bytes));
+    static_cast<void>(core::RankingReplyDecoder::peekQid(bytes));
     gDecoded.reset();
     gDecoder->decode(bytes);
     while (!gDecoded)
@@ -230,9 +230,9 @@ void decodeOffThread(const QByteArray &bytes)
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     const bool object = error.error == QJsonParseError::NoError && document.isObject();
-    std::optional<QVNWebSocketMessage> general;
+    std::optional<core::MarketReplyRecord> general;
     if (object)
-        general = fnd::mapModel<QVNWebSocketMessage>(document.object());
+        general = fnd::mapModel<core::MarketReplyRecord>(document.object());
     if (gDecoded->message.has_value() != general.has_value())
         std::abort();
     if (!gDecoded->bytes.isEmpty()) {
@@ -241,7 +241,7 @@ void decodeOffThread(const QByteArray &bytes)
     } else if (object && gDecoded->reply != document.object()) {
         std::abort();
     }
-    if (const std::optional<QVNWebSocketMessage> read = QVNQuoteReplyReader::read(bytes);
+    if (const std::optional<core::MarketReplyRecord> read = core::QuoteReplyReader::read(bytes);
         read && (!general || !sameMessage(*read, *general)))
         std::abort(); // the direct reader took what the general path refuses, or read it otherwise
     if (gDecoded->message) {
@@ -255,15 +255,15 @@ void decodeOffThread(const QByteArray &bytes)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     qmfuzz::start();
-    subscribeEverything(QVNWebSocketManager::shareManager());
+    subscribeEverything(core::MarketDataStore::shareManager());
     gReceiver = new QObject();
-    gDecoder = new QVNReplyDecoder(gReceiver, [](const QVNReplyDecoder::Result &result) { gDecoded = result; });
+    gDecoder = new core::RankingReplyDecoder(gReceiver, [](const core::RankingReplyDecoder::Result &result) { gDecoded = result; });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QVNWebSocketManager &manager = QVNWebSocketManager::shareManager();
+    core::MarketDataStore &manager = core::MarketDataStore::shareManager();
     // A frame of the client's current connection (none is open here, and the
     // client takes frames of the connection it holds).
     const QByteArray bytes = qmfuzz::bytes(data, size);

@@ -33,17 +33,17 @@ void writeFile(const QString &path, const QByteArray &bytes)
 // Every numbered setting, read the way the app reads it at start-up.
 void readEverySetting()
 {
-    gSink = gSink + CustomUserDefault::getLoginToken().size() + CustomUserDefault::getGatewayAccessToken().size();
-    gSink = gSink + CustomUserDefault::isFirstLaunch() + CustomUserDefault::shouldRefreshHeadline();
-    gSink = gSink + CustomUserDefault::getOldDBVersion() + CustomUserDefault::getGlobalMarketVersion();
-    gSink = gSink + CustomUserDefault::getHeadlineDragCount();
-    for (int key = CustomUserDefault::kGlobalMarketOtherKey; key <= CustomUserDefault::kGlobalMarketHQKey; ++key)
-        gSink = gSink + CustomUserDefault::getGlobalMarketInfoByMarket(key).size();
-    if (const auto user = CustomUserDefault::getUserInfoModel())
+    gSink = gSink + core::SettingsStore::getLoginToken().size() + core::SettingsStore::getGatewayAccessToken().size();
+    gSink = gSink + core::SettingsStore::isFirstLaunch() + core::SettingsStore::shouldRefreshHeadline();
+    gSink = gSink + core::SettingsStore::getOldDBVersion() + core::SettingsStore::getGlobalMarketVersion();
+    gSink = gSink + core::SettingsStore::getHeadlineDragCount();
+    for (int key = core::SettingsStore::kGlobalMarketOtherKey; key <= core::SettingsStore::kGlobalMarketHQKey; ++key)
+        gSink = gSink + core::SettingsStore::getGlobalMarketInfoByMarket(key).size();
+    if (const auto user = core::SettingsStore::getUserInfoModel())
         gSink = gSink + 1;
-    for (int key = 0; key <= CustomUserDefault::kGlobalMarketVersionKey; ++key) {
-        gSink = gSink + CustomUserDefault::boolForKey(key) + CustomUserDefault::integerForKey(key);
-        gSink = gSink + CustomUserDefault::valueForKey(key).toString().size();
+    for (int key = 0; key <= core::SettingsStore::kGlobalMarketVersionKey; ++key) {
+        gSink = gSink + core::SettingsStore::boolForKey(key) + core::SettingsStore::integerForKey(key);
+        gSink = gSink + core::SettingsStore::valueForKey(key).toString().size();
     }
 }
 
@@ -61,11 +61,11 @@ void settingsFile(const QByteArray &bytes)
     if (!decoded || decoded->typeId() != QMetaType::QVariantMap)
         return;
     const QVariantMap values = decoded->toMap();
-    CustomUserDefault::setInteger(7, CustomUserDefault::kDBVersionKey);
+    core::SettingsStore::setInteger(7, core::SettingsStore::kDBVersionKey);
     if (!store.synchronize())
         std::abort();
     fnd::UserDefaults::resetStandard();
-    const QString changedKey = CustomUserDefault::getRealKeyForKey(CustomUserDefault::kDBVersionKey);
+    const QString changedKey = core::SettingsStore::getRealKeyForKey(core::SettingsStore::kDBVersionKey);
     // Compared as written, so that a stored NaN (never equal to itself) counts as kept.
     const auto written = [](const QVariant &value) { return fnd::PropertyList::encode(value); };
     for (auto it = values.begin(); it != values.end(); ++it) {
@@ -91,22 +91,22 @@ void makeSeeds(const QString &folder, const QString &replies)
     QDir().mkpath(folder);
     {
         fnd::UserDefaults store(QDir(folder).filePath(QStringLiteral("settings.cbor")));
-        const auto key = [](int number) { return CustomUserDefault::getRealKeyForKey(number); };
-        store.setValue(key(CustomUserDefault::kLoginTokenKey), QStringLiteral("login-token"));
-        store.setValue(key(CustomUserDefault::kGatewayAccessTokenKey), QStringLiteral("gateway-token"));
-        store.setValue(key(CustomUserDefault::kDeviceTokenKey), QByteArray::fromHex("00ff10ab"));
-        store.setValue(key(CustomUserDefault::kHasLaunchKey), true);
-        store.setValue(key(CustomUserDefault::kDBVersionKey), qint64(3));
-        store.setValue(key(CustomUserDefault::kUserInfoKey),
+        const auto key = [](int number) { return core::SettingsStore::getRealKeyForKey(number); };
+        store.setValue(key(core::SettingsStore::kLoginTokenKey), QStringLiteral("login-token"));
+        store.setValue(key(core::SettingsStore::kGatewayAccessTokenKey), QStringLiteral("gateway-token"));
+        store.setValue(key(core::SettingsStore::kDeviceTokenKey), QByteArray::fromHex("00ff10ab"));
+        store.setValue(key(core::SettingsStore::kHasLaunchKey), true);
+        store.setValue(key(core::SettingsStore::kDBVersionKey), qint64(3));
+        store.setValue(key(core::SettingsStore::kUserInfoKey),
                        QVariantMap{{QStringLiteral("nickName"), QStringLiteral("用户")},
                                    {QStringLiteral("mobile"), QStringLiteral("13800000000")},
                                    {QStringLiteral("score"), 1.5}});
-        store.setValue(key(CustomUserDefault::kHeadlineDragCountKey), qint64(2));
-        store.setValue(key(CustomUserDefault::kGlobalMarketUSKey),
+        store.setValue(key(core::SettingsStore::kHeadlineDragCountKey), qint64(2));
+        store.setValue(key(core::SettingsStore::kGlobalMarketUSKey),
                        QVariantMap{{QStringLiteral("DJ"),
                                     QVariantList{QVariantMap{{QStringLiteral("obj"), QStringLiteral("DJI")},
                                                              {QStringLiteral("name"), QStringLiteral("道琼斯")}}}}});
-        store.setValue(key(CustomUserDefault::kGlobalMarketVersionKey), qint64(7));
+        store.setValue(key(core::SettingsStore::kGlobalMarketVersionKey), qint64(7));
         store.setValue(QStringLiteral("history"), QStringList{QStringLiteral("银行"), QStringLiteral("600000")});
         if (!store.synchronize())
             std::abort();

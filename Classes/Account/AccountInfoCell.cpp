@@ -4,6 +4,8 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 
+namespace account {
+
 namespace {
 
 const QColor kGrey(160, 160, 160);
@@ -16,8 +18,8 @@ constexpr qreal kUnderlineAlpha = 0.2;
 
 } // namespace
 
-QVNMineInfoCell::QVNMineInfoCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+AccountInfoCell::AccountInfoCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     _title = new ui::Label(this);
     _title->setFont(ui::Font::systemFontOfSize(18));
@@ -43,7 +45,7 @@ QVNMineInfoCell::QVNMineInfoCell(const QString &reuseIdentifier, QWidget *parent
     _underline->setBackgroundColor(line);
 }
 
-void QVNMineInfoCell::configCell(const QVariantMap &row)
+void AccountInfoCell::configCell(const QVariantMap &row)
 {
     _title->setText(row.value(QStringLiteral("title")).toString());
     _info->setText(row.value(QStringLiteral("info")).toString());
@@ -51,9 +53,9 @@ void QVNMineInfoCell::configCell(const QVariantMap &row)
     layoutSubviews();
 }
 
-void QVNMineInfoCell::layoutSubviews()
+void AccountInfoCell::layoutSubviews()
 {
-    QVNBaseTableViewCell::layoutSubviews();
+    core::BaseListCell::layoutSubviews();
     const QRectF b = bounds();
     _title->sizeToFit();
     const QSizeF title = _title->frame().size();
@@ -67,3 +69,5 @@ void QVNMineInfoCell::layoutSubviews()
     _info->setFrame(b.width() - kInset - infoWidth, 0, infoWidth, b.height());
     _underline->setFrame(0, b.height() - kUnderlineBottom - kUnderlineHeight, b.width(), kUnderlineHeight);
 }
+
+} // namespace account

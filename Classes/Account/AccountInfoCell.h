@@ -8,12 +8,14 @@
 #include <QPointer>
 #include <QVariantMap>
 
+namespace account {
+
 // A list row with a title, a content text and an action text on the right
 // ("title", "content", "info").
-class QVNMineInfoCell : public QVNBaseTableViewCell {
+class AccountInfoCell : public core::BaseListCell {
     Q_OBJECT
 public:
-    explicit QVNMineInfoCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+    explicit AccountInfoCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
     void configCell(const QVariantMap &row);
 
@@ -31,3 +33,5 @@ private:
     QPointer<ui::ImageView> _icon; // never placed or filled
     QPointer<ui::View> _underline;
 };
+
+} // namespace account

@@ -6,6 +6,8 @@
 
 #include <QUrl>
 
+namespace account {
+
 namespace {
 
 const QColor kGrey(160, 160, 160);
@@ -19,8 +21,8 @@ constexpr qreal kUnderlineAlpha = 0.2;
 
 } // namespace
 
-QVNMineShowNextCell::QVNMineShowNextCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+AccountLinkCell::AccountLinkCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     _title = new ui::Label(this);
     _title->setFont(ui::Font::systemFontOfSize(kFontSize));
@@ -42,7 +44,7 @@ QVNMineShowNextCell::QVNMineShowNextCell(const QString &reuseIdentifier, QWidget
     _underline->setBackgroundColor(line);
 }
 
-void QVNMineShowNextCell::configCell(const QVariantMap &row, int index)
+void AccountLinkCell::configCell(const QVariantMap &row, int index)
 {
     Q_UNUSED(index);
     _title->setText(row.value(QStringLiteral("title")).toString());
@@ -57,9 +59,9 @@ void QVNMineShowNextCell::configCell(const QVariantMap &row, int index)
     layoutSubviews();
 }
 
-void QVNMineShowNextCell::layoutSubviews()
+void AccountLinkCell::layoutSubviews()
 {
-    QVNBaseTableViewCell::layoutSubviews();
+    core::BaseListCell::layoutSubviews();
     const QRectF b = bounds();
     _title->sizeToFit();
     _title->setFrame(kInset, 0, _title->frame().width(), b.height());
@@ -72,3 +74,5 @@ void QVNMineShowNextCell::layoutSubviews()
     _icon->setFrame(arrowLeft - kInset - kIconSide, (b.height() - kIconSide) / 2, kIconSide, kIconSide);
     _underline->setFrame(0, b.height() - kUnderlineBottom - kUnderlineHeight, b.width(), kUnderlineHeight);
 }
+
+} // namespace account

@@ -8,14 +8,16 @@
 #include <QPointer>
 #include <QVariantMap>
 
+namespace account {
+
 // A list row: a title, an optional info text and icon, and a right arrow (hidden on
 // the account row). Configured from a row dictionary ("title", "info", "icon", "iconUrl").
-class QVNMineShowNextCell : public QVNBaseTableViewCell {
+class AccountLinkCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kAccountTitle[] = "当前账号";
 
-    explicit QVNMineShowNextCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+    explicit AccountLinkCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
     void configCell(const QVariantMap &row, int index);
 
@@ -35,3 +37,5 @@ private:
     QPointer<ui::ImageView> _arrow;
     QPointer<ui::View> _underline;
 };
+
+} // namespace account

@@ -2,6 +2,8 @@
 
 #include "Platform/Foundation/Config.h"
 
+namespace account {
+
 QString AccountSettings::appStoreId()
 {
     return fnd::Config::setting("QUILLMERE_APP_STORE_ID", QStringLiteral("1083496210"));
@@ -11,3 +13,5 @@ QString AccountSettings::serviceNumber()
 {
     return fnd::Config::setting("QUILLMERE_SERVICE_NUMBER", QStringLiteral("400-820-6088"));
 }
+
+} // namespace account

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace account {
+
 // The account screens' configuration values: each a setting (the environment variable
 // named in AccountSettings.cpp) with the maker's value as its default.
 class AccountSettings {
@@ -15,3 +17,5 @@ public:
     // The name the app registers with the WeChat library under that id.
     static constexpr char kWeChatDescription[] = "quillmere";
 };
+
+} // namespace account

@@ -1,15 +1,15 @@
 #include "Classes/Account/AccountTabScreen.h"
 
-#include "Classes/Account/AccountSettings.h"
-#include "Classes/Account/FeedbackScreen.h"
 #include "Classes/Account/AccountInfoCell.h"
 #include "Classes/Account/AccountLinkCell.h"
+#include "Classes/Account/AccountSettings.h"
+#include "Classes/Account/FeedbackScreen.h"
+#include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/BaseUI/LoginPrompt.h"
 #include "Classes/Core/BaseUI/PushScreen.h"
-#include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Themes/FollowedThemeStore.h"
 #include "Classes/WatchList/WatchListStore.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -26,6 +26,8 @@
 #include <QClipboard>
 #include <QLoggingCategory>
 #include <QUrl>
+
+namespace account {
 
 namespace {
 
@@ -52,20 +54,20 @@ QVariantMap rowAt(const QVariantList &sections, const ui::IndexPath &indexPath)
 
 } // namespace
 
-QVNMineVC::QVNMineVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+AccountTabScreen::AccountTabScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
     setTableViewStyle(kTableViewStyleGrouped);
 }
 
-QVNMineVC::~QVNMineVC()
+AccountTabScreen::~AccountTabScreen()
 {
     fnd::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-void QVNMineVC::viewDidLoad()
+void AccountTabScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     tableView()->setBackgroundColor(kBackground);
 
     const qreal v = view()->bounds().width();
@@ -74,18 +76,18 @@ void QVNMineVC::viewDidLoad()
     _alertLable->setBackgroundColor(Qt::white);
     _alertLable->setText(QStringLiteral("您已成功复制"));
     _alertLable->setTextColor(kAccentBlue);
-    _alertLable->setFont(qvnAdaptBoldFontWithSize(15));
+    _alertLable->setFont(core::qvnAdaptBoldFontWithSize(15));
     _alertLable->setTextAlignment(Qt::AlignHCenter);
     _alertLable->setHidden(true);
 
     setTitle(QStringLiteral("个人中心"));
     // Whether a token is stored, never the token itself.
-    qCInfo(lcMine) << "login token stored:" << !CustomUserDefault::getLoginToken().isEmpty();
-    if (CustomUserDefault::getLoginToken().isEmpty())
+    qCInfo(lcMine) << "login token stored:" << !core::SettingsStore::getLoginToken().isEmpty();
+    if (core::SettingsStore::getLoginToken().isEmpty())
         showLoggedOut();
     loadDataSource();
 
-    const QPointer<QVNMineVC> weak(this);
+    const QPointer<AccountTabScreen> weak(this);
     fnd::NotificationCenter::defaultCenter().addObserver(
         QString::fromLatin1(kNotificationUpdateUserInfo), this, [weak](const fnd::Notification &) {
             if (!weak)
@@ -100,25 +102,25 @@ void QVNMineVC::viewDidLoad()
     makeFooter();
 }
 
-void QVNMineVC::viewWillLayoutSubviews()
+void AccountTabScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     // The list fills the screen's view.
     tableView()->setFrame(view()->bounds());
 }
 
-void QVNMineVC::viewWillAppear(bool animated)
+void AccountTabScreen::viewWillAppear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillAppear(animated);
-    if (CustomUserDefault::getLoginToken().isEmpty()) {
+    core::BaseListScreen::viewWillAppear(animated);
+    if (core::SettingsStore::getLoginToken().isEmpty()) {
         showLoggedOut();
         setLeftNavigationItemBarImage(ui::Image::named(QStringLiteral("message.png")));
         showLoggedOutItems();
         return;
     }
-    if (auto refresh = CustomUserDefault::updateUserInfo()) {
+    if (auto refresh = core::SettingsStore::updateUserInfo()) {
         _refresh.set(refresh->subscribe(
-            [](const QVNUserInfoModel &) {
+            [](const core::UserProfileRecord &) {
                 qCInfo(lcMine) << "更新用户信息成功。";
                 fnd::NotificationCenter::defaultCenter().post(
                     QString::fromLatin1(kNotificationUpdateUserInfo));
@@ -128,19 +130,19 @@ void QVNMineVC::viewWillAppear(bool animated)
     }
     loadDataSource();
     showLoggedInItems();
-    const bool unread = SqlManager::shareManager().getUnreadMessageCount() > 0;
+    const bool unread = core::DatabaseStore::shareManager().getUnreadMessageCount() > 0;
     setLeftNavigationItemBarImage(
         ui::Image::named(unread ? QStringLiteral("message_unread.png") : QStringLiteral("message.png")));
     hideLoggedOut();
     tableView()->reloadData();
 }
 
-void QVNMineVC::loadDataSource()
+void AccountTabScreen::loadDataSource()
 {
     endRefresh();
-    const std::optional<QVNUserInfoModel> profile = CustomUserDefault::getUserInfoModel();
+    const std::optional<core::UserProfileRecord> profile = core::SettingsStore::getUserInfoModel();
     const QVariantList rows{
-        QVariantMap{{kTitleKey, QString::fromUtf8(QVNMineShowNextCell::kAccountTitle)},
+        QVariantMap{{kTitleKey, QString::fromUtf8(AccountLinkCell::kAccountTitle)},
                     {QStringLiteral("info"), profile ? profile->mobile : QString()},
                     {QStringLiteral("hideArrow"), QStringLiteral("1")}},
         QVariantMap{{kTitleKey, QString::fromUtf8(kFeedbackTitle)}},
@@ -151,17 +153,17 @@ void QVNMineVC::loadDataSource()
     setDataSource(QVariantList{rows});
 }
 
-void QVNMineVC::showLoggedInItems()
+void AccountTabScreen::showLoggedInItems()
 {
     setRightNavigationItemBarImage(ui::Image::named(QStringLiteral("logout.png")), QStringLiteral("登出"), kAccentBlue);
 }
 
-void QVNMineVC::showLoggedOutItems()
+void AccountTabScreen::showLoggedOutItems()
 {
     setRightNavigationItemBarImage(ui::Image::named(QStringLiteral("login.png")), QStringLiteral("登入"), kAccentBlue);
 }
 
-void QVNMineVC::makeLoggedOutViews()
+void AccountTabScreen::makeLoggedOutViews()
 {
     if (_bgImageView)
         return;
@@ -184,11 +186,11 @@ void QVNMineVC::makeLoggedOutViews()
     _btnLogin->setCornerRadius(4);
     _btnLogin->setClipsToBounds(true);
     _btnLogin->setFrame((w - kLoginWidth) / 2, kLoginTop, kLoginWidth, kLoginHeight);
-    const QPointer<QVNMineVC> weak(this);
+    const QPointer<AccountTabScreen> weak(this);
     _disposables += _btnLogin->clicks().subscribe([weak](const rx::Unit &) {
         if (!weak)
             return;
-        weak->loginThen([](QVNMineVC *self) {
+        weak->loginThen([](AccountTabScreen *self) {
             self->showLoggedInItems();
             self->loadDataSource();
             self->hideLoggedOut();
@@ -197,7 +199,7 @@ void QVNMineVC::makeLoggedOutViews()
     });
 }
 
-void QVNMineVC::showLoggedOut()
+void AccountTabScreen::showLoggedOut()
 {
     makeLoggedOutViews();
     _bgImageView->setHidden(false);
@@ -207,7 +209,7 @@ void QVNMineVC::showLoggedOut()
     _btnLogin->raise();
 }
 
-void QVNMineVC::hideLoggedOut()
+void AccountTabScreen::hideLoggedOut()
 {
     if (!_bgImageView)
         return;
@@ -216,7 +218,7 @@ void QVNMineVC::hideLoggedOut()
     _btnLogin->setHidden(true);
 }
 
-void QVNMineVC::scrollViewDidScroll()
+void AccountTabScreen::scrollViewDidScroll()
 {
     if (!_bgImageView)
         return;
@@ -225,7 +227,7 @@ void QVNMineVC::scrollViewDidScroll()
     _bgImageView->setFrame(frame);
 }
 
-void QVNMineVC::makeFooter()
+void AccountTabScreen::makeFooter()
 {
     const qreal w = ui::Screen::width();
     auto *footer = new ui::View();
@@ -237,8 +239,8 @@ void QVNMineVC::makeFooter()
     qrCode->setFrame(w / 4, 0, w / 2, w / 2);
 
     _versionLabel = new ui::Label(footer);
-    _versionLabel->setText(QStringLiteral("青榕盯盘 V%1").arg(CustomUserDefault::getAppVersion()));
-    _versionLabel->setFont(qvnAdaptFontWithSize(14));
+    _versionLabel->setText(QStringLiteral("青榕盯盘 V%1").arg(core::SettingsStore::getAppVersion()));
+    _versionLabel->setFont(core::qvnAdaptFontWithSize(14));
     _versionLabel->setTextColor(kGrey);
     _versionLabel->setTextAlignment(Qt::AlignHCenter);
     _versionLabel->sizeToFit();
@@ -257,26 +259,26 @@ void QVNMineVC::makeFooter()
     tableView()->setTableFooterView(footer);
 }
 
-int QVNMineVC::numberOfSectionsInTableView(ui::TableView *)
+int AccountTabScreen::numberOfSectionsInTableView(ui::TableView *)
 {
     return int(dataSource().size());
 }
 
-int QVNMineVC::numberOfRowsInSection(ui::TableView *, int section)
+int AccountTabScreen::numberOfRowsInSection(ui::TableView *, int section)
 {
     return int(dataSource().value(section).toList().size());
 }
 
-ui::TableViewCell *QVNMineVC::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+ui::TableViewCell *AccountTabScreen::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
     const QVariantMap row = rowAt(dataSource(), indexPath);
     ui::TableViewCell *cell = nullptr;
     if (row.contains(QStringLiteral("content"))) {
-        auto *info = table->dequeueReusableCell<QVNMineInfoCell>(kShowInfo);
+        auto *info = table->dequeueReusableCell<AccountInfoCell>(kShowInfo);
         info->configCell(row);
         cell = info;
     } else {
-        auto *next = table->dequeueReusableCell<QVNMineShowNextCell>(kShowNext);
+        auto *next = table->dequeueReusableCell<AccountLinkCell>(kShowNext);
         next->configCell(row, indexPath.row);
         cell = next;
     }
@@ -285,27 +287,27 @@ ui::TableViewCell *QVNMineVC::cellForRowAtIndexPath(ui::TableView *table, const 
     return cell;
 }
 
-qreal QVNMineVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &indexPath)
+qreal AccountTabScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &indexPath)
 {
     return indexPath.row == 0 ? 60 : 50;
 }
 
-qreal QVNMineVC::heightForHeaderInSection(ui::TableView *, int section)
+qreal AccountTabScreen::heightForHeaderInSection(ui::TableView *, int section)
 {
     return section == 0 ? 20 : 4;
 }
 
-void QVNMineVC::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+void AccountTabScreen::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
     table->deselectRowAtIndexPath(indexPath, true);
     const QString title = rowAt(dataSource(), indexPath).value(kTitleKey).toString();
     if (title == QString::fromUtf8(kFeedbackTitle))
-        push(new QVNFeedBackVC());
+        push(new FeedbackScreen());
     else if (title == QString::fromUtf8(kWeChatGroupTitle))
         copyWeChatId();
 }
 
-void QVNMineVC::copyWeChatId()
+void AccountTabScreen::copyWeChatId()
 {
     QApplication::clipboard()->setText(QString::fromLatin1(kWeChatGroupId));
     view()->addSubview(_alertLable);
@@ -324,46 +326,48 @@ void QVNMineVC::copyWeChatId()
     });
 }
 
-void QVNMineVC::leftButtonClick(ui::View *)
+void AccountTabScreen::leftButtonClick(ui::View *)
 {
-    if (!CustomUserDefault::getLoginToken().isEmpty()) {
-        push(ScreenFactory::shared().makeMessageCenter());
+    if (!core::SettingsStore::getLoginToken().isEmpty()) {
+        push(core::ScreenFactory::shared().makeMessageCenter());
         return;
     }
-    loginThen([](QVNMineVC *self) { self->push(ScreenFactory::shared().makeMessageCenter()); });
+    loginThen([](AccountTabScreen *self) { self->push(core::ScreenFactory::shared().makeMessageCenter()); });
 }
 
-void QVNMineVC::rightButtonClick(ui::View *)
+void AccountTabScreen::rightButtonClick(ui::View *)
 {
-    if (CustomUserDefault::getLoginToken().isEmpty()) {
-        loginThen([](QVNMineVC *self) { self->showLoggedInItems(); });
+    if (core::SettingsStore::getLoginToken().isEmpty()) {
+        loginThen([](AccountTabScreen *self) { self->showLoggedInItems(); });
         return;
     }
     // Logout ends the login on this device only: no request; the local tables stay.
-    CustomUserDefault::removeLoginToken();
+    core::SettingsStore::removeLoginToken();
     showLoggedOutItems();
-    QVNPortifolioViewModel::shareViewmodel().clearData();
-    QVNThemeViewModel::shareViewmodel().clearData();
+    watchlist::WatchListStore::shareViewmodel().clearData();
+    themes::FollowedThemeStore::shareViewmodel().clearData();
     showLoggedOut();
 }
 
-void QVNMineVC::loginThen(std::function<void(QVNMineVC *)> then)
+void AccountTabScreen::loginThen(std::function<void(AccountTabScreen *)> then)
 {
-    const QPointer<QVNMineVC> weak(this);
-    _login.set(LoginRequest::login().subscribe({}, {}, [weak, then] {
+    const QPointer<AccountTabScreen> weak(this);
+    _login.set(core::LoginPrompt::login().subscribe({}, {}, [weak, then] {
         if (weak)
             then(weak);
     }));
 }
 
-void QVNMineVC::push(ui::ViewController *screen)
+void AccountTabScreen::push(ui::ViewController *screen)
 {
     if (screen)
-        pushHidingBottomBar(this, screen);
+        core::pushHidingBottomBar(this, screen);
 }
 
-void QVNMineVC::goToAppStore()
+void AccountTabScreen::goToAppStore()
 {
     svc::AppUrlOpener::openURL(
         QUrl(QStringLiteral("itms-apps://itunes.apple.com/app/id%1").arg(AccountSettings::appStoreId())));
 }
+
+} // namespace account

@@ -8,10 +8,12 @@
 
 #include <QPointer>
 
+namespace account {
+
 // The Mine tab's root screen ("个人中心"): the account's phone number, the feedback
 // form, the WeChat-group contact to copy, login and logout, and the message-centre
 // button. While logged out a picture with a login button lies over the list.
-class QVNMineVC : public QVNBaseTableViewVC {
+class AccountTabScreen : public core::BaseListScreen {
     Q_OBJECT
 
 public:
@@ -19,8 +21,8 @@ public:
     static constexpr qreal kCopyNoticeSeconds = 1.0;
     static constexpr qreal kCopyFadeSeconds = 0.3;
 
-    explicit QVNMineVC(QObject *parent = nullptr);
-    ~QVNMineVC() override;
+    explicit AccountTabScreen(QObject *parent = nullptr);
+    ~AccountTabScreen() override;
 
     // Ends any refresh and rebuilds the rows from the current profile.
     void loadDataSource() override;
@@ -55,7 +57,7 @@ private:
     void makeFooter();
     void showLoggedInItems();
     void showLoggedOutItems();
-    void loginThen(std::function<void(QVNMineVC *)> then);
+    void loginThen(std::function<void(AccountTabScreen *)> then);
     void copyWeChatId();
     void push(ui::ViewController *screen);
     void scrollViewDidScroll();
@@ -70,3 +72,5 @@ private:
     rx::SerialDisposable _refresh;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace account

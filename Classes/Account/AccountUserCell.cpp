@@ -4,6 +4,8 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 
+namespace account {
+
 namespace {
 
 const QColor kGrey(160, 160, 160);
@@ -12,8 +14,8 @@ constexpr qreal kInset = 10;
 
 } // namespace
 
-QVNMineUserCell::QVNMineUserCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+AccountUserCell::AccountUserCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     _icon = new ui::ImageView(this);
     _icon->setImage(ui::Image::named(QStringLiteral("mine_u.png")));
@@ -21,12 +23,12 @@ QVNMineUserCell::QVNMineUserCell(const QString &reuseIdentifier, QWidget *parent
     _icon->setClipsToBounds(true);
 
     _name = new ui::Label(this);
-    _name->setFont(qvnAdaptFontWithSize(12));
+    _name->setFont(core::qvnAdaptFontWithSize(12));
     _name->setTextColor(kGrey);
     _name->setText(QStringLiteral("昵称"));
 
     _account = new ui::Label(this);
-    _account->setFont(qvnAdaptFontWithSize(12));
+    _account->setFont(core::qvnAdaptFontWithSize(12));
     _account->setTextColor(kGrey);
     _account->setText(QString::fromLatin1(kPlaceholderAccount));
 
@@ -39,9 +41,9 @@ QVNMineUserCell::QVNMineUserCell(const QString &reuseIdentifier, QWidget *parent
     _underline->setBackgroundColor(line);
 }
 
-void QVNMineUserCell::layoutSubviews()
+void AccountUserCell::layoutSubviews()
 {
-    QVNBaseTableViewCell::layoutSubviews();
+    core::BaseListCell::layoutSubviews();
     const QRectF b = bounds();
     _icon->setFrame(kInset, (b.height() - kIconSide) / 2, kIconSide, kIconSide);
     _name->sizeToFit();
@@ -53,3 +55,5 @@ void QVNMineUserCell::layoutSubviews()
     _arrow->setFrame(b.width() - 12 - arrow.width(), (b.height() - arrow.height()) / 2, arrow.width(), arrow.height());
     _underline->setFrame(0, b.height() - 0.5 - 0.3, b.width(), 0.3);
 }
+
+} // namespace account

@@ -7,14 +7,16 @@
 
 #include <QPointer>
 
+namespace account {
+
 // A user row: avatar, "昵称" and a placeholder account number, and a right arrow. It
 // has no configuration; nothing in the app uses it.
-class QVNMineUserCell : public QVNBaseTableViewCell {
+class AccountUserCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kPlaceholderAccount[] = "138****0000";
 
-    explicit QVNMineUserCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+    explicit AccountUserCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
     [[nodiscard]] ui::ImageView *iconView() const { return _icon; }
     [[nodiscard]] ui::Label *nameLabel() const { return _name; }
@@ -31,3 +33,5 @@ private:
     QPointer<ui::ImageView> _arrow;
     QPointer<ui::View> _underline;
 };
+
+} // namespace account

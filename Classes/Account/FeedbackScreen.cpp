@@ -12,6 +12,8 @@
 
 #include <QLoggingCategory>
 
+namespace account {
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcFeedback, "qm.account.feedback")
@@ -28,14 +30,14 @@ constexpr qreal kRowHeight = 33;
 
 } // namespace
 
-QVNFeedBackVC::QVNFeedBackVC(QObject *parent)
-    : QVNBaseVC(parent)
+FeedbackScreen::FeedbackScreen(QObject *parent)
+    : core::BaseScreen(parent)
 {
 }
 
-void QVNFeedBackVC::viewDidLoad()
+void FeedbackScreen::viewDidLoad()
 {
-    QVNBaseVC::viewDidLoad();
+    core::BaseScreen::viewDidLoad();
     setTitle(QStringLiteral("意见反馈"));
     view()->setBackgroundColor(kBackground);
     setBackNavigationItem();
@@ -48,7 +50,7 @@ void QVNFeedBackVC::viewDidLoad()
     _textView->setClipsToBounds(true);
     _textView->setBackgroundColor(kTextBackground);
     _textView->setTextColor(Qt::white);
-    _textView->setFont(qvnAdaptFontWithSize(18));
+    _textView->setFont(core::qvnAdaptFontWithSize(18));
     _textView->setEditable(true);
 
     makeRow(_textView->frame().bottom() + 20, QStringLiteral("联系人: "), _nameBackgroudView, _nameLabel,
@@ -57,7 +59,7 @@ void QVNFeedBackVC::viewDidLoad()
             _numberLabel, _numberTextField);
 }
 
-void QVNFeedBackVC::makeRow(qreal top, const QString &caption, QPointer<ui::View> &background,
+void FeedbackScreen::makeRow(qreal top, const QString &caption, QPointer<ui::View> &background,
                             QPointer<ui::Label> &label, QPointer<ui::TextField> &field)
 {
     const qreal w = ui::Screen::width();
@@ -68,7 +70,7 @@ void QVNFeedBackVC::makeRow(qreal top, const QString &caption, QPointer<ui::View
     label = new ui::Label(background);
     label->setText(caption);
     label->setTextColor(kGrey);
-    label->setFont(qvnAdaptFontWithSize(18));
+    label->setFont(core::qvnAdaptFontWithSize(18));
     label->sizeToFit();
     const QSizeF size = label->frame().size();
     label->setFrame(kInset, (kRowHeight - size.height()) / 2, size.width(), size.height());
@@ -77,18 +79,18 @@ void QVNFeedBackVC::makeRow(qreal top, const QString &caption, QPointer<ui::View
     const qreal left = label->frame().right() + kInset;
     field->setFrame(left, 0, background->frame().width() - left, kRowHeight);
     field->setTextColor(kGrey);
-    field->setFont(qvnAdaptFontWithSize(13));
+    field->setFont(core::qvnAdaptFontWithSize(13));
     field->setPlaceholder(QStringLiteral("非必填"));
     field->setPlaceholderColor(kLightGrey);
 }
 
-void QVNFeedBackVC::viewDidAppear(bool animated)
+void FeedbackScreen::viewDidAppear(bool animated)
 {
-    QVNBaseVC::viewDidAppear(animated);
+    core::BaseScreen::viewDidAppear(animated);
     _textView->becomeFirstResponder();
 }
 
-void QVNFeedBackVC::rightButtonClick(ui::View *)
+void FeedbackScreen::rightButtonClick(ui::View *)
 {
     // Only an exactly empty text is refused: whitespace alone counts as feedback.
     if (_textView->text().isEmpty()) {
@@ -102,8 +104,8 @@ void QVNFeedBackVC::rightButtonClick(ui::View *)
     const QVariantMap params{{QStringLiteral("mobile"), _numberTextField->text()},
                              {QStringLiteral("name"), _nameTextField->text()},
                              {QStringLiteral("content"), _textView->text()}};
-    const QPointer<QVNFeedBackVC> weak(this);
-    _submit.set(QVNMineViewModel::shareViewModel().userFeedbackWithParams(params).subscribe(
+    const QPointer<FeedbackScreen> weak(this);
+    _submit.set(UserProfileStore::shareViewModel().userFeedbackWithParams(params).subscribe(
         [weak](const QJsonObject &) {
             if (weak)
                 weak->submitted();
@@ -115,21 +117,23 @@ void QVNFeedBackVC::rightButtonClick(ui::View *)
         }));
 }
 
-void QVNFeedBackVC::submitted()
+void FeedbackScreen::submitted()
 {
     hideLoadingView();
     qCInfo(lcFeedback) << "用户反馈提交成功！";
-    const QPointer<QVNFeedBackVC> weak(this);
+    const QPointer<FeedbackScreen> weak(this);
     showAlert(QStringLiteral("提交成功！"), [weak] {
         if (weak && weak->navigationController())
             weak->navigationController()->popViewControllerAnimated(true);
     });
 }
 
-void QVNFeedBackVC::showAlert(const QString &message, std::function<void()> then)
+void FeedbackScreen::showAlert(const QString &message, std::function<void()> then)
 {
     auto *alert = new ui::AlertController(QString(), message);
     alert->addAction(ui::AlertAction(QStringLiteral("确定"), ui::AlertAction::Style::Cancel, std::move(then)));
     alert->setModalPresentationStyle(ui::ViewController::ModalPresentationStyle::OverFullScreen);
     presentViewController(alert, true);
 }
+
+} // namespace account

@@ -9,13 +9,15 @@
 
 #include <QPointer>
 
+namespace account {
+
 // The feedback form ("意见反馈"): a free text with an optional name and contact, sent
 // to the maker with "提交".
-class QVNFeedBackVC : public QVNBaseVC {
+class FeedbackScreen : public core::BaseScreen {
     Q_OBJECT
 
 public:
-    explicit QVNFeedBackVC(QObject *parent = nullptr);
+    explicit FeedbackScreen(QObject *parent = nullptr);
 
     void rightButtonClick(ui::View *sender) override;
 
@@ -44,3 +46,5 @@ private:
     QPointer<ui::TextField> _numberTextField;
     rx::SerialDisposable _submit;
 };
+
+} // namespace account

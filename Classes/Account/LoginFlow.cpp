@@ -1,8 +1,8 @@
 #include "Classes/Account/LoginFlow.h"
 
 #include "Classes/Core/Network/UrlTable.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/Foundation/NetworkAccess.h"
@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
+
+namespace account {
 
 namespace {
 
@@ -35,14 +37,14 @@ constexpr char kWeChatApiDefaultPath[] = "/wxapi";
 // market-data gateway's entry names.
 QString weChatApiBase()
 {
-    const QString local = QStringLiteral("http://") + QVNUrlTable::at(QVNUrlTable::GatewayHost)
+    const QString local = QStringLiteral("http://") + core::UrlTable::at(core::UrlTable::GatewayHost)
         + QLatin1String(kWeChatApiDefaultPath);
     return fnd::Config::base(kWeChatApiBaseName, local);
 }
 
-QVNLoginFlow::ShellServices &shellServices()
+LoginFlow::ShellServices &shellServices()
 {
-    static QVNLoginFlow::ShellServices services;
+    static LoginFlow::ShellServices services;
     return services;
 }
 
@@ -53,39 +55,39 @@ QString callOrEmpty(const std::function<QString()> &f)
 
 } // namespace
 
-void QVNLoginFlow::setShellServices(ShellServices services)
+void LoginFlow::setShellServices(ShellServices services)
 {
     shellServices() = std::move(services);
 }
 
-QString QVNLoginFlow::weChatAppId()
+QString LoginFlow::weChatAppId()
 {
     return callOrEmpty(shellServices().weChatAppId);
 }
 
-QVNLoginFlow::QVNLoginFlow(QObject *parent)
+LoginFlow::LoginFlow(QObject *parent)
     : QObject(parent)
     , _timer(new QTimer(this))
     , _network(fnd::NetworkAccess::manager())
 {
     _codeButton.title = QString::fromUtf8(kIdleCodeTitle);
     _timer->setInterval(kCountdownStepMs);
-    connect(_timer, &QTimer::timeout, this, &QVNLoginFlow::startCountTime);
+    connect(_timer, &QTimer::timeout, this, &LoginFlow::startCountTime);
 }
 
-QVNLoginFlow::~QVNLoginFlow() = default;
+LoginFlow::~LoginFlow() = default;
 
-bool QVNLoginFlow::canLogin() const
+bool LoginFlow::canLogin() const
 {
     return !_viewModel.mobile.isEmpty() && !_viewModel.verifyCode.isEmpty();
 }
 
-bool QVNLoginFlow::isCounting() const
+bool LoginFlow::isCounting() const
 {
     return !_codeButton.enabled;
 }
 
-void QVNLoginFlow::requestCode()
+void LoginFlow::requestCode()
 {
     if (_viewModel.mobile.size() < kMobileLength || isCounting())
         return;
@@ -104,7 +106,7 @@ void QVNLoginFlow::requestCode()
         [](const rx::Error &error) { qInfo().noquote() << QStringLiteral("message: %1").arg(error.message); });
 }
 
-void QVNLoginFlow::startCountTime()
+void LoginFlow::startCountTime()
 {
     if (_timeCount >= 1) {
         setCodeButton({false, QStringLiteral("%1S").arg(_timeCount)});
@@ -116,13 +118,13 @@ void QVNLoginFlow::startCountTime()
     setCodeButton({true, QString::fromUtf8(kIdleCodeTitle)});
 }
 
-void QVNLoginFlow::setCodeButton(const CodeButton &button)
+void LoginFlow::setCodeButton(const CodeButton &button)
 {
     _codeButton = button;
     _codeButtons.sendNext(button);
 }
 
-void QVNLoginFlow::login()
+void LoginFlow::login()
 {
     if (_loggingIn || _finished)
         return;
@@ -139,7 +141,7 @@ void QVNLoginFlow::login()
         });
 }
 
-void QVNLoginFlow::loginSucceeded(const QJsonObject &body, const QJsonObject &profile)
+void LoginFlow::loginSucceeded(const QJsonObject &body, const QJsonObject &profile)
 {
     // A reply without a token is no login: storing nothing keeps the user logged out
     // instead of reporting a login that has no token behind it.
@@ -149,9 +151,9 @@ void QVNLoginFlow::loginSucceeded(const QJsonObject &body, const QJsonObject &pr
         return;
     }
     if (!profile.isEmpty())
-        CustomUserDefault::updateUserInfoWithInfo(profile);
-    CustomUserDefault::setLoginToken(token);
-    const QByteArray deviceToken = CustomUserDefault::valueForKey(CustomUserDefault::kDeviceTokenKey).toByteArray();
+        core::SettingsStore::updateUserInfoWithInfo(profile);
+    core::SettingsStore::setLoginToken(token);
+    const QByteArray deviceToken = core::SettingsStore::valueForKey(core::SettingsStore::kDeviceTokenKey).toByteArray();
     if (!deviceToken.isEmpty() && shellServices().registerDeviceToken)
         shellServices().registerDeviceToken(deviceToken);
 
@@ -160,28 +162,28 @@ void QVNLoginFlow::loginSucceeded(const QJsonObject &body, const QJsonObject &pr
     bool newAccount = false;
     fnd::detail::readBool(body.value(QLatin1String(kNewAccountKey)), newAccount);
     if (newAccount) {
-        SqlManager &sql = SqlManager::shareManager();
+        core::DatabaseStore &sql = core::DatabaseStore::shareManager();
         if (!sql.getPortifolioStocksArray().isEmpty() || !sql.getPortifolioThemesArray().isEmpty()) {
             _prompts.sendNext({});
             return;
         }
-        QVNLoginViewModel::clearPoritifolioStocksAndThemes();
+        LoginRequests::clearPoritifolioStocksAndThemes();
     }
     finish();
 }
 
-void QVNLoginFlow::answerUploadPrompt(bool sync)
+void LoginFlow::answerUploadPrompt(bool sync)
 {
     if (_finished || _pendingUploads > 0)
         return;
     if (!sync) {
-        QVNLoginViewModel::clearPoritifolioStocksAndThemes();
+        LoginRequests::clearPoritifolioStocksAndThemes();
         finish();
         return;
     }
-    const QList<rx::Signal<QJsonObject>> uploads = QVNLoginViewModel::syncPortifolios();
+    const QList<rx::Signal<QJsonObject>> uploads = LoginRequests::syncPortifolios();
     if (uploads.isEmpty()) {
-        QVNLoginViewModel::clearPoritifolioStocksAndThemes();
+        LoginRequests::clearPoritifolioStocksAndThemes();
         finish();
         return;
     }
@@ -194,7 +196,7 @@ void QVNLoginFlow::answerUploadPrompt(bool sync)
     }
 }
 
-void QVNLoginFlow::uploadReplied(bool succeeded)
+void LoginFlow::uploadReplied(bool succeeded)
 {
     if (_pendingUploads <= 0)
         return;
@@ -203,12 +205,12 @@ void QVNLoginFlow::uploadReplied(bool succeeded)
         return;
     // A failed upload keeps its table's rows for a later login; the login itself stands.
     if (!_uploadFailed)
-        QVNLoginViewModel::clearPoritifolioStocksAndThemes();
+        LoginRequests::clearPoritifolioStocksAndThemes();
     _uploading.sendNext(false);
     finish();
 }
 
-void QVNLoginFlow::finish()
+void LoginFlow::finish()
 {
     if (_finished)
         return;
@@ -216,12 +218,12 @@ void QVNLoginFlow::finish()
     _finishes.sendNext({});
 }
 
-void QVNLoginFlow::startWeChatLogin()
+void LoginFlow::startWeChatLogin()
 {
     svc::WeChatApi::sendAuthRequest({QString::fromLatin1(kWeChatScope), QString::fromLatin1(kWeChatState)});
 }
 
-void QVNLoginFlow::getWeiXinCodeFinishedWithResp(const QVariantMap &response)
+void LoginFlow::getWeiXinCodeFinishedWithResp(const QVariantMap &response)
 {
     bool ok = false;
     const int errorCode = response.value(QStringLiteral("errCode")).toInt(&ok);
@@ -232,7 +234,7 @@ void QVNLoginFlow::getWeiXinCodeFinishedWithResp(const QVariantMap &response)
         getAccessTokenWithCode(code);
 }
 
-void QVNLoginFlow::getAccessTokenWithCode(const QString &code)
+void LoginFlow::getAccessTokenWithCode(const QString &code)
 {
     // The address carries the app secret: it is built here, fetched without blocking and
     // never written to the log.
@@ -247,7 +249,7 @@ void QVNLoginFlow::getAccessTokenWithCode(const QString &code)
     QNetworkReply *reply = _network->get(QNetworkRequest(url));
     ++_fetchingToken;
     // The reply is its own context, so that it is deleted even when this flow has gone.
-    connect(reply, &QNetworkReply::finished, reply, [this, weak = QPointer<QVNLoginFlow>(this), reply] {
+    connect(reply, &QNetworkReply::finished, reply, [this, weak = QPointer<LoginFlow>(this), reply] {
         reply->deleteLater();
         if (!weak)
             return;
@@ -264,3 +266,5 @@ void QVNLoginFlow::getAccessTokenWithCode(const QString &code)
             [this](const QJsonObject &login) { loginSucceeded(login, QJsonObject()); }, [](const rx::Error &) {});
     });
 }
+
+} // namespace account

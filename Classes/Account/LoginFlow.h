@@ -16,11 +16,13 @@
 class QNetworkAccessManager;
 class QTimer;
 
+namespace account {
+
 // What the login screen does, apart from its widgets: the code countdown, the login
 // request, the handling of a successful login (profile, token, push token, the upload
 // question and the uploads) and the WeChat path. The screen feeds it the field texts
 // and the taps and shows what it reports.
-class QVNLoginFlow : public QObject {
+class LoginFlow : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 kCountdownStart = 59;
@@ -48,10 +50,10 @@ public:
     // The WeChat application id the app set; empty before.
     [[nodiscard]] static QString weChatAppId();
 
-    explicit QVNLoginFlow(QObject *parent = nullptr);
-    ~QVNLoginFlow() override;
+    explicit LoginFlow(QObject *parent = nullptr);
+    ~LoginFlow() override;
 
-    [[nodiscard]] QVNLoginViewModel &viewModel() { return _viewModel; }
+    [[nodiscard]] LoginRequests &viewModel() { return _viewModel; }
     void setMobile(const QString &mobile) { _viewModel.mobile = mobile; }
     void setVerifyCode(const QString &code) { _viewModel.verifyCode = code; }
     // The login button's condition: both texts hold a character.
@@ -103,7 +105,7 @@ private:
     void uploadReplied(bool succeeded);
     void finish();
 
-    QVNLoginViewModel _viewModel;
+    LoginRequests _viewModel;
     qint64 _timeCount = kCountdownStart;
     QTimer *_timer = nullptr;
     bool _autoTick = true;
@@ -121,3 +123,5 @@ private:
     rx::Subject<rx::Unit> _finishes;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace account

@@ -6,6 +6,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+namespace account {
+
 namespace {
 
 constexpr char kSendCodePath[] = "sendVerifyCode/V2";
@@ -17,12 +19,12 @@ constexpr char kCodesKey[] = "eCodes";
 
 rx::Signal<QJsonObject> post(const char *path, const QVariantMap &params)
 {
-    return QVNNetWorkRequest::shareRequest().postWithMethod(QString::fromLatin1(path), params);
+    return core::HttpClient::shareRequest().postWithMethod(QString::fromLatin1(path), params);
 }
 
 // The request starts now; the table is cleared once, when the reply arrives, whoever
 // subscribes and however often.
-rx::Signal<QJsonObject> uploadThenClear(const char *path, const QVariantList &codes, void (SqlManager::*clear)())
+rx::Signal<QJsonObject> uploadThenClear(const char *path, const QVariantList &codes, void (core::DatabaseStore::*clear)())
 {
     const rx::Signal<QJsonObject> request = post(path, {{QString::fromLatin1(kCodesKey), codes}});
     auto cleared = std::make_shared<bool>(false);
@@ -30,51 +32,51 @@ rx::Signal<QJsonObject> uploadThenClear(const char *path, const QVariantList &co
         if (*cleared)
             return;
         *cleared = true;
-        (SqlManager::shareManager().*clear)();
+        (core::DatabaseStore::shareManager().*clear)();
     });
 }
 
 } // namespace
 
-rx::Signal<QJsonObject> QVNLoginViewModel::getVerifyCode() const
+rx::Signal<QJsonObject> LoginRequests::getVerifyCode() const
 {
     return post(kSendCodePath, {{QStringLiteral("mobile"), mobile}});
 }
 
-rx::Signal<QJsonObject> QVNLoginViewModel::mobileLogin() const
+rx::Signal<QJsonObject> LoginRequests::mobileLogin() const
 {
     return post(kSmsLoginPath, {{QStringLiteral("mobile"), mobile}, {QStringLiteral("verifyCode"), verifyCode}});
 }
 
-rx::Signal<QJsonObject> QVNLoginViewModel::wechatLogin() const
+rx::Signal<QJsonObject> LoginRequests::wechatLogin() const
 {
     return post(kWeixinLoginPath, {{QStringLiteral("openid"), openId}, {QStringLiteral("accesstoken"), accessToken}});
 }
 
-rx::Signal<QJsonObject> QVNLoginViewModel::syncPortifolioStocks(const QList<QVNUserPortifolioModel> &stocks)
+rx::Signal<QJsonObject> LoginRequests::syncPortifolioStocks(const QList<core::WatchedStockRecord> &stocks)
 {
     QVariantList codes;
-    for (const QVNUserPortifolioModel &stock : stocks)
+    for (const core::WatchedStockRecord &stock : stocks)
         codes.append(stock.eCode);
-    return uploadThenClear(kStockSyncPath, codes, &SqlManager::clearPortifolioStocks);
+    return uploadThenClear(kStockSyncPath, codes, &core::DatabaseStore::clearPortifolioStocks);
 }
 
-rx::Signal<QJsonObject> QVNLoginViewModel::syncPortifolioThemes(const QList<QVNPortifolioThemeModel> &themes)
+rx::Signal<QJsonObject> LoginRequests::syncPortifolioThemes(const QList<core::FollowedThemeRecord> &themes)
 {
     QVariantList codes;
-    for (const QVNPortifolioThemeModel &entry : themes) {
+    for (const core::FollowedThemeRecord &entry : themes) {
         if (entry.theme)
             codes.append(entry.theme->eCode);
     }
-    return uploadThenClear(kThemeSyncPath, codes, &SqlManager::clearPortifolioThemes);
+    return uploadThenClear(kThemeSyncPath, codes, &core::DatabaseStore::clearPortifolioThemes);
 }
 
-QList<rx::Signal<QJsonObject>> QVNLoginViewModel::syncPortifolios()
+QList<rx::Signal<QJsonObject>> LoginRequests::syncPortifolios()
 {
     QList<rx::Signal<QJsonObject>> uploads;
-    SqlManager &sql = SqlManager::shareManager();
-    const QList<QVNUserPortifolioModel> stocks = sql.getPortifolioStocksArray();
-    const QList<QVNPortifolioThemeModel> themes = sql.getPortifolioThemesArray();
+    core::DatabaseStore &sql = core::DatabaseStore::shareManager();
+    const QList<core::WatchedStockRecord> stocks = sql.getPortifolioStocksArray();
+    const QList<core::FollowedThemeRecord> themes = sql.getPortifolioThemesArray();
     if (!stocks.isEmpty())
         uploads.append(syncPortifolioStocks(stocks));
     if (!themes.isEmpty())
@@ -82,8 +84,10 @@ QList<rx::Signal<QJsonObject>> QVNLoginViewModel::syncPortifolios()
     return uploads;
 }
 
-void QVNLoginViewModel::clearPoritifolioStocksAndThemes()
+void LoginRequests::clearPoritifolioStocksAndThemes()
 {
-    SqlManager::shareManager().clearPortifolioStocks();
-    SqlManager::shareManager().clearPortifolioThemes();
+    core::DatabaseStore::shareManager().clearPortifolioStocks();
+    core::DatabaseStore::shareManager().clearPortifolioThemes();
 }
+
+} // namespace account

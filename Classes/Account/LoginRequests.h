@@ -8,9 +8,11 @@
 #include <QList>
 #include <QString>
 
+namespace account {
+
 // The login requests of the main API. Each operation sends its POST at once and
 // returns the request's signal (one reply or one error).
-class QVNLoginViewModel {
+class LoginRequests {
 public:
     QString mobile;      // follows the phone field
     QString verifyCode;  // follows the code field
@@ -25,9 +27,11 @@ public:
     [[nodiscard]] rx::Signal<QJsonObject> wechatLogin() const;
     // The bulk uploads ("eCodes[]" pairs in list order); the reply, after the upload's
     // local table is cleared. A failed upload leaves its table as it was.
-    [[nodiscard]] static rx::Signal<QJsonObject> syncPortifolioStocks(const QList<QVNUserPortifolioModel> &stocks);
-    [[nodiscard]] static rx::Signal<QJsonObject> syncPortifolioThemes(const QList<QVNPortifolioThemeModel> &themes);
+    [[nodiscard]] static rx::Signal<QJsonObject> syncPortifolioStocks(const QList<core::WatchedStockRecord> &stocks);
+    [[nodiscard]] static rx::Signal<QJsonObject> syncPortifolioThemes(const QList<core::FollowedThemeRecord> &themes);
     // The uploads of the non-empty local tables, stocks first; made (so sent) here.
     [[nodiscard]] static QList<rx::Signal<QJsonObject>> syncPortifolios();
     static void clearPoritifolioStocksAndThemes();
 };
+
+} // namespace account

@@ -14,6 +14,8 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Toast.h"
 
+namespace account {
+
 namespace {
 
 constexpr char kTitle[] = "登录";
@@ -43,25 +45,25 @@ const QColor kSystemGrey(128, 128, 128);
 
 } // namespace
 
-QVNLoginVC::QVNLoginVC(QObject *parent)
-    : QVNBaseVC(parent)
+LoginScreen::LoginScreen(QObject *parent)
+    : core::BaseScreen(parent)
 {
 }
 
-QVNLoginVC::~QVNLoginVC() = default;
+LoginScreen::~LoginScreen() = default;
 
-void QVNLoginVC::viewDidLoad()
+void LoginScreen::viewDidLoad()
 {
-    QVNBaseVC::viewDidLoad();
+    core::BaseScreen::viewDidLoad();
     setTitle(QString::fromUtf8(kTitle));
     // Presented over a tab, the back item dismisses the screen.
     setBackNavigationItem();
-    _flow = new QVNLoginFlow(this);
+    _flow = new LoginFlow(this);
     buildViews();
     bindFlow();
 }
 
-void QVNLoginVC::buildViews()
+void LoginScreen::buildViews()
 {
     const qreal w = ui::Screen::width();
     ui::View *root = view();
@@ -72,7 +74,7 @@ void QVNLoginVC::buildViews()
     _hintLabel->setBackgroundColor(kHintBackground);
     _hintLabel->setTextAlignment(Qt::AlignCenter);
     _hintLabel->setTextColor(kHintText);
-    _hintLabel->setFont(qvnAdaptFontWithSize(kFontSize));
+    _hintLabel->setFont(core::qvnAdaptFontWithSize(kFontSize));
 
     _bgInputView = new ui::View(root);
     _bgInputView->setBackgroundColor(Qt::white);
@@ -80,11 +82,11 @@ void QVNLoginVC::buildViews()
 
     _numberPad = std::make_unique<ui::NumberPad>();
     const auto makeField = [this, w](const QString &image, const QString &placeholder, qreal top) {
-        auto *field = new QVNTextField(image, _bgInputView);
+        auto *field = new LoginTextField(image, _bgInputView);
         field->setFrame(0, top, w, kFieldHeight);
         field->setPlaceholder(placeholder);
         field->setTextColor(kSystemGrey);
-        field->setFont(qvnAdaptFontWithSize(kFontSize));
+        field->setFont(core::qvnAdaptFontWithSize(kFontSize));
         field->setInputView(_numberPad.get());
         field->setDigitsOnly(true);
         field->setShowUnderLine(true);
@@ -101,9 +103,9 @@ void QVNLoginVC::buildViews()
     _getVCodeButton->setCornerRadius(kButtonCornerRadius);
     _getVCodeButton->setBorderWidth(kCodeButtonBorder);
     _getVCodeButton->setBorderColor(kAccentBlue);
-    _getVCodeButton->setTitle(QString::fromUtf8(QVNLoginFlow::kIdleCodeTitle));
+    _getVCodeButton->setTitle(QString::fromUtf8(LoginFlow::kIdleCodeTitle));
     _getVCodeButton->setTitleColor(kAccentBlue);
-    _getVCodeButton->setTitleFont(qvnAdaptFontWithSize(kFontSize));
+    _getVCodeButton->setTitleFont(core::qvnAdaptFontWithSize(kFontSize));
 
     _loginButton = new ui::Button(root);
     _loginButton->setFrame(kLoginButtonInset, kHintHeight + kPanelHeight - kLoginButtonBottomInset - kLoginButtonHeight,
@@ -112,7 +114,7 @@ void QVNLoginVC::buildViews()
     _loginButton->setCornerRadius(kButtonCornerRadius);
     _loginButton->setTitle(QString::fromUtf8(kTitle));
     _loginButton->setTitleColor(Qt::white);
-    _loginButton->setTitleFont(qvnAdaptFontWithSize(kFontSize));
+    _loginButton->setTitleFont(core::qvnAdaptFontWithSize(kFontSize));
     _loginButton->setEnabled(false);
 
     _bottomImage = new ui::ImageView(ui::Image::named(QStringLiteral("loginBotton.png")), root);
@@ -120,9 +122,9 @@ void QVNLoginVC::buildViews()
     _bottomImage->lower();
 }
 
-void QVNLoginVC::viewDidLayoutSubviews()
+void LoginScreen::viewDidLayoutSubviews()
 {
-    QVNBaseVC::viewDidLayoutSubviews();
+    core::BaseScreen::viewDidLayoutSubviews();
     if (!_bottomImage)
         return;
     const qreal w = ui::Screen::width();
@@ -130,9 +132,9 @@ void QVNLoginVC::viewDidLayoutSubviews()
     _bottomImage->setFrame(0, view()->frame().height() - h, w, h);
 }
 
-void QVNLoginVC::bindFlow()
+void LoginScreen::bindFlow()
 {
-    const auto bindField = [this](QVNTextField *field, bool isMobile) {
+    const auto bindField = [this](LoginTextField *field, bool isMobile) {
         _disposables += field->editingEvents().subscribe([this, field, isMobile](ui::TextField::Event event) {
             if (event != ui::TextField::Event::EditingChanged)
                 return;
@@ -147,7 +149,7 @@ void QVNLoginVC::bindFlow()
     bindField(_vCodeField, false);
 
     _disposables += _getVCodeButton->clicks().subscribe([this](const rx::Unit &) { _flow->requestCode(); });
-    _disposables += _flow->codeButtonChanges().subscribe([this](const QVNLoginFlow::CodeButton &state) {
+    _disposables += _flow->codeButtonChanges().subscribe([this](const LoginFlow::CodeButton &state) {
         _getVCodeButton->setEnabled(state.enabled);
         _getVCodeButton->setTitle(state.title);
         _getVCodeButton->setBackgroundColor(state.enabled ? QColor(Qt::white) : kSystemGrey);
@@ -177,10 +179,10 @@ void QVNLoginVC::bindFlow()
     _disposables += _flow->finishes().subscribe([this](const rx::Unit &) { finishLogin(); });
 }
 
-void QVNLoginVC::showUploadPrompt()
+void LoginScreen::showUploadPrompt()
 {
     auto *alert = new ui::AlertController(QString(), QString::fromUtf8(kUploadPromptMessage));
-    QPointer<QVNLoginFlow> flow = _flow;
+    QPointer<LoginFlow> flow = _flow;
     // "同步" holds the cancel position of the prompt.
     alert->addAction(ui::AlertAction(QString::fromUtf8(kUploadPromptSync), ui::AlertAction::Style::Cancel, [flow] {
         if (flow)
@@ -193,7 +195,7 @@ void QVNLoginVC::showUploadPrompt()
     presentViewController(alert, true);
 }
 
-void QVNLoginVC::finishLogin()
+void LoginScreen::finishLogin()
 {
     while (ui::ProgressHUD::hideHUDForView(view())) {
     }
@@ -202,24 +204,26 @@ void QVNLoginVC::finishLogin()
     close();
 }
 
-void QVNLoginVC::leftButtonClick(ui::View *)
+void LoginScreen::leftButtonClick(ui::View *)
 {
     close();
 }
 
-void QVNLoginVC::close()
+void LoginScreen::close()
 {
-    QVNBaseVC::leftButtonClick(nullptr);
+    core::BaseScreen::leftButtonClick(nullptr);
 }
 
-void QVNLoginVC::getWeiXinCodeFinishedWithResp(const QVariantMap &response)
+void LoginScreen::getWeiXinCodeFinishedWithResp(const QVariantMap &response)
 {
     if (_flow)
         _flow->getWeiXinCodeFinishedWithResp(response);
 }
 
-void QVNLoginVC::getAccessTokenWithCode(const QString &code)
+void LoginScreen::getAccessTokenWithCode(const QString &code)
 {
     if (_flow)
         _flow->getAccessTokenWithCode(code);
 }
+
+} // namespace account

@@ -17,11 +17,13 @@ class ImageView;
 class Label;
 class NumberPad;
 class View;
-} // namespace ui
+}
+
+namespace account { // namespace ui
 
 // The login screen: phone number and SMS code. Presented by the shell's login entry
 // inside its own navigation stack; the login flow does the work, this screen shows it.
-class QVNLoginVC : public QVNBaseVC {
+class LoginScreen : public core::BaseScreen {
     Q_OBJECT
 
 public:
@@ -29,8 +31,8 @@ public:
     static constexpr char kUploadPromptSync[] = "同步";
     static constexpr char kUploadPromptCancel[] = "取消";
 
-    explicit QVNLoginVC(QObject *parent = nullptr);
-    ~QVNLoginVC() override;
+    explicit LoginScreen(QObject *parent = nullptr);
+    ~LoginScreen() override;
 
     // One empty value and completion after a successful login, before the screen
     // closes; never an error; silent when the user leaves without logging in.
@@ -44,9 +46,9 @@ public:
     void getAccessTokenWithCode(const QString &code);
 
     // The parts, once the view is loaded (tests).
-    [[nodiscard]] QVNLoginFlow *flow() const { return _flow; }
-    [[nodiscard]] QVNTextField *userNameField() const { return _userNameField; }
-    [[nodiscard]] QVNTextField *vCodeField() const { return _vCodeField; }
+    [[nodiscard]] LoginFlow *flow() const { return _flow; }
+    [[nodiscard]] LoginTextField *userNameField() const { return _userNameField; }
+    [[nodiscard]] LoginTextField *vCodeField() const { return _vCodeField; }
     [[nodiscard]] ui::Button *loginButton() const { return _loginButton; }
     [[nodiscard]] ui::Button *getVCodeButton() const { return _getVCodeButton; }
     [[nodiscard]] ui::View *bgInputView() const { return _bgInputView; }
@@ -66,11 +68,11 @@ private:
     void close();
 
     rx::Subject<rx::Unit> _loginSuccess;
-    QPointer<QVNLoginFlow> _flow;
+    QPointer<LoginFlow> _flow;
     QPointer<ui::Label> _hintLabel;
     QPointer<ui::View> _bgInputView;
-    QPointer<QVNTextField> _userNameField;
-    QPointer<QVNTextField> _vCodeField;
+    QPointer<LoginTextField> _userNameField;
+    QPointer<LoginTextField> _vCodeField;
     QPointer<ui::Button> _getVCodeButton;
     QPointer<ui::Button> _loginButton;
     QPointer<ui::ImageView> _bottomImage;
@@ -78,3 +80,5 @@ private:
     std::unique_ptr<ui::NumberPad> _numberPad;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace account

@@ -6,13 +6,15 @@
 
 #include <QPainter>
 
+namespace account {
+
 namespace {
 
 const QColor kUnderLineColor(160, 160, 160);
 
 } // namespace
 
-QVNTextField::QVNTextField(const QString &leftImageName, QWidget *parent)
+LoginTextField::LoginTextField(const QString &leftImageName, QWidget *parent)
     : ui::TextField(parent)
 {
     const ui::Image image = ui::Image::named(leftImageName);
@@ -35,13 +37,15 @@ QVNTextField::QVNTextField(const QString &leftImageName, QWidget *parent)
     });
 }
 
-void QVNTextField::setShowUnderLine(bool show)
+void LoginTextField::setShowUnderLine(bool show)
 {
     _showUnderLine = show;
     overlayView()->setNeedsDisplay();
 }
 
-bool QVNTextField::shouldChangeCharacters(ui::TextField *, int, int, const QString &replacement)
+bool LoginTextField::shouldChangeCharacters(ui::TextField *, int, int, const QString &replacement)
 {
     return !_digitsOnly || ui::NumberPad::isDigits(replacement);
 }
+
+} // namespace account

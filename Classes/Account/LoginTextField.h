@@ -4,15 +4,17 @@
 
 #include <QString>
 
+namespace account {
+
 // The login form's field: an icon at the left in a white box twice its size, and a
 // grey underline when asked. A digits-only field refuses every edit that is not made
 // of digits (the physical keyboard and pasting included).
-class QVNTextField : public ui::TextField, private ui::TextFieldDelegate {
+class LoginTextField : public ui::TextField, private ui::TextFieldDelegate {
     Q_OBJECT
 public:
     static constexpr qreal kUnderLineWidth = 0.5;
 
-    explicit QVNTextField(const QString &leftImageName, QWidget *parent = nullptr);
+    explicit LoginTextField(const QString &leftImageName, QWidget *parent = nullptr);
 
     [[nodiscard]] bool showUnderLine() const { return _showUnderLine; }
     void setShowUnderLine(bool show);
@@ -25,3 +27,5 @@ private:
     bool _showUnderLine = false;
     bool _digitsOnly = false;
 };
+
+} // namespace account

@@ -3,6 +3,8 @@
 #include "Classes/Account/AccountLinkCell.h"
 #include "Platform/UI/TableView.h"
 
+namespace account {
+
 namespace {
 
 const QString kCell = QStringLiteral("cell");
@@ -10,15 +12,15 @@ const QColor kListBackground(68, 68, 68);
 
 } // namespace
 
-QVNMineUserInfoVC::QVNMineUserInfoVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+PersonalInfoScreen::PersonalInfoScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
     setTableViewStyle(kTableViewStyleGrouped);
 }
 
-void QVNMineUserInfoVC::viewDidLoad()
+void PersonalInfoScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("个人信息"));
     setBackNavigationItem();
     tableView()->setBackgroundColor(kListBackground);
@@ -31,25 +33,27 @@ void QVNMineUserInfoVC::viewDidLoad()
     tableView()->reloadData();
 }
 
-int QVNMineUserInfoVC::numberOfRowsInSection(ui::TableView *, int)
+int PersonalInfoScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return int(dataSource().size());
 }
 
-ui::TableViewCell *QVNMineUserInfoVC::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+ui::TableViewCell *PersonalInfoScreen::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
-    auto *cell = table->dequeueReusableCell<QVNMineShowNextCell>(kCell);
+    auto *cell = table->dequeueReusableCell<AccountLinkCell>(kCell);
     cell->setBackgroundColor(Qt::black);
     cell->configCell(dataSource().value(indexPath.row).toMap(), 0);
     return cell;
 }
 
-qreal QVNMineUserInfoVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &indexPath)
+qreal PersonalInfoScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &indexPath)
 {
     return indexPath.row == 0 ? 60 : 50;
 }
 
-qreal QVNMineUserInfoVC::heightForHeaderInSection(ui::TableView *, int)
+qreal PersonalInfoScreen::heightForHeaderInSection(ui::TableView *, int)
 {
     return 20;
 }
+
+} // namespace account

@@ -2,15 +2,17 @@
 
 #include "Classes/Core/BaseUI/BaseListScreen.h"
 
+namespace account {
+
 // The personal-information page ("个人信息"): avatar, nickname and e-mail rows, without
 // actions. Nothing in the app opens this screen.
-class QVNMineUserInfoVC : public QVNBaseTableViewVC {
+class PersonalInfoScreen : public core::BaseListScreen {
     Q_OBJECT
 
 public:
     static constexpr char kPlaceholderNickname[] = "青榕用户";
 
-    explicit QVNMineUserInfoVC(QObject *parent = nullptr);
+    explicit PersonalInfoScreen(QObject *parent = nullptr);
 
     int numberOfRowsInSection(ui::TableView *tableView, int section) override;
     ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
@@ -20,3 +22,5 @@ public:
 protected:
     void viewDidLoad() override;
 };
+
+} // namespace account

@@ -2,13 +2,17 @@
 
 #include "Classes/Core/BaseUI/BaseScreen.h"
 
+namespace account {
+
 // An empty screen that adds nothing to the base screen. Nothing in the app opens it.
-class QVNPositionVC : public QVNBaseVC {
+class PositionScreen : public core::BaseScreen {
     Q_OBJECT
 
 public:
-    explicit QVNPositionVC(QObject *parent = nullptr)
-        : QVNBaseVC(parent)
+    explicit PositionScreen(QObject *parent = nullptr)
+        : core::BaseScreen(parent)
     {
     }
 };
+
+} // namespace account

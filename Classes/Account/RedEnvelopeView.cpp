@@ -11,6 +11,8 @@
 
 #include <QLoggingCategory>
 
+namespace account {
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcPopup, "qm.account.popup")
@@ -29,8 +31,8 @@ constexpr qreal kMessageHeightRatio = 0.037333332;
 
 } // namespace
 
-QVNPopupHBview::QVNPopupHBview(QWidget *parent)
-    : QVNBaseView(parent)
+RedEnvelopeView::RedEnvelopeView(QWidget *parent)
+    : core::BaseView(parent)
 {
     _backView = new ui::View(this);
     _backView->setBackgroundColor(Qt::white);
@@ -63,7 +65,7 @@ QVNPopupHBview::QVNPopupHBview(QWidget *parent)
     _add->setCornerRadius(5);
     _add->setBackgroundColor(kAccentBlue);
 
-    const QPointer<QVNPopupHBview> weak(this);
+    const QPointer<RedEnvelopeView> weak(this);
     _disposables += _abandon->clicks().subscribe([weak](const rx::Unit &) {
         if (weak)
             weak->abandon();
@@ -74,19 +76,19 @@ QVNPopupHBview::QVNPopupHBview(QWidget *parent)
     });
 }
 
-void QVNPopupHBview::setPDelegate(QVNPopupHBviewDelgate *delegate)
+void RedEnvelopeView::setPDelegate(component::RedEnvelopeViewDelegate *delegate)
 {
     _delegate = delegate;
     _delegateObject = dynamic_cast<QObject *>(delegate);
     _delegateIsObject = !_delegateObject.isNull();
 }
 
-QVNPopupHBviewDelgate *QVNPopupHBview::liveDelegate() const
+component::RedEnvelopeViewDelegate *RedEnvelopeView::liveDelegate() const
 {
     return (_delegate && (!_delegateIsObject || _delegateObject)) ? _delegate : nullptr;
 }
 
-void QVNPopupHBview::layoutSubviews()
+void RedEnvelopeView::layoutSubviews()
 {
     const qreal w = ui::Screen::width();
     const qreal side = w - kCardInset;
@@ -102,22 +104,24 @@ void QVNPopupHBview::layoutSubviews()
     _add->setFrame(card.center().x() + kButtonGap, buttonTop, kButtonWidth, kButtonHeight);
 }
 
-void QVNPopupHBview::abandon()
+void RedEnvelopeView::abandon()
 {
     QPointer<ui::Button> sender = _abandon;
-    QVNPopupHBviewDelgate *delegate = liveDelegate();
+    component::RedEnvelopeViewDelegate *delegate = liveDelegate();
     removeFromSuperview();
     if (delegate)
         delegate->abandonBtnClick(sender);
 }
 
-void QVNPopupHBview::addWeChat()
+void RedEnvelopeView::addWeChat()
 {
     if (!svc::WeChatApi::isWXAppInstalled())
         qCInfo(lcPopup) << "未安装微信";
-    svc::WeChatApi::registerApp(QVNLoginFlow::weChatAppId(), QString::fromLatin1(AccountSettings::kWeChatDescription));
+    svc::WeChatApi::registerApp(LoginFlow::weChatAppId(), QString::fromLatin1(AccountSettings::kWeChatDescription));
     if (!svc::WeChatApi::openWXApp())
         qCInfo(lcPopup) << "打开失败";
-    if (QVNPopupHBviewDelgate *delegate = liveDelegate())
+    if (component::RedEnvelopeViewDelegate *delegate = liveDelegate())
         delegate->abandonBtnClick(_add);
 }
+
+} // namespace account

@@ -9,17 +9,19 @@
 
 #include <QPointer>
 
+namespace account {
+
 // The red-envelope popup: a white card over the whole screen, inviting the user to add
 // the maker's WeChat account. Made with nothing; whoever shows it gives it the dimmed
 // background, the screen's frame and the key window as parent. "放弃红包" removes it;
 // "添加微信" opens WeChat and leaves it on screen.
-class QVNPopupHBview : public QVNBaseView {
+class RedEnvelopeView : public core::BaseView {
     Q_OBJECT
 public:
-    explicit QVNPopupHBview(QWidget *parent = nullptr);
+    explicit RedEnvelopeView(QWidget *parent = nullptr);
 
     // Not owned; a delegate that is a QObject is told only while it lives.
-    void setPDelegate(QVNPopupHBviewDelgate *delegate);
+    void setPDelegate(component::RedEnvelopeViewDelegate *delegate);
 
     [[nodiscard]] ui::View *backView() const { return _backView; }
     [[nodiscard]] ui::ImageView *envelopeImage() const { return _envelope; }
@@ -33,9 +35,9 @@ protected:
 private:
     void abandon();
     void addWeChat();
-    [[nodiscard]] QVNPopupHBviewDelgate *liveDelegate() const;
+    [[nodiscard]] component::RedEnvelopeViewDelegate *liveDelegate() const;
 
-    QVNPopupHBviewDelgate *_delegate = nullptr;
+    component::RedEnvelopeViewDelegate *_delegate = nullptr;
     QPointer<QObject> _delegateObject;
     bool _delegateIsObject = false;
     QPointer<ui::View> _backView;
@@ -45,3 +47,5 @@ private:
     QPointer<ui::Button> _add;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace account

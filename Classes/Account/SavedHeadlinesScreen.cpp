@@ -1,12 +1,14 @@
 #include "Classes/Account/SavedHeadlinesScreen.h"
 
 #include "Classes/Account/UserProfileStore.h"
-#include "Classes/Headlines/HeadlineRowCell.h"
 #include "Classes/Headlines/ArticlePagerScreen.h"
+#include "Classes/Headlines/HeadlineRowCell.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 
 #include <QPointer>
+
+namespace account {
 
 namespace {
 
@@ -18,26 +20,26 @@ constexpr qreal kHeaderHeight = 10;
 
 } // namespace
 
-QVNMyFavoriesVC::QVNMyFavoriesVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+SavedHeadlinesScreen::SavedHeadlinesScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
     setTableViewStyle(kTableViewStyleGrouped);
 }
 
-void QVNMyFavoriesVC::viewDidLoad()
+void SavedHeadlinesScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("我的收藏"));
     setBackNavigationItem();
     tableView()->setBackgroundColor(kListBackground);
     loadDataSource();
 }
 
-void QVNMyFavoriesVC::loadDataSource()
+void SavedHeadlinesScreen::loadDataSource()
 {
-    const QPointer<QVNMyFavoriesVC> weak(this);
-    _load.set(QVNMineViewModel::shareViewModel().getMyCollectionNews().subscribe(
-        [weak](const QList<QVNHeadLineNewsModel> &list) {
+    const QPointer<SavedHeadlinesScreen> weak(this);
+    _load.set(UserProfileStore::shareViewModel().getMyCollectionNews().subscribe(
+        [weak](const QList<headlines::HeadlineRecord> &list) {
             if (!weak)
                 return;
             weak->_headlines = list;
@@ -47,37 +49,37 @@ void QVNMyFavoriesVC::loadDataSource()
         [](const rx::Error &) {}));
 }
 
-int QVNMyFavoriesVC::numberOfRowsInSection(ui::TableView *, int)
+int SavedHeadlinesScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return int(_headlines.size());
 }
 
-ui::TableViewCell *QVNMyFavoriesVC::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+ui::TableViewCell *SavedHeadlinesScreen::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
-    auto *cell = table->dequeueReusableCell<QVNHeadLineSearchCell>(kCell);
+    auto *cell = table->dequeueReusableCell<headlines::HeadlineRowCell>(kCell);
     cell->setBackgroundColor(kCellBackground);
     if (indexPath.row >= 0 && indexPath.row < _headlines.size())
         cell->configureCell(_headlines.at(indexPath.row));
     return cell;
 }
 
-qreal QVNMyFavoriesVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal SavedHeadlinesScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
     return kRowHeight;
 }
 
-qreal QVNMyFavoriesVC::heightForHeaderInSection(ui::TableView *, int)
+qreal SavedHeadlinesScreen::heightForHeaderInSection(ui::TableView *, int)
 {
     return kHeaderHeight;
 }
 
-void QVNMyFavoriesVC::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+void SavedHeadlinesScreen::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
     table->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row < 0 || indexPath.row >= _headlines.size())
         return;
-    const QVNHeadLineNewsModel &headline = _headlines.at(indexPath.row);
-    auto *page = new QVNHeadLineWebVC();
+    const headlines::HeadlineRecord &headline = _headlines.at(indexPath.row);
+    auto *page = new headlines::ArticlePagerScreen();
     page->setTitle(headline.title);
     page->strNewsId = headline._id;
     if (ui::NavigationController *navigation = navigationController())
@@ -85,3 +87,5 @@ void QVNMyFavoriesVC::didSelectRowAtIndexPath(ui::TableView *table, const ui::In
     else
         delete page;
 }
+
+} // namespace account

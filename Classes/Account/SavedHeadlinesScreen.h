@@ -6,16 +6,18 @@
 
 #include <QList>
 
+namespace account {
+
 // The saved headlines ("我的收藏"), one card per headline; a tap opens the headline.
 // Nothing in the app opens this screen.
-class QVNMyFavoriesVC : public QVNBaseTableViewVC {
+class SavedHeadlinesScreen : public core::BaseListScreen {
     Q_OBJECT
 
 public:
-    explicit QVNMyFavoriesVC(QObject *parent = nullptr);
+    explicit SavedHeadlinesScreen(QObject *parent = nullptr);
 
     void loadDataSource() override;
-    [[nodiscard]] const QList<QVNHeadLineNewsModel> &headlines() const { return _headlines; }
+    [[nodiscard]] const QList<headlines::HeadlineRecord> &headlines() const { return _headlines; }
 
     int numberOfRowsInSection(ui::TableView *tableView, int section) override;
     ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
@@ -27,6 +29,8 @@ protected:
     void viewDidLoad() override;
 
 private:
-    QList<QVNHeadLineNewsModel> _headlines;
+    QList<headlines::HeadlineRecord> _headlines;
     rx::SerialDisposable _load;
 };
+
+} // namespace account

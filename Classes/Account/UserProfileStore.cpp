@@ -6,6 +6,8 @@
 
 #include <QJsonObject>
 
+namespace account {
+
 namespace {
 
 constexpr char kUserInfoPath[] = "users/me";
@@ -15,41 +17,43 @@ constexpr char kCollectionNewsPath[] = "api/users/getUserNewsInfo";
 
 } // namespace
 
-QVNMineViewModel &QVNMineViewModel::shareViewModel()
+UserProfileStore &UserProfileStore::shareViewModel()
 {
-    static QVNMineViewModel *shared = [] {
-        auto *model = new QVNMineViewModel(); // lives as long as the app
-        CustomUserDefault::setUserProfileSource(model);
+    static UserProfileStore *shared = [] {
+        auto *model = new UserProfileStore(); // lives as long as the app
+        core::SettingsStore::setUserProfileSource(model);
         return model;
     }();
     return *shared;
 }
 
-QVNMineViewModel::QVNMineViewModel() = default;
+UserProfileStore::UserProfileStore() = default;
 
-std::optional<rx::Signal<QVNUserInfoModel>> QVNMineViewModel::getUserInfo()
+std::optional<rx::Signal<core::UserProfileRecord>> UserProfileStore::getUserInfo()
 {
-    if (CustomUserDefault::getLoginToken().isEmpty())
+    if (core::SettingsStore::getLoginToken().isEmpty())
         return std::nullopt;
-    return QVNNetWorkRequest::shareRequest()
+    return core::HttpClient::shareRequest()
         .getWithMethod(QString::fromLatin1(kUserInfoPath), {})
         .map([this](const QJsonObject &reply) {
             const QJsonObject payload = reply.value(QLatin1String(kPayloadKey)).toObject();
             // A payload lacking a field gives a profile with that field empty.
-            _userModel = fnd::mapModel<QVNUserInfoModel>(payload).value_or(QVNUserInfoModel());
-            CustomUserDefault::setValue(payload.toVariantMap(), CustomUserDefault::kUserInfoKey);
+            _userModel = fnd::mapModel<core::UserProfileRecord>(payload).value_or(core::UserProfileRecord());
+            core::SettingsStore::setValue(payload.toVariantMap(), core::SettingsStore::kUserInfoKey);
             return *_userModel;
         });
 }
 
-rx::Signal<QJsonObject> QVNMineViewModel::userFeedbackWithParams(const QVariantMap &params)
+rx::Signal<QJsonObject> UserProfileStore::userFeedbackWithParams(const QVariantMap &params)
 {
-    return QVNNetWorkRequest::shareRequest().postWithMethod(QString::fromLatin1(kFeedbackPath), params);
+    return core::HttpClient::shareRequest().postWithMethod(QString::fromLatin1(kFeedbackPath), params);
 }
 
-rx::Signal<QList<QVNHeadLineNewsModel>> QVNMineViewModel::getMyCollectionNews()
+rx::Signal<QList<headlines::HeadlineRecord>> UserProfileStore::getMyCollectionNews()
 {
-    return QVNNetWorkRequest::shareRequest()
+    return core::HttpClient::shareRequest()
         .getListWithMethod(QString::fromLatin1(kCollectionNewsPath), {})
-        .map([](const QJsonArray &list) { return QVNHeadLineNewsModel::mapHeadLines(list); });
+        .map([](const QJsonArray &list) { return headlines::HeadlineRecord::mapHeadLines(list); });
 }
+
+} // namespace account

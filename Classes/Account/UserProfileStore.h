@@ -12,27 +12,29 @@
 
 #include <optional>
 
+namespace account {
+
 // The account's shared view model: the logged-in user's profile in memory, its refresh
 // from "users/me" and the cached copy of that reply. The settings store reaches it
 // through UserProfileSource; creating the shared instance registers it there.
-class QVNMineViewModel : public UserProfileSource {
+class UserProfileStore : public core::UserProfileSource {
 public:
-    static QVNMineViewModel &shareViewModel();
+    static UserProfileStore &shareViewModel();
 
-    [[nodiscard]] std::optional<QVNUserInfoModel> userModel() const override { return _userModel; }
-    void setUserModel(const QVNUserInfoModel &model) override { _userModel = model; }
+    [[nodiscard]] std::optional<core::UserProfileRecord> userModel() const override { return _userModel; }
+    void setUserModel(const core::UserProfileRecord &model) override { _userModel = model; }
 
     // None, and no request, while logged out. Otherwise GET "users/me": the reply's
     // "payload" becomes the profile and is cached unchanged in the settings store; a
     // failed request leaves both as they were.
-    [[nodiscard]] std::optional<rx::Signal<QVNUserInfoModel>> getUserInfo() override;
+    [[nodiscard]] std::optional<rx::Signal<core::UserProfileRecord>> getUserInfo() override;
 
     // POST "feedbacks" with the dictionary as form parameters ("mobile", "name",
     // "content"); the request's signal.
     [[nodiscard]] rx::Signal<QJsonObject> userFeedbackWithParams(const QVariantMap &params);
     // GET "api/users/getUserNewsInfo": the saved headlines of the account, from a bare
     // list or a "payload" list; elements that are not headline records are skipped.
-    [[nodiscard]] rx::Signal<QList<QVNHeadLineNewsModel>> getMyCollectionNews();
+    [[nodiscard]] rx::Signal<QList<headlines::HeadlineRecord>> getMyCollectionNews();
     // The account's settings are not kept here: none, and no request.
     [[nodiscard]] std::optional<QJsonObject> userSetting() const { return std::nullopt; }
 
@@ -43,7 +45,9 @@ public:
     std::optional<double> netPowerTopicBuyFlag;
 
 private:
-    QVNMineViewModel();
+    UserProfileStore();
 
-    std::optional<QVNUserInfoModel> _userModel;
+    std::optional<core::UserProfileRecord> _userModel;
 };
+
+} // namespace account

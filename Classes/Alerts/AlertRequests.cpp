@@ -2,8 +2,12 @@
 
 #include "Classes/Core/Network/HttpClient.h"
 
-rx::Signal<QJsonObject> QVNAlertMessageViewModel::userAlertMessageSetting(bool disabled) const
+namespace alerts {
+
+rx::Signal<QJsonObject> AlertRequests::userAlertMessageSetting(bool disabled) const
 {
-    return QVNNetWorkRequest::shareRequest().putWithMethod(
+    return core::HttpClient::shareRequest().putWithMethod(
         QString::fromLatin1(kUsersPath), {{QString::fromLatin1(kAlarmDisabledKey), disabled ? 1 : 0}});
 }
+
+} // namespace alerts

@@ -4,8 +4,10 @@
 
 #include <QJsonObject>
 
+namespace alerts {
+
 // The message screens' one request: whether the server pushes alerts at all. No state.
-class QVNAlertMessageViewModel {
+class AlertRequests {
 public:
     static constexpr char kUsersPath[] = "users";
     static constexpr char kAlarmDisabledKey[] = "alarmDisabled";
@@ -14,3 +16,5 @@ public:
     // (the decoded reply) or an error.
     [[nodiscard]] rx::Signal<QJsonObject> userAlertMessageSetting(bool disabled) const;
 };
+
+} // namespace alerts

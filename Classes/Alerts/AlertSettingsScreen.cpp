@@ -1,19 +1,21 @@
 #include "Classes/Alerts/AlertSettingsScreen.h"
 
-#include "Classes/Alerts/AlertThresholdScreen.h"
 #include "Classes/Alerts/AlertSwitchCell.h"
+#include "Classes/Alerts/AlertThresholdScreen.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/UI/TableView.h"
 
 #include <QPointer>
 
-QVNAlertSettingVC::QVNAlertSettingVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+namespace alerts {
+
+AlertSettingsScreen::AlertSettingsScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
     setTableViewStyle(kTableViewStyleGrouped);
 }
 
-QString QVNAlertSettingVC::settingKey(int section, int row)
+QString AlertSettingsScreen::settingKey(int section, int row)
 {
     static const QStringList keys{QStringLiteral("StockSell"), QStringLiteral("StockBuy"), QStringLiteral("TopicSell"),
                                   QStringLiteral("TopicBuy")};
@@ -21,54 +23,54 @@ QString QVNAlertSettingVC::settingKey(int section, int row)
     return index >= 0 && index < keys.size() ? keys.at(index) : QString();
 }
 
-void QVNAlertSettingVC::viewDidLoad()
+void AlertSettingsScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("个股提醒"));
-    tableView()->setBackgroundColor(QVNAlertThresholdVC::kTableBackground);
+    tableView()->setBackgroundColor(AlertThresholdScreen::kTableBackground);
     setBackNavigationItem();
     setRightNavigationItemBarTitle(QStringLiteral("保存"), Qt::white);
     loadDataSource();
     tableView()->reloadData();
 }
 
-void QVNAlertSettingVC::viewWillLayoutSubviews()
+void AlertSettingsScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 
-void QVNAlertSettingVC::loadDataSource()
+void AlertSettingsScreen::loadDataSource()
 {
     // The stored profile holds no alert settings to build rows from.
-    (void)CustomUserDefault::getUserInfoModel();
+    (void)core::SettingsStore::getUserInfoModel();
     setDataSource({});
 }
 
-void QVNAlertSettingVC::rightButtonClick(ui::View *)
+void AlertSettingsScreen::rightButtonClick(ui::View *)
 {
     // No request saves these settings: the account's settings call carries none, so
     // the success alert is never shown.
-    (void)CustomUserDefault::getUserInfoModel();
+    (void)core::SettingsStore::getUserInfoModel();
 }
 
-int QVNAlertSettingVC::numberOfSectionsInTableView(ui::TableView *)
+int AlertSettingsScreen::numberOfSectionsInTableView(ui::TableView *)
 {
     return int(dataSource().size());
 }
 
-int QVNAlertSettingVC::numberOfRowsInSection(ui::TableView *, int section)
+int AlertSettingsScreen::numberOfRowsInSection(ui::TableView *, int section)
 {
     return section < dataSource().size() ? int(dataSource().at(section).toList().size()) : 0;
 }
 
-ui::TableViewCell *QVNAlertSettingVC::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+ui::TableViewCell *AlertSettingsScreen::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<QVNSwitchCell>(QVNSwitchCell::kIdentifier);
-    cell->setBackgroundColor(QVNAlertThresholdVC::kRowBackground);
+    auto *cell = tableView->dequeueReusableCell<AlertSwitchCell>(AlertSwitchCell::kIdentifier);
+    cell->setBackgroundColor(AlertThresholdScreen::kRowBackground);
     cell->configureCell(dataSource().value(indexPath.section).toList().value(indexPath.row));
     const QString key = settingKey(indexPath.section, indexPath.row);
-    QPointer<QVNAlertSettingVC> self(this);
+    QPointer<AlertSettingsScreen> self(this);
     cell->reuseDisposables() += cell->switchSignal().subscribe([self, key](const bool &on) {
         if (self && self->_dictSetting)
             self->_dictSetting->insert(key, on);
@@ -76,17 +78,19 @@ ui::TableViewCell *QVNAlertSettingVC::cellForRowAtIndexPath(ui::TableView *table
     return cell;
 }
 
-qreal QVNAlertSettingVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal AlertSettingsScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
     return kRowHeight;
 }
 
-qreal QVNAlertSettingVC::heightForHeaderInSection(ui::TableView *, int section)
+qreal AlertSettingsScreen::heightForHeaderInSection(ui::TableView *, int section)
 {
     return section == 0 ? 0 : kHeaderHeight;
 }
 
-qreal QVNAlertSettingVC::heightForFooterInSection(ui::TableView *, int)
+qreal AlertSettingsScreen::heightForFooterInSection(ui::TableView *, int)
 {
     return 0;
 }
+
+} // namespace alerts

@@ -6,16 +6,18 @@
 
 #include <optional>
 
+namespace alerts {
+
 // Sell and buy alert switches for stocks and themes ("个股提醒"). Loading builds no
 // rows, so the grouped table is empty; "保存" has nothing to save and shows nothing.
 // Nothing opens it.
-class QVNAlertSettingVC : public QVNBaseTableViewVC {
+class AlertSettingsScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 58;
     static constexpr qreal kHeaderHeight = 12;
 
-    explicit QVNAlertSettingVC(QObject *parent = nullptr);
+    explicit AlertSettingsScreen(QObject *parent = nullptr);
 
     // The key of a switch row: section x 2 + row, 0 "StockSell", 1 "StockBuy",
     // 2 "TopicSell", 3 "TopicBuy"; empty beyond.
@@ -40,3 +42,5 @@ protected:
 private:
     std::optional<QVariantMap> _dictSetting;
 };
+
+} // namespace alerts

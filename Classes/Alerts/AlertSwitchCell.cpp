@@ -6,6 +6,8 @@
 
 #include <QVariantMap>
 
+namespace alerts {
+
 namespace {
 
 const QColor kCaption(160, 160, 160);
@@ -19,23 +21,23 @@ constexpr qreal kHairlineHeight = 0.3;
 
 } // namespace
 
-QVNSwitchCell::QVNSwitchCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+AlertSwitchCell::AlertSwitchCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     createSubviews();
 }
 
-rx::Signal<bool> QVNSwitchCell::switchSignal() const
+rx::Signal<bool> AlertSwitchCell::switchSignal() const
 {
     return _switchButton->valueChanges();
 }
 
-void QVNSwitchCell::createSubviews()
+void AlertSwitchCell::createSubviews()
 {
     ui::View *content = contentView();
     _nameLabel = new ui::Label(content);
-    _nameLabel->setFont(qvnAdaptFontWithSize(15));
+    _nameLabel->setFont(core::qvnAdaptFontWithSize(15));
     _nameLabel->setTextColor(kCaption);
     _nameLabel->setTextAlignment(Qt::AlignLeft);
     _switchButton = new ui::Switch(content);
@@ -43,9 +45,9 @@ void QVNSwitchCell::createSubviews()
     _underline->setBackgroundColor(kHairline);
 }
 
-void QVNSwitchCell::layoutSubviews()
+void AlertSwitchCell::layoutSubviews()
 {
-    QVNBaseTableViewCell::layoutSubviews();
+    core::BaseListCell::layoutSubviews();
     const qreal w = bounds().width();
     const qreal h = bounds().height();
     const qreal top = (h - kHeight) / 2;
@@ -55,9 +57,11 @@ void QVNSwitchCell::layoutSubviews()
     _underline->setFrame(kHairlineInset, h - kHairlineHeight, w - 2 * kHairlineInset, kHairlineHeight);
 }
 
-void QVNSwitchCell::configureCell(const QVariant &model)
+void AlertSwitchCell::configureCell(const QVariant &model)
 {
     const QVariantMap row = model.toMap();
     _nameLabel->setText(row.value(QStringLiteral("name")).toString());
     _switchButton->setOn(row.value(QStringLiteral("on")).toInt() != 0);
 }
+
+} // namespace alerts

@@ -7,14 +7,16 @@
 
 #include <QPointer>
 
+namespace alerts {
+
 // A switch row of the alert settings: grey caption, a switch (off at first) and a
 // hairline.
-class QVNSwitchCell : public QVNBaseTableViewCell {
+class AlertSwitchCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("switchCell");
 
-    explicit QVNSwitchCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
+    explicit AlertSwitchCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
 
     // Takes a row dictionary: "name" and "on" (0 or 1).
     void configureCell(const QVariant &model) override;
@@ -36,3 +38,5 @@ private:
     QPointer<ui::Switch> _switchButton;
     QPointer<ui::View> _underline;
 };
+
+} // namespace alerts

@@ -1,12 +1,14 @@
 #include "Classes/Alerts/AlertThresholdScreen.h"
 
-#include "Classes/Alerts/ThresholdInputCell.h"
 #include "Classes/Alerts/AlertSwitchCell.h"
+#include "Classes/Alerts/ThresholdInputCell.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
+
+namespace alerts {
 
 namespace {
 
@@ -33,25 +35,25 @@ ui::Label *sampleLabel(ui::View *parent, const QString &text, const QFont &font,
 
 } // namespace
 
-QVNAlertThresholdVC::QVNAlertThresholdVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+AlertThresholdScreen::AlertThresholdScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
     setTableViewStyle(kTableViewStyleGrouped);
 }
 
-QVariantMap QVNAlertThresholdVC::inputRow(const QString &name, const QString &unit)
+QVariantMap AlertThresholdScreen::inputRow(const QString &name, const QString &unit)
 {
     return {{QStringLiteral("name"), name}, {QStringLiteral("defaultValue"), QString()}, {QStringLiteral("unit"), unit}};
 }
 
-QVariantMap QVNAlertThresholdVC::switchRow(const QString &name, bool on)
+QVariantMap AlertThresholdScreen::switchRow(const QString &name, bool on)
 {
     return {{QStringLiteral("name"), name}, {QStringLiteral("on"), on ? 1 : 0}};
 }
 
-void QVNAlertThresholdVC::viewDidLoad()
+void AlertThresholdScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("个股提醒"));
     tableView()->setBackgroundColor(kTableBackground);
     setBackNavigationItem();
@@ -60,53 +62,53 @@ void QVNAlertThresholdVC::viewDidLoad()
     tableView()->reloadData();
 }
 
-void QVNAlertThresholdVC::viewWillLayoutSubviews()
+void AlertThresholdScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 
-int QVNAlertThresholdVC::numberOfSectionsInTableView(ui::TableView *)
+int AlertThresholdScreen::numberOfSectionsInTableView(ui::TableView *)
 {
     return int(dataSource().size());
 }
 
-int QVNAlertThresholdVC::numberOfRowsInSection(ui::TableView *, int section)
+int AlertThresholdScreen::numberOfRowsInSection(ui::TableView *, int section)
 {
     return section < dataSource().size() ? int(dataSource().at(section).toList().size()) : 0;
 }
 
-ui::TableViewCell *QVNAlertThresholdVC::cellForRowAtIndexPath(ui::TableView *tableView,
+ui::TableViewCell *AlertThresholdScreen::cellForRowAtIndexPath(ui::TableView *tableView,
                                                              const ui::IndexPath &indexPath)
 {
     const QVariantMap row = dataSource().value(indexPath.section).toList().value(indexPath.row).toMap();
     const bool isSwitch = row.contains(QStringLiteral("on"));
-    QVNBaseTableViewCell *cell = nullptr;
+    core::BaseListCell *cell = nullptr;
     if (isSwitch)
-        cell = tableView->dequeueReusableCell<QVNSwitchCell>(QVNSwitchCell::kIdentifier);
+        cell = tableView->dequeueReusableCell<AlertSwitchCell>(AlertSwitchCell::kIdentifier);
     else
-        cell = tableView->dequeueReusableCell<QVNInputCell>(QVNInputCell::kIdentifier);
+        cell = tableView->dequeueReusableCell<ThresholdInputCell>(ThresholdInputCell::kIdentifier);
     cell->setBackgroundColor(kRowBackground);
     cell->configureCell(row);
     return cell;
 }
 
-qreal QVNAlertThresholdVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal AlertThresholdScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
     return kRowHeight;
 }
 
-qreal QVNAlertThresholdVC::heightForHeaderInSection(ui::TableView *, int section)
+qreal AlertThresholdScreen::heightForHeaderInSection(ui::TableView *, int section)
 {
     return section == 0 ? kFirstHeaderHeight : kHeaderHeight;
 }
 
-qreal QVNAlertThresholdVC::heightForFooterInSection(ui::TableView *, int)
+qreal AlertThresholdScreen::heightForFooterInSection(ui::TableView *, int)
 {
     return 0;
 }
 
-ui::View *QVNAlertThresholdVC::viewForHeaderInSection(ui::TableView *tableView, int section)
+ui::View *AlertThresholdScreen::viewForHeaderInSection(ui::TableView *tableView, int section)
 {
     if (section != 0)
         return nullptr;
@@ -117,17 +119,19 @@ ui::View *QVNAlertThresholdVC::viewForHeaderInSection(ui::TableView *tableView, 
     const qreal h = kFirstHeaderHeight;
     auto *header = new ui::View();
     header->setFrame(0, 0, w, h);
-    ui::Label *name = sampleLabel(header, QStringLiteral("国电安瑞"), qvnAdaptFontWithSize(17), Qt::white, Qt::AlignLeft);
+    ui::Label *name = sampleLabel(header, QStringLiteral("国电安瑞"), core::qvnAdaptFontWithSize(17), Qt::white, Qt::AlignLeft);
     const qreal nameTop = showsSampleCode() ? kNameTop : (h - kNameHeight) / 2;
     name->setFrame(kNameX, nameTop, kSampleWidth, kNameHeight);
     if (showsSampleCode()) {
-        ui::Label *code = sampleLabel(header, QStringLiteral("300215"), qvnAdaptFontWithSize(13), Qt::white, Qt::AlignLeft);
+        ui::Label *code = sampleLabel(header, QStringLiteral("300215"), core::qvnAdaptFontWithSize(13), Qt::white, Qt::AlignLeft);
         code->setFrame(kNameX, nameTop + kNameHeight + kCodeGap, kSampleWidth, kCodeHeight);
     }
     ui::Label *price = sampleLabel(header, QStringLiteral("5.83"), ui::Font::systemFontOfSize(17), kLightGrey,
                                    Qt::AlignHCenter);
     price->setFrame((w - kSampleWidth) / 2, (h - kNameHeight) / 2, kSampleWidth, kNameHeight);
-    ui::Label *rate = sampleLabel(header, QStringLiteral("+10.06%"), qvnAdaptFontWithSize(17), kRed, Qt::AlignRight);
+    ui::Label *rate = sampleLabel(header, QStringLiteral("+10.06%"), core::qvnAdaptFontWithSize(17), kRed, Qt::AlignRight);
     rate->setFrame(w - kRateRightInset - kSampleWidth, (h - kNameHeight) / 2, kSampleWidth, kNameHeight);
     return header;
 }
+
+} // namespace alerts

@@ -5,10 +5,12 @@
 #include <QColor>
 #include <QVariantList>
 
+namespace alerts {
+
 // What the stock and theme alert screens share: a grouped dark table of threshold and
 // switch rows in sections, "保存" on the right (which does nothing), and a 76-point
 // first header with sample quote texts. Typed values and switch changes are not kept.
-class QVNAlertThresholdVC : public QVNBaseTableViewVC {
+class AlertThresholdScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 58;
@@ -17,7 +19,7 @@ public:
     static inline const QColor kTableBackground{30, 31, 43};
     static inline const QColor kRowBackground{32, 39, 65};
 
-    explicit QVNAlertThresholdVC(QObject *parent = nullptr);
+    explicit AlertThresholdScreen(QObject *parent = nullptr);
 
     // An input row and a switch row as the data source holds them.
     [[nodiscard]] static QVariantMap inputRow(const QString &name, const QString &unit);
@@ -38,3 +40,5 @@ protected:
     // top; the theme screen centres the name and shows no code.
     [[nodiscard]] virtual bool showsSampleCode() const = 0;
 };
+
+} // namespace alerts

@@ -2,8 +2,10 @@
 
 #include "Platform/UI/TouchTracker.h"
 
-QVNDynamicMonitorView::QVNDynamicMonitorView(const QRectF &frame, QWidget *parent)
-    : QVNBaseView(frame, parent)
+namespace alerts {
+
+DragDirectionView::DragDirectionView(const QRectF &frame, QWidget *parent)
+    : core::BaseView(frame, parent)
     , _tracker(new ui::TouchTracker(this))
 {
     _disposables += _tracker->touches().subscribe([this](const ui::Touch &touch) {
@@ -14,7 +16,9 @@ QVNDynamicMonitorView::QVNDynamicMonitorView(const QRectF &frame, QWidget *paren
     });
 }
 
-QVNDynamicMonitorView::~QVNDynamicMonitorView()
+DragDirectionView::~DragDirectionView()
 {
     _disposables.dispose();
 }
+
+} // namespace alerts

@@ -8,14 +8,16 @@
 
 #include <QPointer>
 
+namespace alerts {
+
 
 // Reports the direction of a finger moving over it: on each move, YES when the touch
 // is now higher than where it began. No screen makes one.
-class QVNDynamicMonitorView : public QVNBaseView {
+class DragDirectionView : public core::BaseView {
     Q_OBJECT
 public:
-    explicit QVNDynamicMonitorView(const QRectF &frame, QWidget *parent = nullptr);
-    ~QVNDynamicMonitorView() override;
+    explicit DragDirectionView(const QRectF &frame, QWidget *parent = nullptr);
+    ~DragDirectionView() override;
 
     [[nodiscard]] rx::Signal<bool> touchSignal() const { return _touchSignal.signal(); }
     [[nodiscard]] ui::TouchTracker *touchTracker() const { return _tracker; }
@@ -26,3 +28,5 @@ private:
     QPointer<ui::TouchTracker> _tracker;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace alerts

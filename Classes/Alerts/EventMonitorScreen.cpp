@@ -1,10 +1,10 @@
 #include "Classes/Alerts/EventMonitorScreen.h"
 
-#include "Classes/Alerts/MonitorPostCell.h"
 #include "Classes/Alerts/MonitorMicroblogCell.h"
-#include "Classes/Core/BaseUI/DateFormatter.h"
+#include "Classes/Alerts/MonitorPostCell.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/BaseUI/BaseView.h"
+#include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Core/BaseUI/LoadingCell.h"
 #include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/StockDetail/DocumentReaderScreen.h"
@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace alerts {
+
 namespace {
 
 const QColor kOddRow{40, 40, 40};
@@ -41,8 +43,8 @@ const QString kWordList = QStringLiteral(":/texts/abnormalHighLightWords.txt");
 template <typename T, typename F>
 QList<T> newestFirst(const QList<T> &items, const QString &format, F timeOf)
 {
-    DateFormatter formatter;
-    formatter.setTimeZone(market_clock::zone());
+    core::DateFormatter formatter;
+    formatter.setTimeZone(core::market_clock::zone());
     formatter.setDateFormat(format);
     QList<qint64> times;
     times.reserve(items.size());
@@ -62,9 +64,9 @@ QList<T> newestFirst(const QList<T> &items, const QString &format, F timeOf)
 
 } // namespace
 
-QVNDynamicMonitorVC::QVNDynamicMonitorVC(QObject *parent)
-    : QVNDynamicMonitorBase(parent)
-    , _viewModel(new QVNDynMonitorViewModel(this))
+EventMonitorScreen::EventMonitorScreen(QObject *parent)
+    : stock::BaseEventMonitorScreen(parent)
+    , _viewModel(new stock::EventMonitorRequests(this))
 {
     addTableHeaderView();
     _abnormalKeywords = loadAbnormalKeywords(kWordList);
@@ -72,7 +74,7 @@ QVNDynamicMonitorVC::QVNDynamicMonitorVC(QObject *parent)
         _arrAllKeywords = *_abnormalKeywords;
 }
 
-QVNDynamicMonitorVC::~QVNDynamicMonitorVC()
+EventMonitorScreen::~EventMonitorScreen()
 {
     dispose();
     if (_pieChartView)
@@ -84,18 +86,18 @@ QVNDynamicMonitorVC::~QVNDynamicMonitorVC()
 
 // Plain rules ---------------------------------------------------------------------
 
-int QVNDynamicMonitorVC::sourceTypeOfIndex(int barIndex)
+int EventMonitorScreen::sourceTypeOfIndex(int barIndex)
 {
     return barIndex >= 0 && barIndex < kMediaCount ? kSourceTypes[std::size_t(barIndex)] : -1;
 }
 
-int QVNDynamicMonitorVC::indexOfSourceType(int sourceType)
+int EventMonitorScreen::indexOfSourceType(int sourceType)
 {
     const auto it = std::find(kSourceTypes.begin(), kSourceTypes.end(), sourceType);
     return it == kSourceTypes.end() ? -1 : int(it - kSourceTypes.begin());
 }
 
-QStringList QVNDynamicMonitorVC::keywordsOf(const std::optional<QStringList> &words, const QString &eCode,
+QStringList EventMonitorScreen::keywordsOf(const std::optional<QStringList> &words, const QString &eCode,
                                             const QString &sName)
 {
     if (!words)
@@ -109,7 +111,7 @@ QStringList QVNDynamicMonitorVC::keywordsOf(const std::optional<QStringList> &wo
     return all;
 }
 
-std::optional<QStringList> QVNDynamicMonitorVC::loadAbnormalKeywords(const QString &path)
+std::optional<QStringList> EventMonitorScreen::loadAbnormalKeywords(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -124,19 +126,19 @@ std::optional<QStringList> QVNDynamicMonitorVC::loadAbnormalKeywords(const QStri
     return words;
 }
 
-QList<QVNDynamicMonitorModel> QVNDynamicMonitorVC::sortListWithArray(const QList<QVNDynamicMonitorModel> &posts)
+QList<MonitorPostRecord> EventMonitorScreen::sortListWithArray(const QList<MonitorPostRecord> &posts)
 {
     return newestFirst(posts, QStringLiteral("yyyy-MM-dd HH:mm:ss"),
-                       [](const QVNDynamicMonitorModel &post) { return post.releaseDate; });
+                       [](const MonitorPostRecord &post) { return post.releaseDate; });
 }
 
-QList<QVNGatewayStockNewsModel> QVNDynamicMonitorVC::sortNewsList(const QList<QVNGatewayStockNewsModel> &news)
+QList<core::StockNewsRecord> EventMonitorScreen::sortNewsList(const QList<core::StockNewsRecord> &news)
 {
     return newestFirst(news, QStringLiteral("yyyyMMddHHmmss"),
-                       [](const QVNGatewayStockNewsModel &item) { return item.date; });
+                       [](const core::StockNewsRecord &item) { return item.date; });
 }
 
-int QVNDynamicMonitorVC::rowCount(bool capitalFlowSelected, bool loading, qsizetype itemCount)
+int EventMonitorScreen::rowCount(bool capitalFlowSelected, bool loading, qsizetype itemCount)
 {
     if (capitalFlowSelected)
         return 0;
@@ -149,48 +151,48 @@ namespace {
 
 qreal measuredSummary(const QString &summary, qreal screenWidth)
 {
-    const qreal height = ui::Label::heightOfText(summary, qvnAdaptFontWithSize(kContentFontSize),
+    const qreal height = ui::Label::heightOfText(summary, core::qvnAdaptFontWithSize(kContentFontSize),
                                                  screenWidth - kMeasureInset);
     return std::min(height, kMeasureLimit);
 }
 
 } // namespace
 
-qreal QVNDynamicMonitorVC::weiBoRowHeight(const QString &summary, qreal screenWidth, qreal screenHeight)
+qreal EventMonitorScreen::weiBoRowHeight(const QString &summary, qreal screenWidth, qreal screenHeight)
 {
     return measuredSummary(summary, screenWidth) + qreal(float(screenHeight) * kWeiBoGapPerHeight) +
-           QVNDynMonitorWeiBoCell::kFixedHeight;
+           MonitorMicroblogCell::kFixedHeight;
 }
 
-qreal QVNDynamicMonitorVC::boKeRowHeight(const QString &summary, qreal screenWidth)
+qreal EventMonitorScreen::boKeRowHeight(const QString &summary, qreal screenWidth)
 {
-    return measuredSummary(summary, screenWidth) + QVNDynMonitorBoKeCell::kFixedHeight;
+    return measuredSummary(summary, screenWidth) + MonitorPostCell::kFixedHeight;
 }
 
-qreal QVNDynamicMonitorVC::newsRowHeight(qreal screenHeight)
+qreal EventMonitorScreen::newsRowHeight(qreal screenHeight)
 {
     return qreal(float(screenHeight) * kNewsRowPerHeight);
 }
 
 // Monitor ----------------------------------------------------------------------------
 
-bool QVNDynamicMonitorVC::isLoading(int barIndex) const
+bool EventMonitorScreen::isLoading(int barIndex) const
 {
     return barIndex >= 0 && barIndex < kMediaCount && _media[std::size_t(barIndex)].loading;
 }
 
-bool QVNDynamicMonitorVC::hasList(int barIndex) const
+bool EventMonitorScreen::hasList(int barIndex) const
 {
     return barIndex >= 0 && barIndex < kMediaCount && _media[std::size_t(barIndex)].filled;
 }
 
-QList<QVNDynamicMonitorModel> QVNDynamicMonitorVC::postsOf(int barIndex) const
+QList<MonitorPostRecord> EventMonitorScreen::postsOf(int barIndex) const
 {
     return barIndex >= 0 && barIndex < kMediaCount ? _media[std::size_t(barIndex)].posts
-                                                   : QList<QVNDynamicMonitorModel>();
+                                                   : QList<MonitorPostRecord>();
 }
 
-qsizetype QVNDynamicMonitorVC::getItemsCount() const
+qsizetype EventMonitorScreen::getItemsCount() const
 {
     if (_selectedMedium < 0 || _selectedMedium >= kMediaCount)
         return 0;
@@ -198,18 +200,18 @@ qsizetype QVNDynamicMonitorVC::getItemsCount() const
     return _selectedMedium == kZiXunIndex ? medium.news.size() : medium.posts.size();
 }
 
-QVNStockDetailViewController *QVNDynamicMonitorVC::parentScreen() const
+stock::StockScreen *EventMonitorScreen::parentScreen() const
 {
-    return qobject_cast<QVNStockDetailViewController *>(myParentViewController());
+    return qobject_cast<stock::StockScreen *>(myParentViewController());
 }
 
-void QVNDynamicMonitorVC::reloadParentTable()
+void EventMonitorScreen::reloadParentTable()
 {
-    if (QVNStockDetailViewController *screen = parentScreen(); screen && screen->isViewLoaded())
+    if (stock::StockScreen *screen = parentScreen(); screen && screen->isViewLoaded())
         screen->tableView()->reloadData();
 }
 
-void QVNDynamicMonitorVC::refreshView()
+void EventMonitorScreen::refreshView()
 {
     if (eCode().isEmpty())
         return;
@@ -219,7 +221,7 @@ void QVNDynamicMonitorVC::refreshView()
     _arrAllKeywords = keywordsOf(_abnormalKeywords, eCode(), sName());
 }
 
-void QVNDynamicMonitorVC::resetDataSources()
+void EventMonitorScreen::resetDataSources()
 {
     dispose();
     for (Medium &medium : _media) {
@@ -231,7 +233,7 @@ void QVNDynamicMonitorVC::resetDataSources()
     _arrAllKeywords = _abnormalKeywords.value_or(QStringList());
 }
 
-void QVNDynamicMonitorVC::dispose()
+void EventMonitorScreen::dispose()
 {
     for (Medium &medium : _media)
         medium.fetch.dispose();
@@ -242,33 +244,33 @@ void QVNDynamicMonitorVC::dispose()
     _junJiaDispose.dispose();
 }
 
-void QVNDynamicMonitorVC::viewWillDisappear(bool animated)
+void EventMonitorScreen::viewWillDisappear(bool animated)
 {
-    QVNDynamicMonitorBase::viewWillDisappear(animated);
+    stock::BaseEventMonitorScreen::viewWillDisappear(animated);
     dispose();
 }
 
-void QVNDynamicMonitorVC::bindSubscribers()
+void EventMonitorScreen::bindSubscribers()
 {
-    QPointer<QVNDynamicMonitorVC> self(this);
+    QPointer<EventMonitorScreen> self(this);
     _stockCapitalDispose.set(_viewModel->getStockCapitalSignal().subscribe(
-        [self](const std::optional<QVNDynMonitorViewModel::CapitalMap> &map) {
+        [self](const std::optional<stock::EventMonitorRequests::CapitalMap> &map) {
             if (self && self->_powerColumnarView)
-                self->_powerColumnarView->refreshCapitalChartWithDatas(map.value_or(QVNPowerColumnarView::CapitalMap()));
+                self->_powerColumnarView->refreshCapitalChartWithDatas(map.value_or(themes::InfluenceColumnsView::CapitalMap()));
         }));
     _todayCapitalFlowDispose.set(
         _viewModel->getTodayCapitalFlowSignal().subscribe([self](const std::optional<QJsonArray> &rows) {
             if (self && self->_capitalFlowView && rows && !rows->isEmpty())
                 self->_capitalFlowView->refreshCapitalFlowWithDatas(rows->at(0).toArray());
         }));
-    _junJiaDispose.set(_viewModel->getJunJiaSignal().subscribe([self](const QVNWebSocketMessage &message) {
+    _junJiaDispose.set(_viewModel->getJunJiaSignal().subscribe([self](const core::MarketReplyRecord &message) {
         const auto &records = message.data().RepDataStkData;
         if (self && self->_capitalFlowView && !records.isEmpty())
             self->_capitalFlowView->refreshCapitalFlowWithJunJia(records.first().JunJia());
     }));
 }
 
-void QVNDynamicMonitorVC::loadDataSource()
+void EventMonitorScreen::loadDataSource()
 {
     if (eCode().isEmpty())
         return;
@@ -279,18 +281,18 @@ void QVNDynamicMonitorVC::loadDataSource()
         getTodayCapital();
 }
 
-void QVNDynamicMonitorVC::getPowerInfo()
+void EventMonitorScreen::getPowerInfo()
 {
-    const QString rid = QVNDynMonitorViewModel::ridOfCode(eCode());
-    QPointer<QVNDynamicMonitorVC> self(this);
+    const QString rid = stock::EventMonitorRequests::ridOfCode(eCode());
+    QPointer<EventMonitorScreen> self(this);
     _allPowerDispose.set(_viewModel->getAllPowerByIcode(rid).subscribe(
-        [self](const std::optional<QList<QVNPowerModel>> &series) {
+        [self](const std::optional<QList<core::InfluenceRecord>> &series) {
             if (self && self->_powerColumnarView && series)
                 self->_powerColumnarView->refreshViewWithDatas(*series);
         },
         [](const rx::Error &) {}));
     _powerGroupStatisDispose.set(_viewModel->getPowerGroupStatisByIcode(rid).subscribe(
-        [self](const std::optional<QList<QVNPowerGroupStatisModel>> &counts) {
+        [self](const std::optional<QList<core::InfluenceSourceCountRecord>> &counts) {
             if (!self || !counts)
                 return;
             self->_sliceDataSource = *counts;
@@ -301,20 +303,20 @@ void QVNDynamicMonitorVC::getPowerInfo()
         [](const rx::Error &) {}));
 }
 
-void QVNDynamicMonitorVC::getTodayCapital()
+void EventMonitorScreen::getTodayCapital()
 {
     _viewModel->getTodayCapitalFlowWithCode(eCode());
     _viewModel->getJunJiaWithCode(eCode());
 }
 
-void QVNDynamicMonitorVC::getAbnormalDpt(int sourceType)
+void EventMonitorScreen::getAbnormalDpt(int sourceType)
 {
     const int index = indexOfSourceType(sourceType);
     if (index < 0 || eCode().isEmpty())
         return;
     Medium &medium = _media[std::size_t(index)];
     medium.loading = true;
-    QPointer<QVNDynamicMonitorVC> self(this);
+    QPointer<EventMonitorScreen> self(this);
     medium.fetch.set(_viewModel->getAbnormalDptWithEcode(eCode(), sourceType)
                          .subscribe(
                              [self, sourceType](const QJsonObject &reply) {
@@ -327,7 +329,7 @@ void QVNDynamicMonitorVC::getAbnormalDpt(int sourceType)
                              }));
 }
 
-void QVNDynamicMonitorVC::endLoading(int sourceType)
+void EventMonitorScreen::endLoading(int sourceType)
 {
     const int index = indexOfSourceType(sourceType);
     if (index < 0)
@@ -336,7 +338,7 @@ void QVNDynamicMonitorVC::endLoading(int sourceType)
     reloadParentTable();
 }
 
-void QVNDynamicMonitorVC::reloadTableView(int sourceType, const QJsonObject &reply)
+void EventMonitorScreen::reloadTableView(int sourceType, const QJsonObject &reply)
 {
     const int index = indexOfSourceType(sourceType);
     if (index < 0)
@@ -353,16 +355,16 @@ void QVNDynamicMonitorVC::reloadTableView(int sourceType, const QJsonObject &rep
     medium.posts.clear();
     medium.news.clear();
     if (index == kZiXunIndex) {
-        QList<QVNGatewayStockNewsModel> news;
+        QList<core::StockNewsRecord> news;
         for (const QJsonValue value : items) {
-            if (auto item = fnd::mapModel<QVNGatewayStockNewsModel>(value))
+            if (auto item = fnd::mapModel<core::StockNewsRecord>(value))
                 news.append(*item);
         }
         medium.news = sortNewsList(news);
     } else {
-        QList<QVNDynamicMonitorModel> posts;
+        QList<MonitorPostRecord> posts;
         for (const QJsonValue value : items) {
-            if (auto post = fnd::mapModel<QVNDynamicMonitorModel>(value))
+            if (auto post = fnd::mapModel<MonitorPostRecord>(value))
                 posts.append(*post);
         }
         medium.posts = sortListWithArray(posts);
@@ -372,7 +374,7 @@ void QVNDynamicMonitorVC::reloadTableView(int sourceType, const QJsonObject &rep
     reloadParentTable();
 }
 
-void QVNDynamicMonitorVC::selectMedium(int barIndex)
+void EventMonitorScreen::selectMedium(int barIndex)
 {
     const int sourceType = sourceTypeOfIndex(barIndex);
     if (sourceType < 0)
@@ -394,12 +396,12 @@ void QVNDynamicMonitorVC::selectMedium(int barIndex)
 
 // Table ------------------------------------------------------------------------------
 
-int QVNDynamicMonitorVC::numberOfRowsInSection(ui::TableView &, int) const
+int EventMonitorScreen::numberOfRowsInSection(ui::TableView &, int) const
 {
     return rowCount(isCapitalFlowSelected(), isLoading(_selectedMedium), getItemsCount());
 }
 
-qreal QVNDynamicMonitorVC::heightForRowAtIndexPath(ui::TableView &, const ui::IndexPath &indexPath) const
+qreal EventMonitorScreen::heightForRowAtIndexPath(ui::TableView &, const ui::IndexPath &indexPath) const
 {
     const qreal w = ui::Screen::width();
     const qreal h = ui::Screen::height();
@@ -412,63 +414,63 @@ qreal QVNDynamicMonitorVC::heightForRowAtIndexPath(ui::TableView &, const ui::In
     return _selectedMedium == kWeiBoIndex ? weiBoRowHeight(summary, w, h) : boKeRowHeight(summary, w);
 }
 
-ui::TableViewCell *QVNDynamicMonitorVC::cellForRowAtIndexPath(ui::TableView &tableView, const ui::IndexPath &indexPath)
+ui::TableViewCell *EventMonitorScreen::cellForRowAtIndexPath(ui::TableView &tableView, const ui::IndexPath &indexPath)
 {
     const int row = indexPath.row;
     if (isLoading(_selectedMedium) || row < 0 || row >= getItemsCount()) {
         const QString identifier = QStringLiteral("loadingCell");
-        auto *cell = tableView.dequeueReusableCell<QVNLoadingCell>(identifier);
+        auto *cell = tableView.dequeueReusableCell<core::LoadingCell>(identifier);
         cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
         return cell;
     }
     if (_selectedMedium == kZiXunIndex) {
         const QString identifier = QStringLiteral("dynamicMonitorZiXunCell");
-        auto *cell = tableView.dequeueReusableCell<QVNStockDetailNewsCell>(identifier);
+        auto *cell = tableView.dequeueReusableCell<stock::StockNewsCell>(identifier);
         cell->setTimeColor(kGrey);
         cell->setUnderLineViewHidden(true);
         return cell;
     }
     if (_selectedMedium == kWeiBoIndex) {
-        const QString identifier = QString::fromLatin1(QVNDynMonitorWeiBoCell::kReuseIdentifier);
-        auto *cell = tableView.dequeueReusableCell<QVNDynMonitorWeiBoCell>(identifier);
+        const QString identifier = QString::fromLatin1(MonitorMicroblogCell::kReuseIdentifier);
+        auto *cell = tableView.dequeueReusableCell<MonitorMicroblogCell>(identifier);
         cell->setUnderLineViewHidden(true);
         return cell;
     }
-    const QString identifier = QString::fromLatin1(QVNDynMonitorBoKeCell::kReuseIdentifier);
-    auto *cell = tableView.dequeueReusableCell<QVNDynMonitorBoKeCell>(identifier);
+    const QString identifier = QString::fromLatin1(MonitorPostCell::kReuseIdentifier);
+    auto *cell = tableView.dequeueReusableCell<MonitorPostCell>(identifier);
     cell->setUnderLineViewHidden(true);
     return cell;
 }
 
-void QVNDynamicMonitorVC::willDisplayCell(ui::TableView &, ui::TableViewCell *cell, const ui::IndexPath &indexPath)
+void EventMonitorScreen::willDisplayCell(ui::TableView &, ui::TableViewCell *cell, const ui::IndexPath &indexPath)
 {
     if (!cell)
         return;
     const int row = indexPath.row;
     cell->setBackgroundColor(row % 2 == 1 ? kOddRow : kEvenRow);
-    if (auto *loading = qobject_cast<QVNLoadingCell *>(cell)) {
+    if (auto *loading = qobject_cast<core::LoadingCell *>(cell)) {
         loading->setCellText(QString::fromUtf8(isLoading(_selectedMedium) ? kLoadingText : kEmptyText));
         return;
     }
     if (row < 0 || row >= getItemsCount())
         return;
     const Medium &medium = _media[std::size_t(_selectedMedium)];
-    if (auto *news = qobject_cast<QVNStockDetailNewsCell *>(cell)) {
+    if (auto *news = qobject_cast<stock::StockNewsCell *>(cell)) {
         if (_selectedMedium == kZiXunIndex)
             news->configureCell(medium.news.at(row));
-    } else if (auto *weiBo = qobject_cast<QVNDynMonitorWeiBoCell *>(cell)) {
+    } else if (auto *weiBo = qobject_cast<MonitorMicroblogCell *>(cell)) {
         if (_selectedMedium == kWeiBoIndex)
             weiBo->configureCell(medium.posts.at(row), _arrAllKeywords);
-    } else if (auto *boKe = qobject_cast<QVNDynMonitorBoKeCell *>(cell)) {
+    } else if (auto *boKe = qobject_cast<MonitorPostCell *>(cell)) {
         if (_selectedMedium != kWeiBoIndex && _selectedMedium != kZiXunIndex)
             boKe->configureCell(medium.posts.at(row));
     }
 }
 
-void QVNDynamicMonitorVC::didSelectRowAtIndexPath(ui::TableView &, const ui::IndexPath &indexPath)
+void EventMonitorScreen::didSelectRowAtIndexPath(ui::TableView &, const ui::IndexPath &indexPath)
 {
     const int row = indexPath.row;
-    QVNStockDetailViewController *screen = parentScreen();
+    stock::StockScreen *screen = parentScreen();
     if (!screen || isLoading(_selectedMedium) || row < 0 || row >= getItemsCount())
         return;
     const Medium &medium = _media[std::size_t(_selectedMedium)];
@@ -481,9 +483,11 @@ void QVNDynamicMonitorVC::didSelectRowAtIndexPath(ui::TableView &, const ui::Ind
         link = medium.posts.at(row).url;
         title = medium.posts.at(row).title;
     }
-    auto *reader = new QVNPdfReaderViewController();
+    auto *reader = new stock::DocumentReaderScreen();
     reader->loadRequestWithUrl(link);
     reader->setTitle(title);
     reader->setKeyWordStr(screen->sName());
     screen->pushViewController(reader);
 }
+
+} // namespace alerts

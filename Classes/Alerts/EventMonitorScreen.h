@@ -5,8 +5,8 @@
 #include "Classes/Core/BaseUI/BaseView.h"
 #include "Classes/Core/Models/InfluenceSourceCountRecord.h"
 #include "Classes/Core/RealTime/StockNewsRecord.h"
-#include "Classes/StockDetail/EventMonitorRequests.h"
 #include "Classes/StockDetail/BaseEventMonitorScreen.h"
+#include "Classes/StockDetail/EventMonitorRequests.h"
 #include "Classes/Themes/CapitalFlowRingView.h"
 #include "Classes/Themes/InfluenceColumnsView.h"
 #include "Platform/Reactive/Disposable.h"
@@ -22,8 +22,10 @@
 #include <array>
 #include <optional>
 
-class QVNPieChartIndicationView;
-class QVNStockDetailViewController;
+namespace themes { class PieLegendRowView; }
+namespace stock { class StockScreen; }
+
+namespace alerts {
 
 // The event monitor ("异动") of one stock, embedded in the stock screen's first tab: a
 // header with the 30-day influence set against the big-order capital flow, a bar
@@ -36,7 +38,7 @@ class QVNStockDetailViewController;
 // it is first selected after a refresh (or again after a failed or empty-handed fetch).
 // Main thread only; the keyword colouring of microblog rows is the one thing done on
 // another thread (by the cell).
-class QVNDynamicMonitorVC : public QVNDynamicMonitorBase, public ui::PieChartDataSource {
+class EventMonitorScreen : public stock::BaseEventMonitorScreen, public ui::PieChartDataSource {
     Q_OBJECT
 public:
     static constexpr int kMediaCount = 6;
@@ -50,10 +52,10 @@ public:
     static constexpr char kLoadingText[] = "数据载入中...";
     static constexpr char kEmptyText[] = "该条目为空";
 
-    explicit QVNDynamicMonitorVC(QObject *parent = nullptr);
-    ~QVNDynamicMonitorVC() override;
+    explicit EventMonitorScreen(QObject *parent = nullptr);
+    ~EventMonitorScreen() override;
 
-    // QVNDynamicMonitorBase
+    // BaseEventMonitorScreen
     [[nodiscard]] ui::View *getHeaderView() override;
     [[nodiscard]] qreal heightForHeadView() const override;
     void loadDataSource() override;
@@ -84,21 +86,21 @@ public:
     [[nodiscard]] bool isLoading(int barIndex) const;
     // Whether the medium's list was filled since the last refresh.
     [[nodiscard]] bool hasList(int barIndex) const;
-    [[nodiscard]] QList<QVNDynamicMonitorModel> postsOf(int barIndex) const;
-    [[nodiscard]] QList<QVNGatewayStockNewsModel> newsList() const { return _media[kZiXunIndex].news; }
+    [[nodiscard]] QList<MonitorPostRecord> postsOf(int barIndex) const;
+    [[nodiscard]] QList<core::StockNewsRecord> newsList() const { return _media[kZiXunIndex].news; }
     [[nodiscard]] QStringList abnormalKeywords() const { return _abnormalKeywords.value_or(QStringList()); }
     [[nodiscard]] QStringList arrAllKeywords() const { return _arrAllKeywords; }
-    [[nodiscard]] QList<QVNPowerGroupStatisModel> sliceDataSource() const { return _sliceDataSource; }
-    [[nodiscard]] QVNDynMonitorViewModel *viewModel() const { return _viewModel; }
+    [[nodiscard]] QList<core::InfluenceSourceCountRecord> sliceDataSource() const { return _sliceDataSource; }
+    [[nodiscard]] stock::EventMonitorRequests *viewModel() const { return _viewModel; }
 
-    [[nodiscard]] QVNBaseView *headView() const { return _headView; }
-    [[nodiscard]] QVNPowerColumnarView *powerColumnarView() const { return _powerColumnarView; }
-    [[nodiscard]] QVNSegmentView *powerCapitalSegment() const { return _powerCapitalSegment; }
-    [[nodiscard]] QVNSegmentView *segmentView() const { return _segmentView; }
+    [[nodiscard]] core::BaseView *headView() const { return _headView; }
+    [[nodiscard]] themes::InfluenceColumnsView *powerColumnarView() const { return _powerColumnarView; }
+    [[nodiscard]] component::SegmentedBarView *powerCapitalSegment() const { return _powerCapitalSegment; }
+    [[nodiscard]] component::SegmentedBarView *segmentView() const { return _segmentView; }
     [[nodiscard]] ui::View *pieChartBackView() const { return _pieChartBackView; }
     [[nodiscard]] ui::PieChartView *pieChartView() const { return _pieChartView; }
-    [[nodiscard]] QVNCapitalFlowDirectionView *capitalFlowView() const { return _capitalFlowView; }
-    [[nodiscard]] QList<QVNPieChartIndicationView *> legendRows() const;
+    [[nodiscard]] themes::CapitalFlowRingView *capitalFlowView() const { return _capitalFlowView; }
+    [[nodiscard]] QList<themes::PieLegendRowView *> legendRows() const;
 
     // Plain rules, the data of the screen.
     [[nodiscard]] static int sourceTypeOfIndex(int barIndex); // -1 outside the bar
@@ -112,8 +114,8 @@ public:
     [[nodiscard]] static std::optional<QStringList> loadAbnormalKeywords(const QString &path);
     // Newest first by "releaseDate" (posts) or "date" (news); equal times keep the
     // reply's order; an unreadable time sorts last.
-    [[nodiscard]] static QList<QVNDynamicMonitorModel> sortListWithArray(const QList<QVNDynamicMonitorModel> &posts);
-    [[nodiscard]] static QList<QVNGatewayStockNewsModel> sortNewsList(const QList<QVNGatewayStockNewsModel> &news);
+    [[nodiscard]] static QList<MonitorPostRecord> sortListWithArray(const QList<MonitorPostRecord> &posts);
+    [[nodiscard]] static QList<core::StockNewsRecord> sortNewsList(const QList<core::StockNewsRecord> &news);
     // Post rows: none while today's capital flow is shown; the placeholder while loading
     // or with no posts.
     [[nodiscard]] static int rowCount(bool capitalFlowSelected, bool loading, qsizetype itemCount);
@@ -127,8 +129,8 @@ private:
     struct Medium {
         bool filled = false; // a list arrived since the last refresh
         bool loading = false;
-        QList<QVNDynamicMonitorModel> posts;
-        QList<QVNGatewayStockNewsModel> news; // 资讯 only
+        QList<MonitorPostRecord> posts;
+        QList<core::StockNewsRecord> news; // 资讯 only
         rx::SerialDisposable fetch;
     };
 
@@ -149,25 +151,25 @@ private:
     void reloadTableView(int sourceType, const QJsonObject &reply);
     void endLoading(int sourceType);
     void reloadParentTable();
-    [[nodiscard]] QVNStockDetailViewController *parentScreen() const;
+    [[nodiscard]] stock::StockScreen *parentScreen() const;
     [[nodiscard]] qsizetype getItemsCount() const;
 
-    QPointer<QVNDynMonitorViewModel> _viewModel;
+    QPointer<stock::EventMonitorRequests> _viewModel;
     int _currentSourcceType = 4;
     int _selectedMedium = kWeiBoIndex;
     int _capitalItem = 0;
     std::array<Medium, kMediaCount> _media;
     std::optional<QStringList> _abnormalKeywords;
     QStringList _arrAllKeywords;
-    QList<QVNPowerGroupStatisModel> _sliceDataSource;
+    QList<core::InfluenceSourceCountRecord> _sliceDataSource;
 
-    QPointer<QVNBaseView> _headView;
-    QPointer<QVNPowerColumnarView> _powerColumnarView;
-    QPointer<QVNSegmentView> _powerCapitalSegment;
-    QPointer<QVNSegmentView> _segmentView;
+    QPointer<core::BaseView> _headView;
+    QPointer<themes::InfluenceColumnsView> _powerColumnarView;
+    QPointer<component::SegmentedBarView> _powerCapitalSegment;
+    QPointer<component::SegmentedBarView> _segmentView;
     QPointer<ui::View> _pieChartBackView;
     QPointer<ui::PieChartView> _pieChartView;
-    QPointer<QVNCapitalFlowDirectionView> _capitalFlowView;
+    QPointer<themes::CapitalFlowRingView> _capitalFlowView;
     float _fHeadViewHeight = 0;
 
     rx::SerialDisposable _powerGroupStatisDispose;
@@ -177,3 +179,5 @@ private:
     rx::SerialDisposable _junJiaDispose;
     rx::CompositeDisposable _viewDisposables; // keep last
 };
+
+} // namespace alerts

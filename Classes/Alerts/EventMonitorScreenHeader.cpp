@@ -7,10 +7,12 @@
 #include "Classes/Core/BaseUI/BaseView.h"
 #include "Classes/StockDetail/StockScreen.h"
 #include "Classes/Themes/CapitalFlowRingView.h"
-#include "Classes/Themes/PieLegendRowView.h"
 #include "Classes/Themes/InfluenceColumnsView.h"
+#include "Classes/Themes/PieLegendRowView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
+
+namespace alerts {
 
 namespace {
 
@@ -39,19 +41,19 @@ constexpr qreal kLegendTop = 50;
 
 } // namespace
 
-float QVNDynamicMonitorVC::headViewHeightOf(qreal screenWidth)
+float EventMonitorScreen::headViewHeightOf(qreal screenWidth)
 {
     return float(screenWidth) / 3.0f + kHeadExtra;
 }
 
-QRectF QVNDynamicMonitorVC::legendFrame(int index, qreal screenWidth, qreal panelWidth)
+QRectF EventMonitorScreen::legendFrame(int index, qreal screenWidth, qreal panelWidth)
 {
     const float sixth = float(panelWidth) / 6.0f;
     return QRectF((index % 2) * screenWidth / 2, 2 * qreal(sixth) + (index / 2) * kLegendLine + kLegendTop,
                   screenWidth / 2, kLegendHeight);
 }
 
-const std::array<QColor, 8> &QVNDynamicMonitorVC::arrAliceColor()
+const std::array<QColor, 8> &EventMonitorScreen::arrAliceColor()
 {
     static const std::array<QColor, 8> palette{QColor(30, 136, 229), QColor(54, 199, 184), QColor(211, 31, 32),
                                                QColor(103, 40, 181), QColor(219, 103, 42), QColor(253, 181, 8),
@@ -59,33 +61,33 @@ const std::array<QColor, 8> &QVNDynamicMonitorVC::arrAliceColor()
     return palette;
 }
 
-ui::View *QVNDynamicMonitorVC::getHeaderView()
+ui::View *EventMonitorScreen::getHeaderView()
 {
     return _headView;
 }
 
-qreal QVNDynamicMonitorVC::heightForHeadView() const
+qreal EventMonitorScreen::heightForHeadView() const
 {
     return _headView ? _headView->frame().height() : 0;
 }
 
-void QVNDynamicMonitorVC::addTableHeaderView()
+void EventMonitorScreen::addTableHeaderView()
 {
     const qreal w = ui::Screen::width();
     _fHeadViewHeight = headViewHeightOf(w);
-    _headView = new QVNBaseView(QRectF(0, 0, w, qreal(_fHeadViewHeight)), nullptr);
+    _headView = new core::BaseView(QRectF(0, 0, w, qreal(_fHeadViewHeight)), nullptr);
     _headView->setBackgroundColor(kBackground);
 
-    _powerColumnarView = new QVNPowerColumnarView(QRectF(0, 0, w, kChartHeight), 1, _headView);
+    _powerColumnarView = new themes::InfluenceColumnsView(QRectF(0, 0, w, kChartHeight), 1, _headView);
     _powerColumnarView->setBackgroundColor(kBackground);
-    QPointer<QVNDynamicMonitorVC> self(this);
+    QPointer<EventMonitorScreen> self(this);
     _viewDisposables += _powerColumnarView->showCursorChanges().subscribe([self](bool showing) {
         // The stock screen holds still while the crosshair reads out a day.
         if (self && self->parentScreen())
             self->parentScreen()->setScrollEnable(!showing);
     });
 
-    _powerCapitalSegment = QVNSegmentView::initUnderLineWithFrame(
+    _powerCapitalSegment = component::SegmentedBarView::initUnderLineWithFrame(
         QRectF(0, kCapitalBarTop, w, kBarHeight), 0, {QStringLiteral("影响力分布"), QStringLiteral("日内资金流向")},
         _headView);
     _powerCapitalSegment->setBackGroundColor(kBackground, 0);
@@ -96,7 +98,7 @@ void QVNDynamicMonitorVC::addTableHeaderView()
     _powerCapitalSegment->setTextColor(kGrey);
     styleCapitalItem(0, true);
     _powerCapitalSegment->setSelectedIndex(0);
-    _viewDisposables += _powerCapitalSegment->selectedSignal().subscribe([self](QVNSegmentButton *button) {
+    _viewDisposables += _powerCapitalSegment->selectedSignal().subscribe([self](component::SegmentButton *button) {
         if (self && button)
             self->selectCapitalItem(button->tag());
     });
@@ -106,14 +108,14 @@ void QVNDynamicMonitorVC::addTableHeaderView()
 
     const QStringList media{QStringLiteral("微博"), QStringLiteral("微信"), QStringLiteral("博客"),
                             QStringLiteral("资讯"), QStringLiteral("BBS"), QStringLiteral("股吧")};
-    _segmentView = QVNSegmentView::initUnderLineWithFrame(QRectF(0, w / 3 + kMediaBarExtra, w, kBarHeight), 0,
+    _segmentView = component::SegmentedBarView::initUnderLineWithFrame(QRectF(0, w / 3 + kMediaBarExtra, w, kBarHeight), 0,
                                                           media, _headView);
     _segmentView->setBackgroundColor(kBackground);
     for (int i = 0; i < media.size(); ++i)
         styleMediumItem(i, i == 0);
     _segmentView->setUnderlineColor(Qt::transparent);
     _segmentView->setSelectedIndex(0);
-    _viewDisposables += _segmentView->selectedSignal().subscribe([self](QVNSegmentButton *button) {
+    _viewDisposables += _segmentView->selectedSignal().subscribe([self](component::SegmentButton *button) {
         if (!self || !button || !self->_segmentView)
             return;
         const int tapped = button->tag();
@@ -126,12 +128,12 @@ void QVNDynamicMonitorVC::addTableHeaderView()
         self->selectMedium(tapped);
     });
 
-    _capitalFlowView = new QVNCapitalFlowDirectionView(QRectF(0, kRingTop, w, kRingHeight), _headView);
+    _capitalFlowView = new themes::CapitalFlowRingView(QRectF(0, kRingTop, w, kRingHeight), _headView);
     _capitalFlowView->setBackgroundColor(kBackground);
     _capitalFlowView->setHidden(true);
 }
 
-ui::View *QVNDynamicMonitorVC::createPieChartView()
+ui::View *EventMonitorScreen::createPieChartView()
 {
     const qreal w = ui::Screen::width();
     _pieChartBackView = new ui::View();
@@ -141,7 +143,7 @@ ui::View *QVNDynamicMonitorVC::createPieChartView()
     const qreal panelWidth = _pieChartBackView->bounds().width();
     auto *title = new ui::Label(QStringLiteral("影响力分布"), _pieChartBackView);
     title->setFrame(10, 10, panelWidth, 20);
-    title->setFont(qvnAdaptFontWithSize(kPieTitleFontSize));
+    title->setFont(core::qvnAdaptFontWithSize(kPieTitleFontSize));
     title->setTextColor(kWhite);
     title->setTextAlignment(Qt::AlignLeft);
     _pieChartView = new ui::PieChartView(_pieChartBackView);
@@ -153,23 +155,23 @@ ui::View *QVNDynamicMonitorVC::createPieChartView()
     return _pieChartBackView;
 }
 
-void QVNDynamicMonitorVC::addDevisionViewWithFrame(const QRectF &frame)
+void EventMonitorScreen::addDevisionViewWithFrame(const QRectF &frame)
 {
     auto *band = new ui::View(_headView);
     band->setFrame(frame);
     band->setBackgroundColor(kBand);
 }
 
-void QVNDynamicMonitorVC::addPieChartIndicationView()
+void EventMonitorScreen::addPieChartIndicationView()
 {
     if (_sliceDataSource.isEmpty() || !_pieChartBackView)
         return;
     const qreal w = ui::Screen::width();
     const qreal panelWidth = _pieChartBackView->bounds().width();
     for (int i = 0; i < _sliceDataSource.size(); ++i) {
-        auto *row = qobject_cast<QVNPieChartIndicationView *>(_pieChartBackView->viewWithTag(kLegendTagBase + i));
+        auto *row = qobject_cast<themes::PieLegendRowView *>(_pieChartBackView->viewWithTag(kLegendTagBase + i));
         if (!row) {
-            row = new QVNPieChartIndicationView(legendFrame(i, w, panelWidth), _pieChartBackView);
+            row = new themes::PieLegendRowView(legendFrame(i, w, panelWidth), _pieChartBackView);
             row->setTag(kLegendTagBase + i);
             row->setIndicationColor(arrAliceColor()[std::size_t(i) % arrAliceColor().size()]);
             row->show();
@@ -178,52 +180,52 @@ void QVNDynamicMonitorVC::addPieChartIndicationView()
     }
 }
 
-QList<QVNPieChartIndicationView *> QVNDynamicMonitorVC::legendRows() const
+QList<themes::PieLegendRowView *> EventMonitorScreen::legendRows() const
 {
-    QList<QVNPieChartIndicationView *> rows;
+    QList<themes::PieLegendRowView *> rows;
     if (!_pieChartBackView)
         return rows;
     for (int i = 0;; ++i) {
-        auto *row = qobject_cast<QVNPieChartIndicationView *>(_pieChartBackView->viewWithTag(kLegendTagBase + i));
+        auto *row = qobject_cast<themes::PieLegendRowView *>(_pieChartBackView->viewWithTag(kLegendTagBase + i));
         if (!row)
             return rows;
         rows.append(row);
     }
 }
 
-int QVNDynamicMonitorVC::numberOfSlicesInPieChart()
+int EventMonitorScreen::numberOfSlicesInPieChart()
 {
     return int(_sliceDataSource.size());
 }
 
-double QVNDynamicMonitorVC::valueForSliceAtIndex(int index)
+double EventMonitorScreen::valueForSliceAtIndex(int index)
 {
     return index >= 0 && index < _sliceDataSource.size() ? double(_sliceDataSource.at(index).countValue()) : 0;
 }
 
-QColor QVNDynamicMonitorVC::colorForSliceAtIndex(int index)
+QColor EventMonitorScreen::colorForSliceAtIndex(int index)
 {
     // More slices than colours take the palette's colours in turn.
     return arrAliceColor()[std::size_t(std::max(index, 0)) % arrAliceColor().size()];
 }
 
-void QVNDynamicMonitorVC::styleCapitalItem(int index, bool selected)
+void EventMonitorScreen::styleCapitalItem(int index, bool selected)
 {
     _powerCapitalSegment->setTextColor(selected ? kBlue : kGrey, index);
-    _powerCapitalSegment->setTextFont(selected ? qvnAdaptBoldFontWithSize(kBarFontSize)
-                                               : qvnAdaptFontWithSize(kBarFontSize),
+    _powerCapitalSegment->setTextFont(selected ? core::qvnAdaptBoldFontWithSize(kBarFontSize)
+                                               : core::qvnAdaptFontWithSize(kBarFontSize),
                                       index);
 }
 
-void QVNDynamicMonitorVC::styleMediumItem(int index, bool selected)
+void EventMonitorScreen::styleMediumItem(int index, bool selected)
 {
     _segmentView->setTextColor(selected ? kOrange : kWhite, index);
-    _segmentView->setTextFont(selected ? qvnAdaptBoldFontWithSize(kBarFontSize) : qvnAdaptFontWithSize(kBarFontSize),
+    _segmentView->setTextFont(selected ? core::qvnAdaptBoldFontWithSize(kBarFontSize) : core::qvnAdaptFontWithSize(kBarFontSize),
                               index);
     _segmentView->setBackGroundColor(selected ? kBand : kBackground, index);
 }
 
-void QVNDynamicMonitorVC::selectCapitalItem(int index)
+void EventMonitorScreen::selectCapitalItem(int index)
 {
     if (!_powerCapitalSegment || index == _capitalItem || index < 0 || index > kCapitalFlowItem)
         return;
@@ -245,3 +247,5 @@ void QVNDynamicMonitorVC::selectCapitalItem(int index)
     }
     reloadParentTable();
 }
+
+} // namespace alerts

@@ -7,6 +7,8 @@
 #include "Platform/UI/OverlayView.h"
 #include "Platform/UI/Screen.h"
 
+namespace alerts {
+
 namespace {
 
 const QColor kDimming(0, 0, 0, 153); // black at 60 %
@@ -23,7 +25,7 @@ const QString kExplanation = QStringLiteral(
 
 } // namespace
 
-QVNInfluenceAlertView::QVNInfluenceAlertView(const QRectF &frame, QWidget *parent)
+InfluenceHelpView::InfluenceHelpView(const QRectF &frame, QWidget *parent)
     : ui::View(parent)
 {
     setFrame(frame);
@@ -42,14 +44,14 @@ QVNInfluenceAlertView::QVNInfluenceAlertView(const QRectF &frame, QWidget *paren
     _backgroundView->setCornerRadius(kCornerRadius);
     _backgroundView->setClipsToBounds(true);
 
-    _titleLabel = createLabelWithFont(qvnAdaptFontWithSize(18), kOrange, Qt::AlignLeft);
+    _titleLabel = createLabelWithFont(core::qvnAdaptFontWithSize(18), kOrange, Qt::AlignLeft);
     _titleLabel->setText(QStringLiteral("全网影响力"));
     _titleLabel->setFrame(kInset, kTitleTop, w - unit - kInset, unit);
 
     _cancelButton = new ui::Button(_backgroundView);
     _cancelButton->setImage(ui::Image::named(QStringLiteral("cancel_x.png")));
     _cancelButton->setFrame(w - kCloseRight, kTitleTop, kCloseSide, kCloseSide);
-    QPointer<QVNInfluenceAlertView> self(this);
+    QPointer<InfluenceHelpView> self(this);
     _disposables += _cancelButton->clicks().subscribe([self](const rx::Unit &) {
         if (self)
             self->removeFromSuperview();
@@ -59,7 +61,7 @@ QVNInfluenceAlertView::QVNInfluenceAlertView(const QRectF &frame, QWidget *paren
     _devisionLine->setBackgroundColor(kGrey);
     _devisionLine->setFrame(kInset, unit + 27.5, w - 2 * kInset, 0.5);
 
-    _contentLabel = createLabelWithFont(qvnAdaptFontWithSize(13), kGrey, Qt::AlignHCenter);
+    _contentLabel = createLabelWithFont(core::qvnAdaptFontWithSize(13), kGrey, Qt::AlignHCenter);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineHeight(kTextLineHeight);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::TruncateTail);
@@ -68,7 +70,7 @@ QVNInfluenceAlertView::QVNInfluenceAlertView(const QRectF &frame, QWidget *paren
     _contentLabel->setText(kExplanation);
 }
 
-ui::Label *QVNInfluenceAlertView::createLabelWithFont(const QFont &font, const QColor &textColor,
+ui::Label *InfluenceHelpView::createLabelWithFont(const QFont &font, const QColor &textColor,
                                                       Qt::Alignment textAlignment)
 {
     auto *label = new ui::Label(_backgroundView);
@@ -77,3 +79,5 @@ ui::Label *QVNInfluenceAlertView::createLabelWithFont(const QFont &font, const Q
     label->setTextAlignment(textAlignment);
     return label;
 }
+
+} // namespace alerts

@@ -8,10 +8,12 @@
 
 #include <QPointer>
 
+namespace alerts {
+
 // The popup explaining the web-wide influence ("全网影响力"): a dimming backing over the
 // whole frame and a white 200 x 190 box with the title, a close button, a line and the
 // explanation. Closing removes the popup with its backing.
-class QVNInfluenceAlertView : public ui::View {
+class InfluenceHelpView : public ui::View {
     Q_OBJECT
 public:
     static constexpr qreal kBoxWidth = 200;
@@ -19,7 +21,7 @@ public:
     static constexpr qreal kTextLineHeight = 20;
 
     // initWithFrame:
-    explicit QVNInfluenceAlertView(const QRectF &frame, QWidget *parent = nullptr);
+    explicit InfluenceHelpView(const QRectF &frame, QWidget *parent = nullptr);
 
     // A label in `font` and `textColor`, added to the white box.
     ui::Label *createLabelWithFont(const QFont &font, const QColor &textColor, Qt::Alignment textAlignment);
@@ -40,3 +42,5 @@ private:
     QPointer<ui::Label> _contentLabel;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace alerts

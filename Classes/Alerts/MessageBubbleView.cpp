@@ -3,31 +3,33 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace alerts {
+
 namespace {
 
 const QColor kBubbleColor(241, 241, 241);
 
 } // namespace
 
-QVNAlertMessageBgView::QVNAlertMessageBgView(const QPointF &arrowPosition, QWidget *parent)
+MessageBubbleView::MessageBubbleView(const QPointF &arrowPosition, QWidget *parent)
     : ui::View(parent)
     , _arrowPositionPoint(arrowPosition)
 {
 }
 
-QVNAlertMessageBgView::QVNAlertMessageBgView(const QRectF &frame, const QPointF &arrowPosition, QWidget *parent)
-    : QVNAlertMessageBgView(arrowPosition, parent)
+MessageBubbleView::MessageBubbleView(const QRectF &frame, const QPointF &arrowPosition, QWidget *parent)
+    : MessageBubbleView(arrowPosition, parent)
 {
     setFrame(frame);
 }
 
-void QVNAlertMessageBgView::setArrowPositionPoint(const QPointF &point)
+void MessageBubbleView::setArrowPositionPoint(const QPointF &point)
 {
     _arrowPositionPoint = point;
     setNeedsDisplay();
 }
 
-QPolygonF QVNAlertMessageBgView::bubblePath(const QRectF &rect, qreal arrowX)
+QPolygonF MessageBubbleView::bubblePath(const QRectF &rect, qreal arrowX)
 {
     const qreal x = rect.x();
     const qreal y = rect.y();
@@ -45,10 +47,12 @@ QPolygonF QVNAlertMessageBgView::bubblePath(const QRectF &rect, qreal arrowX)
     }};
 }
 
-void QVNAlertMessageBgView::paint(QPainter &painter)
+void MessageBubbleView::paint(QPainter &painter)
 {
     QPainterPath path;
     path.addPolygon(bubblePath(bounds(), _arrowPositionPoint.x()));
     path.closeSubpath();
     painter.fillPath(path, kBubbleColor);
 }
+
+} // namespace alerts

@@ -6,19 +6,21 @@
 #include <QPolygonF>
 #include <QRectF>
 
+namespace alerts {
+
 // The speech bubble behind a message row: a light box from 8 points below the top to
 // the bottom, with an upward tab 16 wide and 8 high whose tip stands 8 right of the
 // arrow point's x. The view itself is clear.
-class QVNAlertMessageBgView : public ui::View {
+class MessageBubbleView : public ui::View {
     Q_OBJECT
 public:
     static constexpr qreal kTabHeight = 8;
     static constexpr qreal kTabWidth = 16;
 
     // initWithPosition:
-    explicit QVNAlertMessageBgView(const QPointF &arrowPosition, QWidget *parent = nullptr);
+    explicit MessageBubbleView(const QPointF &arrowPosition, QWidget *parent = nullptr);
     // initWithFrame:arrowPosition:
-    QVNAlertMessageBgView(const QRectF &frame, const QPointF &arrowPosition, QWidget *parent = nullptr);
+    MessageBubbleView(const QRectF &frame, const QPointF &arrowPosition, QWidget *parent = nullptr);
 
     [[nodiscard]] QPointF arrowPositionPoint() const { return _arrowPositionPoint; }
     void setArrowPositionPoint(const QPointF &point);
@@ -33,3 +35,5 @@ protected:
 private:
     QPointF _arrowPositionPoint;
 };
+
+} // namespace alerts

@@ -7,6 +7,8 @@
 
 #include <QVariantMap>
 
+namespace alerts {
+
 namespace {
 
 const QColor kBodyText(36, 36, 36);
@@ -17,20 +19,20 @@ constexpr qreal kHairlineHeight = 0.3;
 
 } // namespace
 
-QVNAlertMessageCell::QVNAlertMessageCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+MessageCategoryCell::MessageCategoryCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::white);
     createSubviews();
 }
 
-void QVNAlertMessageCell::createSubviews()
+void MessageCategoryCell::createSubviews()
 {
     ui::View *content = contentView();
     _iconImageView = new ui::ImageView(content);
     _titleLabel = new ui::Label(content);
-    _titleLabel->setFont(qvnAdaptFontWithSize(18));
+    _titleLabel->setFont(core::qvnAdaptFontWithSize(18));
     _titleLabel->setTextColor(kBodyText);
     _titleLabel->setTextAlignment(Qt::AlignLeft);
     _rightArrowImageView = new ui::ImageView(ui::Image::named(QStringLiteral("rightArrow.png")), content);
@@ -38,9 +40,9 @@ void QVNAlertMessageCell::createSubviews()
     _underline->setBackgroundColor(kHairline);
 }
 
-void QVNAlertMessageCell::layoutSubviews()
+void MessageCategoryCell::layoutSubviews()
 {
-    QVNBaseTableViewCell::layoutSubviews();
+    core::BaseListCell::layoutSubviews();
     const qreal w = bounds().width();
     const qreal h = bounds().height();
     const QSizeF icon = _iconImageView->image().size();
@@ -54,10 +56,12 @@ void QVNAlertMessageCell::layoutSubviews()
     _underline->setFrame(kEdge, h - kHairlineHeight, w - 2 * kEdge, kHairlineHeight);
 }
 
-void QVNAlertMessageCell::configureCell(const QVariant &model)
+void MessageCategoryCell::configureCell(const QVariant &model)
 {
     const QVariantMap row = model.toMap();
     _iconImageView->setImage(ui::Image::named(row.value(QStringLiteral("icon")).toString()));
     _titleLabel->setText(row.value(QStringLiteral("title")).toString());
     setNeedsLayout();
 }
+
+} // namespace alerts

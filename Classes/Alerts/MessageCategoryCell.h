@@ -6,14 +6,16 @@
 
 #include <QPointer>
 
+namespace alerts {
+
 // A category row of the message centre: icon, title, arrow and a hairline. 50 high.
-class QVNAlertMessageCell : public QVNBaseTableViewCell {
+class MessageCategoryCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 50;
     static inline const QString kIdentifier = QStringLiteral("cell");
 
-    explicit QVNAlertMessageCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
+    explicit MessageCategoryCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
 
     // Takes a row dictionary: the image named by "icon", the text of "title".
     void configureCell(const QVariant &model) override;
@@ -34,3 +36,5 @@ private:
     QPointer<ui::ImageView> _rightArrowImageView;
     QPointer<ui::View> _underline;
 };
+
+} // namespace alerts

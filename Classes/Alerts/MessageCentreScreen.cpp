@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QVariantMap>
 
+namespace alerts {
+
 namespace {
 
 QVariantMap rowModel(const QString &title, const QString &icon)
@@ -20,61 +22,61 @@ QVariantMap rowModel(const QString &title, const QString &icon)
 
 } // namespace
 
-QVNAlertMessgeVC::QVNAlertMessgeVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+MessageCentreScreen::MessageCentreScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
 }
 
-QVNAlertMessgeVC::~QVNAlertMessgeVC() = default;
+MessageCentreScreen::~MessageCentreScreen() = default;
 
-bool QVNAlertMessgeVC::alertsOn()
+bool MessageCentreScreen::alertsOn()
 {
-    const int key = CustomUserDefault::kAlertPushEnabledKey;
-    return !CustomUserDefault::valueForKey(key).isValid() || CustomUserDefault::boolForKey(key);
+    const int key = core::SettingsStore::kAlertPushEnabledKey;
+    return !core::SettingsStore::valueForKey(key).isValid() || core::SettingsStore::boolForKey(key);
 }
 
-QString QVNAlertMessgeVC::switchTitle(bool on)
+QString MessageCentreScreen::switchTitle(bool on)
 {
     return on ? QStringLiteral("关闭提醒") : QStringLiteral("打开提醒");
 }
 
-int QVNAlertMessgeVC::categoryOfRow(int row)
+int MessageCentreScreen::categoryOfRow(int row)
 {
     switch (row) {
     case 0:
-        return int(QVNAlertMessageModel::kTypeAnnouncement);
+        return int(core::AlertMessageRecord::kTypeAnnouncement);
     case 1:
-        return int(QVNAlertMessageModel::kTypePrice);
+        return int(core::AlertMessageRecord::kTypePrice);
     case 2:
-        return int(QVNAlertMessageModel::kTypeStrategy);
+        return int(core::AlertMessageRecord::kTypeStrategy);
     default:
         return 0;
     }
 }
 
-void QVNAlertMessgeVC::viewDidLoad()
+void MessageCentreScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("消息"));
     tableView()->setBackgroundColor(kBackground);
     // Every row is one height: the table need not ask each row.
-    tableView()->setRowHeight(QVNAlertMessageCell::kRowHeight);
+    tableView()->setRowHeight(MessageCategoryCell::kRowHeight);
     tableView()->setUniformRowHeights(true);
     setBackNavigationItem();
     setRightNavigationItemBarTitle(switchTitle(alertsOn()), kAccentBlue);
-    SqlManager::shareManager().setMessageHasReaded();
-    _viewModel = std::make_unique<QVNAlertMessageViewModel>();
+    core::DatabaseStore::shareManager().setMessageHasReaded();
+    _viewModel = std::make_unique<AlertRequests>();
     loadDataSource();
     tableView()->reloadData();
 }
 
-void QVNAlertMessgeVC::viewWillLayoutSubviews()
+void MessageCentreScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 
-void QVNAlertMessgeVC::loadDataSource()
+void MessageCentreScreen::loadDataSource()
 {
     setDataSource({
         rowModel(QStringLiteral("公司公告"), QStringLiteral("announcement_am_icon.png")),
@@ -83,58 +85,60 @@ void QVNAlertMessgeVC::loadDataSource()
     });
 }
 
-void QVNAlertMessgeVC::rightButtonClick(ui::View *)
+void MessageCentreScreen::rightButtonClick(ui::View *)
 {
     if (!_viewModel)
         return;
     const bool on = alertsOn();
-    QPointer<QVNAlertMessgeVC> self(this);
+    QPointer<MessageCentreScreen> self(this);
     // Not disposed with the screen: the server's answer is stored even when the user
     // has left by then, so key 4 keeps telling what the server does.
     (void)_viewModel->userAlertMessageSetting(on).subscribe(
         [self, on](const QJsonObject &) {
-            CustomUserDefault::setBool(!on, CustomUserDefault::kAlertPushEnabledKey);
+            core::SettingsStore::setBool(!on, core::SettingsStore::kAlertPushEnabledKey);
             if (self)
                 self->setRightNavigationItemBarTitle(switchTitle(!on), kAccentBlue);
         },
         [](const rx::Error &) {});
 }
 
-int QVNAlertMessgeVC::numberOfRowsInSection(ui::TableView *, int)
+int MessageCentreScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return int(dataSource().size());
 }
 
-ui::TableViewCell *QVNAlertMessgeVC::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+ui::TableViewCell *MessageCentreScreen::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<QVNAlertMessageCell>(QVNAlertMessageCell::kIdentifier);
+    auto *cell = tableView->dequeueReusableCell<MessageCategoryCell>(MessageCategoryCell::kIdentifier);
     if (indexPath.row < dataSource().size())
         cell->configureCell(dataSource().at(indexPath.row));
     return cell;
 }
 
-qreal QVNAlertMessgeVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal MessageCentreScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
-    return QVNAlertMessageCell::kRowHeight;
+    return MessageCategoryCell::kRowHeight;
 }
 
-qreal QVNAlertMessgeVC::heightForHeaderInSection(ui::TableView *, int)
-{
-    return 0;
-}
-
-qreal QVNAlertMessgeVC::heightForFooterInSection(ui::TableView *, int)
+qreal MessageCentreScreen::heightForHeaderInSection(ui::TableView *, int)
 {
     return 0;
 }
 
-void QVNAlertMessgeVC::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+qreal MessageCentreScreen::heightForFooterInSection(ui::TableView *, int)
+{
+    return 0;
+}
+
+void MessageCentreScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row >= dataSource().size() || !navigationController())
         return;
-    auto *list = new QVNAlertMessageListVC();
+    auto *list = new MessageListScreen();
     list->setAlertMessageType(categoryOfRow(indexPath.row));
     list->setTitle(dataSource().at(indexPath.row).toMap().value(QStringLiteral("title")).toString());
     navigationController()->pushViewController(list, true);
 }
+
+} // namespace alerts

@@ -6,19 +6,21 @@
 #include <QColor>
 #include <memory>
 
+namespace alerts {
+
 // The message centre ("消息"): three category rows opening the message lists, and the
 // push switch as the right bar item ("关闭提醒" while alerts are on, "打开提醒" while
 // off). Opening it marks every stored message read.
-class QVNAlertMessgeVC : public QVNBaseTableViewVC {
+class MessageCentreScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
     static inline const QColor kAccentBlue{90, 150, 255};
     static inline const QColor kBackground{241, 241, 241};
 
-    explicit QVNAlertMessgeVC(QObject *parent = nullptr);
-    ~QVNAlertMessgeVC() override;
+    explicit MessageCentreScreen(QObject *parent = nullptr);
+    ~MessageCentreScreen() override;
 
-    [[nodiscard]] QVNAlertMessageViewModel *viewModel() const { return _viewModel.get(); }
+    [[nodiscard]] AlertRequests *viewModel() const { return _viewModel.get(); }
 
     // Alerts count as on when settings key 4 holds YES or was never stored.
     [[nodiscard]] static bool alertsOn();
@@ -44,5 +46,7 @@ protected:
     void viewWillLayoutSubviews() override;
 
 private:
-    std::unique_ptr<QVNAlertMessageViewModel> _viewModel;
+    std::unique_ptr<AlertRequests> _viewModel;
 };
+
+} // namespace alerts

@@ -8,6 +8,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 
+namespace alerts {
+
 namespace {
 
 const QColor kBodyText(36, 36, 36);
@@ -37,8 +39,8 @@ qreal lineHeightOf(const QFont &font)
 
 } // namespace
 
-QVNAlertMessageListCell::QVNAlertMessageListCell(const QString &reuseIdentifier, int messageType, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+MessageListCell::MessageListCell(const QString &reuseIdentifier, int messageType, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
     , _messageType(messageType)
 {
     setSelectionStyle(SelectionStyle::None);
@@ -46,38 +48,38 @@ QVNAlertMessageListCell::QVNAlertMessageListCell(const QString &reuseIdentifier,
     createSubviews();
 }
 
-QVNAlertMessageListCell::~QVNAlertMessageListCell() = default;
+MessageListCell::~MessageListCell() = default;
 
-rx::Signal<rx::Unit> QVNAlertMessageListCell::checkStockDetail() const
+rx::Signal<rx::Unit> MessageListCell::checkStockDetail() const
 {
     return _checkMarketButton->clicks();
 }
 
-void QVNAlertMessageListCell::createSubviews()
+void MessageListCell::createSubviews()
 {
     ui::View *content = contentView();
     _iconImageView = new ui::ImageView(content);
-    _nameLabel = makeLabel(content, qvnAdaptBoldFontWithSize(15), kGrey);
-    _bgView = new QVNAlertMessageBgView(QPointF(kArrowX, 0), content);
-    _titleLabel = makeLabel(_bgView, qvnAdaptBoldFontWithSize(18), kBodyText);
-    _contentLabel = makeLabel(_bgView, qvnAdaptFontWithSize(15), kBodyText);
+    _nameLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(15), kGrey);
+    _bgView = new MessageBubbleView(QPointF(kArrowX, 0), content);
+    _titleLabel = makeLabel(_bgView, core::qvnAdaptBoldFontWithSize(18), kBodyText);
+    _contentLabel = makeLabel(_bgView, core::qvnAdaptFontWithSize(15), kBodyText);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
     _contentLabel->setLineHeight(kContentLineHeight);
-    _timeLabel = makeLabel(_bgView, qvnAdaptFontWithSize(12), kGrey);
+    _timeLabel = makeLabel(_bgView, core::qvnAdaptFontWithSize(12), kGrey);
     _checkMarketButton = new ui::Button(content);
     _checkMarketButton->setTitleColor(kAccentBlue);
-    _checkMarketButton->setTitleFont(qvnAdaptFontWithSize(12));
-    const bool quoteList = _messageType == QVNAlertMessageModel::kTypePrice
-                           || _messageType == QVNAlertMessageModel::kTypeStrategy;
+    _checkMarketButton->setTitleFont(core::qvnAdaptFontWithSize(12));
+    const bool quoteList = _messageType == core::AlertMessageRecord::kTypePrice
+                           || _messageType == core::AlertMessageRecord::kTypeStrategy;
     _checkMarketButton->setTitle(quoteList ? QStringLiteral("查看行情") : QStringLiteral("查看全文"));
     if (!quoteList)
         _pdfIcon = new ui::ImageView(ui::Image::named(QStringLiteral("pdf_icon.png")), content);
 }
 
-void QVNAlertMessageListCell::layoutSubviews()
+void MessageListCell::layoutSubviews()
 {
-    QVNBaseTableViewCell::layoutSubviews();
+    core::BaseListCell::layoutSubviews();
     const qreal w = bounds().width();
     const qreal h = bounds().height();
     const qreal screenH = ui::Screen::height();
@@ -116,14 +118,14 @@ void QVNAlertMessageListCell::layoutSubviews()
     }
 }
 
-void QVNAlertMessageListCell::configureCell(const QVariant &model)
+void MessageListCell::configureCell(const QVariant &model)
 {
-    configureMessage(model.value<QVNAlertMessageModel>());
+    configureMessage(model.value<core::AlertMessageRecord>());
 }
 
-void QVNAlertMessageListCell::configureMessage(const QVNAlertMessageModel &message)
+void MessageListCell::configureMessage(const core::AlertMessageRecord &message)
 {
-    const QVNAlertMessageRow row = QVNAlertMessageRow::make(message, _messageType);
+    const MessageRowTexts row = MessageRowTexts::make(message, _messageType);
     _nameLabel->setText(row.nameText);
     _nameLabel->setTextColor(row.nameColor);
     _iconImageView->setImage(row.iconName.isEmpty() ? ui::Image() : ui::Image::named(row.iconName));
@@ -133,7 +135,9 @@ void QVNAlertMessageListCell::configureMessage(const QVNAlertMessageModel &messa
     setNeedsLayout();
 }
 
-QString QVNAlertMessageListCell::getKeyStringByPolicyType(int policyType) const
+QString MessageListCell::getKeyStringByPolicyType(int policyType) const
 {
-    return QVNAlertMessageRow::keyStringByPolicyType(policyType);
+    return MessageRowTexts::keyStringByPolicyType(policyType);
 }
+
+} // namespace alerts

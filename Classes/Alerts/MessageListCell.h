@@ -10,10 +10,12 @@
 
 #include <QPointer>
 
+namespace alerts {
+
 // One message of a message list: the category's icon and label above a speech bubble
 // holding the title, the content (coloured part, 25-point lines), the time and the
 // button ("查看行情", or "查看全文" with the document icon). 200 points high.
-class QVNAlertMessageListCell : public QVNBaseTableViewCell {
+class MessageListCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 200;
@@ -22,19 +24,19 @@ public:
     static inline const QString kIdentifier = QStringLiteral("cell");
 
     // initWithStyle:reuseIdentifier:messageType: the list's category, fixed for the cell.
-    QVNAlertMessageListCell(const QString &reuseIdentifier, int messageType, QWidget *parent = nullptr);
-    ~QVNAlertMessageListCell() override;
+    MessageListCell(const QString &reuseIdentifier, int messageType, QWidget *parent = nullptr);
+    ~MessageListCell() override;
 
     [[nodiscard]] int messageType() const { return _messageType; }
-    // Takes a QVNAlertMessageModel.
+    // Takes a AlertMessageRecord.
     void configureCell(const QVariant &model) override;
-    void configureMessage(const QVNAlertMessageModel &message);
+    void configureMessage(const core::AlertMessageRecord &message);
     // The button's taps. A data source subscribes into reuseDisposables(), so the taps of
     // a message end when the cell shows another one.
     [[nodiscard]] rx::Signal<rx::Unit> checkStockDetail() const;
     [[nodiscard]] QString getKeyStringByPolicyType(int policyType) const;
 
-    [[nodiscard]] QVNAlertMessageBgView *bgView() const { return _bgView; }
+    [[nodiscard]] MessageBubbleView *bgView() const { return _bgView; }
     [[nodiscard]] ui::ImageView *iconImageView() const { return _iconImageView; }
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
     [[nodiscard]] ui::Label *titleLabel() const { return _titleLabel; }
@@ -51,7 +53,7 @@ private:
     void createSubviews() override;
 
     int _messageType = 0;
-    QPointer<QVNAlertMessageBgView> _bgView;
+    QPointer<MessageBubbleView> _bgView;
     QPointer<ui::ImageView> _iconImageView;
     QPointer<ui::Label> _nameLabel;
     QPointer<ui::Label> _titleLabel;
@@ -61,3 +63,4 @@ private:
     QPointer<ui::ImageView> _pdfIcon;
 };
 
+} // namespace alerts

@@ -12,109 +12,111 @@
 
 #include <QPointer>
 
-QVNAlertMessageListVC::QVNAlertMessageListVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+namespace alerts {
+
+MessageListScreen::MessageListScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
 }
 
-QVNAlertMessageListVC::~QVNAlertMessageListVC()
+MessageListScreen::~MessageListScreen()
 {
     fnd::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-void QVNAlertMessageListVC::viewDidLoad()
+void MessageListScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     setBackNavigationItem();
     tableView()->setBackgroundColor(Qt::white);
     // Every row is one height: the table need not ask each row.
-    tableView()->setRowHeight(QVNAlertMessageListCell::kRowHeight);
+    tableView()->setRowHeight(MessageListCell::kRowHeight);
     tableView()->setUniformRowHeights(true);
-    SqlManager::shareManager().setMessageHasReaded();
-    _viewModel = std::make_unique<QVNAlertMessageViewModel>();
+    core::DatabaseStore::shareManager().setMessageHasReaded();
+    _viewModel = std::make_unique<AlertRequests>();
     const int type = _alertMessageType;
-    tableView()->registerCellFactory(QVNAlertMessageListCell::kIdentifier, [type](const QString &identifier) {
-        return new QVNAlertMessageListCell(identifier, type);
+    tableView()->registerCellFactory(MessageListCell::kIdentifier, [type](const QString &identifier) {
+        return new MessageListCell(identifier, type);
     });
     loadDataSource();
     fnd::NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kReloadNotification), this,
                                                          [this](const fnd::Notification &) { loadDataSource(); });
 }
 
-void QVNAlertMessageListVC::viewWillLayoutSubviews()
+void MessageListScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 
-QList<QVNAlertMessageModel> QVNAlertMessageListVC::messages() const
+QList<core::AlertMessageRecord> MessageListScreen::messages() const
 {
-    QList<QVNAlertMessageModel> list;
-    for (const QVariant &row : const_cast<QVNAlertMessageListVC *>(this)->dataSource())
-        list.append(row.value<QVNAlertMessageModel>());
+    QList<core::AlertMessageRecord> list;
+    for (const QVariant &row : const_cast<MessageListScreen *>(this)->dataSource())
+        list.append(row.value<core::AlertMessageRecord>());
     return list;
 }
 
-void QVNAlertMessageListVC::loadDataSource()
+void MessageListScreen::loadDataSource()
 {
     endRefresh();
-    QPointer<QVNAlertMessageListVC> self(this);
-    _load.set(SqlManager::shareManager()
+    QPointer<MessageListScreen> self(this);
+    _load.set(core::DatabaseStore::shareManager()
                   .getAlertMessagesByType(_alertMessageType)
-                  .subscribe([self](const QList<QVNAlertMessageModel> &stored) {
+                  .subscribe([self](const QList<core::AlertMessageRecord> &stored) {
                       if (!self)
                           return;
                       QVariantList rows;
                       rows.reserve(stored.size());
-                      for (const QVNAlertMessageModel &message : stored)
+                      for (const core::AlertMessageRecord &message : stored)
                           rows.append(QVariant::fromValue(message));
                       self->setDataSource(rows);
                       self->tableView()->reloadData();
                   }));
 }
 
-void QVNAlertMessageListVC::rightButtonClick(ui::View *)
+void MessageListScreen::rightButtonClick(ui::View *)
 {
     if (navigationController())
-        navigationController()->pushViewController(new QVNAlertMessageSettingVC(), true);
+        navigationController()->pushViewController(new MessageSettingsScreen(), true);
 }
 
-void QVNAlertMessageListVC::openMessage(const QVNAlertMessageModel &message)
+void MessageListScreen::openMessage(const core::AlertMessageRecord &message)
 {
-    if (!QVNAlertMessageRow::canOpen(message) || !navigationController())
+    if (!MessageRowTexts::canOpen(message) || !navigationController())
         return;
-    if (_alertMessageType == QVNAlertMessageModel::kTypeAnnouncement) {
-        auto *reader = new QVNPdfReaderViewController();
+    if (_alertMessageType == core::AlertMessageRecord::kTypeAnnouncement) {
+        auto *reader = new stock::DocumentReaderScreen();
         reader->setTitle(message.name);
         reader->loadRequestWithUrl(message.pdfUrl);
         navigationController()->pushViewController(reader, true);
         return;
     }
-    auto *stock = new QVNStockDetailViewController();
+    auto *stock = new stock::StockScreen();
     stock->setSCode(message.sCode);
     stock->setSName(message.name);
     stock->setMyParentViewController(nullptr);
     navigationController()->pushViewController(stock, true);
 }
 
-int QVNAlertMessageListVC::numberOfRowsInSection(ui::TableView *, int)
+int MessageListScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return int(dataSource().size());
 }
 
-ui::TableViewCell *QVNAlertMessageListVC::cellForRowAtIndexPath(ui::TableView *tableView,
+ui::TableViewCell *MessageListScreen::cellForRowAtIndexPath(ui::TableView *tableView,
                                                                const ui::IndexPath &indexPath)
 {
     // The cells know the list's category: they come from the factory set at load.
     auto *cell =
-        qobject_cast<QVNAlertMessageListCell *>(tableView->dequeueReusableCell(QVNAlertMessageListCell::kIdentifier));
+        qobject_cast<MessageListCell *>(tableView->dequeueReusableCell(MessageListCell::kIdentifier));
     if (!cell)
-        cell = new QVNAlertMessageListCell(QVNAlertMessageListCell::kIdentifier, _alertMessageType);
+        cell = new MessageListCell(MessageListCell::kIdentifier, _alertMessageType);
     if (indexPath.row >= dataSource().size())
         return cell;
-    const QVNAlertMessageModel message = dataSource().at(indexPath.row).value<QVNAlertMessageModel>();
+    const core::AlertMessageRecord message = dataSource().at(indexPath.row).value<core::AlertMessageRecord>();
     cell->configureMessage(message);
-    QPointer<QVNAlertMessageListVC> self(this);
+    QPointer<MessageListScreen> self(this);
     cell->reuseDisposables() += cell->checkStockDetail().subscribe([self, message](const rx::Unit &) {
         if (self)
             self->openMessage(message);
@@ -122,17 +124,19 @@ ui::TableViewCell *QVNAlertMessageListVC::cellForRowAtIndexPath(ui::TableView *t
     return cell;
 }
 
-qreal QVNAlertMessageListVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal MessageListScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
-    return QVNAlertMessageListCell::kRowHeight;
+    return MessageListCell::kRowHeight;
 }
 
-qreal QVNAlertMessageListVC::heightForHeaderInSection(ui::TableView *, int)
+qreal MessageListScreen::heightForHeaderInSection(ui::TableView *, int)
 {
     return 0;
 }
 
-qreal QVNAlertMessageListVC::heightForFooterInSection(ui::TableView *, int)
+qreal MessageListScreen::heightForFooterInSection(ui::TableView *, int)
 {
     return 0;
 }
+
+} // namespace alerts

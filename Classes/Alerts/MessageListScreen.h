@@ -8,35 +8,37 @@
 #include <QList>
 #include <memory>
 
+namespace alerts {
+
 // The stored alert messages of one category, newest first, one speech-bubble row per
 // message; a row's button opens the announcement document (category 31 lists) or the
 // stock's screen. Reloads on "NotificationReloadAlertMessage".
 //
 // The push routing recognizes it on screen by its class name and reads
 // "alertMessageType" as a property: keep both.
-class QVNAlertMessageListVC : public QVNBaseTableViewVC {
+class MessageListScreen : public core::BaseListScreen {
     Q_OBJECT
     Q_PROPERTY(int alertMessageType READ alertMessageType WRITE setAlertMessageType)
 
 public:
     static constexpr char kReloadNotification[] = "NotificationReloadAlertMessage";
 
-    explicit QVNAlertMessageListVC(QObject *parent = nullptr);
-    ~QVNAlertMessageListVC() override;
+    explicit MessageListScreen(QObject *parent = nullptr);
+    ~MessageListScreen() override;
 
     // Set by the opener before the screen loads.
     [[nodiscard]] int alertMessageType() const { return _alertMessageType; }
     void setAlertMessageType(int type) { _alertMessageType = type; }
-    [[nodiscard]] QVNAlertMessageViewModel *viewModel() const { return _viewModel.get(); }
-    // The rows, as QVNAlertMessageModel values (also in dataSource()).
-    [[nodiscard]] QList<QVNAlertMessageModel> messages() const;
+    [[nodiscard]] AlertRequests *viewModel() const { return _viewModel.get(); }
+    // The rows, as AlertMessageRecord values (also in dataSource()).
+    [[nodiscard]] QList<core::AlertMessageRecord> messages() const;
 
     void loadDataSource() override;
     // Pushes the message alert settings; the list shows no control that sends it.
     void rightButtonClick(ui::View *sender) override;
     // The row button's action for `message`: the document reader (category 31 lists) or
     // the stock's screen; nothing without a name and a code.
-    void openMessage(const QVNAlertMessageModel &message);
+    void openMessage(const core::AlertMessageRecord &message);
 
     int numberOfRowsInSection(ui::TableView *tableView, int section) override;
     ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
@@ -50,6 +52,8 @@ protected:
 
 private:
     int _alertMessageType = 0;
-    std::unique_ptr<QVNAlertMessageViewModel> _viewModel;
+    std::unique_ptr<AlertRequests> _viewModel;
     rx::SerialDisposable _load; // keep last
 };
+
+} // namespace alerts

@@ -3,10 +3,12 @@
 #include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Core/MarketClock/MarketClock.h"
 
-const QColor QVNAlertMessageRow::kRed(255, 0, 0);
-const QColor QVNAlertMessageRow::kGreen(0, 238, 48);
-const QColor QVNAlertMessageRow::kBlack(0, 0, 0);
-const QString QVNAlertMessageRow::kStoredMissingText = QStringLiteral("(null)");
+namespace alerts {
+
+const QColor MessageRowTexts::kRed(255, 0, 0);
+const QColor MessageRowTexts::kGreen(0, 238, 48);
+const QColor MessageRowTexts::kBlack(0, 0, 0);
+const QString MessageRowTexts::kStoredMissingText = QStringLiteral("(null)");
 
 namespace {
 
@@ -15,22 +17,22 @@ const QColor kCyan(0, 255, 255);
 const QColor kGrey(160, 160, 160);
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 
-struct Category {
+struct MessageCategory {
     QString name;
     QColor color;
     QString icon;
 };
 
-Category categoryOf(const std::optional<qint64> &messageType)
+MessageCategory categoryOf(const std::optional<qint64> &messageType)
 {
     switch (messageType.value_or(0)) {
-    case QVNAlertMessageModel::kTypePrice:
-        return {QStringLiteral("股价"), QVNAlertMessageRow::kRed, QStringLiteral("price_am.png")};
-    case QVNAlertMessageModel::kTypeStrategy:
+    case core::AlertMessageRecord::kTypePrice:
+        return {QStringLiteral("股价"), MessageRowTexts::kRed, QStringLiteral("price_am.png")};
+    case core::AlertMessageRecord::kTypeStrategy:
         return {QStringLiteral("策略"), kOrange, QStringLiteral("strategy_am.png")};
-    case QVNAlertMessageModel::kTypeAnnouncement:
+    case core::AlertMessageRecord::kTypeAnnouncement:
         return {QStringLiteral("公告"), kCyan, QStringLiteral("report_am.png")};
-    case QVNAlertMessageModel::kTypeMessage:
+    case core::AlertMessageRecord::kTypeMessage:
         return {QStringLiteral("消息"), kGrey, QStringLiteral("report_am.png")};
     default:
         return {QString(), kGrey, QString()};
@@ -43,14 +45,14 @@ QString twoDecimals(double value)
 }
 
 // The coloured part of the content: its text and colour.
-struct Colouring {
+struct ContentColouring {
     QString part;
     QColor color;
 };
 
 } // namespace
 
-QString QVNAlertMessageRow::displayCode(const QString &sCode)
+QString MessageRowTexts::displayCode(const QString &sCode)
 {
     qsizetype at = sCode.indexOf(QStringLiteral("SH"));
     if (at < 0)
@@ -58,7 +60,7 @@ QString QVNAlertMessageRow::displayCode(const QString &sCode)
     return at < 0 ? sCode : sCode.mid(at + 2);
 }
 
-QString QVNAlertMessageRow::keyStringByPolicyType(int policyType)
+QString MessageRowTexts::keyStringByPolicyType(int policyType)
 {
     switch (policyType) {
     case 1:
@@ -80,16 +82,16 @@ QString QVNAlertMessageRow::keyStringByPolicyType(int policyType)
     }
 }
 
-QString QVNAlertMessageRow::formatTime(const std::optional<double> &seconds)
+QString MessageRowTexts::formatTime(const std::optional<double> &seconds)
 {
     if (!seconds)
         return QString();
-    DateFormatter &formatter = DateFormatter::sharedDateFormatter();
-    formatter.setTimeZone(market_clock::zone());
-    return DateFormatter::formatStringWithtimeInterVal(*seconds, kTimeFormat);
+    core::DateFormatter &formatter = core::DateFormatter::sharedDateFormatter();
+    formatter.setTimeZone(core::market_clock::zone());
+    return core::DateFormatter::formatStringWithtimeInterVal(*seconds, kTimeFormat);
 }
 
-bool QVNAlertMessageRow::canOpen(const QVNAlertMessageModel &message)
+bool MessageRowTexts::canOpen(const core::AlertMessageRecord &message)
 {
     // The inbox writes a missing text as "(null)" and reads that back: it is no name
     // or code either.
@@ -97,20 +99,20 @@ bool QVNAlertMessageRow::canOpen(const QVNAlertMessageModel &message)
     return present(message.name) && present(message.sCode);
 }
 
-QVNAlertMessageRow QVNAlertMessageRow::make(const QVNAlertMessageModel &message, int listType)
+MessageRowTexts MessageRowTexts::make(const core::AlertMessageRecord &message, int listType)
 {
-    QVNAlertMessageRow row;
-    const Category category = categoryOf(message.messageType);
+    MessageRowTexts row;
+    const MessageCategory category = categoryOf(message.messageType);
     row.nameText = category.name;
     row.nameColor = category.color;
     row.iconName = category.icon;
     row.timeText = formatTime(message.insertTime);
     const bool quoteList =
-        listType == QVNAlertMessageModel::kTypePrice || listType == QVNAlertMessageModel::kTypeStrategy;
+        listType == core::AlertMessageRecord::kTypePrice || listType == core::AlertMessageRecord::kTypeStrategy;
     row.buttonTitle = quoteList ? QStringLiteral("查看行情") : QStringLiteral("查看全文");
     row.showsPdfIcon = !quoteList;
 
-    if (message.messageType == QVNAlertMessageModel::kTypeAnnouncement) {
+    if (message.messageType == core::AlertMessageRecord::kTypeAnnouncement) {
         row.title = QStringLiteral("公司公告");
         row.content = message.name;
         return row;
@@ -123,41 +125,41 @@ QVNAlertMessageRow QVNAlertMessageRow::make(const QVNAlertMessageModel &message,
     const QString when = formatTime(message.time);
     row.title = QStringLiteral("%1(%2)最新价%3").arg(name, code, priceText);
 
-    std::optional<Colouring> colouring;
+    std::optional<ContentColouring> colouring;
     switch (message.policyType.value_or(0)) {
     case 1:
     case 2: {
         const bool rise = message.policyType == 1;
         const QString tail = rise ? QStringLiteral("涨幅超过7%了!") : QStringLiteral("跌幅超过7%了!");
         row.content = QStringLiteral("您所关注的%1(%2)于%3达到%4,%5").arg(name, code, when, priceText, tail);
-        colouring = Colouring{tail, rise ? kRed : kGreen};
+        colouring = ContentColouring{tail, rise ? kRed : kGreen};
         break;
     }
     case 3:
         row.content = QStringLiteral("[涨停了]您所关注的%1(%2)于%3达到%4,已经涨停板了!").arg(name, code, when, priceText);
-        colouring = Colouring{QStringLiteral("[涨停了]"), kRed};
+        colouring = ContentColouring{QStringLiteral("[涨停了]"), kRed};
         break;
     case 4:
         row.content = QStringLiteral("[跌停了]您所关注的%1(%2)于%3达到%4,已经跌停板了!").arg(name, code, when, priceText);
-        colouring = Colouring{QStringLiteral("[跌停了]"), kGreen};
+        colouring = ContentColouring{QStringLiteral("[跌停了]"), kGreen};
         break;
     case 5:
         row.content = QStringLiteral("%1(%2)涨停即将打开咯!\n您所关注的%1(%2)于%3达到%4,涨停价位放量即将打开!")
                           .arg(name, code, when, priceText);
-        colouring = Colouring{QStringLiteral("涨停"), kBlack};
+        colouring = ContentColouring{QStringLiteral("涨停"), kBlack};
         break;
     case 6:
         row.content = QStringLiteral("%1(%2)跌停即将打开咯!\n您所关注的%1(%2)于%3达到%4,跌停价位放量即将打开")
                           .arg(name, code, when, priceText);
-        colouring = Colouring{QStringLiteral("跌停"), kBlack};
+        colouring = ContentColouring{QStringLiteral("跌停"), kBlack};
         break;
     case 7: {
         row.title = QStringLiteral("%1(%2)盘中放量啦！").arg(name, code);
         row.content = QStringLiteral("您所关注的%1(%2)于%3盘中异动").arg(name, code, when);
         if (price > 0)
-            colouring = Colouring{QStringLiteral("放量上涨！"), kRed};
+            colouring = ContentColouring{QStringLiteral("放量上涨！"), kRed};
         else if (price < 0)
-            colouring = Colouring{QStringLiteral("放量下跌！"), kGreen};
+            colouring = ContentColouring{QStringLiteral("放量下跌！"), kGreen};
         if (colouring)
             row.content += colouring->part;
         break;
@@ -172,3 +174,5 @@ QVNAlertMessageRow QVNAlertMessageRow::make(const QVNAlertMessageModel &message,
     }
     return row;
 }
+
+} // namespace alerts

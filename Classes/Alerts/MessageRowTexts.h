@@ -7,12 +7,14 @@
 #include <QList>
 #include <QString>
 
+namespace alerts {
+
 // What one row of a message list shows for a stored alert message: the category's
 // label, colour and icon, the title, the content with its coloured part, the time and
 // the button. Plain data, so the texts are tested without a screen.
 //
 // Times are Beijing time (UTC+8) whatever zone the shared formatter was left in.
-struct QVNAlertMessageRow {
+struct MessageRowTexts {
     QString nameText;        // category label
     QColor nameColor;
     QString iconName;        // empty: no icon
@@ -24,7 +26,7 @@ struct QVNAlertMessageRow {
     bool showsPdfIcon = false;
 
     // The row of `message` in the list of category `listType`.
-    [[nodiscard]] static QVNAlertMessageRow make(const QVNAlertMessageModel &message, int listType);
+    [[nodiscard]] static MessageRowTexts make(const core::AlertMessageRecord &message, int listType);
 
     // The code as shown: everything up to and including the first "SH" removed, else
     // up to and including the first "SZ", else the code unchanged.
@@ -35,7 +37,7 @@ struct QVNAlertMessageRow {
     [[nodiscard]] static QString formatTime(const std::optional<double> &seconds);
     // Whether the row's button opens something: `name` and `sCode` both present, not
     // empty and not the inbox's mark of a missing text.
-    [[nodiscard]] static bool canOpen(const QVNAlertMessageModel &message);
+    [[nodiscard]] static bool canOpen(const core::AlertMessageRecord &message);
 
     static const QColor kRed;
     static const QColor kGreen;
@@ -43,3 +45,5 @@ struct QVNAlertMessageRow {
     // How the local inbox keeps a text the message lacked.
     static const QString kStoredMissingText;
 };
+
+} // namespace alerts

@@ -1,18 +1,20 @@
 #include "Classes/Alerts/MessageSettingsScreen.h"
 
-#include "Classes/Alerts/AlertThresholdScreen.h"
 #include "Classes/Alerts/AlertSwitchCell.h"
+#include "Classes/Alerts/AlertThresholdScreen.h"
 #include "Platform/UI/TableView.h"
 
-QVNAlertMessageSettingVC::QVNAlertMessageSettingVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+namespace alerts {
+
+MessageSettingsScreen::MessageSettingsScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
     setTableViewStyle(kTableViewStyleGrouped);
 }
 
-void QVNAlertMessageSettingVC::viewDidLoad()
+void MessageSettingsScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("提醒设置"));
     setBackNavigationItem();
     tableView()->setBackgroundColor(QColor(241, 241, 241));
@@ -20,45 +22,47 @@ void QVNAlertMessageSettingVC::viewDidLoad()
     tableView()->reloadData();
 }
 
-void QVNAlertMessageSettingVC::viewWillLayoutSubviews()
+void MessageSettingsScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 
-void QVNAlertMessageSettingVC::loadDataSource()
+void MessageSettingsScreen::loadDataSource()
 {
     setDataSource({
-        QVNAlertThresholdVC::switchRow(QStringLiteral("日涨跌幅超过(7%):"), true),
-        QVNAlertThresholdVC::switchRow(QStringLiteral("涨跌停提醒"), false),
+        AlertThresholdScreen::switchRow(QStringLiteral("日涨跌幅超过(7%):"), true),
+        AlertThresholdScreen::switchRow(QStringLiteral("涨跌停提醒"), false),
     });
 }
 
-int QVNAlertMessageSettingVC::numberOfRowsInSection(ui::TableView *, int)
+int MessageSettingsScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return int(dataSource().size());
 }
 
-ui::TableViewCell *QVNAlertMessageSettingVC::cellForRowAtIndexPath(ui::TableView *tableView,
+ui::TableViewCell *MessageSettingsScreen::cellForRowAtIndexPath(ui::TableView *tableView,
                                                                   const ui::IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<QVNSwitchCell>(QVNSwitchCell::kIdentifier);
+    auto *cell = tableView->dequeueReusableCell<AlertSwitchCell>(AlertSwitchCell::kIdentifier);
     cell->setBackgroundColor(Qt::white);
     cell->configureCell(dataSource().value(indexPath.row));
     return cell;
 }
 
-qreal QVNAlertMessageSettingVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal MessageSettingsScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
     return kRowHeight;
 }
 
-qreal QVNAlertMessageSettingVC::heightForHeaderInSection(ui::TableView *, int)
+qreal MessageSettingsScreen::heightForHeaderInSection(ui::TableView *, int)
 {
     return kHeaderHeight;
 }
 
-qreal QVNAlertMessageSettingVC::heightForFooterInSection(ui::TableView *, int)
+qreal MessageSettingsScreen::heightForFooterInSection(ui::TableView *, int)
 {
     return 0;
 }
+
+} // namespace alerts

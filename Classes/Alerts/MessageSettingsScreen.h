@@ -2,14 +2,16 @@
 
 #include "Classes/Core/BaseUI/BaseListScreen.h"
 
+namespace alerts {
+
 // Two alert switches for the message lists ("提醒设置"). Switch changes are not kept.
-class QVNAlertMessageSettingVC : public QVNBaseTableViewVC {
+class MessageSettingsScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 76;
     static constexpr qreal kHeaderHeight = 30;
 
-    explicit QVNAlertMessageSettingVC(QObject *parent = nullptr);
+    explicit MessageSettingsScreen(QObject *parent = nullptr);
 
     void loadDataSource() override;
 
@@ -23,3 +25,5 @@ protected:
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
 };
+
+} // namespace alerts

@@ -1,7 +1,7 @@
 #include "Classes/Alerts/MonitorMicroblogCell.h"
 
-#include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Core/MarketClock/MarketClock.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Image.h"
@@ -9,6 +9,8 @@
 #include "Platform/UI/Label.h"
 
 #include <QTimeZone>
+
+namespace alerts {
 
 namespace {
 
@@ -27,32 +29,32 @@ constexpr qint64 kHour = 3600;
 
 } // namespace
 
-QVNDynMonitorWeiBoCell::QVNDynMonitorWeiBoCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+MonitorMicroblogCell::MonitorMicroblogCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     createSubviews();
 }
 
-void QVNDynMonitorWeiBoCell::createSubviews()
+void MonitorMicroblogCell::createSubviews()
 {
     _iconImageView = new ui::ImageView(this);
     _iconImageView->setCornerRadius(kIconSize / 2);
     _iconImageView->setClipsToBounds(true);
-    _nameLabel = createLabelWithFont(qvnAdaptFontWithSize(kNameFontSize), kWhite, Qt::AlignLeft);
-    _timeLabel = createLabelWithFont(qvnAdaptFontWithSize(kSmallFontSize), kGrey, Qt::AlignLeft);
+    _nameLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kNameFontSize), kWhite, Qt::AlignLeft);
+    _timeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kSmallFontSize), kGrey, Qt::AlignLeft);
     _rightArrowImageView = new ui::ImageView(this);
     _rightArrowImageView->setImage(ui::Image::named(QStringLiteral("rightArrow.png")));
-    _contentLabel = createLabelWithFont(qvnAdaptFontWithSize(kContentFontSize), kWhite, Qt::AlignLeft);
+    _contentLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kContentFontSize), kWhite, Qt::AlignLeft);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
-    _sourceLabel = createLabelWithFont(qvnAdaptFontWithSize(kSmallFontSize), kGrey, Qt::AlignRight);
+    _sourceLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kSmallFontSize), kGrey, Qt::AlignRight);
     _underline = new ui::View(this);
     QColor line = kGrey;
     line.setAlphaF(0.2f);
     _underline->setBackgroundColor(line);
 }
 
-QString QVNDynMonitorWeiBoCell::iconNameOfMedia(const QString &mediaName)
+QString MonitorMicroblogCell::iconNameOfMedia(const QString &mediaName)
 {
     if (mediaName.contains(QStringLiteral("腾讯")))
         return QStringLiteral("dyn_tencent.png");
@@ -61,21 +63,21 @@ QString QVNDynMonitorWeiBoCell::iconNameOfMedia(const QString &mediaName)
     return QStringLiteral("dyn_default.png");
 }
 
-QString QVNDynMonitorWeiBoCell::timeTextOf(const QString &releaseDate, const QDateTime &now)
+QString MonitorMicroblogCell::timeTextOf(const QString &releaseDate, const QDateTime &now)
 {
     // A formatter of our own: the shared one's zone is whatever its last user left.
-    DateFormatter formatter;
-    formatter.setTimeZone(market_clock::zone());
+    core::DateFormatter formatter;
+    formatter.setTimeZone(core::market_clock::zone());
     formatter.setDateFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const std::optional<QDateTime> release = formatter.dateFromString(releaseDate);
     if (!release)
         return QString();
-    if (market_clock::dayOf(*release) == market_clock::dayOf(now))
+    if (core::market_clock::dayOf(*release) == core::market_clock::dayOf(now))
         return QStringLiteral("%1小时前").arg(release->secsTo(now) / kHour);
-    return market_clock::text(*release, QStringLiteral("MM/dd"));
+    return core::market_clock::text(*release, QStringLiteral("MM/dd"));
 }
 
-std::optional<QList<ui::TextRange>> QVNDynMonitorWeiBoCell::keywordRanges(const QString &summary,
+std::optional<QList<ui::TextRange>> MonitorMicroblogCell::keywordRanges(const QString &summary,
                                                                           const QStringList &keywords)
 {
     QList<ui::TextRange> ranges{{0, int(summary.size()), kGrey, std::nullopt}};
@@ -92,12 +94,12 @@ std::optional<QList<ui::TextRange>> QVNDynMonitorWeiBoCell::keywordRanges(const 
     return ranges;
 }
 
-QRectF QVNDynMonitorWeiBoCell::arrowFrame(qreal cellWidth, qreal cellHeight)
+QRectF MonitorMicroblogCell::arrowFrame(qreal cellWidth, qreal cellHeight)
 {
     return QRectF(cellWidth - kArrowRight - kArrowWidth, (cellHeight - kArrowHeight) / 2, kArrowWidth, kArrowHeight);
 }
 
-void QVNDynMonitorWeiBoCell::configureCell(const QVNDynamicMonitorModel &model, const QStringList &keywords)
+void MonitorMicroblogCell::configureCell(const MonitorPostRecord &model, const QStringList &keywords)
 {
     _iconImageView->setImage(ui::Image::named(iconNameOfMedia(model.mediaName)));
     _nameLabel->setText(model.author);
@@ -111,14 +113,14 @@ void QVNDynMonitorWeiBoCell::configureCell(const QVNDynamicMonitorModel &model, 
     setNeedsLayout();
 }
 
-void QVNDynMonitorWeiBoCell::setUnderLineViewHidden(bool hidden)
+void MonitorMicroblogCell::setUnderLineViewHidden(bool hidden)
 {
     _underline->setHidden(hidden);
 }
 
-void QVNDynMonitorWeiBoCell::layoutSubviews()
+void MonitorMicroblogCell::layoutSubviews()
 {
-    QVNBaseTableViewCell::layoutSubviews();
+    core::BaseListCell::layoutSubviews();
     const qreal w = bounds().width();
     const qreal h = bounds().height();
     _iconImageView->setFrame(kInset, kInset, kIconSize, kIconSize);
@@ -139,3 +141,5 @@ void QVNDynMonitorWeiBoCell::layoutSubviews()
                            source.height());
     _underline->setFrame(kInset, h - 0.3, std::max<qreal>(0, w - 2 * kInset), 0.3);
 }
+
+} // namespace alerts

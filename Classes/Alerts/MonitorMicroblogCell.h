@@ -13,24 +13,26 @@
 
 #include <optional>
 
+namespace alerts {
+
 
 // A microblog post row: the medium's icon, the author, the time ("N小时前" today,
 // "MM/dd" before), the text with the stock's highlight words in yellow, "来自：medium"
 // and an arrow. Times are read and compared in Beijing time.
-class QVNDynMonitorWeiBoCell : public QVNBaseTableViewCell {
+class MonitorMicroblogCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "dynamicMonitorWeiBoCell";
     // What the row adds to the measured text besides the scaled gap.
     static constexpr qreal kFixedHeight = 54 + 10;
 
-    explicit QVNDynMonitorWeiBoCell(const QString &reuseIdentifier = QString::fromLatin1(kReuseIdentifier),
+    explicit MonitorMicroblogCell(const QString &reuseIdentifier = QString::fromLatin1(kReuseIdentifier),
                                     QWidget *parent = nullptr);
 
     void createSubviews() override;
     // Shows the post: the text plain white, or grey with the first occurrence of each
     // keyword in yellow when one occurs.
-    void configureCell(const QVNDynamicMonitorModel &model, const QStringList &keywords);
+    void configureCell(const MonitorPostRecord &model, const QStringList &keywords);
     void setUnderLineViewHidden(bool hidden);
 
     // "dyn_tencent.png" for a medium naming "腾讯", else "dyn_sina.png" for "新浪", else
@@ -67,3 +69,5 @@ private:
     QPointer<ui::Label> _sourceLabel;
     QPointer<ui::View> _underline;
 };
+
+} // namespace alerts

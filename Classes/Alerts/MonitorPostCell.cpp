@@ -6,6 +6,8 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 
+namespace alerts {
+
 namespace {
 
 const QColor kGrey{160, 160, 160};
@@ -19,28 +21,28 @@ constexpr qreal kTimeBottom = 15;
 
 } // namespace
 
-QVNDynMonitorBoKeCell::QVNDynMonitorBoKeCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+MonitorPostCell::MonitorPostCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     createSubviews();
 }
 
-void QVNDynMonitorBoKeCell::createSubviews()
+void MonitorPostCell::createSubviews()
 {
-    _nameLabel = createLabelWithFont(qvnAdaptFontWithSize(kNameFontSize), kGrey, Qt::AlignLeft);
+    _nameLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kNameFontSize), kGrey, Qt::AlignLeft);
     _rightArrowImageView = new ui::ImageView(this);
     _rightArrowImageView->setImage(ui::Image::named(QStringLiteral("rightArrow.png")));
-    _contentLabel = createLabelWithFont(qvnAdaptFontWithSize(kContentFontSize), kWhite, Qt::AlignLeft);
+    _contentLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kContentFontSize), kWhite, Qt::AlignLeft);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
-    _timeLabel = createLabelWithFont(qvnAdaptFontWithSize(kTimeFontSize), kGrey, Qt::AlignLeft);
+    _timeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kTimeFontSize), kGrey, Qt::AlignLeft);
     _underline = new ui::View(this);
     QColor line = kGrey;
     line.setAlphaF(0.2f);
     _underline->setBackgroundColor(line);
 }
 
-void QVNDynMonitorBoKeCell::configureCell(const QVNDynamicMonitorModel &model)
+void MonitorPostCell::configureCell(const MonitorPostRecord &model)
 {
     _nameLabel->setText(model.title);
     _contentLabel->setText(model.summary);
@@ -48,19 +50,19 @@ void QVNDynMonitorBoKeCell::configureCell(const QVNDynamicMonitorModel &model)
     setNeedsLayout();
 }
 
-void QVNDynMonitorBoKeCell::setUnderLineViewHidden(bool hidden)
+void MonitorPostCell::setUnderLineViewHidden(bool hidden)
 {
     _underline->setHidden(hidden);
 }
 
-void QVNDynMonitorBoKeCell::layoutSubviews()
+void MonitorPostCell::layoutSubviews()
 {
-    QVNBaseTableViewCell::layoutSubviews();
+    core::BaseListCell::layoutSubviews();
     const qreal w = bounds().width();
     const qreal h = bounds().height();
     const qreal nameHeight = _nameLabel->sizeThatFits(QSizeF(0, 0)).height();
     _nameLabel->setFrame(kInset, kNameTop, std::max<qreal>(0, w - 2 * kInset), nameHeight);
-    const QRectF arrow = QVNDynMonitorWeiBoCell::arrowFrame(w, h);
+    const QRectF arrow = MonitorMicroblogCell::arrowFrame(w, h);
     _rightArrowImageView->setFrame(arrow);
     const qreal contentTop = kNameTop + nameHeight + kInset;
     const qreal contentWidth = std::max<qreal>(0, arrow.x() - kInset - kInset);
@@ -70,3 +72,5 @@ void QVNDynMonitorBoKeCell::layoutSubviews()
     _timeLabel->setFrame(kInset, h - kTimeBottom - timeHeight, std::max<qreal>(0, w - 2 * kInset), timeHeight);
     _underline->setFrame(kInset, h - 0.3, std::max<qreal>(0, w - 2 * kInset), 0.3);
 }
+
+} // namespace alerts

@@ -7,21 +7,23 @@
 
 #include <QPointer>
 
+namespace alerts {
+
 
 // A post row of 微信, 博客, BBS and 股吧: the title, the text, "time 来自：medium" and an
 // arrow.
-class QVNDynMonitorBoKeCell : public QVNBaseTableViewCell {
+class MonitorPostCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "dynamicMonitorBoKeCell";
     // What the row adds to the measured text: the title line, the gaps and the time line.
     static constexpr qreal kFixedHeight = 82;
 
-    explicit QVNDynMonitorBoKeCell(const QString &reuseIdentifier = QString::fromLatin1(kReuseIdentifier),
+    explicit MonitorPostCell(const QString &reuseIdentifier = QString::fromLatin1(kReuseIdentifier),
                                    QWidget *parent = nullptr);
 
     void createSubviews() override;
-    void configureCell(const QVNDynamicMonitorModel &model);
+    void configureCell(const MonitorPostRecord &model);
     void setUnderLineViewHidden(bool hidden);
 
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
@@ -40,3 +42,5 @@ private:
     QPointer<ui::Label> _timeLabel;
     QPointer<ui::View> _underline;
 };
+
+} // namespace alerts

@@ -1,8 +1,10 @@
 #include "Classes/Alerts/MonitorPostRecord.h"
 
-const fnd::FieldTable<QVNDynamicMonitorModel> &QVNDynamicMonitorModel::fields()
+namespace alerts {
+
+const fnd::FieldTable<MonitorPostRecord> &MonitorPostRecord::fields()
 {
-    using M = QVNDynamicMonitorModel;
+    using M = MonitorPostRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("author", &M::author), fnd::field("code", &M::code), fnd::field("title", &M::title),
         fnd::field("summary", &M::summary), fnd::field("mediaName", &M::mediaName), fnd::field("url", &M::url),
@@ -10,3 +12,5 @@ const fnd::FieldTable<QVNDynamicMonitorModel> &QVNDynamicMonitorModel::fields()
         fnd::field("source", &M::source), fnd::field("date", &M::date), fnd::field("context", &M::context));
     return table;
 }
+
+} // namespace alerts

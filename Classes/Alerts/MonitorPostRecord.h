@@ -4,9 +4,11 @@
 
 #include <QString>
 
+namespace alerts {
+
 // One post about a stock from a medium of the event monitor (every medium but news).
 // Every field is optional text, read under its own name.
-class QVNDynamicMonitorModel : public QVNBaseModel {
+class MonitorPostRecord : public core::BaseRecord {
 public:
     QString author;
     QString code;
@@ -20,5 +22,7 @@ public:
     QString date;
     QString context;
 
-    static const fnd::FieldTable<QVNDynamicMonitorModel> &fields();
+    static const fnd::FieldTable<MonitorPostRecord> &fields();
 };
+
+} // namespace alerts

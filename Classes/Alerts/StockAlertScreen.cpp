@@ -1,11 +1,13 @@
 #include "Classes/Alerts/StockAlertScreen.h"
 
-QVNTallowmereVC::QVNTallowmereVC(QObject *parent)
-    : QVNAlertThresholdVC(parent)
+namespace alerts {
+
+StockAlertScreen::StockAlertScreen(QObject *parent)
+    : AlertThresholdScreen(parent)
 {
 }
 
-void QVNTallowmereVC::loadDataSource()
+void StockAlertScreen::loadDataSource()
 {
     setDataSource({
         QVariantList{inputRow(QStringLiteral("股票涨至"), QStringLiteral("元")),
@@ -17,3 +19,5 @@ void QVNTallowmereVC::loadDataSource()
                      switchRow(QStringLiteral("推送研报"), true), switchRow(QStringLiteral("新闻推送"), false)},
     });
 }
+
+} // namespace alerts

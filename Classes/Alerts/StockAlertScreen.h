@@ -2,15 +2,19 @@
 
 #include "Classes/Alerts/AlertThresholdScreen.h"
 
+namespace alerts {
+
 // Price and volume alert thresholds for one stock ("个股提醒"). Nothing opens it, and it
 // keeps nothing that is entered.
-class QVNTallowmereVC : public QVNAlertThresholdVC {
+class StockAlertScreen : public AlertThresholdScreen {
     Q_OBJECT
 public:
-    explicit QVNTallowmereVC(QObject *parent = nullptr);
+    explicit StockAlertScreen(QObject *parent = nullptr);
 
     void loadDataSource() override;
 
 protected:
     [[nodiscard]] bool showsSampleCode() const override { return true; }
 };
+
+} // namespace alerts

@@ -1,11 +1,13 @@
 #include "Classes/Alerts/ThemeAlertScreen.h"
 
-QVNThemeAlertVC::QVNThemeAlertVC(QObject *parent)
-    : QVNAlertThresholdVC(parent)
+namespace alerts {
+
+ThemeAlertScreen::ThemeAlertScreen(QObject *parent)
+    : AlertThresholdScreen(parent)
 {
 }
 
-void QVNThemeAlertVC::loadDataSource()
+void ThemeAlertScreen::loadDataSource()
 {
     setDataSource({
         QVariantList{inputRow(QStringLiteral("题材涨至"), QStringLiteral("元")),
@@ -14,3 +16,5 @@ void QVNThemeAlertVC::loadDataSource()
         QVariantList{switchRow(QStringLiteral("题材卖点预警"), true)},
     });
 }
+
+} // namespace alerts

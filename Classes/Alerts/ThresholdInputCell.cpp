@@ -6,6 +6,8 @@
 
 #include <QVariantMap>
 
+namespace alerts {
+
 namespace {
 
 const QColor kFieldText(22, 136, 229);
@@ -19,29 +21,29 @@ constexpr qreal kUnitRightInset = 18;
 
 } // namespace
 
-QVNInputCell::QVNInputCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+ThresholdInputCell::ThresholdInputCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(kRowBackground);
     createSubviews();
 }
 
-void QVNInputCell::createSubviews()
+void ThresholdInputCell::createSubviews()
 {
     ui::View *content = contentView();
     _nameLabel = new ui::Label(content);
-    _nameLabel->setFont(qvnAdaptFontWithSize(15));
+    _nameLabel->setFont(core::qvnAdaptFontWithSize(15));
     _nameLabel->setTextColor(Qt::white);
     _nameLabel->setTextAlignment(Qt::AlignLeft);
     _inputField = new ui::TextField(content);
-    _inputField->setFont(qvnAdaptFontWithSize(15));
+    _inputField->setFont(core::qvnAdaptFontWithSize(15));
     _inputField->setTextColor(kFieldText);
     _inputField->setBackgroundColor(kRowBackground);
     _inputField->setBorderColor(Qt::white);
     _inputField->setBorderWidth(0.5);
     _unitLabel = new ui::Label(content);
-    _unitLabel->setFont(qvnAdaptFontWithSize(15));
+    _unitLabel->setFont(core::qvnAdaptFontWithSize(15));
     _unitLabel->setTextColor(Qt::white);
     _unitLabel->setTextAlignment(Qt::AlignRight);
     _disposables += _inputField->editingEvents().subscribe([this](const ui::TextField::Event &event) {
@@ -50,9 +52,9 @@ void QVNInputCell::createSubviews()
     });
 }
 
-void QVNInputCell::layoutSubviews()
+void ThresholdInputCell::layoutSubviews()
 {
-    QVNBaseTableViewCell::layoutSubviews();
+    core::BaseListCell::layoutSubviews();
     const qreal w = bounds().width();
     _nameLabel->setFrame(kLeft, kTop, kFieldOffset, kHeight);
     const qreal fieldX = kLeft + kFieldOffset;
@@ -61,10 +63,12 @@ void QVNInputCell::layoutSubviews()
     _unitLabel->setFrame(unitX, kTop, kFieldRightInset - kUnitRightInset, kHeight);
 }
 
-void QVNInputCell::configureCell(const QVariant &model)
+void ThresholdInputCell::configureCell(const QVariant &model)
 {
     const QVariantMap row = model.toMap();
     _nameLabel->setText(row.value(QStringLiteral("name")).toString());
     _inputField->setText(row.value(QStringLiteral("defaultValue")).toString());
     _unitLabel->setText(row.value(QStringLiteral("unit")).toString());
 }
+
+} // namespace alerts

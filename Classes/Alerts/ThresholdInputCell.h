@@ -9,14 +9,16 @@
 
 #include <QPointer>
 
+namespace alerts {
+
 // A threshold row of the alert settings: caption, a text field and its unit, on the
 // dark settings rows.
-class QVNInputCell : public QVNBaseTableViewCell {
+class ThresholdInputCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("inputCell");
 
-    explicit QVNInputCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
+    explicit ThresholdInputCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
 
     // Takes a row dictionary: "name", "defaultValue", "unit".
     void configureCell(const QVariant &model) override;
@@ -39,3 +41,5 @@ private:
     rx::Subject<QString> _input;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace alerts

@@ -3,8 +3,10 @@
 #include <QColor>
 #include <QSizeF>
 
+namespace component {
+
 // Sizes, colours and timings of the app's shared widgets, in points.
-namespace component::style {
+namespace style {
 
 // Colours shared by bars and menus.
 inline const QColor kAccentBlue{90, 150, 255};
@@ -40,4 +42,6 @@ inline constexpr qreal kShareHeaderFontSize = 15;
 inline constexpr qreal kShareTargetFontSize = 13;
 inline const QColor kShareTextColor{68, 68, 68};
 
-} // namespace component::style
+} // namespace style
+
+} // namespace component

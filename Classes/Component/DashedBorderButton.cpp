@@ -4,13 +4,15 @@
 
 #include <QMouseEvent>
 
-QVNDashedBorderButton::QVNDashedBorderButton(const ui::Image &image, const QString &, QWidget *parent)
+namespace component {
+
+DashedBorderButton::DashedBorderButton(const ui::Image &image, const QString &, QWidget *parent)
     : ui::View(parent)
 {
     _imageView = new ui::ImageView(image, this);
 }
 
-void QVNDashedBorderButton::layoutSubviews()
+void DashedBorderButton::layoutSubviews()
 {
     const QSizeF size = _imageView->image().size();
     const QRectF b = bounds();
@@ -18,13 +20,13 @@ void QVNDashedBorderButton::layoutSubviews()
                          size.width(), size.height());
 }
 
-void QVNDashedBorderButton::mousePressEvent(QMouseEvent *event)
+void DashedBorderButton::mousePressEvent(QMouseEvent *event)
 {
     _pressed = event->button() == Qt::LeftButton;
     event->accept();
 }
 
-void QVNDashedBorderButton::mouseReleaseEvent(QMouseEvent *event)
+void DashedBorderButton::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool tapped = _pressed && event->button() == Qt::LeftButton
         && rect().contains(event->position().toPoint());
@@ -33,3 +35,5 @@ void QVNDashedBorderButton::mouseReleaseEvent(QMouseEvent *event)
     if (tapped)
         _buttonActionSignal.sendNext({});
 }
+
+} // namespace component

@@ -8,12 +8,14 @@
 
 #include <QPointer>
 
+namespace component {
+
 // The "add" button of the watch-list and theme tabs: an image, centred at its own size,
 // that reports taps. The title is kept but never shown, and no border is drawn.
-class QVNDashedBorderButton : public ui::View {
+class DashedBorderButton : public ui::View {
     Q_OBJECT
 public:
-    QVNDashedBorderButton(const ui::Image &image, const QString &title, QWidget *parent = nullptr);
+    DashedBorderButton(const ui::Image &image, const QString &title, QWidget *parent = nullptr);
 
     [[nodiscard]] ui::ImageView *imageView() const { return _imageView; }
     // Every tap on the button.
@@ -29,3 +31,5 @@ private:
     bool _pressed = false;
     rx::Subject<rx::Unit> _buttonActionSignal;
 };
+
+} // namespace component

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace component {
+
 namespace {
 
 using namespace component::style;
@@ -76,7 +78,7 @@ DropDownMenu::DropDownMenu(const QRectF &frame, const QStringList &titles, QWidg
         auto *button = new ui::Button(box);
         button->setFrame(0, i * _itemHeight, _itemWidth, _itemHeight);
         button->setTitleColor(i == 0 ? _selectedColor : _titleColor);
-        button->setTitleFont(qvnAdaptFontWithSize(kMenuItemFontSize));
+        button->setTitleFont(core::qvnAdaptFontWithSize(kMenuItemFontSize));
         button->setTitle(titles.at(i));
         button->setTag(kMenuItemTagBase + i);
         _disposables += button->clicks().subscribe([this, i](rx::Unit) { setSelectedIndex(i); });
@@ -272,3 +274,5 @@ void DropDownMenu::mouseReleaseEvent(QMouseEvent *event)
     if (tapped)
         setHidden(true);
 }
+
+} // namespace component

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QStringList>
 
+namespace component {
+
 // A small popup list in a speech-bubble outline: a black rounded box of equal items
 // and an arrow pointing at the anchor. The menu itself is a transparent control that
 // covers its frame (usually its host's bounds): a tap on an item selects it, a tap
@@ -106,3 +108,5 @@ private:
     bool _pressed = false;
     rx::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
+
+} // namespace component

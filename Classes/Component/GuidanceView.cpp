@@ -5,6 +5,8 @@
 #include "Platform/UI/TapGesture.h"
 #include "Resources/Resources.h"
 
+namespace component {
+
 namespace {
 
 const QColor kBackdropColor{0, 0, 0};
@@ -13,22 +15,22 @@ const QString kGuidanceImageName = QStringLiteral("guidance.png");
 
 } // namespace
 
-QVNGuidanceView::QVNGuidanceView(const QRectF &frame, QWidget *parent)
+GuidanceView::GuidanceView(const QRectF &frame, QWidget *parent)
     : ui::View(parent)
 {
     setFrame(frame);
     createSubviews();
     auto *tap = new ui::TapGesture(this);
-    const QPointer<QVNGuidanceView> weak(this);
+    const QPointer<GuidanceView> weak(this);
     _disposables += tap->actions().subscribe([weak](ui::GestureRecognizer *const &) {
         if (weak)
             weak->removeFromSuperview();
     });
 }
 
-QVNGuidanceView::~QVNGuidanceView() = default;
+GuidanceView::~GuidanceView() = default;
 
-void QVNGuidanceView::createSubviews()
+void GuidanceView::createSubviews()
 {
     qmres::init();
     auto *backdrop = new ui::View(this);
@@ -40,7 +42,7 @@ void QVNGuidanceView::createSubviews()
     layoutSubviews();
 }
 
-void QVNGuidanceView::layoutSubviews()
+void GuidanceView::layoutSubviews()
 {
     const QRectF area = bounds();
     if (_backGroundView)
@@ -50,3 +52,5 @@ void QVNGuidanceView::layoutSubviews()
         _guidanceImageView->setFrame(QRectF(area.center() - QPointF(size.width(), size.height()) / 2, size));
     }
 }
+
+} // namespace component

@@ -6,15 +6,17 @@
 
 #include <QPointer>
 
+namespace component {
+
 // The first-launch guidance: a dark backdrop with the "guidance.png" picture centred
 // on it. The headlines tab lays it over the whole tab shell; a tap anywhere on it
 // removes it.
-class QVNGuidanceView : public ui::View {
+class GuidanceView : public ui::View {
     Q_OBJECT
 
 public:
-    explicit QVNGuidanceView(const QRectF &frame, QWidget *parent = nullptr);
-    ~QVNGuidanceView() override;
+    explicit GuidanceView(const QRectF &frame, QWidget *parent = nullptr);
+    ~GuidanceView() override;
 
     [[nodiscard]] ui::View *backGroundView() const { return _backGroundView; }
     [[nodiscard]] ui::ImageView *guidanceImageView() const { return _guidanceImageView; }
@@ -29,3 +31,5 @@ private:
     QPointer<ui::ImageView> _guidanceImageView;
     rx::CompositeDisposable _disposables;  // keep last
 };
+
+} // namespace component

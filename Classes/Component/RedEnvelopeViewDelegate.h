@@ -4,9 +4,13 @@ namespace ui {
 class Button;
 }
 
+namespace component {
+
 // Told when one of the red-envelope popup's buttons was tapped.
-class QVNPopupHBviewDelgate {
+class RedEnvelopeViewDelegate {
 public:
-    virtual ~QVNPopupHBviewDelgate() = default;
+    virtual ~RedEnvelopeViewDelegate() = default;
     virtual void abandonBtnClick(ui::Button *sender) { (void)sender; }
 };
+
+} // namespace component

@@ -9,13 +9,15 @@
 
 #include <cmath>
 
-QVNSegmentButton::QVNSegmentButton(QWidget *parent)
+namespace component {
+
+SegmentButton::SegmentButton(QWidget *parent)
     : ui::View(parent)
 {
     build();
 }
 
-QVNSegmentButton::QVNSegmentButton(const QRectF &frame, const QString &title,
+SegmentButton::SegmentButton(const QRectF &frame, const QString &title,
                                    const QString &imageName, QWidget *parent)
     : ui::View(parent)
 {
@@ -23,53 +25,53 @@ QVNSegmentButton::QVNSegmentButton(const QRectF &frame, const QString &title,
     build();
     _segmentAlignment = AlignmentCenter;
     setTitle(title);
-    setTitleFont(qvnAdaptFontWithSize(component::style::kSegmentButtonFontSize));
+    setTitleFont(core::qvnAdaptFontWithSize(component::style::kSegmentButtonFontSize));
     if (!imageName.isEmpty())
         setImage(ui::Image::named(imageName));
 }
 
-void QVNSegmentButton::build()
+void SegmentButton::build()
 {
     _titleLabel = new ui::Label(this);
     _titleLabel->setTextAlignment(Qt::AlignRight);
     _imageView = new ui::ImageView(this);
 }
 
-void QVNSegmentButton::setSegmentAlignment(int alignment)
+void SegmentButton::setSegmentAlignment(int alignment)
 {
     _segmentAlignment = alignment;
     setNeedsLayout();
 }
 
-void QVNSegmentButton::setTitle(const QString &title)
+void SegmentButton::setTitle(const QString &title)
 {
     _titleLabel->setText(title);
     setNeedsLayout();
 }
 
-QString QVNSegmentButton::getTitle() const
+QString SegmentButton::getTitle() const
 {
     return _titleLabel->text();
 }
 
-void QVNSegmentButton::setImage(const ui::Image &image)
+void SegmentButton::setImage(const ui::Image &image)
 {
     _imageView->setImage(image);
     setNeedsLayout();
 }
 
-void QVNSegmentButton::setTitleColor(const QColor &color)
+void SegmentButton::setTitleColor(const QColor &color)
 {
     _titleLabel->setTextColor(color);
 }
 
-void QVNSegmentButton::setTitleFont(const QFont &font)
+void SegmentButton::setTitleFont(const QFont &font)
 {
     _titleLabel->setFont(font);
     setNeedsLayout();
 }
 
-void QVNSegmentButton::layoutSubviews()
+void SegmentButton::layoutSubviews()
 {
     using component::style::kSegmentTitleImageGap;
     const QSizeF size = bounds().size();
@@ -103,13 +105,13 @@ void QVNSegmentButton::layoutSubviews()
                          imageSize.height());
 }
 
-void QVNSegmentButton::mousePressEvent(QMouseEvent *event)
+void SegmentButton::mousePressEvent(QMouseEvent *event)
 {
     _pressed = event->button() == Qt::LeftButton;
     event->accept();
 }
 
-void QVNSegmentButton::mouseReleaseEvent(QMouseEvent *event)
+void SegmentButton::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool tapped = _pressed && event->button() == Qt::LeftButton
         && rect().contains(event->position().toPoint());
@@ -118,3 +120,5 @@ void QVNSegmentButton::mouseReleaseEvent(QMouseEvent *event)
     if (tapped)
         _clicks.sendNext(this);
 }
+
+} // namespace component

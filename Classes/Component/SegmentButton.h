@@ -9,19 +9,21 @@
 
 #include <QPointer>
 
+namespace component {
+
 // One item of a segmented bar: a title and an optional image side by side, placed
 // together at the left, the centre or the right of the item. Reports each tap that
 // ends inside it.
-class QVNSegmentButton : public ui::View {
+class SegmentButton : public ui::View {
     Q_OBJECT
 public:
     enum SegmentAlignment : int { AlignmentLeft = 0, AlignmentCenter = 1, AlignmentRight = 2 };
 
     // The label and the image view only (title and image empty, alignment left).
-    explicit QVNSegmentButton(QWidget *parent = nullptr);
+    explicit SegmentButton(QWidget *parent = nullptr);
     // Centred; the title in the adaptive font of size 15. An empty `imageName` means
     // no image.
-    QVNSegmentButton(const QRectF &frame, const QString &title, const QString &imageName,
+    SegmentButton(const QRectF &frame, const QString &title, const QString &imageName,
                      QWidget *parent = nullptr);
 
     [[nodiscard]] int segmentAlignment() const { return _segmentAlignment; }
@@ -38,7 +40,7 @@ public:
     void setTitleFont(const QFont &font);
 
     // The item itself, on every tap that ends inside it.
-    [[nodiscard]] rx::Signal<QVNSegmentButton *> clicks() const { return _clicks.signal(); }
+    [[nodiscard]] rx::Signal<SegmentButton *> clicks() const { return _clicks.signal(); }
 
 protected:
     void layoutSubviews() override;
@@ -52,5 +54,7 @@ private:
     QPointer<ui::Label> _titleLabel;
     QPointer<ui::ImageView> _imageView;
     bool _pressed = false;
-    rx::Subject<QVNSegmentButton *> _clicks;
+    rx::Subject<SegmentButton *> _clicks;
 };
+
+} // namespace component

@@ -8,13 +8,15 @@
 
 #include <QPainter>
 
+namespace component {
+
 namespace {
 
 using namespace component::style;
 
 // A hairline between two items. Its 0.3-point width is drawn as partial coverage of
 // the one pixel the view occupies.
-class SeparatorView : public ui::View {
+class SegmentSeparatorView : public ui::View {
 public:
     using ui::View::View;
 
@@ -29,13 +31,13 @@ protected:
 
 } // namespace
 
-QVNSegmentView::QVNSegmentView(const QRectF &frame, int selectIndex, const QStringList &titles,
+SegmentedBarView::SegmentedBarView(const QRectF &frame, int selectIndex, const QStringList &titles,
                                QWidget *parent)
-    : QVNSegmentView(frame, selectIndex, titles, SegmentStylePlain, parent)
+    : SegmentedBarView(frame, selectIndex, titles, SegmentStylePlain, parent)
 {
 }
 
-QVNSegmentView::QVNSegmentView(const QRectF &frame, int selectIndex, const QStringList &titles,
+SegmentedBarView::SegmentedBarView(const QRectF &frame, int selectIndex, const QStringList &titles,
                                int segmentStyle, QWidget *parent)
     : ui::View(parent)
     , _iSelectIndex(selectIndex)
@@ -49,7 +51,7 @@ QVNSegmentView::QVNSegmentView(const QRectF &frame, int selectIndex, const QStri
         buildSeparators(int(titles.size()));
 }
 
-QVNSegmentView::QVNSegmentView(const QRectF &frame, int selectIndex, const QStringList &titles,
+SegmentedBarView::SegmentedBarView(const QRectF &frame, int selectIndex, const QStringList &titles,
                                const QStringList &images, QWidget *parent)
     : ui::View(parent)
     , _iSelectIndex(selectIndex)
@@ -59,48 +61,48 @@ QVNSegmentView::QVNSegmentView(const QRectF &frame, int selectIndex, const QStri
     buildItems(titles, images);
 }
 
-QVNSegmentView *QVNSegmentView::initUnderLineWithFrame(const QRectF &frame, int selectIndex,
+SegmentedBarView *SegmentedBarView::initUnderLineWithFrame(const QRectF &frame, int selectIndex,
                                                        const QStringList &titles, QWidget *parent)
 {
-    return new QVNSegmentView(frame, selectIndex, titles, SegmentStyleUnderLine, parent);
+    return new SegmentedBarView(frame, selectIndex, titles, SegmentStyleUnderLine, parent);
 }
 
-void QVNSegmentView::buildItems(const QStringList &titles, const QStringList &images)
+void SegmentedBarView::buildItems(const QStringList &titles, const QStringList &images)
 {
     const QSizeF size = frame().size();
     const int count = int(titles.size());
     _fItemWidth = count > 0 ? (size.width() - 2 * kSegmentSideInset) / count : 0;
 
-    QList<rx::Signal<QVNSegmentButton *>> taps;
+    QList<rx::Signal<SegmentButton *>> taps;
     for (int i = 0; i < count; ++i) {
         const QRectF itemFrame(kSegmentSideInset + i * _fItemWidth, 0, _fItemWidth, size.height());
-        auto *item = new QVNSegmentButton(itemFrame, titles.at(i), images.value(i), this);
+        auto *item = new SegmentButton(itemFrame, titles.at(i), images.value(i), this);
         item->setTitleFont(ui::Font::systemFontOfSize(size.height() / 2));
         item->setBorderWidth(0);
         item->setTag(i);
         _arrButtons.append(item);
         taps.append(item->clicks());
     }
-    _selectedSignal = rx::Signal<QVNSegmentButton *>::merge(taps);
+    _selectedSignal = rx::Signal<SegmentButton *>::merge(taps);
 
     // Subscribed before any user of the bar, so the indicator has moved by the time
     // they hear of the tap.
-    _disposables += _selectedSignal.subscribe([this](QVNSegmentButton *item) {
+    _disposables += _selectedSignal.subscribe([this](SegmentButton *item) {
         slideIndicatorForTap(item->tag());
     });
 }
 
-void QVNSegmentView::buildSeparators(int count)
+void SegmentedBarView::buildSeparators(int count)
 {
     const qreal height = frame().height();
     for (int i = 0; i + 1 < count; ++i) {
-        auto *separator = new SeparatorView(this);
+        auto *separator = new SegmentSeparatorView(this);
         separator->setFrame(kSegmentSideInset + (i + 1) * _fItemWidth - 0.5, height / 4,
                             kSegmentSeparatorWidth, height / 2);
     }
 }
 
-void QVNSegmentView::buildUnderline()
+void SegmentedBarView::buildUnderline()
 {
     const QSizeF size = frame().size();
     // The line starts at the first item but runs on to the bar's right edge.
@@ -113,9 +115,9 @@ void QVNSegmentView::buildUnderline()
                              kSegmentLineThickness);
 }
 
-QList<QVNSegmentButton *> QVNSegmentView::arrButtons() const
+QList<SegmentButton *> SegmentedBarView::arrButtons() const
 {
-    QList<QVNSegmentButton *> buttons;
+    QList<SegmentButton *> buttons;
     for (const auto &button : _arrButtons) {
         if (button)
             buttons.append(button);
@@ -123,74 +125,74 @@ QList<QVNSegmentButton *> QVNSegmentView::arrButtons() const
     return buttons;
 }
 
-QVNSegmentButton *QVNSegmentView::buttonAt(int index) const
+SegmentButton *SegmentedBarView::buttonAt(int index) const
 {
     if (index < 0 || index >= _arrButtons.size())
         return nullptr;
     return _arrButtons.at(index);
 }
 
-void QVNSegmentView::setTextColor(const QColor &color)
+void SegmentedBarView::setTextColor(const QColor &color)
 {
-    for (QVNSegmentButton *button : arrButtons())
+    for (SegmentButton *button : arrButtons())
         button->setTitleColor(color);
 }
 
-void QVNSegmentView::setTextColor(const QColor &color, int index)
+void SegmentedBarView::setTextColor(const QColor &color, int index)
 {
     if (auto *button = buttonAt(index))
         button->setTitleColor(color);
 }
 
-void QVNSegmentView::setTextFont(const QFont &font, int index)
+void SegmentedBarView::setTextFont(const QFont &font, int index)
 {
     if (auto *button = buttonAt(index))
         button->setTitleFont(font);
 }
 
-void QVNSegmentView::setText(const QString &text, int index)
+void SegmentedBarView::setText(const QString &text, int index)
 {
     if (auto *button = buttonAt(index))
         button->setTitle(text);
 }
 
-void QVNSegmentView::setImage(const ui::Image &image, int index)
+void SegmentedBarView::setImage(const ui::Image &image, int index)
 {
     if (auto *button = buttonAt(index))
         button->setImage(image);
 }
 
-void QVNSegmentView::setBackGroundColor(const QColor &color, int index)
+void SegmentedBarView::setBackGroundColor(const QColor &color, int index)
 {
     if (auto *button = buttonAt(index))
         button->setBackgroundColor(color);
 }
 
-QString QVNSegmentView::getTextAtIndex(int index) const
+QString SegmentedBarView::getTextAtIndex(int index) const
 {
     auto *button = buttonAt(index);
     return button ? button->getTitle() : QString();
 }
 
-void QVNSegmentView::setTextAligment(int alignment, int index)
+void SegmentedBarView::setTextAligment(int alignment, int index)
 {
     if (auto *button = buttonAt(index))
         button->setSegmentAlignment(alignment);
 }
 
-void QVNSegmentView::setIndicatorColor(const QColor &color)
+void SegmentedBarView::setIndicatorColor(const QColor &color)
 {
     if (_indicatorView)
         _indicatorView->setBackgroundColor(color);
 }
 
-void QVNSegmentView::setUnderlineColor(const QColor &color)
+void SegmentedBarView::setUnderlineColor(const QColor &color)
 {
     if (_underLineView)
         _underLineView->setBackgroundColor(color);
 }
 
-void QVNSegmentView::setIndicatorImage(const ui::Image &image)
+void SegmentedBarView::setIndicatorImage(const ui::Image &image)
 {
     if (!_indicatorView)
         return;
@@ -202,14 +204,14 @@ void QVNSegmentView::setIndicatorImage(const ui::Image &image)
                              size.height());
 }
 
-void QVNSegmentView::setIndicatoPosition(int index)
+void SegmentedBarView::setIndicatoPosition(int index)
 {
     if (!buttonAt(index))
         return;
     moveIndicatorToX(index * buttonAt(index)->frame().width() + kSegmentSideInset);
 }
 
-void QVNSegmentView::setUnderlinePadding(qreal padding)
+void SegmentedBarView::setUnderlinePadding(qreal padding)
 {
     if (!_underLineView)
         return;
@@ -217,7 +219,7 @@ void QVNSegmentView::setUnderlinePadding(qreal padding)
     _underLineView->setFrame(padding, old.y(), frame().width() - 2 * padding, old.height());
 }
 
-void QVNSegmentView::slideIndicatorForTap(int index)
+void SegmentedBarView::slideIndicatorForTap(int index)
 {
     if (!_indicatorView || index == _selectedIndex)
         return;
@@ -225,7 +227,7 @@ void QVNSegmentView::slideIndicatorForTap(int index)
     moveIndicatorToX(index * _fItemWidth + kSegmentSideInset + (_fItemWidth - width) / 2);
 }
 
-void QVNSegmentView::moveIndicatorToX(qreal x)
+void SegmentedBarView::moveIndicatorToX(qreal x)
 {
     if (!_indicatorView)
         return;
@@ -238,3 +240,5 @@ void QVNSegmentView::moveIndicatorToX(qreal x)
         indicator->setFrame(f);
     });
 }
+
+} // namespace component

@@ -11,40 +11,42 @@
 #include <QPointer>
 #include <QStringList>
 
+namespace component {
+
 // The app's segmented bar: a row of equal items, 10 points in from each side.
 //
 // The bar reports taps and keeps the index its user last set; it never selects or
 // recolours an item by itself. The one thing it does on its own is slide the indicator
 // (underline variant) under a newly tapped item.
-class QVNSegmentView : public ui::View {
+class SegmentedBarView : public ui::View {
     Q_OBJECT
 public:
     enum SegmentStyle : int { SegmentStylePlain = 0, SegmentStyleUnderLine = 1 };
 
     // Plain: thin separators between the items.
-    QVNSegmentView(const QRectF &frame, int selectIndex, const QStringList &titles,
+    SegmentedBarView(const QRectF &frame, int selectIndex, const QStringList &titles,
                    QWidget *parent = nullptr);
     // Plain (0) or underline (1): a line across the bottom and an indicator under the
     // selected item.
-    QVNSegmentView(const QRectF &frame, int selectIndex, const QStringList &titles, int segmentStyle,
+    SegmentedBarView(const QRectF &frame, int selectIndex, const QStringList &titles, int segmentStyle,
                    QWidget *parent = nullptr);
     // Title and image per item, for sortable list headers. `images` names item i's image
     // at i; "" (or a missing entry) means none.
-    QVNSegmentView(const QRectF &frame, int selectIndex, const QStringList &titles,
+    SegmentedBarView(const QRectF &frame, int selectIndex, const QStringList &titles,
                    const QStringList &images, QWidget *parent = nullptr);
     // The underline variant.
-    [[nodiscard]] static QVNSegmentView *initUnderLineWithFrame(const QRectF &frame, int selectIndex,
+    [[nodiscard]] static SegmentedBarView *initUnderLineWithFrame(const QRectF &frame, int selectIndex,
                                                                 const QStringList &titles,
                                                                 QWidget *parent);
 
     [[nodiscard]] int iSelectIndex() const { return _iSelectIndex; }
     [[nodiscard]] ui::ImageView *indicatorView() const { return _indicatorView; }
     [[nodiscard]] ui::ImageView *underLineView() const { return _underLineView; }
-    [[nodiscard]] QList<QVNSegmentButton *> arrButtons() const;
+    [[nodiscard]] QList<SegmentButton *> arrButtons() const;
     [[nodiscard]] qreal fItemWidth() const { return _fItemWidth; }
 
     // The tapped item (its tag is its index), on every tap, also of the selected item.
-    [[nodiscard]] rx::Signal<QVNSegmentButton *> selectedSignal() const { return _selectedSignal; }
+    [[nodiscard]] rx::Signal<SegmentButton *> selectedSignal() const { return _selectedSignal; }
 
     // Plain storage: setting it moves and recolours nothing.
     [[nodiscard]] int selectedIndex() const { return _selectedIndex; }
@@ -77,14 +79,16 @@ private:
     void buildUnderline();
     void slideIndicatorForTap(int index);
     void moveIndicatorToX(qreal x);
-    [[nodiscard]] QVNSegmentButton *buttonAt(int index) const;
+    [[nodiscard]] SegmentButton *buttonAt(int index) const;
 
     int _iSelectIndex = 0;
     QPointer<ui::ImageView> _indicatorView;
     QPointer<ui::ImageView> _underLineView;
-    QList<QPointer<QVNSegmentButton>> _arrButtons;
+    QList<QPointer<SegmentButton>> _arrButtons;
     qreal _fItemWidth = 0;
-    rx::Signal<QVNSegmentButton *> _selectedSignal;
+    rx::Signal<SegmentButton *> _selectedSignal;
     int _selectedIndex = 0;
     rx::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
+
+} // namespace component

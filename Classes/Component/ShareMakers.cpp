@@ -1,19 +1,23 @@
 #include "Classes/Component/ShareMakers.h"
 
-QVNShareMakers &QVNShareMakers::shared()
+namespace component {
+
+ShareMakers &ShareMakers::shared()
 {
-    static QVNShareMakers makers;
+    static ShareMakers makers;
     return makers;
 }
 
-QVNStockShareView *QVNShareMakers::makeStockShareView(const QRectF &frame, const QString &content,
+ShareSheetView *ShareMakers::makeStockShareView(const QRectF &frame, const QString &content,
                                                       const QString &title, const QString &shareUrl,
-                                                      const QVNShareImage &shareImage) const
+                                                      const ShareImage &shareImage) const
 {
     return _shareView ? _shareView(frame, content, title, shareUrl, shareImage) : nullptr;
 }
 
-ui::View *QVNShareMakers::makePopupHBview(QVNPopupHBviewDelgate *delegate) const
+ui::View *ShareMakers::makePopupHBview(RedEnvelopeViewDelegate *delegate) const
 {
     return _popup ? _popup(delegate) : nullptr;
 }
+
+} // namespace component

@@ -18,11 +18,13 @@
 
 #include <cmath>
 
+namespace component {
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcShare, "qm.component.share")
 
-using Kit = svc::ShareKitShare;
+using ShareKitApi = svc::ShareKitShare;
 
 const QColor kTextColor(51, 51, 51);
 const QColor kTopLine(160, 160, 160);
@@ -51,12 +53,12 @@ const QStringList &targetImages()
 }
 
 // A delegate that is a QObject is reached only while it lives.
-struct DelegateRef {
-    QVNStockShareViewDelgate *delegate = nullptr;
+struct ShareDelegateRef {
+    ShareSheetDelegate *delegate = nullptr;
     QPointer<QObject> object;
     bool isObject = false;
 
-    [[nodiscard]] QVNStockShareViewDelgate *get() const
+    [[nodiscard]] ShareSheetDelegate *get() const
     {
         return (delegate && (!isObject || object)) ? delegate : nullptr;
     }
@@ -78,12 +80,12 @@ void showFailure(const QString &error)
 
 // The popup after a success, over the key window. Its delegate is the sheet while the
 // sheet lives.
-ui::View *showPopup(QVNStockShareView *sheet)
+ui::View *showPopup(ShareSheetView *sheet)
 {
     ui::Window *window = ui::Application::sharedApplication().keyWindow();
     if (!window)
         return nullptr;
-    ui::View *popup = QVNShareMakers::shared().makePopupHBview(sheet);
+    ui::View *popup = ShareMakers::shared().makePopupHBview(sheet);
     if (!popup)
         return nullptr;
     popup->setBackgroundColor(kBackdrop);
@@ -95,7 +97,7 @@ ui::View *showPopup(QVNStockShareView *sheet)
 
 } // namespace
 
-const QStringList &QVNStockShareView::targetTitles()
+const QStringList &ShareSheetView::targetTitles()
 {
     static const QStringList titles{QStringLiteral("微信朋友圈"), QStringLiteral("微信好友"),
                                     QStringLiteral("新浪微博"),   QStringLiteral("QQ好友"),
@@ -103,26 +105,26 @@ const QStringList &QVNStockShareView::targetTitles()
     return titles;
 }
 
-int QVNStockShareView::platformOfTag(int tag)
+int ShareSheetView::platformOfTag(int tag)
 {
     return tag >= 0 && tag <= kSmsTag ? kPlatforms[tag] : kPlatforms[0];
 }
 
-QVNStockShareView::QVNStockShareView(const QRectF &frame, QWidget *parent)
+ShareSheetView::ShareSheetView(const QRectF &frame, QWidget *parent)
     : ui::View(parent)
 {
     setFrame(frame);
     build();
 }
 
-QVNStockShareView::QVNStockShareView(const QRectF &frame, const QString &content, const QString &title,
+ShareSheetView::ShareSheetView(const QRectF &frame, const QString &content, const QString &title,
                                      const QString &shareUrl, const ui::Image &shareImage, QWidget *parent)
-    : QVNStockShareView(frame, content, title, shareUrl, QVNShareImage(shareImage), parent)
+    : ShareSheetView(frame, content, title, shareUrl, ShareImage(shareImage), parent)
 {
 }
 
-QVNStockShareView::QVNStockShareView(const QRectF &frame, const QString &content, const QString &title,
-                                     const QString &shareUrl, const QVNShareImage &shareImage, QWidget *parent)
+ShareSheetView::ShareSheetView(const QRectF &frame, const QString &content, const QString &title,
+                                     const QString &shareUrl, const ShareImage &shareImage, QWidget *parent)
     : ui::View(parent)
     , _content(content)
     , _title(title)
@@ -133,10 +135,10 @@ QVNStockShareView::QVNStockShareView(const QRectF &frame, const QString &content
     build();
 }
 
-void QVNStockShareView::build()
+void ShareSheetView::build()
 {
     setBackgroundColor(Qt::white);
-    const QPointer<QVNStockShareView> weak(this);
+    const QPointer<ShareSheetView> weak(this);
 
     _header = new ui::Label(this);
     _header->setText(QStringLiteral("分享到微信朋友圈/好友 即获红包"));
@@ -171,26 +173,26 @@ void QVNStockShareView::build()
     layoutSubviews();
 }
 
-void QVNStockShareView::setPDelegate(QVNStockShareViewDelgate *delegate)
+void ShareSheetView::setPDelegate(ShareSheetDelegate *delegate)
 {
     _delegate = delegate;
     _delegateObject = dynamic_cast<QObject *>(delegate);
     _delegateIsObject = !_delegateObject.isNull();
 }
 
-ui::Image QVNStockShareView::shareImage() const
+ui::Image ShareSheetView::shareImage() const
 {
     const auto *image = std::get_if<ui::Image>(&_shareImage);
     return image ? *image : ui::Image();
 }
 
-QString QVNStockShareView::shareImageUrl() const
+QString ShareSheetView::shareImageUrl() const
 {
     const auto *url = std::get_if<QString>(&_shareImage);
     return url ? *url : QString();
 }
 
-QList<ui::Button *> QVNStockShareView::targetButtons() const
+QList<ui::Button *> ShareSheetView::targetButtons() const
 {
     QList<ui::Button *> buttons;
     for (const auto &button : _targets)
@@ -198,7 +200,7 @@ QList<ui::Button *> QVNStockShareView::targetButtons() const
     return buttons;
 }
 
-QList<ui::Label *> QVNStockShareView::targetLabels() const
+QList<ui::Label *> ShareSheetView::targetLabels() const
 {
     QList<ui::Label *> labels;
     for (const auto &label : _labels)
@@ -206,14 +208,14 @@ QList<ui::Label *> QVNStockShareView::targetLabels() const
     return labels;
 }
 
-void QVNStockShareView::paint(QPainter &painter)
+void ShareSheetView::paint(QPainter &painter)
 {
     const qreal w = bounds().width();
     painter.fillRect(QRectF(0, 0, w, 1), kTopLine);
     painter.fillRect(QRectF(0, kHeaderLineY, w, 1), kHeaderLine);
 }
 
-void QVNStockShareView::layoutSubviews()
+void ShareSheetView::layoutSubviews()
 {
     const qreal w = ui::Screen::width();
     const qreal textWidth = std::ceil(_header->sizeThatFits(QSizeF(bounds().width(), kHeaderHeight)).width());
@@ -237,41 +239,41 @@ void QVNStockShareView::layoutSubviews()
     }
 }
 
-QVariantMap QVNStockShareView::shareParameters(int tag) const
+QVariantMap ShareSheetView::shareParameters(int tag) const
 {
     const QString content = _content; // a missing body text reads as empty
     if (tag == kSmsTag) {
-        return Kit::smsParameters(QStringLiteral("【%1】%2%3 ").arg(_title, content, _shareUrl) + kSignature,
-                                  QStringLiteral("【%1】").arg(_title), {}, {}, {}, Kit::ContentTypeText);
+        return ShareKitApi::smsParameters(QStringLiteral("【%1】%2%3 ").arg(_title, content, _shareUrl) + kSignature,
+                                  QStringLiteral("【%1】").arg(_title), {}, {}, {}, ShareKitApi::ContentTypeText);
     }
     if (tag == kWeiboTag) {
-        return Kit::weiboParameters(QStringLiteral("【%1】%2 %3").arg(_title, _shareUrl, content) + kSignature, _title,
-                                    QVariant(), _shareUrl, 0, 0, QString(), Kit::ContentTypeAuto);
+        return ShareKitApi::weiboParameters(QStringLiteral("【%1】%2 %3").arg(_title, _shareUrl, content) + kSignature, _title,
+                                    QVariant(), _shareUrl, 0, 0, QString(), ShareKitApi::ContentTypeAuto);
     }
     const QVariant picture = std::holds_alternative<QString>(_shareImage)
         ? QVariant(std::get<QString>(_shareImage))
         : QVariant::fromValue(std::get<ui::Image>(_shareImage));
-    return Kit::generalParameters(content, QVariantList{picture}, _shareUrl, _title, Kit::ContentTypeAuto);
+    return ShareKitApi::generalParameters(content, QVariantList{picture}, _shareUrl, _title, ShareKitApi::ContentTypeAuto);
 }
 
-void QVNStockShareView::shareTo(int tag)
+void ShareSheetView::shareTo(int tag)
 {
     _lastSharedTarget = targetTitles().value(tag, targetTitles().first());
     const int platform = platformOfTag(tag);
     const QVariantMap parameters = shareParameters(tag);
     const bool direct = tag != kWeiboTag;
     if (tag == kSmsTag)
-        qCInfo(lcShare) << "sms title" << parameters.value(Kit::kTitleKey).toString() << "text"
-                        << parameters.value(Kit::kTextKey).toString();
+        qCInfo(lcShare) << "sms title" << parameters.value(ShareKitApi::kTitleKey).toString() << "text"
+                        << parameters.value(ShareKitApi::kTextKey).toString();
 
     // The answer may come after the host closed or deleted the sheet: it keeps its own
     // weak references and reaches nothing that is gone.
-    const QPointer<QVNStockShareView> weak(this);
-    const DelegateRef delegate{_delegate, _delegateObject, _delegateIsObject};
+    const QPointer<ShareSheetView> weak(this);
+    const ShareDelegateRef delegate{_delegate, _delegateObject, _delegateIsObject};
     auto handler = [weak, delegate, direct](int state, const QString &error) {
         switch (state) {
-        case Kit::StateSuccess: {
-            if (QVNStockShareViewDelgate *target = delegate.get())
+        case ShareKitApi::StateSuccess: {
+            if (ShareSheetDelegate *target = delegate.get())
                 target->shareSuccessClick();
             ui::View *popup = showPopup(weak);
             if (weak)
@@ -279,13 +281,13 @@ void QVNStockShareView::shareTo(int tag)
             qCInfo(lcShare) << "成功";
             break;
         }
-        case Kit::StateFail:
+        case ShareKitApi::StateFail:
             if (direct)
                 showFailure(error);
             else
                 qCInfo(lcShare) << "失败";
             break;
-        case Kit::StateCancel:
+        case ShareKitApi::StateCancel:
             qCInfo(lcShare) << "取消";
             break;
         default:
@@ -294,13 +296,13 @@ void QVNStockShareView::shareTo(int tag)
     };
     if (direct) {
         qCInfo(lcShare) << "share parameters" << parameters;
-        Kit::share(platform, parameters, handler);
+        ShareKitApi::share(platform, parameters, handler);
     } else {
-        Kit::showShareEditor(platform, parameters, handler);
+        ShareKitApi::showShareEditor(platform, parameters, handler);
     }
 }
 
-void QVNStockShareView::showRules()
+void ShareSheetView::showRules()
 {
     if (_baseView)
         return;
@@ -313,7 +315,7 @@ void QVNStockShareView::showRules()
     _baseView->setFrame(host->bounds());
     _baseView->setBackgroundColor(kBackdrop);
     auto *tap = new ui::TapGesture(_baseView);
-    const QPointer<QVNStockShareView> weak(this);
+    const QPointer<ShareSheetView> weak(this);
     _disposables += tap->actions().subscribe([weak](ui::GestureRecognizer *) {
         if (weak)
             weak->hideRules();
@@ -350,7 +352,7 @@ void QVNStockShareView::showRules()
     _baseView->raise();
 }
 
-void QVNStockShareView::hideRules()
+void ShareSheetView::hideRules()
 {
     if (_baseView)
         _baseView->removeFromSuperview();
@@ -358,3 +360,5 @@ void QVNStockShareView::hideRules()
     _ruleView = nullptr;
     _rulesText = nullptr;
 }
+
+} // namespace component

@@ -15,22 +15,24 @@
 
 #include <variant>
 
+namespace component {
+
 // Told when a share through the sheet succeeded.
-class QVNStockShareViewDelgate {
+class ShareSheetDelegate {
 public:
-    virtual ~QVNStockShareViewDelgate() = default;
+    virtual ~ShareSheetDelegate() = default;
     virtual void shareSuccessClick() {}
 };
 
 // The share picture: a picture of the app, or the web address of one as text.
-using QVNShareImage = std::variant<ui::Image, QString>;
+using ShareImage = std::variant<ui::Image, QString>;
 
 // The share sheet: a white panel with the red-envelope header, its rules button and the
 // six share targets. A tap on a target hands the share to the share kit; a success
 // tells the delegate and shows the red-envelope popup over the key window, a failed
 // direct share shows "分享失败". The caller adds the panel to a window and moves it in
 // and out; the kit's answer may come after the caller closed or deleted the sheet.
-class QVNStockShareView : public ui::View, public QVNPopupHBviewDelgate {
+class ShareSheetView : public ui::View, public RedEnvelopeViewDelegate {
     Q_OBJECT
 public:
     // The kit's platform numbers of the targets, in grid order.
@@ -45,20 +47,20 @@ public:
     // The platform number of a target's tag (above 5: WeChat moments).
     [[nodiscard]] static int platformOfTag(int tag);
 
-    explicit QVNStockShareView(const QRectF &frame, QWidget *parent = nullptr);
-    QVNStockShareView(const QRectF &frame, const QString &content, const QString &title, const QString &shareUrl,
+    explicit ShareSheetView(const QRectF &frame, QWidget *parent = nullptr);
+    ShareSheetView(const QRectF &frame, const QString &content, const QString &title, const QString &shareUrl,
                       const ui::Image &shareImage, QWidget *parent = nullptr);
     // The same sheet with a picture given by its web address (or by a picture).
-    QVNStockShareView(const QRectF &frame, const QString &content, const QString &title, const QString &shareUrl,
-                      const QVNShareImage &shareImage, QWidget *parent = nullptr);
+    ShareSheetView(const QRectF &frame, const QString &content, const QString &title, const QString &shareUrl,
+                      const ShareImage &shareImage, QWidget *parent = nullptr);
 
     // Not owned; a delegate that is a destroyed QObject is no longer told.
-    void setPDelegate(QVNStockShareViewDelgate *delegate);
+    void setPDelegate(ShareSheetDelegate *delegate);
 
     void setContentText(const QString &content) { _content = content; }
     void setTitleText(const QString &title) { _title = title; }
     void setShareUrl(const QString &shareUrl) { _shareUrl = shareUrl; }
-    void setShareImage(const QVNShareImage &shareImage) { _shareImage = shareImage; }
+    void setShareImage(const ShareImage &shareImage) { _shareImage = shareImage; }
 
     [[nodiscard]] QString content() const { return _content; }
     [[nodiscard]] QString title() const { return _title; }
@@ -67,7 +69,7 @@ public:
     [[nodiscard]] ui::Image shareImage() const;
     // The picture's web address; empty when the sheet was given a picture.
     [[nodiscard]] QString shareImageUrl() const;
-    [[nodiscard]] const QVNShareImage &shareImageValue() const { return _shareImage; }
+    [[nodiscard]] const ShareImage &shareImageValue() const { return _shareImage; }
 
     // The share parameters for a target's tag, as handed to the kit.
     [[nodiscard]] QVariantMap shareParameters(int tag) const;
@@ -102,9 +104,9 @@ private:
     QString _content;
     QString _title;
     QString _shareUrl;
-    QVNShareImage _shareImage;
+    ShareImage _shareImage;
     QString _lastSharedTarget;
-    QVNStockShareViewDelgate *_delegate = nullptr;
+    ShareSheetDelegate *_delegate = nullptr;
     QPointer<QObject> _delegateObject;
     bool _delegateIsObject = false;
     QPointer<ui::Label> _header;
@@ -118,3 +120,5 @@ private:
     QPointer<ui::View> _popup;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace component

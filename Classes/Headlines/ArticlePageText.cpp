@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace headlines {
+
 namespace {
 
 const QString kPageFormat = QStringLiteral(
@@ -17,7 +19,7 @@ const QString kPageFormat = QStringLiteral(
     "<span style='color:#000;font-size:24px;'>%6</span></div></body>");
 
 // One run of a page: text, or markup that highlighting never enters.
-struct Piece {
+struct ArticlePiece {
     bool text = false;
     QStringView value;
 };
@@ -70,9 +72,9 @@ QLatin1StringView rawTextElement(QStringView html, qsizetype at)
 
 // The page split into text and markup: tags, comments, and the contents of script and
 // style elements are markup. A "<" that opens no tag is text, as browsers read it.
-std::vector<Piece> split(QStringView html)
+std::vector<ArticlePiece> split(QStringView html)
 {
-    std::vector<Piece> pieces;
+    std::vector<ArticlePiece> pieces;
     pieces.reserve(size_t(html.size() / 32));
     const QStringView view(html);
     qsizetype textStart = 0;
@@ -117,7 +119,7 @@ const std::pair<QString, QString> &markAround()
 {
     static const std::pair<QString, QString> mark = [] {
         const QString probe(QChar(0x1));
-        const QString marked = QVNBaseWebViewController::highlighted({probe}, probe);
+        const QString marked = core::BaseWebScreen::highlighted({probe}, probe);
         const qsizetype at = marked.indexOf(probe);
         return std::pair<QString, QString>(marked.left(at), marked.mid(at + 1));
     }();
@@ -171,7 +173,7 @@ void appendHighlighted(QString &out, const QStringList &words, QStringView html)
     }
     // Room for the marks as well: growing a long page in steps copies it each time.
     out.reserve(out.size() + html.size() * 4 + 256);
-    for (const Piece &piece : split(html)) {
+    for (const ArticlePiece &piece : split(html)) {
         if (piece.text)
             markWords(out, piece.value, escaped, 0);
         else
@@ -181,29 +183,29 @@ void appendHighlighted(QString &out, const QStringList &words, QStringView html)
 
 } // namespace
 
-QString QVNHeadLinePageText::timeText(const QString &publishedAt)
+QString ArticlePageText::timeText(const QString &publishedAt)
 {
-    return TTSlideCardText::timesOf(publishedAt).time;
+    return card_text::timesOf(publishedAt).time;
 }
 
-QStringList QVNHeadLinePageText::highlightWords(const QList<QVNStockModel> &stocks)
+QStringList ArticlePageText::highlightWords(const QList<RelatedStockRecord> &stocks)
 {
     QStringList words;
-    for (const QVNStockModel &stock : stocks) {
+    for (const RelatedStockRecord &stock : stocks) {
         words.append(stock.name);
         words.append(stock.eCode.mid(2));
     }
     return words;
 }
 
-QString QVNHeadLinePageText::highlightedInText(const QStringList &words, const QString &html)
+QString ArticlePageText::highlightedInText(const QStringList &words, const QString &html)
 {
     QString result;
     appendHighlighted(result, words, html);
     return result;
 }
 
-QString QVNHeadLinePageText::pageText(const QVNHeadLineNewsModel &headline, const QString &imageBase,
+QString ArticlePageText::pageText(const HeadlineRecord &headline, const QString &imageBase,
                                       const QString &timeText)
 {
     static const qsizetype bodyAt = kPageFormat.indexOf(QLatin1StringView("%6"));
@@ -219,3 +221,5 @@ QString QVNHeadLinePageText::pageText(const QVNHeadLineNewsModel &headline, cons
     page += tail;
     return page;
 }
+
+} // namespace headlines

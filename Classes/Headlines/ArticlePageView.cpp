@@ -4,13 +4,15 @@
 
 #include <QLoggingCategory>
 
+namespace headlines {
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcShareWeb, "qm.headlines.article")
 
 } // namespace
 
-QVNShareWebView::QVNShareWebView(QWidget *parent)
+ArticlePageView::ArticlePageView(QWidget *parent)
     : ui::View(parent)
 {
     _webView = new ui::WebView(this);
@@ -20,29 +22,31 @@ QVNShareWebView::QVNShareWebView(QWidget *parent)
     });
 }
 
-QVNShareWebView::~QVNShareWebView()
+ArticlePageView::~ArticlePageView()
 {
     _disposables.dispose();
     if (_webView)
         _webView->stop();
 }
 
-void QVNShareWebView::loadHtml(const QString &html)
+void ArticlePageView::loadHtml(const QString &html)
 {
     _html = html;
     _webView->setJavaScriptEnabled(false);
     _webView->setHtml(html, QUrl());
 }
 
-void QVNShareWebView::loadRequest(const ui::WebRequest &request)
+void ArticlePageView::loadRequest(const ui::WebRequest &request)
 {
     _html.clear();
     _webView->setJavaScriptEnabled(true);
     _webView->loadRequest(request);
 }
 
-void QVNShareWebView::layoutSubviews()
+void ArticlePageView::layoutSubviews()
 {
     if (_webView)
         _webView->setGeometry(0, 0, int(frame().width()), int(frame().height()));
 }
+
+} // namespace headlines

@@ -9,20 +9,22 @@
 namespace ui {
 class WebView;
 struct WebRequest;
-} // namespace ui
+}
+
+namespace headlines { // namespace ui
 
 // One page view of the article pager: a web view filling the view, and the headline it
 // shows. The pager moves it by its frame (a web view is a plain widget, which a paging
 // view does not move with its content), so the web view lives inside it.
-class QVNShareWebView : public ui::View {
+class ArticlePageView : public ui::View {
     Q_OBJECT
 public:
-    explicit QVNShareWebView(QWidget *parent = nullptr);
-    ~QVNShareWebView() override;
+    explicit ArticlePageView(QWidget *parent = nullptr);
+    ~ArticlePageView() override;
 
     [[nodiscard]] ui::WebView *webView() const { return _webView; }
     // The headline shown; empty while the view stands past the last headline.
-    QVNHeadLineNewsModel model;
+    HeadlineRecord model;
     // A page built on the device: no base address, the page's own scripts off.
     void loadHtml(const QString &html);
     // A page of the web, its scripts on.
@@ -38,3 +40,5 @@ private:
     QString _html;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace headlines

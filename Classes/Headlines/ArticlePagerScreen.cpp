@@ -16,6 +16,8 @@
 #include "Platform/UI/Web/WebView.h"
 #include "Platform/UI/Window.h"
 
+namespace headlines {
+
 namespace {
 
 const QString kTitle = QStringLiteral("头条影响力");
@@ -35,30 +37,30 @@ constexpr qreal kButtonAlpha = 0.9;
 
 } // namespace
 
-QVNHeadLineWebVC::QVNHeadLineWebVC(QObject *parent)
-    : QVNBaseWebViewController(parent)
+ArticlePagerScreen::ArticlePagerScreen(QObject *parent)
+    : core::BaseWebScreen(parent)
 {
 }
 
-QVNHeadLineWebVC::~QVNHeadLineWebVC()
+ArticlePagerScreen::~ArticlePagerScreen()
 {
     // The paging view stops reporting first, before any page goes.
     _disposables.dispose();
 }
 
-QString QVNHeadLineWebVC::shareAddress(const QString &newsId)
+QString ArticlePagerScreen::shareAddress(const QString &newsId)
 {
-    return QVNUrlTable::at(QVNUrlTable::ShareNewsPage) + newsId;
+    return core::UrlTable::at(core::UrlTable::ShareNewsPage) + newsId;
 }
 
-QString QVNHeadLineWebVC::weChatPageAddress(const QString &newsId)
+QString ArticlePagerScreen::weChatPageAddress(const QString &newsId)
 {
-    return QVNUrlTable::at(QVNUrlTable::WeChatPageBase) + kWeChatPath + newsId;
+    return core::UrlTable::at(core::UrlTable::WeChatPageBase) + kWeChatPath + newsId;
 }
 
-QList<QVNShareWebView *> QVNHeadLineWebVC::pageViews() const
+QList<ArticlePageView *> ArticlePagerScreen::pageViews() const
 {
-    QList<QVNShareWebView *> views;
+    QList<ArticlePageView *> views;
     for (const auto &page : _pages) {
         if (page)
             views.append(page);
@@ -66,10 +68,10 @@ QList<QVNShareWebView *> QVNHeadLineWebVC::pageViews() const
     return views;
 }
 
-void QVNHeadLineWebVC::viewDidLoad()
+void ArticlePagerScreen::viewDidLoad()
 {
     // Not the base web screen's own web view: the page views are this screen's only ones.
-    QVNBaseVC::viewDidLoad(); // NOLINT(bugprone-parent-virtual-call)
+    core::BaseScreen::viewDidLoad(); // NOLINT(bugprone-parent-virtual-call)
     setBackNavigationItem();
     setTitle(kTitle);
     _viewModel.emplace();
@@ -78,7 +80,7 @@ void QVNHeadLineWebVC::viewDidLoad()
     if (webRequestType == 0) {
         _closeButton = new ui::Button(view());
         _closeButton->setImage(ui::Image::named(QStringLiteral("cancel_hl.png")));
-        const QPointer<QVNHeadLineWebVC> weak(this);
+        const QPointer<ArticlePagerScreen> weak(this);
         _disposables += _closeButton->clicks().subscribe([weak](const rx::Unit &) {
             if (weak)
                 weak->leftButtonClick(nullptr);
@@ -88,7 +90,7 @@ void QVNHeadLineWebVC::viewDidLoad()
     viewWillLayoutSubviews();
 }
 
-void QVNHeadLineWebVC::buildPages()
+void ArticlePagerScreen::buildPages()
 {
     const qreal w = ui::Screen::width();
     const qreal h = ui::Screen::height();
@@ -105,7 +107,7 @@ void QVNHeadLineWebVC::buildPages()
     const qreal pageHeight = webRequestType == 0 ? h : h - kWebModeBarHeight;
     for (int k = 0; k < _window->pages().size(); ++k) {
         const qint64 page = _window->pages().at(k);
-        auto *pageView = new QVNShareWebView(_scrollView);
+        auto *pageView = new ArticlePageView(_scrollView);
         pageView->setTag(kPageTagBase + k);
         pageView->setFrame(qreal(page) * w, 0, w, pageHeight);
         _pages.append(pageView);
@@ -115,19 +117,19 @@ void QVNHeadLineWebVC::buildPages()
         }
     }
 
-    const QPointer<QVNHeadLineWebVC> weak(this);
+    const QPointer<ArticlePagerScreen> weak(this);
     const auto follow = [weak] {
         if (weak && weak->_scrollView)
-            weak->pageTo(QVNHeadLinePagerWindow::nearestPage(weak->_scrollView->contentOffset().x(),
+            weak->pageTo(ArticlePagerWindow::nearestPage(weak->_scrollView->contentOffset().x(),
                                                              weak->_scrollView->frame().width()));
     };
     _disposables += _scrollView->didScroll().subscribe([follow](const QPointF &) { follow(); });
     _disposables += _scrollView->didEndDecelerating().subscribe([follow](const rx::Unit &) { follow(); });
 }
 
-void QVNHeadLineWebVC::buildButtons()
+void ArticlePagerScreen::buildButtons()
 {
-    const QPointer<QVNHeadLineWebVC> weak(this);
+    const QPointer<ArticlePagerScreen> weak(this);
     _shareBtn = new ui::Button(view());
     _shareBtn->setImage(ui::Image::named(QStringLiteral("shareBlueBtn")));
     _shareBtn->setAlpha(kButtonAlpha);
@@ -150,9 +152,9 @@ void QVNHeadLineWebVC::buildButtons()
     });
 }
 
-void QVNHeadLineWebVC::viewWillLayoutSubviews()
+void ArticlePagerScreen::viewWillLayoutSubviews()
 {
-    QVNBaseWebViewController::viewWillLayoutSubviews();
+    core::BaseWebScreen::viewWillLayoutSubviews();
     if (!isViewLoaded())
         return;
     const QRectF bounds = view()->bounds();
@@ -168,17 +170,17 @@ void QVNHeadLineWebVC::viewWillLayoutSubviews()
         _baseView->setFrame(bounds);
 }
 
-void QVNHeadLineWebVC::viewWillAppear(bool animated)
+void ArticlePagerScreen::viewWillAppear(bool animated)
 {
-    QVNBaseWebViewController::viewWillAppear(animated);
+    core::BaseWebScreen::viewWillAppear(animated);
     _barHiddenIn = navigationController();
     if (webRequestType == 0 && _barHiddenIn)
         _barHiddenIn->setNavigationBarHidden(true, animated);
 }
 
-void QVNHeadLineWebVC::viewWillDisappear(bool animated)
+void ArticlePagerScreen::viewWillDisappear(bool animated)
 {
-    QVNBaseWebViewController::viewWillDisappear(animated);
+    core::BaseWebScreen::viewWillDisappear(animated);
     // A pop has taken the pager off the stack already: the stack it appeared in shows the
     // bar again.
     ui::NavigationController *navigation = navigationController() ? navigationController() : _barHiddenIn.data();
@@ -186,27 +188,27 @@ void QVNHeadLineWebVC::viewWillDisappear(bool animated)
         navigation->setNavigationBarHidden(false, animated);
 }
 
-void QVNHeadLineWebVC::pageTo(qint64 page)
+void ArticlePagerScreen::pageTo(qint64 page)
 {
     if (!_window)
         return;
-    const std::optional<QVNHeadLinePagerWindow::Move> move = _window->pageTo(page);
+    const std::optional<ArticlePagerWindow::Move> move = _window->pageTo(page);
     if (!move || move->view >= _pages.size() || !_pages.at(move->view))
         return;
-    QVNShareWebView *pageView = _pages.at(move->view);
+    ArticlePageView *pageView = _pages.at(move->view);
     const QRectF frame = pageView->frame();
     pageView->setFrame(qreal(move->page) * frame.width(), frame.y(), frame.width(), frame.height());
     pageView->model = arrNewsModels.at(move->page);
     loadWebView(pageView, pageView->model);
 }
 
-void QVNHeadLineWebVC::loadWebView(QVNShareWebView *pageView, const QVNHeadLineNewsModel &model)
+void ArticlePagerScreen::loadWebView(ArticlePageView *pageView, const HeadlineRecord &model)
 {
     if (!pageView)
         return;
     if (webRequestType == 0) {
-        const QString time = QVNHeadLinePageText::timeText(model.publishedAt);
-        pageView->loadHtml(QVNHeadLinePageText::pageText(model, QVNUrlTable::at(QVNUrlTable::ImageBase), time));
+        const QString time = ArticlePageText::timeText(model.publishedAt);
+        pageView->loadHtml(ArticlePageText::pageText(model, core::UrlTable::at(core::UrlTable::ImageBase), time));
         return;
     }
     if (webRequestType < 1 || webRequestType > 3)
@@ -219,19 +221,19 @@ void QVNHeadLineWebVC::loadWebView(QVNShareWebView *pageView, const QVNHeadLineN
     pageView->loadRequest(request);
 }
 
-void QVNHeadLineWebVC::openShareSheet()
+void ArticlePagerScreen::openShareSheet()
 {
     const qint64 current = iCurrentPage();
     if (current < 0 || current >= arrNewsModels.size() || !isViewLoaded())
         return;
     closeShareSheet();
-    const QVNHeadLineNewsModel &headline = arrNewsModels.at(current);
+    const HeadlineRecord &headline = arrNewsModels.at(current);
     const qreal w = ui::Screen::width();
     const qreal h = ui::Screen::height();
-    const QVNShareImage picture = headline.smallImgKey.isEmpty()
-        ? QVNShareImage(ui::Image::named(QStringLiteral("shareIcon2")))
-        : QVNShareImage(QVNUrlTable::at(QVNUrlTable::ImageBase) + QLatin1Char('/') + headline.smallImgKey);
-    QVNStockShareView *sheet = QVNShareMakers::shared().makeStockShareView(
+    const component::ShareImage picture = headline.smallImgKey.isEmpty()
+        ? component::ShareImage(ui::Image::named(QStringLiteral("shareIcon2")))
+        : component::ShareImage(core::UrlTable::at(core::UrlTable::ImageBase) + QLatin1Char('/') + headline.smallImgKey);
+    component::ShareSheetView *sheet = component::ShareMakers::shared().makeStockShareView(
         QRectF(0, h, w, kShareSheetHeight), headline.summary, headline.title, shareAddress(headline._id), picture);
     if (!sheet)
         return;
@@ -240,7 +242,7 @@ void QVNHeadLineWebVC::openShareSheet()
     _baseView->setFrame(view()->bounds());
     _baseView->setBackgroundColor(kBackdropColor);
     auto *tap = new ui::TapGesture(_baseView);
-    const QPointer<QVNHeadLineWebVC> weak(this);
+    const QPointer<ArticlePagerScreen> weak(this);
     _disposables += tap->actions().subscribe([weak](ui::GestureRecognizer *) {
         if (weak)
             weak->closeShareSheet();
@@ -249,14 +251,14 @@ void QVNHeadLineWebVC::openShareSheet()
     _shareView = sheet;
     view()->addSubview(_shareView);
     _shareView->setPDelegate(this);
-    const QPointer<QVNStockShareView> guarded = _shareView;
+    const QPointer<component::ShareSheetView> guarded = _shareView;
     ui::Animation::animate(this, kShareSheetSeconds, [guarded, w, h] {
         if (guarded)
             guarded->setFrame(0, h - kShareSheetHeight, w, kShareSheetHeight);
     });
 }
 
-void QVNHeadLineWebVC::closeShareSheet()
+void ArticlePagerScreen::closeShareSheet()
 {
     if (_shareView)
         _shareView->removeFromSuperview();
@@ -266,17 +268,17 @@ void QVNHeadLineWebVC::closeShareSheet()
     _baseView = nullptr;
 }
 
-void QVNHeadLineWebVC::shareSuccessClick()
+void ArticlePagerScreen::shareSuccessClick()
 {
     closeShareSheet();
 }
 
-void QVNHeadLineWebVC::openPopup()
+void ArticlePagerScreen::openPopup()
 {
     ui::Window *window = ui::Application::sharedApplication().keyWindow();
     if (!window)
         return;
-    ui::View *popup = QVNShareMakers::shared().makePopupHBview();
+    ui::View *popup = component::ShareMakers::shared().makePopupHBview();
     if (!popup)
         return;
     _popupHBview = popup;
@@ -284,3 +286,5 @@ void QVNHeadLineWebVC::openPopup()
     popup->setFrame(ui::Screen::bounds());
     window->addSubview(popup);
 }
+
+} // namespace headlines

@@ -2,9 +2,9 @@
 
 #include "Classes/Component/ShareSheetView.h"
 #include "Classes/Core/BaseUI/BaseWebScreen.h"
-#include "Classes/Headlines/HeadlineRecord.h"
 #include "Classes/Headlines/ArticlePagerWindow.h"
 #include "Classes/Headlines/ArticleRequests.h"
+#include "Classes/Headlines/HeadlineRecord.h"
 
 #include <QList>
 #include <QPointer>
@@ -15,21 +15,24 @@ namespace ui {
 class Button;
 class ScrollView;
 class View;
-} // namespace ui
-class QVNShareWebView;
+}
+
 namespace ui {
 class NavigationController;
 }
 
+namespace headlines { // namespace ui
+class ArticlePageView;
+
 // The article pager: the articles of a list of headlines full screen, paged sideways.
 // Whatever the length of the list, at most three page views exist; they are moved along
-// as the user pages (QVNHeadLinePagerWindow says where). Mode 0 builds each article on
-// the device (QVNHeadLinePageText) and hides the navigation bar behind a close button;
+// as the user pages (ArticlePagerWindow says where). Mode 0 builds each article on
+// the device (ArticlePageText) and hides the navigation bar behind a close button;
 // the web modes (1, 2, 3) load the headline's WeChat page instead.
 //
 // Sharing goes through the share sheet and the red-envelope popup that the program
-// installs (QVNShareMakers); without them the buttons show nothing.
-class QVNHeadLineWebVC : public QVNBaseWebViewController, public QVNStockShareViewDelgate {
+// installs (ShareMakers); without them the buttons show nothing.
+class ArticlePagerScreen : public core::BaseWebScreen, public component::ShareSheetDelegate {
     Q_OBJECT
 public:
     static constexpr int kPageTagBase = 123456;
@@ -37,14 +40,14 @@ public:
     static constexpr qreal kShareSheetHeight = 230;
     static constexpr qreal kShareSheetSeconds = 0.2;
 
-    explicit QVNHeadLineWebVC(QObject *parent = nullptr);
-    ~QVNHeadLineWebVC() override;
+    explicit ArticlePagerScreen(QObject *parent = nullptr);
+    ~ArticlePagerScreen() override;
 
     // Inputs, set before the pager is pushed. The title, strNewsId and requestUrl are
     // kept and not used: the pager shows its own title and the pages of its list.
     QString strNewsId;
     QString requestUrl;
-    QList<QVNHeadLineNewsModel> arrNewsModels;
+    QList<HeadlineRecord> arrNewsModels;
     qint64 curIndex = 0;
     int webRequestType = 0; // 0: articles built on the device; 1, 2, 3: WeChat pages
 
@@ -52,14 +55,14 @@ public:
     [[nodiscard]] qint64 iCurrentPage() const { return _window ? _window->currentPage() : curIndex; }
     [[nodiscard]] ui::ScrollView *scrollView() const { return _scrollView; }
     // The page views in the order of their tags.
-    [[nodiscard]] QList<QVNShareWebView *> pageViews() const;
+    [[nodiscard]] QList<ArticlePageView *> pageViews() const;
     [[nodiscard]] ui::Button *closeButton() const { return _closeButton; }
     [[nodiscard]] ui::Button *shareBtn() const { return _shareBtn; }
     [[nodiscard]] ui::Button *titleBtn() const { return _titleBtn; }
-    [[nodiscard]] QVNStockShareView *shareView() const { return _shareView; }
+    [[nodiscard]] component::ShareSheetView *shareView() const { return _shareView; }
     [[nodiscard]] ui::View *baseView() const { return _baseView; }
     [[nodiscard]] ui::View *popupHBview() const { return _popupHBview; }
-    [[nodiscard]] const QVNHeadLineWebViewModel *viewModel() const { return _viewModel ? &*_viewModel : nullptr; }
+    [[nodiscard]] const ArticleRequests *viewModel() const { return _viewModel ? &*_viewModel : nullptr; }
 
     // The address of a headline's share page and of its WeChat page.
     [[nodiscard]] static QString shareAddress(const QString &newsId);
@@ -67,7 +70,7 @@ public:
 
     // Shows headline `model` in page view `view` (mode 0: the page built on the device;
     // web modes: the WeChat page).
-    void loadWebView(QVNShareWebView *view, const QVNHeadLineNewsModel &model);
+    void loadWebView(ArticlePageView *view, const HeadlineRecord &model);
 
     // The share sheet's answer to a share: closes the sheet.
     void shareSuccessClick() override;
@@ -86,16 +89,18 @@ private:
     void closeShareSheet();
     void openPopup();
 
-    std::optional<QVNHeadLineWebViewModel> _viewModel;
-    std::optional<QVNHeadLinePagerWindow> _window;
+    std::optional<ArticleRequests> _viewModel;
+    std::optional<ArticlePagerWindow> _window;
     QPointer<ui::ScrollView> _scrollView;
-    QList<QPointer<QVNShareWebView>> _pages;
+    QList<QPointer<ArticlePageView>> _pages;
     QPointer<ui::Button> _closeButton;
     QPointer<ui::Button> _shareBtn;
     QPointer<ui::Button> _titleBtn;
-    QPointer<QVNStockShareView> _shareView;
+    QPointer<component::ShareSheetView> _shareView;
     QPointer<ui::View> _baseView;
     QPointer<ui::View> _popupHBview;
     QPointer<ui::NavigationController> _barHiddenIn;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace headlines

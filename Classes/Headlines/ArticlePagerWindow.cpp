@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-QVNHeadLinePagerWindow::QVNHeadLinePagerWindow(qint64 count, qint64 curIndex)
+namespace headlines {
+
+ArticlePagerWindow::ArticlePagerWindow(qint64 count, qint64 curIndex)
     : _count(std::max<qint64>(0, count))
     , _current(_count > 0 ? std::clamp<qint64>(curIndex, 0, _count - 1) : 0)
 {
@@ -14,19 +16,19 @@ QVNHeadLinePagerWindow::QVNHeadLinePagerWindow(qint64 count, qint64 curIndex)
         _pages.append(start + k);
 }
 
-bool QVNHeadLinePagerWindow::showsHeadline(int view) const
+bool ArticlePagerWindow::showsHeadline(int view) const
 {
     return view >= 0 && view < _pages.size() && _pages.at(view) < _count;
 }
 
-qint64 QVNHeadLinePagerWindow::nearestPage(qreal offset, qreal width)
+qint64 ArticlePagerWindow::nearestPage(qreal offset, qreal width)
 {
     if (width <= 0)
         return 0;
     return qint64(std::floor((offset + width / 2) / width));
 }
 
-std::optional<QVNHeadLinePagerWindow::Move> QVNHeadLinePagerWindow::pageTo(qint64 page)
+std::optional<ArticlePagerWindow::Move> ArticlePagerWindow::pageTo(qint64 page)
 {
     if (page == _current)
         return std::nullopt;
@@ -44,3 +46,5 @@ std::optional<QVNHeadLinePagerWindow::Move> QVNHeadLinePagerWindow::pageTo(qint6
     _current = page;
     return move;
 }
+
+} // namespace headlines

@@ -5,12 +5,14 @@
 
 #include <optional>
 
+namespace headlines {
+
 // Which headline each of the article pager's page views shows. The pager has at most
 // three page views for any number of headlines; they stand at page positions (x / width)
 // and are moved along as the user pages, two pages ahead or behind being recycled into
 // the page next to the new current one. A view standing past the last headline shows
 // nothing.
-class QVNHeadLinePagerWindow {
+class ArticlePagerWindow {
 public:
     static constexpr int kMaxViews = 3;
 
@@ -22,7 +24,7 @@ public:
     };
 
     // The first pages for `count` headlines opened at `curIndex` (brought into the list).
-    QVNHeadLinePagerWindow(qint64 count, qint64 curIndex);
+    ArticlePagerWindow(qint64 count, qint64 curIndex);
 
     [[nodiscard]] qint64 count() const { return _count; }
     // The headline now on screen.
@@ -43,3 +45,5 @@ private:
     qint64 _current = 0;
     QList<qint64> _pages;
 };
+
+} // namespace headlines

@@ -3,19 +3,23 @@
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Headlines/HeadlineStore.h"
 
-rx::Signal<QJsonObject> QVNHeadLineWebViewModel::getNewsInfoById(const QString &newsId) const
+namespace headlines {
+
+rx::Signal<QJsonObject> ArticleRequests::getNewsInfoById(const QString &newsId) const
 {
-    return QVNHeadLineViewModel::shareViewModel().getNewsInfoById(newsId);
+    return HeadlineStore::shareViewModel().getNewsInfoById(newsId);
 }
 
-rx::Signal<QJsonObject> QVNHeadLineWebViewModel::collectNewsWithId(const QString &newsId) const
+rx::Signal<QJsonObject> ArticleRequests::collectNewsWithId(const QString &newsId) const
 {
-    return QVNNetWorkRequest::shareRequest().postWithMethod(QStringLiteral("api/users/news/add"),
+    return core::HttpClient::shareRequest().postWithMethod(QStringLiteral("api/users/news/add"),
                                                             {{QStringLiteral("nid"), newsId}});
 }
 
-rx::Signal<QJsonObject> QVNHeadLineWebViewModel::uncollectNewsWithId(const QString &newsId) const
+rx::Signal<QJsonObject> ArticleRequests::uncollectNewsWithId(const QString &newsId) const
 {
-    return QVNNetWorkRequest::shareRequest().postWithMethod(QStringLiteral("api/users/news/delete"),
+    return core::HttpClient::shareRequest().postWithMethod(QStringLiteral("api/users/news/delete"),
                                                             {{QStringLiteral("nid"), newsId}});
 }
+
+} // namespace headlines

@@ -1,18 +1,20 @@
 #include "Classes/Headlines/CardDeckState.h"
 
-TTSlideDeckState::TTSlideDeckState(Hooks hooks)
+namespace headlines {
+
+CardDeckState::CardDeckState(Hooks hooks)
     : _hooks(std::move(hooks))
 {
 }
 
-void TTSlideDeckState::build()
+void CardDeckState::build()
 {
     for (int i = 0; i < kVisibleCellsCount; ++i)
         _cards.append(newCard(kTagBase + i));
     _currentIndex = 0;
 }
 
-int TTSlideDeckState::newCard(int tag)
+int CardDeckState::newCard(int tag)
 {
     const int card = _hooks.makeCard();
     _tags.insert(card, tag);
@@ -20,43 +22,43 @@ int TTSlideDeckState::newCard(int tag)
     return card;
 }
 
-int TTSlideDeckState::request(int headlineIndex)
+int CardDeckState::request(int headlineIndex)
 {
     const int card = _hooks.requestCard(headlineIndex);
     _shows.insert(card, headlineIndex);
     return card;
 }
 
-void TTSlideDeckState::toBack(int card)
+void CardDeckState::toBack(int card)
 {
     _container.removeAll(card);
     _container.prepend(card);
 }
 
-void TTSlideDeckState::toTop(int card)
+void CardDeckState::toTop(int card)
 {
     _container.removeAll(card);
     _container.append(card);
 }
 
-void TTSlideDeckState::moveToFront(int card)
+void CardDeckState::moveToFront(int card)
 {
     _cards.removeAll(card);
     _cards.prepend(card);
 }
 
-void TTSlideDeckState::moveToEnd(int card)
+void CardDeckState::moveToEnd(int card)
 {
     _cards.removeAll(card);
     _cards.append(card);
 }
 
-int TTSlideDeckState::ownedCount() const
+int CardDeckState::ownedCount() const
 {
     return int(_cards.size()) + (_reuse && !_cards.contains(*_reuse) ? 1 : 0);
 }
 
-std::optional<int> TTSlideDeckState::cardWithTag(int tag) const
+std::optional<int> CardDeckState::cardWithTag(int tag) const
 {
     for (auto it = _container.crbegin(); it != _container.crend(); ++it) {
         if (_tags.value(*it) == tag)
@@ -65,7 +67,7 @@ std::optional<int> TTSlideDeckState::cardWithTag(int tag) const
     return std::nullopt;
 }
 
-QList<std::pair<int, int>> TTSlideDeckState::slotCards() const
+QList<std::pair<int, int>> CardDeckState::slotCards() const
 {
     QList<std::pair<int, int>> placed;
     for (int i = 0; i < kVisibleCellsCount; ++i) {
@@ -75,7 +77,7 @@ QList<std::pair<int, int>> TTSlideDeckState::slotCards() const
     return placed;
 }
 
-void TTSlideDeckState::reload(int index, int count)
+void CardDeckState::reload(int index, int count)
 {
     if (_flight != 0)
         finishFlyOut(_flight);
@@ -117,7 +119,7 @@ void TTSlideDeckState::reload(int index, int count)
     // (hidden) may still serve a swipe.
 }
 
-TTSlideDeckState::Move TTSlideDeckState::swipeUp()
+CardDeckState::Move CardDeckState::swipeUp()
 {
     Move move;
     if (_flight != 0)
@@ -156,7 +158,7 @@ TTSlideDeckState::Move TTSlideDeckState::swipeUp()
     return move;
 }
 
-void TTSlideDeckState::finishFlyOut(int flight)
+void CardDeckState::finishFlyOut(int flight)
 {
     if (flight == 0 || flight != _flight)
         return;
@@ -168,7 +170,7 @@ void TTSlideDeckState::finishFlyOut(int flight)
     _reuse = t;
 }
 
-TTSlideDeckState::Move TTSlideDeckState::swipeDown()
+CardDeckState::Move CardDeckState::swipeDown()
 {
     Move move;
     if (_flight != 0)
@@ -210,15 +212,17 @@ TTSlideDeckState::Move TTSlideDeckState::swipeDown()
     return move;
 }
 
-QRectF TTSlideDeckState::originFrame(const QSizeF &size)
+QRectF CardDeckState::originFrame(const QSizeF &size)
 {
     return {20, 15, size.width() - 35, size.height() - 30};
 }
 
-QRectF TTSlideDeckState::slotFrame(int slot, const QSizeF &size)
+QRectF CardDeckState::slotFrame(int slot, const QSizeF &size)
 {
     const qreal scale = 1 - 0.05 * slot;
     const qreal width = scale * (size.width() - 35);
     const qreal height = scale * (size.height() - 30);
     return {20.0 - 10 * slot, 15 + ((size.height() - 30) - height) / 2, width, height};
 }
+
+} // namespace headlines

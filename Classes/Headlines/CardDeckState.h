@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+namespace headlines {
+
 // The card deck's bookkeeping without widgets: which card (by id) is in the card list,
 // in the reuse slot and in the container, in what stacking order, with which tag and
 // which headline. The deck view turns it into frames and animations.
@@ -15,7 +17,7 @@
 // Cards are plain ids; `makeCard` creates one (hidden, outside the container) and
 // `requestCard` asks the data source for a headline, which by contract returns the
 // card it finds in the reuse slot (see dequeue()), or a new one when the slot is empty.
-class TTSlideDeckState {
+class CardDeckState {
 public:
     static constexpr int kVisibleCellsCount = 3;
     static constexpr int kTagBase = 100;
@@ -36,7 +38,7 @@ public:
         int flight = 0;            // the id of the fly-out, for finishFlyOut()
     };
 
-    explicit TTSlideDeckState(Hooks hooks);
+    explicit CardDeckState(Hooks hooks);
 
     // The three cards of construction (ids from makeCard), tagged 100 + i.
     void build();
@@ -95,3 +97,5 @@ private:
     int _flying = -1;
     int _flights = 0;
 };
+
+} // namespace headlines

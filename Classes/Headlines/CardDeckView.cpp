@@ -8,7 +8,9 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
-TTSlideView::TTSlideView(const QRectF &frame, QWidget *parent)
+namespace headlines {
+
+CardDeckView::CardDeckView(const QRectF &frame, QWidget *parent)
     : ui::View(parent)
     , _random([] { return QRandomGenerator::global()->generate(); })
     , _state({[this] { return makeCard(); }, [this](int index) { return requestCard(index); },
@@ -17,12 +19,12 @@ TTSlideView::TTSlideView(const QRectF &frame, QWidget *parent)
     setFrame(frame);
     _timer = new QTimer(this);
     _timer->setInterval(kTickMs);
-    connect(_timer, &QTimer::timeout, this, &TTSlideView::getRandomNumber);
+    connect(_timer, &QTimer::timeout, this, &CardDeckView::getRandomNumber);
     _timer->start();
 
     _bgView = new ui::View(this);
     _bgView->setFrame(bounds());
-    _originFrame = TTSlideDeckState::originFrame(frame.size());
+    _originFrame = CardDeckState::originFrame(frame.size());
     _state.build();
 
     auto *up = new ui::SwipeGesture(_bgView, ui::SwipeGesture::Direction::Up);
@@ -37,22 +39,22 @@ TTSlideView::TTSlideView(const QRectF &frame, QWidget *parent)
     }));
 }
 
-TTSlideView::~TTSlideView() = default;
+CardDeckView::~CardDeckView() = default;
 
-int TTSlideView::makeCard()
+int CardDeckView::makeCard()
 {
     const int id = _nextId++;
-    auto *card = new TTSlideViewCell(QString::fromLatin1(TTSlideViewCell::kReusableIdentifier), this);
+    auto *card = new HeadlineCardView(QString::fromLatin1(HeadlineCardView::kReusableIdentifier), this);
     card->setFrame(_originFrame);
     card->setHidden(true);
     card->setCornerRadius(8);
     card->setClipsToBounds(true);
-    card->setAlpha(TTSlideDeckState::slotAlpha(qMin(id, TTSlideDeckState::kVisibleCellsCount - 1)));
+    card->setAlpha(CardDeckState::slotAlpha(qMin(id, CardDeckState::kVisibleCellsCount - 1)));
     _cards.insert(id, card);
     return id;
 }
 
-int TTSlideView::idOf(const TTSlideViewCell *card) const
+int CardDeckView::idOf(const HeadlineCardView *card) const
 {
     for (auto it = _cards.cbegin(); it != _cards.cend(); ++it) {
         if (it.value() == card)
@@ -61,9 +63,9 @@ int TTSlideView::idOf(const TTSlideViewCell *card) const
     return -1;
 }
 
-int TTSlideView::requestCard(int index)
+int CardDeckView::requestCard(int index)
 {
-    TTSlideViewCell *card = _dataSource ? _dataSource->viewForSlideView(this, ui::IndexPath::forRow(index, 0)) : nullptr;
+    HeadlineCardView *card = _dataSource ? _dataSource->viewForSlideView(this, ui::IndexPath::forRow(index, 0)) : nullptr;
     if (!card) {
         // A data source that returns nothing still gets the slot's card back on screen.
         if (auto slot = _state.dequeue())
@@ -79,32 +81,32 @@ int TTSlideView::requestCard(int index)
     return id;
 }
 
-void TTSlideView::dropCard(int id)
+void CardDeckView::dropCard(int id)
 {
-    if (TTSlideViewCell *card = _cards.take(id))
+    if (HeadlineCardView *card = _cards.take(id))
         card->deleteLater();
 }
 
-TTSlideViewCell *TTSlideView::dequeueReusableCellWithIdentifier(const QString &identifier) const
+HeadlineCardView *CardDeckView::dequeueReusableCellWithIdentifier(const QString &identifier) const
 {
     const std::optional<int> slot = _state.dequeue();
     if (!slot)
         return nullptr;
-    TTSlideViewCell *card = _cards.value(*slot);
+    HeadlineCardView *card = _cards.value(*slot);
     return card && card->reuseIdentifier() == identifier ? card : nullptr;
 }
 
-TTSlideViewCell *TTSlideView::cardWithTag(int tag) const
+HeadlineCardView *CardDeckView::cardWithTag(int tag) const
 {
     const std::optional<int> id = _state.cardWithTag(tag);
     return id ? _cards.value(*id) : nullptr;
 }
 
-void TTSlideView::sync()
+void CardDeckView::sync()
 {
     // Cards outside the container wait in the deck itself, hidden.
     for (auto it = _cards.cbegin(); it != _cards.cend(); ++it) {
-        TTSlideViewCell *card = it.value();
+        HeadlineCardView *card = it.value();
         if (!card)
             continue;
         QWidget *parent = _state.container().contains(it.key()) ? static_cast<QWidget *>(_bgView) : this;
@@ -114,21 +116,21 @@ void TTSlideView::sync()
         card->setHidden(_state.isHidden(it.key()));
     }
     for (int id : _state.container()) {
-        if (TTSlideViewCell *card = _cards.value(id))
+        if (HeadlineCardView *card = _cards.value(id))
             card->raise();
     }
 }
 
-void TTSlideView::placeSlots(bool animated)
+void CardDeckView::placeSlots(bool animated)
 {
     const QSizeF size = bounds().size();
     for (const auto &[slot, id] : _state.slotCards()) {
-        TTSlideViewCell *card = _cards.value(id);
+        HeadlineCardView *card = _cards.value(id);
         if (!card)
             continue;
-        card->setAlpha(TTSlideDeckState::slotAlpha(slot));
+        card->setAlpha(CardDeckState::slotAlpha(slot));
         card->setHidden(false);
-        const QRectF frame = TTSlideDeckState::slotFrame(slot, size);
+        const QRectF frame = CardDeckState::slotFrame(slot, size);
         if (animated)
             ui::Animation::animate(this, kMoveSeconds, [card, frame] { card->setFrame(frame); });
         else
@@ -136,7 +138,7 @@ void TTSlideView::placeSlots(bool animated)
     }
 }
 
-void TTSlideView::reLoadUIview(int index)
+void CardDeckView::reLoadUIview(int index)
 {
     if (_state.isFlying())
         ui::Animation::finishAnimationsOf(this); // the deck's own motions only
@@ -144,25 +146,25 @@ void TTSlideView::reLoadUIview(int index)
     _state.reload(qBound(0, index, qMax(0, count - 1)), count);
     sync();
     for (const auto &[slot, id] : _state.slotCards()) {
-        if (TTSlideViewCell *card = _cards.value(id))
+        if (HeadlineCardView *card = _cards.value(id))
             card->setCenter(_originFrame.center());
     }
     placeSlots(false);
 }
 
-void TTSlideView::refreshInfluence()
+void CardDeckView::refreshInfluence()
 {
     for (int id : _state.container()) {
-        if (TTSlideViewCell *card = _cards.value(id))
+        if (HeadlineCardView *card = _cards.value(id))
             card->refreshInfluence();
     }
 }
 
-void TTSlideView::swipeUp()
+void CardDeckView::swipeUp()
 {
     if (_state.isFlying())
         ui::Animation::finishAnimationsOf(this);
-    const TTSlideDeckState::Move move = _state.swipeUp();
+    const CardDeckState::Move move = _state.swipeUp();
     if (move.hasScrolledEnd) {
         if (_delegate)
             _delegate->slideView(this, true);
@@ -172,7 +174,7 @@ void TTSlideView::swipeUp()
         return;
     sync();
     placeSlots(true);
-    QPointer<TTSlideViewCell> flying = _cards.value(move.flying);
+    QPointer<HeadlineCardView> flying = _cards.value(move.flying);
     if (flying) {
         // The flying card stays above the stack until it has left.
         flying->setHidden(false);
@@ -195,18 +197,18 @@ void TTSlideView::swipeUp()
     _pageChange.sendNext(_state.currentIndex());
 }
 
-void TTSlideView::swipeDown()
+void CardDeckView::swipeDown()
 {
     if (_state.isFlying())
         ui::Animation::finishAnimationsOf(this);
-    const TTSlideDeckState::Move move = _state.swipeDown();
+    const CardDeckState::Move move = _state.swipeDown();
     if (!move.moved)
         return;
     // The card coming back starts off the top right corner, opaque at once, and only
     // moves into the front slot.
-    if (TTSlideViewCell *incoming = _cards.value(move.flying)) {
+    if (HeadlineCardView *incoming = _cards.value(move.flying)) {
         const QPointF away(ui::Screen::width(), -ui::Screen::height());
-        const QRectF frame = TTSlideDeckState::slotFrame(0, bounds().size());
+        const QRectF frame = CardDeckState::slotFrame(0, bounds().size());
         incoming->setFrame(QRectF(QPointF(), frame.size()).translated(away - QPointF(frame.width(), frame.height()) / 2));
     }
     sync();
@@ -214,23 +216,25 @@ void TTSlideView::swipeDown()
     _pageChange.sendNext(_state.currentIndex());
 }
 
-void TTSlideView::startTimer()
+void CardDeckView::startTimer()
 {
     _timer->start();
 }
 
-void TTSlideView::endTimer()
+void CardDeckView::endTimer()
 {
     _timer->stop();
 }
 
-bool TTSlideView::isTimerRunning() const
+bool CardDeckView::isTimerRunning() const
 {
     return _timer->isActive();
 }
 
-void TTSlideView::getRandomNumber()
+void CardDeckView::getRandomNumber()
 {
-    if (TTSlideViewCell *front = cardWithTag(TTSlideDeckState::kTagBase + _state.currentIndex()))
+    if (HeadlineCardView *front = cardWithTag(CardDeckState::kTagBase + _state.currentIndex()))
         front->setRandomNumber(int(_random() % 10));
 }
+
+} // namespace headlines

@@ -14,24 +14,26 @@
 
 #include <functional>
 
-class TTSlideView;
+namespace headlines {
+
+class CardDeckView;
 
 // What a deck asks of its owner. viewForSlideView must take the card from
 // dequeueReusableCellWithIdentifier() (creating one only when the slot is empty),
 // configure it for the headline at `indexPath.row` and return that same card.
-class TTSlideViewDataSource {
+class CardDeckDataSource {
 public:
-    virtual ~TTSlideViewDataSource() = default;
-    virtual int numberOfItemsInView(TTSlideView *slideView) = 0;
-    virtual TTSlideViewCell *viewForSlideView(TTSlideView *slideView, const ui::IndexPath &indexPath) = 0;
-    virtual qreal heightForRowAtIndexPath(TTSlideView *slideView, const ui::IndexPath &indexPath) = 0;
+    virtual ~CardDeckDataSource() = default;
+    virtual int numberOfItemsInView(CardDeckView *slideView) = 0;
+    virtual HeadlineCardView *viewForSlideView(CardDeckView *slideView, const ui::IndexPath &indexPath) = 0;
+    virtual qreal heightForRowAtIndexPath(CardDeckView *slideView, const ui::IndexPath &indexPath) = 0;
 };
 
-class TTSlideViewDelegate {
+class CardDeckDelegate {
 public:
-    virtual ~TTSlideViewDelegate() = default;
+    virtual ~CardDeckDelegate() = default;
     // A swipe up while the last headline is in front.
-    virtual void slideView(TTSlideView *slideView, bool hasScrolledEnd)
+    virtual void slideView(CardDeckView *slideView, bool hasScrolledEnd)
     {
         Q_UNUSED(slideView);
         Q_UNUSED(hasScrolledEnd);
@@ -43,17 +45,17 @@ public:
 // right and brings the next forward; a swipe down brings the previous one back. At
 // most four cards exist; they are recycled through a one-card reuse slot. Every 3 s
 // the front card ticks its influence value.
-class TTSlideView : public ui::View {
+class CardDeckView : public ui::View {
     Q_OBJECT
 public:
     static constexpr int kTickMs = 3000;
     static constexpr qreal kMoveSeconds = 0.3;
 
-    explicit TTSlideView(const QRectF &frame, QWidget *parent = nullptr);
-    ~TTSlideView() override;
+    explicit CardDeckView(const QRectF &frame, QWidget *parent = nullptr);
+    ~CardDeckView() override;
 
-    void setDataSource(TTSlideViewDataSource *dataSource) { _dataSource = dataSource; }
-    void setDelegate(TTSlideViewDelegate *delegate) { _delegate = delegate; }
+    void setDataSource(CardDeckDataSource *dataSource) { _dataSource = dataSource; }
+    void setDelegate(CardDeckDelegate *delegate) { _delegate = delegate; }
 
     // Makes headline `index` the front one and asks for the cards again.
     void reLoadUIview(int index);
@@ -61,7 +63,7 @@ public:
     // reply); the stack and its cards stay as they are.
     void refreshInfluence();
     // The card in the reuse slot under that key, or null; the slot keeps it.
-    [[nodiscard]] TTSlideViewCell *dequeueReusableCellWithIdentifier(const QString &identifier) const;
+    [[nodiscard]] HeadlineCardView *dequeueReusableCellWithIdentifier(const QString &identifier) const;
     void startTimer();
     void endTimer();
     [[nodiscard]] bool isTimerRunning() const;
@@ -77,12 +79,12 @@ public:
     void swipeDown();
 
     [[nodiscard]] int currentIndex() const { return _state.currentIndex(); }
-    [[nodiscard]] const TTSlideDeckState &state() const { return _state; }
-    [[nodiscard]] TTSlideViewCell *card(int id) const { return _cards.value(id); }
+    [[nodiscard]] const CardDeckState &state() const { return _state; }
+    [[nodiscard]] HeadlineCardView *card(int id) const { return _cards.value(id); }
     // The id of a card (-1 for a card the deck does not own).
-    [[nodiscard]] int idOf(const TTSlideViewCell *card) const;
+    [[nodiscard]] int idOf(const HeadlineCardView *card) const;
     // The card showing headline i (tag 100 + i) in the container, or null.
-    [[nodiscard]] TTSlideViewCell *cardWithTag(int tag) const;
+    [[nodiscard]] HeadlineCardView *cardWithTag(int tag) const;
     [[nodiscard]] ui::View *bgView() const { return _bgView; }
 
 private:
@@ -92,15 +94,17 @@ private:
     void sync();
     void placeSlots(bool animated);
 
-    TTSlideViewDataSource *_dataSource = nullptr;
-    TTSlideViewDelegate *_delegate = nullptr;
+    CardDeckDataSource *_dataSource = nullptr;
+    CardDeckDelegate *_delegate = nullptr;
     QPointer<ui::View> _bgView;
     QPointer<QTimer> _timer;
-    QHash<int, QPointer<TTSlideViewCell>> _cards;
+    QHash<int, QPointer<HeadlineCardView>> _cards;
     int _nextId = 0;
     QRectF _originFrame;
     std::function<quint32()> _random;
-    TTSlideDeckState _state;
+    CardDeckState _state;
     rx::Subject<int> _pageChange;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace headlines

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace headlines {
+
 namespace {
 
 const QString kBeginTouch = QStringLiteral("PageViewsBeginTouch");
@@ -20,13 +22,13 @@ constexpr qreal kFlipScale = 0.3;
 
 } // namespace
 
-PageViews::PageViews(const QRectF &frame, const QVariantList &items, ui::View *parent)
+CardFlipView::CardFlipView(const QRectF &frame, const QVariantList &items, ui::View *parent)
     : ui::View(parent)
 {
     Q_UNUSED(items);
     setFrame(frame);
     for (int i = 0; i < kItemCount; ++i) {
-        auto *item = new PageViewItem(this);
+        auto *item = new FlipCardView(this);
         item->setFrame(0, 10, frame.width() - 30, frame.height() - 20);
         item->setBackgroundColor(kItemBackground);
         item->setNeedsLayout();
@@ -39,28 +41,28 @@ PageViews::PageViews(const QRectF &frame, const QVariantList &items, ui::View *p
     layoutSubviews();
 }
 
-PageViews::~PageViews() = default;
+CardFlipView::~CardFlipView() = default;
 
-void PageViews::configureViewItemsWithDatas(const QVariantList &datas)
+void CardFlipView::configureViewItemsWithDatas(const QVariantList &datas)
 {
     Q_UNUSED(datas);
 }
 
-QTransform PageViews::restingTransform(int position)
+QTransform CardFlipView::restingTransform(int position)
 {
     const qreal scale = 1 - 0.05 * (kItemCount - position);
     const qreal shift = position == 0 ? 0 : 10.0 * position;
     return QTransform().translate(shift, 0).scale(1, scale);
 }
 
-void PageViews::layoutSubviews()
+void CardFlipView::layoutSubviews()
 {
     ui::View::layoutSubviews();
     reLayoutSubViews();
     _arrSubViews.first()->setTransform(restingTransform(0));
 }
 
-void PageViews::reLayoutSubViews()
+void CardFlipView::reLayoutSubViews()
 {
     for (int i = 1; i < _arrSubViews.size(); ++i) {
         _arrSubViews.at(i)->setHidden(false);
@@ -68,7 +70,7 @@ void PageViews::reLayoutSubViews()
     }
 }
 
-void PageViews::handleTouch(const ui::Touch &touch)
+void CardFlipView::handleTouch(const ui::Touch &touch)
 {
     auto &center = fnd::NotificationCenter::defaultCenter();
     switch (touch.phase) {
@@ -111,14 +113,14 @@ void PageViews::handleTouch(const ui::Touch &touch)
     }
 }
 
-void PageViews::nextPage()
+void CardFlipView::nextPage()
 {
-    PageViewItem *item = frontItem();
+    FlipCardView *item = frontItem();
     if (!item)
         return;
     const int generation = ++_transformGeneration;
     const QTransform away = QTransform().scale(kFlipScale, kFlipScale).translate(ui::Screen::width(), -frame().height());
-    QPointer<PageViewItem> guard(item);
+    QPointer<FlipCardView> guard(item);
     ui::Animation::animate(this, kFlipSeconds, [item, away] { item->setTransform(away); },
                            [this, guard, generation] {
                                if (guard)
@@ -126,11 +128,11 @@ void PageViews::nextPage()
                            });
 }
 
-void PageViews::flipDidStop(PageViewItem *item, bool finished)
+void CardFlipView::flipDidStop(FlipCardView *item, bool finished)
 {
     if (!finished || frontItem() != item)
         return;
-    QPointer<PageViewItem> guard(item);
+    QPointer<FlipCardView> guard(item);
     ui::Animation::animate(this, kRestackSeconds,
                            [this, item] {
                                _arrSubViews.removeOne(item);
@@ -144,3 +146,5 @@ void PageViews::flipDidStop(PageViewItem *item, bool finished)
                                    guard->setTransform(restingTransform(0));
                            });
 }
+
+} // namespace headlines

@@ -8,19 +8,21 @@
 #include <QTransform>
 #include <QVariantList>
 
-class PageViewItem;
-
 namespace ui {
 struct Touch;
 class TouchTracker;
-} // namespace ui
+}
+
+namespace headlines {
+
+class FlipCardView; // namespace ui
 
 // Four stacked cards, each behind one squeezed a little more and shifted a little
 // less to the right; a vertical drag of the front card flips it away up and to the
 // right and the next one comes forward. It posts "PageViewsBeginTouch" when a touch
 // begins and "PageViewsEndTouch" when it ends, so a scrolling container can hold still
 // meanwhile.
-class PageViews : public ui::View {
+class CardFlipView : public ui::View {
     Q_OBJECT
 public:
     static constexpr int kItemCount = 4;
@@ -30,8 +32,8 @@ public:
     static constexpr qreal kRestackSeconds = 0.3;
 
     // `items` is not used: the cards show placeholders.
-    PageViews(const QRectF &frame, const QVariantList &items, ui::View *parent = nullptr);
-    ~PageViews() override;
+    CardFlipView(const QRectF &frame, const QVariantList &items, ui::View *parent = nullptr);
+    ~CardFlipView() override;
 
     // Does nothing: the hook for real data on the cards.
     void configureViewItemsWithDatas(const QVariantList &datas);
@@ -40,8 +42,8 @@ public:
     void nextPage();
 
     // The cards from back (first) to front (last).
-    [[nodiscard]] const QList<PageViewItem *> &arrSubViews() const { return _arrSubViews; }
-    [[nodiscard]] PageViewItem *frontItem() const { return _arrSubViews.isEmpty() ? nullptr : _arrSubViews.last(); }
+    [[nodiscard]] const QList<FlipCardView *> &arrSubViews() const { return _arrSubViews; }
+    [[nodiscard]] FlipCardView *frontItem() const { return _arrSubViews.isEmpty() ? nullptr : _arrSubViews.last(); }
     [[nodiscard]] ui::TouchTracker *touchTracker() const { return _tracker; }
 
     // The resting transform of the card at `position` (0 = back): a vertical squeeze of
@@ -55,9 +57,9 @@ protected:
 
 private:
     void handleTouch(const ui::Touch &touch);
-    void flipDidStop(PageViewItem *item, bool finished);
+    void flipDidStop(FlipCardView *item, bool finished);
 
-    QList<PageViewItem *> _arrSubViews;
+    QList<FlipCardView *> _arrSubViews;
     ui::TouchTracker *_tracker = nullptr; // owned by this view
     QPointF _beginTouchPoint;
     QPointF _lastTouchPoint;
@@ -66,3 +68,5 @@ private:
     // interrupted knows it did not finish.
     int _transformGeneration = 0;
 };
+
+} // namespace headlines

@@ -5,7 +5,9 @@
 
 #include <cmath>
 
-namespace TTSlideCardText {
+namespace headlines {
+
+namespace card_text {
 
 namespace {
 
@@ -18,17 +20,17 @@ bool tooSmall(double value)
 
 } // namespace
 
-Times timesOf(const QString &publishedAt)
+CardTimes timesOf(const QString &publishedAt)
 {
-    DateFormatter &formatter = DateFormatter::sharedDateFormatter();
+    core::DateFormatter &formatter = core::DateFormatter::sharedDateFormatter();
     formatter.setTimeZone(QTimeZone::utc());
     formatter.setDateFormat(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.sss'Z'"));
-    Times times;
+    CardTimes times;
     if (const std::optional<QDateTime> published = formatter.dateFromString(publishedAt)) {
-        times.ribbon = market_clock::dayOf(*published) == market_clock::today()
+        times.ribbon = core::market_clock::dayOf(*published) == core::market_clock::today()
             ? QStringLiteral("今日")
-            : market_clock::text(*published, QStringLiteral("MM月dd日"));
-        times.time = market_clock::text(*published, QStringLiteral("yyyy-MM-dd HH:mm"));
+            : core::market_clock::text(*published, QStringLiteral("MM月dd日"));
+        times.time = core::market_clock::text(*published, QStringLiteral("yyyy-MM-dd HH:mm"));
     }
     formatter.setTimeZone(QTimeZone::systemTimeZone());
     formatter.setDateFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -50,7 +52,7 @@ QString percentText(double percent)
     return QString::asprintf("%0.8f%%", percent);
 }
 
-std::optional<QString> configureInfluence(QVNPowerMap &map, const QString &rid)
+std::optional<QString> configureInfluence(core::InfluenceMap &map, const QString &rid)
 {
     if (map.isEmpty())
         return std::nullopt;
@@ -65,7 +67,7 @@ std::optional<QString> configureInfluence(QVNPowerMap &map, const QString &rid)
     return percentText(value * 90);
 }
 
-std::optional<QString> tickInfluence(QVNPowerMap &map, const QString &rid, int n)
+std::optional<QString> tickInfluence(core::InfluenceMap &map, const QString &rid, int n)
 {
     if (map.isEmpty())
         return std::nullopt;
@@ -87,4 +89,6 @@ QList<ui::TextRange> restyleRanges(const QString &text, const QFont &leadFont)
     return {ui::TextRange{0, lead, std::nullopt, leadFont}};
 }
 
-} // namespace TTSlideCardText
+} // namespace card_text
+
+} // namespace headlines

@@ -10,18 +10,20 @@
 
 #include <optional>
 
+namespace headlines {
+
 // The texts of a headline card, apart from its views.
-namespace TTSlideCardText {
+namespace card_text {
 
 // The date ribbon ("今日" for a headline published on today's market day, else "MM月dd日"
 // in Beijing time) and the time line ("yyyy-MM-dd HH:mm", Beijing time) of a
 // "yyyy-MM-dd'T'HH:mm:ss.sss'Z'" stamp; both empty when the stamp does not parse. The
 // article page shows the same time line.
-struct Times {
+struct CardTimes {
     QString ribbon;
     QString time;
 };
-[[nodiscard]] Times timesOf(const QString &publishedAt);
+[[nodiscard]] CardTimes timesOf(const QString &publishedAt);
 
 // A stock's code as the card shows it: after the first "SH", else after the first "SZ",
 // else the whole code.
@@ -34,13 +36,15 @@ struct Times {
 // read-out stays as it is), "--" when the value is below 10^-10 or absent, else the
 // percentage. The first display of a record scales it to 90 %, writes that back and
 // marks the record.
-[[nodiscard]] std::optional<QString> configureInfluence(QVNPowerMap &map, const QString &rid);
+[[nodiscard]] std::optional<QString> configureInfluence(core::InfluenceMap &map, const QString &rid);
 
 // One tick of `n` (0 to 9): the value rises by n / 10^10 and is written back; the new
 // read-out, or nothing when the map is empty or the value too small to tick.
-[[nodiscard]] std::optional<QString> tickInfluence(QVNPowerMap &map, const QString &rid, int n);
+[[nodiscard]] std::optional<QString> tickInfluence(core::InfluenceMap &map, const QString &rid, int n);
 
 // The read-out's runs: the integer part, the point and two decimals in `leadFont`.
 [[nodiscard]] QList<ui::TextRange> restyleRanges(const QString &text, const QFont &leadFont);
 
-} // namespace TTSlideCardText
+} // namespace card_text
+
+} // namespace headlines

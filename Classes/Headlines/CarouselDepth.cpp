@@ -1,12 +1,14 @@
 #include "Classes/Headlines/CarouselDepth.h"
 
-QTransform QVNHeadLineDepth::transform(qreal d)
+namespace headlines {
+
+QTransform CarouselDepth::transform(qreal d)
 {
     const qreal s = scale(d);
     return QTransform::fromScale(s, s);
 }
 
-void QVNHeadLineDepth::update(const QList<ui::IndexPath> &visible)
+void CarouselDepth::update(const QList<ui::IndexPath> &visible)
 {
     if (visible.isEmpty())
         return;
@@ -23,7 +25,9 @@ void QVNHeadLineDepth::update(const QList<ui::IndexPath> &visible)
     }
 }
 
-bool QVNHeadLineDepth::isTracked(int section) const
+bool CarouselDepth::isTracked(int section) const
 {
     return (_main && _main->section == section) || (_movingIn && _movingIn->section == section);
 }
+
+} // namespace headlines

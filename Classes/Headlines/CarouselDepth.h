@@ -7,10 +7,12 @@
 
 #include <optional>
 
+namespace headlines {
+
 // The carousel's depth effect as numbers: a day page recedes as it moves away from
 // the centre, and the layout remembers which of the (at most two) visible pages it
 // saw first.
-class QVNHeadLineDepth {
+class CarouselDepth {
 public:
     // The page of section `section` at horizontal offset `offset`, pages `width` wide:
     // d = offset - section x width. Seen head-on, a page pushed back by |d| / 5 under
@@ -32,3 +34,5 @@ private:
     std::optional<ui::IndexPath> _main;
     std::optional<ui::IndexPath> _movingIn;
 };
+
+} // namespace headlines

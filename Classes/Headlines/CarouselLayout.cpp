@@ -4,7 +4,9 @@
 
 #include <memory>
 
-ui::CollectionViewFlowLayout QVNHeadLineFlowLayout::prepareLayout(const QSizeF &viewSize)
+namespace headlines {
+
+ui::CollectionViewFlowLayout CarouselLayout::prepareLayout(const QSizeF &viewSize)
 {
     ui::CollectionViewFlowLayout layout;
     layout.scrollDirection = ui::CollectionViewFlowLayout::ScrollDirection::Horizontal;
@@ -15,22 +17,24 @@ ui::CollectionViewFlowLayout QVNHeadLineFlowLayout::prepareLayout(const QSizeF &
     return layout;
 }
 
-void QVNHeadLineFlowLayout::install(ui::CollectionView *collectionView)
+void CarouselLayout::install(ui::CollectionView *collectionView)
 {
-    auto layout = std::make_shared<QVNHeadLineFlowLayout>();
+    auto layout = std::make_shared<CarouselLayout>();
     collectionView->setItemLayoutHook(
         [layout, collectionView](ui::CollectionViewCell *cell, const ui::IndexPath &indexPath, const QRectF &) {
             layout->layoutItem(collectionView, cell, indexPath);
         });
 }
 
-void QVNHeadLineFlowLayout::layoutItem(ui::CollectionView *collectionView, ui::CollectionViewCell *cell,
+void CarouselLayout::layoutItem(ui::CollectionView *collectionView, ui::CollectionViewCell *cell,
                                        const ui::IndexPath &indexPath)
 {
     _depth.update(collectionView->indexPathsForVisibleItems());
     if (!_depth.isTracked(indexPath.section))
         return;
-    const qreal d = QVNHeadLineDepth::distance(collectionView->contentOffset().x(), indexPath.section,
+    const qreal d = CarouselDepth::distance(collectionView->contentOffset().x(), indexPath.section,
                                                collectionView->width());
-    cell->setTransform(QVNHeadLineDepth::transform(d));
+    cell->setTransform(CarouselDepth::transform(d));
 }
+
+} // namespace headlines

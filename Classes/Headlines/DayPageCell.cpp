@@ -2,22 +2,24 @@
 
 #include "Classes/Headlines/HeadlineCardView.h"
 
-QVNHeadLineCollectionCell::QVNHeadLineCollectionCell(QWidget *parent)
-    : QVNHeadLineCollectionCell(QString::fromLatin1(kReuseIdentifier), parent)
+namespace headlines {
+
+DayPageCell::DayPageCell(QWidget *parent)
+    : DayPageCell(QString::fromLatin1(kReuseIdentifier), parent)
 {
 }
 
-QVNHeadLineCollectionCell::QVNHeadLineCollectionCell(const QString &reuseIdentifier, QWidget *parent)
+DayPageCell::DayPageCell(const QString &reuseIdentifier, QWidget *parent)
     : ui::CollectionViewCell(reuseIdentifier, parent)
     , _use(std::make_unique<rx::Subject<rx::Unit>>())
 {
-    _slideView = new TTSlideView(bounds(), this);
+    _slideView = new CardDeckView(bounds(), this);
     _slideView->setDelegate(this);
     _slideView->setDataSource(this);
     _disposables.add(_slideView->pageChangeSignal().subscribe([this](int index) { _pageChangeSubject.sendNext(index); }));
 }
 
-QVNHeadLineCollectionCell::~QVNHeadLineCollectionCell()
+DayPageCell::~DayPageCell()
 {
     if (_slideView) {
         _slideView->setDataSource(nullptr);
@@ -25,7 +27,7 @@ QVNHeadLineCollectionCell::~QVNHeadLineCollectionCell()
     }
 }
 
-void QVNHeadLineCollectionCell::layoutSubviews()
+void DayPageCell::layoutSubviews()
 {
     // The deck fills the page; its cards keep the frames of its last reload.
     if (_slideView && _slideView->frame() != bounds()) {
@@ -35,7 +37,7 @@ void QVNHeadLineCollectionCell::layoutSubviews()
     }
 }
 
-void QVNHeadLineCollectionCell::prepareForReuse()
+void DayPageCell::prepareForReuse()
 {
     ui::CollectionViewCell::prepareForReuse();
     // A page handed out again starts flat; the layout gives it its depth.
@@ -43,53 +45,53 @@ void QVNHeadLineCollectionCell::prepareForReuse()
     _use = std::make_unique<rx::Subject<rx::Unit>>();
 }
 
-void QVNHeadLineCollectionCell::reloadDataWithDatas(const QList<QVNHeadLineNewsModel> &datas, int currentPage)
+void DayPageCell::reloadDataWithDatas(const QList<HeadlineRecord> &datas, int currentPage)
 {
     _arrDatas = datas;
     _slideView->reLoadUIview(currentPage);
 }
 
-void QVNHeadLineCollectionCell::refreshInfluence()
+void DayPageCell::refreshInfluence()
 {
     _slideView->refreshInfluence();
 }
 
-void QVNHeadLineCollectionCell::startTimer()
+void DayPageCell::startTimer()
 {
     _slideView->startTimer();
 }
 
-void QVNHeadLineCollectionCell::endTimer()
+void DayPageCell::endTimer()
 {
     _slideView->endTimer();
 }
 
-int QVNHeadLineCollectionCell::numberOfItemsInView(TTSlideView *)
+int DayPageCell::numberOfItemsInView(CardDeckView *)
 {
     return int(_arrDatas.size());
 }
 
-qreal QVNHeadLineCollectionCell::heightForRowAtIndexPath(TTSlideView *, const ui::IndexPath &)
+qreal DayPageCell::heightForRowAtIndexPath(CardDeckView *, const ui::IndexPath &)
 {
     return 0;
 }
 
-TTSlideViewCell *QVNHeadLineCollectionCell::viewForSlideView(TTSlideView *slideView, const ui::IndexPath &indexPath)
+HeadlineCardView *DayPageCell::viewForSlideView(CardDeckView *slideView, const ui::IndexPath &indexPath)
 {
-    const QString key = QString::fromLatin1(TTSlideViewCell::kReusableIdentifier);
-    TTSlideViewCell *card = slideView->dequeueReusableCellWithIdentifier(key);
+    const QString key = QString::fromLatin1(HeadlineCardView::kReusableIdentifier);
+    HeadlineCardView *card = slideView->dequeueReusableCellWithIdentifier(key);
     if (!card)
-        card = new TTSlideViewCell(key, slideView);
+        card = new HeadlineCardView(key, slideView);
     if (indexPath.row < 0 || indexPath.row >= _arrDatas.size())
         return card;
-    const QVNHeadLineNewsModel *record = &_arrDatas.at(indexPath.row);
+    const HeadlineRecord *record = &_arrDatas.at(indexPath.row);
     card->configureCell(record);
 
     // A card handed out for another headline forwards only the new one.
     const auto bind = [this, record](rx::Disposable &slot, const rx::Signal<rx::Unit> &signal,
-                                     rx::Subject<QVNHeadLineNewsModel> &subject) {
+                                     rx::Subject<HeadlineRecord> &subject) {
         slot.dispose();
-        const QVNHeadLineNewsModel value = *record;
+        const HeadlineRecord value = *record;
         const rx::Signal<rx::Unit> ended = _use->signal();
         const rx::Disposable forward = signal.subscribe([&subject, value](rx::Unit) { subject.sendNext(value); });
         const rx::Disposable end = ended.subscribe({}, {}, [forward] { forward.dispose(); });
@@ -107,7 +109,9 @@ TTSlideViewCell *QVNHeadLineCollectionCell::viewForSlideView(TTSlideView *slideV
     return card;
 }
 
-void QVNHeadLineCollectionCell::slideView(TTSlideView *, bool)
+void DayPageCell::slideView(CardDeckView *, bool)
 {
     _nextCellSubject.sendNext({});
 }
+
+} // namespace headlines

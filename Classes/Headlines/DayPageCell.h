@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Classes/Headlines/HeadlineRecord.h"
 #include "Classes/Headlines/CardDeckView.h"
+#include "Classes/Headlines/HeadlineRecord.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Signal.h"
 #include "Platform/Reactive/Subject.h"
@@ -12,21 +12,23 @@
 
 #include <memory>
 
+namespace headlines {
+
 // One day of the headlines carousel: the day's card deck, whose data source and
 // delegate it is. It configures the cards the deck asks for and passes their taps, the
 // deck's page changes and the swipe past the last card on as its own signals, each
 // limited to the page's current use: preparing the page for reuse ends every
 // subscription made to them and every card binding made during that use.
-class QVNHeadLineCollectionCell : public ui::CollectionViewCell, public TTSlideViewDataSource, public TTSlideViewDelegate {
+class DayPageCell : public ui::CollectionViewCell, public CardDeckDataSource, public CardDeckDelegate {
     Q_OBJECT
 public:
-    static constexpr char kReuseIdentifier[] = "QVNHeadLineCollectionCell";
+    static constexpr char kReuseIdentifier[] = "DayPageCell";
 
-    explicit QVNHeadLineCollectionCell(QWidget *parent = nullptr);
-    explicit QVNHeadLineCollectionCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
-    ~QVNHeadLineCollectionCell() override;
+    explicit DayPageCell(QWidget *parent = nullptr);
+    explicit DayPageCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+    ~DayPageCell() override;
 
-    void reloadDataWithDatas(const QList<QVNHeadLineNewsModel> &datas, int currentPage);
+    void reloadDataWithDatas(const QList<HeadlineRecord> &datas, int currentPage);
     // The cards on the deck show the influence values of a new influence reply.
     void refreshInfluence();
     void startTimer();
@@ -34,25 +36,25 @@ public:
     // Ends the current use: its subscriptions end with it.
     void prepareForReuse() override;
 
-    [[nodiscard]] TTSlideView *slideView() const { return _slideView; }
-    [[nodiscard]] const QList<QVNHeadLineNewsModel> &arrDatas() const { return _arrDatas; }
+    [[nodiscard]] CardDeckView *slideView() const { return _slideView; }
+    [[nodiscard]] const QList<HeadlineRecord> &arrDatas() const { return _arrDatas; }
 
     // The card's headline record on each tap.
-    [[nodiscard]] rx::Signal<QVNHeadLineNewsModel> itemsSelectedSignal() const { return limited(_selectedSubject); }
-    [[nodiscard]] rx::Signal<QVNHeadLineNewsModel> powerSignal() const { return limited(_powerSubject); }
-    [[nodiscard]] rx::Signal<QVNHeadLineNewsModel> relativeStock() const { return limited(_stockSubject); }
-    [[nodiscard]] rx::Signal<QVNHeadLineNewsModel> relativeTopic() const { return limited(_topicSubject); }
-    [[nodiscard]] rx::Signal<QVNHeadLineNewsModel> stockDetail() const { return limited(_stockDetailSubject); }
-    [[nodiscard]] rx::Signal<QVNHeadLineNewsModel> topicDetail() const { return limited(_topicDetailSubject); }
+    [[nodiscard]] rx::Signal<HeadlineRecord> itemsSelectedSignal() const { return limited(_selectedSubject); }
+    [[nodiscard]] rx::Signal<HeadlineRecord> powerSignal() const { return limited(_powerSubject); }
+    [[nodiscard]] rx::Signal<HeadlineRecord> relativeStock() const { return limited(_stockSubject); }
+    [[nodiscard]] rx::Signal<HeadlineRecord> relativeTopic() const { return limited(_topicSubject); }
+    [[nodiscard]] rx::Signal<HeadlineRecord> stockDetail() const { return limited(_stockDetailSubject); }
+    [[nodiscard]] rx::Signal<HeadlineRecord> topicDetail() const { return limited(_topicDetailSubject); }
     // A swipe up on the last card.
     [[nodiscard]] rx::Signal<rx::Unit> nextCellSignal() const { return limited(_nextCellSubject); }
     // The deck's new front-card index.
     [[nodiscard]] rx::Signal<int> pageChangeSignal() const { return limited(_pageChangeSubject); }
 
-    int numberOfItemsInView(TTSlideView *slideView) override;
-    TTSlideViewCell *viewForSlideView(TTSlideView *slideView, const ui::IndexPath &indexPath) override;
-    qreal heightForRowAtIndexPath(TTSlideView *slideView, const ui::IndexPath &indexPath) override;
-    void slideView(TTSlideView *slideView, bool hasScrolledEnd) override;
+    int numberOfItemsInView(CardDeckView *slideView) override;
+    HeadlineCardView *viewForSlideView(CardDeckView *slideView, const ui::IndexPath &indexPath) override;
+    qreal heightForRowAtIndexPath(CardDeckView *slideView, const ui::IndexPath &indexPath) override;
+    void slideView(CardDeckView *slideView, bool hasScrolledEnd) override;
 
 protected:
     void layoutSubviews() override;
@@ -77,18 +79,20 @@ private:
         });
     }
 
-    QPointer<TTSlideView> _slideView;
-    QList<QVNHeadLineNewsModel> _arrDatas;
+    QPointer<CardDeckView> _slideView;
+    QList<HeadlineRecord> _arrDatas;
 
-    rx::Subject<QVNHeadLineNewsModel> _selectedSubject;
-    rx::Subject<QVNHeadLineNewsModel> _powerSubject;
-    rx::Subject<QVNHeadLineNewsModel> _stockSubject;
-    rx::Subject<QVNHeadLineNewsModel> _topicSubject;
-    rx::Subject<QVNHeadLineNewsModel> _stockDetailSubject;
-    rx::Subject<QVNHeadLineNewsModel> _topicDetailSubject;
+    rx::Subject<HeadlineRecord> _selectedSubject;
+    rx::Subject<HeadlineRecord> _powerSubject;
+    rx::Subject<HeadlineRecord> _stockSubject;
+    rx::Subject<HeadlineRecord> _topicSubject;
+    rx::Subject<HeadlineRecord> _stockDetailSubject;
+    rx::Subject<HeadlineRecord> _topicDetailSubject;
     rx::Subject<rx::Unit> _nextCellSubject;
     rx::Subject<int> _pageChangeSubject;
     // The current use; replacing it completes every limited subscription.
     std::unique_ptr<rx::Subject<rx::Unit>> _use;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace headlines

@@ -10,6 +10,8 @@
 
 #include <QLoggingCategory>
 
+namespace headlines {
+
 Q_LOGGING_CATEGORY(lcPageViewItem, "qm.headlines.pageviews")
 
 namespace {
@@ -24,7 +26,7 @@ const QColor kYellow(255, 255, 0);
 
 } // namespace
 
-PageViewItem::PageViewItem(ui::View *parent)
+FlipCardView::FlipCardView(ui::View *parent)
     : ui::View(parent)
 {
     _imageView = new ui::ImageView(this);
@@ -54,7 +56,7 @@ PageViewItem::PageViewItem(ui::View *parent)
     _themeButton = makeField(QStringLiteral("相关题材"), QStringLiteral("无"));
 }
 
-ui::Button *PageViewItem::makeField(const QString &caption, const QString &value)
+ui::Button *FlipCardView::makeField(const QString &caption, const QString &value)
 {
     auto *button = new ui::Button(this);
     auto *captionLabel = new ui::Label(button);
@@ -73,7 +75,7 @@ ui::Button *PageViewItem::makeField(const QString &caption, const QString &value
     return button;
 }
 
-void PageViewItem::layoutSubviews()
+void FlipCardView::layoutSubviews()
 {
     ui::View::layoutSubviews();
     const qreal w = frame().width();
@@ -87,7 +89,9 @@ void PageViewItem::layoutSubviews()
     const qreal fieldTop = h - 10 - kFieldHeight;
     _contentLabel->setFrame(kSide, contentTop, w - 2 * kSide, std::max<qreal>(0, fieldTop - contentTop));
     const qreal fieldWidth = (w - 2 * kFieldMargin) / 3;
-    QVNHeadLineSearchCell::layoutFields({_influenceButton.data(), _stockButton.data(), _themeButton.data()},
+    HeadlineRowCell::layoutFields({_influenceButton.data(), _stockButton.data(), _themeButton.data()},
                                         QPointF(kFieldMargin, fieldTop), QSizeF(fieldWidth, kFieldHeight),
                                         kCaptionHeight, 0);
 }
+
+} // namespace headlines

@@ -8,12 +8,14 @@
 
 #include <QPointer>
 
+namespace headlines {
+
 // One card of the card-flip page view: a picture, title, time, text and the three
 // fields "全网影响力", "相关个股" and "相关题材". Its texts are fixed placeholders.
-class PageViewItem : public ui::View {
+class FlipCardView : public ui::View {
     Q_OBJECT
 public:
-    explicit PageViewItem(ui::View *parent = nullptr);
+    explicit FlipCardView(ui::View *parent = nullptr);
 
     [[nodiscard]] ui::ImageView *imageView() const { return _imageView; }
     [[nodiscard]] ui::Label *titleLabel() const { return _titleLabel; }
@@ -37,3 +39,5 @@ private:
     QPointer<ui::Button> _stockButton;
     QPointer<ui::Button> _themeButton;
 };
+
+} // namespace headlines

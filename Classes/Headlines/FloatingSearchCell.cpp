@@ -5,6 +5,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/View.h"
 
+namespace headlines {
+
 namespace {
 
 constexpr qreal kNameFontSize = 17;
@@ -20,13 +22,13 @@ const QColor kLineColor = Qt::white;
 
 } // namespace
 
-QVNFloatingCell::QVNFloatingCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+FloatingSearchCell::FloatingSearchCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     createSubviews();
 }
 
-void QVNFloatingCell::createSubviews()
+void FloatingSearchCell::createSubviews()
 {
     _nameLabel = createLabelWithFont(ui::Font::systemFontOfSize(kNameFontSize), kTextColor, Qt::AlignLeft);
     _codeLabel = createLabelWithFont(ui::Font::systemFontOfSize(kCodeFontSize), kTextColor, Qt::AlignLeft);
@@ -35,21 +37,21 @@ void QVNFloatingCell::createSubviews()
     layoutSubviews();
 }
 
-void QVNFloatingCell::configureCell(const QVariant &model)
+void FloatingSearchCell::configureCell(const QVariant &model)
 {
-    if (model.canConvert<QVNSearchStockModel>())
-        configureCell(model.value<QVNSearchStockModel>());
+    if (model.canConvert<core::CodeMatchRecord>())
+        configureCell(model.value<core::CodeMatchRecord>());
 }
 
-void QVNFloatingCell::configureCell(const QVNSearchStockModel &model)
+void FloatingSearchCell::configureCell(const core::CodeMatchRecord &model)
 {
     _nameLabel->setText(model.MingCheng);
     _codeLabel->setText(model.DaiMa);
 }
 
-void QVNFloatingCell::layoutSubviews()
+void FloatingSearchCell::layoutSubviews()
 {
-    QVNBaseTableViewCell::layoutSubviews();
+    core::BaseListCell::layoutSubviews();
     const QRectF bounds = this->bounds();
     const qreal labelHeight = qMax<qreal>(0, bounds.height() - kLabelTop - kLabelBottomInset);
     _nameLabel->setFrame(kNameLeft, kLabelTop, kNameWidth, labelHeight);
@@ -58,3 +60,5 @@ void QVNFloatingCell::layoutSubviews()
     // The line closes the row at its bottom edge; a row clips what lies outside it.
     _underLineView->setFrame(0, bounds.height() - kLineHeight, bounds.width(), kLineHeight);
 }
+
+} // namespace headlines

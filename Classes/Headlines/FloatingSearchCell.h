@@ -2,23 +2,25 @@
 
 #include "Classes/Core/BaseUI/BaseListCell.h"
 
-class QVNSearchStockModel;
+namespace core { class CodeMatchRecord; }
 
 namespace ui {
 class Label;
 class View;
 }
 
+namespace headlines {
+
 // One row of the floating stock-search list: the stock's name and its code.
-class QVNFloatingCell : public QVNBaseTableViewCell {
+class FloatingSearchCell : public core::BaseListCell {
     Q_OBJECT
 public:
-    explicit QVNFloatingCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+    explicit FloatingSearchCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
     void createSubviews() override;
-    // Takes a QVNSearchStockModel; anything else leaves the row as it was.
+    // Takes a CodeMatchRecord; anything else leaves the row as it was.
     void configureCell(const QVariant &model) override;
-    void configureCell(const QVNSearchStockModel &model);
+    void configureCell(const core::CodeMatchRecord &model);
 
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
     [[nodiscard]] ui::Label *codeLabel() const { return _codeLabel; }
@@ -32,3 +34,5 @@ private:
     ui::Label *_codeLabel = nullptr;
     ui::View *_underLineView = nullptr;
 };
+
+} // namespace headlines

@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+namespace headlines {
+
 namespace {
 
 const QString kFirstKey = QStringLiteral("6");
@@ -20,7 +22,7 @@ const QColor kRowColor(32, 39, 65);
 
 // The matches of a lookup reply: its first result's first group. Any level missing or
 // empty gives none.
-QList<QVNSearchStockModel> matchesOf(const QVNWebSocketMessage &message)
+QList<core::CodeMatchRecord> matchesOf(const core::MarketReplyRecord &message)
 {
     const auto &lookups = message.data().RepDataJianPanBaoShuChu;
     if (lookups.isEmpty() || lookups.first().JieGuo.isEmpty())
@@ -30,7 +32,7 @@ QList<QVNSearchStockModel> matchesOf(const QVNWebSocketMessage &message)
 
 } // namespace
 
-QVNFloatingTableView::QVNFloatingTableView(QWidget *parent)
+FloatingSearchView::FloatingSearchView(QWidget *parent)
     : ui::View(parent)
 {
     _backGroundView = new ui::View(this);
@@ -44,14 +46,14 @@ QVNFloatingTableView::QVNFloatingTableView(QWidget *parent)
     searchStocksWithKey(kFirstKey);
 }
 
-QVNFloatingTableView::~QVNFloatingTableView()
+FloatingSearchView::~FloatingSearchView()
 {
     // The table outlives this object's own members by a moment (children go last).
     _tableView->setDataSource(nullptr);
     _tableView->setDelegate(nullptr);
 }
 
-ui::TableView *QVNFloatingTableView::tableView()
+ui::TableView *FloatingSearchView::tableView()
 {
     if (_tableView)
         return _tableView;
@@ -64,38 +66,38 @@ ui::TableView *QVNFloatingTableView::tableView()
     _tableView->setBackgroundColor(kTableColor);
     _tableView->setRowHeight(kRowHeight);
     _tableView->registerCellFactory(QString::fromLatin1(kCellIdentifier), [](const QString &identifier) {
-        return new QVNFloatingCell(identifier);
+        return new FloatingSearchCell(identifier);
     });
     return _tableView;
 }
 
-rx::Signal<ui::GestureRecognizer *> QVNFloatingTableView::tapViewSignal() const
+rx::Signal<ui::GestureRecognizer *> FloatingSearchView::tapViewSignal() const
 {
     return _tap->actions();
 }
 
-void QVNFloatingTableView::setMaxHeight(qreal maxHeight)
+void FloatingSearchView::setMaxHeight(qreal maxHeight)
 {
     _maxHeight = maxHeight;
     setNeedsLayout();
 }
 
-void QVNFloatingTableView::searchStocksWithKey(const QString &key)
+void FloatingSearchView::searchStocksWithKey(const QString &key)
 {
-    const QPointer<QVNFloatingTableView> weak(this);
-    _lookup.set(_searchViewModel.searchStockWithKey(key).subscribe([weak](const QVNWebSocketMessage &message) {
+    const QPointer<FloatingSearchView> weak(this);
+    _lookup.set(_searchViewModel.searchStockWithKey(key).subscribe([weak](const core::MarketReplyRecord &message) {
         if (weak)
             weak->showReply(message);
     }));
 }
 
-void QVNFloatingTableView::showReply(const QVNWebSocketMessage &message)
+void FloatingSearchView::showReply(const core::MarketReplyRecord &message)
 {
     _dataSource = matchesOf(message);
     _tableView->reloadData();
 }
 
-void QVNFloatingTableView::layoutSubviews()
+void FloatingSearchView::layoutSubviews()
 {
     const QRectF bounds = this->bounds();
     _backGroundView->setFrame(bounds);
@@ -103,7 +105,7 @@ void QVNFloatingTableView::layoutSubviews()
                          qMin(_maxHeight, kMaxTableHeight));
 }
 
-bool QVNFloatingTableView::isOnRow(const QPointF &point) const
+bool FloatingSearchView::isOnRow(const QPointF &point) const
 {
     if (!_tableView || _tableView->isHidden())
         return false;
@@ -113,25 +115,25 @@ bool QVNFloatingTableView::isOnRow(const QPointF &point) const
     return _tableView->indexPathForRowAtPoint(inTable + _tableView->contentOffset()).has_value();
 }
 
-int QVNFloatingTableView::numberOfRowsInSection(ui::TableView *, int)
+int FloatingSearchView::numberOfRowsInSection(ui::TableView *, int)
 {
     return int(_dataSource.size());
 }
 
-ui::TableViewCell *QVNFloatingTableView::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+ui::TableViewCell *FloatingSearchView::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<QVNFloatingCell>(QString::fromLatin1(kCellIdentifier));
+    auto *cell = tableView->dequeueReusableCell<FloatingSearchCell>(QString::fromLatin1(kCellIdentifier));
     cell->setBackgroundColor(kRowColor);
     cell->configureCell(_dataSource.value(indexPath.row));
     return cell;
 }
 
-qreal QVNFloatingTableView::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal FloatingSearchView::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
     return kRowHeight;
 }
 
-void QVNFloatingTableView::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+void FloatingSearchView::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row < 0 || indexPath.row >= _dataSource.size())
@@ -140,3 +142,5 @@ void QVNFloatingTableView::didSelectRowAtIndexPath(ui::TableView *tableView, con
     // removeFromSuperview() (a deferred delete), never delete it during this call.
     _selectedCellSignal.sendNext(_dataSource.at(indexPath.row));
 }
+
+} // namespace headlines

@@ -12,13 +12,15 @@
 #include <QList>
 #include <QString>
 
-class QVNWebSocketMessage;
+namespace core { class MarketReplyRecord; }
 
 namespace ui {
 class GestureRecognizer;
 class TableView;
 class TapGesture;
 }
+
+namespace headlines {
 
 // A list of stock matches that floats over a dimmed screen while the user types a
 // search: a backdrop filling the list and a rounded table of matches at its top.
@@ -30,7 +32,7 @@ class TapGesture;
 //
 // The matches come from the market-data client's shared lookup channel: the list shows
 // the newest lookup reply that arrives, whoever asked for it.
-class QVNFloatingTableView : public ui::View, private ui::TableViewDataSource, private ui::TableViewDelegate {
+class FloatingSearchView : public ui::View, private ui::TableViewDataSource, private ui::TableViewDelegate {
     Q_OBJECT
 public:
     static constexpr qreal kMaxTableHeight = 500;
@@ -38,8 +40,8 @@ public:
     static constexpr char kCellIdentifier[] = "cell";
 
     // Starts by looking up "6", so that the list holds matches before the user types.
-    explicit QVNFloatingTableView(QWidget *parent = nullptr);
-    ~QVNFloatingTableView() override;
+    explicit FloatingSearchView(QWidget *parent = nullptr);
+    ~FloatingSearchView() override;
 
     void searchStocksWithKey(const QString &key);
 
@@ -48,10 +50,10 @@ public:
     void setMaxHeight(qreal maxHeight);
 
     // The current matches, in reply order.
-    [[nodiscard]] const QList<QVNSearchStockModel> &dataSource() const { return _dataSource; }
+    [[nodiscard]] const QList<core::CodeMatchRecord> &dataSource() const { return _dataSource; }
 
     [[nodiscard]] rx::Signal<ui::GestureRecognizer *> tapViewSignal() const;
-    [[nodiscard]] rx::Signal<QVNSearchStockModel> selectedCellSignal() const { return _selectedCellSignal.signal(); }
+    [[nodiscard]] rx::Signal<core::CodeMatchRecord> selectedCellSignal() const { return _selectedCellSignal.signal(); }
 
     [[nodiscard]] ui::TableView *tableView();
     [[nodiscard]] ui::View *backGroundView() const { return _backGroundView; }
@@ -65,18 +67,20 @@ private:
     qreal heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
 
-    void showReply(const QVNWebSocketMessage &message);
+    void showReply(const core::MarketReplyRecord &message);
     // Whether the point (in this view) lies on one of the table's rows.
     [[nodiscard]] bool isOnRow(const QPointF &point) const;
 
     qreal _maxHeight = 0;
-    QList<QVNSearchStockModel> _dataSource;
+    QList<core::CodeMatchRecord> _dataSource;
     ui::TableView *_tableView = nullptr;
     ui::View *_backGroundView = nullptr;
     ui::TapGesture *_tap = nullptr;
-    QVNPortifolioSearchViewModel _searchViewModel{this}; // owns its lookups
-    rx::Subject<QVNSearchStockModel> _selectedCellSignal;
+    watchlist::StockSearchRequests _searchViewModel{this}; // owns its lookups
+    rx::Subject<core::CodeMatchRecord> _selectedCellSignal;
     // Every lookup answers on the same shared channel, so one subscription is enough;
     // a new lookup replaces it.
     rx::SerialDisposable _lookup;
 };
+
+} // namespace headlines

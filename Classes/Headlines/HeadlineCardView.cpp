@@ -2,8 +2,8 @@
 
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/Network/UrlTable.h"
-#include "Classes/Headlines/HeadlineStore.h"
 #include "Classes/Headlines/CardText.h"
+#include "Classes/Headlines/HeadlineStore.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <numbers>
+
+namespace headlines {
 
 namespace {
 
@@ -54,7 +56,7 @@ qreal textWidth(const ui::Label *label)
 
 } // namespace
 
-TTSlideViewCell::Parts TTSlideViewCell::partsFor(const QSizeF &size, qreal screenHeight, qreal titleHeight)
+HeadlineCardView::Parts HeadlineCardView::partsFor(const QSizeF &size, qreal screenHeight, qreal titleHeight)
 {
     const qreal w = size.width();
     const qreal rowHeight = 45 / kDesignHeight * screenHeight;
@@ -72,7 +74,7 @@ TTSlideViewCell::Parts TTSlideViewCell::partsFor(const QSizeF &size, qreal scree
     return parts;
 }
 
-TTSlideViewCell::TTSlideViewCell(const QString &reuseIdentifier, QWidget *parent)
+HeadlineCardView::HeadlineCardView(const QString &reuseIdentifier, QWidget *parent)
     : ui::View(parent)
     , _reuseIdentifier(reuseIdentifier)
 {
@@ -84,19 +86,19 @@ TTSlideViewCell::TTSlideViewCell(const QString &reuseIdentifier, QWidget *parent
     _markLabel->setBackgroundColor(QColor(255, 0, 0));
     _markLabel->setTransform(QTransform().rotateRadians(-std::numbers::pi / 4));
 
-    _titleLabel = makeLabel(this, qvnAdaptFontWithSize(18), Qt::black, Qt::AlignLeft);
+    _titleLabel = makeLabel(this, core::qvnAdaptFontWithSize(18), Qt::black, Qt::AlignLeft);
     _titleLabel->setNumberOfLines(0);
     _titleLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
-    _timeLabel = makeLabel(this, qvnAdaptFontWithSize(12), kGrey160, Qt::AlignRight);
-    _contentLabel = makeLabel(this, qvnAdaptFontWithSize(15), Qt::black, Qt::AlignLeft);
+    _timeLabel = makeLabel(this, core::qvnAdaptFontWithSize(12), kGrey160, Qt::AlignRight);
+    _contentLabel = makeLabel(this, core::qvnAdaptFontWithSize(15), Qt::black, Qt::AlignLeft);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineHeight(kSummaryLineHeight);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::TruncateTail);
 
     _influenceButton = new ui::Button(this);
     _influenceCaption =
-        makeLabel(_influenceButton, qvnAdaptFontWithSize(15), kGrey160, Qt::AlignHCenter, QStringLiteral("全网影响力"));
-    _percentCountLabel = makeLabel(_influenceButton, qvnAdaptBoldFontWithSize(15), kOrange, Qt::AlignHCenter,
+        makeLabel(_influenceButton, core::qvnAdaptFontWithSize(15), kGrey160, Qt::AlignHCenter, QStringLiteral("全网影响力"));
+    _percentCountLabel = makeLabel(_influenceButton, core::qvnAdaptBoldFontWithSize(15), kOrange, Qt::AlignHCenter,
                                    QStringLiteral("--"));
     _percentCountLabel->setBackgroundColor(Qt::white);
     _influenceLine = makeLine(_influenceButton);
@@ -104,14 +106,14 @@ TTSlideViewCell::TTSlideViewCell(const QString &reuseIdentifier, QWidget *parent
     _stockButton = new ui::View(this);
     buildRow(_stockRow, _stockButton, QStringLiteral("相关个股"));
     _stockRow.caption->setTextAlignment(Qt::AlignRight);
-    _canpanyNameLabel = makeLabel(_stockButton, qvnAdaptFontWithSize(15), kGrey36, Qt::AlignHCenter, kNone);
-    _stockCodeLabel = makeLabel(_stockButton, qvnAdaptFontWithSize(12), kGrey36, Qt::AlignLeft);
+    _canpanyNameLabel = makeLabel(_stockButton, core::qvnAdaptFontWithSize(15), kGrey36, Qt::AlignHCenter, kNone);
+    _stockCodeLabel = makeLabel(_stockButton, core::qvnAdaptFontWithSize(12), kGrey36, Qt::AlignLeft);
     _stockDetailButton = new ui::Button(_stockButton);
     _stockMoreButton = new ui::Button(_stockButton);
 
     _themeButton = new ui::View(this);
     buildRow(_themeRow, _themeButton, QStringLiteral("相关题材"));
-    _sectorLabel = makeLabel(_themeButton, qvnAdaptFontWithSize(15), kGrey36, Qt::AlignHCenter, kNone);
+    _sectorLabel = makeLabel(_themeButton, core::qvnAdaptFontWithSize(15), kGrey36, Qt::AlignHCenter, kNone);
     _topicDetailButton = new ui::Button(_themeButton);
     _topicMoreButton = new ui::Button(_themeButton);
 
@@ -128,32 +130,32 @@ TTSlideViewCell::TTSlideViewCell(const QString &reuseIdentifier, QWidget *parent
     _disposables.add(_topicMoreButton->clicks().subscribe([this](rx::Unit) { _relativeTopic.sendNext({}); }));
 }
 
-void TTSlideViewCell::buildRow(Row &row, ui::View *container, const QString &caption)
+void HeadlineCardView::buildRow(Row &row, ui::View *container, const QString &caption)
 {
     row.row = container;
-    row.caption = makeLabel(container, qvnAdaptFontWithSize(15), kGrey160, Qt::AlignHCenter, caption);
+    row.caption = makeLabel(container, core::qvnAdaptFontWithSize(15), kGrey160, Qt::AlignHCenter, caption);
     row.line = makeLine(container);
-    row.more = makeLabel(container, qvnAdaptFontWithSize(12), kBlue, Qt::AlignLeft, QStringLiteral("更多"));
+    row.more = makeLabel(container, core::qvnAdaptFontWithSize(12), kBlue, Qt::AlignLeft, QStringLiteral("更多"));
     auto *arrow = new ui::ImageView(container);
     arrow->setImage(ui::Image::named(QStringLiteral("more_hl.png")));
     arrow->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
     row.arrow = arrow;
 }
 
-void TTSlideViewCell::configureCell(const QVNHeadLineNewsModel *model)
+void HeadlineCardView::configureCell(const HeadlineRecord *model)
 {
     _model = model;
     if (!model)
         return;
     _contentLabel->setText(model->summary);
 
-    const TTSlideCardText::Times times = TTSlideCardText::timesOf(model->publishedAt);
+    const card_text::CardTimes times = card_text::timesOf(model->publishedAt);
     _markLabel->setText(times.ribbon);
     _timeLabel->setText(times.time);
     _titleLabel->setText(model->title);
 
     if (!model->imgKey.isEmpty()) {
-        _imageView->setImageWithUrl(QUrl(QVNUrlTable::at(QVNUrlTable::ImageBase) + QLatin1Char('/') + model->imgKey),
+        _imageView->setImageWithUrl(QUrl(core::UrlTable::at(core::UrlTable::ImageBase) + QLatin1Char('/') + model->imgKey),
                                     ui::Image::named(kLoadingImage));
     } else {
         _imageView->setImage(ui::Image::named(kLoadingImage));
@@ -161,7 +163,7 @@ void TTSlideViewCell::configureCell(const QVNHeadLineNewsModel *model)
 
     if (!model->stocks.isEmpty()) {
         _canpanyNameLabel->setText(model->stocks.first().name);
-        _stockCodeLabel->setText(TTSlideCardText::stockCodeOf(model->stocks.first().eCode));
+        _stockCodeLabel->setText(card_text::stockCodeOf(model->stocks.first().eCode));
     } else {
         _canpanyNameLabel->setText(kNone);
         _stockCodeLabel->setText(QString());
@@ -172,14 +174,14 @@ void TTSlideViewCell::configureCell(const QVNHeadLineNewsModel *model)
     setNeedsLayout();
 }
 
-void TTSlideViewCell::refreshInfluence()
+void HeadlineCardView::refreshInfluence()
 {
     if (!_model)
         return;
     _percentCountLabel->setTextColor(kOrange);
     _percentCountLabel->setBackgroundColor(Qt::white);
     const std::optional<QString> readOut =
-        TTSlideCardText::configureInfluence(QVNHeadLineViewModel::shareViewModel().powerMap, _model->_id);
+        card_text::configureInfluence(HeadlineStore::shareViewModel().powerMap, _model->_id);
     if (readOut) {
         if (*readOut == QLatin1String("--"))
             _percentCountLabel->setText(*readOut);
@@ -188,21 +190,21 @@ void TTSlideViewCell::refreshInfluence()
     }
 }
 
-void TTSlideViewCell::setRandomNumber(int n)
+void HeadlineCardView::setRandomNumber(int n)
 {
     if (!_model)
         return;
     if (const auto readOut =
-            TTSlideCardText::tickInfluence(QVNHeadLineViewModel::shareViewModel().powerMap, _model->_id, n))
+            card_text::tickInfluence(HeadlineStore::shareViewModel().powerMap, _model->_id, n))
         mutableAttributedString(*readOut);
 }
 
-void TTSlideViewCell::mutableAttributedString(const QString &text)
+void HeadlineCardView::mutableAttributedString(const QString &text)
 {
-    _percentCountLabel->setText(text, TTSlideCardText::restyleRanges(text, ui::Font::systemFontOfSize(20)));
+    _percentCountLabel->setText(text, card_text::restyleRanges(text, ui::Font::systemFontOfSize(20)));
 }
 
-void TTSlideViewCell::layoutSubviews()
+void HeadlineCardView::layoutSubviews()
 {
     const qreal screenHeight = ui::Screen::height();
     const qreal titleWidth = width() - 20;
@@ -229,7 +231,7 @@ void TTSlideViewCell::layoutSubviews()
     layoutRow(_themeRow, _sectorLabel, nullptr, _topicDetailButton, _topicMoreButton, 0.3, false);
 }
 
-void TTSlideViewCell::layoutRow(const Row &row, ui::Label *name, ui::Label *code, ui::Button *detail,
+void HeadlineCardView::layoutRow(const Row &row, ui::Label *name, ui::Label *code, ui::Button *detail,
                                 ui::Button *more, qreal lineHeight, bool nameCentredVertically)
 {
     const QRectF r = row.row->bounds();
@@ -251,3 +253,5 @@ void TTSlideViewCell::layoutRow(const Row &row, ui::Label *name, ui::Label *code
     row.arrow->setFrame(r.width() - 10 - 16, (r.height() - 16) / 2, 16, 16);
     more->setFrame(row.more->frame().left(), 0, r.width() - row.more->frame().left(), r.height());
 }
+
+} // namespace headlines

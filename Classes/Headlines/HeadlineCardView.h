@@ -15,14 +15,16 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TapGesture.h"
 
+namespace headlines {
+
 // One card of a day's deck: picture with its date ribbon, title, summary, time, the
 // ticking web-wide influence of the headline and its first related stock and theme.
 // Taps come out as six signals; the day page forwards its own record instead of their
 // values. The card is configured again whenever the deck hands it out.
-class TTSlideViewCell : public ui::View {
+class HeadlineCardView : public ui::View {
     Q_OBJECT
 public:
-    static constexpr char kReusableIdentifier[] = "TTSlideView_ReusableIdentifier";
+    static constexpr char kReusableIdentifier[] = "CardDeckView_ReusableIdentifier";
 
     // The parts' frames in a card of `size` on a screen `screenHeight` high, the title
     // `titleHeight` high.
@@ -38,13 +40,13 @@ public:
     };
     [[nodiscard]] static Parts partsFor(const QSizeF &size, qreal screenHeight, qreal titleHeight);
 
-    explicit TTSlideViewCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+    explicit HeadlineCardView(const QString &reuseIdentifier, QWidget *parent = nullptr);
 
     [[nodiscard]] QString reuseIdentifier() const { return _reuseIdentifier; }
     // The headline shown (owned by the day page's list); null before the first configuration.
-    [[nodiscard]] const QVNHeadLineNewsModel *model() const { return _model; }
+    [[nodiscard]] const HeadlineRecord *model() const { return _model; }
 
-    void configureCell(const QVNHeadLineNewsModel *model);
+    void configureCell(const HeadlineRecord *model);
     // The influence read-out again from the shared power map (a new influence reply),
     // as configureCell shows it; nothing else of the card changes.
     void refreshInfluence();
@@ -106,7 +108,7 @@ private:
                    qreal lineHeight, bool nameCentredVertically);
 
     const QString _reuseIdentifier;
-    const QVNHeadLineNewsModel *_model = nullptr;
+    const HeadlineRecord *_model = nullptr;
 
     QPointer<ui::ImageView> _imageView;
     QPointer<ui::Label> _markLabel;
@@ -138,3 +140,5 @@ private:
     rx::Subject<rx::Unit> _relativeTopic;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace headlines

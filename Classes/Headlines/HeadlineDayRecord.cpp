@@ -2,12 +2,16 @@
 
 #include <QJsonArray>
 
-QVNHeadLineDayNewsModel QVNHeadLineDayNewsModel::fromDictionary(const QJsonObject &dictionary)
+namespace headlines {
+
+HeadlineDayRecord HeadlineDayRecord::fromDictionary(const QJsonObject &dictionary)
 {
-    QVNHeadLineDayNewsModel day;
+    HeadlineDayRecord day;
     if (dictionary.isEmpty())
         return day;
     day.date = dictionary.begin().key();
-    day.dataList = QVNHeadLineNewsModel::mapHeadLines(dictionary.begin().value().toArray());
+    day.dataList = HeadlineRecord::mapHeadLines(dictionary.begin().value().toArray());
     return day;
 }
+
+} // namespace headlines

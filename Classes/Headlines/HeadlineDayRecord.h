@@ -7,14 +7,18 @@
 #include <QList>
 #include <QString>
 
+namespace headlines {
+
 // One day of headlines keyed by its date: {"<date>": [headlines]}. Nothing in the app
 // builds one; it stays for the records of the maker's API.
-class QVNHeadLineDayNewsModel : public QVNBaseModel {
+class HeadlineDayRecord : public core::BaseRecord {
 public:
     QString date;
-    QList<QVNHeadLineNewsModel> dataList;
+    QList<HeadlineRecord> dataList;
 
     // The object's first key (in key order) as the date, its list as the headlines;
     // an empty object gives an empty day.
-    [[nodiscard]] static QVNHeadLineDayNewsModel fromDictionary(const QJsonObject &dictionary);
+    [[nodiscard]] static HeadlineDayRecord fromDictionary(const QJsonObject &dictionary);
 };
+
+} // namespace headlines

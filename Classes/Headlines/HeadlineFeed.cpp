@@ -6,7 +6,9 @@
 
 #include <cmath>
 
-QVNHeadLinesFeed::Load QVNHeadLinesFeed::beginLoad()
+namespace headlines {
+
+HeadlineFeed::Load HeadlineFeed::beginLoad()
 {
     Load load;
     load.page = iPageNum;
@@ -18,7 +20,7 @@ QVNHeadLinesFeed::Load QVNHeadLinesFeed::beginLoad()
     return load;
 }
 
-QVNHeadLinesFeed::Reply QVNHeadLinesFeed::applyReply(const Load &load, const QJsonObject &reply)
+HeadlineFeed::Reply HeadlineFeed::applyReply(const Load &load, const QJsonObject &reply)
 {
     if (!isCurrent(load))
         return Reply::Dropped;
@@ -34,19 +36,19 @@ QVNHeadLinesFeed::Reply QVNHeadLinesFeed::applyReply(const Load &load, const QJs
         const QJsonArray items = day.toArray();
         if (std::any_of(items.begin(), items.end(), [](const QJsonValue &v) { return !v.isObject(); }))
             continue;
-        const QList<QVNHeadLineNewsModel> headlines = QVNHeadLineNewsModel::mapHeadLines(items);
+        const QList<HeadlineRecord> headlines = HeadlineRecord::mapHeadLines(items);
         mapPageInfo.insert(int(dataSource.size()), 0);
         dataSource.append(headlines);
         arrAllNewsModel.append(headlines);
     }
-    if (reply.value(QString::fromLatin1(QVNNetWorkRequest::kArchiveFlagKey)).toBool())
+    if (reply.value(QString::fromLatin1(core::HttpClient::kArchiveFlagKey)).toBool())
         return Reply::Stored;
     iPageNum = load.page + 1;
     bLoadFinished = true;
     return Reply::Fresh;
 }
 
-bool QVNHeadLinesFeed::applyError(const Load &load)
+bool HeadlineFeed::applyError(const Load &load)
 {
     if (!isCurrent(load))
         return false;
@@ -54,33 +56,33 @@ bool QVNHeadLinesFeed::applyError(const Load &load)
     return dataSource.isEmpty();
 }
 
-bool QVNHeadLinesFeed::shouldLoadMore(qreal x, qreal width) const
+bool HeadlineFeed::shouldLoadMore(qreal x, qreal width) const
 {
     const int days = dayCount();
     return days >= 2 && x > (days - 2) * width && bLoadFinished && arrAllNewsModel.size() < iTotalPageCount;
 }
 
-bool QVNHeadLinesFeed::shouldPullReload(qreal x) const
+bool HeadlineFeed::shouldPullReload(qreal x) const
 {
     return x < -30 && bLoadFinished;
 }
 
-int QVNHeadLinesFeed::dayAt(qreal x, qreal width)
+int HeadlineFeed::dayAt(qreal x, qreal width)
 {
     return width > 0 ? int(std::trunc(x / width)) : 0;
 }
 
-int QVNHeadLinesFeed::headlineCount(int day) const
+int HeadlineFeed::headlineCount(int day) const
 {
     return day >= 0 && day < dataSource.size() ? int(dataSource.at(day).size()) : 0;
 }
 
-QString QVNHeadLinesFeed::readOut(int day) const
+QString HeadlineFeed::readOut(int day) const
 {
     return QStringLiteral("%1/%2").arg(pageInfo(day) + 1).arg(headlineCount(day));
 }
 
-int QVNHeadLinesFeed::indexInAll(const QString &id) const
+int HeadlineFeed::indexInAll(const QString &id) const
 {
     for (int i = 0; i < arrAllNewsModel.size(); ++i) {
         if (arrAllNewsModel.at(i)._id == id)
@@ -88,3 +90,5 @@ int QVNHeadLinesFeed::indexInAll(const QString &id) const
     }
     return -1;
 }
+
+} // namespace headlines

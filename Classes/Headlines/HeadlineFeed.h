@@ -7,13 +7,15 @@
 #include <QList>
 #include <QString>
 
+namespace headlines {
+
 // The headlines tab's feed rules without widgets: the loaded days, the page to ask
 // for next, the running load, the front card of each day and the read-out.
 //
 // Every load carries its page and a number; a page-1 load started later drops the
 // replies of every load started before it, so a late reply of an older load can
 // neither empty the days nor put its page first.
-class QVNHeadLinesFeed {
+class HeadlineFeed {
 public:
     struct Load {
         int page = 1;
@@ -46,8 +48,8 @@ public:
     // The position of a headline (by id) in the flat list; -1 when absent.
     [[nodiscard]] int indexInAll(const QString &id) const;
 
-    QList<QList<QVNHeadLineNewsModel>> dataSource;
-    QList<QVNHeadLineNewsModel> arrAllNewsModel;
+    QList<QList<HeadlineRecord>> dataSource;
+    QList<HeadlineRecord> arrAllNewsModel;
     int iPageNum = 1;
     int iTotalPageCount = 0;
     bool bLoadFinished = true;
@@ -57,3 +59,5 @@ private:
     int _serials = 0;
     int _newestPageOne = 0;
 };
+
+} // namespace headlines

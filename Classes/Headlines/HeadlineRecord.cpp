@@ -1,8 +1,10 @@
 #include "Classes/Headlines/HeadlineRecord.h"
 
-const fnd::FieldTable<QVNHeadLineNewsModel> &QVNHeadLineNewsModel::fields()
+namespace headlines {
+
+const fnd::FieldTable<HeadlineRecord> &HeadlineRecord::fields()
 {
-    using M = QVNHeadLineNewsModel;
+    using M = HeadlineRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("_id", &M::_id), fnd::field("title", &M::title), fnd::field("content", &M::content),
         fnd::field("summary", &M::summary), fnd::field("imgKey", &M::imgKey),
@@ -15,13 +17,15 @@ const fnd::FieldTable<QVNHeadLineNewsModel> &QVNHeadLineNewsModel::fields()
     return table;
 }
 
-QList<QVNHeadLineNewsModel> QVNHeadLineNewsModel::mapHeadLines(const QJsonArray &array)
+QList<HeadlineRecord> HeadlineRecord::mapHeadLines(const QJsonArray &array)
 {
-    QList<QVNHeadLineNewsModel> list;
+    QList<HeadlineRecord> list;
     list.reserve(array.size());
     for (const QJsonValue value : array) {
-        if (auto model = fnd::mapModel<QVNHeadLineNewsModel>(value))
+        if (auto model = fnd::mapModel<HeadlineRecord>(value))
             list.append(std::move(*model));
     }
     return list;
 }
+
+} // namespace headlines

@@ -8,10 +8,12 @@
 #include <QList>
 #include <QString>
 
+namespace headlines {
+
 // One headline of the maker's API. Every property is optional (a missing key leaves it
 // empty). A malformed related stock or theme makes the whole headline map to nothing,
 // so a list keeps its other headlines only through mapHeadLines().
-class QVNHeadLineNewsModel : public QVNBaseModel {
+class HeadlineRecord : public core::BaseRecord {
 public:
     QString _id;
     QString title;
@@ -32,12 +34,14 @@ public:
     QJsonArray fans;
     QString category;
     QString power;
-    QList<QVNTopicModel> themes;
-    QList<QVNStockModel> stocks;
+    QList<core::ThemeRecord> themes;
+    QList<RelatedStockRecord> stocks;
 
-    static const fnd::FieldTable<QVNHeadLineNewsModel> &fields();
+    static const fnd::FieldTable<HeadlineRecord> &fields();
 
     // The headlines of a reply array, in order. Elements that are no headline object
     // are skipped, so one bad entry does not hide the others.
-    [[nodiscard]] static QList<QVNHeadLineNewsModel> mapHeadLines(const QJsonArray &array);
+    [[nodiscard]] static QList<HeadlineRecord> mapHeadLines(const QJsonArray &array);
 };
+
+} // namespace headlines

@@ -7,6 +7,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/View.h"
 
+namespace headlines {
+
 namespace {
 
 const QColor kGrey(128, 128, 128);
@@ -30,7 +32,7 @@ constexpr int kFieldCount = 3;
 
 } // namespace
 
-QVNHeadLineSearchCell::QVNHeadLineSearchCell(const QString &reuseIdentifier, QWidget *parent)
+HeadlineRowCell::HeadlineRowCell(const QString &reuseIdentifier, QWidget *parent)
     : ui::TableViewCell(reuseIdentifier, parent)
 {
     ui::View *content = contentView();
@@ -55,9 +57,9 @@ QVNHeadLineSearchCell::QVNHeadLineSearchCell(const QString &reuseIdentifier, QWi
     _disposables.add(_themeButton->clicks().subscribe([this](rx::Unit) { _topic.sendNext(_themeButton); }));
 }
 
-QVNHeadLineSearchCell::~QVNHeadLineSearchCell() = default;
+HeadlineRowCell::~HeadlineRowCell() = default;
 
-ui::Button *QVNHeadLineSearchCell::makeField(const QString &caption, const QColor &valueColour,
+ui::Button *HeadlineRowCell::makeField(const QString &caption, const QColor &valueColour,
                                              QPointer<ui::Label> &value)
 {
     auto *button = new ui::Button(contentView());
@@ -74,7 +76,7 @@ ui::Button *QVNHeadLineSearchCell::makeField(const QString &caption, const QColo
     return button;
 }
 
-void QVNHeadLineSearchCell::configureCell(const QVNHeadLineNewsModel &model)
+void HeadlineRowCell::configureCell(const HeadlineRecord &model)
 {
     _titleLabel->setText(model.title);
     _timeLabel->setText(model.publishTime);
@@ -83,23 +85,23 @@ void QVNHeadLineSearchCell::configureCell(const QVNHeadLineNewsModel &model)
     _percentCountLabel->setText(influenceText(model._id));
 }
 
-QString QVNHeadLineSearchCell::influenceText(const QString &newsId)
+QString HeadlineRowCell::influenceText(const QString &newsId)
 {
     // Read only: the cards scale and tick the entries, the row just shows the current one.
-    const QVNPowerMap &map = QVNHeadLineViewModel::shareViewModel().powerMap;
+    const core::InfluenceMap &map = HeadlineStore::shareViewModel().powerMap;
     const auto it = newsId.isEmpty() ? map.cend() : map.constFind(newsId);
     if (it == map.cend())
         return kNoInfluence;
     return QString::asprintf("%0.2f%%", it->effect * 100);
 }
 
-void QVNHeadLineSearchCell::resizeEvent(QResizeEvent *event)
+void HeadlineRowCell::resizeEvent(QResizeEvent *event)
 {
     ui::TableViewCell::resizeEvent(event);
     layoutForWidth(width());
 }
 
-void QVNHeadLineSearchCell::layoutForWidth(qreal w)
+void HeadlineRowCell::layoutForWidth(qreal w)
 {
     const qreal h = height();
     _titleLabel->setFrame(kMargin, kMargin, w - 2 * kMargin, kTitleHeight);
@@ -112,7 +114,7 @@ void QVNHeadLineSearchCell::layoutForWidth(qreal w)
     _underLineView->setFrame(0, h - kBandHeight, w, kBandHeight);
 }
 
-void QVNHeadLineSearchCell::layoutFields(const QList<ui::Button *> &fields, QPointF origin, QSizeF size,
+void HeadlineRowCell::layoutFields(const QList<ui::Button *> &fields, QPointF origin, QSizeF size,
                                          qreal captionHeight, qreal valueGap)
 {
     qreal x = origin.x();
@@ -130,3 +132,5 @@ void QVNHeadLineSearchCell::layoutFields(const QList<ui::Button *> &fields, QPoi
         x += size.width();
     }
 }
+
+} // namespace headlines

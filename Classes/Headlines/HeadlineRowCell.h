@@ -17,7 +17,9 @@ namespace ui {
 class Button;
 class Label;
 class View;
-} // namespace ui
+}
+
+namespace headlines { // namespace ui
 
 // The list form of one headline: title, publishing time as sent, and three tappable
 // fields underneath, "全网影响力", "相关个股" (first related stock) and "相关主题" (first
@@ -26,13 +28,13 @@ class View;
 // each headline.
 // "全网影响力" shows the headline's entry of the shared influence map (x 100, two
 // decimals, "%"), "--" when the map has none.
-class QVNHeadLineSearchCell : public ui::TableViewCell {
+class HeadlineRowCell : public ui::TableViewCell {
     Q_OBJECT
 public:
-    explicit QVNHeadLineSearchCell(const QString &reuseIdentifier = QStringLiteral("cell"), QWidget *parent = nullptr);
-    ~QVNHeadLineSearchCell() override;
+    explicit HeadlineRowCell(const QString &reuseIdentifier = QStringLiteral("cell"), QWidget *parent = nullptr);
+    ~HeadlineRowCell() override;
 
-    void configureCell(const QVNHeadLineNewsModel &model);
+    void configureCell(const HeadlineRecord &model);
 
     // Lays out tappable fields side by side from `origin`, each `size`, with its caption
     // label (object name "caption") on top and its value label `valueGap` below it.
@@ -79,3 +81,5 @@ private:
     rx::Subject<ui::Button *> _topic;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace headlines

@@ -2,9 +2,13 @@
 
 #include "Classes/Core/Network/HttpClient.h"
 
-rx::Signal<QList<QVNHeadLineNewsModel>> QVNNewsSearchViewModel::getSearchNewsList() const
+namespace headlines {
+
+rx::Signal<QList<HeadlineRecord>> HeadlineSearchRequests::getSearchNewsList() const
 {
-    return QVNNetWorkRequest::shareRequest()
+    return core::HttpClient::shareRequest()
         .getArrayWithMethodSegment(QStringLiteral("api/news/search"), keyWord)
-        .map([](const QJsonArray &array) { return QVNHeadLineNewsModel::mapHeadLines(array); });
+        .map([](const QJsonArray &array) { return HeadlineRecord::mapHeadLines(array); });
 }
+
+} // namespace headlines

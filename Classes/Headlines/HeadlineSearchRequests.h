@@ -6,12 +6,16 @@
 #include <QList>
 #include <QString>
 
+namespace headlines {
+
 // The headline search's request: the headlines found for `keyWord`.
-class QVNNewsSearchViewModel {
+class HeadlineSearchRequests {
 public:
     QString keyWord;
 
     // GET "api/news/search/<keyWord>" on the main API: a bare JSON array of headlines.
     // The keyword is one path segment, escaped whole.
-    [[nodiscard]] rx::Signal<QList<QVNHeadLineNewsModel>> getSearchNewsList() const;
+    [[nodiscard]] rx::Signal<QList<HeadlineRecord>> getSearchNewsList() const;
 };
+
+} // namespace headlines

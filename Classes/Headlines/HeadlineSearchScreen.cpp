@@ -2,47 +2,49 @@
 
 #include "Classes/Core/BaseUI/BaseWebScreen.h"
 #include "Classes/Core/Network/UrlTable.h"
-#include "Classes/Headlines/HeadlineRowCell.h"
 #include "Classes/Headlines/ArticlePagerScreen.h"
+#include "Classes/Headlines/HeadlineRowCell.h"
 #include "Platform/UI/NavigationController.h"
 
 #include <QPointer>
+
+namespace headlines {
 
 namespace {
 const QString kCellId = QStringLiteral("cell");
 const QColor kRowColor(32, 39, 65);
 } // namespace
 
-QVNHeadLineSearchVC::QVNHeadLineSearchVC(QObject *parent)
-    : QVNBaseSearchVC(parent)
+HeadlineSearchScreen::HeadlineSearchScreen(QObject *parent)
+    : watchlist::BaseSearchScreen(parent)
 {
 }
 
-QVNHeadLineSearchVC::~QVNHeadLineSearchVC() = default;
+HeadlineSearchScreen::~HeadlineSearchScreen() = default;
 
-void QVNHeadLineSearchVC::viewDidLoad()
+void HeadlineSearchScreen::viewDidLoad()
 {
-    QVNBaseSearchVC::viewDidLoad();
+    watchlist::BaseSearchScreen::viewDidLoad();
     setTitle(QStringLiteral("头条"));
     setBackNavigationItem();
 }
 
-void QVNHeadLineSearchVC::searchBarSearchButtonClicked(CustomSearchBar *searchBar)
+void HeadlineSearchScreen::searchBarSearchButtonClicked(watchlist::SearchBar *searchBar)
 {
     showLoadingView();
     _viewModel.keyWord = searchBar->text();
     loadDataSource();
 }
 
-void QVNHeadLineSearchVC::loadDataSource()
+void HeadlineSearchScreen::loadDataSource()
 {
     // A new connection reloads the list on view: nothing was searched yet, nothing to repeat.
     if (_viewModel.keyWord.isNull())
         return;
-    QPointer<QVNHeadLineSearchVC> weak(this);
+    QPointer<HeadlineSearchScreen> weak(this);
     // An earlier search still running is not cancelled: its answer replaces the list too.
     _disposables += _viewModel.getSearchNewsList().subscribe(
-        [weak](const QList<QVNHeadLineNewsModel> &list) {
+        [weak](const QList<HeadlineRecord> &list) {
             if (!weak)
                 return;
             weak->_results = list;
@@ -59,23 +61,23 @@ void QVNHeadLineSearchVC::loadDataSource()
         });
 }
 
-int QVNHeadLineSearchVC::numberOfRowsInSection(ui::TableView *, int)
+int HeadlineSearchScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return int(_results.size());
 }
 
-qreal QVNHeadLineSearchVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal HeadlineSearchScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
     return kRowHeight;
 }
 
-ui::TableViewCell *QVNHeadLineSearchVC::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+ui::TableViewCell *HeadlineSearchScreen::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
-    auto *cell = table->dequeueReusableCell<QVNHeadLineSearchCell>(kCellId);
+    auto *cell = table->dequeueReusableCell<HeadlineRowCell>(kCellId);
     cell->setBackgroundColor(kRowColor);
-    const QVNHeadLineNewsModel headline = _results.value(indexPath.row);
+    const HeadlineRecord headline = _results.value(indexPath.row);
     cell->configureCell(headline);
-    QPointer<QVNHeadLineSearchVC> weak(this);
+    QPointer<HeadlineSearchScreen> weak(this);
     cell->reuseDisposables() += cell->relativeStock().subscribe([weak, headline](ui::Button *) {
         if (weak)
             weak->openInfluencePage(headline);
@@ -83,13 +85,13 @@ ui::TableViewCell *QVNHeadLineSearchVC::cellForRowAtIndexPath(ui::TableView *tab
     return cell;
 }
 
-void QVNHeadLineSearchVC::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+void HeadlineSearchScreen::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
     table->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row < 0 || indexPath.row >= _results.size())
         return;
-    const QVNHeadLineNewsModel &headline = _results.at(indexPath.row);
-    auto *pager = new QVNHeadLineWebVC();
+    const HeadlineRecord &headline = _results.at(indexPath.row);
+    auto *pager = new ArticlePagerScreen();
     pager->setTitle(headline.title);
     pager->strNewsId = headline._id;
     pager->arrNewsModels = _results;
@@ -100,15 +102,17 @@ void QVNHeadLineSearchVC::didSelectRowAtIndexPath(ui::TableView *table, const ui
         delete pager;
 }
 
-void QVNHeadLineSearchVC::openInfluencePage(const QVNHeadLineNewsModel &headline)
+void HeadlineSearchScreen::openInfluencePage(const HeadlineRecord &headline)
 {
     // The pager shows only headlines of its list, so the page opens in the base web screen.
     ui::NavigationController *navigation = navigationController();
     if (!navigation)
         return;
-    auto *page = new QVNBaseWebViewController();
+    auto *page = new core::BaseWebScreen();
     page->setTitle(headline.title);
     navigation->pushViewController(page, true);
     page->loadRequestWithUrl(QStringLiteral("%1/%2?newsId=%3")
-                                 .arg(QVNUrlTable::at(QVNUrlTable::MainApiBase), QStringLiteral("webPower"), headline._id));
+                                 .arg(core::UrlTable::at(core::UrlTable::MainApiBase), QStringLiteral("webPower"), headline._id));
 }
+
+} // namespace headlines

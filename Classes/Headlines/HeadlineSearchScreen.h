@@ -5,21 +5,23 @@
 
 #include <QHash>
 
+namespace headlines {
+
 // "头条": headlines found by a keyword, searched on the return key only; a row opens
 // the article pager on that headline, its "相关个股" the headline's web influence page.
-class QVNHeadLineSearchVC : public QVNBaseSearchVC {
+class HeadlineSearchScreen : public watchlist::BaseSearchScreen {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 120;
 
-    explicit QVNHeadLineSearchVC(QObject *parent = nullptr);
-    ~QVNHeadLineSearchVC() override;
+    explicit HeadlineSearchScreen(QObject *parent = nullptr);
+    ~HeadlineSearchScreen() override;
 
-    [[nodiscard]] const QList<QVNHeadLineNewsModel> &results() const { return _results; }
+    [[nodiscard]] const QList<HeadlineRecord> &results() const { return _results; }
     [[nodiscard]] QString keyWord() const { return _viewModel.keyWord; }
 
     void loadDataSource() override;
-    void searchBarSearchButtonClicked(CustomSearchBar *searchBar) override;
+    void searchBarSearchButtonClicked(watchlist::SearchBar *searchBar) override;
 
     int numberOfRowsInSection(ui::TableView *tableView, int section) override;
     ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
@@ -30,11 +32,13 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void openInfluencePage(const QVNHeadLineNewsModel &headline);
+    void openInfluencePage(const HeadlineRecord &headline);
 
-    QVNNewsSearchViewModel _viewModel;
+    HeadlineSearchRequests _viewModel;
     // A typed copy of the inherited dataSource, in the server's order.
-    QList<QVNHeadLineNewsModel> _results;
+    QList<HeadlineRecord> _results;
     rx::SerialDisposable _search;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace headlines

@@ -3,24 +3,26 @@
 #include "Classes/Core/Network/HttpClient.h"
 #include "Platform/Reactive/Subject.h"
 
-QVNHeadLineViewModel &QVNHeadLineViewModel::shareViewModel()
+namespace headlines {
+
+HeadlineStore &HeadlineStore::shareViewModel()
 {
-    static QVNHeadLineViewModel shared;
+    static HeadlineStore shared;
     return shared;
 }
 
-rx::Signal<QJsonObject> QVNHeadLineViewModel::getNewsListWithPage(int page, bool shouldArchive) const
+rx::Signal<QJsonObject> HeadlineStore::getNewsListWithPage(int page, bool shouldArchive) const
 {
     const QVariantMap param{{QStringLiteral("days"), QStringLiteral("7")}, {QStringLiteral("page"), page}};
-    return QVNNetWorkRequest::shareRequest().getWithMethod(QString::fromLatin1(kListMethod), param, shouldArchive);
+    return core::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kListMethod), param, shouldArchive);
 }
 
-rx::Signal<QJsonObject> QVNHeadLineViewModel::getNewsInfoById(const QString &newsId) const
+rx::Signal<QJsonObject> HeadlineStore::getNewsInfoById(const QString &newsId) const
 {
-    return QVNNetWorkRequest::shareRequest().getWithMethod(QString::fromLatin1(kOneMethod) + newsId, {});
+    return core::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kOneMethod) + newsId, {});
 }
 
-QString QVNHeadLineViewModel::ridsOf(const QJsonArray &days)
+QString HeadlineStore::ridsOf(const QJsonArray &days)
 {
     QString rids;
     for (const QJsonValue day : days) {
@@ -34,50 +36,52 @@ QString QVNHeadLineViewModel::ridsOf(const QJsonArray &days)
     return rids;
 }
 
-QString QVNHeadLineViewModel::ridsOf(const QList<QVNHeadLineNewsModel> &items)
+QString HeadlineStore::ridsOf(const QList<HeadlineRecord> &items)
 {
     QString rids;
-    for (const QVNHeadLineNewsModel &item : items)
+    for (const HeadlineRecord &item : items)
         rids += item._id + QLatin1Char(',');
     return rids;
 }
 
-QList<QVNPowerModel> QVNHeadLineViewModel::powerRecordsOf(const QJsonObject &reply)
+QList<core::InfluenceRecord> HeadlineStore::powerRecordsOf(const QJsonObject &reply)
 {
-    QList<QVNPowerModel> records;
+    QList<core::InfluenceRecord> records;
     for (const QJsonValue value : reply.value(QStringLiteral("payload")).toArray()) {
-        auto record = fnd::mapModel<QVNPowerModel>(value);
+        auto record = fnd::mapModel<core::InfluenceRecord>(value);
         if (record && !record->rid.isEmpty())
             records.append(std::move(*record));
     }
     return records;
 }
 
-rx::Signal<QVNPowerMap *> QVNHeadLineViewModel::getNewsPower(const QJsonArray &days)
+rx::Signal<core::InfluenceMap *> HeadlineStore::getNewsPower(const QJsonArray &days)
 {
     return requestPower(ridsOf(days));
 }
 
-rx::Signal<QVNPowerMap *> QVNHeadLineViewModel::getNewsPower(const QList<QVNHeadLineNewsModel> &items)
+rx::Signal<core::InfluenceMap *> HeadlineStore::getNewsPower(const QList<HeadlineRecord> &items)
 {
     return requestPower(ridsOf(items));
 }
 
-rx::Signal<QVNPowerMap *> QVNHeadLineViewModel::requestPower(const QString &rids)
+rx::Signal<core::InfluenceMap *> HeadlineStore::requestPower(const QString &rids)
 {
     const QVariantMap param{{QStringLiteral("rids"), rids}};
-    const rx::ReplaySubject<QVNPowerMap *> merged;
-    QVNPowerMap *map = &powerMap;
+    const rx::ReplaySubject<core::InfluenceMap *> merged;
+    core::InfluenceMap *map = &powerMap;
     // Merged once, when the reply comes, whoever subscribes and however often: a late
     // subscriber must not put the server's values over what the cards ticked since.
-    (void)QVNNetWorkRequest::shareRequest()
-        .getWithMethod(QString::fromLatin1(kPowerMethod), param, int(QVNNetWorkRequest::RequestTypeInfluence))
+    (void)core::HttpClient::shareRequest()
+        .getWithMethod(QString::fromLatin1(kPowerMethod), param, int(core::HttpClient::RequestTypeInfluence))
         .subscribe(
             [merged, map](const QJsonObject &reply) {
-                for (const QVNPowerModel &record : powerRecordsOf(reply))
+                for (const core::InfluenceRecord &record : powerRecordsOf(reply))
                     map->insert(record.rid, record);
                 merged.sendNext(map);
             },
             [merged](const rx::Error &error) { merged.sendError(error); }, [merged] { merged.sendCompleted(); });
     return merged.signal();
 }
+
+} // namespace headlines

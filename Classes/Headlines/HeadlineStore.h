@@ -9,20 +9,22 @@
 #include <QList>
 #include <QString>
 
+namespace headlines {
+
 // The headline feed's client and the influence map of every loaded headline.
 //
 // `powerMap` lives as long as the app: influence replies add or replace entries and
 // nothing removes them; the headline cards write their scaled and ticked values into
 // the entries they show. Main thread only.
-class QVNHeadLineViewModel {
+class HeadlineStore {
 public:
     static constexpr char kListMethod[] = "infos/appTopInfos";
     static constexpr char kOneMethod[] = "infos/topInfos/";
     static constexpr char kPowerMethod[] = "effects/topInfo";
 
-    static QVNHeadLineViewModel &shareViewModel();
+    static HeadlineStore &shareViewModel();
 
-    QVNPowerMap powerMap;
+    core::InfluenceMap powerMap;
 
     // GET of one list page (7 days) on the main API, the reply unchanged. With
     // `shouldArchive` the stored copy of the list (marked "IsArchiveData") comes first.
@@ -32,15 +34,17 @@ public:
     // Asks the influence of every headline in `days` (a list reply's day arrays) or in
     // `items`, merges the reply into `powerMap` (a later record of the same rid wins)
     // and sends the map itself. An error leaves the map as it was.
-    [[nodiscard]] rx::Signal<QVNPowerMap *> getNewsPower(const QJsonArray &days);
-    [[nodiscard]] rx::Signal<QVNPowerMap *> getNewsPower(const QList<QVNHeadLineNewsModel> &items);
+    [[nodiscard]] rx::Signal<core::InfluenceMap *> getNewsPower(const QJsonArray &days);
+    [[nodiscard]] rx::Signal<core::InfluenceMap *> getNewsPower(const QList<HeadlineRecord> &items);
 
     // Every id followed by ",", in order: the days' headline objects, or the records.
     [[nodiscard]] static QString ridsOf(const QJsonArray &days);
-    [[nodiscard]] static QString ridsOf(const QList<QVNHeadLineNewsModel> &items);
+    [[nodiscard]] static QString ridsOf(const QList<HeadlineRecord> &items);
     // The influence records of a reply's "payload"; records without "rid" are left out.
-    [[nodiscard]] static QList<QVNPowerModel> powerRecordsOf(const QJsonObject &reply);
+    [[nodiscard]] static QList<core::InfluenceRecord> powerRecordsOf(const QJsonObject &reply);
 
 private:
-    [[nodiscard]] rx::Signal<QVNPowerMap *> requestPower(const QString &rids);
+    [[nodiscard]] rx::Signal<core::InfluenceMap *> requestPower(const QString &rids);
 };
+
+} // namespace headlines

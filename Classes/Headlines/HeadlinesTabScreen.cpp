@@ -26,6 +26,8 @@
 #include <QJsonArray>
 #include <QTimer>
 
+namespace headlines {
+
 namespace {
 
 const QString kReloadAlertMessage = QStringLiteral("NotificationReloadAlertMessage");
@@ -46,14 +48,14 @@ QJsonArray recordsAsJson(const QList<M> &records)
 
 } // namespace
 
-QVNHeadLinesVC::QVNHeadLinesVC(QObject *parent)
-    : QVNBaseVC(parent)
-    , viewModel(QVNHeadLineViewModel::shareViewModel())
+HeadlinesTabScreen::HeadlinesTabScreen(QObject *parent)
+    : core::BaseScreen(parent)
+    , viewModel(HeadlineStore::shareViewModel())
 {
     setNavigationColor(kGrey);
 }
 
-QVNHeadLinesVC::~QVNHeadLinesVC()
+HeadlinesTabScreen::~HeadlinesTabScreen()
 {
     if (_collectionView) {
         _collectionView->setDataSource(nullptr);
@@ -62,9 +64,9 @@ QVNHeadLinesVC::~QVNHeadLinesVC()
     fnd::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-void QVNHeadLinesVC::viewDidLoad()
+void HeadlinesTabScreen::viewDidLoad()
 {
-    QVNBaseVC::viewDidLoad();
+    core::BaseScreen::viewDidLoad();
     makeTitleView();
     setRightNavigationItemBarImage(ui::Image::named(QStringLiteral("search.png")));
     setMessageImage(false);
@@ -72,20 +74,20 @@ void QVNHeadLinesVC::viewDidLoad()
 
     _powerTimer = new QTimer(this);
     _powerTimer->setInterval(kPowerIntervalMs);
-    connect(_powerTimer, &QTimer::timeout, this, &QVNHeadLinesVC::updateHeadlinesPower);
+    connect(_powerTimer, &QTimer::timeout, this, &HeadlinesTabScreen::updateHeadlinesPower);
     _powerTimer->start();
 
     const QSizeF carousel(ui::Screen::width(), ui::Screen::height() - 64 - 49);
-    _collectionView = new ui::CollectionView(QVNHeadLineFlowLayout::prepareLayout(carousel), view());
+    _collectionView = new ui::CollectionView(CarouselLayout::prepareLayout(carousel), view());
     _collectionView->setFrame(QRectF(QPointF(), carousel));
     _collectionView->setPagingEnabled(true);
     _collectionView->setAlwaysBounceHorizontal(true);
     _collectionView->setBackgroundColor(Qt::black);
-    _collectionView->registerCellFactory(QString::fromLatin1(QVNHeadLineCollectionCell::kReuseIdentifier),
+    _collectionView->registerCellFactory(QString::fromLatin1(DayPageCell::kReuseIdentifier),
                                          [](const QString &identifier) {
-                                             return new QVNHeadLineCollectionCell(identifier);
+                                             return new DayPageCell(identifier);
                                          });
-    QVNHeadLineFlowLayout::install(_collectionView);
+    CarouselLayout::install(_collectionView);
     _collectionView->setDataSource(this);
     _collectionView->setDelegate(this);
     _disposables.add(_collectionView->didEndDragging().subscribe([this](bool) { scrollViewDidEndDragging(); }));
@@ -103,7 +105,7 @@ void QVNHeadLinesVC::viewDidLoad()
             _collectionView->setScrollEnabled(true);
     });
 
-    _pageLabel = createLabelWithFont(qvnAdaptFontWithSize(16), QColor(160, 160, 160), Qt::AlignHCenter);
+    _pageLabel = createLabelWithFont(core::qvnAdaptFontWithSize(16), QColor(160, 160, 160), Qt::AlignHCenter);
     view()->addSubview(_pageLabel);
     _pageLabel->setBackgroundColor(Qt::white);
     _pageLabel->setAlpha(kPageLabelAlpha);
@@ -113,10 +115,10 @@ void QVNHeadLinesVC::viewDidLoad()
     _pageNumTimer = new QTimer(this);
     _pageNumTimer->setSingleShot(true);
     _pageNumTimer->setInterval(kPageNumHideMs);
-    connect(_pageNumTimer, &QTimer::timeout, this, &QVNHeadLinesVC::hidePageNumLabel);
+    connect(_pageNumTimer, &QTimer::timeout, this, &HeadlinesTabScreen::hidePageNumLabel);
     hidePageNumLabel();
 
-    if (CustomUserDefault::getHeadlineDragCount() != 0) {
+    if (core::SettingsStore::getHeadlineDragCount() != 0) {
         _dragHintImageView = new ui::ImageView(view());
         _dragHintImageView->setImage(ui::Image::named(QStringLiteral("headline_drag_hint.jpg")));
         _dragHintImageView->setFrame(0, 0, ui::Screen::width(), 30);
@@ -124,7 +126,7 @@ void QVNHeadLinesVC::viewDidLoad()
     }
 }
 
-void QVNHeadLinesVC::makeTitleView()
+void HeadlinesTabScreen::makeTitleView()
 {
     auto *button = new ui::Button();
     button->setFrame(0, 0, 120, 40);
@@ -143,42 +145,42 @@ void QVNHeadLinesVC::makeTitleView()
     navigationItem()->setTitleView(button);
 }
 
-void QVNHeadLinesVC::viewWillLayoutSubviews()
+void HeadlinesTabScreen::viewWillLayoutSubviews()
 {
-    QVNBaseVC::viewWillLayoutSubviews();
+    core::BaseScreen::viewWillLayoutSubviews();
     if (_collectionView && view()->width() > 0 && _collectionView->frame() != view()->bounds()) {
-        _collectionView->setLayout(QVNHeadLineFlowLayout::prepareLayout(view()->bounds().size()));
+        _collectionView->setLayout(CarouselLayout::prepareLayout(view()->bounds().size()));
         _collectionView->setFrame(view()->bounds());
     }
 }
 
-void QVNHeadLinesVC::viewWillAppear(bool animated)
+void HeadlinesTabScreen::viewWillAppear(bool animated)
 {
-    QVNBaseVC::viewWillAppear(animated);
+    core::BaseScreen::viewWillAppear(animated);
     _collectionView->reloadData();
-    if (CustomUserDefault::shouldRefreshHeadline()) {
+    if (core::SettingsStore::shouldRefreshHeadline()) {
         if (_feed.dayCount() > 0)
             scrollToSection(0, ui::CollectionView::ScrollPosition::CenteredHorizontally, false);
         _feed.iPageNum = 1;
         loadDataSource();
-        CustomUserDefault::setHasRefreshHeadline();
+        core::SettingsStore::setHasRefreshHeadline();
     }
-    setMessageImage(!CustomUserDefault::getLoginToken().isEmpty()
-                    && SqlManager::shareManager().getUnreadMessageCount() > 0);
+    setMessageImage(!core::SettingsStore::getLoginToken().isEmpty()
+                    && core::DatabaseStore::shareManager().getUnreadMessageCount() > 0);
 }
 
-void QVNHeadLinesVC::setMessageImage(bool unread)
+void HeadlinesTabScreen::setMessageImage(bool unread)
 {
     setLeftNavigationItemBarImage(
         ui::Image::named(unread ? QStringLiteral("message_unread.png") : QStringLiteral("message.png")));
 }
 
-void QVNHeadLinesVC::loadDataSource()
+void HeadlinesTabScreen::loadDataSource()
 {
     showLoadingView();
-    const QVNHeadLinesFeed::Load load = _feed.beginLoad();
+    const HeadlineFeed::Load load = _feed.beginLoad();
     const rx::Signal<QJsonObject> reply = viewModel.getNewsListWithPage(load.page, load.shouldArchive);
-    const QPointer<QVNHeadLinesVC> weak(this);
+    const QPointer<HeadlinesTabScreen> weak(this);
     _disposables.add(reply.subscribe([weak, load](const QJsonObject &value) {
         if (weak)
             weak->handleReply(load, value);
@@ -189,9 +191,9 @@ void QVNHeadLinesVC::loadDataSource()
     }));
 }
 
-void QVNHeadLinesVC::handleReply(const QVNHeadLinesFeed::Load &load, const QJsonObject &reply)
+void HeadlinesTabScreen::handleReply(const HeadlineFeed::Load &load, const QJsonObject &reply)
 {
-    if (_feed.applyReply(load, reply) == QVNHeadLinesFeed::Reply::Dropped)
+    if (_feed.applyReply(load, reply) == HeadlineFeed::Reply::Dropped)
         return;
     // Days on screen: a load-failed overlay left from before goes.
     if (_feed.dayCount() > 0 && _failedView)
@@ -201,36 +203,36 @@ void QVNHeadLinesVC::handleReply(const QVNHeadLinesFeed::Load &load, const QJson
         hideLoadingView();
         _collectionView->reloadData();
     });
-    if (CustomUserDefault::isFirstLaunch()) {
+    if (core::SettingsStore::isFirstLaunch()) {
         ui::View *cover = tabBarController() ? tabBarController()->view()
                           : navigationController() ? navigationController()->view()
                                                    : view();
-        auto *guidance = new QVNGuidanceView(ui::Screen::bounds(), cover);
+        auto *guidance = new component::GuidanceView(ui::Screen::bounds(), cover);
         guidance->raise();
-        CustomUserDefault::setHasLaunch();
+        core::SettingsStore::setHasLaunch();
     }
     // Its influence values go onto the pages on screen in place: the reply's one reload
     // of the carousel is the one above, so no card is configured (and no picture
     // fetched) twice for one page reply.
-    const QPointer<QVNHeadLinesVC> weak(this);
+    const QPointer<HeadlinesTabScreen> weak(this);
     _disposables.add(viewModel.getNewsPower(reply.value(QStringLiteral("payload")).toArray())
-                         .subscribe([weak](QVNPowerMap *) {
+                         .subscribe([weak](core::InfluenceMap *) {
                              if (weak)
                                  weak->refreshVisibleInfluence();
                          }));
 }
 
-void QVNHeadLinesVC::refreshVisibleInfluence()
+void HeadlinesTabScreen::refreshVisibleInfluence()
 {
     if (!_collectionView)
         return;
     for (ui::CollectionViewCell *cell : _collectionView->visibleCells()) {
-        if (auto *page = qobject_cast<QVNHeadLineCollectionCell *>(cell))
+        if (auto *page = qobject_cast<DayPageCell *>(cell))
             page->refreshInfluence();
     }
 }
 
-void QVNHeadLinesVC::handleError(const QVNHeadLinesFeed::Load &load)
+void HeadlinesTabScreen::handleError(const HeadlineFeed::Load &load)
 {
     const bool overlay = _feed.applyError(load);
     if (!_feed.isCurrent(load))
@@ -238,12 +240,12 @@ void QVNHeadLinesVC::handleError(const QVNHeadLinesFeed::Load &load)
     hideLoadingView();
     if (!overlay || _failedView)
         return;
-    _failedView = new QVNHeadLineLoadFailedView(view()->bounds(), view());
+    _failedView = new LoadFailedView(view()->bounds(), view());
     _failedView->raise();
     _disposables.add(_failedView->refreshSignal().subscribe([this](rx::Unit) { loadDataSource(); }));
 }
 
-void QVNHeadLinesVC::scrollViewDidEndDragging()
+void HeadlinesTabScreen::scrollViewDidEndDragging()
 {
     if (_feed.shouldPullReload(_collectionView->contentOffset().x())) {
         _feed.iPageNum = 1;
@@ -251,28 +253,28 @@ void QVNHeadLinesVC::scrollViewDidEndDragging()
     }
 }
 
-void QVNHeadLinesVC::scrollViewDidEndDecelerating()
+void HeadlinesTabScreen::scrollViewDidEndDecelerating()
 {
     const qreal x = _collectionView->contentOffset().x();
     const qreal w = _collectionView->width();
     if (_feed.shouldLoadMore(x, w))
         loadDataSource();
-    showReadOut(QVNHeadLinesFeed::dayAt(x, w));
+    showReadOut(HeadlineFeed::dayAt(x, w));
     restartPageNumTimer();
 }
 
-void QVNHeadLinesVC::showReadOut(int day)
+void HeadlinesTabScreen::showReadOut(int day)
 {
     _pageLabel->setHidden(false);
     _pageLabel->setText(_feed.readOut(day));
 }
 
-void QVNHeadLinesVC::restartPageNumTimer()
+void HeadlinesTabScreen::restartPageNumTimer()
 {
     _pageNumTimer->start();
 }
 
-void QVNHeadLinesVC::hidePageNumLabel()
+void HeadlinesTabScreen::hidePageNumLabel()
 {
     _pageNumTimer->stop();
     const QPointer<ui::Label> label = _pageLabel;
@@ -286,13 +288,13 @@ void QVNHeadLinesVC::hidePageNumLabel()
         });
 }
 
-void QVNHeadLinesVC::pageChanged(int section, int index)
+void HeadlinesTabScreen::pageChanged(int section, int index)
 {
     const int previous = _feed.pageInfo(section);
     if (index > previous && _dragHintImageView) {
-        const qint64 count = CustomUserDefault::getHeadlineDragCount();
+        const qint64 count = core::SettingsStore::getHeadlineDragCount();
         if (count != 0) {
-            CustomUserDefault::reduceHeadlineDragCount();
+            core::SettingsStore::reduceHeadlineDragCount();
             if (count == 1) {
                 const QPointer<ui::ImageView> hint = _dragHintImageView;
                 _dragHintImageView = nullptr;
@@ -311,7 +313,7 @@ void QVNHeadLinesVC::pageChanged(int section, int index)
     restartPageNumTimer();
 }
 
-void QVNHeadLinesVC::nextDay(int section)
+void HeadlinesTabScreen::nextDay(int section)
 {
     if (section + 1 >= _feed.dayCount())
         return;
@@ -321,36 +323,36 @@ void QVNHeadLinesVC::nextDay(int section)
     _pageLabel->setText(_feed.readOut(section + 1));
 }
 
-void QVNHeadLinesVC::bindPage(QVNHeadLineCollectionCell *page, int section)
+void HeadlinesTabScreen::bindPage(DayPageCell *page, int section)
 {
     // The page's bag is emptied each time the collection hands the page out again.
     rx::CompositeDisposable *bag = &page->reuseDisposables();
-    const QPointer<QVNHeadLinesVC> weak(this);
+    const QPointer<HeadlinesTabScreen> weak(this);
     const auto on = [weak](auto action) {
-        return [weak, action](const QVNHeadLineNewsModel &model) {
+        return [weak, action](const HeadlineRecord &model) {
             if (weak)
                 action(weak.data(), model);
         };
     };
     bag->add(page->itemsSelectedSignal().subscribe(
-        on([](QVNHeadLinesVC *self, const QVNHeadLineNewsModel &m) { self->openArticle(m); })));
-    bag->add(page->powerSignal().subscribe(on([](QVNHeadLinesVC *self, const QVNHeadLineNewsModel &m) {
-        if (!CustomUserDefault::getLoginToken().isEmpty())
+        on([](HeadlinesTabScreen *self, const HeadlineRecord &m) { self->openArticle(m); })));
+    bag->add(page->powerSignal().subscribe(on([](HeadlinesTabScreen *self, const HeadlineRecord &m) {
+        if (!core::SettingsStore::getLoginToken().isEmpty())
             self->goHeadlinePowerVCWithType(0, m);
         else
-            self->_loginRequest.set(LoginRequest::login().subscribe([](rx::Unit) {}));
+            self->_loginRequest.set(core::LoginPrompt::login().subscribe([](rx::Unit) {}));
     })));
     bag->add(page->relativeStock().subscribe(
-        on([](QVNHeadLinesVC *self, const QVNHeadLineNewsModel &m) { self->goHeadlinePowerVCWithType(2, m); })));
+        on([](HeadlinesTabScreen *self, const HeadlineRecord &m) { self->goHeadlinePowerVCWithType(2, m); })));
     bag->add(page->relativeTopic().subscribe(
-        on([](QVNHeadLinesVC *self, const QVNHeadLineNewsModel &m) { self->goHeadlinePowerVCWithType(1, m); })));
-    bag->add(page->stockDetail().subscribe(on([](QVNHeadLinesVC *self, const QVNHeadLineNewsModel &m) {
+        on([](HeadlinesTabScreen *self, const HeadlineRecord &m) { self->goHeadlinePowerVCWithType(1, m); })));
+    bag->add(page->stockDetail().subscribe(on([](HeadlinesTabScreen *self, const HeadlineRecord &m) {
         if (!m.stocks.isEmpty())
-            self->push(ScreenFactory::shared().makeStockDetail(m.stocks.first().name, m.stocks.first().eCode));
+            self->push(core::ScreenFactory::shared().makeStockDetail(m.stocks.first().name, m.stocks.first().eCode));
     })));
-    bag->add(page->topicDetail().subscribe(on([](QVNHeadLinesVC *self, const QVNHeadLineNewsModel &m) {
+    bag->add(page->topicDetail().subscribe(on([](HeadlinesTabScreen *self, const HeadlineRecord &m) {
         if (!m.themes.isEmpty())
-            self->push(ScreenFactory::shared().makeThemeDetail(m.themes.first().name, m.themes.first().eCode));
+            self->push(core::ScreenFactory::shared().makeThemeDetail(m.themes.first().name, m.themes.first().eCode));
     })));
     bag->add(page->nextCellSignal().subscribe([weak, section](rx::Unit) {
         if (weak)
@@ -362,31 +364,31 @@ void QVNHeadLinesVC::bindPage(QVNHeadLineCollectionCell *page, int section)
     }));
 }
 
-int QVNHeadLinesVC::numberOfSectionsInCollectionView(ui::CollectionView *)
+int HeadlinesTabScreen::numberOfSectionsInCollectionView(ui::CollectionView *)
 {
     return _feed.dayCount();
 }
 
-int QVNHeadLinesVC::numberOfItemsInSection(ui::CollectionView *, int)
+int HeadlinesTabScreen::numberOfItemsInSection(ui::CollectionView *, int)
 {
     return 1;
 }
 
-ui::CollectionViewCell *QVNHeadLinesVC::cellForItemAtIndexPath(ui::CollectionView *collectionView,
+ui::CollectionViewCell *HeadlinesTabScreen::cellForItemAtIndexPath(ui::CollectionView *collectionView,
                                                                const ui::IndexPath &indexPath)
 {
-    auto *page = qobject_cast<QVNHeadLineCollectionCell *>(
-        collectionView->dequeueReusableCell(QString::fromLatin1(QVNHeadLineCollectionCell::kReuseIdentifier)));
+    auto *page = qobject_cast<DayPageCell *>(
+        collectionView->dequeueReusableCell(QString::fromLatin1(DayPageCell::kReuseIdentifier)));
     if (!page)
-        page = new QVNHeadLineCollectionCell();
+        page = new DayPageCell();
     page->reuseDisposables().dispose(); // a page handed back without a reuse
     bindPage(page, indexPath.section);
     return page;
 }
 
-void QVNHeadLinesVC::willDisplayCell(ui::CollectionView *, ui::CollectionViewCell *cell, const ui::IndexPath &indexPath)
+void HeadlinesTabScreen::willDisplayCell(ui::CollectionView *, ui::CollectionViewCell *cell, const ui::IndexPath &indexPath)
 {
-    auto *page = qobject_cast<QVNHeadLineCollectionCell *>(cell);
+    auto *page = qobject_cast<DayPageCell *>(cell);
     const int section = indexPath.section;
     if (!page || section < 0 || section >= _feed.dayCount())
         return;
@@ -397,40 +399,40 @@ void QVNHeadLinesVC::willDisplayCell(ui::CollectionView *, ui::CollectionViewCel
         _pageLabel->setText(_feed.readOut(0));
 }
 
-void QVNHeadLinesVC::didEndDisplayingCell(ui::CollectionView *, ui::CollectionViewCell *cell, const ui::IndexPath &)
+void HeadlinesTabScreen::didEndDisplayingCell(ui::CollectionView *, ui::CollectionViewCell *cell, const ui::IndexPath &)
 {
-    if (auto *page = qobject_cast<QVNHeadLineCollectionCell *>(cell))
+    if (auto *page = qobject_cast<DayPageCell *>(cell))
         page->endTimer();
 }
 
-QVNHeadLineCollectionCell *QVNHeadLinesVC::pageForSection(int section) const
+DayPageCell *HeadlinesTabScreen::pageForSection(int section) const
 {
-    return _collectionView ? qobject_cast<QVNHeadLineCollectionCell *>(
+    return _collectionView ? qobject_cast<DayPageCell *>(
                                  _collectionView->cellForItemAtIndexPath(ui::IndexPath::forRow(0, section)))
                            : nullptr;
 }
 
-void QVNHeadLinesVC::scrollToSection(int section, ui::CollectionView::ScrollPosition position, bool animated)
+void HeadlinesTabScreen::scrollToSection(int section, ui::CollectionView::ScrollPosition position, bool animated)
 {
     _collectionView->scrollToItemAtIndexPath(ui::IndexPath::forRow(0, section), position, animated);
 }
 
-void QVNHeadLinesVC::updateHeadlinesPower()
+void HeadlinesTabScreen::updateHeadlinesPower()
 {
     // A new refresh replaces the one before; nothing loaded still asks once, with no ids.
     _powerRefresh.dispose();
-    const QList<QVNHeadLineNewsModel> &all = _feed.arrAllNewsModel;
+    const QList<HeadlineRecord> &all = _feed.arrAllNewsModel;
     qsizetype from = 0;
     do {
-        const QList<QVNHeadLineNewsModel> part = all.mid(from, kPowerIdsPerRequest);
-        _powerRefresh.add(viewModel.getNewsPower(part).subscribe([](QVNPowerMap *) {}));
+        const QList<HeadlineRecord> part = all.mid(from, kPowerIdsPerRequest);
+        _powerRefresh.add(viewModel.getNewsPower(part).subscribe([](core::InfluenceMap *) {}));
         from += kPowerIdsPerRequest;
     } while (from < all.size());
 }
 
-void QVNHeadLinesVC::goHeadlinePowerVCWithType(int type, const QVNHeadLineNewsModel &model)
+void HeadlinesTabScreen::goHeadlinePowerVCWithType(int type, const HeadlineRecord &model)
 {
-    ScreenFactory::HeadlinePower power;
+    core::ScreenFactory::HeadlinePower power;
     power.newsId = model._id;
     power.headlineTitle = model.title;
     power.time = model.publishedAt;
@@ -447,12 +449,12 @@ void QVNHeadLinesVC::goHeadlinePowerVCWithType(int type, const QVNHeadLineNewsMo
         if (it != viewModel.powerMap.cend())
             power.effectSum = it->effect;
     }
-    push(ScreenFactory::shared().makeHeadlinePower(power));
+    push(core::ScreenFactory::shared().makeHeadlinePower(power));
 }
 
-void QVNHeadLinesVC::openArticle(const QVNHeadLineNewsModel &model)
+void HeadlinesTabScreen::openArticle(const HeadlineRecord &model)
 {
-    auto *pager = new QVNHeadLineWebVC();
+    auto *pager = new ArticlePagerScreen();
     pager->arrNewsModels = _feed.arrAllNewsModel;
     pager->curIndex = _feed.indexInAll(model._id);
     pager->webRequestType = 0;
@@ -461,34 +463,36 @@ void QVNHeadLinesVC::openArticle(const QVNHeadLineNewsModel &model)
     push(pager);
 }
 
-void QVNHeadLinesVC::openExplanation()
+void HeadlinesTabScreen::openExplanation()
 {
-    auto *page = new QVNPdfReaderViewController();
+    auto *page = new stock::DocumentReaderScreen();
     page->setTitle(QStringLiteral("头条内参说明"));
-    page->loadRequestWithUrl(QVNUrlTable::at(QVNUrlTable::ExplainEffectPage));
+    page->loadRequestWithUrl(core::UrlTable::at(core::UrlTable::ExplainEffectPage));
     push(page);
 }
 
-void QVNHeadLinesVC::leftButtonClick(ui::View *)
+void HeadlinesTabScreen::leftButtonClick(ui::View *)
 {
-    if (!CustomUserDefault::getLoginToken().isEmpty()) {
-        push(ScreenFactory::shared().makeMessageCenter());
+    if (!core::SettingsStore::getLoginToken().isEmpty()) {
+        push(core::ScreenFactory::shared().makeMessageCenter());
         return;
     }
-    const QPointer<QVNHeadLinesVC> weak(this);
-    _loginRequest.set(LoginRequest::login().subscribe({}, {}, [weak] {
+    const QPointer<HeadlinesTabScreen> weak(this);
+    _loginRequest.set(core::LoginPrompt::login().subscribe({}, {}, [weak] {
         if (weak)
-            weak->push(ScreenFactory::shared().makeMessageCenter());
+            weak->push(core::ScreenFactory::shared().makeMessageCenter());
     }));
 }
 
-void QVNHeadLinesVC::rightButtonClick(ui::View *)
+void HeadlinesTabScreen::rightButtonClick(ui::View *)
 {
-    push(ScreenFactory::shared().makeStockSearch());
+    push(core::ScreenFactory::shared().makeStockSearch());
 }
 
-void QVNHeadLinesVC::push(ui::ViewController *screen)
+void HeadlinesTabScreen::push(ui::ViewController *screen)
 {
     if (screen)
-        pushHidingBottomBar(this, screen);
+        core::pushHidingBottomBar(this, screen);
 }
+
+} // namespace headlines

@@ -2,9 +2,9 @@
 
 #include "Classes/Core/BaseUI/BaseScreen.h"
 #include "Classes/Headlines/DayPageCell.h"
-#include "Classes/Headlines/LoadFailedView.h"
 #include "Classes/Headlines/HeadlineFeed.h"
 #include "Classes/Headlines/HeadlineStore.h"
+#include "Classes/Headlines/LoadFailedView.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/CollectionViewDataSource.h"
@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace headlines {
+
 
 // The headlines tab's root: the loaded days as a horizontally paged carousel of day
 // pages, each a deck of headline cards. It starts from the stored copy of the first
@@ -24,7 +26,7 @@
 // a pull past day 0 and on the first appearance after launch or the background,
 // refreshes the influence of every loaded headline every 600 s, shows the front card's
 // position as a read-out, and turns the cards' taps into screens.
-class QVNHeadLinesVC : public QVNBaseVC, public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
+class HeadlinesTabScreen : public core::BaseScreen, public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kPowerIntervalMs = 600000;
@@ -34,18 +36,18 @@ public:
     static constexpr int kPageNumHideMs = 2000;
     static constexpr qreal kFadeSeconds = 1.0;
 
-    explicit QVNHeadLinesVC(QObject *parent = nullptr);
-    ~QVNHeadLinesVC() override;
+    explicit HeadlinesTabScreen(QObject *parent = nullptr);
+    ~HeadlinesTabScreen() override;
 
-    [[nodiscard]] const QVNHeadLinesFeed &feed() const { return _feed; }
+    [[nodiscard]] const HeadlineFeed &feed() const { return _feed; }
     [[nodiscard]] ui::CollectionView *collectionView() const { return _collectionView; }
     // The day page of a visible day, or null.
-    [[nodiscard]] QVNHeadLineCollectionCell *pageForSection(int section) const;
+    [[nodiscard]] DayPageCell *pageForSection(int section) const;
     [[nodiscard]] ui::Label *pageLabel() const { return _pageLabel; }
     [[nodiscard]] ui::ImageView *dragHintImageView() const { return _dragHintImageView; }
     [[nodiscard]] ui::Button *titleButton() const { return _titleButton; }
     // The load-failed overlay on show, or null.
-    [[nodiscard]] QVNHeadLineLoadFailedView *loadFailedView() const { return _failedView; }
+    [[nodiscard]] LoadFailedView *loadFailedView() const { return _failedView; }
     [[nodiscard]] int currentDisplaySection() const { return _currentDisplaySection; }
     // The timers, so that tests can see them run and fire them.
     [[nodiscard]] QTimer *powerTimer() const { return _powerTimer; }
@@ -78,29 +80,29 @@ protected:
 
 private:
     void refreshVisibleInfluence();
-    void handleReply(const QVNHeadLinesFeed::Load &load, const QJsonObject &reply);
-    void handleError(const QVNHeadLinesFeed::Load &load);
+    void handleReply(const HeadlineFeed::Load &load, const QJsonObject &reply);
+    void handleError(const HeadlineFeed::Load &load);
     void showReadOut(int day);
     void restartPageNumTimer();
     void pageChanged(int section, int index);
     void nextDay(int section);
-    void goHeadlinePowerVCWithType(int type, const QVNHeadLineNewsModel &model);
-    void openArticle(const QVNHeadLineNewsModel &model);
+    void goHeadlinePowerVCWithType(int type, const HeadlineRecord &model);
+    void openArticle(const HeadlineRecord &model);
     void openExplanation();
     void setMessageImage(bool unread);
     void push(ui::ViewController *screen);
     void makeTitleView();
-    void bindPage(QVNHeadLineCollectionCell *page, int section);
+    void bindPage(DayPageCell *page, int section);
     void scrollToSection(int section, ui::CollectionView::ScrollPosition position, bool animated);
 
-    QVNHeadLineViewModel &viewModel;
-    QVNHeadLinesFeed _feed;
+    HeadlineStore &viewModel;
+    HeadlineFeed _feed;
     int _currentDisplaySection = 0;
     QPointer<ui::CollectionView> _collectionView;
     QPointer<ui::Label> _pageLabel;
     QPointer<ui::ImageView> _dragHintImageView;
     QPointer<ui::Button> _titleButton;
-    QPointer<QVNHeadLineLoadFailedView> _failedView;
+    QPointer<LoadFailedView> _failedView;
     QPointer<QTimer> _powerTimer;
     QPointer<QTimer> _pageNumTimer;
     // The influence refresh's requests, replaced as a whole by the next refresh.
@@ -108,3 +110,5 @@ private:
     rx::SerialDisposable _loginRequest;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace headlines

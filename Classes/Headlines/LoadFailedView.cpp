@@ -3,7 +3,9 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 
-QVNHeadLineLoadFailedView::QVNHeadLineLoadFailedView(const QRectF &frame, QWidget *parent)
+namespace headlines {
+
+LoadFailedView::LoadFailedView(const QRectF &frame, QWidget *parent)
     : ui::View(parent)
 {
     setFrame(frame);
@@ -19,9 +21,11 @@ QVNHeadLineLoadFailedView::QVNHeadLineLoadFailedView(const QRectF &frame, QWidge
     layoutSubviews();
 }
 
-void QVNHeadLineLoadFailedView::layoutSubviews()
+void LoadFailedView::layoutSubviews()
 {
     const QSizeF cup = _cup->image().size();
     _cup->setFrame((width() - cup.width()) / 2, 60, cup.width(), cup.height());
     _refreshButton->setFrame((width() - 143) / 2, _cup->frame().bottom() + 40, 143, 40);
 }
+
+} // namespace headlines

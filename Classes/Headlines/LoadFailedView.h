@@ -10,15 +10,17 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 
+namespace headlines {
+
 // The headlines tab's load-failed overlay: a cup and a refresh button on a clear
 // background over the whole tab. A tap on the button sends refreshSignal and the
 // overlay removes itself.
-class QVNHeadLineLoadFailedView : public ui::View {
+class LoadFailedView : public ui::View {
     Q_OBJECT
 public:
     static constexpr int kTag = 1000001;
 
-    explicit QVNHeadLineLoadFailedView(const QRectF &frame, QWidget *parent = nullptr);
+    explicit LoadFailedView(const QRectF &frame, QWidget *parent = nullptr);
 
     [[nodiscard]] rx::Signal<rx::Unit> refreshSignal() const { return _refresh.signal(); }
     [[nodiscard]] ui::Button *refreshButton() const { return _refreshButton; }
@@ -33,3 +35,5 @@ private:
     rx::Subject<rx::Unit> _refresh;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace headlines

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace headlines {
+
 namespace {
 
 const QColor kSourceGrey(160, 160, 160);
@@ -17,52 +19,52 @@ constexpr int kBodyFont = 12;
 
 } // namespace
 
-QVNHeadLineNewsContentVC::QVNHeadLineNewsContentVC(QObject *parent)
-    : QVNBaseVC(parent)
+NativeArticleScreen::NativeArticleScreen(QObject *parent)
+    : core::BaseScreen(parent)
 {
 }
 
-QVNHeadLineNewsContentVC::~QVNHeadLineNewsContentVC() = default;
+NativeArticleScreen::~NativeArticleScreen() = default;
 
-QString QVNHeadLineNewsContentVC::sourceLineOf(const QVNHeadLineNewsModel &model)
+QString NativeArticleScreen::sourceLineOf(const HeadlineRecord &model)
 {
     return QStringLiteral("%1   %2   %3").arg(model.source, model.publishTime, model.author);
 }
 
-void QVNHeadLineNewsContentVC::loadNewsInfo()
+void NativeArticleScreen::loadNewsInfo()
 {
     if (!_viewModel)
-        _viewModel = std::make_unique<QVNHeadLineWebViewModel>();
+        _viewModel = std::make_unique<ArticleRequests>();
     _disposables += _viewModel->getNewsInfoById(newsModel._id).subscribe([](const QJsonObject &) {});
 }
 
-void QVNHeadLineNewsContentVC::viewDidLoad()
+void NativeArticleScreen::viewDidLoad()
 {
-    QVNBaseVC::viewDidLoad();
+    core::BaseScreen::viewDidLoad();
     _scrollView = new ui::ScrollView(view());
     _scrollView->setBackgroundColor(Qt::black);
     _scrollView->setBounces(false);
     _scrollView->setFrame(view()->bounds());
     if (!_viewModel)
-        _viewModel = std::make_unique<QVNHeadLineWebViewModel>();
+        _viewModel = std::make_unique<ArticleRequests>();
 
     _headerImageView = new ui::ImageView(_scrollView);
     _headerImageView->setBackgroundColor(Qt::black);
 
     _titleLabel = new ui::Label(_scrollView);
-    _titleLabel->setFont(qvnAdaptBoldFontWithSize(kTitleFont));
+    _titleLabel->setFont(core::qvnAdaptBoldFontWithSize(kTitleFont));
     _titleLabel->setTextColor(Qt::white);
     _titleLabel->setNumberOfLines(0);
     _titleLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
     _titleLabel->setText(newsModel.title);
 
     _otherInfoLabel = new ui::Label(_scrollView);
-    _otherInfoLabel->setFont(qvnAdaptFontWithSize(kSourceFont));
+    _otherInfoLabel->setFont(core::qvnAdaptFontWithSize(kSourceFont));
     _otherInfoLabel->setTextColor(kSourceGrey);
     _otherInfoLabel->setText(sourceLineOf(newsModel));
 
     _contentLabel = new ui::Label(_scrollView);
-    _contentLabel->setFont(qvnAdaptFontWithSize(kBodyFont));
+    _contentLabel->setFont(core::qvnAdaptFontWithSize(kBodyFont));
     _contentLabel->setTextColor(Qt::white);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
@@ -71,16 +73,16 @@ void QVNHeadLineNewsContentVC::viewDidLoad()
     layoutContent();
 }
 
-void QVNHeadLineNewsContentVC::viewWillLayoutSubviews()
+void NativeArticleScreen::viewWillLayoutSubviews()
 {
-    QVNBaseVC::viewWillLayoutSubviews();
+    core::BaseScreen::viewWillLayoutSubviews();
     if (_scrollView && _scrollView->frame() != view()->bounds()) {
         _scrollView->setFrame(view()->bounds());
         layoutContent();
     }
 }
 
-void QVNHeadLineNewsContentVC::layoutContent()
+void NativeArticleScreen::layoutContent()
 {
     const qreal screenWidth = ui::Screen::width();
     const qreal textWidth = screenWidth - 2 * kGap;
@@ -105,3 +107,5 @@ void QVNHeadLineNewsContentVC::layoutContent()
     const qreal c = std::min(kBodyLimit, ui::Label::heightOfText(newsModel.content, measure, textWidth));
     _scrollView->setContentSize(QSizeF(screenWidth, t + 160 + kGap + kGap + kGap + c));
 }
+
+} // namespace headlines

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/BaseScreen.h"
-#include "Classes/Headlines/HeadlineRecord.h"
 #include "Classes/Headlines/ArticleRequests.h"
+#include "Classes/Headlines/HeadlineRecord.h"
 #include "Platform/Reactive/Disposable.h"
 
 #include "Platform/UI/ImageView.h"
@@ -13,10 +13,12 @@
 
 #include <memory>
 
+namespace headlines {
+
 // One headline drawn with native labels on a black scrolling page: a picture area,
 // the title, the source line (source, publishing time as sent, author) and the body as
 // plain text. The plain-label alternative to the article pages.
-class QVNHeadLineNewsContentVC : public QVNBaseVC {
+class NativeArticleScreen : public core::BaseScreen {
     Q_OBJECT
 public:
     static constexpr qreal kPictureHeight = 150;
@@ -24,17 +26,17 @@ public:
     static constexpr qreal kTitleLimit = 1000;
     static constexpr qreal kBodyLimit = 10000;
 
-    explicit QVNHeadLineNewsContentVC(QObject *parent = nullptr);
-    ~QVNHeadLineNewsContentVC() override;
+    explicit NativeArticleScreen(QObject *parent = nullptr);
+    ~NativeArticleScreen() override;
 
     // Set before the screen is shown.
-    QVNHeadLineNewsModel newsModel;
+    HeadlineRecord newsModel;
 
     // Asks the headline again by its id; the reply is not used.
     void loadNewsInfo();
 
     // The source line: source, time and author with three spaces between.
-    [[nodiscard]] static QString sourceLineOf(const QVNHeadLineNewsModel &model);
+    [[nodiscard]] static QString sourceLineOf(const HeadlineRecord &model);
 
     [[nodiscard]] ui::ScrollView *scrollView() const { return _scrollView; }
     [[nodiscard]] ui::ImageView *headerImageView() const { return _headerImageView; }
@@ -49,7 +51,7 @@ protected:
 private:
     void layoutContent();
 
-    std::unique_ptr<QVNHeadLineWebViewModel> _viewModel;
+    std::unique_ptr<ArticleRequests> _viewModel;
     QPointer<ui::ScrollView> _scrollView;
     QPointer<ui::ImageView> _headerImageView;
     QPointer<ui::Label> _titleLabel;
@@ -57,3 +59,5 @@ private:
     QPointer<ui::Label> _contentLabel;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace headlines

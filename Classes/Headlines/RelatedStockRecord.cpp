@@ -1,8 +1,10 @@
 #include "Classes/Headlines/RelatedStockRecord.h"
 
-const fnd::FieldTable<QVNStockModel> &QVNStockModel::fields()
+namespace headlines {
+
+const fnd::FieldTable<RelatedStockRecord> &RelatedStockRecord::fields()
 {
-    using M = QVNStockModel;
+    using M = RelatedStockRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("_id", &M::_id), fnd::field("code", &M::code), fnd::field("name", &M::name),
         fnd::field("eCode", &M::eCode), fnd::field("iCode", &M::iCode), fnd::field("price", &M::price),
@@ -21,3 +23,5 @@ const fnd::FieldTable<QVNStockModel> &QVNStockModel::fields()
         fnd::field("status", &M::status));
     return table;
 }
+
+} // namespace headlines

@@ -5,9 +5,11 @@
 #include <QJsonArray>
 #include <QString>
 
+namespace headlines {
+
 // One stock related to a headline. Every property is optional; the screens read only
 // `name` and `eCode`.
-class QVNStockModel : public QVNBaseModel {
+class RelatedStockRecord : public core::BaseRecord {
 public:
     QString _id;
     QString code; // six digits
@@ -42,5 +44,7 @@ public:
     QString status;
     bool selected = false; // local: never mapped
 
-    static const fnd::FieldTable<QVNStockModel> &fields();
+    static const fnd::FieldTable<RelatedStockRecord> &fields();
 };
+
+} // namespace headlines

@@ -2,9 +2,13 @@
 
 #include "Classes/Core/Network/HttpClient.h"
 
-rx::Signal<QList<QVNHeadLineNewsModel>> QVNPortiHLineViewModel::getPortiNewsList() const
+namespace headlines {
+
+rx::Signal<QList<HeadlineRecord>> WatchListHeadlineRequests::getPortiNewsList() const
 {
-    return QVNNetWorkRequest::shareRequest()
+    return core::HttpClient::shareRequest()
         .getArrayWithMethod(QString::fromLatin1(kMethod), {})
-        .map([](const QJsonArray &array) { return QVNHeadLineNewsModel::mapHeadLines(array); });
+        .map([](const QJsonArray &array) { return HeadlineRecord::mapHeadLines(array); });
 }
+
+} // namespace headlines

@@ -5,12 +5,16 @@
 
 #include <QList>
 
+namespace headlines {
+
 // The headlines that the maker's server relates to the user's watch-list stocks.
-class QVNPortiHLineViewModel {
+class WatchListHeadlineRequests {
 public:
     static constexpr char kMethod[] = "api/users/getUserStockRelatedNews";
 
     // GET of the bare headline array (the bearer goes with it while logged in), mapped
     // to records in the server's order; the request's error otherwise.
-    [[nodiscard]] rx::Signal<QList<QVNHeadLineNewsModel>> getPortiNewsList() const;
+    [[nodiscard]] rx::Signal<QList<HeadlineRecord>> getPortiNewsList() const;
 };
+
+} // namespace headlines

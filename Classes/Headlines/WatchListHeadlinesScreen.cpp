@@ -3,38 +3,40 @@
 #include "Classes/Headlines/HeadlineRowCell.h"
 #include "Platform/UI/TableView.h"
 
+namespace headlines {
+
 namespace {
 const QColor kRowBackground(32, 39, 65);
 const QString kCellId = QStringLiteral("cell");
 } // namespace
 
-QVNPortifolioHeadLineVC::QVNPortifolioHeadLineVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+WatchListHeadlinesScreen::WatchListHeadlinesScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
 }
 
-QVNPortifolioHeadLineVC::~QVNPortifolioHeadLineVC() = default;
+WatchListHeadlinesScreen::~WatchListHeadlinesScreen() = default;
 
-void QVNPortifolioHeadLineVC::viewDidLoad()
+void WatchListHeadlinesScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("自选头条"));
     setBackNavigationItem();
     tableView()->setAllowsSelection(false);
     loadDataSource();
 }
 
-void QVNPortifolioHeadLineVC::viewWillLayoutSubviews()
+void WatchListHeadlinesScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 
-void QVNPortifolioHeadLineVC::loadDataSource()
+void WatchListHeadlinesScreen::loadDataSource()
 {
-    const QPointer<QVNPortifolioHeadLineVC> weak(this);
+    const QPointer<WatchListHeadlinesScreen> weak(this);
     _request.set(_viewModel.getPortiNewsList().subscribe(
-        [weak](const QList<QVNHeadLineNewsModel> &headlines) {
+        [weak](const QList<HeadlineRecord> &headlines) {
             if (!weak)
                 return;
             weak->_headlines = headlines;
@@ -44,22 +46,24 @@ void QVNPortifolioHeadLineVC::loadDataSource()
         [](const rx::Error &) {}));
 }
 
-int QVNPortifolioHeadLineVC::numberOfRowsInSection(ui::TableView *, int)
+int WatchListHeadlinesScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return int(_headlines.size());
 }
 
-ui::TableViewCell *QVNPortifolioHeadLineVC::cellForRowAtIndexPath(ui::TableView *tableView,
+ui::TableViewCell *WatchListHeadlinesScreen::cellForRowAtIndexPath(ui::TableView *tableView,
                                                                   const ui::IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<QVNHeadLineSearchCell>(kCellId);
+    auto *cell = tableView->dequeueReusableCell<HeadlineRowCell>(kCellId);
     cell->setBackgroundColor(kRowBackground);
     if (indexPath.row >= 0 && indexPath.row < _headlines.size())
         cell->configureCell(_headlines.at(indexPath.row));
     return cell;
 }
 
-qreal QVNPortifolioHeadLineVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal WatchListHeadlinesScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
     return kRowHeight;
 }
+
+} // namespace headlines

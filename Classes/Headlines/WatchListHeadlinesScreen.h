@@ -7,18 +7,20 @@
 
 #include <QList>
 
+namespace headlines {
+
 // "自选头条": the headlines related to the user's watch list, one headline row each
 // (no tap action). Loads when made and again on a new market-data connection while
 // on view; a failed request leaves the list as it was.
-class QVNPortifolioHeadLineVC : public QVNBaseTableViewVC {
+class WatchListHeadlinesScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 120;
 
-    explicit QVNPortifolioHeadLineVC(QObject *parent = nullptr);
-    ~QVNPortifolioHeadLineVC() override;
+    explicit WatchListHeadlinesScreen(QObject *parent = nullptr);
+    ~WatchListHeadlinesScreen() override;
 
-    [[nodiscard]] const QList<QVNHeadLineNewsModel> &headlines() const { return _headlines; }
+    [[nodiscard]] const QList<HeadlineRecord> &headlines() const { return _headlines; }
     // How many replies have been shown.
     [[nodiscard]] int replyCount() const { return _replyCount; }
 
@@ -33,8 +35,10 @@ protected:
     void viewWillLayoutSubviews() override;
 
 private:
-    QVNPortiHLineViewModel _viewModel;
-    QList<QVNHeadLineNewsModel> _headlines;
+    WatchListHeadlineRequests _viewModel;
+    QList<HeadlineRecord> _headlines;
     int _replyCount = 0;
     rx::SerialDisposable _request; // keep last
 };
+
+} // namespace headlines

@@ -1,47 +1,49 @@
 #include "Classes/Market/AShareMarketRequests.h"
 
-#include "Classes/Core/RealTime/MarketRequestId.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/RealTime/MarketRequestId.h"
 #include "Classes/Market/MarketRequestText.h"
+
+namespace market {
 
 namespace {
 
-QVNWebSocketManager &client()
+core::MarketDataStore &client()
 {
-    return QVNWebSocketManager::shareManager();
+    return core::MarketDataStore::shareManager();
 }
 
-void send(const QString &text, QVNRequestId id, QObject *owner)
+void send(const QString &text, core::MarketRequestId id, QObject *owner)
 {
     client().claim(id, owner);
-    client().sendData(text.arg(qidValue(id)));
+    client().sendData(text.arg(core::qidValue(id)));
 }
 
 QString topText(const QString &orderBy, bool desc, const QString &fields)
 {
-    return QStringLiteral("/stkdata?gql=block=") + market_text::allAShareBlock() + QStringLiteral("&orderby=") + orderBy
+    return QStringLiteral("/stkdata?gql=block=") + request_text::allAShareBlock() + QStringLiteral("&orderby=") + orderBy
         + QStringLiteral("&desc=") + (desc ? QStringLiteral("true") : QStringLiteral("false"))
         + QStringLiteral("&start=0&count=5&field=") + fields + QStringLiteral("&mode=2&sub=1&qid=%1");
 }
 
 // The page's ids, in the order they are cancelled.
-constexpr QVNRequestId kPageRequests[] = {QVNRequestId::Hangqing,       QVNRequestId::DieFu,
-                                          QVNRequestId::ZhangFu,        QVNRequestId::HangYeZhangFu,
-                                          QVNRequestId::GaiNianZhangFu, QVNRequestId::FiveMinZhangFu,
-                                          QVNRequestId::FiveMinDieFu,   QVNRequestId::HangYeSort};
+constexpr core::MarketRequestId kPageRequests[] = {core::MarketRequestId::Hangqing,       core::MarketRequestId::DieFu,
+                                          core::MarketRequestId::ZhangFu,        core::MarketRequestId::HangYeZhangFu,
+                                          core::MarketRequestId::GaiNianZhangFu, core::MarketRequestId::FiveMinZhangFu,
+                                          core::MarketRequestId::FiveMinDieFu,   core::MarketRequestId::HangYeSort};
 
 const QString kTopFields = QStringLiteral("ZhongWenJianCheng,ZuiXinJia,ZhangFu");
 const QString kFiveMinFields = QStringLiteral("FenZhongZhangFu5,ZhongWenJianCheng,ZuiXinJia,ZhangFu");
 
-void sendSectorQuotes(const QStringList &codes, QVNRequestId id, QObject *owner)
+void sendSectorQuotes(const QStringList &codes, core::MarketRequestId id, QObject *owner)
 {
     if (codes.isEmpty())
         return;
     client().claim(id, owner);
-    client().sendData(QStringLiteral("/stkdata?obj=") + market_text::codeList(codes)
+    client().sendData(QStringLiteral("/stkdata?obj=") + request_text::codeList(codes)
                       + QStringLiteral("&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,ZhangDie,"
                                        "ZuiXinJia,LingZhangGu&qid=")
-                      + QString::number(qidValue(id)));
+                      + QString::number(core::qidValue(id)));
 }
 
 bool isConcept(const QString &code)
@@ -68,62 +70,62 @@ void take(const QJsonValue &entry, qsizetype most, QStringList &concepts, QStrin
 
 } // namespace
 
-void QVNMarketViewModel::getIndexInfo()
+void AShareMarketRequests::getIndexInfo()
 {
     send(QStringLiteral("/quote/dyna?obj=SH000001,SZ399001,SZ399006,SH000300,SH000016,SH000905&field=Id,ZhangFu,"
                         "ZhangDie,ZuiXinJia&sub=1&qid=%1"),
-         QVNRequestId::Hangqing, _owner);
+         core::MarketRequestId::Hangqing, _owner);
 }
 
-void QVNMarketViewModel::getZhangFuTop10()
+void AShareMarketRequests::getZhangFuTop10()
 {
-    send(topText(QStringLiteral("ZhangFu"), true, kTopFields), QVNRequestId::ZhangFu, _owner);
+    send(topText(QStringLiteral("ZhangFu"), true, kTopFields), core::MarketRequestId::ZhangFu, _owner);
 }
 
-void QVNMarketViewModel::getDieFuTop10()
+void AShareMarketRequests::getDieFuTop10()
 {
-    send(topText(QStringLiteral("ZhangFu"), false, kTopFields), QVNRequestId::DieFu, _owner);
+    send(topText(QStringLiteral("ZhangFu"), false, kTopFields), core::MarketRequestId::DieFu, _owner);
 }
 
-void QVNMarketViewModel::get5MinZhangFu()
+void AShareMarketRequests::get5MinZhangFu()
 {
-    send(topText(QStringLiteral("FenZhongZhangFu5"), true, kFiveMinFields), QVNRequestId::FiveMinZhangFu, _owner);
+    send(topText(QStringLiteral("FenZhongZhangFu5"), true, kFiveMinFields), core::MarketRequestId::FiveMinZhangFu, _owner);
 }
 
-void QVNMarketViewModel::get5MinDieFu()
+void AShareMarketRequests::get5MinDieFu()
 {
-    send(topText(QStringLiteral("FenZhongZhangFu5"), false, kFiveMinFields), QVNRequestId::FiveMinDieFu, _owner);
+    send(topText(QStringLiteral("FenZhongZhangFu5"), false, kFiveMinFields), core::MarketRequestId::FiveMinDieFu, _owner);
 }
 
-void QVNMarketViewModel::getHangYeSort()
+void AShareMarketRequests::getHangYeSort()
 {
     send(QStringLiteral("/sort/range?output=json&field=ZhangFu&market=B$&desc=true&mode=2&sub=1&qid=%1"),
-         QVNRequestId::HangYeSort, _owner);
+         core::MarketRequestId::HangYeSort, _owner);
 }
 
-void QVNMarketViewModel::getHangYeZhangFu(const QStringList &codes)
+void AShareMarketRequests::getHangYeZhangFu(const QStringList &codes)
 {
-    sendSectorQuotes(codes, QVNRequestId::HangYeZhangFu, _owner);
+    sendSectorQuotes(codes, core::MarketRequestId::HangYeZhangFu, _owner);
 }
 
-void QVNMarketViewModel::getGaiNianZhangFu(const QStringList &codes)
+void AShareMarketRequests::getGaiNianZhangFu(const QStringList &codes)
 {
-    sendSectorQuotes(codes, QVNRequestId::GaiNianZhangFu, _owner);
+    sendSectorQuotes(codes, core::MarketRequestId::GaiNianZhangFu, _owner);
 }
 
-void QVNMarketViewModel::cancelAllSubscribe()
+void AShareMarketRequests::cancelAllSubscribe()
 {
-    for (const QVNRequestId id : kPageRequests)
+    for (const core::MarketRequestId id : kPageRequests)
         client().cancelWithQid(id);
 }
 
-void QVNMarketViewModel::cancelOwnedSubscribes() const
+void AShareMarketRequests::cancelOwnedSubscribes() const
 {
-    for (const QVNRequestId id : kPageRequests)
+    for (const core::MarketRequestId id : kPageRequests)
         client().cancelIfOwner(id, _owner);
 }
 
-QVNMarketViewModel::SectorChoice QVNMarketViewModel::getHangyeTop3AndBottom3(const QJsonArray &ranking)
+AShareMarketRequests::SectorChoice AShareMarketRequests::getHangyeTop3AndBottom3(const QJsonArray &ranking)
 {
     SectorChoice choice;
     for (qsizetype i = 0; i < ranking.size(); ++i) {
@@ -139,46 +141,48 @@ QVNMarketViewModel::SectorChoice QVNMarketViewModel::getHangyeTop3AndBottom3(con
     return choice;
 }
 
-rx::Signal<QVNWebSocketMessage> QVNMarketViewModel::getIndexInfoSignal() const
+rx::Signal<core::MarketReplyRecord> AShareMarketRequests::getIndexInfoSignal() const
 {
     return client().callBackHangqing();
 }
 
-rx::Signal<QVNWebSocketMessage> QVNMarketViewModel::getZhangFuTop10Signal() const
+rx::Signal<core::MarketReplyRecord> AShareMarketRequests::getZhangFuTop10Signal() const
 {
     return client().callBackZhangFu();
 }
 
-rx::Signal<QVNWebSocketMessage> QVNMarketViewModel::getDieFuTop10Signal() const
+rx::Signal<core::MarketReplyRecord> AShareMarketRequests::getDieFuTop10Signal() const
 {
     return client().callBackDieFu();
 }
 
-rx::Signal<QVNWebSocketMessage> QVNMarketViewModel::get5MinZhangFuSignal() const
+rx::Signal<core::MarketReplyRecord> AShareMarketRequests::get5MinZhangFuSignal() const
 {
     return client().callBack5MinZhangFu();
 }
 
-rx::Signal<QVNWebSocketMessage> QVNMarketViewModel::get5MinDieFuSignal() const
+rx::Signal<core::MarketReplyRecord> AShareMarketRequests::get5MinDieFuSignal() const
 {
     return client().callBack5MinDieFu();
 }
 
-rx::Signal<QVNWebSocketMessage> QVNMarketViewModel::getHangYeZhangFuSignal() const
+rx::Signal<core::MarketReplyRecord> AShareMarketRequests::getHangYeZhangFuSignal() const
 {
     return client().callBackHangYeZhangFu();
 }
 
-rx::Signal<QVNWebSocketMessage> QVNMarketViewModel::getGaiNianZhangFuSignal() const
+rx::Signal<core::MarketReplyRecord> AShareMarketRequests::getGaiNianZhangFuSignal() const
 {
     return client().callBackGaiNianZhangFu();
 }
 
-rx::Signal<QVNMarketViewModel::SectorChoice> QVNMarketViewModel::getHangYeSortSignal() const
+rx::Signal<AShareMarketRequests::SectorChoice> AShareMarketRequests::getHangYeSortSignal() const
 {
     return client().callBackHangYeSort().map([](const QJsonObject &data) {
-        client().cancelWithQid(QVNRequestId::HangYeZhangFu);
-        client().cancelWithQid(QVNRequestId::GaiNianZhangFu);
+        client().cancelWithQid(core::MarketRequestId::HangYeZhangFu);
+        client().cancelWithQid(core::MarketRequestId::GaiNianZhangFu);
         return getHangyeTop3AndBottom3(data.value(QStringLiteral("RepDataPaiXu")).toArray());
     });
 }
+
+} // namespace market

@@ -9,10 +9,12 @@
 #include <QPointer>
 #include <QStringList>
 
+namespace market {
+
 // The request object of the A-share page: the six indexes, the top and bottom five
 // by change and by five-minute change, the sector ranking and the chosen sectors'
 // quotes, sent and cancelled through the shared market-data client. No state.
-class QVNMarketViewModel {
+class AShareMarketRequests {
 public:
     // The sector choice: up to six concept codes and six industry codes.
     struct SectorChoice {
@@ -22,7 +24,7 @@ public:
     };
 
     // `owner` (the page) owns the requests this model sends.
-    explicit QVNMarketViewModel(QObject *owner = nullptr)
+    explicit AShareMarketRequests(QObject *owner = nullptr)
         : _owner(owner)
     {
     }
@@ -43,16 +45,18 @@ public:
 
     [[nodiscard]] static SectorChoice getHangyeTop3AndBottom3(const QJsonArray &ranking);
 
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getIndexInfoSignal() const;
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getZhangFuTop10Signal() const;
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getDieFuTop10Signal() const;
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> get5MinZhangFuSignal() const;
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> get5MinDieFuSignal() const;
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getHangYeZhangFuSignal() const;
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getGaiNianZhangFuSignal() const;
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getIndexInfoSignal() const;
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getZhangFuTop10Signal() const;
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getDieFuTop10Signal() const;
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> get5MinZhangFuSignal() const;
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> get5MinDieFuSignal() const;
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getHangYeZhangFuSignal() const;
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getGaiNianZhangFuSignal() const;
     // Each ranking push first cancels ids 8 and 9, then maps to the sector choice.
     [[nodiscard]] rx::Signal<SectorChoice> getHangYeSortSignal() const;
 
 private:
     QPointer<QObject> _owner;
 };
+
+} // namespace market

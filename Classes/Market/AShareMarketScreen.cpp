@@ -1,30 +1,32 @@
 #include "Classes/Market/AShareMarketScreen.h"
 
-#include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/Market/SectorListScreen.h"
 #include "Classes/Market/CalendarWeeks.h"
-#include "Classes/Market/SectorCell.h"
-#include "Classes/Market/MarketTabScreen.h"
-#include "Classes/Market/MarketQuoteCell.h"
-#include "Classes/Market/MarketLayout.h"
 #include "Classes/Market/FiveMinuteGainersScreen.h"
 #include "Classes/Market/GainersScreen.h"
 #include "Classes/Market/IpoCalendarScreen.h"
 #include "Classes/Market/IpoCalendarStore.h"
+#include "Classes/Market/MarketLayout.h"
+#include "Classes/Market/MarketQuoteCell.h"
+#include "Classes/Market/MarketTabScreen.h"
+#include "Classes/Market/SectorCell.h"
+#include "Classes/Market/SectorListScreen.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 
+namespace market {
+
 namespace {
 
-struct Tile {
+struct AShareIndexSlot {
     const char *code;
     const char *name;
 };
-const Tile kTiles[] = {
+const AShareIndexSlot kTiles[] = {
     {"SH000001", "上证指数"}, {"SZ399001", "深证指数"}, {"SZ399006", "创业板"},
     {"SH000300", "沪深300"},  {"SH000016", "上证50"},   {"SH000905", "中证500"},
 };
@@ -39,32 +41,32 @@ constexpr int kSectionTitleTag = 1;
 
 } // namespace
 
-QVNMarketViewController::QVNMarketViewController(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+AShareMarketScreen::AShareMarketScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
 }
 
-QVNMarketViewController::~QVNMarketViewController()
+AShareMarketScreen::~AShareMarketScreen()
 {
     dispose();
 }
 
-void QVNMarketViewController::viewDidLoad()
+void AShareMarketScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     addIndexView();
     addHeaderRefreshView();
-    _viewModel = std::make_unique<QVNMarketViewModel>(this);
+    _viewModel = std::make_unique<AShareMarketRequests>(this);
     bindSubscrbers();
 }
 
-void QVNMarketViewController::viewWillLayoutSubviews()
+void AShareMarketScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 
-QList<MarketIndexButton *> QVNMarketViewController::indexButtons() const
+QList<MarketIndexButton *> AShareMarketScreen::indexButtons() const
 {
     QList<MarketIndexButton *> list;
     for (const auto &button : _indexButtons)
@@ -72,14 +74,14 @@ QList<MarketIndexButton *> QVNMarketViewController::indexButtons() const
     return list;
 }
 
-void QVNMarketViewController::addIndexView()
+void AShareMarketScreen::addIndexView()
 {
     const QSizeF screen = ui::Screen::bounds().size();
-    const market_layout::PageHeader f = market_layout::pageHeader(screen, view()->bounds().width());
+    const layout::PageHeaderLayout f = layout::pageHeader(screen, view()->bounds().width());
     auto *backing = new ui::View();
     backing->setFrame(f.backing);
     backing->setBackgroundColor(QColor(255, 255, 255, 51));
-    QPointer<QVNMarketViewController> weak(this);
+    QPointer<AShareMarketScreen> weak(this);
     for (int i = 0; i < 6; ++i) {
         auto *tile = new MarketIndexButton(f.tiles.at(i), backing);
         tile->setBackgroundColor(Qt::black);
@@ -97,7 +99,7 @@ void QVNMarketViewController::addIndexView()
     tableView()->setTableHeaderView(backing);
 }
 
-ui::Button *QVNMarketViewController::addNewStockCalendarButton(const QRectF &frame, ui::View *parent)
+ui::Button *AShareMarketScreen::addNewStockCalendarButton(const QRectF &frame, ui::View *parent)
 {
     auto *button = new ui::Button(parent);
     button->setFrame(frame);
@@ -105,7 +107,7 @@ ui::Button *QVNMarketViewController::addNewStockCalendarButton(const QRectF &fra
     auto *calendar = new ui::ImageView(button);
     calendar->setImage(ui::Image::named(QStringLiteral("calendar.png")));
     calendar->setFrame(10, 10, 20, 20);
-    ui::Label *label = createLabelWithFont(qvnAdaptFontWithSize(16), Qt::white, Qt::AlignLeft);
+    ui::Label *label = createLabelWithFont(core::qvnAdaptFontWithSize(16), Qt::white, Qt::AlignLeft);
     button->addSubview(label);
     label->setFrame(40, 0, frame.width() - 40, 40);
     label->setText(QStringLiteral("今日新股"));
@@ -113,7 +115,7 @@ ui::Button *QVNMarketViewController::addNewStockCalendarButton(const QRectF &fra
     auto *arrow = new ui::ImageView(button);
     arrow->setImage(ui::Image::named(QStringLiteral("rightArrow.png")));
     arrow->setFrame(frame.width() - 20, 10, 10, 20);
-    QPointer<QVNMarketViewController> weak(this);
+    QPointer<AShareMarketScreen> weak(this);
     _viewDisposables.add(button->clicks().subscribe([weak, button](const rx::Unit &) {
         if (weak)
             weak->rightButtonClick(button);
@@ -121,24 +123,24 @@ ui::Button *QVNMarketViewController::addNewStockCalendarButton(const QRectF &fra
     return button;
 }
 
-void QVNMarketViewController::bindSubscrbers()
+void AShareMarketScreen::bindSubscrbers()
 {
     dispose();
     if (!_viewModel)
         return;
-    QPointer<QVNMarketViewController> weak(this);
-    _subscriptions.add(_viewModel->getIndexInfoSignal().subscribe([weak](const QVNWebSocketMessage &message) {
+    QPointer<AShareMarketScreen> weak(this);
+    _subscriptions.add(_viewModel->getIndexInfoSignal().subscribe([weak](const core::MarketReplyRecord &message) {
         if (!weak || message.Err.value_or(0) != 0)
             return;
         weak->endRefresh();
-        for (const QVNGatewayStockDataModel &element : message.data().RepDataQuoteDynaSingle) {
+        for (const core::CodeQuoteRecord &element : message.data().RepDataQuoteDynaSingle) {
             for (int i = 0; i < weak->_indexButtons.size(); ++i) {
                 if (element.Obj == QLatin1String(kTiles[i].code) && weak->_indexButtons.at(i))
                     weak->_indexButtons.at(i)->configureViewWithData(element);
             }
         }
     }));
-    auto lists = [weak](const QVNWebSocketMessage &message) {
+    auto lists = [weak](const core::MarketReplyRecord &message) {
         if (weak)
             weak->reloadTableViewAtSectionIndex(message);
     };
@@ -146,7 +148,7 @@ void QVNMarketViewController::bindSubscrbers()
                                _viewModel->get5MinZhangFuSignal(), _viewModel->getHangYeZhangFuSignal(),
                                _viewModel->getGaiNianZhangFuSignal()})
         _subscriptions.add(signal.subscribe(lists));
-    _subscriptions.add(_viewModel->getHangYeSortSignal().subscribe([weak](const QVNMarketViewModel::SectorChoice &c) {
+    _subscriptions.add(_viewModel->getHangYeSortSignal().subscribe([weak](const AShareMarketRequests::SectorChoice &c) {
         if (!weak)
             return;
         weak->_viewModel->getHangYeZhangFu(c.HangYe);
@@ -154,14 +156,14 @@ void QVNMarketViewController::bindSubscrbers()
     }));
 }
 
-void QVNMarketViewController::dispose()
+void AShareMarketScreen::dispose()
 {
     _subscriptions.dispose();
 }
 
-void QVNMarketViewController::reloadTableViewAtSectionIndex(const QVNWebSocketMessage &message)
+void AShareMarketScreen::reloadTableViewAtSectionIndex(const core::MarketReplyRecord &message)
 {
-    const QList<QVNGatewayStockModel> &records = message.data().RepDataStkData;
+    const QList<core::StockQuoteRecord> &records = message.data().RepDataStkData;
     const int qid = message.Qid.toInt();
     switch (qid) {
     case 2: _zhangfu = records; break;
@@ -174,7 +176,7 @@ void QVNMarketViewController::reloadTableViewAtSectionIndex(const QVNWebSocketMe
     tableView()->reloadData();
 }
 
-void QVNMarketViewController::loadDataSource()
+void AShareMarketScreen::loadDataSource()
 {
     if (!_viewModel)
         return;
@@ -185,13 +187,13 @@ void QVNMarketViewController::loadDataSource()
     _viewModel->get5MinZhangFu();
     _viewModel->getHangYeSort();
 
-    QVNStockCalendarViewModel &calendar = QVNStockCalendarViewModel::shareViewModel();
+    IpoCalendarStore &calendar = IpoCalendarStore::shareViewModel();
     if (calendar.dictMapToDate() && !calendar.dictMapToDate()->isEmpty())
         updateNewStockCalendarButton();
     calendar.setDictMapToDate(std::nullopt);
-    QPointer<QVNMarketViewController> weak(this);
+    QPointer<AShareMarketScreen> weak(this);
     _newStocks.set(calendar.getNewStocks().subscribe(
-        [weak](const QVNStockCalendarViewModel::DayMap &) {
+        [weak](const IpoCalendarStore::DayMap &) {
             if (weak)
                 weak->updateNewStockCalendarButton();
         },
@@ -199,7 +201,7 @@ void QVNMarketViewController::loadDataSource()
         [](const rx::Error &) {}));
 }
 
-void QVNMarketViewController::updateNewStockCalendarButton()
+void AShareMarketScreen::updateNewStockCalendarButton()
 {
     if (!_stockCalendarButton)
         return;
@@ -207,61 +209,61 @@ void QVNMarketViewController::updateNewStockCalendarButton()
     if (!label)
         return;
     // Every IPO of the day counts: the date map keeps only the day's last one.
-    const qsizetype n = QVNStockCalendarViewModel::shareViewModel().recordsByDate().value(calendar_weeks::todayText()).size();
+    const qsizetype n = IpoCalendarStore::shareViewModel().recordsByDate().value(calendar_weeks::todayText()).size();
     const QString digits = QString::number(n);
     const QString text = QStringLiteral("今日%1新股申购").arg(digits);
-    const QFont font = qvnAdaptFontWithSize(16);
+    const QFont font = core::qvnAdaptFontWithSize(16);
     const QColor blue(90, 150, 255);
     label->setFont(font);
     label->setTextColor(blue);
     ui::TextRange whole{0, int(text.size()), blue, font};
     ui::TextRange digit = ui::TextRange::of(text, digits);
     digit.color = QColor(Qt::white);
-    digit.font = qvnAdaptBoldFontWithSize(16);
+    digit.font = core::qvnAdaptBoldFontWithSize(16);
     label->setText(text, {whole, digit});
 }
 
-void QVNMarketViewController::viewWillAppear(bool animated)
+void AShareMarketScreen::viewWillAppear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillAppear(animated);
-    setLeftNavigationItemBarImage(ui::Image::named(QVNMarketBackVC::messageImageName()));
+    core::BaseListScreen::viewWillAppear(animated);
+    setLeftNavigationItemBarImage(ui::Image::named(MarketTabScreen::messageImageName()));
     loadDataSource();
 }
 
-void QVNMarketViewController::viewWillDisappear(bool animated)
+void AShareMarketScreen::viewWillDisappear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillDisappear(animated);
+    core::BaseListScreen::viewWillDisappear(animated);
     if (_viewModel)
         _viewModel->cancelOwnedSubscribes();
 }
 
-void QVNMarketViewController::didReceiveMemoryWarning()
+void AShareMarketScreen::didReceiveMemoryWarning()
 {
-    QVNBaseTableViewVC::didReceiveMemoryWarning();
+    core::BaseListScreen::didReceiveMemoryWarning();
     dispose();
-    QPointer<QVNMarketViewController> weak(this);
+    QPointer<AShareMarketScreen> weak(this);
     bindSubscribersAfterMemoryWarning([weak] {
         if (weak)
             weak->bindSubscrbers();
     });
 }
 
-void QVNMarketViewController::leftButtonClick(ui::View *)
+void AShareMarketScreen::leftButtonClick(ui::View *)
 {
-    QVNMarketBackVC::openMessageCenter(this);
+    MarketTabScreen::openMessageCenter(this);
 }
 
-void QVNMarketViewController::rightButtonClick(ui::View *)
+void AShareMarketScreen::rightButtonClick(ui::View *)
 {
-    push(new QVNNewStockCalendarVC());
+    push(new IpoCalendarScreen());
 }
 
-int QVNMarketViewController::numberOfSectionsInTableView(ui::TableView *)
+int AShareMarketScreen::numberOfSectionsInTableView(ui::TableView *)
 {
     return 4;
 }
 
-int QVNMarketViewController::numberOfRowsInSection(ui::TableView *, int section)
+int AShareMarketScreen::numberOfRowsInSection(ui::TableView *, int section)
 {
     switch (section) {
     case 0: return int(_gainian.size());
@@ -272,18 +274,18 @@ int QVNMarketViewController::numberOfRowsInSection(ui::TableView *, int section)
     }
 }
 
-ui::TableViewCell *QVNMarketViewController::cellForRowAtIndexPath(ui::TableView *tableView,
+ui::TableViewCell *AShareMarketScreen::cellForRowAtIndexPath(ui::TableView *tableView,
                                                                   const ui::IndexPath &indexPath)
 {
     const int row = indexPath.row;
     if (indexPath.section < 2) {
-        auto *cell = tableView->dequeueReusableCell<QVNHangYeCell>(kHangYeCell);
-        const QList<QVNGatewayStockModel> &list = indexPath.section == 0 ? _gainian : _hangye;
+        auto *cell = tableView->dequeueReusableCell<SectorCell>(kHangYeCell);
+        const QList<core::StockQuoteRecord> &list = indexPath.section == 0 ? _gainian : _hangye;
         if (row < list.size())
             cell->configureCell(list.at(row));
         return cell;
     }
-    auto *cell = tableView->dequeueReusableCell<QVNMarketCell>(kMarketCell);
+    auto *cell = tableView->dequeueReusableCell<MarketQuoteCell>(kMarketCell);
     if (indexPath.section == 2) {
         if (row < _zhangfu.size())
             cell->configureCell(_zhangfu.at(row));
@@ -295,17 +297,17 @@ ui::TableViewCell *QVNMarketViewController::cellForRowAtIndexPath(ui::TableView 
     return cell;
 }
 
-qreal QVNMarketViewController::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal AShareMarketScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
-    return market_layout::pageRowHeight(ui::Screen::bounds().size());
+    return layout::pageRowHeight(ui::Screen::bounds().size());
 }
 
-qreal QVNMarketViewController::heightForHeaderInSection(ui::TableView *, int)
+qreal AShareMarketScreen::heightForHeaderInSection(ui::TableView *, int)
 {
     return kSectionHeaderHeight;
 }
 
-ui::View *QVNMarketViewController::viewForHeaderInSection(ui::TableView *tableView, int section)
+ui::View *AShareMarketScreen::viewForHeaderInSection(ui::TableView *tableView, int section)
 {
     // Rankings reload the table at every push: the section keeps its header, so a press
     // on "more" that spans a push still taps.
@@ -317,7 +319,7 @@ ui::View *QVNMarketViewController::viewForHeaderInSection(ui::TableView *tableVi
     return header;
 }
 
-ui::View *QVNMarketViewController::makeSectionHeader(int section)
+ui::View *AShareMarketScreen::makeSectionHeader(int section)
 {
     const qreal w = ui::Screen::width();
     auto *header = new ui::View();
@@ -326,12 +328,12 @@ ui::View *QVNMarketViewController::makeSectionHeader(int section)
     auto *label = new ui::Label(header);
     label->setFrame(10, 0, w - 20, kSectionHeaderHeight);
     label->setTextColor(QColor(160, 160, 160));
-    label->setFont(qvnAdaptFontWithSize(15));
+    label->setFont(core::qvnAdaptFontWithSize(15));
     label->setTag(kSectionTitleTag);
     auto *more = new ui::Button(header);
     more->setFrame(w - 60, 0, 50, kSectionHeaderHeight);
     more->setImage(ui::Image::named(QStringLiteral("more.png")));
-    QPointer<QVNMarketViewController> weak(this);
+    QPointer<AShareMarketScreen> weak(this);
     // Made once per header: the subscription ends with the button when the table lets the
     // header go (its section out of view at a reload).
     _viewDisposables.add(more->clicks().subscribe([weak, section](const rx::Unit &) {
@@ -341,47 +343,49 @@ ui::View *QVNMarketViewController::makeSectionHeader(int section)
     return header;
 }
 
-void QVNMarketViewController::openMore(int section)
+void AShareMarketScreen::openMore(int section)
 {
     switch (section) {
     case 0:
     case 1: {
-        auto *list = new QVNBanKuaiViewController();
+        auto *list = new SectorListScreen();
         list->setBanKuaiType(section == 0 ? 1 : 0);
         push(list);
         break;
     }
-    case 2: push(new QVNMoreZhangFuVC()); break;
-    case 3: push(new QVNMore5MinZhangFuVC()); break;
+    case 2: push(new GainersScreen()); break;
+    case 3: push(new FiveMinuteGainersScreen()); break;
     default: break;
     }
 }
 
-void QVNMarketViewController::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+void AShareMarketScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     const int row = indexPath.row;
     if (indexPath.section < 2) {
-        const QList<QVNGatewayStockModel> &list = indexPath.section == 0 ? _gainian : _hangye;
+        const QList<core::StockQuoteRecord> &list = indexPath.section == 0 ? _gainian : _hangye;
         if (row < list.size())
-            push(ScreenFactory::shared().makeThemeDetail(list.at(row).ZhongWenJianCheng(), list.at(row).Obj()));
+            push(core::ScreenFactory::shared().makeThemeDetail(list.at(row).ZhongWenJianCheng(), list.at(row).Obj()));
         return;
     }
-    const QList<QVNGatewayStockModel> records = indexPath.section == 2 ? _zhangfu + _diefu : _fiveMin;
+    const QList<core::StockQuoteRecord> records = indexPath.section == 2 ? _zhangfu + _diefu : _fiveMin;
     if (row >= records.size())
         return;
     QVariantList models;
-    for (const QVNGatewayStockModel &record : records)
+    for (const core::StockQuoteRecord &record : records)
         models.append(QVariant::fromValue(record));
-    push(ScreenFactory::shared().makeStockPager(models, row, 1));
+    push(core::ScreenFactory::shared().makeStockPager(models, row, 1));
 }
 
-void QVNMarketViewController::indexButtonClick(const QString &code, const QString &name)
+void AShareMarketScreen::indexButtonClick(const QString &code, const QString &name)
 {
-    push(ScreenFactory::shared().makeIndexDetail(name, code));
+    push(core::ScreenFactory::shared().makeIndexDetail(name, code));
 }
 
-void QVNMarketViewController::push(ui::ViewController *screen)
+void AShareMarketScreen::push(ui::ViewController *screen)
 {
-    pushHidingBottomBar(this, screen);
+    core::pushHidingBottomBar(this, screen);
 }
+
+} // namespace market

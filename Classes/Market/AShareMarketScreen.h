@@ -2,8 +2,8 @@
 
 #include "Classes/Core/BaseUI/BaseListScreen.h"
 #include "Classes/Core/RealTime/StockQuoteRecord.h"
-#include "Classes/Market/MarketIndexButton.h"
 #include "Classes/Market/AShareMarketRequests.h"
+#include "Classes/Market/MarketIndexButton.h"
 #include "Platform/UI/Button.h"
 
 #include <QList>
@@ -11,17 +11,19 @@
 
 #include <memory>
 
+namespace market {
+
 // "沪深": six index tiles and the IPO button above four sections: concept sectors,
 // industry sectors, the top and bottom five by change, the top five by five-minute
 // change, all pushed live. Requests go out each time the page is shown and are
 // cancelled when it is hidden.
-class QVNMarketViewController : public QVNBaseTableViewVC {
+class AShareMarketScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr int kIpoLabelTag = 33333;
 
-    explicit QVNMarketViewController(QObject *parent = nullptr);
-    ~QVNMarketViewController() override;
+    explicit AShareMarketScreen(QObject *parent = nullptr);
+    ~AShareMarketScreen() override;
 
     void loadDataSource() override;
     void didReceiveMemoryWarning() override;
@@ -32,11 +34,11 @@ public:
     // Tiles in table order: 上证指数, 深证指数, 创业板, 沪深300, 上证50, 中证500.
     [[nodiscard]] QList<MarketIndexButton *> indexButtons() const;
     [[nodiscard]] ui::Button *stockCalendarButton() const { return _stockCalendarButton; }
-    [[nodiscard]] const QList<QVNGatewayStockModel> &gainianDataSource() const { return _gainian; }
-    [[nodiscard]] const QList<QVNGatewayStockModel> &hangyeDataSource() const { return _hangye; }
-    [[nodiscard]] const QList<QVNGatewayStockModel> &zhangfuDataSource() const { return _zhangfu; }
-    [[nodiscard]] const QList<QVNGatewayStockModel> &diefuDataSource() const { return _diefu; }
-    [[nodiscard]] const QList<QVNGatewayStockModel> &fiveMinDataSource() const { return _fiveMin; }
+    [[nodiscard]] const QList<core::StockQuoteRecord> &gainianDataSource() const { return _gainian; }
+    [[nodiscard]] const QList<core::StockQuoteRecord> &hangyeDataSource() const { return _hangye; }
+    [[nodiscard]] const QList<core::StockQuoteRecord> &zhangfuDataSource() const { return _zhangfu; }
+    [[nodiscard]] const QList<core::StockQuoteRecord> &diefuDataSource() const { return _diefu; }
+    [[nodiscard]] const QList<core::StockQuoteRecord> &fiveMinDataSource() const { return _fiveMin; }
     // Subscriptions held for the page's own views (tiles, IPO button, section headers).
     [[nodiscard]] std::size_t viewSubscriptionCount() const { return _viewDisposables.size(); }
 
@@ -59,23 +61,25 @@ private:
     ui::Button *addNewStockCalendarButton(const QRectF &frame, ui::View *parent);
     void bindSubscrbers();
     void dispose();
-    void reloadTableViewAtSectionIndex(const QVNWebSocketMessage &message);
+    void reloadTableViewAtSectionIndex(const core::MarketReplyRecord &message);
     void updateNewStockCalendarButton();
     void indexButtonClick(const QString &code, const QString &name);
     void openMore(int section);
     [[nodiscard]] ui::View *makeSectionHeader(int section);
     void push(ui::ViewController *screen);
 
-    std::unique_ptr<QVNMarketViewModel> _viewModel;
+    std::unique_ptr<AShareMarketRequests> _viewModel;
     QList<QPointer<MarketIndexButton>> _indexButtons;
     QPointer<ui::Button> _stockCalendarButton;
-    QList<QVNGatewayStockModel> _gainian;
-    QList<QVNGatewayStockModel> _hangye;
-    QList<QVNGatewayStockModel> _zhangfu;
-    QList<QVNGatewayStockModel> _diefu;
-    QList<QVNGatewayStockModel> _fiveMin;
+    QList<core::StockQuoteRecord> _gainian;
+    QList<core::StockQuoteRecord> _hangye;
+    QList<core::StockQuoteRecord> _zhangfu;
+    QList<core::StockQuoteRecord> _diefu;
+    QList<core::StockQuoteRecord> _fiveMin;
     // The tiles', the IPO button's and the section headers' taps.
     rx::CompositeDisposable _viewDisposables;
     rx::SerialDisposable _newStocks;
     rx::CompositeDisposable _subscriptions; // keep last
 };
+
+} // namespace market

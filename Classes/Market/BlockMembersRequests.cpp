@@ -1,71 +1,75 @@
 #include "Classes/Market/BlockMembersRequests.h"
 
-#include "Classes/Core/RealTime/MarketRequestId.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/RealTime/MarketRequestId.h"
 #include "Classes/Market/MarketRequestText.h"
+
+namespace market {
 
 namespace {
 
-QVNWebSocketManager &client()
+core::MarketDataStore &client()
 {
-    return QVNWebSocketManager::shareManager();
+    return core::MarketDataStore::shareManager();
 }
 
 QString detailText(const QStringList &codes, const QString &field, const QString &desc)
 {
-    return QStringLiteral("/stkdata?obj=") + market_text::codeList(codes) + QStringLiteral("&orderby=") + field
+    return QStringLiteral("/stkdata?obj=") + request_text::codeList(codes) + QStringLiteral("&orderby=") + field
         + QStringLiteral("&desc=") + desc
         + QStringLiteral("&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia,ShiFouTingPai&&sub=1&mode=2&qid=")
-        + QString::number(qidValue(QVNRequestId::BlockStockDetail));
+        + QString::number(core::qidValue(core::MarketRequestId::BlockStockDetail));
 }
 
 } // namespace
 
-void QVNBlockCompViewModel::getBlockComponentByName(const QString &name)
+void BlockMembersRequests::getBlockComponentByName(const QString &name)
 {
-    client().claim(QVNRequestId::BlockComponent, _owner);
+    client().claim(core::MarketRequestId::BlockComponent, _owner);
     client().sendData(QStringLiteral("/block/obj?gql=block=股票\\\\rir自定义\\\\指数板块\\\\")
-                      + market_text::queryValue(name) + QStringLiteral("&qid=")
-                      + QString::number(qidValue(QVNRequestId::BlockComponent)));
+                      + request_text::queryValue(name) + QStringLiteral("&qid=")
+                      + QString::number(core::qidValue(core::MarketRequestId::BlockComponent)));
 }
 
-rx::Signal<QVNWebSocketMessage> QVNBlockCompViewModel::getBlockComponentSignal() const
+rx::Signal<core::MarketReplyRecord> BlockMembersRequests::getBlockComponentSignal() const
 {
     return client().callBackBlockComponent();
 }
 
-void QVNBlockCompViewModel::getDetailInfoByCodes(const QStringList &codes, int mainSortType, int sortType)
+void BlockMembersRequests::getDetailInfoByCodes(const QStringList &codes, int mainSortType, int sortType)
 {
-    client().cancelWithQid(QVNRequestId::BlockStockDetail);
+    client().cancelWithQid(core::MarketRequestId::BlockStockDetail);
     if (codes.isEmpty())
         return;
-    client().claim(QVNRequestId::BlockStockDetail, _owner);
-    client().sendData(detailText(codes, market_text::sortField(mainSortType), market_text::sortDirection(sortType)));
+    client().claim(core::MarketRequestId::BlockStockDetail, _owner);
+    client().sendData(detailText(codes, request_text::sortField(mainSortType), request_text::sortDirection(sortType)));
 }
 
-rx::Signal<QVNWebSocketMessage> QVNBlockCompViewModel::getDetailInfoByCodes(const QStringList &codes)
+rx::Signal<core::MarketReplyRecord> BlockMembersRequests::getDetailInfoByCodes(const QStringList &codes)
 {
-    client().cancelWithQid(QVNRequestId::BlockStockDetail);
+    client().cancelWithQid(core::MarketRequestId::BlockStockDetail);
     if (codes.isEmpty())
-        return rx::Signal<QVNWebSocketMessage>::empty();
-    client().claim(QVNRequestId::BlockStockDetail, _owner);
+        return rx::Signal<core::MarketReplyRecord>::empty();
+    client().claim(core::MarketRequestId::BlockStockDetail, _owner);
     client().sendData(detailText(codes, QStringLiteral("ZhangFu"), QStringLiteral("true")));
     return getDetailInfoSignal();
 }
 
-rx::Signal<QVNWebSocketMessage> QVNBlockCompViewModel::getDetailInfoSignal() const
+rx::Signal<core::MarketReplyRecord> BlockMembersRequests::getDetailInfoSignal() const
 {
     return client().callBackBlockStockDetail();
 }
 
-void QVNBlockCompViewModel::cancelAllSubscribe()
+void BlockMembersRequests::cancelAllSubscribe()
 {
-    client().cancelWithQid(QVNRequestId::BlockComponent);
-    client().cancelWithQid(QVNRequestId::BlockStockDetail);
+    client().cancelWithQid(core::MarketRequestId::BlockComponent);
+    client().cancelWithQid(core::MarketRequestId::BlockStockDetail);
 }
 
-void QVNBlockCompViewModel::cancelOwnedSubscribes() const
+void BlockMembersRequests::cancelOwnedSubscribes() const
 {
-    client().cancelIfOwner(QVNRequestId::BlockComponent, _owner);
-    client().cancelIfOwner(QVNRequestId::BlockStockDetail, _owner);
+    client().cancelIfOwner(core::MarketRequestId::BlockComponent, _owner);
+    client().cancelIfOwner(core::MarketRequestId::BlockStockDetail, _owner);
 }
+
+} // namespace market

@@ -1,44 +1,46 @@
 #include "Classes/Market/BlockMembersScreen.h"
 
-QVNBlockComponentVC::QVNBlockComponentVC(QObject *parent)
-    : QVNMarketSortedListVC(rankingHeader(), QStringLiteral("moreCell"), parent)
+namespace market {
+
+BlockMembersScreen::BlockMembersScreen(QObject *parent)
+    : SortedListScreen(rankingHeader(), QStringLiteral("moreCell"), parent)
 {
 }
 
-QVNBlockComponentVC::~QVNBlockComponentVC()
+BlockMembersScreen::~BlockMembersScreen()
 {
     dispose();
 }
 
-void QVNBlockComponentVC::viewDidLoad()
+void BlockMembersScreen::viewDidLoad()
 {
-    QVNMarketSortedListVC::viewDidLoad();
+    SortedListScreen::viewDidLoad();
     setBackNavigationItem();
     createSegmentView();
     // A push can carry the whole market: a reload must not measure thousands of rows.
     tableView()->setUniformRowHeights(true);
-    _viewModel = std::make_unique<QVNBlockCompViewModel>(this);
+    _viewModel = std::make_unique<BlockMembersRequests>(this);
     showLoadingView();
     bindSubscribers();
 }
 
-void QVNBlockComponentVC::bindSubscribers()
+void BlockMembersScreen::bindSubscribers()
 {
     dispose();
     if (!_viewModel)
         return;
-    QPointer<QVNBlockComponentVC> weak(this);
-    _blockComponentDisposable.set(_viewModel->getBlockComponentSignal().subscribe([weak](const QVNWebSocketMessage &m) {
+    QPointer<BlockMembersScreen> weak(this);
+    _blockComponentDisposable.set(_viewModel->getBlockComponentSignal().subscribe([weak](const core::MarketReplyRecord &m) {
         if (!weak)
             return;
-        const QList<QVNBlockComponentModel> &blocks = m.data().RepDataBlockObjOutput;
+        const QList<core::BlockMembersRecord> &blocks = m.data().RepDataBlockObjOutput;
         const QStringList codes = blocks.isEmpty() ? QStringList() : blocks.first().obj;
         weak->_viewModel->getDetailInfoByCodes(codes, weak->curMainSortType(), weak->curSortType());
         // Nothing will answer: the loading view must not stay up.
         if (codes.isEmpty())
             weak->hideLoadingView();
     }));
-    _detailInfoDisposable.set(_viewModel->getDetailInfoSignal().subscribe([weak](const QVNWebSocketMessage &m) {
+    _detailInfoDisposable.set(_viewModel->getDetailInfoSignal().subscribe([weak](const core::MarketReplyRecord &m) {
         if (!weak)
             return;
         weak->setRows(m.data().RepDataStkData);
@@ -46,13 +48,13 @@ void QVNBlockComponentVC::bindSubscribers()
     }));
 }
 
-void QVNBlockComponentVC::dispose()
+void BlockMembersScreen::dispose()
 {
     _blockComponentDisposable.dispose();
     _detailInfoDisposable.dispose();
 }
 
-void QVNBlockComponentVC::loadDataSource()
+void BlockMembersScreen::loadDataSource()
 {
     if (!_viewModel)
         return;
@@ -60,27 +62,29 @@ void QVNBlockComponentVC::loadDataSource()
     _viewModel->getBlockComponentByName(_blockName);
 }
 
-void QVNBlockComponentVC::viewWillAppear(bool animated)
+void BlockMembersScreen::viewWillAppear(bool animated)
 {
-    QVNMarketSortedListVC::viewWillAppear(animated);
+    SortedListScreen::viewWillAppear(animated);
     loadDataSource();
 }
 
-void QVNBlockComponentVC::viewWillDisappear(bool animated)
+void BlockMembersScreen::viewWillDisappear(bool animated)
 {
-    QVNMarketSortedListVC::viewWillDisappear(animated);
+    SortedListScreen::viewWillDisappear(animated);
     if (_viewModel)
         _viewModel->cancelOwnedSubscribes();
 }
 
-void QVNBlockComponentVC::didReceiveMemoryWarning()
+void BlockMembersScreen::didReceiveMemoryWarning()
 {
-    QVNMarketSortedListVC::didReceiveMemoryWarning();
+    SortedListScreen::didReceiveMemoryWarning();
     dispose();
     setRows({});
-    QPointer<QVNBlockComponentVC> weak(this);
+    QPointer<BlockMembersScreen> weak(this);
     bindSubscribersAfterMemoryWarning([weak] {
         if (weak)
             weak->bindSubscribers();
     });
 }
+
+} // namespace market

@@ -5,13 +5,15 @@
 
 #include <memory>
 
+namespace market {
+
 // The member stocks of one named block with live quotes: the members by name (id 21),
 // then their quotes in the header's order (id 22, pushed).
-class QVNBlockComponentVC : public QVNMarketSortedListVC {
+class BlockMembersScreen : public SortedListScreen {
     Q_OBJECT
 public:
-    explicit QVNBlockComponentVC(QObject *parent = nullptr);
-    ~QVNBlockComponentVC() override;
+    explicit BlockMembersScreen(QObject *parent = nullptr);
+    ~BlockMembersScreen() override;
 
     [[nodiscard]] QString blockName() const { return _blockName; }
     void setBlockName(const QString &blockName) { _blockName = blockName; }
@@ -29,7 +31,9 @@ private:
     void dispose();
 
     QString _blockName;
-    std::unique_ptr<QVNBlockCompViewModel> _viewModel;
+    std::unique_ptr<BlockMembersRequests> _viewModel;
     rx::SerialDisposable _blockComponentDisposable;
     rx::SerialDisposable _detailInfoDisposable; // keep last
 };
+
+} // namespace market

@@ -2,6 +2,8 @@
 
 #include "Classes/Core/MarketClock/MarketClock.h"
 
+namespace market {
+
 namespace calendar_weeks {
 namespace {
 
@@ -16,7 +18,7 @@ QString dayText(const QDate &day)
 
 QString todayText()
 {
-    return dayText(market_clock::today());
+    return dayText(core::market_clock::today());
 }
 
 int sundayFirstWeekday(const QDate &day)
@@ -24,7 +26,7 @@ int sundayFirstWeekday(const QDate &day)
     return day.dayOfWeek() % 7 + 1;
 }
 
-QDate Weeks::anchor(int weekIndex) const
+QDate CalendarWeeks::anchor(int weekIndex) const
 {
     switch (weekIndex) {
     case 0: return dateLastWeek;
@@ -33,9 +35,9 @@ QDate Weeks::anchor(int weekIndex) const
     }
 }
 
-Weeks weeksFor(const QDateTime &instant)
+CalendarWeeks weeksFor(const QDateTime &instant)
 {
-    const QDate day = market_clock::dayOf(instant);
+    const QDate day = core::market_clock::dayOf(instant);
     const QDate monday = day.addDays(2 - sundayFirstWeekday(day));
     return {monday.addDays(-7), monday, monday.addDays(7)};
 }
@@ -51,7 +53,7 @@ int dayType(int weekIndex, const QDate &day, const QDate &today)
     return day == today ? Today : Past;
 }
 
-QList<QDate> reminderDays(const Weeks &weeks, const QDate &today)
+QList<QDate> reminderDays(const CalendarWeeks &weeks, const QDate &today)
 {
     QList<QDate> days;
     for (int k = 0; k < kReminderDayCount; ++k) {
@@ -64,7 +66,7 @@ QList<QDate> reminderDays(const Weeks &weeks, const QDate &today)
 
 QDateTime subscriptionStart(const QDate &day)
 {
-    return QDateTime(day, QTime(14, 30), market_clock::zone());
+    return QDateTime(day, QTime(14, 30), core::market_clock::zone());
 }
 
 QString getWeekdayStringFrom(int weekday)
@@ -76,3 +78,5 @@ QString getWeekdayStringFrom(int weekday)
 }
 
 } // namespace calendar_weeks
+
+} // namespace market

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace market {
+
 // The IPO calendar's days. Every day here is a market day (a Beijing day, see
 // market_clock), whatever the phone's zone: the records' days, "today", the weeks and
 // the reminders' 14:30.
@@ -17,21 +19,21 @@ namespace calendar_weeks {
 
 // The Mondays of last, this and next week. A week runs Monday to Sunday, but a Sunday
 // already shows the week that begins the next day.
-struct Weeks {
+struct CalendarWeeks {
     QDate dateLastWeek;
     QDate dateCurrentWeek;
     QDate dateNextWeek;
     [[nodiscard]] QDate anchor(int weekIndex) const;
 };
-[[nodiscard]] Weeks weeksFor(const QDateTime &instant);
+[[nodiscard]] CalendarWeeks weeksFor(const QDateTime &instant);
 
 // 0 past, 1 today, 2 to come: every day of last week is past, every day of next week
 // to come, and the current week's days compare with today.
-enum DayType { Past = 0, Today = 1, ToCome = 2 };
+enum CalendarDayType { Past = 0, Today = 1, ToCome = 2 };
 [[nodiscard]] int dayType(int weekIndex, const QDate &day, const QDate &today);
 
 // This week's Monday to next week's Friday, from today on.
-[[nodiscard]] QList<QDate> reminderDays(const Weeks &weeks, const QDate &today);
+[[nodiscard]] QList<QDate> reminderDays(const CalendarWeeks &weeks, const QDate &today);
 // 14:30 Beijing time of a day.
 [[nodiscard]] QDateTime subscriptionStart(const QDate &day);
 
@@ -41,3 +43,5 @@ enum DayType { Past = 0, Today = 1, ToCome = 2 };
 [[nodiscard]] int sundayFirstWeekday(const QDate &day);
 
 } // namespace calendar_weeks
+
+} // namespace market

@@ -2,14 +2,16 @@
 
 #include "Classes/Market/MarketCellText.h"
 
-QVNMore5MinZhangFuCell::QVNMore5MinZhangFuCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNMoreZhangFuCell(reuseIdentifier, parent)
+namespace market {
+
+FiveMinuteGainersCell::FiveMinuteGainersCell(const QString &reuseIdentifier, QWidget *parent)
+    : GainersCell(reuseIdentifier, parent)
 {
 }
 
-void QVNMore5MinZhangFuCell::configureCell(const QVNGatewayStockModel &record)
+void FiveMinuteGainersCell::configureCell(const core::StockQuoteRecord &record)
 {
-    const market_cell_text::FiveMinRow row = market_cell_text::fiveMinRow(record);
+    const cell_text::FiveMinuteRowTexts row = cell_text::fiveMinRow(record);
     _nameLabel->setText(row.name);
     _newestLabel->setText(row.price);
     _priceChangeLabel->setText(row.fiveMin);
@@ -18,3 +20,5 @@ void QVNMore5MinZhangFuCell::configureCell(const QVNGatewayStockModel &record)
     _priceRateLabel->setTextColor(row.colour);
     _priceChangeLabel->setTextColor(row.fiveMinColour);
 }
+
+} // namespace market

@@ -2,14 +2,18 @@
 
 #include "Classes/Market/GainersCell.h"
 
+namespace market {
+
 // The five-minute ranking row: name, latest price, five-minute change, change in percent.
-class QVNMore5MinZhangFuCell : public QVNMoreZhangFuCell {
+class FiveMinuteGainersCell : public GainersCell {
     Q_OBJECT
 public:
-    explicit QVNMore5MinZhangFuCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+    explicit FiveMinuteGainersCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
-    using QVNMoreZhangFuCell::configureCell;
-    void configureCell(const QVNGatewayStockModel &record) override;
+    using GainersCell::configureCell;
+    void configureCell(const core::StockQuoteRecord &record) override;
 
     [[nodiscard]] ui::Label *fiveMineRateLabel() const { return _priceChangeLabel; }
 };
+
+} // namespace market

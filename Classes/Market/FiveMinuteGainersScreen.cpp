@@ -1,6 +1,10 @@
 #include "Classes/Market/FiveMinuteGainersScreen.h"
 
-QVNMore5MinZhangFuVC::QVNMore5MinZhangFuVC(QObject *parent)
-    : QVNMoreZhangFuVC(true, parent)
+namespace market {
+
+FiveMinuteGainersScreen::FiveMinuteGainersScreen(QObject *parent)
+    : GainersScreen(true, parent)
 {
 }
+
+} // namespace market

@@ -2,9 +2,13 @@
 
 #include "Classes/Market/GainersScreen.h"
 
+namespace market {
+
 // "5分钟涨幅": every A-share ranked by its five-minute change (id 12, pushed).
-class QVNMore5MinZhangFuVC : public QVNMoreZhangFuVC {
+class FiveMinuteGainersScreen : public GainersScreen {
     Q_OBJECT
 public:
-    explicit QVNMore5MinZhangFuVC(QObject *parent = nullptr);
+    explicit FiveMinuteGainersScreen(QObject *parent = nullptr);
 };
+
+} // namespace market

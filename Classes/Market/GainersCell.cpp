@@ -6,6 +6,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 
+namespace market {
+
 namespace {
 
 ui::Label *makeLabel(ui::View *parent, const QFont &font, Qt::Alignment alignment)
@@ -19,33 +21,33 @@ ui::Label *makeLabel(ui::View *parent, const QFont &font, Qt::Alignment alignmen
 
 } // namespace
 
-QVNMoreZhangFuCell::QVNMoreZhangFuCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+GainersCell::GainersCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     setBackgroundColor(Qt::black);
     createSubViews();
 }
 
-void QVNMoreZhangFuCell::createSubViews()
+void GainersCell::createSubViews()
 {
     ui::View *content = contentView();
-    _nameLabel = makeLabel(content, qvnAdaptFontWithSize(15), Qt::AlignLeft);
-    _newestLabel = makeLabel(content, qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
-    _priceChangeLabel = makeLabel(content, qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
-    _priceRateLabel = makeLabel(content, qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
+    _nameLabel = makeLabel(content, core::qvnAdaptFontWithSize(15), Qt::AlignLeft);
+    _newestLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
+    _priceChangeLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
+    _priceRateLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(QColor(160, 160, 160, 51));
     layoutLabels();
 }
 
-void QVNMoreZhangFuCell::configureCell(const QVariant &model)
+void GainersCell::configureCell(const QVariant &model)
 {
-    configureCell(model.value<QVNGatewayStockModel>());
+    configureCell(model.value<core::StockQuoteRecord>());
 }
 
-void QVNMoreZhangFuCell::configureCell(const QVNGatewayStockModel &record)
+void GainersCell::configureCell(const core::StockQuoteRecord &record)
 {
-    const market_cell_text::RankingRow row = market_cell_text::rankingRow(record);
+    const cell_text::RankingRowTexts row = cell_text::rankingRow(record);
     _nameLabel->setText(row.name);
     _newestLabel->setText(row.price);
     _priceChangeLabel->setText(row.change);
@@ -54,19 +56,21 @@ void QVNMoreZhangFuCell::configureCell(const QVNGatewayStockModel &record)
         label->setTextColor(row.colour);
 }
 
-void QVNMoreZhangFuCell::resizeEvent(QResizeEvent *event)
+void GainersCell::resizeEvent(QResizeEvent *event)
 {
-    QVNBaseTableViewCell::resizeEvent(event);
+    core::BaseListCell::resizeEvent(event);
     layoutLabels();
 }
 
-void QVNMoreZhangFuCell::layoutLabels()
+void GainersCell::layoutLabels()
 {
     const QSizeF cell(width() > 0 ? width() : ui::Screen::width(), height() > 0 ? height() : 44);
-    const market_layout::RankingRow f = market_layout::rankingRow(ui::Screen::bounds().size(), cell);
+    const layout::RankingRowLayout f = layout::rankingRow(ui::Screen::bounds().size(), cell);
     _nameLabel->setFrame(f.name);
     _newestLabel->setFrame(f.price);
     _priceChangeLabel->setFrame(f.third);
     _priceRateLabel->setFrame(f.rate);
     _underLineView->setFrame(f.underLine);
 }
+
+} // namespace market

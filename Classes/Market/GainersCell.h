@@ -9,15 +9,17 @@
 
 #include <QPointer>
 
+namespace market {
+
 // The ranking row: name, latest price, change, change in percent. The five-minute row
 // shows its own value in the third column.
-class QVNMoreZhangFuCell : public QVNBaseTableViewCell {
+class GainersCell : public core::BaseListCell {
     Q_OBJECT
 public:
-    explicit QVNMoreZhangFuCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+    explicit GainersCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
     void configureCell(const QVariant &model) override;
-    virtual void configureCell(const QVNGatewayStockModel &record);
+    virtual void configureCell(const core::StockQuoteRecord &record);
 
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
     [[nodiscard]] ui::Label *newestLabel() const { return _newestLabel; }
@@ -38,3 +40,5 @@ private:
 
     QPointer<ui::View> _underLineView;
 };
+
+} // namespace market

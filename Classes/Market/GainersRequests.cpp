@@ -1,21 +1,23 @@
 #include "Classes/Market/GainersRequests.h"
 
-#include "Classes/Core/RealTime/MarketRequestId.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/RealTime/MarketRequestId.h"
 #include "Classes/Market/MarketRequestText.h"
+
+namespace market {
 
 namespace {
 
-QVNWebSocketManager &client()
+core::MarketDataStore &client()
 {
-    return QVNWebSocketManager::shareManager();
+    return core::MarketDataStore::shareManager();
 }
 
-QString rankingText(const QString &field, const QString &desc, const QString &fields, QVNRequestId id)
+QString rankingText(const QString &field, const QString &desc, const QString &fields, core::MarketRequestId id)
 {
-    return QStringLiteral("/stkdata?gql=block=") + market_text::allAShareBlock() + QStringLiteral("&orderby=") + field
+    return QStringLiteral("/stkdata?gql=block=") + request_text::allAShareBlock() + QStringLiteral("&orderby=") + field
         + QStringLiteral("&desc=") + desc + QStringLiteral("&field=") + fields + QStringLiteral("&mode=2&sub=1&qid=")
-        + QString::number(qidValue(id));
+        + QString::number(core::qidValue(id));
 }
 
 const QString kAllFields = QStringLiteral("ZhongWenJianCheng,ZuiXinJia,ZhangFu,ZhangDie,ShiFouTingPai");
@@ -23,61 +25,63 @@ const QString kFiveMinFields = QStringLiteral("FenZhongZhangFu5,ZhongWenJianChen
 
 } // namespace
 
-QString QVNMoreZhangFuViewModel::allZhangFuText(int mainSortType, int sortType)
+QString GainersRequests::allZhangFuText(int mainSortType, int sortType)
 {
-    return rankingText(market_text::sortField(mainSortType), market_text::sortDirection(sortType), kAllFields,
-                       QVNRequestId::AllZhangFu);
+    return rankingText(request_text::sortField(mainSortType), request_text::sortDirection(sortType), kAllFields,
+                       core::MarketRequestId::AllZhangFu);
 }
 
-QString QVNMoreZhangFuViewModel::all5MinZhangFuText(int mainSortType, int sortType)
+QString GainersRequests::all5MinZhangFuText(int mainSortType, int sortType)
 {
-    return rankingText(market_text::sortField(mainSortType), market_text::sortDirection(sortType), kFiveMinFields,
-                       QVNRequestId::All5MinZhangFu);
+    return rankingText(request_text::sortField(mainSortType), request_text::sortDirection(sortType), kFiveMinFields,
+                       core::MarketRequestId::All5MinZhangFu);
 }
 
-void QVNMoreZhangFuViewModel::getAllZhangFu(int mainSortType, int sortType)
+void GainersRequests::getAllZhangFu(int mainSortType, int sortType)
 {
     const QString text = allZhangFuText(mainSortType, sortType);
-    client().sendRequest(QVNRequestId::AllZhangFu, text, _owner);
+    client().sendRequest(core::MarketRequestId::AllZhangFu, text, _owner);
 }
 
-void QVNMoreZhangFuViewModel::getAll5MinZhangFu(int mainSortType, int sortType)
+void GainersRequests::getAll5MinZhangFu(int mainSortType, int sortType)
 {
-    client().cancelWithQid(QVNRequestId::All5MinZhangFu);
+    client().cancelWithQid(core::MarketRequestId::All5MinZhangFu);
     const QString text = all5MinZhangFuText(mainSortType, sortType);
-    client().sendRequest(QVNRequestId::All5MinZhangFu, text, _owner);
+    client().sendRequest(core::MarketRequestId::All5MinZhangFu, text, _owner);
 }
 
-rx::Signal<QVNWebSocketMessage> QVNMoreZhangFuViewModel::getAllZhangFu()
+rx::Signal<core::MarketReplyRecord> GainersRequests::getAllZhangFu()
 {
-    client().sendRequest(QVNRequestId::AllZhangFu, allZhangFuText(3, 1), _owner);
+    client().sendRequest(core::MarketRequestId::AllZhangFu, allZhangFuText(3, 1), _owner);
     return getAllZhangFuSignal();
 }
 
-rx::Signal<QVNWebSocketMessage> QVNMoreZhangFuViewModel::getAll5MinZhangFu()
+rx::Signal<core::MarketReplyRecord> GainersRequests::getAll5MinZhangFu()
 {
-    client().sendRequest(QVNRequestId::All5MinZhangFu, all5MinZhangFuText(4, 1), _owner);
+    client().sendRequest(core::MarketRequestId::All5MinZhangFu, all5MinZhangFuText(4, 1), _owner);
     return getAll5MinZhangFuSignal();
 }
 
-rx::Signal<QVNWebSocketMessage> QVNMoreZhangFuViewModel::getAllZhangFuSignal() const
+rx::Signal<core::MarketReplyRecord> GainersRequests::getAllZhangFuSignal() const
 {
     return client().callBackAllZhangFu();
 }
 
-rx::Signal<QVNWebSocketMessage> QVNMoreZhangFuViewModel::getAll5MinZhangFuSignal() const
+rx::Signal<core::MarketReplyRecord> GainersRequests::getAll5MinZhangFuSignal() const
 {
     return client().callBackAll5MinZhangFu();
 }
 
-void QVNMoreZhangFuViewModel::cancelAllSubscribe()
+void GainersRequests::cancelAllSubscribe()
 {
-    client().cancelWithQid(QVNRequestId::AllZhangFu);
-    client().cancelWithQid(QVNRequestId::All5MinZhangFu);
+    client().cancelWithQid(core::MarketRequestId::AllZhangFu);
+    client().cancelWithQid(core::MarketRequestId::All5MinZhangFu);
 }
 
-void QVNMoreZhangFuViewModel::cancelOwnedSubscribes() const
+void GainersRequests::cancelOwnedSubscribes() const
 {
-    client().cancelIfOwner(QVNRequestId::AllZhangFu, _owner);
-    client().cancelIfOwner(QVNRequestId::All5MinZhangFu, _owner);
+    client().cancelIfOwner(core::MarketRequestId::AllZhangFu, _owner);
+    client().cancelIfOwner(core::MarketRequestId::All5MinZhangFu, _owner);
 }
+
+} // namespace market

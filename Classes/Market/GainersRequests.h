@@ -6,12 +6,14 @@
 #include <QObject>
 #include <QPointer>
 
+namespace market {
+
 // The request texts of the two full-market rankings: by a chosen column (id 11) and by
 // five-minute change (id 12), both pushed until cancelled. No state.
-class QVNMoreZhangFuViewModel {
+class GainersRequests {
 public:
     // `owner` (the list screen) owns the requests this model sends.
-    explicit QVNMoreZhangFuViewModel(QObject *owner = nullptr)
+    explicit GainersRequests(QObject *owner = nullptr)
         : _owner(owner)
     {
     }
@@ -21,10 +23,10 @@ public:
     // Cancels id 12, builds the text, cancels id 12 again, then sends it.
     void getAll5MinZhangFu(int mainSortType, int sortType);
     // The fixed texts (change in percent / five-minute change, descending).
-    rx::Signal<QVNWebSocketMessage> getAllZhangFu();
-    rx::Signal<QVNWebSocketMessage> getAll5MinZhangFu();
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getAllZhangFuSignal() const;
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getAll5MinZhangFuSignal() const;
+    rx::Signal<core::MarketReplyRecord> getAllZhangFu();
+    rx::Signal<core::MarketReplyRecord> getAll5MinZhangFu();
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getAllZhangFuSignal() const;
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getAll5MinZhangFuSignal() const;
     // Cancels id 11, then id 12, whoever asked for them.
     void cancelAllSubscribe();
     // The same, each only while the owner still owns it.
@@ -36,3 +38,5 @@ public:
 private:
     QPointer<QObject> _owner;
 };
+
+} // namespace market

@@ -3,16 +3,18 @@
 #include "Classes/Market/FiveMinuteGainersCell.h"
 #include "Classes/Market/GainersCell.h"
 
+namespace market {
+
 namespace {
 
-QVNMarketSortedListVC::SortHeader header(bool fiveMinutes)
+SortedListScreen::SortHeader header(bool fiveMinutes)
 {
     if (!fiveMinutes)
-        return QVNMarketSortedListVC::rankingHeader();
-    QVNMarketSortedListVC::SortHeader bar;
+        return SortedListScreen::rankingHeader();
+    SortedListScreen::SortHeader bar;
     bar.titles = {QStringLiteral("名称"), QStringLiteral("最新"), QStringLiteral("5分钟涨%"), QStringLiteral("涨幅%")};
-    bar.images = {QString(), QVNSortHeaderState::kSortImage, QVNSortHeaderState::kSortDownImage,
-                   QVNSortHeaderState::kSortImage};
+    bar.images = {QString(), SortHeaderState::kSortImage, SortHeaderState::kSortDownImage,
+                   SortHeaderState::kSortImage};
     bar.background = QColor(68, 68, 68);
     bar.columns = {-1, 2, 4, 3};
     bar.selectedIndex = 2;
@@ -24,44 +26,44 @@ const QString kReuseIdentifier = QStringLiteral("moreCell");
 
 } // namespace
 
-QVNMoreZhangFuVC::QVNMoreZhangFuVC(QObject *parent)
-    : QVNMoreZhangFuVC(false, parent)
+GainersScreen::GainersScreen(QObject *parent)
+    : GainersScreen(false, parent)
 {
 }
 
-QVNMoreZhangFuVC::QVNMoreZhangFuVC(bool fiveMinutes, QObject *parent)
-    : QVNMarketSortedListVC(header(fiveMinutes), kReuseIdentifier, parent)
+GainersScreen::GainersScreen(bool fiveMinutes, QObject *parent)
+    : SortedListScreen(header(fiveMinutes), kReuseIdentifier, parent)
     , _fiveMinutes(fiveMinutes)
 {
     setTitle(fiveMinutes ? QStringLiteral("5分钟涨幅") : QStringLiteral("涨跌幅"));
 }
 
-QVNMoreZhangFuVC::~QVNMoreZhangFuVC()
+GainersScreen::~GainersScreen()
 {
     dispose();
 }
 
-void QVNMoreZhangFuVC::viewDidLoad()
+void GainersScreen::viewDidLoad()
 {
-    QVNMarketSortedListVC::viewDidLoad();
+    SortedListScreen::viewDidLoad();
     setBackNavigationItem();
     createSegmentView();
     addHeaderRefreshView();
     // A push can carry the whole market: a reload must not measure thousands of rows.
     tableView()->setUniformRowHeights(true);
-    _viewModel = std::make_unique<QVNMoreZhangFuViewModel>(this);
+    _viewModel = std::make_unique<GainersRequests>(this);
     showLoadingView();
     bindSubscribers();
 }
 
-void QVNMoreZhangFuVC::bindSubscribers()
+void GainersScreen::bindSubscribers()
 {
     dispose();
     if (!_viewModel)
         return;
-    QPointer<QVNMoreZhangFuVC> weak(this);
+    QPointer<GainersScreen> weak(this);
     const auto signal = _fiveMinutes ? _viewModel->getAll5MinZhangFuSignal() : _viewModel->getAllZhangFuSignal();
-    _allZhangfuDisposable.set(signal.subscribe([weak](const QVNWebSocketMessage &message) {
+    _allZhangfuDisposable.set(signal.subscribe([weak](const core::MarketReplyRecord &message) {
         if (!weak)
             return;
         weak->setRows(message.data().RepDataStkData, message.stockRowChanges.get());
@@ -70,12 +72,12 @@ void QVNMoreZhangFuVC::bindSubscribers()
     }));
 }
 
-void QVNMoreZhangFuVC::dispose()
+void GainersScreen::dispose()
 {
     _allZhangfuDisposable.dispose();
 }
 
-void QVNMoreZhangFuVC::loadDataSource()
+void GainersScreen::loadDataSource()
 {
     if (!_viewModel)
         return;
@@ -86,42 +88,44 @@ void QVNMoreZhangFuVC::loadDataSource()
         _viewModel->getAllZhangFu(curMainSortType(), curSortType());
 }
 
-void QVNMoreZhangFuVC::viewWillAppear(bool animated)
+void GainersScreen::viewWillAppear(bool animated)
 {
-    QVNMarketSortedListVC::viewWillAppear(animated);
+    SortedListScreen::viewWillAppear(animated);
     loadDataSource();
 }
 
-void QVNMoreZhangFuVC::viewWillDisappear(bool animated)
+void GainersScreen::viewWillDisappear(bool animated)
 {
-    QVNMarketSortedListVC::viewWillDisappear(animated);
+    SortedListScreen::viewWillDisappear(animated);
     if (_viewModel)
         _viewModel->cancelOwnedSubscribes();
 }
 
-void QVNMoreZhangFuVC::didReceiveMemoryWarning()
+void GainersScreen::didReceiveMemoryWarning()
 {
-    QVNMarketSortedListVC::didReceiveMemoryWarning();
+    SortedListScreen::didReceiveMemoryWarning();
     dispose();
     setRows({});
-    QPointer<QVNMoreZhangFuVC> weak(this);
+    QPointer<GainersScreen> weak(this);
     bindSubscribersAfterMemoryWarning([weak] {
         if (weak)
             weak->bindSubscribers();
     });
 }
 
-ui::TableViewCell *QVNMoreZhangFuVC::makeCell(const QString &reuseIdentifier)
+ui::TableViewCell *GainersScreen::makeCell(const QString &reuseIdentifier)
 {
     if (_fiveMinutes)
-        return new QVNMore5MinZhangFuCell(reuseIdentifier);
-    return new QVNMoreZhangFuCell(reuseIdentifier);
+        return new FiveMinuteGainersCell(reuseIdentifier);
+    return new GainersCell(reuseIdentifier);
 }
 
-void QVNMoreZhangFuVC::configureRow(ui::TableViewCell *cell, int row)
+void GainersScreen::configureRow(ui::TableViewCell *cell, int row)
 {
-    if (auto *five = qobject_cast<QVNMore5MinZhangFuCell *>(cell))
+    if (auto *five = qobject_cast<FiveMinuteGainersCell *>(cell))
         five->configureCell(rows().at(row));
     else
-        QVNMarketSortedListVC::configureRow(cell, row);
+        SortedListScreen::configureRow(cell, row);
 }
+
+} // namespace market

@@ -1,23 +1,25 @@
 #pragma once
 
-#include "Classes/Market/SortedListScreen.h"
 #include "Classes/Market/GainersRequests.h"
+#include "Classes/Market/SortedListScreen.h"
 
 #include <memory>
 
+namespace market {
+
 // "涨跌幅": every A-share ranked by a chosen column (id 11, pushed), sortable in its
-// header. QVNMore5MinZhangFuVC is its five-minute twin (id 12).
-class QVNMoreZhangFuVC : public QVNMarketSortedListVC {
+// header. FiveMinuteGainersScreen is its five-minute twin (id 12).
+class GainersScreen : public SortedListScreen {
     Q_OBJECT
 public:
-    explicit QVNMoreZhangFuVC(QObject *parent = nullptr);
-    ~QVNMoreZhangFuVC() override;
+    explicit GainersScreen(QObject *parent = nullptr);
+    ~GainersScreen() override;
 
     void loadDataSource() override;
     void didReceiveMemoryWarning() override;
 
 protected:
-    QVNMoreZhangFuVC(bool fiveMinutes, QObject *parent);
+    GainersScreen(bool fiveMinutes, QObject *parent);
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -30,6 +32,8 @@ private:
     void dispose();
 
     bool _fiveMinutes;
-    std::unique_ptr<QVNMoreZhangFuViewModel> _viewModel;
+    std::unique_ptr<GainersRequests> _viewModel;
     rx::SerialDisposable _allZhangfuDisposable; // keep last
 };
+
+} // namespace market

@@ -5,15 +5,17 @@
 
 #include <QJsonObject>
 
+namespace market {
+
 namespace {
 
 const QString kMarket = QStringLiteral("HQ");
 
-struct Section {
+struct GlobalSection {
     const char *title;
     const char *key;
 };
-const Section kSections[] = {
+const GlobalSection kSections[] = {
     {"常用", "MAIN"}, {"全球股指", "QQ"}, {"大宗商品", "DZSP"}, {"人民币", "RMB"}, {"外汇市场", "WHSC"},
 };
 constexpr int kSectionCount = 5;
@@ -35,57 +37,57 @@ const QList<QStringList> &icons()
 
 } // namespace
 
-QVNMarketGlobalVC::QVNMarketGlobalVC(QObject *parent)
-    : QVNMarketBaseVC(parent)
+GlobalMarketScreen::GlobalMarketScreen(QObject *parent)
+    : MarketPageScreen(parent)
     , _lists(kSectionCount)
 {
     QStringList titles;
-    for (const Section &section : kSections)
+    for (const GlobalSection &section : kSections)
         titles.append(QString::fromUtf8(section.title));
     setArrSectionTitle(titles);
 }
 
-const QList<QVNMarketModel> &QVNMarketGlobalVC::sectionList(int section) const
+const QList<MarketSecurityRecord> &GlobalMarketScreen::sectionList(int section) const
 {
-    static const QList<QVNMarketModel> none;
+    static const QList<MarketSecurityRecord> none;
     return section >= 0 && section < _lists.size() ? _lists.at(section) : none;
 }
 
-const QStringList &QVNMarketGlobalVC::sectionIcons(int section)
+const QStringList &GlobalMarketScreen::sectionIcons(int section)
 {
     static const QStringList none;
     return section >= 0 && section < icons().size() ? icons().at(section) : none;
 }
 
-int QVNMarketGlobalVC::decimalsAt(int section, int row)
+int GlobalMarketScreen::decimalsAt(int section, int row)
 {
     if (section == kMainSection)
         return row == 4 || row == 5 ? 4 : 2;
     return section >= kRmbSection ? 4 : 2;
 }
 
-void QVNMarketGlobalVC::bindSubscribers()
+void GlobalMarketScreen::bindSubscribers()
 {
-    QPointer<QVNMarketGlobalVC> weak(this);
-    for (const Section &section : kSections) {
+    QPointer<GlobalMarketScreen> weak(this);
+    for (const GlobalSection &section : kSections) {
         const auto signal = viewModel()->getHangQingSignalByKey(QLatin1String(section.key));
         if (!signal)
             continue;
-        listDisposables().add(signal->subscribe([weak](const QList<QVNGatewayStockModel> &records) {
+        listDisposables().add(signal->subscribe([weak](const QList<core::StockQuoteRecord> &records) {
             if (!weak)
                 return;
-            for (const QVNGatewayStockModel &record : records)
+            for (const core::StockQuoteRecord &record : records)
                 weak->_codeStockMap.insert(record.Obj(), record);
             weak->tableView()->reloadData();
         }));
     }
 }
 
-void QVNMarketGlobalVC::loadDataSource()
+void GlobalMarketScreen::loadDataSource()
 {
     endRefresh();
     // No tiles: the base's index request is not made.
-    QPointer<QVNMarketGlobalVC> weak(this);
+    QPointer<GlobalMarketScreen> weak(this);
     requestMarketLists(kMarket, [weak](const QVariantMap &lists) {
         if (!weak)
             return;
@@ -93,9 +95,9 @@ void QVNMarketGlobalVC::loadDataSource()
             const auto list = lists.constFind(QLatin1String(kSections[i].key));
             if (list == lists.cend())
                 continue;
-            QList<QVNMarketModel> models;
+            QList<MarketSecurityRecord> models;
             for (const QVariant &element : list->toList()) {
-                if (auto model = fnd::mapModel<QVNMarketModel>(QJsonObject::fromVariantMap(element.toMap())))
+                if (auto model = fnd::mapModel<MarketSecurityRecord>(QJsonObject::fromVariantMap(element.toMap())))
                     models.append(*model);
             }
             weak->_lists[i] = models;
@@ -104,34 +106,36 @@ void QVNMarketGlobalVC::loadDataSource()
     });
 }
 
-int QVNMarketGlobalVC::numberOfRowsInSection(ui::TableView *, int section)
+int GlobalMarketScreen::numberOfRowsInSection(ui::TableView *, int section)
 {
     return int(sectionList(section).size());
 }
 
-ui::TableViewCell *QVNMarketGlobalVC::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+ui::TableViewCell *GlobalMarketScreen::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    ui::TableViewCell *cell = QVNMarketBaseVC::cellForRowAtIndexPath(tableView, indexPath);
+    ui::TableViewCell *cell = MarketPageScreen::cellForRowAtIndexPath(tableView, indexPath);
     cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
     return cell;
 }
 
-void QVNMarketGlobalVC::willDisplayCell(ui::TableView *, ui::TableViewCell *tableCell, const ui::IndexPath &indexPath)
+void GlobalMarketScreen::willDisplayCell(ui::TableView *, ui::TableViewCell *tableCell, const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<QVNMarketCell *>(tableCell);
-    const QList<QVNMarketModel> &list = sectionList(indexPath.section);
+    auto *cell = qobject_cast<MarketQuoteCell *>(tableCell);
+    const QList<MarketSecurityRecord> &list = sectionList(indexPath.section);
     if (!cell || indexPath.row >= list.size())
         return;
     // Rows past the icon table show none.
     cell->setIconImageName(sectionIcons(indexPath.section).value(indexPath.row));
-    const QVNMarketModel &element = list.at(indexPath.row);
+    const MarketSecurityRecord &element = list.at(indexPath.row);
     cell->setName(element.name);
     const auto record = _codeStockMap.constFind(element.obj);
     if (record != _codeStockMap.cend())
         cell->configureCellWithStockModel(*record, decimalsAt(indexPath.section, indexPath.row));
 }
 
-void QVNMarketGlobalVC::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+void GlobalMarketScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
 }
+
+} // namespace market

@@ -7,21 +7,23 @@
 #include <QList>
 #include <QStringList>
 
+namespace market {
+
 // "环球": "常用", "全球股指", "大宗商品", "人民币" and "外汇市场", every listed security in
 // the server's order with a fixed icon per row, priced by one gateway reply per list.
 // No tiles, no "more", rows open nothing.
-class QVNMarketGlobalVC : public QVNMarketBaseVC {
+class GlobalMarketScreen : public MarketPageScreen {
     Q_OBJECT
 public:
-    explicit QVNMarketGlobalVC(QObject *parent = nullptr);
+    explicit GlobalMarketScreen(QObject *parent = nullptr);
 
     // A section's elements of the latest list reply (empty before the first).
-    [[nodiscard]] const QList<QVNMarketModel> &sectionList(int section) const;
+    [[nodiscard]] const QList<MarketSecurityRecord> &sectionList(int section) const;
     // The icons of a section's rows, first row first.
     [[nodiscard]] static const QStringList &sectionIcons(int section);
     // The price decimals of a row.
     [[nodiscard]] static int decimalsAt(int section, int row);
-    [[nodiscard]] const QHash<QString, QVNGatewayStockModel> &codeStockMap() const { return _codeStockMap; }
+    [[nodiscard]] const QHash<QString, core::StockQuoteRecord> &codeStockMap() const { return _codeStockMap; }
 
     void loadDataSource() override;
     int numberOfRowsInSection(ui::TableView *tableView, int section) override;
@@ -34,6 +36,8 @@ protected:
     [[nodiscard]] bool hasMoreButton() const override { return false; }
 
 private:
-    QList<QList<QVNMarketModel>> _lists;
-    QHash<QString, QVNGatewayStockModel> _codeStockMap;
+    QList<QList<MarketSecurityRecord>> _lists;
+    QHash<QString, core::StockQuoteRecord> _codeStockMap;
 };
+
+} // namespace market

@@ -1,5 +1,7 @@
 #include "Classes/Market/HongKongMarketScreen.h"
 
+namespace market {
+
 namespace {
 
 const QString kMarket = QStringLiteral("HK");
@@ -7,31 +9,33 @@ constexpr int kDecimals = 3;
 
 } // namespace
 
-QVNMarketHKVC::QVNMarketHKVC(QObject *parent)
-    : QVNMarketBaseVC(parent)
+HongKongMarketScreen::HongKongMarketScreen(QObject *parent)
+    : MarketPageScreen(parent)
 {
     setQuoteSections({{QStringLiteral("恒指成份"), QStringLiteral("HSI")}, {QStringLiteral("AH 股"), QStringLiteral("AH")}},
                      kDecimals);
 }
 
-void QVNMarketHKVC::viewDidLoad()
+void HongKongMarketScreen::viewDidLoad()
 {
-    QVNMarketBaseVC::viewDidLoad();
+    MarketPageScreen::viewDidLoad();
     addIndexView();
 }
 
-void QVNMarketHKVC::addIndexView()
+void HongKongMarketScreen::addIndexView()
 {
     initIndexViewWithCodes({QStringLiteral("HKHSI"), QStringLiteral("HKHSCEI"), QStringLiteral("HKHSCCI")},
                            {QStringLiteral("恒生指数"), QStringLiteral("国企指数"), QStringLiteral("红筹指数")});
 }
 
-void QVNMarketHKVC::loadDataSource()
+void HongKongMarketScreen::loadDataSource()
 {
     loadMarketPage(kMarket);
 }
 
-void QVNMarketHKVC::sectionViewMoreButtonClickAtIndex(int section)
+void HongKongMarketScreen::sectionViewMoreButtonClickAtIndex(int section)
 {
     openFullListOfSection(section);
 }
+
+} // namespace market

@@ -2,15 +2,17 @@
 
 #include "Classes/Market/MarketPageScreen.h"
 
+namespace market {
+
 // "港股": the 恒生, 国企 and 红筹 index tiles above "恒指成份" and "AH 股", the ten
 // best-placed of each list by change, prices in three decimals.
-class QVNMarketHKVC : public QVNMarketBaseVC {
+class HongKongMarketScreen : public MarketPageScreen {
     Q_OBJECT
 public:
-    explicit QVNMarketHKVC(QObject *parent = nullptr);
+    explicit HongKongMarketScreen(QObject *parent = nullptr);
 
-    [[nodiscard]] QList<QVNGatewayStockModel> hsiDataSource() const { return recordsForKey(QStringLiteral("HSI")); }
-    [[nodiscard]] QList<QVNGatewayStockModel> ahDataSource() const { return recordsForKey(QStringLiteral("AH")); }
+    [[nodiscard]] QList<core::StockQuoteRecord> hsiDataSource() const { return recordsForKey(QStringLiteral("HSI")); }
+    [[nodiscard]] QList<core::StockQuoteRecord> ahDataSource() const { return recordsForKey(QStringLiteral("AH")); }
 
     void loadDataSource() override;
     void sectionViewMoreButtonClickAtIndex(int section) override;
@@ -21,3 +23,5 @@ protected:
 private:
     void addIndexView();
 };
+
+} // namespace market

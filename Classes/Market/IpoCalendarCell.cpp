@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QTextOption>
 
+namespace market {
+
 namespace {
 
 constexpr qreal kCornerRadius = 4;
@@ -26,7 +28,7 @@ void drawText(QPainter &painter, const QRectF &rect, const QString &text, const 
 
 } // namespace
 
-QVNNewStockCalendarCell::QVNNewStockCalendarCell(const QString &reuseIdentifier, QWidget *parent)
+IpoCalendarCell::IpoCalendarCell(const QString &reuseIdentifier, QWidget *parent)
     : ui::CollectionViewCell(reuseIdentifier, parent)
 {
     setBackgroundColor(Qt::white);
@@ -37,13 +39,13 @@ QVNNewStockCalendarCell::QVNNewStockCalendarCell(const QString &reuseIdentifier,
     recompute();
 }
 
-rx::Signal<rx::Unit> QVNNewStockCalendarCell::clockSignal() const
+rx::Signal<rx::Unit> IpoCalendarCell::clockSignal() const
 {
     return _clockButton->clicks();
 }
 
-void QVNNewStockCalendarCell::setupCellWithDate(const QString &dateString,
-                                                const std::optional<QVNNewStockModel> &model)
+void IpoCalendarCell::setupCellWithDate(const QString &dateString,
+                                                const std::optional<core::IpoRecord> &model)
 {
     _dateString = dateString;
     _stockModel = model;
@@ -51,13 +53,13 @@ void QVNNewStockCalendarCell::setupCellWithDate(const QString &dateString,
     update();
 }
 
-void QVNNewStockCalendarCell::layoutSubviews()
+void IpoCalendarCell::layoutSubviews()
 {
     ui::CollectionViewCell::layoutSubviews();
     recompute();
 }
 
-void QVNNewStockCalendarCell::recompute()
+void IpoCalendarCell::recompute()
 {
     _card = calendar_card::cardFor(size(), _dateString, _dayType, _stockModel);
     _clockButton->setFrame(width() - calendar_card::kClockWidth, 0, calendar_card::kClockWidth, height());
@@ -66,9 +68,9 @@ void QVNNewStockCalendarCell::recompute()
     _clockButton->setHidden(_card.clockHidden);
 }
 
-void QVNNewStockCalendarCell::paint(QPainter &painter)
+void IpoCalendarCell::paint(QPainter &painter)
 {
-    const calendar_card::Card &card = _card;
+    const calendar_card::CalendarCardLayout &card = _card;
     painter.fillRect(card.block, card.blockColor);
     drawText(painter, card.dateRect, card.dateText, ui::Font::systemFontOfSize(kDateFontSize), Qt::white,
              Qt::AlignLeft);
@@ -82,19 +84,21 @@ void QVNNewStockCalendarCell::paint(QPainter &painter)
                  calendar_card::kGrey, Qt::AlignLeft);
         return;
     }
-    for (const calendar_card::Tag &tag : card.tags) {
+    for (const calendar_card::CalendarCardTag &tag : card.tags) {
         fillMarkBackGroundWithRect(painter, tag);
         drawText(painter, tag.valueRect, tag.value, ui::Font::systemFontOfSize(calendar_card::kValueFontSize),
                  tag.valueColor, Qt::AlignLeft);
     }
 }
 
-void QVNNewStockCalendarCell::fillMarkBackGroundWithRect(QPainter &painter, const calendar_card::Tag &tag)
+void IpoCalendarCell::fillMarkBackGroundWithRect(QPainter &painter, const calendar_card::CalendarCardTag &tag)
 {
     QPainterPath path;
     path.addPolygon(tag.shape);
     path.closeSubpath();
     painter.fillPath(path, calendar_card::kTagFill);
-    drawText(painter, tag.textRect, tag.text, qvnAdaptFontWithSize(kTagFontSize), calendar_card::kInk,
+    drawText(painter, tag.textRect, tag.text, core::qvnAdaptFontWithSize(kTagFontSize), calendar_card::kInk,
              Qt::AlignHCenter);
 }
+
+} // namespace market

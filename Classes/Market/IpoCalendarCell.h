@@ -11,30 +11,32 @@
 #include <memory>
 #include <optional>
 
+namespace market {
+
 // One day of the IPO calendar: a coloured date block with the weekday, the day's
 // subscription (name and code) or "双休日休市" on a weekend, and a clock at the right
 // edge. What it shows is computed for its size (calendar_card); paint only draws it.
-class QVNNewStockCalendarCell : public ui::CollectionViewCell {
+class IpoCalendarCell : public ui::CollectionViewCell {
     Q_OBJECT
 public:
-    static constexpr char kIdentifier[] = "QVNNewStockCalendarCell";
+    static constexpr char kIdentifier[] = "IpoCalendarCell";
 
-    explicit QVNNewStockCalendarCell(const QString &reuseIdentifier = QLatin1String(kIdentifier),
+    explicit IpoCalendarCell(const QString &reuseIdentifier = QLatin1String(kIdentifier),
                                      QWidget *parent = nullptr);
 
     // Set before setupCellWithDate().
     void setDayType(int dayType) { _dayType = dayType; }
     [[nodiscard]] int dayType() const { return _dayType; }
-    void setupCellWithDate(const QString &dateString, const std::optional<QVNNewStockModel> &model);
+    void setupCellWithDate(const QString &dateString, const std::optional<core::IpoRecord> &model);
 
     [[nodiscard]] QString dateString() const { return _dateString; }
-    [[nodiscard]] const std::optional<QVNNewStockModel> &stockModel() const { return _stockModel; }
+    [[nodiscard]] const std::optional<core::IpoRecord> &stockModel() const { return _stockModel; }
     [[nodiscard]] ui::Button *clockButton() const { return _clockButton; }
     // Taps of the clock. A data source subscribes into reuseDisposables(), so a day's
     // listener ends when the cell is handed out for another day.
     [[nodiscard]] rx::Signal<rx::Unit> clockSignal() const;
     // What the card shows at its present size.
-    [[nodiscard]] const calendar_card::Card &card() const { return _card; }
+    [[nodiscard]] const calendar_card::CalendarCardLayout &card() const { return _card; }
 
 protected:
     void layoutSubviews() override;
@@ -42,11 +44,13 @@ protected:
 
 private:
     void recompute();
-    static void fillMarkBackGroundWithRect(QPainter &painter, const calendar_card::Tag &tag);
+    static void fillMarkBackGroundWithRect(QPainter &painter, const calendar_card::CalendarCardTag &tag);
 
     QString _dateString;
-    std::optional<QVNNewStockModel> _stockModel;
+    std::optional<core::IpoRecord> _stockModel;
     int _dayType = 0;
-    calendar_card::Card _card;
+    calendar_card::CalendarCardLayout _card;
     QPointer<ui::Button> _clockButton;
 };
+
+} // namespace market

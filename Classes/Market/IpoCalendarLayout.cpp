@@ -2,6 +2,8 @@
 
 #include "Classes/Market/CalendarWeeks.h"
 
+namespace market {
+
 namespace calendar_card {
 namespace {
 
@@ -26,12 +28,12 @@ QPolygonF tagShape(const QRectF &r)
     return QPolygonF({{x, y}, {x + w - kTagPoint, y}, {x + w, y + h * 0.5}, {x + w - kTagPoint, y + h}, {x, y + h}});
 }
 
-Card cardFor(QSizeF size, const QString &dayText, int dayType, const std::optional<QVNNewStockModel> &record)
+CalendarCardLayout cardFor(QSizeF size, const QString &dayText, int dayType, const std::optional<core::IpoRecord> &record)
 {
     const qreal w = size.width();
     const qreal h = size.height();
     const float item = itemHeight(h);
-    Card card;
+    CalendarCardLayout card;
     const bool active = record.has_value() && dayType != calendar_weeks::Past;
     card.clockImage = active ? QStringLiteral("clock.png") : QStringLiteral("clock-grey.png");
     card.clockEnabled = active;
@@ -66,7 +68,7 @@ Card cardFor(QSizeF size, const QString &dayText, int dayType, const std::option
     const QStringList values = record ? QStringList{record->name, record->ipoCode}
                                       : QStringList{QStringLiteral("无"), QStringLiteral("--")};
     for (int i = 0; i < 2; ++i) {
-        Tag tag;
+        CalendarCardTag tag;
         tag.rect = QRectF(kContentX, qreal(2 * i + 1) * qreal(item), kTagWidth, qreal(item));
         tag.shape = tagShape(tag.rect);
         tag.textRect = QRectF(tag.rect.x(), tag.rect.y() + (tag.rect.height() - kTagFontSize) * 0.5 - 2,
@@ -81,3 +83,5 @@ Card cardFor(QSizeF size, const QString &dayText, int dayType, const std::option
 }
 
 } // namespace calendar_card
+
+} // namespace market

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+namespace market {
+
 // What an IPO day card shows, for a card size: decisions (clock, colours, texts) and
 // geometry as numbers, so the card's paint only draws them.
 namespace calendar_card {
@@ -24,7 +26,7 @@ constexpr float kValueFontSize = 18;
 constexpr qreal kBlockWidth = 118;
 constexpr qreal kClockWidth = 50;
 
-struct Tag {
+struct CalendarCardTag {
     QRectF rect;
     QPolygonF shape; // the tag's outline, pointed on the right
     QRectF textRect;
@@ -34,7 +36,7 @@ struct Tag {
     QColor valueColor;
 };
 
-struct Card {
+struct CalendarCardLayout {
     QString clockImage;
     bool clockEnabled = false;
     bool clockHidden = false;
@@ -47,14 +49,16 @@ struct Card {
     bool weekend = false;
     QRectF cupRect;
     QRectF restRect;
-    QList<Tag> tags; // none on a weekend
+    QList<CalendarCardTag> tags; // none on a weekend
 };
 
 // One fifth of the card's height, in single precision.
 [[nodiscard]] float itemHeight(qreal cardHeight);
 // The tag outline through (x, y), (x + w − 6, y), (x + w, y + h/2), (x + w − 6, y + h), (x, y + h).
 [[nodiscard]] QPolygonF tagShape(const QRectF &rect);
-[[nodiscard]] Card cardFor(QSizeF size, const QString &dayText, int dayType,
-                           const std::optional<QVNNewStockModel> &record);
+[[nodiscard]] CalendarCardLayout cardFor(QSizeF size, const QString &dayText, int dayType,
+                           const std::optional<core::IpoRecord> &record);
 
 } // namespace calendar_card
+
+} // namespace market

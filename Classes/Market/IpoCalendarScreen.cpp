@@ -10,6 +10,8 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Screen.h"
 
+namespace market {
+
 namespace {
 
 const QColor kAccentBlue(90, 150, 255);
@@ -18,16 +20,16 @@ constexpr qreal kBarHeight = 30;
 constexpr qreal kNavigationHeight = 64;
 constexpr qreal kCardHeight = 100;
 constexpr int kDaysPerWeek = 7;
-const QString kCellIdentifier = QLatin1String(QVNNewStockCalendarCell::kIdentifier);
+const QString kCellIdentifier = QLatin1String(IpoCalendarCell::kIdentifier);
 
 } // namespace
 
-QVNNewStockCalendarVC::QVNNewStockCalendarVC(QObject *parent)
-    : QVNBaseVC(parent)
+IpoCalendarScreen::IpoCalendarScreen(QObject *parent)
+    : core::BaseScreen(parent)
 {
 }
 
-QVNNewStockCalendarVC::~QVNNewStockCalendarVC()
+IpoCalendarScreen::~IpoCalendarScreen()
 {
     if (_collectionView) {
         _collectionView->setDataSource(nullptr);
@@ -35,9 +37,9 @@ QVNNewStockCalendarVC::~QVNNewStockCalendarVC()
     }
 }
 
-void QVNNewStockCalendarVC::viewDidLoad()
+void IpoCalendarScreen::viewDidLoad()
 {
-    QVNBaseVC::viewDidLoad();
+    core::BaseScreen::viewDidLoad();
     setTitle(QStringLiteral("新股日历"));
     setBackNavigationItem();
     setRightNavigationItemBarTitle(QStringLiteral("添加日历"), kAccentBlue);
@@ -45,7 +47,7 @@ void QVNNewStockCalendarVC::viewDidLoad()
 
     const qreal w = ui::Screen::width();
     const qreal h = ui::Screen::height();
-    _segmentView = QVNSegmentView::initUnderLineWithFrame(QRectF(0, 0, w, kBarHeight), 1,
+    _segmentView = component::SegmentedBarView::initUnderLineWithFrame(QRectF(0, 0, w, kBarHeight), 1,
                                                           {QStringLiteral("上周"), QStringLiteral("本周"),
                                                            QStringLiteral("下周")},
                                                           view());
@@ -54,8 +56,8 @@ void QVNNewStockCalendarVC::viewDidLoad()
     _segmentView->setTextColor(Qt::white);
     _segmentView->setTextColor(kAccentBlue, 1);
     _segmentView->setBackgroundColor(Qt::black);
-    QPointer<QVNNewStockCalendarVC> weak(this);
-    _disposables.add(_segmentView->selectedSignal().subscribe([weak](QVNSegmentButton *item) {
+    QPointer<IpoCalendarScreen> weak(this);
+    _disposables.add(_segmentView->selectedSignal().subscribe([weak](component::SegmentButton *item) {
         if (weak && item)
             weak->segmentTapped(item->tag());
     }));
@@ -67,7 +69,7 @@ void QVNNewStockCalendarVC::viewDidLoad()
     _collectionView->setFrame(0, kBarHeight, w, h - kNavigationHeight - kBarHeight);
     _collectionView->setBackgroundColor(Qt::black);
     _collectionView->registerCellFactory(kCellIdentifier,
-                                         [](const QString &id) { return new QVNNewStockCalendarCell(id); });
+                                         [](const QString &id) { return new IpoCalendarCell(id); });
     _collectionView->setDataSource(this);
     _collectionView->setDelegate(this);
 
@@ -75,17 +77,17 @@ void QVNNewStockCalendarVC::viewDidLoad()
     _weeks = calendar_weeks::weeksFor(fnd::Clock::now());
 }
 
-void QVNNewStockCalendarVC::loadData()
+void IpoCalendarScreen::loadData()
 {
-    QVNStockCalendarViewModel &model = QVNStockCalendarViewModel::shareViewModel();
+    IpoCalendarStore &model = IpoCalendarStore::shareViewModel();
     if (model.dictMapToDate() && !model.dictMapToDate()->isEmpty()) {
         _mapModelToDate = *model.dictMapToDate();
         _collectionView->reloadData();
         return;
     }
-    QPointer<QVNNewStockCalendarVC> weak(this);
+    QPointer<IpoCalendarScreen> weak(this);
     _disposables.add(model.getNewStocks().subscribe(
-        [weak](const QVNStockCalendarViewModel::DayMap &map) {
+        [weak](const IpoCalendarStore::DayMap &map) {
             if (!weak)
                 return;
             weak->_mapModelToDate = map;
@@ -95,7 +97,7 @@ void QVNNewStockCalendarVC::loadData()
         [](const rx::Error &) {}));
 }
 
-void QVNNewStockCalendarVC::segmentTapped(int index)
+void IpoCalendarScreen::segmentTapped(int index)
 {
     const int selected = _segmentView->selectedIndex();
     if (index != selected) {
@@ -106,51 +108,51 @@ void QVNNewStockCalendarVC::segmentTapped(int index)
     _collectionView->reloadData();
 }
 
-QString QVNNewStockCalendarVC::dayTextAt(int item) const
+QString IpoCalendarScreen::dayTextAt(int item) const
 {
     const int week = _segmentView ? _segmentView->selectedIndex() : 1;
     return calendar_weeks::dayText(_weeks.anchor(week).addDays(item));
 }
 
-int QVNNewStockCalendarVC::numberOfItemsInSection(ui::CollectionView *, int)
+int IpoCalendarScreen::numberOfItemsInSection(ui::CollectionView *, int)
 {
     return kDaysPerWeek;
 }
 
-ui::CollectionViewCell *QVNNewStockCalendarVC::cellForItemAtIndexPath(ui::CollectionView *collectionView,
+ui::CollectionViewCell *IpoCalendarScreen::cellForItemAtIndexPath(ui::CollectionView *collectionView,
                                                                       const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<QVNNewStockCalendarCell *>(collectionView->dequeueReusableCell(kCellIdentifier));
+    auto *cell = qobject_cast<IpoCalendarCell *>(collectionView->dequeueReusableCell(kCellIdentifier));
     if (!cell)
-        cell = new QVNNewStockCalendarCell();
+        cell = new IpoCalendarCell();
     const int week = _segmentView->selectedIndex();
     const QDate day = _weeks.anchor(week).addDays(indexPath.row);
     const QString text = calendar_weeks::dayText(day);
-    const QDate today = market_clock::today();
+    const QDate today = core::market_clock::today();
     cell->setDayType(calendar_weeks::dayType(week, day, today));
     const auto record = _mapModelToDate.constFind(text);
     cell->setupCellWithDate(text, record == _mapModelToDate.cend() ? std::nullopt : std::optional(*record));
     return cell;
 }
 
-QList<QVNNewStockModel> QVNNewStockCalendarVC::recordsOfDay(const QString &dateString) const
+QList<core::IpoRecord> IpoCalendarScreen::recordsOfDay(const QString &dateString) const
 {
     // The date map keeps one record per day; the view model keeps them all.
-    const QList<QVNNewStockModel> all = QVNStockCalendarViewModel::shareViewModel().recordsByDate().value(dateString);
+    const QList<core::IpoRecord> all = IpoCalendarStore::shareViewModel().recordsByDate().value(dateString);
     if (!all.isEmpty())
         return all;
     const auto record = _mapModelToDate.constFind(dateString);
-    return record == _mapModelToDate.cend() ? QList<QVNNewStockModel>() : QList<QVNNewStockModel>{*record};
+    return record == _mapModelToDate.cend() ? QList<core::IpoRecord>() : QList<core::IpoRecord>{*record};
 }
 
-QList<svc::CalendarEvent> QVNNewStockCalendarVC::addCalendarEventByDateString(const QString &dateString) const
+QList<svc::CalendarEvent> IpoCalendarScreen::addCalendarEventByDateString(const QString &dateString) const
 {
     QList<svc::CalendarEvent> events;
     const QDate day = QDate::fromString(dateString, QStringLiteral("yyyy/MM/dd"));
     if (!day.isValid())
         return events;
     const QString link = fnd::Config::setting(kAppLinkSetting, QLatin1String(kDefaultAppLink));
-    for (const QVNNewStockModel &record : recordsOfDay(dateString)) {
+    for (const core::IpoRecord &record : recordsOfDay(dateString)) {
         svc::CalendarEvent event;
         // One reminder per record and day: adding again replaces it instead of doubling it.
         event.uid = QStringLiteral("ipo-%1-%2@quillmere")
@@ -166,17 +168,17 @@ QList<svc::CalendarEvent> QVNNewStockCalendarVC::addCalendarEventByDateString(co
     return events;
 }
 
-void QVNNewStockCalendarVC::rightButtonClick(ui::View *)
+void IpoCalendarScreen::rightButtonClick(ui::View *)
 {
     if (_adding)
         return;
-    SqlManager &store = SqlManager::shareManager();
+    core::DatabaseStore &store = core::DatabaseStore::shareManager();
     if (!store.didHasNewStocksAddToCalendar()) {
         showResult(true);
         return;
     }
     QList<svc::CalendarEvent> events;
-    const QDate today = market_clock::today();
+    const QDate today = core::market_clock::today();
     for (const QDate &day : calendar_weeks::reminderDays(_weeks, today))
         events += addCalendarEventByDateString(calendar_weeks::dayText(day));
     if (events.isEmpty()) {
@@ -185,7 +187,7 @@ void QVNNewStockCalendarVC::rightButtonClick(ui::View *)
         return;
     }
     _adding = true;
-    QPointer<QVNNewStockCalendarVC> weak(this);
+    QPointer<IpoCalendarScreen> weak(this);
     svc::EventStore().requestAccessToEvents([weak, events](bool granted, const QString &) {
         // The answer comes on a pool thread; the events are built and saved on the main one.
         fnd::Dispatch::mainAsync(nullptr, [weak, events, granted] {
@@ -201,7 +203,7 @@ void QVNNewStockCalendarVC::rightButtonClick(ui::View *)
     });
 }
 
-void QVNNewStockCalendarVC::saveReminders(const QList<svc::CalendarEvent> &events)
+void IpoCalendarScreen::saveReminders(const QList<svc::CalendarEvent> &events)
 {
     svc::EventStore store;
     for (svc::CalendarEvent event : events) {
@@ -214,14 +216,16 @@ void QVNNewStockCalendarVC::saveReminders(const QList<svc::CalendarEvent> &event
         }
     }
     qInfo("保存成功");
-    SqlManager::shareManager().setHasAddToCalendar();
+    core::DatabaseStore::shareManager().setHasAddToCalendar();
     showResult(true);
 }
 
-void QVNNewStockCalendarVC::showResult(bool success)
+void IpoCalendarScreen::showResult(bool success)
 {
     auto *alert = new ui::AlertController(QString::fromUtf8(success ? kSuccessTitle : kFailureTitle), QString());
     alert->addAction(ui::AlertAction(QStringLiteral("确定"), ui::AlertAction::Style::Cancel));
     alert->setModalPresentationStyle(ui::ViewController::ModalPresentationStyle::OverFullScreen);
     presentViewController(alert, true);
 }
+
+} // namespace market

@@ -9,12 +9,14 @@
 
 #include <QPointer>
 
-class QVNSegmentView;
+namespace component { class SegmentedBarView; }
+
+namespace market {
 
 // "新股日历": last, this or next week as seven day cards with the IPO of each day, and
 // "添加日历", which puts a reminder for each IPO from today to next Friday into the
 // phone's calendar. The weeks are fixed when the screen loads (Beijing days).
-class QVNNewStockCalendarVC : public QVNBaseVC,
+class IpoCalendarScreen : public core::BaseScreen,
                               public ui::CollectionViewDataSource,
                               public ui::CollectionViewDelegate {
     Q_OBJECT
@@ -24,18 +26,18 @@ public:
     static constexpr char kAppLinkSetting[] = "QUILLMERE_APP_LINK";
     static constexpr char kDefaultAppLink[] = "quillmere://market/newStockCalendar";
 
-    explicit QVNNewStockCalendarVC(QObject *parent = nullptr);
-    ~QVNNewStockCalendarVC() override;
+    explicit IpoCalendarScreen(QObject *parent = nullptr);
+    ~IpoCalendarScreen() override;
 
     // "添加日历".
     void rightButtonClick(ui::View *sender) override;
     // The reminders of one day's records (every IPO of the day).
     [[nodiscard]] QList<svc::CalendarEvent> addCalendarEventByDateString(const QString &dateString) const;
 
-    [[nodiscard]] QVNSegmentView *segmentView() const { return _segmentView; }
+    [[nodiscard]] component::SegmentedBarView *segmentView() const { return _segmentView; }
     [[nodiscard]] ui::CollectionView *collectionView() const { return _collectionView; }
-    [[nodiscard]] const calendar_weeks::Weeks &weeks() const { return _weeks; }
-    [[nodiscard]] const QVNStockCalendarViewModel::DayMap &mapModelToDate() const { return _mapModelToDate; }
+    [[nodiscard]] const calendar_weeks::CalendarWeeks &weeks() const { return _weeks; }
+    [[nodiscard]] const IpoCalendarStore::DayMap &mapModelToDate() const { return _mapModelToDate; }
     // The day text of card `item` in the selected week.
     [[nodiscard]] QString dayTextAt(int item) const;
 
@@ -49,14 +51,16 @@ protected:
 private:
     void loadData();
     void segmentTapped(int index);
-    [[nodiscard]] QList<QVNNewStockModel> recordsOfDay(const QString &dateString) const;
+    [[nodiscard]] QList<core::IpoRecord> recordsOfDay(const QString &dateString) const;
     void saveReminders(const QList<svc::CalendarEvent> &events);
     void showResult(bool success);
 
-    QVNStockCalendarViewModel::DayMap _mapModelToDate;
-    calendar_weeks::Weeks _weeks;
-    QPointer<QVNSegmentView> _segmentView;
+    IpoCalendarStore::DayMap _mapModelToDate;
+    calendar_weeks::CalendarWeeks _weeks;
+    QPointer<component::SegmentedBarView> _segmentView;
     QPointer<ui::CollectionView> _collectionView;
     bool _adding = false;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace market

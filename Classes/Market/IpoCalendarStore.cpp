@@ -11,70 +11,72 @@
 
 #include <memory>
 
+namespace market {
+
 namespace {
 
-std::unique_ptr<QVNStockCalendarViewModel> &shared()
+std::unique_ptr<IpoCalendarStore> &shared()
 {
-    static std::unique_ptr<QVNStockCalendarViewModel> instance;
+    static std::unique_ptr<IpoCalendarStore> instance;
     return instance;
 }
 
 } // namespace
 
-QVNStockCalendarViewModel &QVNStockCalendarViewModel::shareViewModel()
+IpoCalendarStore &IpoCalendarStore::shareViewModel()
 {
     if (!shared())
-        shared() = std::make_unique<QVNStockCalendarViewModel>();
+        shared() = std::make_unique<IpoCalendarStore>();
     return *shared();
 }
 
-void QVNStockCalendarViewModel::resetShared()
+void IpoCalendarStore::resetShared()
 {
     shared().reset();
 }
 
-QString QVNStockCalendarViewModel::dayTextOf(const QString &stamp)
+QString IpoCalendarStore::dayTextOf(const QString &stamp)
 {
     // The stamp is UTC whatever the phone's zone; its day is its market day on every phone.
-    DateFormatter formatter;
+    core::DateFormatter formatter;
     formatter.setTimeZone(QTimeZone::utc());
     formatter.setDateFormat(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.sss'Z'"));
     const std::optional<QDateTime> parsed = formatter.dateFromString(stamp);
     if (!parsed)
         return {};
-    formatter.setTimeZone(market_clock::zone());
+    formatter.setTimeZone(core::market_clock::zone());
     formatter.setDateFormat(QStringLiteral("yyyy/MM/dd"));
     return formatter.stringFromDate(*parsed);
 }
 
-QList<QVNNewStockModel> QVNStockCalendarViewModel::recordsOf(const QJsonObject &payload)
+QList<core::IpoRecord> IpoCalendarStore::recordsOf(const QJsonObject &payload)
 {
-    QList<QVNNewStockModel> records;
+    QList<core::IpoRecord> records;
     for (const char *week : {"currentWeek", "lastWeek", "nextWeek"}) {
         for (const QJsonValue &element : payload.value(QLatin1String(week)).toArray()) {
-            if (auto record = fnd::mapModel<QVNNewStockModel>(element.toObject()))
+            if (auto record = fnd::mapModel<core::IpoRecord>(element.toObject()))
                 records.append(*record);
         }
     }
     return records;
 }
 
-rx::Signal<QVNStockCalendarViewModel::DayMap> QVNStockCalendarViewModel::getNewStocks()
+rx::Signal<IpoCalendarStore::DayMap> IpoCalendarStore::getNewStocks()
 {
     rx::ReplaySubject<DayMap> result;
     const std::weak_ptr<bool> alive = _alive;
-    QVNStockCalendarViewModel *self = this;
-    QVNNetWorkRequest::shareRequest()
+    IpoCalendarStore *self = this;
+    core::HttpClient::shareRequest()
         .getWithMethod(QStringLiteral("newStocks"), {})
         .subscribe(
             [self, alive, result](const QJsonObject &reply) {
                 if (!alive.lock())
                     return;
-                const QList<QVNNewStockModel> records = recordsOf(reply.value(QStringLiteral("payload")).toObject());
-                SqlManager::shareManager().saveNewStocks(records);
+                const QList<core::IpoRecord> records = recordsOf(reply.value(QStringLiteral("payload")).toObject());
+                core::DatabaseStore::shareManager().saveNewStocks(records);
                 DayMap map;
                 DayRecords byDay;
-                for (QVNNewStockModel record : records) {
+                for (core::IpoRecord record : records) {
                     const QString day = dayTextOf(record.ipoPurchaseDate);
                     if (day.isEmpty())
                         continue;
@@ -89,3 +91,5 @@ rx::Signal<QVNStockCalendarViewModel::DayMap> QVNStockCalendarViewModel::getNewS
             [result](const rx::Error &error) { result.sendError(error); }, [result] { result.sendCompleted(); });
     return result.signal();
 }
+
+} // namespace market

@@ -11,15 +11,17 @@
 #include <memory>
 #include <optional>
 
+namespace market {
+
 // The IPO calendar: GET "newStocks", the records handed to the NewStocks table, and
 // the map from Beijing day ("yyyy/MM/dd") to the day's record. One shared instance;
 // main thread only.
-class QVNStockCalendarViewModel {
+class IpoCalendarStore {
 public:
-    using DayMap = QMap<QString, QVNNewStockModel>;
-    using DayRecords = QMap<QString, QList<QVNNewStockModel>>;
+    using DayMap = QMap<QString, core::IpoRecord>;
+    using DayRecords = QMap<QString, QList<core::IpoRecord>>;
 
-    static QVNStockCalendarViewModel &shareViewModel();
+    static IpoCalendarStore &shareViewModel();
 
     // Sends the new day map once (also kept in dictMapToDate), or the request's error;
     // a failure keeps the maps as they were.
@@ -29,7 +31,7 @@ public:
     // time; a null text when it does not parse.
     [[nodiscard]] static QString dayTextOf(const QString &stamp);
     // The records of a reply's "payload", in the order currentWeek, lastWeek, nextWeek.
-    [[nodiscard]] static QList<QVNNewStockModel> recordsOf(const QJsonObject &payload);
+    [[nodiscard]] static QList<core::IpoRecord> recordsOf(const QJsonObject &payload);
 
     // The last record of each day; none after the A-share page clears it.
     [[nodiscard]] const std::optional<DayMap> &dictMapToDate() const { return _dictMapToDate; }
@@ -46,3 +48,5 @@ private:
     DayRecords _recordsByDate;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
+
+} // namespace market

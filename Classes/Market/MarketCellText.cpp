@@ -2,7 +2,9 @@
 
 #include <QJsonValue>
 
-namespace market_cell_text {
+namespace market {
+
+namespace cell_text {
 namespace {
 
 double number(const QString &text)
@@ -38,14 +40,14 @@ QColor threeWay(double value)
 
 } // namespace
 
-MarketRow marketRow(const QVNGatewayStockModel &record, int formatType, double rateValue)
+MarketRowTexts marketRow(const core::StockQuoteRecord &record, int formatType, double rateValue)
 {
     const int decimals = formatType == 4 ? 4 : formatType == 3 ? 3 : 2;
     const float rate = float(rateValue);
     return {fixed(number(record.ZuiXinJia()), decimals), signedRate(rate), rate < 0 ? kGreen : kRed};
 }
 
-SectorRow sectorRow(const QVNGatewayStockModel &record)
+SectorRowTexts sectorRow(const core::StockQuoteRecord &record)
 {
     const float change = float(number(record.ZhangFu()));
     const QJsonObject lead = record.LingZhangGu();
@@ -58,7 +60,7 @@ SectorRow sectorRow(const QVNGatewayStockModel &record)
             leadChange < 0 ? kGreen : kRed};
 }
 
-IndexTile indexTile(const QVNGatewayStockModel &record)
+IndexTileTexts indexTile(const core::StockQuoteRecord &record)
 {
     const double change = number(record.ZhangDie());
     const double rate = number(record.ZhangFu());
@@ -78,7 +80,7 @@ QString indexName(const QString &code)
     return names.value(code);
 }
 
-RankingRow rankingRow(const QVNGatewayStockModel &record)
+RankingRowTexts rankingRow(const core::StockQuoteRecord &record)
 {
     const QString name = record.ZhongWenJianCheng();
     if (record.ShiFouTingPai())
@@ -88,7 +90,7 @@ RankingRow rankingRow(const QVNGatewayStockModel &record)
             QString::asprintf("%0.2f%%", number(record.ZhangFu())), threeWay(change)};
 }
 
-FiveMinRow fiveMinRow(const QVNGatewayStockModel &record)
+FiveMinuteRowTexts fiveMinRow(const core::StockQuoteRecord &record)
 {
     const double fiveMin = number(record.FenZhongZhangFu5());
     const QColor fiveMinColour = fiveMin < 0 ? kGreen : kRed;
@@ -100,4 +102,6 @@ FiveMinRow fiveMinRow(const QVNGatewayStockModel &record)
             threeWay(rate), fiveMinColour};
 }
 
-} // namespace market_cell_text
+} // namespace cell_text
+
+} // namespace market

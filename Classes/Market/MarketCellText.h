@@ -5,9 +5,11 @@
 #include <QColor>
 #include <QString>
 
+namespace market {
+
 // What the market rows and the index tile show for a quote record: texts and colours
 // as values, so the cells only copy them and tests read them without a screen.
-namespace market_cell_text {
+namespace cell_text {
 
 inline const QColor kRed{255, 0, 0};
 inline const QColor kGreen{0, 238, 48};
@@ -19,15 +21,15 @@ inline const QColor kTileGreen{0, 160, 0};
 
 // The market row: price in 2, 3 or 4 decimals (type 3, 4; any other 2), the rate in
 // single precision with a sign; both red from zero up, green below.
-struct MarketRow {
+struct MarketRowTexts {
     QString price;
     QString rate;
     QColor colour;
 };
-[[nodiscard]] MarketRow marketRow(const QVNGatewayStockModel &record, int formatType, double rateValue);
+[[nodiscard]] MarketRowTexts marketRow(const core::StockQuoteRecord &record, int formatType, double rateValue);
 
 // The sector row: its change, and its leading stock's name, change and price.
-struct SectorRow {
+struct SectorRowTexts {
     QString rate;
     QColor rateColour;
     QString leadName;
@@ -35,33 +37,33 @@ struct SectorRow {
     QString leadPrice;
     QColor leadColour;
 };
-[[nodiscard]] SectorRow sectorRow(const QVNGatewayStockModel &record);
+[[nodiscard]] SectorRowTexts sectorRow(const core::StockQuoteRecord &record);
 
 // The index tile: level, then change and change in percent three spaces apart, signed
 // and coloured by the change alone.
-struct IndexTile {
+struct IndexTileTexts {
     QString index;
     QString change;
     QColor colour;
 };
-[[nodiscard]] IndexTile indexTile(const QVNGatewayStockModel &record);
+[[nodiscard]] IndexTileTexts indexTile(const core::StockQuoteRecord &record);
 // The tile's name of one of the six indexes; empty for any other code.
 [[nodiscard]] QString indexName(const QString &code);
 
 // The ranking row: price in 3 decimals, change and change in percent unsigned,
 // coloured by the change (grey when flat); a suspended stock shows "--", "停牌", "--".
-struct RankingRow {
+struct RankingRowTexts {
     QString name;
     QString price;
     QString change;
     QString rate;
     QColor colour;
 };
-[[nodiscard]] RankingRow rankingRow(const QVNGatewayStockModel &record);
+[[nodiscard]] RankingRowTexts rankingRow(const core::StockQuoteRecord &record);
 
 // The five-minute row: price in 2 decimals, coloured by the change in percent; the
 // five-minute column has its own colour (red from zero up), suspended rows too.
-struct FiveMinRow {
+struct FiveMinuteRowTexts {
     QString name;
     QString price;
     QString fiveMin;
@@ -69,6 +71,8 @@ struct FiveMinRow {
     QColor colour;
     QColor fiveMinColour;
 };
-[[nodiscard]] FiveMinRow fiveMinRow(const QVNGatewayStockModel &record);
+[[nodiscard]] FiveMinuteRowTexts fiveMinRow(const core::StockQuoteRecord &record);
 
-} // namespace market_cell_text
+} // namespace cell_text
+
+} // namespace market

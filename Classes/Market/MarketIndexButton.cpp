@@ -7,6 +7,8 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TapGesture.h"
 
+namespace market {
+
 namespace {
 
 ui::Label *makeLabel(ui::View *parent, const QFont &font, const QColor &colour, const QString &text)
@@ -31,9 +33,9 @@ MarketIndexButton::MarketIndexButton(const QRectF &frame, QWidget *parent)
 {
     if (!frame.isEmpty())
         setFrame(frame);
-    _nameLabel = makeLabel(this, qvnAdaptFontWithSize(15), Qt::white, QString());
-    _indexLabel = makeLabel(this, qvnAdaptBoldFontWithSize(18), market_cell_text::kRed, QStringLiteral("--"));
-    _changRateLabel = makeLabel(this, qvnAdaptFontWithSize(12), market_cell_text::kRed, QStringLiteral("-- --"));
+    _nameLabel = makeLabel(this, core::qvnAdaptFontWithSize(15), Qt::white, QString());
+    _indexLabel = makeLabel(this, core::qvnAdaptBoldFontWithSize(18), cell_text::kRed, QStringLiteral("--"));
+    _changRateLabel = makeLabel(this, core::qvnAdaptFontWithSize(12), cell_text::kRed, QStringLiteral("-- --"));
     _devisionView = new ui::View(this);
     _devisionView->setBackgroundColor(QColor(160, 160, 160, 51));
     auto *tap = new ui::TapGesture(this);
@@ -51,19 +53,19 @@ void MarketIndexButton::setName(const QString &name)
     _nameLabel->setText(name);
 }
 
-void MarketIndexButton::configureViewWithData(const QVNGatewayStockDataModel &element)
+void MarketIndexButton::configureViewWithData(const core::CodeQuoteRecord &element)
 {
-    configureViewWithData(element, market_cell_text::indexName(element.Obj));
+    configureViewWithData(element, cell_text::indexName(element.Obj));
 }
 
-void MarketIndexButton::configureViewWithData(const QVNGatewayStockDataModel &element, const QString &name)
+void MarketIndexButton::configureViewWithData(const core::CodeQuoteRecord &element, const QString &name)
 {
     configureViewWithStockModel(element.Data, name);
 }
 
-void MarketIndexButton::configureViewWithStockModel(const QVNGatewayStockModel &record, const QString &name)
+void MarketIndexButton::configureViewWithStockModel(const core::StockQuoteRecord &record, const QString &name)
 {
-    const market_cell_text::IndexTile tile = market_cell_text::indexTile(record);
+    const cell_text::IndexTileTexts tile = cell_text::indexTile(record);
     _nameLabel->setText(name);
     _indexLabel->setText(tile.index);
     _changRateLabel->setText(tile.change);
@@ -78,9 +80,11 @@ void MarketIndexButton::hideDevisionView()
 
 void MarketIndexButton::layoutSubviews()
 {
-    const market_layout::IndexTile f = market_layout::indexTile(ui::Screen::bounds().size(), bounds().size());
+    const layout::IndexTileLayout f = layout::indexTile(ui::Screen::bounds().size(), bounds().size());
     _nameLabel->setFrame(f.name);
     _indexLabel->setFrame(f.index);
     _changRateLabel->setFrame(f.change);
     _devisionView->setFrame(f.divider);
 }
+
+} // namespace market

@@ -12,6 +12,8 @@
 
 #include <QPointer>
 
+namespace market {
+
 
 // An index tile: name, level, and change with change in percent. Before its first
 // configure it shows no name, "--" and "-- --" in red. A tap sends clickSignal once.
@@ -24,9 +26,9 @@ public:
 
     void setName(const QString &name);
     // The name of the element's code (empty for an unknown one), then its quote.
-    void configureViewWithData(const QVNGatewayStockDataModel &element);
-    void configureViewWithData(const QVNGatewayStockDataModel &element, const QString &name);
-    void configureViewWithStockModel(const QVNGatewayStockModel &record, const QString &name);
+    void configureViewWithData(const core::CodeQuoteRecord &element);
+    void configureViewWithData(const core::CodeQuoteRecord &element, const QString &name);
+    void configureViewWithStockModel(const core::StockQuoteRecord &record, const QString &name);
     void hideDevisionView();
 
     [[nodiscard]] rx::Signal<rx::Unit> clickSignal() const { return _clicks.signal(); }
@@ -46,3 +48,5 @@ private:
     rx::Subject<rx::Unit> _clicks;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace market

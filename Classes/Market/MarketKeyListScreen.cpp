@@ -2,21 +2,23 @@
 
 #include "Classes/Market/GainersCell.h"
 
-QVNGlobalMarketBlockVC::QVNGlobalMarketBlockVC(QObject *parent)
-    : QVNMarketSortedListVC(rankingHeader(), QStringLiteral("moreCell"), parent)
+namespace market {
+
+MarketKeyListScreen::MarketKeyListScreen(QObject *parent)
+    : SortedListScreen(rankingHeader(), QStringLiteral("moreCell"), parent)
 {
 }
 
-void QVNGlobalMarketBlockVC::viewDidLoad()
+void MarketKeyListScreen::viewDidLoad()
 {
-    QVNMarketSortedListVC::viewDidLoad();
+    SortedListScreen::viewDidLoad();
     setBackNavigationItem();
     createSegmentView();
-    _viewModel = std::make_unique<QVNGlobalMarketBlockVM>();
+    _viewModel = std::make_unique<MarketKeyListViewModel>();
     loadDataSource();
 }
 
-void QVNGlobalMarketBlockVC::loadDataSource()
+void MarketKeyListScreen::loadDataSource()
 {
     if (!_viewModel)
         return;
@@ -25,17 +27,17 @@ void QVNGlobalMarketBlockVC::loadDataSource()
         hideLoadingView();
         return;
     }
-    QPointer<QVNGlobalMarketBlockVC> weak(this);
+    QPointer<MarketKeyListScreen> weak(this);
     _load.set(_viewModel->getGlobalStkdataByKey(_key, curMainSortType(), curSortType())
                    .subscribe(
-                       [weak](QList<QVNGatewayStockModel> rows) {
+                       [weak](QList<core::StockQuoteRecord> rows) {
                            if (!weak)
                                return;
                            weak->hideLoadingView();
                            // Every row at once, so the pager shows the list's names for
                            // rows that were never on screen too.
                            const QHash<QString, QString> &names = weak->_viewModel->nameCodeMap();
-                           for (QVNGatewayStockModel &record : rows) {
+                           for (core::StockQuoteRecord &record : rows) {
                                const auto name = names.constFind(record.Obj());
                                if (name != names.cend())
                                    record.setZhongWenJianCheng(*name);
@@ -49,17 +51,19 @@ void QVNGlobalMarketBlockVC::loadDataSource()
                        }));
 }
 
-void QVNGlobalMarketBlockVC::sortChanged()
+void MarketKeyListScreen::sortChanged()
 {
     showLoadingView();
     loadDataSource();
 }
 
-void QVNGlobalMarketBlockVC::configureRow(ui::TableViewCell *cell, int row)
+void MarketKeyListScreen::configureRow(ui::TableViewCell *cell, int row)
 {
-    QVNGatewayStockModel &record = mutableRows()[row];
+    core::StockQuoteRecord &record = mutableRows()[row];
     const auto name = _viewModel->nameCodeMap().constFind(record.Obj());
     if (name != _viewModel->nameCodeMap().cend())
         record.setZhongWenJianCheng(*name);
-    QVNMarketSortedListVC::configureRow(cell, row);
+    SortedListScreen::configureRow(cell, row);
 }
+
+} // namespace market

@@ -5,17 +5,19 @@
 
 #include <memory>
 
+namespace market {
+
 // Every code of one Hong Kong or US market list ("AH", "HSI", "CN", "TECH", "DJ") with
 // a snapshot of its quotes over the gateway's HTTP form, fetched again on each column
 // tap; the list's own names replace the gateway's.
-class QVNGlobalMarketBlockVC : public QVNMarketSortedListVC {
+class MarketKeyListScreen : public SortedListScreen {
     Q_OBJECT
 public:
-    explicit QVNGlobalMarketBlockVC(QObject *parent = nullptr);
+    explicit MarketKeyListScreen(QObject *parent = nullptr);
 
     [[nodiscard]] QString key() const { return _key; }
     void setKey(const QString &key) { _key = key; }
-    [[nodiscard]] QVNGlobalMarketBlockVM *viewModel() const { return _viewModel.get(); }
+    [[nodiscard]] MarketKeyListViewModel *viewModel() const { return _viewModel.get(); }
 
     void loadDataSource() override;
 
@@ -27,7 +29,9 @@ protected:
 
 private:
     QString _key;
-    std::unique_ptr<QVNGlobalMarketBlockVM> _viewModel;
+    std::unique_ptr<MarketKeyListViewModel> _viewModel;
     // One load at a time: a newer one (a sort tap, a pull) gives up the one under way.
     rx::SerialDisposable _load; // keep last
 };
+
+} // namespace market

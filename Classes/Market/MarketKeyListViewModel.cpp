@@ -7,17 +7,19 @@
 #include "Classes/Market/MarketRequestText.h"
 #include "Platform/Foundation/ModelMapper.h"
 
-int QVNGlobalMarketBlockVM::marketKeyForListKey(const QString &key)
+namespace market {
+
+int MarketKeyListViewModel::marketKeyForListKey(const QString &key)
 {
     return key.contains(QLatin1String("AH")) || key.contains(QLatin1String("HSI"))
-        ? CustomUserDefault::kGlobalMarketOtherKey
-        : CustomUserDefault::kGlobalMarketUSKey;
+        ? core::SettingsStore::kGlobalMarketOtherKey
+        : core::SettingsStore::kGlobalMarketUSKey;
 }
 
-std::optional<QString> QVNGlobalMarketBlockVM::urlForKey(const QString &key, int mainSortType, int sortType)
+std::optional<QString> MarketKeyListViewModel::urlForKey(const QString &key, int mainSortType, int sortType)
 {
     _nameCodeMap.clear();
-    const QVariantMap lists = CustomUserDefault::getGlobalMarketInfoByMarket(marketKeyForListKey(key));
+    const QVariantMap lists = core::SettingsStore::getGlobalMarketInfoByMarket(marketKeyForListKey(key));
     if (lists.isEmpty())
         return std::nullopt;
     QStringList codes;
@@ -30,21 +32,23 @@ std::optional<QString> QVNGlobalMarketBlockVM::urlForKey(const QString &key, int
         if (item.contains(QStringLiteral("name")))
             _nameCodeMap.insert(obj, item.value(QStringLiteral("name")).toString());
     }
-    const QString path = QStringLiteral("stkdata?obj=") + market_text::encodedCodeList(codes) + QStringLiteral("&orderby=")
-        + market_text::sortField(mainSortType) + QStringLiteral("&desc=") + market_text::sortDirection(sortType)
+    const QString path = QStringLiteral("stkdata?obj=") + request_text::encodedCodeList(codes) + QStringLiteral("&orderby=")
+        + request_text::sortField(mainSortType) + QStringLiteral("&desc=") + request_text::sortDirection(sortType)
         + QStringLiteral("&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ShiFouTingPai,ZuiXinJia&token=")
-        + market_text::queryValue(CustomUserDefault::getGatewayAccessToken());
-    return QStringLiteral("http://") + QVNUrlTable::at(QVNUrlTable::GatewayHost) + QLatin1Char('/') + path;
+        + request_text::queryValue(core::SettingsStore::getGatewayAccessToken());
+    return QStringLiteral("http://") + core::UrlTable::at(core::UrlTable::GatewayHost) + QLatin1Char('/') + path;
 }
 
-rx::Signal<QList<QVNGatewayStockModel>> QVNGlobalMarketBlockVM::getGlobalStkdataByKey(const QString &key,
+rx::Signal<QList<core::StockQuoteRecord>> MarketKeyListViewModel::getGlobalStkdataByKey(const QString &key,
                                                                                       int mainSortType, int sortType)
 {
     const std::optional<QString> url = urlForKey(key, mainSortType, sortType);
     if (!url)
-        return rx::Signal<QList<QVNGatewayStockModel>>::never();
-    return QVNNetWorkRequest::shareRequest().getWithUrlString(*url, {}).map([](const QJsonObject &reply) {
-        const std::optional<QVNWebSocketMessage> message = fnd::mapModel<QVNWebSocketMessage>(reply);
-        return message ? message->data().RepDataStkData : QList<QVNGatewayStockModel>();
+        return rx::Signal<QList<core::StockQuoteRecord>>::never();
+    return core::HttpClient::shareRequest().getWithUrlString(*url, {}).map([](const QJsonObject &reply) {
+        const std::optional<core::MarketReplyRecord> message = fnd::mapModel<core::MarketReplyRecord>(reply);
+        return message ? message->data().RepDataStkData : QList<core::StockQuoteRecord>();
     });
 }
+
+} // namespace market

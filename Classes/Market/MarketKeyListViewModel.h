@@ -9,9 +9,11 @@
 
 #include <optional>
 
+namespace market {
+
 // The full list of one Hong Kong or US market list: its codes and display names from
 // the stored market lists, its quotes from one GET of the gateway's HTTP form.
-class QVNGlobalMarketBlockVM {
+class MarketKeyListViewModel {
 public:
     // The settings key of a list key's market: 10 for "AH" and "HSI", 11 otherwise.
     [[nodiscard]] static int marketKeyForListKey(const QString &key);
@@ -21,7 +23,7 @@ public:
     [[nodiscard]] std::optional<QString> urlForKey(const QString &key, int mainSortType, int sortType);
     // One value, the quote records of the answer; nothing at all (never) without a
     // stored list; the request's error when it fails.
-    rx::Signal<QList<QVNGatewayStockModel>> getGlobalStkdataByKey(const QString &key, int mainSortType, int sortType);
+    rx::Signal<QList<core::StockQuoteRecord>> getGlobalStkdataByKey(const QString &key, int mainSortType, int sortType);
 
     // Code → display name of the list last requested.
     [[nodiscard]] const QHash<QString, QString> &nameCodeMap() const { return _nameCodeMap; }
@@ -29,3 +31,5 @@ public:
 private:
     QHash<QString, QString> _nameCodeMap;
 };
+
+} // namespace market

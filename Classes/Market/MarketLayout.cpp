@@ -1,6 +1,8 @@
 #include "Classes/Market/MarketLayout.h"
 
-namespace market_layout {
+namespace market {
+
+namespace layout {
 namespace {
 
 // n/d of a screen measure, in single precision.
@@ -19,11 +21,11 @@ QRectF underLine(QSizeF cell)
 
 } // namespace
 
-MarketRow marketRow(QSizeF screen, QSizeF cell, QSizeF iconSize)
+MarketRowLayout marketRow(QSizeF screen, QSizeF cell, QSizeF iconSize)
 {
     const qreal w = screen.width();
     const qreal h = screen.height();
-    MarketRow f;
+    MarketRowLayout f;
     if (iconSize.isEmpty())
         iconSize = QSizeF(0, 0);
     const qreal iconX = iconSize.width() > 0 ? 10 : 5;
@@ -38,12 +40,12 @@ MarketRow marketRow(QSizeF screen, QSizeF cell, QSizeF iconSize)
     return f;
 }
 
-SectorRow sectorRow(QSizeF screen, QSizeF cell)
+SectorRowLayout sectorRow(QSizeF screen, QSizeF cell)
 {
     const qreal w = screen.width();
     const qreal h = screen.height();
     const qreal q = w / 4;
-    SectorRow f;
+    SectorRowLayout f;
     f.name = {10, of(h, 15, 667), q, kNameHeight};
     f.leadName = {cell.width() - 10 - q, 0, q, cell.height() / 2};
     // Out to the cell's edge: a signed two-decimal rate needs the 10 points of margin.
@@ -54,11 +56,11 @@ SectorRow sectorRow(QSizeF screen, QSizeF cell)
     return f;
 }
 
-IndexTile indexTile(QSizeF screen, QSizeF tile)
+IndexTileLayout indexTile(QSizeF screen, QSizeF tile)
 {
     const qreal w = screen.width();
     const qreal h = screen.height();
-    IndexTile f;
+    IndexTileLayout f;
     f.name = {0, of(h, 20, 667), tile.width(), of(w, 15, 375)};
     f.index = {0, f.name.bottom() + of(h, 10, 667), tile.width(), of(w, 18, 375)};
     f.change = {0, f.index.bottom() + of(h, 10, 667), tile.width(), of(w, 12, 375)};
@@ -67,12 +69,12 @@ IndexTile indexTile(QSizeF screen, QSizeF tile)
     return f;
 }
 
-RankingRow rankingRow(QSizeF screen, QSizeF cell)
+RankingRowLayout rankingRow(QSizeF screen, QSizeF cell)
 {
     const qreal s = screen.width();
     const qreal h = screen.height();
     const qreal quarter = cell.width() / 4;
-    RankingRow f;
+    RankingRowLayout f;
     f.name = {10, 0, quarter, cell.height()};
     f.price = {f.name.right(), 0, quarter, cell.height()};
     f.third = {f.price.right(), 0, quarter, cell.height()};
@@ -83,11 +85,11 @@ RankingRow rankingRow(QSizeF screen, QSizeF cell)
     return f;
 }
 
-PageHeader pageHeader(QSizeF screen, qreal pageWidth)
+PageHeaderLayout pageHeader(QSizeF screen, qreal pageWidth)
 {
     const qreal w = screen.width();
     const qreal t = of(screen.height(), 100, 667);
-    PageHeader f;
+    PageHeaderLayout f;
     f.backing = {0, 0, w, 2 * t + 0.6 + 40};
     for (int row = 0; row < 2; ++row) {
         for (int col = 0; col < 3; ++col)
@@ -102,4 +104,6 @@ qreal pageRowHeight(QSizeF screen)
     return of(screen.height(), 45, 667);
 }
 
-} // namespace market_layout
+} // namespace layout
+
+} // namespace market

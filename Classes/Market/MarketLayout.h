@@ -4,12 +4,14 @@
 #include <QRectF>
 #include <QSizeF>
 
+namespace market {
+
 // Frames of the market rows, the index tile and the A-share page's header for a
 // screen size (W × H) and a cell or tile size. The "/667" and "/375" factors of the
 // market row, sector row, tile and header are taken in single precision.
-namespace market_layout {
+namespace layout {
 
-struct MarketRow {
+struct MarketRowLayout {
     QRectF icon;
     QRectF name;
     QRectF price;
@@ -17,9 +19,9 @@ struct MarketRow {
     QRectF underLine;
 };
 // `iconSize` is the icon image's size (empty without one).
-[[nodiscard]] MarketRow marketRow(QSizeF screen, QSizeF cell, QSizeF iconSize);
+[[nodiscard]] MarketRowLayout marketRow(QSizeF screen, QSizeF cell, QSizeF iconSize);
 
-struct SectorRow {
+struct SectorRowLayout {
     QRectF name;
     QRectF price;
     QRectF leadName;
@@ -27,34 +29,36 @@ struct SectorRow {
     QRectF leadPrice;
     QRectF underLine;
 };
-[[nodiscard]] SectorRow sectorRow(QSizeF screen, QSizeF cell);
+[[nodiscard]] SectorRowLayout sectorRow(QSizeF screen, QSizeF cell);
 
-struct IndexTile {
+struct IndexTileLayout {
     QRectF name;
     QRectF index;
     QRectF change;
     QRectF divider;
 };
-[[nodiscard]] IndexTile indexTile(QSizeF screen, QSizeF tile);
+[[nodiscard]] IndexTileLayout indexTile(QSizeF screen, QSizeF tile);
 
-struct RankingRow {
+struct RankingRowLayout {
     QRectF name;
     QRectF price;
     QRectF third;
     QRectF rate;
     QRectF underLine;
 };
-[[nodiscard]] RankingRow rankingRow(QSizeF screen, QSizeF cell);
+[[nodiscard]] RankingRowLayout rankingRow(QSizeF screen, QSizeF cell);
 
 // The A-share page's table header: the backing, six tiles (top row, then bottom row,
 // left to right) and the IPO button.
-struct PageHeader {
+struct PageHeaderLayout {
     QRectF backing;
     QList<QRectF> tiles;
     QRectF ipoButton;
 };
-[[nodiscard]] PageHeader pageHeader(QSizeF screen, qreal pageWidth);
+[[nodiscard]] PageHeaderLayout pageHeader(QSizeF screen, qreal pageWidth);
 // The A-share page's row height.
 [[nodiscard]] qreal pageRowHeight(QSizeF screen);
 
-} // namespace market_layout
+} // namespace layout
+
+} // namespace market

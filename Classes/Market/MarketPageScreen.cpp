@@ -1,7 +1,7 @@
 #include "Classes/Market/MarketPageScreen.h"
 
-#include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Market/MarketKeyListScreen.h"
@@ -9,6 +9,8 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
+
+namespace market {
 
 namespace {
 
@@ -25,65 +27,65 @@ constexpr qreal kTileGap = 0.3;
 
 } // namespace
 
-QVNMarketBaseVC::QVNMarketBaseVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+MarketPageScreen::MarketPageScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
 }
 
-QVNMarketBaseVC::~QVNMarketBaseVC()
+MarketPageScreen::~MarketPageScreen()
 {
     _indexSubscription.dispose();
     _listDisposables.dispose();
     _marketRequest.dispose();
 }
 
-void QVNMarketBaseVC::viewDidLoad()
+void MarketPageScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     view()->setBackgroundColor(Qt::black);
     tableView()->setBackgroundColor(Qt::black);
     addHeaderRefreshView();
-    _viewModel = std::make_unique<QVNMarketBaseViewModel>(this);
+    _viewModel = std::make_unique<MarketPageViewModel>(this);
     bindSubscribers();
 }
 
-void QVNMarketBaseVC::viewWillLayoutSubviews()
+void MarketPageScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 
-void QVNMarketBaseVC::viewWillAppear(bool animated)
+void MarketPageScreen::viewWillAppear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillAppear(animated);
+    core::BaseListScreen::viewWillAppear(animated);
     bindIndexSubscribers();
     loadDataSource();
 }
 
-void QVNMarketBaseVC::viewWillDisappear(bool animated)
+void MarketPageScreen::viewWillDisappear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillDisappear(animated);
+    core::BaseListScreen::viewWillDisappear(animated);
     disposeIndexInfo();
 }
 
-void QVNMarketBaseVC::loadDataSource()
+void MarketPageScreen::loadDataSource()
 {
     if (_viewModel && !_indexCodes.isNull())
         _viewModel->getIndexInfoWithCodes(_indexCodes);
 }
 
-void QVNMarketBaseVC::initIndexViewWithCodes(const QStringList &codes, const QStringList &names)
+void MarketPageScreen::initIndexViewWithCodes(const QStringList &codes, const QStringList &names)
 {
     _arrCodes = codes;
     _arrNames = names;
     const qreal w = ui::Screen::width();
     const qreal h = ui::Screen::height() * kTileHeightFactor;
     const qsizetype n = codes.size();
-    auto *header = new QVNBaseView();
+    auto *header = new core::BaseView();
     header->setFrame(0, 0, w, qreal(n / 3) * (h + kTileGap) - kTileGap);
     header->setBackgroundColor(kIndexBacking);
     _indexCodes = QLatin1String("");
-    QPointer<QVNMarketBaseVC> weak(this);
+    QPointer<MarketPageScreen> weak(this);
     for (int i = 0; i < n; ++i) {
         auto *tile = new MarketIndexButton(
             QRectF(qreal(i % 3) * w / 3, qreal(i / 3) * (h + kTileGap) - kTileGap, w / 3, h), header);
@@ -103,14 +105,14 @@ void QVNMarketBaseVC::initIndexViewWithCodes(const QStringList &codes, const QSt
     tableView()->setTableHeaderView(header);
 }
 
-MarketIndexButton *QVNMarketBaseVC::tileAt(int index) const
+MarketIndexButton *MarketPageScreen::tileAt(int index) const
 {
     if (!_indexView)
         return nullptr;
     return qobject_cast<MarketIndexButton *>(_indexView->viewWithTag(kIndexTagBase + index));
 }
 
-QList<MarketIndexButton *> QVNMarketBaseVC::indexButtons() const
+QList<MarketIndexButton *> MarketPageScreen::indexButtons() const
 {
     QList<MarketIndexButton *> tiles;
     for (int i = 0; i < _arrCodes.size(); ++i)
@@ -118,28 +120,28 @@ QList<MarketIndexButton *> QVNMarketBaseVC::indexButtons() const
     return tiles;
 }
 
-void QVNMarketBaseVC::bindIndexSubscribers()
+void MarketPageScreen::bindIndexSubscribers()
 {
     _indexSubscription.dispose();
     if (!_viewModel)
         return;
-    QPointer<QVNMarketBaseVC> weak(this);
-    _indexSubscription.add(_viewModel->getIndexInfoSignal().subscribe([weak](const QList<QVNGatewayStockModel> &list) {
+    QPointer<MarketPageScreen> weak(this);
+    _indexSubscription.add(_viewModel->getIndexInfoSignal().subscribe([weak](const QList<core::StockQuoteRecord> &list) {
         if (!weak)
             return;
-        for (const QVNGatewayStockModel &record : list) {
+        for (const core::StockQuoteRecord &record : list) {
             if (!record.Obj().isEmpty())
                 weak->updateIndexItemWithData(record);
         }
     }));
 }
 
-void QVNMarketBaseVC::disposeIndexInfo()
+void MarketPageScreen::disposeIndexInfo()
 {
     _indexSubscription.dispose();
 }
 
-void QVNMarketBaseVC::updateIndexItemWithData(const QVNGatewayStockModel &record)
+void MarketPageScreen::updateIndexItemWithData(const core::StockQuoteRecord &record)
 {
     const auto index = _codeIndexMap.constFind(record.Obj());
     if (index == _codeIndexMap.cend())
@@ -148,22 +150,22 @@ void QVNMarketBaseVC::updateIndexItemWithData(const QVNGatewayStockModel &record
         tile->configureViewWithStockModel(record, _arrNames.value(*index));
 }
 
-void QVNMarketBaseVC::indexButtonClick(const QString &code, const QString &name)
+void MarketPageScreen::indexButtonClick(const QString &code, const QString &name)
 {
-    push(ScreenFactory::shared().makeStockDetail(name, code, 1));
+    push(core::ScreenFactory::shared().makeStockDetail(name, code, 1));
 }
 
-void QVNMarketBaseVC::sectionViewMoreButtonClickAtIndex(int) {}
+void MarketPageScreen::sectionViewMoreButtonClickAtIndex(int) {}
 
-void QVNMarketBaseVC::bindSubscribers()
+void MarketPageScreen::bindSubscribers()
 {
-    QPointer<QVNMarketBaseVC> weak(this);
+    QPointer<MarketPageScreen> weak(this);
     for (const QuoteSection &section : _quoteSections) {
         const auto signal = _viewModel->getHangQingSignalByKey(section.key);
         if (!signal)
             continue;
         const QString key = section.key;
-        _listDisposables.add(signal->subscribe([weak, key](const QList<QVNGatewayStockModel> &records) {
+        _listDisposables.add(signal->subscribe([weak, key](const QList<core::StockQuoteRecord> &records) {
             if (!weak)
                 return;
             weak->_records.insert(key, records);
@@ -172,7 +174,7 @@ void QVNMarketBaseVC::bindSubscribers()
     }
 }
 
-void QVNMarketBaseVC::setQuoteSections(const QList<QuoteSection> &sections, int formatType)
+void MarketPageScreen::setQuoteSections(const QList<QuoteSection> &sections, int formatType)
 {
     _quoteSections = sections;
     _formatType = formatType;
@@ -182,17 +184,17 @@ void QVNMarketBaseVC::setQuoteSections(const QList<QuoteSection> &sections, int 
     _arrSectionTitle = titles;
 }
 
-QList<QVNGatewayStockModel> QVNMarketBaseVC::recordsForKey(const QString &key) const
+QList<core::StockQuoteRecord> MarketPageScreen::recordsForKey(const QString &key) const
 {
     return _records.value(key);
 }
 
-void QVNMarketBaseVC::requestMarketLists(const QString &market, std::function<void(const QVariantMap &)> onLists)
+void MarketPageScreen::requestMarketLists(const QString &market, std::function<void(const QVariantMap &)> onLists)
 {
     endRefresh();
     // A newer request replaces the one still under way.
-    QPointer<QVNMarketBaseVC> weak(this);
-    _marketRequest.set(_viewModel->getMarketWithMarket(market, CustomUserDefault::getGlobalMarketVersion())
+    QPointer<MarketPageScreen> weak(this);
+    _marketRequest.set(_viewModel->getMarketWithMarket(market, core::SettingsStore::getGlobalMarketVersion())
                            .subscribe(
                                [weak, onLists](const QVariantMap &lists) {
                                    if (weak)
@@ -202,45 +204,45 @@ void QVNMarketBaseVC::requestMarketLists(const QString &market, std::function<vo
                                [](const rx::Error &) {}));
 }
 
-void QVNMarketBaseVC::loadMarketPage(const QString &market)
+void MarketPageScreen::loadMarketPage(const QString &market)
 {
     endRefresh();
-    QVNMarketBaseVC::loadDataSource();
-    QPointer<QVNMarketBaseVC> weak(this);
+    MarketPageScreen::loadDataSource();
+    QPointer<MarketPageScreen> weak(this);
     requestMarketLists(market, [weak](const QVariantMap &) {
         if (weak)
             weak->tableView()->reloadData();
     });
 }
 
-void QVNMarketBaseVC::openFullListOfSection(int section)
+void MarketPageScreen::openFullListOfSection(int section)
 {
     if (section < 0 || section >= _quoteSections.size())
         return;
-    auto *list = new QVNGlobalMarketBlockVC();
+    auto *list = new MarketKeyListScreen();
     list->setKey(_quoteSections.at(section).key);
     list->setTitle(_quoteSections.at(section).title);
     push(list);
 }
 
-void QVNMarketBaseVC::push(ui::ViewController *screen)
+void MarketPageScreen::push(ui::ViewController *screen)
 {
-    pushHidingBottomBar(this, screen);
+    core::pushHidingBottomBar(this, screen);
 }
 
-int QVNMarketBaseVC::numberOfSectionsInTableView(ui::TableView *)
+int MarketPageScreen::numberOfSectionsInTableView(ui::TableView *)
 {
     return int(_arrSectionTitle.size());
 }
 
-int QVNMarketBaseVC::numberOfRowsInSection(ui::TableView *, int section)
+int MarketPageScreen::numberOfRowsInSection(ui::TableView *, int section)
 {
     return section < _quoteSections.size() ? kQuoteRowsPerSection : 0;
 }
 
-ui::TableViewCell *QVNMarketBaseVC::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+ui::TableViewCell *MarketPageScreen::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<QVNMarketCell>(kMarketCell);
+    auto *cell = tableView->dequeueReusableCell<MarketQuoteCell>(kMarketCell);
     cell->setBackgroundColor(Qt::black);
     // A reload hands the row's own cell back without showing it again: it is filled
     // here too, from its initial look.
@@ -249,15 +251,15 @@ ui::TableViewCell *QVNMarketBaseVC::cellForRowAtIndexPath(ui::TableView *tableVi
     return cell;
 }
 
-void QVNMarketBaseVC::willDisplayCell(ui::TableView *, ui::TableViewCell *tableCell, const ui::IndexPath &indexPath)
+void MarketPageScreen::willDisplayCell(ui::TableView *, ui::TableViewCell *tableCell, const ui::IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<QVNMarketCell *>(tableCell);
+    auto *cell = qobject_cast<MarketQuoteCell *>(tableCell);
     if (!cell || indexPath.section >= _quoteSections.size())
         return;
-    const QList<QVNGatewayStockModel> records = _records.value(_quoteSections.at(indexPath.section).key);
+    const QList<core::StockQuoteRecord> records = _records.value(_quoteSections.at(indexPath.section).key);
     if (indexPath.row >= records.size())
         return;
-    const QVNGatewayStockModel &record = records.at(indexPath.row);
+    const core::StockQuoteRecord &record = records.at(indexPath.row);
     cell->configureCellWithStockModel(record, _formatType);
     if (_viewModel->nameCodeMap()) {
         const auto name = _viewModel->nameCodeMap()->constFind(record.Obj());
@@ -266,32 +268,32 @@ void QVNMarketBaseVC::willDisplayCell(ui::TableView *, ui::TableViewCell *tableC
     }
 }
 
-void QVNMarketBaseVC::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+void MarketPageScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.section >= _quoteSections.size())
         return;
-    const QList<QVNGatewayStockModel> records = _records.value(_quoteSections.at(indexPath.section).key);
+    const QList<core::StockQuoteRecord> records = _records.value(_quoteSections.at(indexPath.section).key);
     if (indexPath.row >= records.size())
         return;
     const QString code = records.at(indexPath.row).Obj();
     QString name;
     if (_viewModel->nameCodeMap())
         name = _viewModel->nameCodeMap()->value(code);
-    push(ScreenFactory::shared().makeStockDetail(name, code, 1));
+    push(core::ScreenFactory::shared().makeStockDetail(name, code, 1));
 }
 
-qreal QVNMarketBaseVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal MarketPageScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
     return ui::Screen::height() * kRowHeightFactor;
 }
 
-qreal QVNMarketBaseVC::heightForHeaderInSection(ui::TableView *, int)
+qreal MarketPageScreen::heightForHeaderInSection(ui::TableView *, int)
 {
     return kSectionHeaderHeight;
 }
 
-ui::View *QVNMarketBaseVC::viewForHeaderInSection(ui::TableView *tableView, int section)
+ui::View *MarketPageScreen::viewForHeaderInSection(ui::TableView *tableView, int section)
 {
     const QString title = _arrSectionTitle.value(section);
     // Quote pushes reload the table: the section keeps its header (configured again in
@@ -304,7 +306,7 @@ ui::View *QVNMarketBaseVC::viewForHeaderInSection(ui::TableView *tableView, int 
     return getSectionViewWithSection(section, title, hasMoreButton());
 }
 
-ui::View *QVNMarketBaseVC::getSectionViewWithSection(int section, const QString &title, bool withMore)
+ui::View *MarketPageScreen::getSectionViewWithSection(int section, const QString &title, bool withMore)
 {
     const qreal w = ui::Screen::width();
     auto *header = new ui::View();
@@ -313,7 +315,7 @@ ui::View *QVNMarketBaseVC::getSectionViewWithSection(int section, const QString 
     auto *label = new ui::Label(header);
     label->setFrame(10, 0, w - 20, kSectionHeaderHeight);
     label->setTextColor(kTitleGrey);
-    label->setFont(qvnAdaptFontWithSize(15));
+    label->setFont(core::qvnAdaptFontWithSize(15));
     label->setText(title);
     label->setTag(kSectionTitleTag);
     if (!withMore)
@@ -322,7 +324,7 @@ ui::View *QVNMarketBaseVC::getSectionViewWithSection(int section, const QString 
     more->setFrame(w - 60, 0, 50, kSectionHeaderHeight);
     more->setImage(ui::Image::named(QStringLiteral("more.png")));
     more->setTag(kMoreTagBase + section);
-    QPointer<QVNMarketBaseVC> weak(this);
+    QPointer<MarketPageScreen> weak(this);
     // Made once per header: the subscription ends with the button when the table lets the
     // header go (its section out of view at a reload).
     _viewDisposables.add(more->clicks().subscribe([weak, section](const rx::Unit &) {
@@ -331,3 +333,5 @@ ui::View *QVNMarketBaseVC::getSectionViewWithSection(int section, const QString 
     }));
     return header;
 }
+
+} // namespace market

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace market {
+
 // The base of the Hong Kong, US and global pages: a black list with an optional header
 // of index tiles (priced each time the page comes on screen), titled section headers
 // with an optional "more" button, and "marketCell" rows. It owns the page's view model:
@@ -21,7 +23,7 @@
 // Pages that show quote lists by key (Hong Kong, US) declare their sections with
 // setQuoteSections(): ten rows each, the records of the key's latest reply in the
 // gateway's order, named from the list reply, a tap opening the stock screen.
-class QVNMarketBaseVC : public QVNBaseTableViewVC {
+class MarketPageScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr int kIndexTagBase = 100000;
@@ -29,22 +31,22 @@ public:
     static constexpr int kQuoteRowsPerSection = 10;
     static constexpr qreal kSectionHeaderHeight = 30;
 
-    explicit QVNMarketBaseVC(QObject *parent = nullptr);
-    ~QVNMarketBaseVC() override;
+    explicit MarketPageScreen(QObject *parent = nullptr);
+    ~MarketPageScreen() override;
 
-    [[nodiscard]] QVNMarketBaseViewModel *viewModel() const { return _viewModel.get(); }
+    [[nodiscard]] MarketPageViewModel *viewModel() const { return _viewModel.get(); }
     [[nodiscard]] const QStringList &arrSectionTitle() const { return _arrSectionTitle; }
     void setArrSectionTitle(const QStringList &titles) { _arrSectionTitle = titles; }
     // Each tile code followed by a comma; null on a page without tiles.
     [[nodiscard]] const QString &indexCodes() const { return _indexCodes; }
-    [[nodiscard]] QVNBaseView *indexView() const { return _indexView; }
+    [[nodiscard]] core::BaseView *indexView() const { return _indexView; }
     // The tiles in code order (empty without a header).
     [[nodiscard]] QList<MarketIndexButton *> indexButtons() const;
 
     void initIndexViewWithCodes(const QStringList &codes, const QStringList &names);
     void bindIndexSubscribers();
     void disposeIndexInfo();
-    void updateIndexItemWithData(const QVNGatewayStockModel &record);
+    void updateIndexItemWithData(const core::StockQuoteRecord &record);
     void indexButtonClick(const QString &code, const QString &name);
     // A new section header (title, and "more" when asked); its tap reaches
     // sectionViewMoreButtonClickAtIndex() for as long as the header lives. The table keeps
@@ -65,7 +67,7 @@ public:
     ui::View *viewForHeaderInSection(ui::TableView *tableView, int section) override;
 
     // The latest records of a quote section's key (empty before its first reply).
-    [[nodiscard]] QList<QVNGatewayStockModel> recordsForKey(const QString &key) const;
+    [[nodiscard]] QList<core::StockQuoteRecord> recordsForKey(const QString &key) const;
 
 protected:
     struct QuoteSection {
@@ -100,19 +102,21 @@ protected:
 private:
     [[nodiscard]] MarketIndexButton *tileAt(int index) const;
 
-    std::unique_ptr<QVNMarketBaseViewModel> _viewModel;
+    std::unique_ptr<MarketPageViewModel> _viewModel;
     QStringList _arrSectionTitle;
     QStringList _arrCodes;
     QStringList _arrNames;
     QHash<QString, int> _codeIndexMap;
     QString _indexCodes;
-    QPointer<QVNBaseView> _indexView;
+    QPointer<core::BaseView> _indexView;
     QList<QuoteSection> _quoteSections;
     int _formatType = 2;
-    QHash<QString, QList<QVNGatewayStockModel>> _records;
+    QHash<QString, QList<core::StockQuoteRecord>> _records;
     // The tiles' and the section headers' taps.
     rx::CompositeDisposable _viewDisposables;
     rx::CompositeDisposable _listDisposables;
     rx::SerialDisposable _marketRequest;
     rx::CompositeDisposable _indexSubscription; // keep last
 };
+
+} // namespace market

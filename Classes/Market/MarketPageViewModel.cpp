@@ -1,98 +1,100 @@
 #include "Classes/Market/MarketPageViewModel.h"
 
 #include "Classes/Core/Network/HttpClient.h"
-#include "Classes/Core/RealTime/MarketRequestId.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/RealTime/MarketRequestId.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Market/MarketRequestText.h"
 #include "Platform/Reactive/Subject.h"
 
 #include <QJsonValue>
 
+namespace market {
+
 namespace {
 
-QVNWebSocketManager &client()
+core::MarketDataStore &client()
 {
-    return QVNWebSocketManager::shareManager();
+    return core::MarketDataStore::shareManager();
 }
 
-struct ListKey {
+struct MarketListKey {
     const char *key;
-    QVNRequestId qid;
-    rx::Signal<QVNWebSocketMessage> (QVNWebSocketManager::*subject)() const;
+    core::MarketRequestId qid;
+    rx::Signal<core::MarketReplyRecord> (core::MarketDataStore::*subject)() const;
 };
 
-const ListKey kListKeys[] = {
-    {"AH", QVNRequestId::MarketAH, &QVNWebSocketManager::callBackMarketAH},
-    {"HSI", QVNRequestId::MarketHSI, &QVNWebSocketManager::callBackMarketHSI},
-    {"CN", QVNRequestId::MarketCN, &QVNWebSocketManager::callBackMarketCN},
-    {"TECH", QVNRequestId::MarketTECH, &QVNWebSocketManager::callBackMarketTECH},
-    {"DJ", QVNRequestId::MarketDJ, &QVNWebSocketManager::callBackMarketDJ},
-    {"MAIN", QVNRequestId::MarketMAIN, &QVNWebSocketManager::callBackMarketMAIN},
-    {"QQ", QVNRequestId::MarketQQ, &QVNWebSocketManager::callBackMarketQQ},
-    {"DZSP", QVNRequestId::MarketDZSP, &QVNWebSocketManager::callBackMarketDZSP},
-    {"RMB", QVNRequestId::MarketRMB, &QVNWebSocketManager::callBackMarketRMB},
-    {"WHSC", QVNRequestId::MarketWHSC, &QVNWebSocketManager::callBackMarketWHSC},
+const MarketListKey kListKeys[] = {
+    {"AH", core::MarketRequestId::MarketAH, &core::MarketDataStore::callBackMarketAH},
+    {"HSI", core::MarketRequestId::MarketHSI, &core::MarketDataStore::callBackMarketHSI},
+    {"CN", core::MarketRequestId::MarketCN, &core::MarketDataStore::callBackMarketCN},
+    {"TECH", core::MarketRequestId::MarketTECH, &core::MarketDataStore::callBackMarketTECH},
+    {"DJ", core::MarketRequestId::MarketDJ, &core::MarketDataStore::callBackMarketDJ},
+    {"MAIN", core::MarketRequestId::MarketMAIN, &core::MarketDataStore::callBackMarketMAIN},
+    {"QQ", core::MarketRequestId::MarketQQ, &core::MarketDataStore::callBackMarketQQ},
+    {"DZSP", core::MarketRequestId::MarketDZSP, &core::MarketDataStore::callBackMarketDZSP},
+    {"RMB", core::MarketRequestId::MarketRMB, &core::MarketDataStore::callBackMarketRMB},
+    {"WHSC", core::MarketRequestId::MarketWHSC, &core::MarketDataStore::callBackMarketWHSC},
 };
 
-const ListKey *findKey(const QString &key)
+const MarketListKey *findKey(const QString &key)
 {
-    for (const ListKey &entry : kListKeys) {
+    for (const MarketListKey &entry : kListKeys) {
         if (key == QLatin1String(entry.key))
             return &entry;
     }
     return nullptr;
 }
 
-QList<QVNGatewayStockModel> recordsOf(const QVNWebSocketMessage &message)
+QList<core::StockQuoteRecord> recordsOf(const core::MarketReplyRecord &message)
 {
     return message.data().RepDataStkData;
 }
 
 } // namespace
 
-QVNMarketBaseViewModel::QVNMarketBaseViewModel(QObject *owner)
+MarketPageViewModel::MarketPageViewModel(QObject *owner)
     : _owner(owner)
     , _alive(std::make_shared<bool>(true))
 {
 }
 
-QVNMarketBaseViewModel::~QVNMarketBaseViewModel() = default;
+MarketPageViewModel::~MarketPageViewModel() = default;
 
-const QStringList &QVNMarketBaseViewModel::listKeys()
+const QStringList &MarketPageViewModel::listKeys()
 {
     static const QStringList keys = [] {
         QStringList list;
-        for (const ListKey &entry : kListKeys)
+        for (const MarketListKey &entry : kListKeys)
             list.append(QLatin1String(entry.key));
         return list;
     }();
     return keys;
 }
 
-int QVNMarketBaseViewModel::getQidByKey(const QString &key)
+int MarketPageViewModel::getQidByKey(const QString &key)
 {
-    const ListKey *entry = findKey(key);
-    return qidValue(entry ? entry->qid : QVNRequestId::Market);
+    const MarketListKey *entry = findKey(key);
+    return core::qidValue(entry ? entry->qid : core::MarketRequestId::Market);
 }
 
-int QVNMarketBaseViewModel::storeKeyForMarket(const QString &market)
+int MarketPageViewModel::storeKeyForMarket(const QString &market)
 {
     if (market == QLatin1String("US"))
-        return CustomUserDefault::kGlobalMarketUSKey;
+        return core::SettingsStore::kGlobalMarketUSKey;
     if (market == QLatin1String("HQ"))
-        return CustomUserDefault::kGlobalMarketHQKey;
-    return CustomUserDefault::kGlobalMarketOtherKey;
+        return core::SettingsStore::kGlobalMarketHQKey;
+    return core::SettingsStore::kGlobalMarketOtherKey;
 }
 
-rx::Signal<QVariantMap> QVNMarketBaseViewModel::getMarketWithMarket(const QString &market, qint64 version)
+rx::Signal<QVariantMap> MarketPageViewModel::getMarketWithMarket(const QString &market, qint64 version)
 {
     const QVariantMap param{{QStringLiteral("market"), market}, {QStringLiteral("version"), version}};
     rx::ReplaySubject<QVariantMap> result;
     const std::weak_ptr<bool> alive = _alive;
     // Not kept in a bag: the one answer ends the subscription's use; the guard stops a
     // view model that went away from being reached.
-    QVNNetWorkRequest::shareRequest()
+    core::HttpClient::shareRequest()
         .getWithMethod(QStringLiteral("quotes"), param)
         .subscribe(
             [this, alive, result, market, version](const QJsonObject &reply) {
@@ -106,9 +108,9 @@ rx::Signal<QVariantMap> QVNMarketBaseViewModel::getMarketWithMarket(const QStrin
                 // Every list that arrives is the market's latest: storing it only when the
                 // shared version moves would leave the other markets' copies unset or stale.
                 if (hasList || versionRule)
-                    CustomUserDefault::updateGlobalMarketInfo(lists, storeKeyForMarket(market));
+                    core::SettingsStore::updateGlobalMarketInfo(lists, storeKeyForMarket(market));
                 if (versionRule)
-                    CustomUserDefault::updateGlobalMarketVersion(received);
+                    core::SettingsStore::updateGlobalMarketVersion(received);
                 dealMarketPayload(lists);
                 result.sendNext(lists);
             },
@@ -116,11 +118,11 @@ rx::Signal<QVariantMap> QVNMarketBaseViewModel::getMarketWithMarket(const QStrin
     return result.signal();
 }
 
-void QVNMarketBaseViewModel::dealMarketPayload(const QVariantMap &lists)
+void MarketPageViewModel::dealMarketPayload(const QVariantMap &lists)
 {
     _nameCodeMap = QHash<QString, QString>();
     // The table's order, not the dictionary's: a reply's key order means nothing.
-    for (const ListKey &entry : kListKeys) {
+    for (const MarketListKey &entry : kListKeys) {
         const auto list = lists.constFind(QLatin1String(entry.key));
         if (list == lists.cend())
             continue;
@@ -131,37 +133,39 @@ void QVNMarketBaseViewModel::dealMarketPayload(const QVariantMap &lists)
             codes.append(obj);
             _nameCodeMap->insert(obj, item.value(QStringLiteral("name")).toString());
         }
-        getHangQingByCodes(market_text::encodedCodeList(codes), entry.qid);
+        getHangQingByCodes(request_text::encodedCodeList(codes), entry.qid);
     }
 }
 
-void QVNMarketBaseViewModel::getHangQingByCodes(const QString &codes, QVNRequestId id) const
+void MarketPageViewModel::getHangQingByCodes(const QString &codes, core::MarketRequestId id) const
 {
     client().claim(id, _owner);
     client().sendData(QStringLiteral("/stkdata?obj=%1&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,"
                                      "ZhangDie,ShiFouTingPai,ZuiXinJia&qid=%2")
-                          .arg(codes, QString::number(qidValue(id))));
+                          .arg(codes, QString::number(core::qidValue(id))));
 }
 
-std::optional<rx::Signal<QList<QVNGatewayStockModel>>> QVNMarketBaseViewModel::getHangQingSignalByKey(
+std::optional<rx::Signal<QList<core::StockQuoteRecord>>> MarketPageViewModel::getHangQingSignalByKey(
     const QString &key) const
 {
-    const ListKey *entry = findKey(key);
+    const MarketListKey *entry = findKey(key);
     if (!entry)
         return std::nullopt;
     client().cancelWithQid(entry->qid);
     return (client().*(entry->subject))().map(recordsOf);
 }
 
-void QVNMarketBaseViewModel::getIndexInfoWithCodes(const QString &codes)
+void MarketPageViewModel::getIndexInfoWithCodes(const QString &codes)
 {
-    constexpr QVNRequestId id = QVNRequestId::Market;
+    constexpr core::MarketRequestId id = core::MarketRequestId::Market;
     const QString text = QStringLiteral("/stkdata?obj=%1&field=ZhangFu,ZhangDie,ZuiXinJia&qid=%2")
-                             .arg(codes, QString::number(qidValue(id)));
+                             .arg(codes, QString::number(core::qidValue(id)));
     client().sendRequest(id, text, _owner);
 }
 
-rx::Signal<QList<QVNGatewayStockModel>> QVNMarketBaseViewModel::getIndexInfoSignal() const
+rx::Signal<QList<core::StockQuoteRecord>> MarketPageViewModel::getIndexInfoSignal() const
 {
     return client().callBackMarket().map(recordsOf);
 }
+
+} // namespace market

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Classes/Core/RealTime/MarketRequestId.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Platform/Reactive/Signal.h"
 
 #include <QHash>
@@ -14,15 +14,17 @@
 #include <memory>
 #include <optional>
 
+namespace market {
+
 // The data of the Hong Kong, US and global pages: a market's lists from the maker's
 // "quotes" (stored per market with one shared version), one gateway quote request per
 // list, and the index tiles' quotes. One per page; main thread only.
-class QVNMarketBaseViewModel {
+class MarketPageViewModel {
 public:
     // `owner` (the page) owns the market-data requests this model sends; the market
     // tab's pages send requests of the same ids (51 to 61).
-    explicit QVNMarketBaseViewModel(QObject *owner = nullptr);
-    ~QVNMarketBaseViewModel();
+    explicit MarketPageViewModel(QObject *owner = nullptr);
+    ~MarketPageViewModel();
 
     // The list keys in the order their requests go out ("AH" … "WHSC").
     [[nodiscard]] static const QStringList &listKeys();
@@ -36,20 +38,22 @@ public:
     [[nodiscard]] rx::Signal<QVariantMap> getMarketWithMarket(const QString &market, qint64 version);
     // Cancels the key's request id, then the records of every reply of that id.
     // Nothing (and no cancel) for a key outside the table.
-    [[nodiscard]] std::optional<rx::Signal<QList<QVNGatewayStockModel>>> getHangQingSignalByKey(
+    [[nodiscard]] std::optional<rx::Signal<QList<core::StockQuoteRecord>>> getHangQingSignalByKey(
         const QString &key) const;
     // Cancels 51, then asks the quotes of `codes` (each followed by a comma) under 51.
     void getIndexInfoWithCodes(const QString &codes);
-    [[nodiscard]] rx::Signal<QList<QVNGatewayStockModel>> getIndexInfoSignal() const;
+    [[nodiscard]] rx::Signal<QList<core::StockQuoteRecord>> getIndexInfoSignal() const;
 
     // Code → name of the latest list reply; absent before the first.
     [[nodiscard]] const std::optional<QHash<QString, QString>> &nameCodeMap() const { return _nameCodeMap; }
 
 private:
     void dealMarketPayload(const QVariantMap &lists);
-    void getHangQingByCodes(const QString &codes, QVNRequestId id) const;
+    void getHangQingByCodes(const QString &codes, core::MarketRequestId id) const;
 
     QPointer<QObject> _owner;
     std::optional<QHash<QString, QString>> _nameCodeMap;
     std::shared_ptr<bool> _alive;
 };
+
+} // namespace market

@@ -7,6 +7,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 
+namespace market {
+
 namespace {
 
 ui::Label *makeLabel(ui::View *parent, const QFont &font, const QColor &colour, Qt::Alignment alignment)
@@ -21,93 +23,93 @@ ui::Label *makeLabel(ui::View *parent, const QFont &font, const QColor &colour, 
 
 } // namespace
 
-QVNMarketCell::QVNMarketCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+MarketQuoteCell::MarketQuoteCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     setBackgroundColor(Qt::black);
     _iconImageView = new ui::ImageView(this);
     ui::View *content = contentView();
-    _nameLabel = makeLabel(content, qvnAdaptBoldFontWithSize(15), Qt::white, Qt::AlignLeft);
-    _priceLabel = makeLabel(content, qvnAdaptBoldFontWithSize(18), market_cell_text::kGrey, Qt::AlignRight);
-    _priceRateLabel = makeLabel(content, qvnAdaptBoldFontWithSize(18), market_cell_text::kGrey, Qt::AlignHCenter);
+    _nameLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(15), Qt::white, Qt::AlignLeft);
+    _priceLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(18), cell_text::kGrey, Qt::AlignRight);
+    _priceRateLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(18), cell_text::kGrey, Qt::AlignHCenter);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(QColor(160, 160, 160, 51));
     layoutLabels();
 }
 
-void QVNMarketCell::configureCell(const QVariant &model)
+void MarketQuoteCell::configureCell(const QVariant &model)
 {
-    configureCell(model.value<QVNGatewayStockModel>());
+    configureCell(model.value<core::StockQuoteRecord>());
 }
 
-void QVNMarketCell::configureCell(const QVNGatewayStockModel &record)
+void MarketQuoteCell::configureCell(const core::StockQuoteRecord &record)
 {
     _nameLabel->setText(record.ZhongWenJianCheng());
     configureCellWithStockModel(record);
 }
 
-void QVNMarketCell::configureCellWithStockModel(const QVNGatewayStockModel &record)
+void MarketQuoteCell::configureCellWithStockModel(const core::StockQuoteRecord &record)
 {
     configureCellWithStockModel(record, 2);
 }
 
-void QVNMarketCell::configureCellWithStockModel(const QVNGatewayStockModel &record, int formatType)
+void MarketQuoteCell::configureCellWithStockModel(const core::StockQuoteRecord &record, int formatType)
 {
     configureCellWithStockModel(record, formatType, record.ZhangFu().toDouble());
 }
 
-void QVNMarketCell::configureCellWithStockModel(const QVNGatewayStockModel &record, int formatType, double rateValue)
+void MarketQuoteCell::configureCellWithStockModel(const core::StockQuoteRecord &record, int formatType, double rateValue)
 {
-    const market_cell_text::MarketRow row = market_cell_text::marketRow(record, formatType, rateValue);
+    const cell_text::MarketRowTexts row = cell_text::marketRow(record, formatType, rateValue);
     _priceLabel->setText(row.price);
     _priceRateLabel->setText(row.rate);
     _priceLabel->setTextColor(row.colour);
     _priceRateLabel->setTextColor(row.colour);
 }
 
-void QVNMarketCell::configure5MinsCellWithStockModel(const QVNGatewayStockModel &record)
+void MarketQuoteCell::configure5MinsCellWithStockModel(const core::StockQuoteRecord &record)
 {
     _nameLabel->setText(record.ZhongWenJianCheng());
     configureCellWithStockModel(record, 2, record.FenZhongZhangFu5().toDouble());
 }
 
-void QVNMarketCell::configureCellWithMarketModel(const QVariantMap &entry)
+void MarketQuoteCell::configureCellWithMarketModel(const QVariantMap &entry)
 {
     _nameLabel->setText(entry.value(QStringLiteral("name")).toString());
 }
 
-void QVNMarketCell::setName(const QString &name)
+void MarketQuoteCell::setName(const QString &name)
 {
     _nameLabel->setText(name);
 }
 
-void QVNMarketCell::setIconImageName(const QString &imageName)
+void MarketQuoteCell::setIconImageName(const QString &imageName)
 {
     _iconImageView->setImage(ui::Image::named(imageName));
     layoutLabels();
 }
 
-void QVNMarketCell::prepareForReuse()
+void MarketQuoteCell::prepareForReuse()
 {
-    QVNBaseTableViewCell::prepareForReuse();
+    core::BaseListCell::prepareForReuse();
     for (ui::Label *label : {_nameLabel.data(), _priceLabel.data(), _priceRateLabel.data()})
         label->setText(QStringLiteral("--"));
-    _priceLabel->setTextColor(market_cell_text::kGrey);
-    _priceRateLabel->setTextColor(market_cell_text::kGrey);
+    _priceLabel->setTextColor(cell_text::kGrey);
+    _priceRateLabel->setTextColor(cell_text::kGrey);
     setIconImageName(QString());
 }
 
-void QVNMarketCell::resizeEvent(QResizeEvent *event)
+void MarketQuoteCell::resizeEvent(QResizeEvent *event)
 {
-    QVNBaseTableViewCell::resizeEvent(event);
+    core::BaseListCell::resizeEvent(event);
     layoutLabels();
 }
 
-void QVNMarketCell::layoutLabels()
+void MarketQuoteCell::layoutLabels()
 {
     const QSizeF cell(width() > 0 ? width() : ui::Screen::width(), height() > 0 ? height() : 44);
     const QSizeF icon = _iconImageView->image().isNull() ? QSizeF() : _iconImageView->image().size();
-    const market_layout::MarketRow f = market_layout::marketRow(ui::Screen::bounds().size(), cell, icon);
+    const layout::MarketRowLayout f = layout::marketRow(ui::Screen::bounds().size(), cell, icon);
     _iconImageView->setFrame(f.icon);
     _iconImageView->setHidden(icon.isEmpty());
     _nameLabel->setFrame(f.name);
@@ -115,3 +117,5 @@ void QVNMarketCell::layoutLabels()
     _priceRateLabel->setFrame(f.rate);
     _underLineView->setFrame(f.underLine);
 }
+
+} // namespace market

@@ -9,22 +9,24 @@
 
 #include <QPointer>
 
+namespace market {
+
 
 // The quote row of the market lists: an optional icon, the name, the price and the
 // change in percent, coloured by the sign of the change.
-class QVNMarketCell : public QVNBaseTableViewCell {
+class MarketQuoteCell : public core::BaseListCell {
     Q_OBJECT
 public:
-    explicit QVNMarketCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+    explicit MarketQuoteCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
-    // A QVNGatewayStockModel: the name, then price and rate.
+    // A StockQuoteRecord: the name, then price and rate.
     void configureCell(const QVariant &model) override;
-    void configureCell(const QVNGatewayStockModel &record);
-    void configureCellWithStockModel(const QVNGatewayStockModel &record);
-    void configureCellWithStockModel(const QVNGatewayStockModel &record, int formatType);
+    void configureCell(const core::StockQuoteRecord &record);
+    void configureCellWithStockModel(const core::StockQuoteRecord &record);
+    void configureCellWithStockModel(const core::StockQuoteRecord &record, int formatType);
     // Price and rate by the given rate; the name stays.
-    void configureCellWithStockModel(const QVNGatewayStockModel &record, int formatType, double rateValue);
-    void configure5MinsCellWithStockModel(const QVNGatewayStockModel &record);
+    void configureCellWithStockModel(const core::StockQuoteRecord &record, int formatType, double rateValue);
+    void configure5MinsCellWithStockModel(const core::StockQuoteRecord &record);
     // An entry of a stored market list: its "name".
     void configureCellWithMarketModel(const QVariantMap &entry);
     void setName(const QString &name);
@@ -52,3 +54,5 @@ private:
     QPointer<ui::Label> _priceRateLabel;
     QPointer<ui::View> _underLineView;
 };
+
+} // namespace market

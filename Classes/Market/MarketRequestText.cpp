@@ -1,6 +1,8 @@
 #include "Classes/Market/MarketRequestText.h"
 
-namespace market_text {
+namespace market {
+
+namespace request_text {
 
 const QString &allAShareBlock()
 {
@@ -69,4 +71,6 @@ QString encodedCodeList(const QStringList &codes)
     return codeList(encoded);
 }
 
-} // namespace market_text
+} // namespace request_text
+
+} // namespace market

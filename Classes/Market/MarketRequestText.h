@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace market {
+
 // Texts shared by the market pages' requests.
-namespace market_text {
+namespace request_text {
 
 // The block of every A-share, two backslash characters between its segments.
 [[nodiscard]] const QString &allAShareBlock();
@@ -20,4 +22,6 @@ namespace market_text {
 // As queryValue() for each code, then codeList().
 [[nodiscard]] QString encodedCodeList(const QStringList &codes);
 
-} // namespace market_text
+} // namespace request_text
+
+} // namespace market

@@ -1,8 +1,12 @@
 #include "Classes/Market/MarketSecurityRecord.h"
 
-const fnd::FieldTable<QVNMarketModel> &QVNMarketModel::fields()
+namespace market {
+
+const fnd::FieldTable<MarketSecurityRecord> &MarketSecurityRecord::fields()
 {
-    using M = QVNMarketModel;
+    using M = MarketSecurityRecord;
     static const auto table = fnd::fields<M>(fnd::field("obj", &M::obj), fnd::field("name", &M::name));
     return table;
 }
+
+} // namespace market

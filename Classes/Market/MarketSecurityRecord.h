@@ -4,11 +4,15 @@
 
 #include <QString>
 
+namespace market {
+
 // One security of a market list as the maker's server names it.
-class QVNMarketModel : public QVNBaseModel {
+class MarketSecurityRecord : public core::BaseRecord {
 public:
     QString obj;  // market-data code
     QString name; // display name
 
-    static const fnd::FieldTable<QVNMarketModel> &fields();
+    static const fnd::FieldTable<MarketSecurityRecord> &fields();
 };
+
+} // namespace market

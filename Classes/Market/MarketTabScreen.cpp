@@ -2,55 +2,57 @@
 
 #include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Market/AShareMarketScreen.h"
 #include "Classes/Market/GlobalMarketScreen.h"
 #include "Classes/Market/HongKongMarketScreen.h"
 #include "Classes/Market/UsMarketScreen.h"
-#include "Classes/Market/AShareMarketScreen.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
+
+namespace market {
 
 namespace {
 
 const QColor kAccentBlue(90, 150, 255);
 const QColor kGrey(160, 160, 160);
 
-QVNMarketBackVC::LoginRequester &loginRequester()
+MarketTabScreen::LoginRequester &loginRequester()
 {
-    static QVNMarketBackVC::LoginRequester requester;
+    static MarketTabScreen::LoginRequester requester;
     return requester;
 }
 
 } // namespace
 
-QVNMarketBackVC::QVNMarketBackVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+MarketTabScreen::MarketTabScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
     setTitle(QStringLiteral("行情"));
 }
 
-QVNMarketBackVC::~QVNMarketBackVC()
+MarketTabScreen::~MarketTabScreen()
 {
     _disposables.dispose();
 }
 
-void QVNMarketBackVC::setLoginRequester(LoginRequester requester)
+void MarketTabScreen::setLoginRequester(LoginRequester requester)
 {
     loginRequester() = std::move(requester);
 }
 
-QString QVNMarketBackVC::messageImageName()
+QString MarketTabScreen::messageImageName()
 {
-    const bool unread = !CustomUserDefault::getLoginToken().isEmpty()
-        && SqlManager::shareManager().getUnreadMessageCount() != 0;
+    const bool unread = !core::SettingsStore::getLoginToken().isEmpty()
+        && core::DatabaseStore::shareManager().getUnreadMessageCount() != 0;
     return unread ? QStringLiteral("message_unread.png") : QStringLiteral("message.png");
 }
 
-void QVNMarketBackVC::openMessageCenter(ui::ViewController *from)
+void MarketTabScreen::openMessageCenter(ui::ViewController *from)
 {
-    if (!CustomUserDefault::getLoginToken().isEmpty()) {
-        pushHidingBottomBar(from, ScreenFactory::shared().makeMessageCenter());
+    if (!core::SettingsStore::getLoginToken().isEmpty()) {
+        core::pushHidingBottomBar(from, core::ScreenFactory::shared().makeMessageCenter());
         return;
     }
     if (!loginRequester())
@@ -61,27 +63,27 @@ void QVNMarketBackVC::openMessageCenter(ui::ViewController *from)
     auto held = std::make_shared<rx::Disposable>();
     *held = loginRequester()().subscribe({}, {}, [weak, held] {
         if (weak)
-            pushHidingBottomBar(weak, ScreenFactory::shared().makeMessageCenter());
+            core::pushHidingBottomBar(weak, core::ScreenFactory::shared().makeMessageCenter());
         held->dispose();
     });
 }
 
-void QVNMarketBackVC::viewDidLoad()
+void MarketTabScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     view()->addSubview(segmentView());
     setRightNavigationItemBarImage(ui::Image::named(QStringLiteral("search.png")));
-    setViewControllers({new QVNMarketViewController(), new QVNMarketHKVC(), new QVNMarketUSVC(),
-                        new QVNMarketGlobalVC()});
+    setViewControllers({new AShareMarketScreen(), new HongKongMarketScreen(), new UsMarketScreen(),
+                        new GlobalMarketScreen()});
 }
 
-QVNSegmentView *QVNMarketBackVC::segmentView()
+component::SegmentedBarView *MarketTabScreen::segmentView()
 {
     if (_segmentView)
         return _segmentView;
     const QStringList titles = {QStringLiteral("沪深"), QStringLiteral("港股"), QStringLiteral("美股"),
                                 QStringLiteral("环球")};
-    _segmentView = QVNSegmentView::initUnderLineWithFrame(QRectF(0, 0, ui::Screen::width(), kSegmentHeight), 0,
+    _segmentView = component::SegmentedBarView::initUnderLineWithFrame(QRectF(0, 0, ui::Screen::width(), kSegmentHeight), 0,
                                                           titles, view());
     _segmentView->setUnderlinePadding(0);
     _segmentView->setUnderlineColor(kAccentBlue);
@@ -89,15 +91,15 @@ QVNSegmentView *QVNMarketBackVC::segmentView()
     _segmentView->setTextColor(kAccentBlue, 0);
     _segmentView->setBackgroundColor(QColor(40, 40, 40));
     _segmentView->setIndicatorImage(ui::Image::named(QStringLiteral("market_triangle.png")));
-    QPointer<QVNMarketBackVC> weak(this);
-    _disposables.add(_segmentView->selectedSignal().subscribe([weak](QVNSegmentButton *item) {
+    QPointer<MarketTabScreen> weak(this);
+    _disposables.add(_segmentView->selectedSignal().subscribe([weak](component::SegmentButton *item) {
         if (weak && item)
             weak->segmentTapped(item->tag());
     }));
     return _segmentView;
 }
 
-void QVNMarketBackVC::segmentTapped(int index)
+void MarketTabScreen::segmentTapped(int index)
 {
     if (index == _segmentView->selectedIndex())
         return;
@@ -107,12 +109,12 @@ void QVNMarketBackVC::segmentTapped(int index)
     _segmentView->setSelectedIndex(index);
 }
 
-void QVNMarketBackVC::segmentButtonClickAtIndex(int index)
+void MarketTabScreen::segmentButtonClickAtIndex(int index)
 {
     setSelectedIndex(index);
 }
 
-QList<ui::ViewController *> QVNMarketBackVC::viewControllers() const
+QList<ui::ViewController *> MarketTabScreen::viewControllers() const
 {
     QList<ui::ViewController *> list;
     for (const auto &page : _viewControllers)
@@ -120,13 +122,13 @@ QList<ui::ViewController *> QVNMarketBackVC::viewControllers() const
     return list;
 }
 
-QRectF QVNMarketBackVC::pageFrame()
+QRectF MarketTabScreen::pageFrame()
 {
     const QRectF bounds = view()->bounds();
     return {bounds.x(), bounds.y() + kSegmentHeight, bounds.width(), bounds.height() - kSegmentHeight};
 }
 
-void QVNMarketBackVC::setViewControllers(const QList<ui::ViewController *> &pages)
+void MarketTabScreen::setViewControllers(const QList<ui::ViewController *> &pages)
 {
     _viewControllers.clear();
     for (ui::ViewController *page : pages) {
@@ -144,7 +146,7 @@ void QVNMarketBackVC::setViewControllers(const QList<ui::ViewController *> &page
     selected->didMoveToParentViewController(this);
 }
 
-void QVNMarketBackVC::setSelectedIndex(int index)
+void MarketTabScreen::setSelectedIndex(int index)
 {
     if (index == _selectedIndex || index < 0 || index >= _viewControllers.size())
         return;
@@ -186,35 +188,37 @@ void QVNMarketBackVC::setSelectedIndex(int index)
     }
 }
 
-void QVNMarketBackVC::viewWillAppear(bool animated)
+void MarketTabScreen::viewWillAppear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillAppear(animated);
+    core::BaseListScreen::viewWillAppear(animated);
     setLeftNavigationItemBarImage(ui::Image::named(messageImageName()));
 }
 
-void QVNMarketBackVC::viewWillLayoutSubviews()
+void MarketTabScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     for (const auto &page : std::as_const(_viewControllers)) {
         if (page && page->isViewLoaded())
             page->view()->setFrame(pageFrame());
     }
 }
 
-void QVNMarketBackVC::loadDataSource()
+void MarketTabScreen::loadDataSource()
 {
     if (_selectedIndex >= 0 && _selectedIndex < _viewControllers.size()) {
-        if (auto *page = qobject_cast<QVNBaseTableViewVC *>(_viewControllers.at(_selectedIndex).data()))
+        if (auto *page = qobject_cast<core::BaseListScreen *>(_viewControllers.at(_selectedIndex).data()))
             page->loadDataSource();
     }
 }
 
-void QVNMarketBackVC::leftButtonClick(ui::View *)
+void MarketTabScreen::leftButtonClick(ui::View *)
 {
     openMessageCenter(this);
 }
 
-void QVNMarketBackVC::rightButtonClick(ui::View *)
+void MarketTabScreen::rightButtonClick(ui::View *)
 {
-    pushHidingBottomBar(this, ScreenFactory::shared().makeStockSearch());
+    core::pushHidingBottomBar(this, core::ScreenFactory::shared().makeStockSearch());
 }
+
+} // namespace market

@@ -9,18 +9,20 @@
 
 #include <functional>
 
+namespace market {
+
 // The market tab's root screen (tab 3): the segment bar "沪深", "港股", "美股", "环球"
 // under the navigation bar and the chosen market's page below it, the four pages held
 // as child screens. The container is the visible screen: a new market-data connection
 // reloads the page on display, never a hidden one. A switch completes at once, the
 // old page told it disappears and the new one that it appears.
-class QVNMarketBackVC : public QVNBaseTableViewVC {
+class MarketTabScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kSegmentHeight = 40;
 
-    explicit QVNMarketBackVC(QObject *parent = nullptr);
-    ~QVNMarketBackVC() override;
+    explicit MarketTabScreen(QObject *parent = nullptr);
+    ~MarketTabScreen() override;
 
     // Asks for a login and sends one value after a successful one. The app installs
     // its delegate's login; without one, a logged-out message tap opens nothing.
@@ -33,7 +35,7 @@ public:
     // logged out.
     static void openMessageCenter(ui::ViewController *from);
 
-    QVNSegmentView *segmentView();
+    component::SegmentedBarView *segmentView();
     [[nodiscard]] QList<ui::ViewController *> viewControllers() const;
     void setViewControllers(const QList<ui::ViewController *> &pages);
     [[nodiscard]] int selectedIndex() const { return _selectedIndex; }
@@ -53,8 +55,10 @@ private:
     void segmentTapped(int index);
     [[nodiscard]] QRectF pageFrame();
 
-    QPointer<QVNSegmentView> _segmentView;
+    QPointer<component::SegmentedBarView> _segmentView;
     QList<QPointer<ui::ViewController>> _viewControllers;
     int _selectedIndex = 0;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace market

@@ -9,17 +9,19 @@
 
 #include <QPointer>
 
+namespace market {
+
 
 // The sector row of the A-share page: the sector's name and change, and on the right
 // its leading stock's name, price and change.
-class QVNHangYeCell : public QVNBaseTableViewCell {
+class SectorCell : public core::BaseListCell {
     Q_OBJECT
 public:
-    explicit QVNHangYeCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+    explicit SectorCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
     void configureCell(const QVariant &model) override;
-    void configureCell(const QVNGatewayStockModel &record);
-    void configureCellWithStockModel(const QVNGatewayStockModel &record);
+    void configureCell(const core::StockQuoteRecord &record);
+    void configureCellWithStockModel(const core::StockQuoteRecord &record);
 
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
     [[nodiscard]] ui::Label *priceLabel() const { return _priceLabel; }
@@ -40,3 +42,5 @@ private:
     QPointer<ui::Label> _leadPriceLabel;
     QPointer<ui::View> _underLineView;
 };
+
+} // namespace market

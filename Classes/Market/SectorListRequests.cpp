@@ -1,42 +1,44 @@
 #include "Classes/Market/SectorListRequests.h"
 
-#include "Classes/Core/RealTime/MarketRequestId.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/RealTime/MarketRequestId.h"
 #include "Classes/Market/MarketRequestText.h"
+
+namespace market {
 
 namespace {
 
-QVNWebSocketManager &client()
+core::MarketDataStore &client()
 {
-    return QVNWebSocketManager::shareManager();
+    return core::MarketDataStore::shareManager();
 }
 
 QString quoteText(const QStringList &codes, const QString &field, const QString &desc)
 {
-    return QStringLiteral("/stkdata?obj=") + market_text::codeList(codes) + QStringLiteral("&orderby=") + field
+    return QStringLiteral("/stkdata?obj=") + request_text::codeList(codes) + QStringLiteral("&orderby=") + field
         + QStringLiteral("&desc=") + desc
         + QStringLiteral("&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia,ShiFouTingPai&qid=")
-        + QString::number(qidValue(QVNRequestId::AllBanKuaiZhangFu));
+        + QString::number(core::qidValue(core::MarketRequestId::AllBanKuaiZhangFu));
 }
 
 } // namespace
 
-void QVNBanKuaiViewModel::getAllBanKuaiByType(int)
+void SectorListRequests::getAllBanKuaiByType(int)
 {
-    client().claim(QVNRequestId::AllBanKuai, _owner);
+    client().claim(core::MarketRequestId::AllBanKuai, _owner);
     client().sendData(QStringLiteral("/sort/range?output=json&field=ZhangFu&market=B$&desc=true&mode=2&sub=1&qid=")
-                      + QString::number(qidValue(QVNRequestId::AllBanKuai)));
+                      + QString::number(core::qidValue(core::MarketRequestId::AllBanKuai)));
 }
 
-rx::Signal<QJsonObject> QVNBanKuaiViewModel::getAllBanKuaiSignal() const
+rx::Signal<QJsonObject> SectorListRequests::getAllBanKuaiSignal() const
 {
     return client().callBackAllBanKuai().doNext([](const QJsonObject &) {
-        client().cancelWithQid(QVNRequestId::AllBanKuaiZhangFu);
-        client().cancelWithQid(QVNRequestId::GaiNianZhangFu);
+        client().cancelWithQid(core::MarketRequestId::AllBanKuaiZhangFu);
+        client().cancelWithQid(core::MarketRequestId::GaiNianZhangFu);
     });
 }
 
-QStringList QVNBanKuaiViewModel::getBanKuaiByType(int type, const QJsonArray &source)
+QStringList SectorListRequests::getBanKuaiByType(int type, const QJsonArray &source)
 {
     QStringList codes;
     for (const QJsonValue &entry : source) {
@@ -53,37 +55,39 @@ QStringList QVNBanKuaiViewModel::getBanKuaiByType(int type, const QJsonArray &so
     return codes;
 }
 
-void QVNBanKuaiViewModel::getHangYeZhangFu(const QStringList &codes, int mainSortType, int sortType)
+void SectorListRequests::getHangYeZhangFu(const QStringList &codes, int mainSortType, int sortType)
 {
-    client().cancelWithQid(QVNRequestId::AllBanKuaiZhangFu);
+    client().cancelWithQid(core::MarketRequestId::AllBanKuaiZhangFu);
     if (codes.isEmpty())
         return;
-    client().claim(QVNRequestId::AllBanKuaiZhangFu, _owner);
-    client().sendData(quoteText(codes, market_text::sortField(mainSortType), market_text::sortDirection(sortType)));
+    client().claim(core::MarketRequestId::AllBanKuaiZhangFu, _owner);
+    client().sendData(quoteText(codes, request_text::sortField(mainSortType), request_text::sortDirection(sortType)));
 }
 
-rx::Signal<QVNWebSocketMessage> QVNBanKuaiViewModel::getHangYeZhangFu(const QStringList &codes)
+rx::Signal<core::MarketReplyRecord> SectorListRequests::getHangYeZhangFu(const QStringList &codes)
 {
     if (codes.isEmpty())
-        return rx::Signal<QVNWebSocketMessage>::empty();
-    client().claim(QVNRequestId::AllBanKuaiZhangFu, _owner);
+        return rx::Signal<core::MarketReplyRecord>::empty();
+    client().claim(core::MarketRequestId::AllBanKuaiZhangFu, _owner);
     client().sendData(quoteText(codes, QStringLiteral("ZhangFu"), QStringLiteral("true")));
     return getHangYeZhangFuSignal();
 }
 
-rx::Signal<QVNWebSocketMessage> QVNBanKuaiViewModel::getHangYeZhangFuSignal() const
+rx::Signal<core::MarketReplyRecord> SectorListRequests::getHangYeZhangFuSignal() const
 {
     return client().callBackAllBanKuaiZhangFu();
 }
 
-void QVNBanKuaiViewModel::cancelAllSubscribe()
+void SectorListRequests::cancelAllSubscribe()
 {
-    client().cancelWithQid(QVNRequestId::AllBanKuai);
-    client().cancelWithQid(QVNRequestId::AllBanKuaiZhangFu);
+    client().cancelWithQid(core::MarketRequestId::AllBanKuai);
+    client().cancelWithQid(core::MarketRequestId::AllBanKuaiZhangFu);
 }
 
-void QVNBanKuaiViewModel::cancelOwnedSubscribes() const
+void SectorListRequests::cancelOwnedSubscribes() const
 {
-    client().cancelIfOwner(QVNRequestId::AllBanKuai, _owner);
-    client().cancelIfOwner(QVNRequestId::AllBanKuaiZhangFu, _owner);
+    client().cancelIfOwner(core::MarketRequestId::AllBanKuai, _owner);
+    client().cancelIfOwner(core::MarketRequestId::AllBanKuaiZhangFu, _owner);
 }
+
+} // namespace market

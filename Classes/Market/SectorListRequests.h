@@ -9,12 +9,14 @@
 #include <QPointer>
 #include <QStringList>
 
+namespace market {
+
 // The requests of the sector lists: the ranking of every sector (id 15, pushed) and
 // the quotes of the sectors of one kind (id 16, one answer each). No state.
-class QVNBanKuaiViewModel {
+class SectorListRequests {
 public:
     // `owner` (the list screen) owns the requests this model sends.
-    explicit QVNBanKuaiViewModel(QObject *owner = nullptr)
+    explicit SectorListRequests(QObject *owner = nullptr)
         : _owner(owner)
     {
     }
@@ -28,8 +30,8 @@ public:
     // Cancels id 16; sends the quote request when there is a code.
     void getHangYeZhangFu(const QStringList &codes, int mainSortType, int sortType);
     // No cancel first; an empty signal that completes at once for no codes.
-    rx::Signal<QVNWebSocketMessage> getHangYeZhangFu(const QStringList &codes);
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getHangYeZhangFuSignal() const;
+    rx::Signal<core::MarketReplyRecord> getHangYeZhangFu(const QStringList &codes);
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getHangYeZhangFuSignal() const;
     // Cancels id 15, then id 16, whoever asked for them.
     void cancelAllSubscribe();
     // The same, each only while the owner still owns it.
@@ -38,3 +40,5 @@ public:
 private:
     QPointer<QObject> _owner;
 };
+
+} // namespace market

@@ -6,19 +6,21 @@
 
 #include <QLoggingCategory>
 
+namespace market {
+
 Q_LOGGING_CATEGORY(lcSectors, "quillmere.market.sectors")
 
 namespace {
 
 qint64 gRankingCount = 0;
 
-QVNMarketSortedListVC::SortHeader header()
+SortedListScreen::SortHeader header()
 {
-    QVNMarketSortedListVC::SortHeader bar;
+    SortedListScreen::SortHeader bar;
     bar.titles = {QStringLiteral("名称"), QString(), QStringLiteral("最新"), QStringLiteral("涨幅%")};
-    bar.images = {QString(), QString(), QVNSortHeaderState::kSortImage, QVNSortHeaderState::kSortDownImage};
+    bar.images = {QString(), QString(), SortHeaderState::kSortImage, SortHeaderState::kSortDownImage};
     bar.background = QColor(68, 68, 68);
-    bar.variant = QVNSortHeaderState::Variant::Sector;
+    bar.variant = SortHeaderState::Variant::Sector;
     bar.columns = {-1, -1, 2, 3};
     return bar;
 }
@@ -27,45 +29,45 @@ constexpr qreal kRowHeight = 48;
 
 } // namespace
 
-QVNBanKuaiViewController::QVNBanKuaiViewController(QObject *parent)
-    : QVNMarketSortedListVC(header(), QStringLiteral("marketCell"), parent)
+SectorListScreen::SectorListScreen(QObject *parent)
+    : SortedListScreen(header(), QStringLiteral("marketCell"), parent)
 {
 }
 
-QVNBanKuaiViewController::~QVNBanKuaiViewController()
+SectorListScreen::~SectorListScreen()
 {
-    QVNWebSocketManager &client = QVNWebSocketManager::shareManager();
+    core::MarketDataStore &client = core::MarketDataStore::shareManager();
     client.setCallBackAllBanKuaiZhangFuBlock({});
     client.setCallBackAllBanKuaiBlock({});
     dispose();
 }
 
-qint64 QVNBanKuaiViewController::rankingCount()
+qint64 SectorListScreen::rankingCount()
 {
     return gRankingCount;
 }
 
-void QVNBanKuaiViewController::viewDidLoad()
+void SectorListScreen::viewDidLoad()
 {
-    QVNMarketSortedListVC::viewDidLoad();
+    SortedListScreen::viewDidLoad();
     setBackNavigationItem();
     setTitle(_banKuaiType != 0 ? QStringLiteral("所有概念") : QStringLiteral("所有行业"));
-    _viewModel = std::make_unique<QVNBanKuaiViewModel>(this);
+    _viewModel = std::make_unique<SectorListRequests>(this);
     createSegmentView();
     addHeaderRefreshView();
     bindSubscribers();
 }
 
-void QVNBanKuaiViewController::bindSubscribers()
+void SectorListScreen::bindSubscribers()
 {
     dispose();
     if (!_viewModel)
         return;
-    QPointer<QVNBanKuaiViewController> weak(this);
+    QPointer<SectorListScreen> weak(this);
     _allBanKuaiDisposable.set(_viewModel->getAllBanKuaiSignal().subscribe([weak](const QJsonObject &data) {
         if (!weak)
             return;
-        const QStringList codes = QVNBanKuaiViewModel::getBanKuaiByType(
+        const QStringList codes = SectorListRequests::getBanKuaiByType(
             weak->_banKuaiType, data.value(QStringLiteral("RepDataPaiXu")).toArray());
         qCDebug(lcSectors, "count : %lld", ++gRankingCount);
         weak->_viewModel->getHangYeZhangFu(codes, weak->curMainSortType(), weak->curSortType());
@@ -73,7 +75,7 @@ void QVNBanKuaiViewController::bindSubscribers()
         if (codes.isEmpty())
             weak->hideLoadingView();
     }));
-    _hangyeZhangfuDisposable.set(_viewModel->getHangYeZhangFuSignal().subscribe([weak](const QVNWebSocketMessage &m) {
+    _hangyeZhangfuDisposable.set(_viewModel->getHangYeZhangFuSignal().subscribe([weak](const core::MarketReplyRecord &m) {
         if (!weak)
             return;
         weak->setRows(m.data().RepDataStkData);
@@ -82,13 +84,13 @@ void QVNBanKuaiViewController::bindSubscribers()
     }));
 }
 
-void QVNBanKuaiViewController::dispose()
+void SectorListScreen::dispose()
 {
     _allBanKuaiDisposable.dispose();
     _hangyeZhangfuDisposable.dispose();
 }
 
-void QVNBanKuaiViewController::loadDataSource()
+void SectorListScreen::loadDataSource()
 {
     if (!_viewModel)
         return;
@@ -97,52 +99,54 @@ void QVNBanKuaiViewController::loadDataSource()
     _viewModel->getAllBanKuaiByType(_banKuaiType);
 }
 
-void QVNBanKuaiViewController::viewWillAppear(bool animated)
+void SectorListScreen::viewWillAppear(bool animated)
 {
-    QVNMarketSortedListVC::viewWillAppear(animated);
+    SortedListScreen::viewWillAppear(animated);
     loadDataSource();
 }
 
-void QVNBanKuaiViewController::viewWillDisappear(bool animated)
+void SectorListScreen::viewWillDisappear(bool animated)
 {
-    QVNMarketSortedListVC::viewWillDisappear(animated);
+    SortedListScreen::viewWillDisappear(animated);
     if (_viewModel)
         _viewModel->cancelOwnedSubscribes();
 }
 
-void QVNBanKuaiViewController::didReceiveMemoryWarning()
+void SectorListScreen::didReceiveMemoryWarning()
 {
-    QVNMarketSortedListVC::didReceiveMemoryWarning();
+    SortedListScreen::didReceiveMemoryWarning();
     dispose();
     setRows({});
-    QPointer<QVNBanKuaiViewController> weak(this);
+    QPointer<SectorListScreen> weak(this);
     bindSubscribersAfterMemoryWarning([weak] {
         if (weak)
             weak->bindSubscribers();
     });
 }
 
-qreal QVNBanKuaiViewController::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal SectorListScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
     return kRowHeight;
 }
 
-ui::TableViewCell *QVNBanKuaiViewController::makeCell(const QString &reuseIdentifier)
+ui::TableViewCell *SectorListScreen::makeCell(const QString &reuseIdentifier)
 {
-    return new QVNMarketCell(reuseIdentifier);
+    return new MarketQuoteCell(reuseIdentifier);
 }
 
-void QVNBanKuaiViewController::configureRow(ui::TableViewCell *cell, int row)
+void SectorListScreen::configureRow(ui::TableViewCell *cell, int row)
 {
-    if (auto *market = qobject_cast<QVNMarketCell *>(cell))
+    if (auto *market = qobject_cast<MarketQuoteCell *>(cell))
         market->configureCell(rows().at(row));
 }
 
-void QVNBanKuaiViewController::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+void SectorListScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row < 0 || indexPath.row >= rows().size())
         return;
-    const QVNGatewayStockModel &record = rows().at(indexPath.row);
-    push(ScreenFactory::shared().makeThemeDetail(record.ZhongWenJianCheng(), record.Obj()));
+    const core::StockQuoteRecord &record = rows().at(indexPath.row);
+    push(core::ScreenFactory::shared().makeThemeDetail(record.ZhongWenJianCheng(), record.Obj()));
 }
+
+} // namespace market

@@ -5,13 +5,15 @@
 
 #include <memory>
 
+namespace market {
+
 // "所有概念" (type 1) or "所有行业" (type 0): every sector of one kind with its quote.
 // Every push of the sector ranking (id 15) asks for the quotes (id 16) again.
-class QVNBanKuaiViewController : public QVNMarketSortedListVC {
+class SectorListScreen : public SortedListScreen {
     Q_OBJECT
 public:
-    explicit QVNBanKuaiViewController(QObject *parent = nullptr);
-    ~QVNBanKuaiViewController() override;
+    explicit SectorListScreen(QObject *parent = nullptr);
+    ~SectorListScreen() override;
 
     [[nodiscard]] int banKuaiType() const { return _banKuaiType; }
     // Before the view is loaded.
@@ -37,7 +39,9 @@ private:
     void dispose();
 
     int _banKuaiType = 0;
-    std::unique_ptr<QVNBanKuaiViewModel> _viewModel;
+    std::unique_ptr<SectorListRequests> _viewModel;
     rx::SerialDisposable _allBanKuaiDisposable;
     rx::SerialDisposable _hangyeZhangfuDisposable; // keep last
 };
+
+} // namespace market

@@ -2,15 +2,17 @@
 
 #include "Classes/Component/SegmentedBarView.h"
 
-const QString QVNSortHeaderState::kSortImage = QStringLiteral("sort.png");
-const QString QVNSortHeaderState::kSortUpImage = QStringLiteral("sort_up.png");
-const QString QVNSortHeaderState::kSortDownImage = QStringLiteral("sort_down.png");
+namespace market {
+
+const QString SortHeaderState::kSortImage = QStringLiteral("sort.png");
+const QString SortHeaderState::kSortUpImage = QStringLiteral("sort_up.png");
+const QString SortHeaderState::kSortDownImage = QStringLiteral("sort_down.png");
 
 namespace {
 constexpr qreal kHeaderHeight = 30;
 }
 
-QVNSortHeaderState::QVNSortHeaderState(Variant variant, int selectedIndex, int mainSortType, int sortType,
+SortHeaderState::SortHeaderState(Variant variant, int selectedIndex, int mainSortType, int sortType,
                                        QList<int> columns)
     : _variant(variant)
     , _selectedIndex(selectedIndex)
@@ -20,7 +22,7 @@ QVNSortHeaderState::QVNSortHeaderState(Variant variant, int selectedIndex, int m
 {
 }
 
-QVNSortHeaderState::Tap QVNSortHeaderState::tap(int item)
+SortHeaderState::Tap SortHeaderState::tap(int item)
 {
     Tap result;
     const bool inert = item == 0 || (_variant == Variant::Sector && item == 1);
@@ -46,14 +48,16 @@ QVNSortHeaderState::Tap QVNSortHeaderState::tap(int item)
     return result;
 }
 
-QVNSegmentView *QVNSortHeaderState::createSegmentView(QWidget *parent, qreal width, const QStringList &titles,
+component::SegmentedBarView *SortHeaderState::createSegmentView(QWidget *parent, qreal width, const QStringList &titles,
                                                       const QStringList &images, int selectedIndex,
                                                       const QColor &background)
 {
-    auto *bar = new QVNSegmentView(QRectF(0, 0, width, kHeaderHeight), selectedIndex, titles, images, parent);
+    auto *bar = new component::SegmentedBarView(QRectF(0, 0, width, kHeaderHeight), selectedIndex, titles, images, parent);
     bar->setBackgroundColor(background);
     bar->setTextColor(QColor(90, 150, 255));
     bar->setTextAligment(0, 0);
     bar->setSelectedIndex(selectedIndex);
     return bar;
 }
+
+} // namespace market

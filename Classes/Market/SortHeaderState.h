@@ -8,8 +8,10 @@
 
 #include <utility>
 
-class QVNSegmentView;
+namespace component { class SegmentedBarView; }
 class QWidget;
+
+namespace market {
 
 // The sort header of the market lists: which item is selected, which column
 // (curMainSortType) and direction (curSortType: 1 descending, 0 ascending, 2 none) the
@@ -19,7 +21,7 @@ class QWidget;
 // that is item 0) and the direction; item 0 ("名称") then stops, sending nothing. Sector
 // variant: items 0 and 1 do nothing at all, and item 1 is never cleared either.
 // A tap on a column flips descending and ascending; on another column starts descending.
-class QVNSortHeaderState {
+class SortHeaderState {
 public:
     enum class Variant { Ranking, Sector };
     static const QString kSortImage;     // "sort.png"
@@ -27,7 +29,7 @@ public:
     static const QString kSortDownImage; // "sort_down.png"
 
     // `columns` gives each item's column code (-1 for an item without one).
-    QVNSortHeaderState(Variant variant, int selectedIndex, int mainSortType, int sortType, QList<int> columns);
+    SortHeaderState(Variant variant, int selectedIndex, int mainSortType, int sortType, QList<int> columns);
 
     struct Tap {
         bool load = false;                            // the list is asked for again
@@ -41,7 +43,7 @@ public:
 
     // The header bar: full width, 30 high at the top of `parent`; accent-blue titles,
     // the first left-aligned.
-    [[nodiscard]] static QVNSegmentView *createSegmentView(QWidget *parent, qreal width, const QStringList &titles,
+    [[nodiscard]] static component::SegmentedBarView *createSegmentView(QWidget *parent, qreal width, const QStringList &titles,
                                                            const QStringList &images, int selectedIndex,
                                                            const QColor &background);
 
@@ -52,3 +54,5 @@ private:
     int _sortType;
     QList<int> _columns;
 };
+
+} // namespace market

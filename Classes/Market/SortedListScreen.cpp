@@ -1,7 +1,7 @@
 #include "Classes/Market/SortedListScreen.h"
 
-#include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/BaseListCell.h"
+#include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Market/GainersCell.h"
 #include "Platform/UI/Image.h"
@@ -9,42 +9,44 @@
 
 #include <algorithm>
 
-QVNMarketSortedListVC::SortHeader QVNMarketSortedListVC::rankingHeader()
+namespace market {
+
+SortedListScreen::SortHeader SortedListScreen::rankingHeader()
 {
     SortHeader bar;
     bar.titles = {QStringLiteral("名称"), QStringLiteral("最新"), QStringLiteral("涨跌"), QStringLiteral("涨幅%")};
-    bar.images = {QString(), QVNSortHeaderState::kSortImage, QVNSortHeaderState::kSortImage,
-                   QVNSortHeaderState::kSortDownImage};
+    bar.images = {QString(), SortHeaderState::kSortImage, SortHeaderState::kSortImage,
+                   SortHeaderState::kSortDownImage};
     bar.background = QColor(40, 40, 40);
     bar.columns = {-1, 2, 0, 3};
     return bar;
 }
 
-QVNMarketSortedListVC::QVNMarketSortedListVC(const SortHeader &header, const QString &reuseIdentifier,
+SortedListScreen::SortedListScreen(const SortHeader &header, const QString &reuseIdentifier,
                                              QObject *parent)
-    : QVNBaseTableViewVC(parent)
+    : core::BaseListScreen(parent)
     , _bar(header)
     , _header(header.variant, header.selectedIndex, header.mainSortType, header.sortType, header.columns)
     , _reuseIdentifier(reuseIdentifier)
 {
 }
 
-void QVNMarketSortedListVC::createSegmentView()
+void SortedListScreen::createSegmentView()
 {
     if (_segmentView)
         return;
-    _segmentView = QVNSortHeaderState::createSegmentView(view(), view()->bounds().width(), _bar.titles, _bar.images,
+    _segmentView = SortHeaderState::createSegmentView(view(), view()->bounds().width(), _bar.titles, _bar.images,
                                                          _bar.selectedIndex, _bar.background);
-    QPointer<QVNMarketSortedListVC> weak(this);
-    _headerDisposables.add(_segmentView->selectedSignal().subscribe([weak](QVNSegmentButton *item) {
+    QPointer<SortedListScreen> weak(this);
+    _headerDisposables.add(_segmentView->selectedSignal().subscribe([weak](component::SegmentButton *item) {
         if (weak && item)
             weak->headerTapped(item->tag());
     }));
 }
 
-void QVNMarketSortedListVC::headerTapped(int item)
+void SortedListScreen::headerTapped(int item)
 {
-    const QVNSortHeaderState::Tap tap = _header.tap(item);
+    const SortHeaderState::Tap tap = _header.tap(item);
     for (const auto &[index, image] : tap.images)
         _segmentView->setImage(ui::Image::named(image), index);
     _segmentView->setSelectedIndex(_header.selectedIndex());
@@ -52,13 +54,13 @@ void QVNMarketSortedListVC::headerTapped(int item)
         sortChanged();
 }
 
-void QVNMarketSortedListVC::sortChanged()
+void SortedListScreen::sortChanged()
 {
     loadDataSource();
     showLoadingView();
 }
 
-void QVNMarketSortedListVC::setRows(const QList<QVNGatewayStockModel> &rows, const QVNStockRowChanges *changes)
+void SortedListScreen::setRows(const QList<core::StockQuoteRecord> &rows, const core::StockRowChanges *changes)
 {
     // The previous list is held by `changes`, so a shared buffer proves it is the one shown.
     const bool incremental = changes && !_rows.isEmpty() && rows.size() == _rows.size()
@@ -77,23 +79,23 @@ void QVNMarketSortedListVC::setRows(const QList<QVNGatewayStockModel> &rows, con
         tableView()->reloadRowsAtIndexPaths(redraw);
 }
 
-int QVNMarketSortedListVC::numberOfRowsInSection(ui::TableView *, int)
+int SortedListScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return int(_rows.size());
 }
 
-ui::TableViewCell *QVNMarketSortedListVC::makeCell(const QString &reuseIdentifier)
+ui::TableViewCell *SortedListScreen::makeCell(const QString &reuseIdentifier)
 {
-    return new QVNMoreZhangFuCell(reuseIdentifier);
+    return new GainersCell(reuseIdentifier);
 }
 
-void QVNMarketSortedListVC::configureRow(ui::TableViewCell *cell, int row)
+void SortedListScreen::configureRow(ui::TableViewCell *cell, int row)
 {
-    if (auto *more = qobject_cast<QVNMoreZhangFuCell *>(cell))
+    if (auto *more = qobject_cast<GainersCell *>(cell))
         more->configureCell(_rows.at(row));
 }
 
-ui::TableViewCell *QVNMarketSortedListVC::cellForRowAtIndexPath(ui::TableView *tableView,
+ui::TableViewCell *SortedListScreen::cellForRowAtIndexPath(ui::TableView *tableView,
                                                                 const ui::IndexPath &indexPath)
 {
     ui::TableViewCell *cell = tableView->dequeueReusableCell(_reuseIdentifier);
@@ -105,26 +107,28 @@ ui::TableViewCell *QVNMarketSortedListVC::cellForRowAtIndexPath(ui::TableView *t
     return cell;
 }
 
-void QVNMarketSortedListVC::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+void SortedListScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row < 0 || indexPath.row >= _rows.size())
         return;
     QVariantList models;
     models.reserve(_rows.size());
-    for (const QVNGatewayStockModel &record : std::as_const(_rows))
+    for (const core::StockQuoteRecord &record : std::as_const(_rows))
         models.append(QVariant::fromValue(record));
-    push(ScreenFactory::shared().makeStockPager(models, indexPath.row, 1, pagerMarketType()));
+    push(core::ScreenFactory::shared().makeStockPager(models, indexPath.row, 1, pagerMarketType()));
 }
 
-void QVNMarketSortedListVC::push(ui::ViewController *screen)
+void SortedListScreen::push(ui::ViewController *screen)
 {
-    pushHidingBottomBar(this, screen);
+    core::pushHidingBottomBar(this, screen);
 }
 
-void QVNMarketSortedListVC::viewWillLayoutSubviews()
+void SortedListScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     const QRectF bounds = view()->bounds();
     tableView()->setFrame(0, kHeaderHeight, bounds.width(), bounds.height() - kHeaderHeight);
 }
+
+} // namespace market

@@ -2,16 +2,18 @@
 
 #include "Classes/Component/SegmentedBarView.h"
 #include "Classes/Core/BaseUI/BaseListScreen.h"
-#include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Classes/Market/SortHeaderState.h"
 
 #include <QPointer>
 
+namespace market {
+
 // The base of the market's full lists (rankings, sector lists, constituents, market
 // lists): a 30-point sort header at the top, the table under it, one row per quote
 // record in the order received, and a row tap that opens the stock pager on all rows.
-class QVNMarketSortedListVC : public QVNBaseTableViewVC {
+class SortedListScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kHeaderHeight = 30;
@@ -20,7 +22,7 @@ public:
         QStringList titles;
         QStringList images;
         QColor background;
-        QVNSortHeaderState::Variant variant = QVNSortHeaderState::Variant::Ranking;
+        SortHeaderState::Variant variant = SortHeaderState::Variant::Ranking;
         QList<int> columns;  // column code per item
         int selectedIndex = 3;
         int mainSortType = 3;
@@ -29,17 +31,17 @@ public:
     // "名称", "最新", "涨跌", "涨幅%", sorted by change in percent, descending.
     [[nodiscard]] static SortHeader rankingHeader();
 
-    [[nodiscard]] QVNSegmentView *segmentView() const { return _segmentView; }
+    [[nodiscard]] component::SegmentedBarView *segmentView() const { return _segmentView; }
     [[nodiscard]] int curMainSortType() const { return _header.curMainSortType(); }
     [[nodiscard]] int curSortType() const { return _header.curSortType(); }
-    [[nodiscard]] const QList<QVNGatewayStockModel> &rows() const { return _rows; }
+    [[nodiscard]] const QList<core::StockQuoteRecord> &rows() const { return _rows; }
 
     int numberOfRowsInSection(ui::TableView *tableView, int section) override;
     ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
 
 protected:
-    QVNMarketSortedListVC(const SortHeader &header, const QString &reuseIdentifier, QObject *parent);
+    SortedListScreen(const SortHeader &header, const QString &reuseIdentifier, QObject *parent);
 
     // Builds the header once and handles its taps.
     void createSegmentView();
@@ -48,8 +50,8 @@ protected:
     // The rows become `rows` and the table reloads. With `changes` found against the
     // very list shown, only its visible changed rows are drawn again (rows scrolled in
     // later are filled from the new list as they come).
-    void setRows(const QList<QVNGatewayStockModel> &rows, const QVNStockRowChanges *changes = nullptr);
-    [[nodiscard]] QList<QVNGatewayStockModel> &mutableRows() { return _rows; }
+    void setRows(const QList<core::StockQuoteRecord> &rows, const core::StockRowChanges *changes = nullptr);
+    [[nodiscard]] QList<core::StockQuoteRecord> &mutableRows() { return _rows; }
     virtual ui::TableViewCell *makeCell(const QString &reuseIdentifier);
     virtual void configureRow(ui::TableViewCell *cell, int row);
     // Form of the stock screens the pager shows (1: Hong Kong, US and global).
@@ -62,9 +64,11 @@ private:
     void headerTapped(int item);
 
     SortHeader _bar;
-    QVNSortHeaderState _header;
+    SortHeaderState _header;
     QString _reuseIdentifier;
-    QList<QVNGatewayStockModel> _rows;
-    QPointer<QVNSegmentView> _segmentView;
+    QList<core::StockQuoteRecord> _rows;
+    QPointer<component::SegmentedBarView> _segmentView;
     rx::CompositeDisposable _headerDisposables; // keep last
 };
+
+} // namespace market

@@ -1,5 +1,7 @@
 #include "Classes/Market/UsMarketScreen.h"
 
+namespace market {
+
 namespace {
 
 const QString kMarket = QStringLiteral("US");
@@ -7,8 +9,8 @@ constexpr int kDecimals = 2;
 
 } // namespace
 
-QVNMarketUSVC::QVNMarketUSVC(QObject *parent)
-    : QVNMarketBaseVC(parent)
+UsMarketScreen::UsMarketScreen(QObject *parent)
+    : MarketPageScreen(parent)
 {
     setQuoteSections({{QStringLiteral("中概股"), QStringLiteral("CN")},
                       {QStringLiteral("美股科技股"), QStringLiteral("TECH")},
@@ -16,24 +18,26 @@ QVNMarketUSVC::QVNMarketUSVC(QObject *parent)
                      kDecimals);
 }
 
-void QVNMarketUSVC::viewDidLoad()
+void UsMarketScreen::viewDidLoad()
 {
-    QVNMarketBaseVC::viewDidLoad();
+    MarketPageScreen::viewDidLoad();
     addIndexView();
 }
 
-void QVNMarketUSVC::addIndexView()
+void UsMarketScreen::addIndexView()
 {
     initIndexViewWithCodes({QStringLiteral("IXDJIA"), QStringLiteral("IXNDX"), QStringLiteral("IXSPX")},
                            {QStringLiteral("道琼斯"), QStringLiteral("纳斯达克"), QStringLiteral("标普50")});
 }
 
-void QVNMarketUSVC::loadDataSource()
+void UsMarketScreen::loadDataSource()
 {
     loadMarketPage(kMarket);
 }
 
-void QVNMarketUSVC::sectionViewMoreButtonClickAtIndex(int section)
+void UsMarketScreen::sectionViewMoreButtonClickAtIndex(int section)
 {
     openFullListOfSection(section);
 }
+
+} // namespace market

@@ -2,16 +2,18 @@
 
 #include "Classes/Market/MarketPageScreen.h"
 
+namespace market {
+
 // "美股": the 道琼斯, 纳斯达克 and 标普 index tiles above "中概股", "美股科技股" and
 // "道指成份股", the ten best-placed of each list by change, prices in two decimals.
-class QVNMarketUSVC : public QVNMarketBaseVC {
+class UsMarketScreen : public MarketPageScreen {
     Q_OBJECT
 public:
-    explicit QVNMarketUSVC(QObject *parent = nullptr);
+    explicit UsMarketScreen(QObject *parent = nullptr);
 
-    [[nodiscard]] QList<QVNGatewayStockModel> cnDataSource() const { return recordsForKey(QStringLiteral("CN")); }
-    [[nodiscard]] QList<QVNGatewayStockModel> techDataSource() const { return recordsForKey(QStringLiteral("TECH")); }
-    [[nodiscard]] QList<QVNGatewayStockModel> djDataSource() const { return recordsForKey(QStringLiteral("DJ")); }
+    [[nodiscard]] QList<core::StockQuoteRecord> cnDataSource() const { return recordsForKey(QStringLiteral("CN")); }
+    [[nodiscard]] QList<core::StockQuoteRecord> techDataSource() const { return recordsForKey(QStringLiteral("TECH")); }
+    [[nodiscard]] QList<core::StockQuoteRecord> djDataSource() const { return recordsForKey(QStringLiteral("DJ")); }
 
     void loadDataSource() override;
     void sectionViewMoreButtonClickAtIndex(int section) override;
@@ -22,3 +24,5 @@ protected:
 private:
     void addIndexView();
 };
+
+} // namespace market

@@ -10,11 +10,13 @@ namespace ui {
 class View;
 }
 
+namespace charts {
+
 // How the chart container talks to the charts it hosts: the same operations in
 // every chart. A chart is a view; chartView() is that view.
-class QVNChart {
+class AbstractChart {
 public:
-    virtual ~QVNChart() = default;
+    virtual ~AbstractChart() = default;
 
     [[nodiscard]] virtual ui::View *chartView() = 0;
 
@@ -39,14 +41,14 @@ public:
 };
 
 // A chart of one security's day or days: intraday, five-day, margin.
-class QVNCodeChart : public QVNChart {
+class AbstractCodeChart : public AbstractChart {
 public:
     // Store the code, subscribe and request the chart's data.
     virtual void refreshDataWithCode(const QString &code) = 0;
 };
 
 // The candlestick chart, for a period (candle period numbers of the chart feed).
-class QVNKLineChart : public QVNChart {
+class AbstractCandlestickChart : public AbstractChart {
 public:
     virtual void refreshDataWithCode(const QString &code, int klineType) = 0;
     // The same, with the block name an index's capital flow is asked by.
@@ -55,9 +57,11 @@ public:
 };
 
 // A read-out bar that shows the row under a crosshair.
-class QVNChartReadout {
+class AbstractChartReadout {
 public:
-    virtual ~QVNChartReadout() = default;
+    virtual ~AbstractChartReadout() = default;
     [[nodiscard]] virtual ui::View *readoutView() = 0;
     virtual void setupViewWithDatas(const QJsonArray &row) = 0;
 };
+
+} // namespace charts

@@ -8,24 +8,26 @@
 
 #include <cmath>
 
+namespace charts {
+
 namespace {
 
 constexpr char kMarketTypeProperty[] = "marketType";
 
 } // namespace
 
-QVNBaseLineView::QVNBaseLineView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
-    : QVNBaseView(frame, parent)
+BaseChartView::BaseChartView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
+    : core::BaseView(frame, parent)
     , _stockDetailVC(parentVC)
 {
 }
 
-int QVNBaseLineView::marketType() const
+int BaseChartView::marketType() const
 {
     return _stockDetailVC ? _stockDetailVC->property(kMarketTypeProperty).toInt() : 0;
 }
 
-int QVNBaseLineView::windowStart() const
+int BaseChartView::windowStart() const
 {
     if (fKSize <= 0)
         return 0;
@@ -34,11 +36,11 @@ int QVNBaseLineView::windowStart() const
     return n > visible ? n - visible : 0;
 }
 
-QVNBaseLineView::Extremes QVNBaseLineView::getMaxPrice(bool withVolume) const
+BaseChartView::Extremes BaseChartView::getMaxPrice(bool withVolume) const
 {
     Extremes e;
     for (qsizetype i = windowStart(); i < _bars.size(); ++i) {
-        const QVNBar &bar = _bars.at(i);
+        const PriceBar &bar = _bars.at(i);
         e.maxPrice = std::max(e.maxPrice, float(bar.high));
         e.minPrice = std::min(e.minPrice, float(bar.low));
         if (withVolume)
@@ -47,12 +49,12 @@ QVNBaseLineView::Extremes QVNBaseLineView::getMaxPrice(bool withVolume) const
     return e;
 }
 
-ChartCandle QVNBaseLineView::kLineShape(const QRectF &rect, float maxPrice, const Row &row, int index) const
+ChartCandle BaseChartView::kLineShape(const QRectF &rect, float maxPrice, const Row &row, int index) const
 {
-    return kLineShape(rect, maxPrice, QVNBar::fromRow(row), index);
+    return kLineShape(rect, maxPrice, PriceBar::fromRow(row), index);
 }
 
-ChartCandle QVNBaseLineView::kLineShape(const QRectF &rect, float maxPrice, const QVNBar &bar, int index) const
+ChartCandle BaseChartView::kLineShape(const QRectF &rect, float maxPrice, const PriceBar &bar, int index) const
 {
     const float open = float(bar.open);
     const float high = float(bar.high);
@@ -78,7 +80,7 @@ ChartCandle QVNBaseLineView::kLineShape(const QRectF &rect, float maxPrice, cons
     return candle;
 }
 
-ChartAxis QVNBaseLineView::axis(const QRectF &rect, int count, qreal dashLength, const QColor &outlineColor)
+ChartAxis BaseChartView::axis(const QRectF &rect, int count, qreal dashLength, const QColor &outlineColor)
 {
     ChartAxis a;
     a.outline = ChartFrame{QRectF(std::floor(rect.x()) - 0.5, std::floor(rect.y()) + 0.5, rect.width(),
@@ -92,23 +94,25 @@ ChartAxis QVNBaseLineView::axis(const QRectF &rect, int count, qreal dashLength,
     return a;
 }
 
-ChartFrame QVNBaseLineView::outerBorder(const QRectF &rect)
+ChartFrame BaseChartView::outerBorder(const QRectF &rect)
 {
     return ChartFrame{rect, charts::style::kBorder, charts::style::kBorderWidth};
 }
 
-void QVNBaseLineView::drawKLine(QPainter &painter, const QRectF &rect, float maxPrice, const Row &row, int index) const
+void BaseChartView::drawKLine(QPainter &painter, const QRectF &rect, float maxPrice, const Row &row, int index) const
 {
     charts::paint(painter, kLineShape(rect, maxPrice, row, index));
 }
 
-void QVNBaseLineView::drawOuterBorder(QPainter &painter, const QRectF &rect)
+void BaseChartView::drawOuterBorder(QPainter &painter, const QRectF &rect)
 {
     charts::paint(painter, outerBorder(rect));
 }
 
-void QVNBaseLineView::drawAxis(QPainter &painter, const QRectF &rect, int count, qreal dashLength,
+void BaseChartView::drawAxis(QPainter &painter, const QRectF &rect, int count, qreal dashLength,
                                const QColor &outlineColor)
 {
     charts::paint(painter, axis(rect, count, dashLength, outlineColor));
 }
+
+} // namespace charts

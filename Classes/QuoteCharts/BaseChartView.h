@@ -1,13 +1,15 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/BaseView.h"
-#include "Classes/QuoteCharts/ChartSeries.h"
 #include "Classes/QuoteCharts/ChartDrawing.h"
+#include "Classes/QuoteCharts/ChartSeries.h"
 #include "Platform/UI/ViewController.h"
 
 #include <QJsonArray>
 #include <QList>
 #include <QPointer>
+
+namespace charts {
 
 // The base of the quote charts and of the read-out bars over them: the shared
 // geometry (bar pitch, vertical scale, plotting rectangle), the rows, the hosting
@@ -15,12 +17,12 @@
 //
 // The hosting screen is any controller with an integer "marketType" property
 // (0 A-share, 1 other markets); none reads as 0.
-class QVNBaseLineView : public QVNBaseView {
+class BaseChartView : public core::BaseView {
     Q_OBJECT
 public:
     using Row = QJsonArray;
 
-    QVNBaseLineView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent);
+    BaseChartView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent);
 
     // Points per bar, points per price unit, the plotting rectangle.
     float fKSize = 0;
@@ -29,14 +31,14 @@ public:
 
     [[nodiscard]] const QList<Row> &dataSource() const { return _dataSource; }
     // The rows as bars, read once when the rows are set or merged.
-    [[nodiscard]] const QList<QVNBar> &bars() const { return _bars; }
+    [[nodiscard]] const QList<PriceBar> &bars() const { return _bars; }
     void setDataSource(const QList<Row> &rows)
     {
         _dataSource = rows;
         _bars = barsOfRows(rows);
     }
     // Rows whose bars the caller has already read.
-    void setSeries(const QList<Row> &rows, const QList<QVNBar> &bars)
+    void setSeries(const QList<Row> &rows, const QList<PriceBar> &bars)
     {
         _dataSource = rows;
         _bars = bars;
@@ -61,7 +63,7 @@ public:
     // One candle of `row` at window index `index`; the vertical position follows
     // maxPrice and fHeightPerPrice only.
     [[nodiscard]] ChartCandle kLineShape(const QRectF &rect, float maxPrice, const Row &row, int index) const;
-    [[nodiscard]] ChartCandle kLineShape(const QRectF &rect, float maxPrice, const QVNBar &bar, int index) const;
+    [[nodiscard]] ChartCandle kLineShape(const QRectF &rect, float maxPrice, const PriceBar &bar, int index) const;
     // The outline and count − 1 dashed lines across `rect` (none for count ≤ 1).
     [[nodiscard]] static ChartAxis axis(const QRectF &rect, int count, qreal dashLength, const QColor &outlineColor);
     [[nodiscard]] static ChartFrame outerBorder(const QRectF &rect);
@@ -72,8 +74,10 @@ public:
 
 protected:
     QList<Row> _dataSource;
-    QList<QVNBar> _bars;  // _dataSource read once, row for row
+    QList<PriceBar> _bars;  // _dataSource read once, row for row
 
 private:
     QPointer<ui::ViewController> _stockDetailVC;
 };
+
+} // namespace charts

@@ -1,12 +1,14 @@
 #include "Classes/QuoteCharts/CandleReadoutView.h"
 
-#include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/QuoteCharts/QuoteChartsKLineStyle.h"
 #include "Platform/UI/Label.h"
 
 #include <cmath>
+
+namespace charts {
 
 namespace {
 
@@ -20,15 +22,15 @@ QString price(const char *prefix, double value)
 
 } // namespace
 
-QVNHeadDetailView::QVNHeadDetailView(const QRectF &frame, QWidget *parent)
-    : QVNBaseLineView(frame, nullptr, parent)
+CandleReadoutView::CandleReadoutView(const QRectF &frame, QWidget *parent)
+    : BaseChartView(frame, nullptr, parent)
 {
     createSubviews();
 }
 
-void QVNHeadDetailView::createSubviews()
+void CandleReadoutView::createSubviews()
 {
-    const QFont font = qvnAdaptBoldFontWithSize(charts::style::kline::kHeadFont);
+    const QFont font = core::qvnAdaptBoldFontWithSize(charts::style::kline::kHeadFont);
     const auto make = [&](const char *first) {
         ui::Label *label = createLabelWithFont(font, charts::style::kLabel, Qt::AlignLeft);
         label->setText(QString::fromUtf8(first));
@@ -43,25 +45,25 @@ void QVNHeadDetailView::createSubviews()
     layoutSubviews();
 }
 
-void QVNHeadDetailView::setupViewWithDatas(const QJsonArray &row)
+void CandleReadoutView::setupViewWithDatas(const QJsonArray &row)
 {
     _row = row;
-    _openLabel->setText(price("开 ", getDoubleAtIndex(row, 1)));
-    _highestLabel->setText(price("高 ", getDoubleAtIndex(row, 2)));
-    _closeLabel->setText(price("收 ", getDoubleAtIndex(row, 4)));
-    _lowestLabel->setText(price("低 ", getDoubleAtIndex(row, 3)));
-    const float close = float(getDoubleAtIndex(row, 4));
-    const float reference = float(getDoubleAtIndex(row, kReferenceIndex));
+    _openLabel->setText(price("开 ", core::getDoubleAtIndex(row, 1)));
+    _highestLabel->setText(price("高 ", core::getDoubleAtIndex(row, 2)));
+    _closeLabel->setText(price("收 ", core::getDoubleAtIndex(row, 4)));
+    _lowestLabel->setText(price("低 ", core::getDoubleAtIndex(row, 3)));
+    const float close = float(core::getDoubleAtIndex(row, 4));
+    const float reference = float(core::getDoubleAtIndex(row, kReferenceIndex));
     // Without a reference price there is no change to show.
     const float change = reference != 0 ? (close - reference) * 100 / reference : NAN;
     _amplitudeLabel->setText(std::isfinite(change)
                                  ? QStringLiteral("幅 %1%").arg(double(change), 0, 'f', 2)
                                  : QStringLiteral("幅 - -"));
     _turnoverLabel->setText(QStringLiteral("额 ")
-                            + CustomUserDefault::getFormateStringByValue(getLongLongAtIndex(row, 6)));
+                            + core::SettingsStore::getFormateStringByValue(core::getLongLongAtIndex(row, 6)));
 }
 
-void QVNHeadDetailView::layoutSubviews()
+void CandleReadoutView::layoutSubviews()
 {
     if (!_openLabel)
         return;
@@ -75,3 +77,5 @@ void QVNHeadDetailView::layoutSubviews()
     row(_openLabel, _highestLabel, _amplitudeLabel, 0);
     row(_closeLabel, _lowestLabel, _turnoverLabel, height() - h);
 }
+
+} // namespace charts

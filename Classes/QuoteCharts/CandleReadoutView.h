@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Classes/QuoteCharts/BaseChartView.h"
 #include "Classes/QuoteCharts/AbstractChart.h"
+#include "Classes/QuoteCharts/BaseChartView.h"
 
 #include <QPointer>
 
@@ -9,12 +9,14 @@ namespace ui {
 class Label;
 }
 
+namespace charts {
+
 // The candlestick crosshair's read-out over the container's period bar: open, high,
 // change, close, low and amount of the crosshair bar.
-class QVNHeadDetailView : public QVNBaseLineView, public QVNChartReadout {
+class CandleReadoutView : public BaseChartView, public AbstractChartReadout {
     Q_OBJECT
 public:
-    QVNHeadDetailView(const QRectF &frame, QWidget *parent);
+    CandleReadoutView(const QRectF &frame, QWidget *parent);
 
     void createSubviews() override;
 
@@ -43,3 +45,5 @@ private:
     QPointer<ui::Label> _lowestLabel;
     QPointer<ui::Label> _turnoverLabel;
 };
+
+} // namespace charts

@@ -1,13 +1,13 @@
 #include "Classes/QuoteCharts/CandlestickChartView.h"
 
 #include "Classes/Component/DropDownMenu.h"
-#include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/QuoteCharts/ChartSeries.h"
-#include "Classes/QuoteCharts/MovingAverageBarView.h"
 #include "Classes/QuoteCharts/IndicatorPaneView.h"
+#include "Classes/QuoteCharts/MovingAverageBarView.h"
 #include "Classes/QuoteCharts/QuoteChartsKLineStyle.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -18,6 +18,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <QTimer>
+
+namespace charts {
 
 namespace {
 
@@ -56,8 +58,8 @@ QList<QJsonArray> arrays(const QJsonArray &rows)
 std::array<double, 4> averagesOf(const QJsonObject &row)
 {
     const QJsonArray values = row.value(QStringLiteral("JieGuo")).toArray();
-    return {getDoubleAtIndex(values, 0), getDoubleAtIndex(values, 1), getDoubleAtIndex(values, 2),
-            getDoubleAtIndex(values, 3)};
+    return {core::getDoubleAtIndex(values, 0), core::getDoubleAtIndex(values, 1), core::getDoubleAtIndex(values, 2),
+            core::getDoubleAtIndex(values, 3)};
 }
 
 int qidOf(const QJsonObject &reply)
@@ -67,8 +69,8 @@ int qidOf(const QJsonObject &reply)
 
 } // namespace
 
-QVNKLineView::QVNKLineView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
-    : QVNBaseLineView(frame, parentVC, parent)
+CandlestickChartView::CandlestickChartView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
+    : BaseChartView(frame, parentVC, parent)
 {
     setBackgroundColor(st::kBackground);
     // Grid, candles and averages are drawn again only when they change; the crosshair
@@ -78,7 +80,7 @@ QVNKLineView::QVNKLineView(const QRectF &frame, ui::ViewController *parentVC, QW
     buildSubviews(frame.width(), frame.height());
 }
 
-QVNKLineView::~QVNKLineView()
+CandlestickChartView::~CandlestickChartView()
 {
     _viewModel.cancelOwnedSubscribes();
     dispose();
@@ -86,7 +88,7 @@ QVNKLineView::~QVNKLineView()
         _techDropMenu->deleteLater();
 }
 
-void QVNKLineView::buildSubviews(qreal w, qreal h)
+void CandlestickChartView::buildSubviews(qreal w, qreal h)
 {
     const float o = float(h - kl::kMaBarHeight - kl::kTechGap - kl::kTimeHeight) / 7;
     const qreal plotWidth = w - kl::kRightMargin;
@@ -95,21 +97,21 @@ void QVNKLineView::buildSubviews(qreal w, qreal h)
     _volumeRect = QRectF(kl::kLeftMargin, clientRect.bottom() + kl::kTechGap, plotWidth, kl::kTechRows * o);
     _iKLineCanShowCount = int(plotWidth / kl::kInitialKSize);
 
-    _techLineView = new QVNTechLineView(_volumeRect, this);
+    _techLineView = new IndicatorPaneView(_volumeRect, this);
     _techLineView->setKSize(fKSize);
     _techLineView->setSeries(_dataSource, _bars);
-    _disposables += _techLineView->updateLabelSignal().subscribe([this](const TechScale &s) { updateTechLabel(s); });
+    _disposables += _techLineView->updateLabelSignal().subscribe([this](const IndicatorScale &s) { updateTechLabel(s); });
     _disposables += _techLineView->tapGestureSignal().subscribe([this](rx::Unit) { changeTechIndicator(); });
 
-    _maLabelView = new QVNMALabelView(_maLabelRect, this);
+    _maLabelView = new MovingAverageBarView(_maLabelRect, this);
     _maLabelView->setBackgroundColor(st::kBackground);
     _maLabelView->setShouldShowDrButton(isAShare() && !_isIndex);
     _disposables += _maLabelView->drButtonSignal().subscribe([this](rx::Unit) { showDrButtons(); });
 
     // Made here, the lines stay under the button and the labels made below.
-    _crosshairView = new QVNCrosshairView(this, st::kCursor);
-    _crosshairView->setLineFrame(QVNCrosshairView::Horizontal, QRectF(kl::kLeftMargin, 0, plotWidth, 1));
-    _crosshairView->setLineFrame(QVNCrosshairView::Vertical,
+    _crosshairView = new CrosshairView(this, st::kCursor);
+    _crosshairView->setLineFrame(CrosshairView::Horizontal, QRectF(kl::kLeftMargin, 0, plotWidth, 1));
+    _crosshairView->setLineFrame(CrosshairView::Vertical,
                                  QRectF(0, kl::kMaBarHeight, 1, (kl::kPriceRows + kl::kTechRows) * o + kl::kTechGap));
 
     qreal readoutX = kl::kLeftMargin;
@@ -126,12 +128,12 @@ void QVNKLineView::buildSubviews(qreal w, qreal h)
         _disposables += _techButton->clicks().subscribe([this](rx::Unit) { showTechButton(); });
         readoutX = _techButton->frame().right() + kl::kLeftMargin;
     }
-    _turnoverLabel = createLabelWithFont(qvnAdaptFontWithSize(kl::kReadoutFont), st::kLabel, Qt::AlignLeft);
+    _turnoverLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kl::kReadoutFont), st::kLabel, Qt::AlignLeft);
     _turnoverLabel->setFrame(readoutX, clientRect.bottom(), plotWidth, kl::kTechGap);
     _turnoverLabel->setBackgroundColor(st::kBackground);
     _turnoverLabel->setText(QStringLiteral("成交量0手"));
 
-    const QFont scaleFont = qvnAdaptFontWithSize(kl::kScaleFont);
+    const QFont scaleFont = core::qvnAdaptFontWithSize(kl::kScaleFont);
     for (int i = 0; i <= kl::kPriceRows; ++i) {
         ui::Label *label = createLabelWithFont(scaleFont, st::kLabel, Qt::AlignLeft);
         label->setTag(65535 + i);
@@ -146,7 +148,7 @@ void QVNKLineView::buildSubviews(qreal w, qreal h)
                         kl::kLabelWidth, kl::kLabelHeight);
         _techScaleLabels.append(label);
     }
-    const QFont timeFont = qvnAdaptFontWithSize(kl::kReadoutFont);
+    const QFont timeFont = core::qvnAdaptFontWithSize(kl::kReadoutFont);
     const QRectF timeFrame(kl::kLeftMargin, _volumeRect.bottom(), plotWidth, kl::kTimeHeight);
     const auto timeLabel = [&](Qt::Alignment alignment, const char *placeholder) {
         ui::Label *label = createLabelWithFont(timeFont, st::kLabel, alignment);
@@ -173,43 +175,43 @@ void QVNKLineView::buildSubviews(qreal w, qreal h)
     connect(_zoomTimer, &QTimer::timeout, this, [this] { zoomTimer(); });
 }
 
-ui::Label *QVNKLineView::priceLabel(int i) const
+ui::Label *CandlestickChartView::priceLabel(int i) const
 {
     return i >= 0 && i < _priceLabels.size() ? _priceLabels.at(i).data() : nullptr;
 }
 
-ui::Label *QVNKLineView::techScaleLabel(int i) const
+ui::Label *CandlestickChartView::techScaleLabel(int i) const
 {
     return i >= 0 && i < _techScaleLabels.size() ? _techScaleLabels.at(i).data() : nullptr;
 }
 
-void QVNKLineView::setIsIndex(bool isIndex)
+void CandlestickChartView::setIsIndex(bool isIndex)
 {
     _isIndex = isIndex;
     _techLineView->isIndex = isIndex;
     _maLabelView->setShouldShowDrButton(isAShare() && !isIndex);
 }
 
-bool QVNKLineView::drawsCapitalFor(const QString &code, int kLineType) const
+bool CandlestickChartView::drawsCapitalFor(const QString &code, int kLineType) const
 {
-    if (kLineType != QVNLineViewViewModel::kDailyPeriod)
+    if (kLineType != ChartFeedRequests::kDailyPeriod)
         return false;
     return std::none_of(kMainIndexes.begin(), kMainIndexes.end(),
                         [&code](const QString &index) { return code.contains(index); });
 }
 
-void QVNKLineView::refreshDataWithCode(const QString &code, int klineType)
+void CandlestickChartView::refreshDataWithCode(const QString &code, int klineType)
 {
     refreshDataWithCode(code, klineType, _currentDRKlineType);
 }
 
-void QVNKLineView::refreshDataWithCode(const QString &code, int klineType, const QString &name)
+void CandlestickChartView::refreshDataWithCode(const QString &code, int klineType, const QString &name)
 {
     _sName = name;
     refreshDataWithCode(code, klineType, _currentDRKlineType);
 }
 
-void QVNKLineView::refreshDataWithCode(const QString &code, int klineType, int drKlineType)
+void CandlestickChartView::refreshDataWithCode(const QString &code, int klineType, int drKlineType)
 {
     ++_refreshCount;
     _maDataSource.clear();
@@ -235,7 +237,7 @@ void QVNKLineView::refreshDataWithCode(const QString &code, int klineType, int d
     getTechValue();
 }
 
-void QVNKLineView::endRefreshData()
+void CandlestickChartView::endRefreshData()
 {
     ++_endCount;
     _viewModel.cancelOwnedSubscribes();
@@ -251,12 +253,12 @@ void QVNKLineView::endRefreshData()
     _techLineView->redraw();
 }
 
-void QVNKLineView::bindSubscribers()
+void CandlestickChartView::bindSubscribers()
 {
     dispose();
-    const QPointer<QVNKLineView> weak(this);
+    const QPointer<CandlestickChartView> weak(this);
     _kLineDataDispose.set(_viewModel.getKlineDataSignal().subscribe([weak](const QJsonObject &reply) {
-        if (!weak || qidOf(reply) != qidValue(QVNLineViewViewModel::klineRequestId(weak->_currentKLineType)))
+        if (!weak || qidOf(reply) != core::qidValue(ChartFeedRequests::klineRequestId(weak->_currentKLineType)))
             return;
         const QJsonArray part = reply.value(QStringLiteral("Data"))
                                     .toObject()
@@ -283,7 +285,7 @@ void QVNKLineView::bindSubscribers()
     }));
 }
 
-void QVNKLineView::dispose()
+void CandlestickChartView::dispose()
 {
     _kLineDataDispose.dispose();
     _maValueDispose.dispose();
@@ -291,34 +293,34 @@ void QVNKLineView::dispose()
     _techDataDispose.dispose();
 }
 
-void QVNKLineView::refreshView(const QJsonArray &part)
+void CandlestickChartView::refreshView(const QJsonArray &part)
 {
     // Each merged row is read into a bar once, here.
-    switch (chart_series::mergePushedRows(_dataSource, arrays(seriesRows(part)))) {
-    case chart_series::Merge::Filled:
+    switch (series::mergePushedRows(_dataSource, arrays(seriesRows(part)))) {
+    case series::SeriesMerge::Filled:
         _bars = barsOfRows(_dataSource);
         break;
-    case chart_series::Merge::Replaced:
-        _bars.last() = QVNBar::fromRow(_dataSource.constLast());
+    case series::SeriesMerge::Replaced:
+        _bars.last() = PriceBar::fromRow(_dataSource.constLast());
         break;
-    case chart_series::Merge::Appended:
-        _bars.append(QVNBar::fromRow(_dataSource.constLast()));
+    case series::SeriesMerge::Appended:
+        _bars.append(PriceBar::fromRow(_dataSource.constLast()));
         break;
-    case chart_series::Merge::Ignored:
+    case series::SeriesMerge::Ignored:
         break;
     }
     _techLineView->setSeries(_dataSource, _bars);
-    if (_techLineView->techLineType == QVNTechLineView::Volume) {
+    if (_techLineView->techLineType == IndicatorPaneView::Volume) {
         _techLineView->redraw();
         if (!_dataSource.isEmpty())
             _turnoverLabel->setText(volumeText(_dataSource.constLast()));
-    } else if (_techLineView->techLineType == QVNTechLineView::BOLL) {
+    } else if (_techLineView->techLineType == IndicatorPaneView::BOLL) {
         _techLineView->redraw();
     }
     redraw();
 }
 
-void QVNKLineView::mergeMaValue(const QJsonValue &repDataZhiBiaoShuChu)
+void CandlestickChartView::mergeMaValue(const QJsonValue &repDataZhiBiaoShuChu)
 {
     const QJsonArray shuJu =
         repDataZhiBiaoShuChu.toArray().at(0).toObject().value(QStringLiteral("ShuJu")).toArray();
@@ -347,7 +349,7 @@ void QVNKLineView::mergeMaValue(const QJsonValue &repDataZhiBiaoShuChu)
         _maLabelView->setupViewWithDatas(_maDataSource.constLast());
 }
 
-void QVNKLineView::mergeCapital(const QJsonObject &data)
+void CandlestickChartView::mergeCapital(const QJsonObject &data)
 {
     const QJsonArray part = data.value(QStringLiteral("JsonTbl"))
                                 .toObject()
@@ -355,21 +357,21 @@ void QVNKLineView::mergeCapital(const QJsonObject &data)
                                 .toArray()
                                 .at(0)
                                 .toArray();
-    chart_series::mergePushedRows(_capitalDataSource, arrays(seriesRows(part)));
+    series::mergePushedRows(_capitalDataSource, arrays(seriesRows(part)));
     _techLineView->setArrZiJing(_capitalDataSource);
-    if (_currentKLineType == QVNLineViewViewModel::kDailyPeriod && _currentTechType == Capital) {
+    if (_currentKLineType == ChartFeedRequests::kDailyPeriod && _currentTechType == Capital) {
         if (!_capitalDataSource.isEmpty())
             _turnoverLabel->setText(capitalText(_capitalDataSource.constLast()));
         _techLineView->redraw();
     }
 }
 
-void QVNKLineView::takeTechIndicator(const QJsonObject &reply)
+void CandlestickChartView::takeTechIndicator(const QJsonObject &reply)
 {
-    if (qidOf(reply) != QVNLineViewViewModel::getQidByTechIndicatorType(_currentTechType))
+    if (qidOf(reply) != ChartFeedRequests::getQidByTechIndicatorType(_currentTechType))
         return;
-    static const int kPaneTypes[] = {-1, -1, QVNTechLineView::MACD, QVNTechLineView::KDJ, QVNTechLineView::RSI,
-                                     QVNTechLineView::BOLL};
+    static const int kPaneTypes[] = {-1, -1, IndicatorPaneView::MACD, IndicatorPaneView::KDJ, IndicatorPaneView::RSI,
+                                     IndicatorPaneView::BOLL};
     if (_currentTechType >= MACD && _currentTechType <= BOLL)
         _techLineView->techLineType = kPaneTypes[_currentTechType];
     const QJsonArray shuJu = reply.value(QStringLiteral("Data"))
@@ -389,7 +391,7 @@ void QVNKLineView::takeTechIndicator(const QJsonObject &reply)
         updateTechButtonTextAtIndex(int(rows.size()) - 1);
 }
 
-void QVNKLineView::getTechValue()
+void CandlestickChartView::getTechValue()
 {
     switch (_currentTechType) {
     case Volume:
@@ -410,18 +412,18 @@ void QVNKLineView::getTechValue()
     }
 }
 
-QString QVNKLineView::volumeText(const Row &bar)
+QString CandlestickChartView::volumeText(const Row &bar)
 {
-    return QStringLiteral("成交量%1手").arg(CustomUserDefault::getFormateStringByValue(getLongLongAtIndex(bar, 5) / kLot));
+    return QStringLiteral("成交量%1手").arg(core::SettingsStore::getFormateStringByValue(core::getLongLongAtIndex(bar, 5) / kLot));
 }
 
-QString QVNKLineView::capitalText(const Row &row)
+QString CandlestickChartView::capitalText(const Row &row)
 {
     return QStringLiteral("%1元").arg(
-        CustomUserDefault::getFormateStringByValue(getLongLongAtIndex(row, 1) - getLongLongAtIndex(row, 2)));
+        core::SettingsStore::getFormateStringByValue(core::getLongLongAtIndex(row, 1) - core::getLongLongAtIndex(row, 2)));
 }
 
-void QVNKLineView::resetLabels()
+void CandlestickChartView::resetLabels()
 {
     const QString none = QString::fromLatin1(st::kNoValue);
     for (const auto &label : std::as_const(_priceLabels))
@@ -433,11 +435,11 @@ void QVNKLineView::resetLabels()
     _turnoverLabel->setText(none);
 }
 
-void QVNKLineView::updateTechLabel(const TechScale &scale)
+void CandlestickChartView::updateTechLabel(const IndicatorScale &scale)
 {
     const auto text = [&](double v) {
         if (scale.count == 0)
-            return CustomUserDefault::getFormateStringByValue(qint64(v));
+            return core::SettingsStore::getFormateStringByValue(qint64(v));
         return QString::number(v, 'f', scale.count == 2 ? 2 : 3);
     };
     _techScaleLabels.at(0)->setText(text(scale.maxIn));
@@ -445,14 +447,14 @@ void QVNKLineView::updateTechLabel(const TechScale &scale)
     _techScaleLabels.at(2)->setText(text(scale.maxOut));
 }
 
-void QVNKLineView::updateTechButtonText()
+void CandlestickChartView::updateTechButtonText()
 {
     updateTechButtonTextAtIndex(int(_dataSource.size()) - 1);
 }
 
-void QVNKLineView::updateTechButtonTextAtIndex(int index)
+void CandlestickChartView::updateTechButtonTextAtIndex(int index)
 {
-    const bool capitalHidden = !_techLineView->shouldDrawCapital && _techLineView->techLineType == QVNTechLineView::Capital;
+    const bool capitalHidden = !_techLineView->shouldDrawCapital && _techLineView->techLineType == IndicatorPaneView::Capital;
     if (_currentTechType == Volume || _currentTechType == Capital) {
         setTechButtonTitle(kTechTitles.at(_currentTechType));
         QString text;
@@ -469,7 +471,7 @@ void QVNKLineView::updateTechButtonTextAtIndex(int index)
     QStringList parts;
     for (int k = 0; k < 3; ++k)
         parts.append(QString::fromLatin1(kParts[_currentTechType - MACD][k])
-                     + QString::number(getDoubleAtIndex(values, k), 'f', 3));
+                     + QString::number(core::getDoubleAtIndex(values, k), 'f', 3));
     // Each part takes its colour by its place: parts that read alike keep their own.
     const QColor colors[] = {st::kWhite, st::kOrange, st::kPurple};
     QList<ui::TextRange> ranges;
@@ -481,7 +483,7 @@ void QVNKLineView::updateTechButtonTextAtIndex(int index)
     _turnoverLabel->setText(parts.join(QLatin1Char(' ')), ranges);
 }
 
-QJsonArray QVNKLineView::getTechValueAtIndex(int index) const
+QJsonArray CandlestickChartView::getTechValueAtIndex(int index) const
 {
     const QList<QJsonObject> &rows = _techLineView->techDataSource();
     if (rows.isEmpty())
@@ -491,10 +493,12 @@ QJsonArray QVNKLineView::getTechValueAtIndex(int index) const
     return rows.at(i).value(QStringLiteral("JieGuo")).toArray();
 }
 
-QString QVNKLineView::getTimeAtIndex(int index) const
+QString CandlestickChartView::getTimeAtIndex(int index) const
 {
     if (index < 0 || index >= _dataSource.size())
         return QString();
     // Bar dates are Beijing dates on any machine.
-    return market_clock::textOfSeconds(getLongLongAtIndex(_dataSource.at(index), 0), QStringLiteral("yyyyMMdd"));
+    return core::market_clock::textOfSeconds(core::getLongLongAtIndex(_dataSource.at(index), 0), QStringLiteral("yyyyMMdd"));
 }
+
+} // namespace charts

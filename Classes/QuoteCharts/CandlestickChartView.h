@@ -23,8 +23,10 @@
 #include <array>
 #include <optional>
 
+namespace charts {
+
 // Everything one drawing of the price area shows, as numbers.
-struct KLineDrawing {
+struct CandlestickDrawing {
     ChartFrame border;
     ChartAxis grid;
     QList<ChartCandle> candles;
@@ -35,7 +37,7 @@ struct KLineDrawing {
 };
 
 // Where the crosshair stands, as numbers.
-struct KLineCursor {
+struct CandlestickCursor {
     int index = -1;
     qreal verticalX = 0;
     qreal horizontalY = 0;
@@ -46,13 +48,13 @@ struct KLineCursor {
 // grid and labels, the indicator pane under it, the moving-average strip over it, the
 // indicator button and read-out line between them; a crosshair, pinch zoom of the bar
 // pitch and the indicator and price-adjustment menus.
-class QVNKLineView : public QVNBaseLineView, public QVNKLineChart {
+class CandlestickChartView : public BaseChartView, public AbstractCandlestickChart {
     Q_OBJECT
 public:
     enum TechType : int { Volume = 0, Capital = 1, MACD = 2, KDJ = 3, RSI = 4, BOLL = 5 };
 
-    QVNKLineView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent);
-    ~QVNKLineView() override;
+    CandlestickChartView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent);
+    ~CandlestickChartView() override;
 
     // The chart protocol.
     [[nodiscard]] ui::View *chartView() override { return this; }
@@ -77,7 +79,7 @@ public:
     void takeTechIndicator(const QJsonObject &reply);
 
     void getTechValue();
-    void updateTechLabel(const TechScale &scale);
+    void updateTechLabel(const IndicatorScale &scale);
     void updateTechButtonText();
     void updateTechButtonTextAtIndex(int index);
     [[nodiscard]] QJsonArray getTechValueAtIndex(int index) const;
@@ -92,16 +94,16 @@ public:
     void setTechButtonTitle(const QString &title);
     void showTechButton();
     void showDrButtons();
-    [[nodiscard]] DropDownMenu *techDropMenu();
-    [[nodiscard]] DropDownMenu *dropMenu();
-    [[nodiscard]] DropDownMenu *existingTechDropMenu() const { return _techDropMenu; }
-    [[nodiscard]] DropDownMenu *existingDropMenu() const { return _dropMenu; }
+    [[nodiscard]] component::DropDownMenu *techDropMenu();
+    [[nodiscard]] component::DropDownMenu *dropMenu();
+    [[nodiscard]] component::DropDownMenu *existingTechDropMenu() const { return _techDropMenu; }
+    [[nodiscard]] component::DropDownMenu *existingDropMenu() const { return _dropMenu; }
 
     // Computes the drawing, writes the labels and repaints.
     void redraw();
-    [[nodiscard]] KLineDrawing computeDrawing();
-    [[nodiscard]] const KLineDrawing &drawing() const { return _drawing; }
-    [[nodiscard]] const KLineCursor &cursor() const { return _cursor; }
+    [[nodiscard]] CandlestickDrawing computeDrawing();
+    [[nodiscard]] const CandlestickDrawing &drawing() const { return _drawing; }
+    [[nodiscard]] const CandlestickCursor &cursor() const { return _cursor; }
 
     [[nodiscard]] QString sCode() const { return _sCode; }
     [[nodiscard]] QString sName() const { return _sName; }
@@ -121,8 +123,8 @@ public:
     [[nodiscard]] const QList<QJsonObject> &maDataSource() const { return _maDataSource; }
     [[nodiscard]] const QList<Row> &capitalDataSource() const { return _capitalDataSource; }
 
-    [[nodiscard]] QVNMALabelView *maLabelView() const { return _maLabelView; }
-    [[nodiscard]] QVNTechLineView *techLineView() const { return _techLineView; }
+    [[nodiscard]] MovingAverageBarView *maLabelView() const { return _maLabelView; }
+    [[nodiscard]] IndicatorPaneView *techLineView() const { return _techLineView; }
     [[nodiscard]] ui::Button *techButton() const { return _techButton; }
     [[nodiscard]] ui::Label *turnoverLabel() const { return _turnoverLabel; }
     [[nodiscard]] ui::Label *priceLabel(int i) const;
@@ -130,9 +132,9 @@ public:
     [[nodiscard]] ui::Label *startTimeLabel() const { return _startTimeLabel; }
     [[nodiscard]] ui::Label *endTimeLabel() const { return _endTimeLabel; }
     [[nodiscard]] ui::Label *currentTimeLabel() const { return _currentTimeLabel; }
-    [[nodiscard]] const QVNCrosshairLine *cursorHorLine() const { return _crosshairView->line(QVNCrosshairView::Horizontal); }
-    [[nodiscard]] const QVNCrosshairLine *cursorVerLine() const { return _crosshairView->line(QVNCrosshairView::Vertical); }
-    [[nodiscard]] QVNCrosshairView *crosshairView() const { return _crosshairView; }
+    [[nodiscard]] const CrosshairLine *cursorHorLine() const { return _crosshairView->line(CrosshairView::Horizontal); }
+    [[nodiscard]] const CrosshairLine *cursorVerLine() const { return _crosshairView->line(CrosshairView::Vertical); }
+    [[nodiscard]] CrosshairView *crosshairView() const { return _crosshairView; }
     [[nodiscard]] ui::PinchGesture *pinch() const { return _pinch; }
     [[nodiscard]] ui::TouchTracker *touchTracker() const { return _touchTracker; }
     [[nodiscard]] QTimer *zoomThrottle() const { return _zoomTimer; }
@@ -144,7 +146,7 @@ private:
     void buildSubviews(qreal w, qreal h);
     // The strip of the price area to paint again going from one drawing to the next:
     // none for all of it, an empty rectangle when nothing changed.
-    [[nodiscard]] std::optional<QRectF> changedStrip(const KLineDrawing &before, const KLineDrawing &after) const;
+    [[nodiscard]] std::optional<QRectF> changedStrip(const CandlestickDrawing &before, const CandlestickDrawing &after) const;
     [[nodiscard]] bool drawsCapitalFor(const QString &code, int kLineType) const;
     [[nodiscard]] static QString volumeText(const Row &bar);
     [[nodiscard]] static QString capitalText(const Row &row);
@@ -168,12 +170,12 @@ private:
     QList<QJsonObject> _maDataSource;
     QList<std::array<double, 4>> _maValues;  // MA5 to MA30 of _maDataSource, read once
     QList<Row> _capitalDataSource;
-    QVNLineViewViewModel _viewModel{this}; // the chart owns its requests
-    KLineDrawing _drawing;
-    KLineCursor _cursor;
+    ChartFeedRequests _viewModel{this}; // the chart owns its requests
+    CandlestickDrawing _drawing;
+    CandlestickCursor _cursor;
 
-    QPointer<QVNMALabelView> _maLabelView;
-    QPointer<QVNTechLineView> _techLineView;
+    QPointer<MovingAverageBarView> _maLabelView;
+    QPointer<IndicatorPaneView> _techLineView;
     QPointer<ui::Button> _techButton;
     QPointer<ui::Label> _turnoverLabel;
     QList<QPointer<ui::Label>> _priceLabels;
@@ -181,17 +183,19 @@ private:
     QPointer<ui::Label> _startTimeLabel;
     QPointer<ui::Label> _endTimeLabel;
     QPointer<ui::Label> _currentTimeLabel;
-    QPointer<QVNCrosshairView> _crosshairView;
+    QPointer<CrosshairView> _crosshairView;
     QPointer<ui::PinchGesture> _pinch;
     QPointer<ui::TouchTracker> _touchTracker;
     QPointer<QTimer> _zoomTimer;
-    QPointer<DropDownMenu> _techDropMenu;
-    QPointer<DropDownMenu> _dropMenu;
+    QPointer<component::DropDownMenu> _techDropMenu;
+    QPointer<component::DropDownMenu> _dropMenu;
 
-    QVNChartCrosshair _crosshair;
+    ChartCrosshair _crosshair;
     rx::SerialDisposable _kLineDataDispose;
     rx::SerialDisposable _maValueDispose;
     rx::SerialDisposable _capitalDataDispose;
     rx::SerialDisposable _techDataDispose;
     rx::CompositeDisposable _disposables;  // keep last: stops callbacks first
 };
+
+} // namespace charts

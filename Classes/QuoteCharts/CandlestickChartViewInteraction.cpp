@@ -4,8 +4,8 @@
 
 #include "Classes/Component/DropDownMenu.h"
 #include "Classes/Core/BaseUI/NumberGetter.h"
-#include "Classes/QuoteCharts/MovingAverageBarView.h"
 #include "Classes/QuoteCharts/IndicatorPaneView.h"
+#include "Classes/QuoteCharts/MovingAverageBarView.h"
 #include "Classes/QuoteCharts/QuoteChartsKLineStyle.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
@@ -20,6 +20,8 @@
 #include <cmath>
 #include <limits>
 
+namespace charts {
+
 namespace {
 
 namespace st = charts::style;
@@ -32,9 +34,9 @@ const QColor kAverageColors[] = {st::kMa5, st::kMa10, st::kMa20, st::kMa30};
 
 } // namespace
 
-KLineDrawing QVNKLineView::computeDrawing()
+CandlestickDrawing CandlestickChartView::computeDrawing()
 {
-    KLineDrawing d;
+    CandlestickDrawing d;
     const QRectF r = clientRect;
     d.border = outerBorder(r);
     d.grid.outline = ChartFrame{QRectF(std::floor(r.x()) - 0.5, std::floor(r.y()) + 0.5, r.width(),
@@ -86,9 +88,9 @@ KLineDrawing QVNKLineView::computeDrawing()
     return d;
 }
 
-void QVNKLineView::redraw()
+void CandlestickChartView::redraw()
 {
-    KLineDrawing next = computeDrawing();
+    CandlestickDrawing next = computeDrawing();
     const std::optional<QRectF> strip = changedStrip(_drawing, next);
     _drawing = std::move(next);
     if (!strip)
@@ -103,7 +105,7 @@ void QVNKLineView::redraw()
     }
 }
 
-std::optional<QRectF> QVNKLineView::changedStrip(const KLineDrawing &before, const KLineDrawing &after) const
+std::optional<QRectF> CandlestickChartView::changedStrip(const CandlestickDrawing &before, const CandlestickDrawing &after) const
 {
     // Only candles and average points that moved under the same scale stay within a strip.
     if (!(before.border == after.border) || !(before.grid == after.grid) || before.priceTexts != after.priceTexts
@@ -140,9 +142,9 @@ std::optional<QRectF> QVNKLineView::changedStrip(const KLineDrawing &before, con
     return QRectF(left - 2, area.top(), right - left + 4, area.height()) & area;
 }
 
-void QVNKLineView::paint(QPainter &painter)
+void CandlestickChartView::paint(QPainter &painter)
 {
-    const KLineDrawing &d = _drawing;
+    const CandlestickDrawing &d = _drawing;
     charts::paint(painter, d.border);
     charts::paint(painter, d.grid);
     // A strip painted again draws only what reaches it.
@@ -154,7 +156,7 @@ void QVNKLineView::paint(QPainter &painter)
         charts::paintClipped(painter, line);
 }
 
-void QVNKLineView::handleTouch(const ui::Touch &touch)
+void CandlestickChartView::handleTouch(const ui::Touch &touch)
 {
     switch (touch.phase) {
     case ui::Touch::Phase::Began:
@@ -179,7 +181,7 @@ void QVNKLineView::handleTouch(const ui::Touch &touch)
     }
 }
 
-void QVNKLineView::showCursor(bool show)
+void CandlestickChartView::showCursor(bool show)
 {
     _crosshairView->setLinesHidden(!show);
     _currentTimeLabel->setHidden(!show);
@@ -187,7 +189,7 @@ void QVNKLineView::showCursor(bool show)
     _endTimeLabel->setHidden(show);
 }
 
-void QVNKLineView::setCursorPosition(const QPointF &point)
+void CandlestickChartView::setCursorPosition(const QPointF &point)
 {
     const int count = int(_dataSource.size());
     if (count == 0 || fKSize <= 0)
@@ -199,7 +201,7 @@ void QVNKLineView::setCursorPosition(const QPointF &point)
     index = std::max(index, 0);
     const Row &bar = _dataSource.at(index);
     // The first two bars have no close before them: their own open is the reference.
-    const double reference = index < 2 ? getDoubleAtIndex(bar, 1) : getDoubleAtIndex(_dataSource.at(index - 1), 4);
+    const double reference = index < 2 ? core::getDoubleAtIndex(bar, 1) : core::getDoubleAtIndex(_dataSource.at(index - 1), 4);
     Row row;
     for (int k = 0; k < 7; ++k)
         row.append(bar.at(k).isUndefined() ? QJsonValue(0) : bar.at(k));
@@ -212,14 +214,14 @@ void QVNKLineView::setCursorPosition(const QPointF &point)
         _maLabelView->setupViewWithDatas(_maDataSource.at(index));
     _currentTimeLabel->setText(getTimeAtIndex(index));
     _cursor.verticalX = clientRect.x() + (2 * (index - start) + 1) * fKSize * 0.5;
-    _cursor.horizontalY = clientRect.y() + (_fMaxPrice - getDoubleAtIndex(bar, 4)) * fHeightPerPrice;
-    _crosshairView->moveLine(QVNCrosshairView::Vertical, _cursor.verticalX);
-    _crosshairView->moveLine(QVNCrosshairView::Horizontal, _cursor.horizontalY);
+    _cursor.horizontalY = clientRect.y() + (_fMaxPrice - core::getDoubleAtIndex(bar, 4)) * fHeightPerPrice;
+    _crosshairView->moveLine(CrosshairView::Vertical, _cursor.verticalX);
+    _crosshairView->moveLine(CrosshairView::Horizontal, _cursor.horizontalY);
     const QRectF label = _currentTimeLabel->frame();
     _currentTimeLabel->setFrame(_cursor.verticalX - label.width() / 2, label.y(), label.width(), label.height());
 }
 
-void QVNKLineView::pinchGesture(qreal scale)
+void CandlestickChartView::pinchGesture(qreal scale)
 {
     if (!_bShouldZoom)
         return;
@@ -234,12 +236,12 @@ void QVNKLineView::pinchGesture(qreal scale)
     redraw();
 }
 
-void QVNKLineView::zoomTimer()
+void CandlestickChartView::zoomTimer()
 {
     _bShouldZoom = true;
 }
 
-void QVNKLineView::changeTechIndicator()
+void CandlestickChartView::changeTechIndicator()
 {
     if (!isAShare())
         return;
@@ -247,40 +249,40 @@ void QVNKLineView::changeTechIndicator()
     techDropMenu()->setSelectedIndex((_currentTechType + 1) % int(kTechTitles.size()));
 }
 
-void QVNKLineView::updateTechIndicatorWithIndex(int index)
+void CandlestickChartView::updateTechIndicatorWithIndex(int index)
 {
     if (index < 0 || index >= kTechTitles.size())
         return;
-    _viewModel.cancelWithQid(QVNLineViewViewModel::techIndicatorRequestId(_currentTechType));
+    _viewModel.cancelWithQid(ChartFeedRequests::techIndicatorRequestId(_currentTechType));
     setTechButtonTitle(kTechTitles.at(index));
     _currentTechType = index;
     if (index == Volume) {
-        _techLineView->techLineType = QVNTechLineView::Volume;
+        _techLineView->techLineType = IndicatorPaneView::Volume;
         _techLineView->redraw();
         updateTechButtonText();
     } else if (index == Capital) {
-        _techLineView->techLineType = QVNTechLineView::Capital;
+        _techLineView->techLineType = IndicatorPaneView::Capital;
         _techLineView->redraw();
         updateTechButtonText();
     }
     getTechValue();
 }
 
-void QVNKLineView::setTechButtonTitle(const QString &title)
+void CandlestickChartView::setTechButtonTitle(const QString &title)
 {
     if (_techButton)
         _techButton->setTitle(title);
 }
 
-DropDownMenu *QVNKLineView::techDropMenu()
+component::DropDownMenu *CandlestickChartView::techDropMenu()
 {
     if (_techDropMenu)
         return _techDropMenu;
     QWidget *window = ui::Application::sharedApplication().keyWindow();
     if (!window)
         window = this->window();
-    _techDropMenu = new DropDownMenu(ui::Screen::bounds(), kTechTitles);
-    _techDropMenu->setArrowArientation(DropDownMenu::ArrowAtBottom);
+    _techDropMenu = new component::DropDownMenu(ui::Screen::bounds(), kTechTitles);
+    _techDropMenu->setArrowArientation(component::DropDownMenu::ArrowAtBottom);
     _techDropMenu->setArrowPosition(kl::kMenuArrowX);
     _techDropMenu->showMenuInView(window, QPointF(kl::kLeftMargin, clientRect.bottom() + kl::kMenuGap));
     _techDropMenu->setSelectedIndex(-1);
@@ -290,18 +292,18 @@ DropDownMenu *QVNKLineView::techDropMenu()
     return _techDropMenu;
 }
 
-void QVNKLineView::showTechButton()
+void CandlestickChartView::showTechButton()
 {
-    DropDownMenu *menu = techDropMenu();
+    component::DropDownMenu *menu = techDropMenu();
     QWidget *window = menu->parentWidget();
     const QRectF chart = convertRect(bounds(), window);
     const QRectF button = _techButton ? _techButton->convertRect(_techButton->bounds(), window) : QRectF();
     // A chart scrolled above the window's top opens the menu below the button.
     if (chart.y() < 0) {
-        menu->setArrowArientation(DropDownMenu::ArrowOnTop);
+        menu->setArrowArientation(component::DropDownMenu::ArrowOnTop);
         menu->setShowPoint(QPointF(kl::kLeftMargin, button.bottom() + kl::kMenuGap));
     } else {
-        menu->setArrowArientation(DropDownMenu::ArrowAtBottom);
+        menu->setArrowArientation(component::DropDownMenu::ArrowAtBottom);
         menu->setShowPoint(QPointF(kl::kLeftMargin, button.top() - kl::kMenuGap));
     }
     menu->setNeedsDisplay();
@@ -309,11 +311,11 @@ void QVNKLineView::showTechButton()
     menu->raise();
 }
 
-DropDownMenu *QVNKLineView::dropMenu()
+component::DropDownMenu *CandlestickChartView::dropMenu()
 {
     if (_dropMenu)
         return _dropMenu;
-    _dropMenu = new DropDownMenu(bounds(), kDrTitles, this);
+    _dropMenu = new component::DropDownMenu(bounds(), kDrTitles, this);
     _dropMenu->setArrowPosition(kl::kMenuArrowX);
     _dropMenu->setSelectedIndex(-1);
     _dropMenu->setSelectedIndex(_currentDRKlineType);
@@ -326,9 +328,11 @@ DropDownMenu *QVNKLineView::dropMenu()
     return _dropMenu;
 }
 
-void QVNKLineView::showDrButtons()
+void CandlestickChartView::showDrButtons()
 {
-    DropDownMenu *menu = dropMenu();
+    component::DropDownMenu *menu = dropMenu();
     menu->setHidden(false);
     menu->raise();
 }
+
+} // namespace charts

@@ -5,13 +5,15 @@
 #include "Classes/Component/SegmentedBarView.h"
 #include "Classes/QuoteCharts/CandleReadoutView.h"
 #include "Classes/QuoteCharts/CandlestickChartView.h"
-#include "Classes/QuoteCharts/IntradayReadoutView.h"
 #include "Classes/QuoteCharts/FiveDayChartView.h"
 #include "Classes/QuoteCharts/IntradayChartView.h"
+#include "Classes/QuoteCharts/IntradayReadoutView.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ViewController.h"
+
+namespace charts {
 
 namespace {
 
@@ -29,8 +31,8 @@ using charts::style::kLabel;
 
 } // namespace
 
-QVNAllLineView::QVNAllLineView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
-    : QVNBaseView(frame, parent)
+ChartContainerView::ChartContainerView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
+    : core::BaseView(frame, parent)
     , _stockDetailVC(parentVC)
 {
     setBackgroundColor(charts::style::kBackground);
@@ -43,13 +45,13 @@ QVNAllLineView::QVNAllLineView(const QRectF &frame, ui::ViewController *parentVC
     mLineRect = QRectF(0, kBarTop + b + kBarTop, W, H - (kBarTop + b + kBarTop));
 
     buildSegmentView();
-    _headDetailView = new QVNHeadDetailView(headDetailRect, this);
-    _mLineHeadDetailView = new QVNMLineHeadDetailView(headDetailRect, this);
+    _headDetailView = new CandleReadoutView(headDetailRect, this);
+    _mLineHeadDetailView = new IntradayReadoutView(headDetailRect, this);
     _mLineHeadDetailView->setBackgroundColor(charts::style::kBackground);
-    _kLineView = new QVNKLineView(kLineRect, parentVC, this);
+    _kLineView = new CandlestickChartView(kLineRect, parentVC, this);
     _kLineView->setIsIndex(_isIndex);
-    _mLineView = new QVNMLineView(mLineRect, parentVC, this);
-    _mLineMultiView = new QVNMLineMutiDayView(mLineRect, this);
+    _mLineView = new IntradayChartView(mLineRect, parentVC, this);
+    _mLineMultiView = new FiveDayChartView(mLineRect, this);
 
     _headDetailView->setHidden(true);
     _mLineHeadDetailView->setHidden(true);
@@ -58,17 +60,17 @@ QVNAllLineView::QVNAllLineView(const QRectF &frame, ui::ViewController *parentVC
     bindCursors();
 }
 
-qreal QVNAllLineView::barHeight() const
+qreal ChartContainerView::barHeight() const
 {
     return ui::Screen::height() * kBarDesignHeight / kDesignScreenHeight;
 }
 
-int QVNAllLineView::marketType() const
+int ChartContainerView::marketType() const
 {
     return _stockDetailVC ? _stockDetailVC->property("marketType").toInt() : 0;
 }
 
-QStringList QVNAllLineView::periodTitles() const
+QStringList ChartContainerView::periodTitles() const
 {
     if (marketType() == 0)
         return {QStringLiteral("分时"), QStringLiteral("五日"), QStringLiteral("日K"), QStringLiteral("周K"),
@@ -76,30 +78,30 @@ QStringList QVNAllLineView::periodTitles() const
     return {QStringLiteral("分时"), QStringLiteral("日K"), QStringLiteral("周K"), QStringLiteral("月K")};
 }
 
-QStringList QVNAllLineView::minuteTitles()
+QStringList ChartContainerView::minuteTitles()
 {
     return {QStringLiteral("5分钟"), QStringLiteral("15分钟"), QStringLiteral("30分钟"), QStringLiteral("60分钟")};
 }
 
-void QVNAllLineView::buildSegmentView()
+void ChartContainerView::buildSegmentView()
 {
-    _segmentView = QVNSegmentView::initUnderLineWithFrame(segmentRect, 0, periodTitles(), this);
+    _segmentView = component::SegmentedBarView::initUnderLineWithFrame(segmentRect, 0, periodTitles(), this);
     _segmentView->setBackgroundColor(charts::style::kBackground);
     _segmentView->setUnderlineColor(kLabel);
     _segmentView->setIndicatorColor(kAccent);
     _segmentView->setTextColor(kLabel);
     _segmentView->setTextColor(kAccent, 0);
     _segmentView->setTextFont(ui::Font::boldSystemFontOfSize(barHeight() / 2), 0);
-    const QPointer<QVNAllLineView> weak(this);
-    _disposables += _segmentView->selectedSignal().subscribe([weak](QVNSegmentButton *button) {
+    const QPointer<ChartContainerView> weak(this);
+    _disposables += _segmentView->selectedSignal().subscribe([weak](component::SegmentButton *button) {
         if (weak && button)
             weak->tapItem(button->tag());
     });
 }
 
-void QVNAllLineView::bindCursors()
+void ChartContainerView::bindCursors()
 {
-    const QPointer<QVNAllLineView> weak(this);
+    const QPointer<ChartContainerView> weak(this);
     const auto follow = [weak](QWidget *readout) {
         const QPointer<QWidget> bar(readout);
         return [weak, bar](bool shown) {
@@ -121,15 +123,15 @@ void QVNAllLineView::bindCursors()
     });
     _disposables += _mLineView->touchMoveSignal().subscribe([weak](const QJsonArray &row) {
         if (weak)
-            weak->_mLineHeadDetailView->setupViewWithDatas(row, QVNMLineHeadDetailView::Intraday);
+            weak->_mLineHeadDetailView->setupViewWithDatas(row, IntradayReadoutView::Intraday);
     });
     _disposables += _mLineMultiView->touchMoveSignal().subscribe([weak](const QJsonArray &row) {
         if (weak)
-            weak->_mLineHeadDetailView->setupViewWithDatas(row, QVNMLineHeadDetailView::FiveDay);
+            weak->_mLineHeadDetailView->setupViewWithDatas(row, IntradayReadoutView::FiveDay);
     });
 }
 
-void QVNAllLineView::refreshDataWithCode(const QString &code)
+void ChartContainerView::refreshDataWithCode(const QString &code)
 {
     _sCode = code;
     if (!_kLineView->isHidden())
@@ -140,7 +142,7 @@ void QVNAllLineView::refreshDataWithCode(const QString &code)
         _mLineMultiView->refreshDataWithCode(code);
 }
 
-void QVNAllLineView::refreshDataWithCode(const QString &code, const QString &name)
+void ChartContainerView::refreshDataWithCode(const QString &code, const QString &name)
 {
     // Kept for every later refresh: a period tap shows the candlesticks long after
     // the screen gave the name (an index's capital flow is asked for by name).
@@ -148,7 +150,7 @@ void QVNAllLineView::refreshDataWithCode(const QString &code, const QString &nam
     refreshDataWithCode(code);
 }
 
-void QVNAllLineView::endRefreshData()
+void ChartContainerView::endRefreshData()
 {
     if (!_kLineView->isHidden())
         _kLineView->endRefreshData();
@@ -158,13 +160,13 @@ void QVNAllLineView::endRefreshData()
         _mLineMultiView->endRefreshData();
 }
 
-void QVNAllLineView::setIsIndex(bool isIndex)
+void ChartContainerView::setIsIndex(bool isIndex)
 {
     _isIndex = isIndex;
     _kLineView->setIsIndex(isIndex);
 }
 
-void QVNAllLineView::endIfVisible(QWidget *chart)
+void ChartContainerView::endIfVisible(QWidget *chart)
 {
     if (chart->isHidden())
         return;
@@ -177,7 +179,7 @@ void QVNAllLineView::endIfVisible(QWidget *chart)
     chart->setHidden(true);
 }
 
-void QVNAllLineView::tapItem(int t)
+void ChartContainerView::tapItem(int t)
 {
     const int s = _segmentView->selectedIndex();
     const int m = iMinKLine;
@@ -235,7 +237,7 @@ void QVNAllLineView::tapItem(int t)
     }
 }
 
-void QVNAllLineView::showKLine(int period)
+void ChartContainerView::showKLine(int period)
 {
     _currentKlineType = period;
     _kLineView->setHidden(false);
@@ -244,12 +246,12 @@ void QVNAllLineView::showKLine(int period)
     refreshDataWithCode(_sCode);
 }
 
-void QVNAllLineView::openMinuteMenu()
+void ChartContainerView::openMinuteMenu()
 {
     if (!_dropMenu) {
-        _dropMenu = new DropDownMenu(bounds(), minuteTitles(), this);
+        _dropMenu = new component::DropDownMenu(bounds(), minuteTitles(), this);
         _dropMenu->showMenuInView(this, QPointF(width() - kMenuAnchorFromRight, segmentRect.bottom()));
-        const QPointer<QVNAllLineView> weak(this);
+        const QPointer<ChartContainerView> weak(this);
         _disposables += _dropMenu->buttonSelectedSignal().subscribe([weak](int index) {
             if (weak)
                 weak->minuteChosen(index);
@@ -264,7 +266,7 @@ void QVNAllLineView::openMinuteMenu()
     _dropMenu->raise();
 }
 
-void QVNAllLineView::minuteChosen(int index)
+void ChartContainerView::minuteChosen(int index)
 {
     const QStringList titles = minuteTitles();
     if (index < 0 || index >= titles.size())
@@ -279,3 +281,5 @@ void QVNAllLineView::minuteChosen(int index)
         _segmentView->setSelectedIndex(iMinKLine);
     }
 }
+
+} // namespace charts

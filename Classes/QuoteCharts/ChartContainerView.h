@@ -11,10 +11,12 @@
 #include "Classes/Component/SegmentedBarView.h"
 #include "Classes/QuoteCharts/CandleReadoutView.h"
 #include "Classes/QuoteCharts/CandlestickChartView.h"
-#include "Classes/QuoteCharts/IntradayReadoutView.h"
 #include "Classes/QuoteCharts/FiveDayChartView.h"
 #include "Classes/QuoteCharts/IntradayChartView.h"
+#include "Classes/QuoteCharts/IntradayReadoutView.h"
 #include "Platform/UI/ViewController.h"
+
+namespace charts {
 
 // The chart area of the stock and index screens: a period bar over one of three
 // charts (intraday, five-day, candlestick), a minute menu, and the read-out bars
@@ -23,12 +25,12 @@
 //
 // The hosting screen is any controller with an integer "marketType" property
 // (0 A-share, the default; 1 other markets); the index screen passes none.
-class QVNAllLineView : public QVNBaseView {
+class ChartContainerView : public core::BaseView {
     Q_OBJECT
 public:
     static constexpr int iMinKLine = 5;
 
-    QVNAllLineView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent);
+    ChartContainerView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent);
 
     // Refreshes the chart on show for `code`; the candlestick chart also gets the name
     // that the last call with a name gave (none before one).
@@ -54,14 +56,14 @@ public:
     QRectF headDetailRect;
     QRectF segmentRect;
 
-    [[nodiscard]] QVNSegmentView *segmentView() const { return _segmentView; }
-    [[nodiscard]] QVNMLineView *mLineView() const { return _mLineView; }
-    [[nodiscard]] QVNKLineView *kLineView() const { return _kLineView; }
-    [[nodiscard]] QVNMLineMutiDayView *mLineMultiView() const { return _mLineMultiView; }
-    [[nodiscard]] QVNHeadDetailView *headDetailView() const { return _headDetailView; }
-    [[nodiscard]] QVNMLineHeadDetailView *mLineHeadDetailView() const { return _mLineHeadDetailView; }
+    [[nodiscard]] component::SegmentedBarView *segmentView() const { return _segmentView; }
+    [[nodiscard]] IntradayChartView *mLineView() const { return _mLineView; }
+    [[nodiscard]] CandlestickChartView *kLineView() const { return _kLineView; }
+    [[nodiscard]] FiveDayChartView *mLineMultiView() const { return _mLineMultiView; }
+    [[nodiscard]] CandleReadoutView *headDetailView() const { return _headDetailView; }
+    [[nodiscard]] IntradayReadoutView *mLineHeadDetailView() const { return _mLineHeadDetailView; }
     // The minute menu; null until first opened.
-    [[nodiscard]] DropDownMenu *dropMenu() const { return _dropMenu; }
+    [[nodiscard]] component::DropDownMenu *dropMenu() const { return _dropMenu; }
 
     // What a tap on item `index` of the period bar does, and a pick in the minute menu.
     void tapItem(int index);
@@ -80,13 +82,15 @@ private:
     int _currentKlineType = 0;
     QString _sCode;
     QString _sName;
-    QPointer<QVNSegmentView> _segmentView;
-    QPointer<QVNMLineView> _mLineView;
-    QPointer<QVNKLineView> _kLineView;
-    QPointer<QVNMLineMutiDayView> _mLineMultiView;
-    QPointer<QVNHeadDetailView> _headDetailView;
-    QPointer<QVNMLineHeadDetailView> _mLineHeadDetailView;
-    QPointer<DropDownMenu> _dropMenu;
+    QPointer<component::SegmentedBarView> _segmentView;
+    QPointer<IntradayChartView> _mLineView;
+    QPointer<CandlestickChartView> _kLineView;
+    QPointer<FiveDayChartView> _mLineMultiView;
+    QPointer<CandleReadoutView> _headDetailView;
+    QPointer<IntradayReadoutView> _mLineHeadDetailView;
+    QPointer<component::DropDownMenu> _dropMenu;
     rx::Variable<bool> _showCursor{false};
     rx::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
+
+} // namespace charts

@@ -1,6 +1,8 @@
 #include "Classes/QuoteCharts/ChartCrosshair.h"
 
-void QVNChartCrosshair::track(QVNChart &chart, const ui::Touch &touch, const QRectF &beginArea, const QRectF &moveArea)
+namespace charts {
+
+void ChartCrosshair::track(AbstractChart &chart, const ui::Touch &touch, const QRectF &beginArea, const QRectF &moveArea)
 {
     using Phase = ui::Touch::Phase;
     switch (touch.phase) {
@@ -22,3 +24,5 @@ void QVNChartCrosshair::track(QVNChart &chart, const ui::Touch &touch, const QRe
         return;
     }
 }
+
+} // namespace charts

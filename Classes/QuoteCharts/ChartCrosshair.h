@@ -8,9 +8,11 @@
 #include <QJsonArray>
 #include <QRectF>
 
+namespace charts {
+
 // The crosshair state of a chart: whether it shows, and the rows it points at.
 // The charts answer the crosshair half of their protocol from it.
-class QVNChartCrosshair {
+class ChartCrosshair {
 public:
     [[nodiscard]] rx::Signal<bool> shownValue() const { return _shown.value(); }
     [[nodiscard]] bool isShown() const { return _shown.current(); }
@@ -22,9 +24,11 @@ public:
     // One finger over `chart`: a touch that begins inside `beginArea` shows the
     // crosshair at its point, a move inside `moveArea` while it shows follows the
     // finger, and the end of the touch hides it.
-    void track(QVNChart &chart, const ui::Touch &touch, const QRectF &beginArea, const QRectF &moveArea);
+    void track(AbstractChart &chart, const ui::Touch &touch, const QRectF &beginArea, const QRectF &moveArea);
 
 private:
     rx::Variable<bool> _shown{false};
     rx::Subject<QJsonArray> _rows;
 };
+
+} // namespace charts

@@ -8,6 +8,8 @@
 
 class QPainter;
 
+namespace charts {
+
 // What a chart draws, as plain numbers: each chart computes these from its rows and
 // rectangle, and its paint pass only strokes them. Tests read them.
 
@@ -51,8 +53,6 @@ struct ChartAxis {
     QList<ChartSegment> lines;
     bool operator==(const ChartAxis &) const = default;
 };
-
-namespace charts {
 
 void paint(QPainter &painter, const ChartSegment &segment);
 void paint(QPainter &painter, const QList<ChartSegment> &segments);

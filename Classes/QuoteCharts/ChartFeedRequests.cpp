@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QVariantMap>
 
+namespace charts {
+
 namespace {
 
 const QStringList kPeriods = {
@@ -26,102 +28,102 @@ const QString kFiveRangeFields = QStringLiteral(
 const QString kIndexBlockPath = QStringLiteral("股票\\\\rir自定义\\\\指数板块\\\\");
 const QString kMarginAddress = QStringLiteral("http://%1/f10/dstx/rzrq");
 
-QVNWebSocketManager &client()
+core::MarketDataStore &client()
 {
-    return QVNWebSocketManager::shareManager();
+    return core::MarketDataStore::shareManager();
 }
 
 } // namespace
 
-void QVNLineViewViewModel::send(QVNRequestId id, const QString &text) const
+void ChartFeedRequests::send(core::MarketRequestId id, const QString &text) const
 {
     client().sendRequest(id, text, _owner);
 }
 
-void QVNLineViewViewModel::getQuoteMinWithCode(const QString &code, bool sub) const
+void ChartFeedRequests::getQuoteMinWithCode(const QString &code, bool sub) const
 {
-    constexpr QVNRequestId id = QVNRequestId::QuoteMin;
+    constexpr core::MarketRequestId id = core::MarketRequestId::QuoteMin;
     send(id, QStringLiteral("/quote/min?obj=%1&sub=%2&qid=%3")
-                 .arg(code, getSubBySub(sub), QString::number(qidValue(id))));
+                 .arg(code, getSubBySub(sub), QString::number(core::qidValue(id))));
 }
 
-void QVNLineViewViewModel::getQuoteTickWithCode(const QString &code) const
+void ChartFeedRequests::getQuoteTickWithCode(const QString &code) const
 {
-    constexpr QVNRequestId id = QVNRequestId::QuoteTick;
+    constexpr core::MarketRequestId id = core::MarketRequestId::QuoteTick;
     send(id, QStringLiteral("/quote/tick?obj=%1&sub=1&start=-1&count=-16&qid=%2")
-                 .arg(code, QString::number(qidValue(id))));
+                 .arg(code, QString::number(core::qidValue(id))));
 }
 
-void QVNLineViewViewModel::getFiveRangeWithCode(const QString &code) const
+void ChartFeedRequests::getFiveRangeWithCode(const QString &code) const
 {
-    constexpr QVNRequestId id = QVNRequestId::FiveRange;
+    constexpr core::MarketRequestId id = core::MarketRequestId::FiveRange;
     send(id, QStringLiteral("/stkdata?obj=%1&field=%2&sub=1&qid=%3")
-                 .arg(code, kFiveRangeFields, QString::number(qidValue(id))));
+                 .arg(code, kFiveRangeFields, QString::number(core::qidValue(id))));
 }
 
-void QVNLineViewViewModel::getKlineDataWithCode(const QString &code, int kLineType, int drKLineType, bool sub) const
+void ChartFeedRequests::getKlineDataWithCode(const QString &code, int kLineType, int drKLineType, bool sub) const
 {
-    const QVNRequestId id = klineRequestId(kLineType);
+    const core::MarketRequestId id = klineRequestId(kLineType);
     send(id, QStringLiteral("/quote/kline?obj=%1&period=%2&start=-1&count=-160&sub=%3&qid=%4&split=%5")
-                 .arg(code, getKlineTypeByType(kLineType), getSubBySub(sub), QString::number(qidValue(id)),
+                 .arg(code, getKlineTypeByType(kLineType), getSubBySub(sub), QString::number(core::qidValue(id)),
                       getDRKlineTypeByType(drKLineType)));
 }
 
-void QVNLineViewViewModel::getMaValueWithCode(const QString &code, int kLineType, int drKLineType, bool sub) const
+void ChartFeedRequests::getMaValueWithCode(const QString &code, int kLineType, int drKLineType, bool sub) const
 {
-    constexpr QVNRequestId id = QVNRequestId::MaValue;
+    constexpr core::MarketRequestId id = core::MarketRequestId::MaValue;
     // Moving averages are pushed for daily candles only.
     const QString maSub = getSubBySub(kLineType == kDailyPeriod && sub);
     send(id, QStringLiteral("/indicator/calc?obj=%1&start=-160&period=%2&name=MA&parameter=%3&sub=%4&qid=%5&split=%6")
                  .arg(code, getKlineTypeByType(kLineType), getEncodeStringByString(kMaParameters), maSub,
-                      QString::number(qidValue(id)), getDRKlineTypeByType(drKLineType)));
+                      QString::number(core::qidValue(id)), getDRKlineTypeByType(drKLineType)));
 }
 
-void QVNLineViewViewModel::getFiveDaysKLineWithCode(const QString &code) const
+void ChartFeedRequests::getFiveDaysKLineWithCode(const QString &code) const
 {
-    constexpr QVNRequestId id = QVNRequestId::FiveDaysKline;
+    constexpr core::MarketRequestId id = core::MarketRequestId::FiveDaysKline;
     send(id, QStringLiteral("/quote/kline?obj=%1&period=%2&start=-1&count=-5&qid=%3")
-                 .arg(code, QStringLiteral("1day"), QString::number(qidValue(id))));
+                 .arg(code, QStringLiteral("1day"), QString::number(core::qidValue(id))));
 }
 
-void QVNLineViewViewModel::getFiveDaysMLineWithCode(const QString &code, const QString &beginTime) const
+void ChartFeedRequests::getFiveDaysMLineWithCode(const QString &code, const QString &beginTime) const
 {
-    constexpr QVNRequestId id = QVNRequestId::FiveDaysMline;
+    constexpr core::MarketRequestId id = core::MarketRequestId::FiveDaysMline;
     send(id, QStringLiteral("/quote/kline?obj=%1&period=%2&begin_time=%3&qid=%4")
-                 .arg(code, QStringLiteral("1min"), beginTime, QString::number(qidValue(id))));
+                 .arg(code, QStringLiteral("1min"), beginTime, QString::number(core::qidValue(id))));
 }
 
-void QVNLineViewViewModel::getCapitalWithCode(const QString &codeOrName, bool isIndex, bool sub) const
+void ChartFeedRequests::getCapitalWithCode(const QString &codeOrName, bool isIndex, bool sub) const
 {
-    constexpr QVNRequestId id = QVNRequestId::CapitalData;
+    constexpr core::MarketRequestId id = core::MarketRequestId::CapitalData;
     if (isIndex) {
         send(id, QStringLiteral("/blockstat?gql=block=%1%2&cfdays=50&field=ZiJinLiuXiang&qid=%3")
-                     .arg(kIndexBlockPath, codeOrName, QString::number(qidValue(id))));
+                     .arg(kIndexBlockPath, codeOrName, QString::number(core::qidValue(id))));
         return;
     }
     send(id, QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE"
                             "&start=-1&count=-160&qid=%2&sub=%3")
-                 .arg(codeOrName, QString::number(qidValue(id)), getSubBySub(sub)));
+                 .arg(codeOrName, QString::number(core::qidValue(id)), getSubBySub(sub)));
 }
 
-void QVNLineViewViewModel::getTechIndicatorWithCode(const QString &code, int type, int kLineType, int drKLineType,
+void ChartFeedRequests::getTechIndicatorWithCode(const QString &code, int type, int kLineType, int drKLineType,
                                                     bool) const
 {
     // Indicator requests ask for no pushes, whatever the flag.
-    const QVNRequestId id = techIndicatorRequestId(type);
+    const core::MarketRequestId id = techIndicatorRequestId(type);
     send(id, QStringLiteral("/indicator/calc?obj=%1&type=ind&name=%2&period=%3&start=-160&split=%4&qid=%5")
                  .arg(code, getTechIndicatorNameByType(type), getKlineTypeByType(kLineType),
-                      getDRKlineTypeByType(drKLineType), QString::number(qidValue(id))));
+                      getDRKlineTypeByType(drKLineType), QString::number(core::qidValue(id))));
 }
 
-void QVNLineViewViewModel::getTimeMaValueWithCode(const QString &code, bool sub) const
+void ChartFeedRequests::getTimeMaValueWithCode(const QString &code, bool sub) const
 {
-    constexpr QVNRequestId id = QVNRequestId::MaValue;
+    constexpr core::MarketRequestId id = core::MarketRequestId::MaValue;
     send(id, QStringLiteral("/indicator/calc?obj=%1&start=-241&period=1min&name=MA&parameter=%2&split=0&sub=%3&qid=%4")
-                 .arg(code, getEncodeStringByString(kMaParameters), getSubBySub(sub), QString::number(qidValue(id))));
+                 .arg(code, getEncodeStringByString(kMaParameters), getSubBySub(sub), QString::number(core::qidValue(id))));
 }
 
-std::optional<QJsonObject> QVNLineViewViewModel::securityTable(const QJsonValue &jsonTbl)
+std::optional<QJsonObject> ChartFeedRequests::securityTable(const QJsonValue &jsonTbl)
 {
     const QJsonArray rows = jsonTbl.toObject().value(QStringLiteral("data")).toArray();
     if (rows.isEmpty())
@@ -132,57 +134,57 @@ std::optional<QJsonObject> QVNLineViewViewModel::securityTable(const QJsonValue 
     return cell.toObject();
 }
 
-rx::Signal<std::optional<QJsonObject>> QVNLineViewViewModel::getQuoteMinSignal() const
+rx::Signal<std::optional<QJsonObject>> ChartFeedRequests::getQuoteMinSignal() const
 {
     return client().callBackQuoteMin().map([](const QJsonValue &v) { return securityTable(v); });
 }
 
-rx::Signal<std::optional<QJsonObject>> QVNLineViewViewModel::getQuoteTickSignal() const
+rx::Signal<std::optional<QJsonObject>> ChartFeedRequests::getQuoteTickSignal() const
 {
     return client().callBackQuoteTick().map([](const QJsonValue &v) { return securityTable(v); });
 }
 
-rx::Signal<QVNWebSocketMessage> QVNLineViewViewModel::getFiveRangeSignal() const
+rx::Signal<core::MarketReplyRecord> ChartFeedRequests::getFiveRangeSignal() const
 {
     return client().callBackFiveRange();
 }
 
-rx::Signal<QJsonObject> QVNLineViewViewModel::getKlineDataSignal() const
+rx::Signal<QJsonObject> ChartFeedRequests::getKlineDataSignal() const
 {
     return client().callBackKlineData();
 }
 
-rx::Signal<QJsonObject> QVNLineViewViewModel::getFiveDaysKLineSignal() const
+rx::Signal<QJsonObject> ChartFeedRequests::getFiveDaysKLineSignal() const
 {
     return client().callBackKlineData();
 }
 
-rx::Signal<QJsonValue> QVNLineViewViewModel::getMaValueSignal() const
+rx::Signal<QJsonValue> ChartFeedRequests::getMaValueSignal() const
 {
     return client().callBackMaValue();
 }
 
-rx::Signal<QJsonValue> QVNLineViewViewModel::getTimeMaValueSignal() const
+rx::Signal<QJsonValue> ChartFeedRequests::getTimeMaValueSignal() const
 {
     return client().callBackMaValue();
 }
 
-rx::Signal<QJsonValue> QVNLineViewViewModel::getFiveDaysMLineSignal() const
+rx::Signal<QJsonValue> ChartFeedRequests::getFiveDaysMLineSignal() const
 {
     return client().callBack5DaysMlineData();
 }
 
-rx::Signal<QJsonObject> QVNLineViewViewModel::getCapitalSignal() const
+rx::Signal<QJsonObject> ChartFeedRequests::getCapitalSignal() const
 {
     return client().callBackCapitalData();
 }
 
-rx::Signal<QJsonObject> QVNLineViewViewModel::getTechIndicatorSignal() const
+rx::Signal<QJsonObject> ChartFeedRequests::getTechIndicatorSignal() const
 {
     return client().callBackTechIndicator();
 }
 
-std::optional<QList<QVNRzrqModel>> QVNLineViewViewModel::rzrqRows(const QJsonObject &reply)
+std::optional<QList<MarginDayRecord>> ChartFeedRequests::rzrqRows(const QJsonObject &reply)
 {
     const QJsonValue data = reply.value(QStringLiteral("Data"));
     if (!data.isObject())
@@ -191,32 +193,32 @@ std::optional<QList<QVNRzrqModel>> QVNLineViewViewModel::rzrqRows(const QJsonObj
     if (output.isEmpty() || !output.at(0).isObject())
         return std::nullopt;
     const QJsonArray days = output.at(0).toObject().value(QStringLiteral("Data")).toArray();
-    QList<QVNRzrqModel> rows;
+    QList<MarginDayRecord> rows;
     rows.reserve(days.size());
     for (const QJsonValue &day : days)
-        rows.append(QVNRzrqModel::fromJson(day.toObject()));
+        rows.append(MarginDayRecord::fromJson(day.toObject()));
     return rows;
 }
 
-rx::Signal<std::optional<QList<QVNRzrqModel>>> QVNLineViewViewModel::getRongZiRongQuanWithCode(const QString &code) const
+rx::Signal<std::optional<QList<MarginDayRecord>>> ChartFeedRequests::getRongZiRongQuanWithCode(const QString &code) const
 {
     const QVariantMap param{
         {QStringLiteral("obj"), code},
         {QStringLiteral("start"), QStringLiteral("-51")},
         {QStringLiteral("count"), QStringLiteral("51")},
-        {QStringLiteral("token"), CustomUserDefault::getGatewayAccessToken()},
+        {QStringLiteral("token"), core::SettingsStore::getGatewayAccessToken()},
     };
-    return QVNNetWorkRequest::shareRequest()
-        .getWithUrlString(kMarginAddress.arg(QVNUrlTable::at(QVNUrlTable::GatewayHost)), param)
+    return core::HttpClient::shareRequest()
+        .getWithUrlString(kMarginAddress.arg(core::UrlTable::at(core::UrlTable::GatewayHost)), param)
         .map([](const QJsonObject &reply) { return rzrqRows(reply); });
 }
 
-QString QVNLineViewViewModel::getKlineTypeByType(int type)
+QString ChartFeedRequests::getKlineTypeByType(int type)
 {
     return type >= 0 && type < kPeriods.size() ? kPeriods.at(type) : QStringLiteral("1day");
 }
 
-QString QVNLineViewViewModel::getDRKlineTypeByType(int type)
+QString ChartFeedRequests::getDRKlineTypeByType(int type)
 {
     switch (type) {
     case 1:
@@ -228,12 +230,12 @@ QString QVNLineViewViewModel::getDRKlineTypeByType(int type)
     }
 }
 
-QString QVNLineViewViewModel::getSubBySub(bool sub)
+QString ChartFeedRequests::getSubBySub(bool sub)
 {
     return sub ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-QString QVNLineViewViewModel::getTechIndicatorNameByType(int type)
+QString ChartFeedRequests::getTechIndicatorNameByType(int type)
 {
     switch (type) {
     case 3:
@@ -247,53 +249,55 @@ QString QVNLineViewViewModel::getTechIndicatorNameByType(int type)
     }
 }
 
-int QVNLineViewViewModel::getQidByTechIndicatorType(int type)
+int ChartFeedRequests::getQidByTechIndicatorType(int type)
 {
-    return qidValue(techIndicatorRequestId(type));
+    return core::qidValue(techIndicatorRequestId(type));
 }
 
-QVNRequestId QVNLineViewViewModel::techIndicatorRequestId(int type)
+core::MarketRequestId ChartFeedRequests::techIndicatorRequestId(int type)
 {
     if (type == 1)
-        return QVNRequestId::CapitalData;
+        return core::MarketRequestId::CapitalData;
     if (type >= 2 && type <= 5)
-        return qidAfter(QVNRequestId::TechIndicatorFirst, type - 2);
-    return QVNRequestId::TechIndicatorFirst;
+        return core::qidAfter(core::MarketRequestId::TechIndicatorFirst, type - 2);
+    return core::MarketRequestId::TechIndicatorFirst;
 }
 
-QString QVNLineViewViewModel::getEncodeStringByString(const QString &text)
+QString ChartFeedRequests::getEncodeStringByString(const QString &text)
 {
     // The URL-query character set keeps letters, digits, "=" and ",".
     return QString::fromLatin1(QUrl::toPercentEncoding(text, "!$&'()*+,;=:@/?~-._"));
 }
 
-void QVNLineViewViewModel::cancelWithQid(QVNRequestId id) const
+void ChartFeedRequests::cancelWithQid(core::MarketRequestId id) const
 {
     client().cancelWithQid(id);
     // Cancelled, the id is nobody's: a later stop of this chart need not cancel it again.
     client().releaseIfOwner(id, _owner);
 }
 
-void QVNLineViewViewModel::cancelAllSubscribes() const
+void ChartFeedRequests::cancelAllSubscribes() const
 {
     cancelAllSubscribesWithKlineType(0);
 }
 
-void QVNLineViewViewModel::cancelAllSubscribesWithKlineType(int kLineType) const
+void ChartFeedRequests::cancelAllSubscribesWithKlineType(int kLineType) const
 {
-    for (const QVNRequestId id : {QVNRequestId::QuoteMin, QVNRequestId::FiveDaysMline, QVNRequestId::QuoteTick,
-                                  QVNRequestId::FiveRange, klineRequestId(kLineType), QVNRequestId::MaValue,
-                                  QVNRequestId::CapitalData})
+    for (const core::MarketRequestId id : {core::MarketRequestId::QuoteMin, core::MarketRequestId::FiveDaysMline, core::MarketRequestId::QuoteTick,
+                                  core::MarketRequestId::FiveRange, klineRequestId(kLineType), core::MarketRequestId::MaValue,
+                                  core::MarketRequestId::CapitalData})
         cancelWithQid(id);
 }
 
-void QVNLineViewViewModel::cancelOwnedSubscribes() const
+void ChartFeedRequests::cancelOwnedSubscribes() const
 {
-    QList<QVNRequestId> ids{QVNRequestId::QuoteMin, QVNRequestId::FiveDaysMline, QVNRequestId::QuoteTick,
-                            QVNRequestId::FiveRange};
-    for (int id = qidValue(QVNRequestId::KlineChart); id <= qidValue(QVNRequestId::KlineLast); ++id)
-        ids.append(static_cast<QVNRequestId>(id));
-    ids += {QVNRequestId::MaValue, QVNRequestId::CapitalData};
-    for (const QVNRequestId id : std::as_const(ids))
+    QList<core::MarketRequestId> ids{core::MarketRequestId::QuoteMin, core::MarketRequestId::FiveDaysMline, core::MarketRequestId::QuoteTick,
+                            core::MarketRequestId::FiveRange};
+    for (int id = core::qidValue(core::MarketRequestId::KlineChart); id <= core::qidValue(core::MarketRequestId::KlineLast); ++id)
+        ids.append(static_cast<core::MarketRequestId>(id));
+    ids += {core::MarketRequestId::MaValue, core::MarketRequestId::CapitalData};
+    for (const core::MarketRequestId id : std::as_const(ids))
         client().cancelIfOwner(id, _owner);
 }
+
+} // namespace charts

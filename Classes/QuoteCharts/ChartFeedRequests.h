@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Classes/Core/RealTime/MarketRequestId.h"
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
+#include "Classes/Core/RealTime/MarketRequestId.h"
 #include "Classes/QuoteCharts/MarginDayRecord.h"
 #include "Platform/Reactive/Signal.h"
 
@@ -14,6 +14,8 @@
 
 #include <optional>
 
+namespace charts {
+
 // The request object of the quote charts: builds every chart request text, sends
 // each after cancelling its request id (so a new request replaces the gateway's
 // earlier subscription of that id), and hands out the market-data client's reply
@@ -23,20 +25,20 @@
 // market-data client records the chart as the owner of each id it asks for, and a
 // chart that stops or goes cancels only the ids it still owns
 // (cancelOwnedSubscribes()). Main thread only.
-class QVNLineViewViewModel {
+class ChartFeedRequests {
 public:
     static constexpr int kDailyPeriod = 6;
 
     // `owner` (the chart) owns the requests this model sends.
-    explicit QVNLineViewViewModel(QObject *owner = nullptr)
+    explicit ChartFeedRequests(QObject *owner = nullptr)
         : _owner(owner)
     {
     }
 
     // The candlestick request id of a period: 31 + period.
-    [[nodiscard]] static constexpr QVNRequestId klineRequestId(int kLineType)
+    [[nodiscard]] static constexpr core::MarketRequestId klineRequestId(int kLineType)
     {
-        return qidAfter(QVNRequestId::KlineChart, kLineType);
+        return core::qidAfter(core::MarketRequestId::KlineChart, kLineType);
     }
 
     // Requests. `code` is the market-prefixed code, sent as given.
@@ -57,7 +59,7 @@ public:
     // ("JsonTbl" → "data"[0][0]), or nothing (nullopt) when the reply has no rows.
     [[nodiscard]] rx::Signal<std::optional<QJsonObject>> getQuoteMinSignal() const;
     [[nodiscard]] rx::Signal<std::optional<QJsonObject>> getQuoteTickSignal() const;
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getFiveRangeSignal() const;
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getFiveRangeSignal() const;
     // Whole replies of ids 30 to 39; readers check "Qid".
     [[nodiscard]] rx::Signal<QJsonObject> getKlineDataSignal() const;
     [[nodiscard]] rx::Signal<QJsonObject> getFiveDaysKLineSignal() const;
@@ -73,9 +75,9 @@ public:
 
     // The margin-trading history over the gateway's HTTP form: the day rows, oldest
     // first, or nullopt when the reply holds none. An HTTP failure is the signal's error.
-    [[nodiscard]] rx::Signal<std::optional<QList<QVNRzrqModel>>> getRongZiRongQuanWithCode(const QString &code) const;
+    [[nodiscard]] rx::Signal<std::optional<QList<MarginDayRecord>>> getRongZiRongQuanWithCode(const QString &code) const;
     // The reading of that reply, on its own.
-    [[nodiscard]] static std::optional<QList<QVNRzrqModel>> rzrqRows(const QJsonObject &reply);
+    [[nodiscard]] static std::optional<QList<MarginDayRecord>> rzrqRows(const QJsonObject &reply);
     // The reading of the minute and tick replies ("JsonTbl"), on its own.
     [[nodiscard]] static std::optional<QJsonObject> securityTable(const QJsonValue &jsonTbl);
 
@@ -85,11 +87,11 @@ public:
     [[nodiscard]] static QString getSubBySub(bool sub);
     [[nodiscard]] static QString getTechIndicatorNameByType(int type);
     [[nodiscard]] static int getQidByTechIndicatorType(int type);
-    [[nodiscard]] static QVNRequestId techIndicatorRequestId(int type);
+    [[nodiscard]] static core::MarketRequestId techIndicatorRequestId(int type);
     [[nodiscard]] static QString getEncodeStringByString(const QString &text);
 
     // Cancels, whoever asked for the ids (before a chart asks again).
-    void cancelWithQid(QVNRequestId id) const;
+    void cancelWithQid(core::MarketRequestId id) const;
     // 27, 41, 28, 29, 31, 40, 43.
     void cancelAllSubscribes() const;
     // 27, 41, 28, 29, 31 + period, 40, 43.
@@ -101,7 +103,9 @@ public:
     void cancelOwnedSubscribes() const;
 
 private:
-    void send(QVNRequestId id, const QString &text) const;
+    void send(core::MarketRequestId id, const QString &text) const;
 
     QPointer<QObject> _owner;
 };
+
+} // namespace charts

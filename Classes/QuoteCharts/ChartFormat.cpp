@@ -11,7 +11,7 @@ namespace charts {
 
 QString beijingTimeText(qint64 seconds, const QString &pattern)
 {
-    return market_clock::textOfSeconds(seconds, pattern);
+    return core::market_clock::textOfSeconds(seconds, pattern);
 }
 
 QString priceText(double price)
@@ -35,7 +35,7 @@ QColor priceColor(const QString &text, double lastClose)
 
 QString largeNumberText(qint64 value)
 {
-    return CustomUserDefault::getFormateStringByValue(value);
+    return core::SettingsStore::getFormateStringByValue(value);
 }
 
 } // namespace charts

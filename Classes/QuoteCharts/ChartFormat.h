@@ -3,8 +3,9 @@
 #include <QColor>
 #include <QString>
 
-// Texts and colours the quote charts share.
 namespace charts {
+
+// Texts and colours the quote charts share.
 
 // "HH:mm" (or another pattern) of seconds since 1970 in Beijing time, on any machine
 // and without touching the shared date formatter.

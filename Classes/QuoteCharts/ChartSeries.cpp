@@ -2,23 +2,25 @@
 
 #include "Classes/Core/BaseUI/NumberGetter.h"
 
-QVNBar QVNBar::fromRow(const QJsonArray &row)
+namespace charts {
+
+PriceBar PriceBar::fromRow(const QJsonArray &row)
 {
-    return QVNBar{getLongLongAtIndex(row, 0), getDoubleAtIndex(row, 1), getDoubleAtIndex(row, 2),
-                  getDoubleAtIndex(row, 3),   getDoubleAtIndex(row, 4), getLongLongAtIndex(row, 5),
-                  getDoubleAtIndex(row, 6)};
+    return PriceBar{core::getLongLongAtIndex(row, 0), core::getDoubleAtIndex(row, 1), core::getDoubleAtIndex(row, 2),
+                  core::getDoubleAtIndex(row, 3),   core::getDoubleAtIndex(row, 4), core::getLongLongAtIndex(row, 5),
+                  core::getDoubleAtIndex(row, 6)};
 }
 
-QList<QVNBar> barsOfRows(const QList<QJsonArray> &rows)
+QList<PriceBar> barsOfRows(const QList<QJsonArray> &rows)
 {
-    QList<QVNBar> bars;
+    QList<PriceBar> bars;
     bars.reserve(rows.size());
     for (const QJsonArray &row : rows)
-        bars.append(QVNBar::fromRow(row));
+        bars.append(PriceBar::fromRow(row));
     return bars;
 }
 
-namespace chart_series {
+namespace series {
 
 std::optional<qint64> timeOf(const QJsonArray &row)
 {
@@ -38,4 +40,6 @@ std::optional<qint64> timeOf(const QJsonObject &row)
     return qint64(cell.toDouble());
 }
 
-} // namespace chart_series
+} // namespace series
+
+} // namespace charts

@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-QVNCrosshairView::QVNCrosshairView(ui::View *chart, const QColor &color)
+namespace charts {
+
+CrosshairView::CrosshairView(ui::View *chart, const QColor &color)
     : ui::View(chart)
     , _color(color)
 {
@@ -17,9 +19,9 @@ QVNCrosshairView::QVNCrosshairView(ui::View *chart, const QColor &color)
     }
 }
 
-void QVNCrosshairView::setLineFrame(Line which, const QRectF &frame)
+void CrosshairView::setLineFrame(Line which, const QRectF &frame)
 {
-    QVNCrosshairLine &line = _lines.at(which);
+    CrosshairLine &line = _lines.at(which);
     if (line._frame == frame)
         return;
     repaintLine(which);
@@ -27,9 +29,9 @@ void QVNCrosshairView::setLineFrame(Line which, const QRectF &frame)
     repaintLine(which);
 }
 
-void QVNCrosshairView::setLineHidden(Line which, bool hidden)
+void CrosshairView::setLineHidden(Line which, bool hidden)
 {
-    QVNCrosshairLine &line = _lines.at(which);
+    CrosshairLine &line = _lines.at(which);
     if (line._hidden == hidden)
         return;
     line._hidden = hidden;
@@ -39,13 +41,13 @@ void QVNCrosshairView::setLineHidden(Line which, bool hidden)
         repaintLine(which);
 }
 
-void QVNCrosshairView::setLinesHidden(bool hidden)
+void CrosshairView::setLinesHidden(bool hidden)
 {
     setLineHidden(Vertical, hidden);
     setLineHidden(Horizontal, hidden);
 }
 
-void QVNCrosshairView::moveLine(Line which, qreal position)
+void CrosshairView::moveLine(Line which, qreal position)
 {
     QRectF frame = _lines.at(which)._frame;
     if (which == Vertical)
@@ -55,7 +57,7 @@ void QVNCrosshairView::moveLine(Line which, qreal position)
     setLineFrame(which, frame);
 }
 
-QRect QVNCrosshairView::pixels(Line which) const
+QRect CrosshairView::pixels(Line which) const
 {
     const QRectF frame = _lines.at(which)._frame;
     if (frame.isEmpty())
@@ -64,13 +66,13 @@ QRect QVNCrosshairView::pixels(Line which) const
     return ui::pixelRect(frame).translated(-ui::pixelRect(this->frame()).topLeft());
 }
 
-void QVNCrosshairView::repaintLine(Line which)
+void CrosshairView::repaintLine(Line which)
 {
     if (!_lines.at(which)._hidden)
         update(pixels(which));
 }
 
-void QVNCrosshairView::paint(QPainter &painter)
+void CrosshairView::paint(QPainter &painter)
 {
     // The view covers the chart, so it is asked to paint wherever anything under it
     // changed; a line outside that part is left alone. Whole-pixel rectangles fill the
@@ -87,10 +89,12 @@ void QVNCrosshairView::paint(QPainter &painter)
     }
 }
 
-bool QVNCrosshairView::eventFilter(QObject *watched, QEvent *event)
+bool CrosshairView::eventFilter(QObject *watched, QEvent *event)
 {
     // The view covers the chart at every size.
     if (event->type() == QEvent::Resize && watched == parentWidget())
         setFrame(static_cast<ui::View *>(parentWidget())->bounds());
     return ui::View::eventFilter(watched, event);
 }
+
+} // namespace charts

@@ -7,15 +7,17 @@
 
 #include <array>
 
+namespace charts {
+
 // One line of a crosshair: its frame in the chart's coordinates (one point wide or
 // high) and whether it shows.
-class QVNCrosshairLine {
+class CrosshairLine {
 public:
     [[nodiscard]] QRectF frame() const { return _frame; }
     [[nodiscard]] bool isHidden() const { return _hidden; }
 
 private:
-    friend class QVNCrosshairView;
+    friend class CrosshairView;
     QRectF _frame;
     bool _hidden = true;
 };
@@ -25,14 +27,14 @@ private:
 // enters; the chart's own drawing under them is copied from its cached layer, never
 // drawn again. The view stays where the chart made it among its children: views made
 // after it (labels, buttons) stay above the lines, as the charts have always shown them.
-class QVNCrosshairView : public ui::View {
+class CrosshairView : public ui::View {
     Q_OBJECT
 public:
     enum Line { Vertical, Horizontal };
 
-    QVNCrosshairView(ui::View *chart, const QColor &color);
+    CrosshairView(ui::View *chart, const QColor &color);
 
-    [[nodiscard]] const QVNCrosshairLine *line(Line which) const { return &_lines.at(which); }
+    [[nodiscard]] const CrosshairLine *line(Line which) const { return &_lines.at(which); }
     void setLineFrame(Line which, const QRectF &frame);
     void setLineHidden(Line which, bool hidden);
     // Every line shown or hidden.
@@ -50,5 +52,7 @@ private:
     void repaintLine(Line which);
 
     QColor _color;
-    std::array<QVNCrosshairLine, 2> _lines;
+    std::array<CrosshairLine, 2> _lines;
 };
+
+} // namespace charts

@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+namespace charts {
+
 namespace {
 
 constexpr qreal kLeftBand = 50;
@@ -32,7 +34,7 @@ constexpr int kScaleLabels = 5;
 constexpr int kVolumeLabels = 3;
 constexpr int kGridRows = 4;
 constexpr qint64 kLot = 100;
-constexpr int kDailyQid = qidValue(QVNRequestId::FiveDaysKline);
+constexpr int kDailyQid = core::qidValue(core::MarketRequestId::FiveDaysKline);
 // The vendor's begin time is written in a zone 8 seconds east of GMT.
 constexpr int kVendorZoneSeconds = 8;
 
@@ -58,8 +60,8 @@ QList<QJsonArray> seriesRows(const QJsonArray &record)
 
 } // namespace
 
-QVNMLineMutiDayView::QVNMLineMutiDayView(const QRectF &frame, QWidget *parent)
-    : QVNBaseView(frame, parent)
+FiveDayChartView::FiveDayChartView(const QRectF &frame, QWidget *parent)
+    : core::BaseView(frame, parent)
 {
     setBackgroundColor(charts::style::kBackground);
     // The drawing is kept in the layer until the data changes; the crosshair moves over it.
@@ -69,15 +71,15 @@ QVNMLineMutiDayView::QVNMLineMutiDayView(const QRectF &frame, QWidget *parent)
     _VolRect = QRectF(kLeftBand, _MinuteRect.bottom(), _MinuteRect.width(), kVolumeUnits * u);
 
     // Made first, the crosshair lines stay under the labels.
-    _crosshairView = new QVNCrosshairView(this, charts::style::kCursor);
-    _crosshairView->setLineFrame(QVNCrosshairView::Horizontal, QRectF(kLeftBand, 0, _MinuteRect.width(), 1));
-    _crosshairView->setLineFrame(QVNCrosshairView::Vertical, QRectF(0, 0, 1, _MinuteRect.height() + _VolRect.height()));
+    _crosshairView = new CrosshairView(this, charts::style::kCursor);
+    _crosshairView->setLineFrame(CrosshairView::Horizontal, QRectF(kLeftBand, 0, _MinuteRect.width(), 1));
+    _crosshairView->setLineFrame(CrosshairView::Vertical, QRectF(0, 0, 1, _MinuteRect.height() + _VolRect.height()));
     addLeftPriceAndRightZhangfuLabels();
     addVolumeLabels();
     addTimeLabels();
 
     _touchTracker = new ui::TouchTracker(this);
-    const QPointer<QVNMLineMutiDayView> weak(this);
+    const QPointer<FiveDayChartView> weak(this);
     _disposables += _touchTracker->touches().subscribe([weak](const ui::Touch &t) {
         if (weak)
             weak->touch(t);
@@ -85,14 +87,14 @@ QVNMLineMutiDayView::QVNMLineMutiDayView(const QRectF &frame, QWidget *parent)
     recompute();
 }
 
-QVNMLineMutiDayView::~QVNMLineMutiDayView()
+FiveDayChartView::~FiveDayChartView()
 {
     dispose();
 }
 
-void QVNMLineMutiDayView::addLeftPriceAndRightZhangfuLabels()
+void FiveDayChartView::addLeftPriceAndRightZhangfuLabels()
 {
-    const QFont font = qvnAdaptFontWithSize(kFontSize);
+    const QFont font = core::qvnAdaptFontWithSize(kFontSize);
     const float q = float(_MinuteRect.height()) / kGridRows;
     for (int i = 0; i < kScaleLabels; ++i) {
         const qreal y = _MinuteRect.top() + i * q - kLabelHeight / 2;
@@ -105,9 +107,9 @@ void QVNMLineMutiDayView::addLeftPriceAndRightZhangfuLabels()
     }
 }
 
-void QVNMLineMutiDayView::addVolumeLabels()
+void FiveDayChartView::addVolumeLabels()
 {
-    const QFont font = qvnAdaptFontWithSize(kFontSize);
+    const QFont font = core::qvnAdaptFontWithSize(kFontSize);
     for (int i = 0; i < kVolumeLabels; ++i) {
         ui::Label *label = createLabelWithFont(font, charts::style::kLabel, Qt::AlignLeft);
         label->setFrame(_VolRect.right(), _VolRect.top() + i * (_VolRect.height() - kLabelHeight) / 2,
@@ -116,9 +118,9 @@ void QVNMLineMutiDayView::addVolumeLabels()
     }
 }
 
-void QVNMLineMutiDayView::addTimeLabels()
+void FiveDayChartView::addTimeLabels()
 {
-    const QFont font = qvnAdaptFontWithSize(kFontSize);
+    const QFont font = core::qvnAdaptFontWithSize(kFontSize);
     const float d = float(_MinuteRect.width()) / kDays;
     for (int i = 0; i < kDays; ++i) {
         ui::Label *label = createLabelWithFont(font, charts::style::kLabel, Qt::AlignHCenter);
@@ -127,12 +129,12 @@ void QVNMLineMutiDayView::addTimeLabels()
     }
 }
 
-ui::Label *QVNMLineMutiDayView::labelWithTag(int tag) const
+ui::Label *FiveDayChartView::labelWithTag(int tag) const
 {
-    return qobject_cast<ui::Label *>(const_cast<QVNMLineMutiDayView *>(this)->viewWithTag(tag));
+    return qobject_cast<ui::Label *>(const_cast<FiveDayChartView *>(this)->viewWithTag(tag));
 }
 
-void QVNMLineMutiDayView::refreshDataWithCode(const QString &code)
+void FiveDayChartView::refreshDataWithCode(const QString &code)
 {
     _dataSource.clear();
     bindSubscribers();
@@ -140,7 +142,7 @@ void QVNMLineMutiDayView::refreshDataWithCode(const QString &code)
     recompute();
 }
 
-void QVNMLineMutiDayView::endRefreshData()
+void FiveDayChartView::endRefreshData()
 {
     _viewModel.cancelOwnedSubscribes();
     dispose();
@@ -149,10 +151,10 @@ void QVNMLineMutiDayView::endRefreshData()
     resetLabels();
 }
 
-void QVNMLineMutiDayView::bindSubscribers()
+void FiveDayChartView::bindSubscribers()
 {
     dispose();
-    const QPointer<QVNMLineMutiDayView> weak(this);
+    const QPointer<FiveDayChartView> weak(this);
     _fiveDaysKLineDispose.set(_viewModel.getFiveDaysKLineSignal().subscribe([weak](const QJsonObject &reply) {
         if (weak)
             weak->refreshDailyReply(reply);
@@ -163,13 +165,13 @@ void QVNMLineMutiDayView::bindSubscribers()
     }));
 }
 
-void QVNMLineMutiDayView::dispose()
+void FiveDayChartView::dispose()
 {
     _fiveDaysKLineDispose.dispose();
     _fiveDaysMLineDispose.dispose();
 }
 
-void QVNMLineMutiDayView::resetLabels()
+void FiveDayChartView::resetLabels()
 {
     const QString none = QString::fromLatin1(charts::style::kNoValue);
     for (int i = 0; i < kScaleLabels; ++i) {
@@ -181,14 +183,14 @@ void QVNMLineMutiDayView::resetLabels()
         labelWithTag(kVolumeLabelTag + i)->setText(none);
 }
 
-QString QVNMLineMutiDayView::beginTimeText(qint64 seconds)
+QString FiveDayChartView::beginTimeText(qint64 seconds)
 {
     const QDateTime t = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone(kVendorZoneSeconds));
     return t.toString(QStringLiteral("yyyyMMdd-HHmmss-")) + QStringLiteral("%1").arg(t.time().second(), 3, 10, QLatin1Char('0'))
         + QStringLiteral("-8");
 }
 
-void QVNMLineMutiDayView::refreshDailyReply(const QJsonObject &reply)
+void FiveDayChartView::refreshDailyReply(const QJsonObject &reply)
 {
     if (reply.value(QStringLiteral("Qid")).toVariant().toInt() != kDailyQid)
         return;
@@ -199,12 +201,12 @@ void QVNMLineMutiDayView::refreshDailyReply(const QJsonObject &reply)
     if (days.isEmpty())
         return;
     _fiveDaysKlineDatas = days;
-    _fLastClosePrice = float(getDoubleAtIndex(days.size() > 1 ? days.at(days.size() - 2) : days.first(), 4));
-    _viewModel.getFiveDaysMLineWithCode(record.at(0).toString(), beginTimeText(getLongLongAtIndex(days.first(), 0)));
+    _fLastClosePrice = float(core::getDoubleAtIndex(days.size() > 1 ? days.at(days.size() - 2) : days.first(), 4));
+    _viewModel.getFiveDaysMLineWithCode(record.at(0).toString(), beginTimeText(core::getLongLongAtIndex(days.first(), 0)));
     refreshTimeLabel(days);
 }
 
-void QVNMLineMutiDayView::refreshTimeLabel(const QList<Row> &days)
+void FiveDayChartView::refreshTimeLabel(const QList<Row> &days)
 {
     const int count = int(days.size());
     for (int i = 0; i < kDays; ++i) {
@@ -213,30 +215,30 @@ void QVNMLineMutiDayView::refreshTimeLabel(const QList<Row> &days)
             label->setText(QString());
             continue;
         }
-        label->setText(market_clock::textOfSeconds(getLongLongAtIndex(days.at(i + count - kDays), 0), QStringLiteral("MM-dd")));
+        label->setText(core::market_clock::textOfSeconds(core::getLongLongAtIndex(days.at(i + count - kDays), 0), QStringLiteral("MM-dd")));
     }
 }
 
-void QVNMLineMutiDayView::refreshMinuteReply(const QJsonValue &jsonTbl)
+void FiveDayChartView::refreshMinuteReply(const QJsonValue &jsonTbl)
 {
     const QJsonArray record = securityRow(jsonTbl);
     if (record.size() < 2)
         return;
-    chart_series::mergePushedRows(_dataSource, seriesRows(record), chart_series::Push::LastRow);
+    series::mergePushedRows(_dataSource, seriesRows(record), series::SeriesPush::LastRow);
     recompute();
 }
 
-void QVNMLineMutiDayView::recompute()
+void FiveDayChartView::recompute()
 {
     _drawing = computeDrawing();
     applyLabels(_drawing);
     setNeedsDisplay();
 }
 
-QVNFiveDayDrawing QVNMLineMutiDayView::computeDrawing() const
+FiveDayDrawing FiveDayChartView::computeDrawing() const
 {
-    QVNFiveDayDrawing d;
-    d.borders = {QVNBaseLineView::outerBorder(_MinuteRect), QVNBaseLineView::outerBorder(_VolRect)};
+    FiveDayDrawing d;
+    d.borders = {BaseChartView::outerBorder(_MinuteRect), BaseChartView::outerBorder(_VolRect)};
     {
         const qreal x = _MinuteRect.x(), y = _MinuteRect.y(), w = _MinuteRect.width(), h = _MinuteRect.height();
         for (int i = 1; i <= kGridRows; ++i) {
@@ -261,8 +263,8 @@ QVNFiveDayDrawing QVNMLineMutiDayView::computeDrawing() const
 
     const float reference = _fLastClosePrice;
     for (const Row &row : _dataSource) {
-        d.deviation = std::max(d.deviation, std::fabs(float(getDoubleAtIndex(row, 4)) - reference));
-        d.maxVolume = std::max(d.maxVolume, getLongLongAtIndex(row, 5));
+        d.deviation = std::max(d.deviation, std::fabs(float(core::getDoubleAtIndex(row, 4)) - reference));
+        d.maxVolume = std::max(d.maxVolume, core::getLongLongAtIndex(row, 5));
     }
 
     // Scale texts, top to bottom; without a reference close there is no percentage.
@@ -300,8 +302,8 @@ QVNFiveDayDrawing QVNMLineMutiDayView::computeDrawing() const
     for (int i = 0; i < n; ++i) {
         const Row &row = _dataSource.at(i);
         const int position = i % kMinutesPerDay;
-        const float close = float(getDoubleAtIndex(row, 4));
-        const float open = float(getDoubleAtIndex(row, 1));
+        const float close = float(core::getDoubleAtIndex(row, 4));
+        const float open = float(core::getDoubleAtIndex(row, 1));
         if (position == 0)
             daySum = 0;
         daySum += close;
@@ -309,7 +311,7 @@ QVNFiveDayDrawing QVNMLineMutiDayView::computeDrawing() const
         closes.points.append(QPointF(x, std::trunc(A / 2 - (close - reference) * d.heightPerPrice)));
         mean.points.append(QPointF(x, std::trunc(A / 2 - (m - reference) * d.heightPerPrice)));
         if (d.maxVolume > 0) {
-            const qreal top = std::trunc(bottom - double(getLongLongAtIndex(row, 5)) * barFactor);
+            const qreal top = std::trunc(bottom - double(core::getLongLongAtIndex(row, 5)) * barFactor);
             d.volumeBars.append(ChartSegment{QLineF(x, bottom, x, top),
                                              close >= open ? charts::style::kRise : charts::style::kVolumeFall,
                                              charts::style::kLineWidth, 0});
@@ -325,7 +327,7 @@ QVNFiveDayDrawing QVNMLineMutiDayView::computeDrawing() const
     return d;
 }
 
-void QVNMLineMutiDayView::applyLabels(const QVNFiveDayDrawing &d)
+void FiveDayChartView::applyLabels(const FiveDayDrawing &d)
 {
     if (!d.hasRows)
         return;
@@ -341,7 +343,7 @@ void QVNMLineMutiDayView::applyLabels(const QVNFiveDayDrawing &d)
         labelWithTag(kVolumeLabelTag + i)->setText(d.volumeTexts.at(i));
 }
 
-void QVNMLineMutiDayView::paint(QPainter &painter)
+void FiveDayChartView::paint(QPainter &painter)
 {
     painter.fillRect(rect(), charts::style::kBackground);
     for (const ChartFrame &border : _drawing.borders)
@@ -354,12 +356,12 @@ void QVNMLineMutiDayView::paint(QPainter &painter)
     }
 }
 
-void QVNMLineMutiDayView::showCursor(bool show)
+void FiveDayChartView::showCursor(bool show)
 {
     _crosshairView->setLinesHidden(!show);
 }
 
-void QVNMLineMutiDayView::setCursorPosition(const QPointF &point)
+void FiveDayChartView::setCursorPosition(const QPointF &point)
 {
     if (_dataSource.isEmpty())
         return;
@@ -378,17 +380,19 @@ void QVNMLineMutiDayView::setCursorPosition(const QPointF &point)
         }
     }
     const float reference = _fLastClosePrice;
-    const float close = float(getDoubleAtIndex(row, 4));
+    const float close = float(core::getDoubleAtIndex(row, 4));
     QJsonArray published = row;
     published.append(double(reference > 0 ? (close - reference) / reference : 0.0f));
     _crosshair.publish(published);
 
-    _crosshairView->moveLine(QVNCrosshairView::Vertical, std::trunc(m + o * t + o / 2));
-    _crosshairView->moveLine(QVNCrosshairView::Horizontal,
+    _crosshairView->moveLine(CrosshairView::Vertical, std::trunc(m + o * t + o / 2));
+    _crosshairView->moveLine(CrosshairView::Horizontal,
                              std::trunc(_MinuteRect.height() / 2 - (close - reference) * _drawing.heightPerPrice));
 }
 
-void QVNMLineMutiDayView::touch(const ui::Touch &t)
+void FiveDayChartView::touch(const ui::Touch &t)
 {
     _crosshair.track(*this, t, _MinuteRect, _MinuteRect.adjusted(0, 0, 1, 0));
 }
+
+} // namespace charts

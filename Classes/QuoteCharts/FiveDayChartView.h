@@ -15,8 +15,10 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
 
+namespace charts {
+
 // What one drawing pass of the five-day chart draws.
-struct QVNFiveDayDrawing {
+struct FiveDayDrawing {
     QList<ChartFrame> borders;
     QList<ChartSegment> grid;
     bool hasRows = false;
@@ -38,7 +40,7 @@ struct QVNFiveDayDrawing {
 // side by side, each day with its close line, its running mean and volume bars;
 // price, percentage, volume and date labels; a crosshair that publishes the
 // touched minute.
-class QVNMLineMutiDayView : public QVNBaseView, public QVNCodeChart {
+class FiveDayChartView : public core::BaseView, public AbstractCodeChart {
     Q_OBJECT
 public:
     using Row = QJsonArray;
@@ -50,8 +52,8 @@ public:
     static constexpr int kVolumeLabelTag = 35535;
     static constexpr int kDateLabelTag = 45535;
 
-    QVNMLineMutiDayView(const QRectF &frame, QWidget *parent);
-    ~QVNMLineMutiDayView() override;
+    FiveDayChartView(const QRectF &frame, QWidget *parent);
+    ~FiveDayChartView() override;
 
     [[nodiscard]] ui::View *chartView() override { return this; }
     void refreshDataWithCode(const QString &code) override;
@@ -76,8 +78,8 @@ public:
     [[nodiscard]] static QString beginTimeText(qint64 seconds);
 
     void recompute();
-    [[nodiscard]] QVNFiveDayDrawing computeDrawing() const;
-    [[nodiscard]] const QVNFiveDayDrawing &drawing() const { return _drawing; }
+    [[nodiscard]] FiveDayDrawing computeDrawing() const;
+    [[nodiscard]] const FiveDayDrawing &drawing() const { return _drawing; }
 
     [[nodiscard]] const QList<Row> &dataSource() const { return _dataSource; }
     void setDataSource(const QList<Row> &rows) { _dataSource = rows; }
@@ -86,9 +88,9 @@ public:
     [[nodiscard]] QRectF MinuteRect() const { return _MinuteRect; }
     [[nodiscard]] QRectF VolRect() const { return _VolRect; }
     [[nodiscard]] ui::Label *labelWithTag(int tag) const;
-    [[nodiscard]] const QVNCrosshairLine *cursorHorLine() const { return _crosshairView->line(QVNCrosshairView::Horizontal); }
-    [[nodiscard]] const QVNCrosshairLine *cursorVerLine() const { return _crosshairView->line(QVNCrosshairView::Vertical); }
-    [[nodiscard]] QVNCrosshairView *crosshairView() const { return _crosshairView; }
+    [[nodiscard]] const CrosshairLine *cursorHorLine() const { return _crosshairView->line(CrosshairView::Horizontal); }
+    [[nodiscard]] const CrosshairLine *cursorVerLine() const { return _crosshairView->line(CrosshairView::Vertical); }
+    [[nodiscard]] CrosshairView *crosshairView() const { return _crosshairView; }
     [[nodiscard]] ui::TouchTracker *touchTracker() const { return _touchTracker; }
 
 protected:
@@ -98,21 +100,23 @@ private:
     void addLeftPriceAndRightZhangfuLabels();
     void addVolumeLabels();
     void addTimeLabels();
-    void applyLabels(const QVNFiveDayDrawing &drawing);
+    void applyLabels(const FiveDayDrawing &drawing);
     void touch(const ui::Touch &touch);
 
-    QVNLineViewViewModel _viewModel{this}; // the chart owns its requests
+    ChartFeedRequests _viewModel{this}; // the chart owns its requests
     QList<Row> _dataSource;
     QList<Row> _fiveDaysKlineDatas;
     float _fLastClosePrice = 0;
     QRectF _MinuteRect;
     QRectF _VolRect;
-    QVNFiveDayDrawing _drawing;
-    QPointer<QVNCrosshairView> _crosshairView;
+    FiveDayDrawing _drawing;
+    QPointer<CrosshairView> _crosshairView;
     QPointer<ui::TouchTracker> _touchTracker;
 
-    QVNChartCrosshair _crosshair;
+    ChartCrosshair _crosshair;
     rx::SerialDisposable _fiveDaysKLineDispose;
     rx::SerialDisposable _fiveDaysMLineDispose;
     rx::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
+
+} // namespace charts

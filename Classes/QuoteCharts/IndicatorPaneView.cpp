@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace charts {
+
 namespace {
 
 constexpr int kGroupDays = 50;
@@ -28,8 +30,8 @@ QJsonArray values(const QJsonObject &row)
 
 } // namespace
 
-QVNTechLineView::QVNTechLineView(const QRectF &frame, QWidget *parent)
-    : QVNBaseLineView(frame, nullptr, parent)
+IndicatorPaneView::IndicatorPaneView(const QRectF &frame, QWidget *parent)
+    : BaseChartView(frame, nullptr, parent)
 {
     clientRect = QRectF(0, 0, frame.width(), frame.height());
     setBackgroundColor(charts::style::kBackground);
@@ -40,18 +42,18 @@ QVNTechLineView::QVNTechLineView(const QRectF &frame, QWidget *parent)
     _disposables += tap->actions().subscribe([this](ui::GestureRecognizer *) { _tapGestureSignal.sendNext({}); });
 }
 
-void QVNTechLineView::setKSize(float size)
+void IndicatorPaneView::setKSize(float size)
 {
     _kSize = size;
     fKSize = size;
 }
 
-qint64 QVNTechLineView::getGroupDataAtIndex(int index) const
+qint64 IndicatorPaneView::getGroupDataAtIndex(int index) const
 {
     return index >= 0 && index < _groupCapitalDatas.size() ? _groupCapitalDatas.at(index) : 0;
 }
 
-void QVNTechLineView::changeTechLineType()
+void IndicatorPaneView::changeTechLineType()
 {
     if (isIndex)
         return;
@@ -62,22 +64,22 @@ void QVNTechLineView::changeTechLineType()
     redraw();
 }
 
-qint64 QVNTechLineView::capitalValue(const Row &row) const
+qint64 IndicatorPaneView::capitalValue(const Row &row) const
 {
-    return getLongLongAtIndex(row, 1) - getLongLongAtIndex(row, 2);
+    return core::getLongLongAtIndex(row, 1) - core::getLongLongAtIndex(row, 2);
 }
 
-void QVNTechLineView::rebuildGroupCapital()
+void IndicatorPaneView::rebuildGroupCapital()
 {
-    const QDate end = _groupEndDay.isValid() ? _groupEndDay : market_clock::today();
+    const QDate end = _groupEndDay.isValid() ? _groupEndDay : core::market_clock::today();
     _groupCapitalDatas.clear();
     for (int n = kGroupDays - 1; n >= 0; --n)
         _groupCapitalDatas.append(_groupCapital.value(end.addDays(-n).toString(QStringLiteral("yyyy-MM-dd")), 0));
 }
 
-TechDrawing QVNTechLineView::computeDrawing()
+IndicatorDrawing IndicatorPaneView::computeDrawing()
 {
-    TechDrawing d;
+    IndicatorDrawing d;
     const QRectF r = clientRect;
     d.border = ChartFrame{QRectF(r.x() + 0.5, r.y() + 0.5, r.width() - 1, r.height() - 1), charts::style::kBorder,
                           charts::style::kBorderWidth};
@@ -109,7 +111,7 @@ TechDrawing QVNTechLineView::computeDrawing()
     return d;
 }
 
-void QVNTechLineView::drawCapitalBars(TechDrawing &d, int start)
+void IndicatorPaneView::drawCapitalBars(IndicatorDrawing &d, int start)
 {
     const QRectF r = clientRect;
     if (_arrZiJing.isEmpty())
@@ -131,7 +133,7 @@ void QVNTechLineView::drawCapitalBars(TechDrawing &d, int start)
         else
             maxOut = std::max(maxOut, -v);
     }
-    d.scale = TechScale{double(maxIn), std::nullopt, double(-maxOut), 0};
+    d.scale = IndicatorScale{double(maxIn), std::nullopt, double(-maxOut), 0};
     const qint64 range = maxIn + maxOut;
     _fHeightPerCapital = range > 0 ? r.height() / double(range) : 0;
     // The zero line divides the pane as inflow divides the range, so bars of either
@@ -153,7 +155,7 @@ void QVNTechLineView::drawCapitalBars(TechDrawing &d, int start)
     }
 }
 
-void QVNTechLineView::drawVolumeBars(TechDrawing &d, int start)
+void IndicatorPaneView::drawVolumeBars(IndicatorDrawing &d, int start)
 {
     const QRectF r = clientRect;
     if (_bars.isEmpty())
@@ -161,7 +163,7 @@ void QVNTechLineView::drawVolumeBars(TechDrawing &d, int start)
     qint64 maxVolume = 0;
     for (qsizetype i = start; i < _bars.size(); ++i)
         maxVolume = std::max(maxVolume, _bars.at(i).volume);
-    d.scale = TechScale{double(maxVolume), std::nullopt, 0, 0};
+    d.scale = IndicatorScale{double(maxVolume), std::nullopt, 0, 0};
     _fHeightPerVolume = maxVolume > 0 ? float(r.height() / double(maxVolume)) : 0;
     const qreal mid = r.y() + r.height() / 2;
     d.axisLine = ChartSegment{QLineF(r.x(), mid, r.right(), mid), charts::style::kBorder, charts::style::kLineWidth,
@@ -169,7 +171,7 @@ void QVNTechLineView::drawVolumeBars(TechDrawing &d, int start)
     if (maxVolume <= 0)
         return;
     for (qsizetype row = start; row < _bars.size(); ++row) {
-        const QVNBar &bar = _bars.at(row);
+        const PriceBar &bar = _bars.at(row);
         // The first two bars have no close before them to compare with.
         const double lastClose = row < 2 ? -1 : _bars.at(row - 1).close;
         const bool falling = lastClose > 0 ? bar.close < lastClose : bar.close < bar.open;
@@ -180,7 +182,7 @@ void QVNTechLineView::drawVolumeBars(TechDrawing &d, int start)
     }
 }
 
-void QVNTechLineView::drawTech(TechDrawing &d, int start)
+void IndicatorPaneView::drawTech(IndicatorDrawing &d, int start)
 {
     const QRectF r = clientRect;
     double max = 0;
@@ -191,7 +193,7 @@ void QVNTechLineView::drawTech(TechDrawing &d, int start)
         for (int i = start; i < _techDataSource.size(); ++i) {
             const QJsonArray v = values(_techDataSource.at(i));
             for (int k = 0; k < 3; ++k) {
-                const double x = getDoubleAtIndex(v, k);
+                const double x = core::getDoubleAtIndex(v, k);
                 min = seen ? std::min(min, x) : x;
                 max = std::max(max, x);
                 seen = true;
@@ -207,9 +209,9 @@ void QVNTechLineView::drawTech(TechDrawing &d, int start)
     if (techLineType == RSI) {
         per = r.height() / kRsiTop;
         mid = kRsiMiddle;
-        d.scale = TechScale{kRsiTop, kRsiMiddle, 0, 0};
+        d.scale = IndicatorScale{kRsiTop, kRsiMiddle, 0, 0};
     } else {
-        d.scale = TechScale{max, mid, min, count};
+        d.scale = IndicatorScale{max, mid, min, count};
     }
     _fHeightPerCapital = per;
     if (techLineType == BOLL)
@@ -236,9 +238,9 @@ void QVNTechLineView::drawTech(TechDrawing &d, int start)
         const QJsonArray v = values(_techDataSource.at(row));
         const qreal x = r.x() + i * _kSize + _kSize / 2;
         for (int k = 0; k < 3; ++k)
-            lines[k].append(QPointF(x, yOf(getDoubleAtIndex(v, k))));
+            lines[k].append(QPointF(x, yOf(core::getDoubleAtIndex(v, k))));
         if (techLineType == MACD) {
-            const double c = getDoubleAtIndex(v, 2);
+            const double c = core::getDoubleAtIndex(v, 2);
             d.segments.append(ChartSegment{QLineF(x, middle, x, middle - c * per),
                                            c > 0 ? charts::style::kRise : charts::style::kCandleFall,
                                            charts::style::kLineWidth});
@@ -252,9 +254,9 @@ void QVNTechLineView::drawTech(TechDrawing &d, int start)
         d.lines.append(ChartPolyline{lines[2], charts::style::kPurple, charts::style::kLineWidth});
 }
 
-void QVNTechLineView::redraw()
+void IndicatorPaneView::redraw()
 {
-    TechDrawing next = computeDrawing();
+    IndicatorDrawing next = computeDrawing();
     const std::optional<QRectF> strip = changedStrip(_drawing, next);
     _drawing = std::move(next);
     if (_drawing.scale)
@@ -265,7 +267,7 @@ void QVNTechLineView::redraw()
         setNeedsDisplayInRect(*strip);
 }
 
-std::optional<QRectF> QVNTechLineView::changedStrip(const TechDrawing &before, const TechDrawing &after) const
+std::optional<QRectF> IndicatorPaneView::changedStrip(const IndicatorDrawing &before, const IndicatorDrawing &after) const
 {
     // Only a change of bars under the same scale and lines stays within a strip.
     if (!(before.border == after.border) || before.message != after.message || before.messageRect != after.messageRect
@@ -284,14 +286,14 @@ std::optional<QRectF> QVNTechLineView::changedStrip(const TechDrawing &before, c
     return strip;
 }
 
-void QVNTechLineView::drawOuterBorder(QPainter &painter, const QRectF &rect)
+void IndicatorPaneView::drawOuterBorder(QPainter &painter, const QRectF &rect)
 {
     charts::paint(painter, ChartFrame{rect, charts::style::kBorder, charts::style::kBorderWidth});
 }
 
-void QVNTechLineView::paint(QPainter &painter)
+void IndicatorPaneView::paint(QPainter &painter)
 {
-    const TechDrawing &d = _drawing;
+    const IndicatorDrawing &d = _drawing;
     charts::paint(painter, d.border);
     if (!d.message.isEmpty()) {
         painter.setPen(charts::style::kWhite);
@@ -315,3 +317,5 @@ void QVNTechLineView::paint(QPainter &painter)
     for (const ChartPolyline &line : d.lines)
         charts::paint(painter, line);
 }
+
+} // namespace charts

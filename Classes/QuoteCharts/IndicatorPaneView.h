@@ -12,15 +12,17 @@
 
 #include <optional>
 
+namespace charts {
+
 // The scale a pane drawing publishes for its owner's labels: top, middle (absent in
 // the volume and capital modes), bottom, and how to write them (0: large-number
 // text, 2 or 3: that many decimals).
-struct TechScale {
+struct IndicatorScale {
     double maxIn = 0;
     std::optional<double> mid;
     double maxOut = 0;
     int count = 0;
-    bool operator==(const TechScale &) const = default;
+    bool operator==(const IndicatorScale &) const = default;
 };
 
 // A bar of the pane: filled, or only outlined.
@@ -31,7 +33,7 @@ struct ChartBar {
 };
 
 // Everything one pane drawing shows, as numbers.
-struct TechDrawing {
+struct IndicatorDrawing {
     ChartFrame border;
     QString message;  // shown alone, centred in messageRect
     QRectF messageRect;
@@ -40,19 +42,19 @@ struct TechDrawing {
     QList<ChartSegment> segments;  // MACD bars; white lines of capital rows that net 0
     QList<ChartPolyline> lines;
     QList<ChartCandle> candles;
-    std::optional<TechScale> scale;
+    std::optional<IndicatorScale> scale;
 };
 
 // The pane under the candlestick chart: volume bars, capital-flow bars, or one of
 // MACD, KDJ, RSI and BOLL for the same window as the price area; the values come
 // from the gateway, the pane only scales and draws them. Call redraw() after
 // changing what it shows: it computes the drawing and publishes its scale.
-class QVNTechLineView : public QVNBaseLineView {
+class IndicatorPaneView : public BaseChartView {
     Q_OBJECT
 public:
     enum LineType : int { Volume = 0, Capital = 2, MACD = 4, KDJ = 5, RSI = 6, BOLL = 7 };
 
-    QVNTechLineView(const QRectF &frame, QWidget *parent);
+    IndicatorPaneView(const QRectF &frame, QWidget *parent);
 
     int techLineType = Volume;
     // 0: per-bar capital rows in arrZiJing; 1: the theme's 50 days from groupCapital().
@@ -80,13 +82,13 @@ public:
     void changeTechLineType();
 
     // What the current rows and mode draw. Group mode also rebuilds groupCapitalDatas.
-    [[nodiscard]] TechDrawing computeDrawing();
+    [[nodiscard]] IndicatorDrawing computeDrawing();
     // Computes the drawing, publishes its scale and repaints.
     void redraw();
-    [[nodiscard]] const TechDrawing &drawing() const { return _drawing; }
+    [[nodiscard]] const IndicatorDrawing &drawing() const { return _drawing; }
 
     [[nodiscard]] rx::Signal<rx::Unit> tapGestureSignal() const { return _tapGestureSignal.signal(); }
-    [[nodiscard]] rx::Signal<TechScale> updateLabelSignal() const { return _updateLabelSignal.signal(); }
+    [[nodiscard]] rx::Signal<IndicatorScale> updateLabelSignal() const { return _updateLabelSignal.signal(); }
 
     void drawOuterBorder(QPainter &painter, const QRectF &rect) override;
 
@@ -94,14 +96,14 @@ protected:
     void paint(QPainter &painter) override;
 
 private:
-    void drawCapitalBars(TechDrawing &d, int start);
-    void drawTech(TechDrawing &d, int start);
-    void drawVolumeBars(TechDrawing &d, int start);
+    void drawCapitalBars(IndicatorDrawing &d, int start);
+    void drawTech(IndicatorDrawing &d, int start);
+    void drawVolumeBars(IndicatorDrawing &d, int start);
     [[nodiscard]] qint64 capitalValue(const Row &row) const;
     void rebuildGroupCapital();
     // The strip to paint again going from one drawing to the next: none for all of it,
     // an empty rectangle when nothing changed.
-    [[nodiscard]] std::optional<QRectF> changedStrip(const TechDrawing &before, const TechDrawing &after) const;
+    [[nodiscard]] std::optional<QRectF> changedStrip(const IndicatorDrawing &before, const IndicatorDrawing &after) const;
 
     float _kSize = 6;
     QList<Row> _arrZiJing;
@@ -111,8 +113,10 @@ private:
     QDate _groupEndDay;
     double _fHeightPerCapital = 0;
     float _fHeightPerVolume = 0;
-    TechDrawing _drawing;
+    IndicatorDrawing _drawing;
     rx::Subject<rx::Unit> _tapGestureSignal;
-    rx::Subject<TechScale> _updateLabelSignal;
+    rx::Subject<IndicatorScale> _updateLabelSignal;
     rx::CompositeDisposable _disposables;  // keep last: stops callbacks first
 };
+
+} // namespace charts

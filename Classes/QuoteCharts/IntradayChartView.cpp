@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+namespace charts {
+
 namespace {
 
 constexpr qreal kLeftInset = 10;
@@ -36,8 +38,8 @@ using charts::style::kDash;
 
 } // namespace
 
-QVNMLineView::QVNMLineView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
-    : QVNBaseLineView(frame, parentVC, parent)
+IntradayChartView::IntradayChartView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
+    : BaseChartView(frame, parentVC, parent)
     , _mainRect(frame)
 {
     setBackgroundColor(charts::style::kBackground);
@@ -50,11 +52,11 @@ QVNMLineView::QVNMLineView(const QRectF &frame, ui::ViewController *parentVC, QW
 
     if (isAShare()) {
         _RightDataRect = QRectF(clientRect.right(), clientRect.y(), w - clientRect.width(), h - kTimeBand);
-        _mingXiView = new QVNMingXiView(_RightDataRect, this);
+        _mingXiView = new TradeTicksView(_RightDataRect, this);
         _mingXiView->setBackgroundColor(charts::style::kBackground);
-        _fiveRangeView = new QVNFiveRangeView(_RightDataRect, this);
+        _fiveRangeView = new OrderBookView(_RightDataRect, this);
         _fiveRangeView->setBackgroundColor(charts::style::kBackground);
-        const QPointer<QVNMLineView> weak(this);
+        const QPointer<IntradayChartView> weak(this);
         _disposables += _mingXiView->tapSignal().subscribe([weak](rx::Unit) {
             if (!weak)
                 return;
@@ -71,25 +73,25 @@ QVNMLineView::QVNMLineView(const QRectF &frame, ui::ViewController *parentVC, QW
     }
 
     // Made here, the crosshair lines stay under the labels made below.
-    _crosshairView = new QVNCrosshairView(this, charts::style::kCursor);
-    _crosshairView->setLineFrame(QVNCrosshairView::Horizontal, QRectF(kLeftInset, 0, clientRect.width() - kLeftInset, 1));
-    _crosshairView->setLineFrame(QVNCrosshairView::Vertical, QRectF(0, 0, 1, clientRect.height() - kTimeBand));
+    _crosshairView = new CrosshairView(this, charts::style::kCursor);
+    _crosshairView->setLineFrame(CrosshairView::Horizontal, QRectF(kLeftInset, 0, clientRect.width() - kLeftInset, 1));
+    _crosshairView->setLineFrame(CrosshairView::Vertical, QRectF(0, 0, 1, clientRect.height() - kTimeBand));
 
-    _turnoverLabel = createLabelWithFont(qvnAdaptFontWithSize(kFontSize), charts::style::kLabel, Qt::AlignLeft);
+    _turnoverLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kFontSize), charts::style::kLabel, Qt::AlignLeft);
     _turnoverLabel->setFrame(kLeftInset, _MinuteRect.bottom(), clientRect.width() - kLeftInset, kVolumeBand);
     _turnoverLabel->setBackgroundColor(charts::style::kBackground);
     _turnoverLabel->setText(QStringLiteral("成交量0万手"));
     addPriceAndAmplititudeLabels();
 
     _touchTracker = new ui::TouchTracker(this);
-    const QPointer<QVNMLineView> weak(this);
+    const QPointer<IntradayChartView> weak(this);
     _disposables += _touchTracker->touches().subscribe([weak](const ui::Touch &t) {
         if (weak)
             weak->touch(t);
     });
 }
 
-QVNMLineView::~QVNMLineView()
+IntradayChartView::~IntradayChartView()
 {
     // A chart that never asked has nothing to cancel; past the application's end
     // there is no client left to cancel with.
@@ -97,17 +99,17 @@ QVNMLineView::~QVNMLineView()
         _viewModel.cancelOwnedSubscribes();
 }
 
-void QVNMLineView::mainFrameSetting()
+void IntradayChartView::mainFrameSetting()
 {
     const float u = float(clientRect.height() - kVolumeBand - kTimeBand) / kUnits;
     _MinuteRect = QRectF(kLeftInset, 0, clientRect.width() - kLeftInset, kPriceUnits * u);
     _VolRect = QRectF(kLeftInset, _MinuteRect.bottom() + kVolumeBand, _MinuteRect.width(), kVolumeUnits * u);
 }
 
-void QVNMLineView::addTimeLabels()
+void IntradayChartView::addTimeLabels()
 {
     const QRectF frame(kLeftInset, _VolRect.bottom(), _VolRect.width(), kTimeBand);
-    const QFont font = qvnAdaptFontWithSize(kFontSize);
+    const QFont font = core::qvnAdaptFontWithSize(kFontSize);
     _startTimeLabel = createLabelWithFont(font, charts::style::kLabel, Qt::AlignLeft);
     _middleTimeLabel = createLabelWithFont(font, charts::style::kLabel, Qt::AlignHCenter);
     _endTimeLabel = createLabelWithFont(font, charts::style::kLabel, Qt::AlignRight);
@@ -118,9 +120,9 @@ void QVNMLineView::addTimeLabels()
         label->setFrame(frame);
 }
 
-void QVNMLineView::addPriceAndAmplititudeLabels()
+void IntradayChartView::addPriceAndAmplititudeLabels()
 {
-    const QFont font = qvnAdaptFontWithSize(kFontSize);
+    const QFont font = core::qvnAdaptFontWithSize(kFontSize);
     const qreal x0 = _MinuteRect.x();
     const qreal y0 = _MinuteRect.y();
     const qreal w = _MinuteRect.width();
@@ -138,20 +140,20 @@ void QVNMLineView::addPriceAndAmplititudeLabels()
     _lowestAmplititudeLabel = make(kFall, Qt::AlignRight, x0 + w - kLabelWidth, y0 + h - kLabelHeight);
 }
 
-QList<ui::Label *> QVNMLineView::scaleLabels() const
+QList<ui::Label *> IntradayChartView::scaleLabels() const
 {
     return {_highestPriceLabel, _lastClosePriceLabel, _lowestPriceLabel, _highestAmplititudeLabel,
             _lowestAmplititudeLabel};
 }
 
-QList<ui::Label *> QVNMLineView::timeLabels() const
+QList<ui::Label *> IntradayChartView::timeLabels() const
 {
     if (!_startTimeLabel)
         return {};
     return {_startTimeLabel, _middleTimeLabel, _endTimeLabel};
 }
 
-void QVNMLineView::refreshDataWithCode(const QString &code)
+void IntradayChartView::refreshDataWithCode(const QString &code)
 {
     _sCode = code;
     _dataSource.clear();
@@ -171,10 +173,10 @@ void QVNMLineView::refreshDataWithCode(const QString &code)
     recompute();
 }
 
-void QVNMLineView::bindSubscribers()
+void IntradayChartView::bindSubscribers()
 {
     dispose();
-    const QPointer<QVNMLineView> weak(this);
+    const QPointer<IntradayChartView> weak(this);
     _quoteMinDispose.set(_viewModel.getQuoteMinSignal().subscribe([weak](const std::optional<QJsonObject> &t) {
         if (!weak || !t)
             return;
@@ -189,7 +191,7 @@ void QVNMLineView::bindSubscribers()
         if (!record.isEmpty())
             weak->refreshMingXiView(record);
     }));
-    _fiveRangeDispose.set(_viewModel.getFiveRangeSignal().subscribe([weak](const QVNWebSocketMessage &message) {
+    _fiveRangeDispose.set(_viewModel.getFiveRangeSignal().subscribe([weak](const core::MarketReplyRecord &message) {
         if (!weak || message.data().RepDataStkData.isEmpty())
             return;
         weak->_arrFiveRangeData = message.data().RepDataStkData;
@@ -197,14 +199,14 @@ void QVNMLineView::bindSubscribers()
     }));
 }
 
-void QVNMLineView::dispose()
+void IntradayChartView::dispose()
 {
     _quoteMinDispose.dispose();
     _quoteTickDispose.dispose();
     _fiveRangeDispose.dispose();
 }
 
-void QVNMLineView::endRefreshData()
+void IntradayChartView::endRefreshData()
 {
     _viewModel.cancelOwnedSubscribes();
     dispose();
@@ -215,7 +217,7 @@ void QVNMLineView::endRefreshData()
     recompute();
 }
 
-void QVNMLineView::resetLabels()
+void IntradayChartView::resetLabels()
 {
     const QString none = QString::fromLatin1(charts::style::kNoValue);
     for (ui::Label *label : scaleLabels())
@@ -229,7 +231,7 @@ void QVNMLineView::resetLabels()
     }
 }
 
-void QVNMLineView::refreshView(const QJsonArray &record)
+void IntradayChartView::refreshView(const QJsonArray &record)
 {
     constexpr int kHeaderCells = 5;
     const QJsonValue series = record.at(1);
@@ -238,11 +240,11 @@ void QVNMLineView::refreshView(const QJsonArray &record)
         for (const QJsonValue &row : series.toObject().value(QStringLiteral("data")).toArray())
             rows.append(row.toArray());
         // A pushed minute replaces the current minute or starts the next one.
-        chart_series::mergePushedRows(_dataSource, rows);
+        series::mergePushedRows(_dataSource, rows);
     }
     if (record.size() > kHeaderCells) {
-        _fLastClosePrice = float(getDoubleAtIndex(record, 6));
-        _JiHeJingJiaDianShu = int(getIntegerAtIndex(record, 4));
+        _fLastClosePrice = float(core::getDoubleAtIndex(record, 6));
+        _JiHeJingJiaDianShu = int(core::getIntegerAtIndex(record, 4));
         _hasHeader = true;
         refreshFiveRangeView(_arrFiveRangeData);
         refreshMingXiView();
@@ -250,7 +252,7 @@ void QVNMLineView::refreshView(const QJsonArray &record)
     recompute();
 }
 
-void QVNMLineView::refreshMingXiView(const QJsonArray &record)
+void IntradayChartView::refreshMingXiView(const QJsonArray &record)
 {
     const QJsonArray ticks = record.at(1).toObject().value(QStringLiteral("data")).toArray();
     if (_mingXiDataSource.isEmpty()) {
@@ -266,7 +268,7 @@ void QVNMLineView::refreshMingXiView(const QJsonArray &record)
     refreshMingXiView();
 }
 
-void QVNMLineView::refreshMingXiView()
+void IntradayChartView::refreshMingXiView()
 {
     if (_fLastClosePrice <= 0 || !_mingXiView)
         return;
@@ -274,23 +276,23 @@ void QVNMLineView::refreshMingXiView()
     _fiveRangeView->setupNewestTradeWithInfo(_mingXiView->getNewestData(), _fLastClosePrice);
 }
 
-void QVNMLineView::refreshFiveRangeView(const QList<QVNGatewayStockModel> &records)
+void IntradayChartView::refreshFiveRangeView(const QList<core::StockQuoteRecord> &records)
 {
     if (_fLastClosePrice <= 0 || !_fiveRangeView)
         return;
     _fiveRangeView->setupViewWithDatas(records, _fLastClosePrice);
 }
 
-void QVNMLineView::recompute()
+void IntradayChartView::recompute()
 {
     _drawing = computeDrawing();
     applyLabels(_drawing);
     setNeedsDisplay();
 }
 
-QVNMLineDrawing QVNMLineView::computeDrawing() const
+IntradayDrawing IntradayChartView::computeDrawing() const
 {
-    QVNMLineDrawing d;
+    IntradayDrawing d;
     const int n = _JiHeJingJiaDianShu;
     const int rows = int(_dataSource.size());
     // Only the waiting state (no header since the last refresh or end) draws nothing,
@@ -335,17 +337,17 @@ QVNMLineDrawing QVNMLineView::computeDrawing() const
     for (int i = 0; i < rows; ++i) {
         const Row &row = _dataSource.at(i);
         if (i < n) {
-            d.totalVolume += getLongLongAtIndex(row, 2);
+            d.totalVolume += core::getLongLongAtIndex(row, 2);
             continue;
         }
-        const double price = getDoubleAtIndex(row, 1);
+        const double price = core::getDoubleAtIndex(row, 1);
         if (i == n && price == 0)
             continue;
         d.deviation = std::max(d.deviation, std::fabs(float(price) - close));
-        d.totalVolume += getLongLongAtIndex(row, 2);
+        d.totalVolume += core::getLongLongAtIndex(row, 2);
     }
     for (int i = n; i < rows; ++i)
-        d.maxVolume = std::max(d.maxVolume, getLongLongAtIndex(_dataSource.at(i), 2));
+        d.maxVolume = std::max(d.maxVolume, core::getLongLongAtIndex(_dataSource.at(i), 2));
 
     const int c = std::min(lineCount, rows - n);
     const float A = float(_MinuteRect.height());
@@ -360,8 +362,8 @@ QVNMLineDrawing QVNMLineView::computeDrawing() const
     float x = float(_MinuteRect.x());
     for (int k = 0; k < c; ++k) {
         const Row &row = _dataSource.at(n + k);
-        float price = float(getDoubleAtIndex(row, 1));
-        float average = float(getDoubleAtIndex(row, 4));
+        float price = float(core::getDoubleAtIndex(row, 1));
+        float average = float(core::getDoubleAtIndex(row, 4));
         if (k == 0 && price == 0)
             price = average = close;
         const float nextX = x + p;
@@ -381,21 +383,21 @@ QVNMLineDrawing QVNMLineView::computeDrawing() const
             const Row &row = _dataSource.at(n + k);
             if (k > 0) {
                 const Row &before = _dataSource.at(n + k - 1);
-                if (getLongLongAtIndex(before, 2) != 0)
-                    reference = getDoubleAtIndex(before, 1);
+                if (core::getLongLongAtIndex(before, 2) != 0)
+                    reference = core::getDoubleAtIndex(before, 1);
             }
             const qreal bx = vx + 1 + k * q;
             const qreal bottom = vy + vh + 1;
-            const qreal top = std::trunc(bottom - double(getLongLongAtIndex(row, 2)) * vh / double(d.maxVolume));
+            const qreal top = std::trunc(bottom - double(core::getLongLongAtIndex(row, 2)) * vh / double(d.maxVolume));
             const QColor color =
-                getDoubleAtIndex(row, 1) >= reference ? charts::style::kRise : charts::style::kVolumeFall;
+                core::getDoubleAtIndex(row, 1) >= reference ? charts::style::kRise : charts::style::kVolumeFall;
             d.volumeBars.append(ChartSegment{QLineF(bx, bottom, bx, top), color, charts::style::kLineWidth, 0});
         }
     }
     return d;
 }
 
-void QVNMLineView::applyLabels(const QVNMLineDrawing &d)
+void IntradayChartView::applyLabels(const IntradayDrawing &d)
 {
     if (!d.drawn)
         return;
@@ -415,10 +417,10 @@ void QVNMLineView::applyLabels(const QVNMLineDrawing &d)
     _turnoverLabel->setText(QStringLiteral("成交量%1手").arg(charts::largeNumberText(d.totalVolume / kLot)));
 }
 
-void QVNMLineView::paint(QPainter &painter)
+void IntradayChartView::paint(QPainter &painter)
 {
     painter.fillRect(rect(), charts::style::kBackground);
-    const QVNMLineDrawing &d = _drawing;
+    const IntradayDrawing &d = _drawing;
     if (!d.drawn)
         return;
     for (const ChartFrame &border : d.borders)
@@ -431,12 +433,12 @@ void QVNMLineView::paint(QPainter &painter)
     charts::paint(painter, d.volumeBars);
 }
 
-void QVNMLineView::showCursor(bool show)
+void IntradayChartView::showCursor(bool show)
 {
     _crosshairView->setLinesHidden(!show);
 }
 
-void QVNMLineView::setCursorPosition(const QPointF &point)
+void IntradayChartView::setCursorPosition(const QPointF &point)
 {
     const int n = _JiHeJingJiaDianShu;
     const int rows = int(_dataSource.size());
@@ -453,18 +455,20 @@ void QVNMLineView::setCursorPosition(const QPointF &point)
         k = rows - n;
     }
     const float close = _fLastClosePrice;
-    const float price = float(getDoubleAtIndex(row, 1));
+    const float price = float(core::getDoubleAtIndex(row, 1));
     const float ratio = close > 0 ? (price - close) / close : 0;
     QJsonArray published = row;
     published.append(double(ratio));
     _crosshair.publish(published);
 
-    _crosshairView->moveLine(QVNCrosshairView::Vertical, std::trunc(g / 2 + g * k + float(_MinuteRect.x())));
-    _crosshairView->moveLine(QVNCrosshairView::Horizontal,
+    _crosshairView->moveLine(CrosshairView::Vertical, std::trunc(g / 2 + g * k + float(_MinuteRect.x())));
+    _crosshairView->moveLine(CrosshairView::Horizontal,
                              std::trunc(_MinuteRect.height() / 2 - (price - close) * _drawing.heightForPrice));
 }
 
-void QVNMLineView::touch(const ui::Touch &t)
+void IntradayChartView::touch(const ui::Touch &t)
 {
     _crosshair.track(*this, t, _MinuteRect, _MinuteRect);
 }
+
+} // namespace charts

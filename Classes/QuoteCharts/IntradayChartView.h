@@ -17,8 +17,10 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
 
+namespace charts {
+
 // What one drawing pass of the intraday chart draws.
-struct QVNMLineDrawing {
+struct IntradayDrawing {
     bool drawn = false;              // false: black only
     QList<ChartFrame> borders;       // price and volume areas
     std::optional<ChartFrame> panelOutline;
@@ -36,14 +38,14 @@ struct QVNMLineDrawing {
 // middle line is the previous close, volume bars, scale labels, the day's volume, a
 // crosshair that publishes the touched minute, and on A-shares the order book or
 // the trade ticks beside it.
-class QVNMLineView : public QVNBaseLineView, public QVNCodeChart {
+class IntradayChartView : public BaseChartView, public AbstractCodeChart {
     Q_OBJECT
 public:
     static constexpr int lineCount = 241;
     static constexpr qreal kSidePanelWidth = 120;
 
-    QVNMLineView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent);
-    ~QVNMLineView() override;
+    IntradayChartView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent);
+    ~IntradayChartView() override;
 
     // The chart protocol.
     [[nodiscard]] ui::View *chartView() override { return this; }
@@ -62,13 +64,13 @@ public:
     void refreshView(const QJsonArray &record);
     void refreshMingXiView(const QJsonArray &record);
     void refreshMingXiView();
-    void refreshFiveRangeView(const QList<QVNGatewayStockModel> &records);
+    void refreshFiveRangeView(const QList<core::StockQuoteRecord> &records);
 
     // Recomputes the drawing data (and the label texts) from the rows and schedules
     // a repaint.
     void recompute();
-    [[nodiscard]] QVNMLineDrawing computeDrawing() const;
-    [[nodiscard]] const QVNMLineDrawing &drawing() const { return _drawing; }
+    [[nodiscard]] IntradayDrawing computeDrawing() const;
+    [[nodiscard]] const IntradayDrawing &drawing() const { return _drawing; }
 
     [[nodiscard]] bool isAShare() const { return marketType() == 0; }
     [[nodiscard]] int JiHeJingJiaDianShu() const { return _JiHeJingJiaDianShu; }
@@ -83,11 +85,11 @@ public:
     // Highest price, previous close, lowest price, highest and lowest percentage.
     [[nodiscard]] QList<ui::Label *> scaleLabels() const;
     [[nodiscard]] QList<ui::Label *> timeLabels() const;
-    [[nodiscard]] const QVNCrosshairLine *cursorHorLine() const { return _crosshairView->line(QVNCrosshairView::Horizontal); }
-    [[nodiscard]] const QVNCrosshairLine *cursorVerLine() const { return _crosshairView->line(QVNCrosshairView::Vertical); }
-    [[nodiscard]] QVNCrosshairView *crosshairView() const { return _crosshairView; }
-    [[nodiscard]] QVNFiveRangeView *fiveRangeView() const { return _fiveRangeView; }
-    [[nodiscard]] QVNMingXiView *mingXiView() const { return _mingXiView; }
+    [[nodiscard]] const CrosshairLine *cursorHorLine() const { return _crosshairView->line(CrosshairView::Horizontal); }
+    [[nodiscard]] const CrosshairLine *cursorVerLine() const { return _crosshairView->line(CrosshairView::Vertical); }
+    [[nodiscard]] CrosshairView *crosshairView() const { return _crosshairView; }
+    [[nodiscard]] OrderBookView *fiveRangeView() const { return _fiveRangeView; }
+    [[nodiscard]] TradeTicksView *mingXiView() const { return _mingXiView; }
     [[nodiscard]] ui::TouchTracker *touchTracker() const { return _touchTracker; }
 
 protected:
@@ -97,22 +99,22 @@ private:
     void mainFrameSetting();
     void addTimeLabels();
     void addPriceAndAmplititudeLabels();
-    void applyLabels(const QVNMLineDrawing &drawing);
+    void applyLabels(const IntradayDrawing &drawing);
     void touch(const ui::Touch &touch);
 
-    QVNLineViewViewModel _viewModel{this}; // the chart owns its requests
+    ChartFeedRequests _viewModel{this}; // the chart owns its requests
     QString _sCode;
     int _JiHeJingJiaDianShu = -1;
     float _fLastClosePrice = -1;
     // A minute header has come since the last refresh or end: until then nothing is drawn.
     bool _hasHeader = false;
     QList<Row> _mingXiDataSource;
-    QList<QVNGatewayStockModel> _arrFiveRangeData;
+    QList<core::StockQuoteRecord> _arrFiveRangeData;
     QRectF _mainRect;
     QRectF _MinuteRect;
     QRectF _VolRect;
     QRectF _RightDataRect;
-    QVNMLineDrawing _drawing;
+    IntradayDrawing _drawing;
 
     QPointer<ui::Label> _turnoverLabel;
     QPointer<ui::Label> _startTimeLabel;
@@ -123,14 +125,16 @@ private:
     QPointer<ui::Label> _lowestPriceLabel;
     QPointer<ui::Label> _highestAmplititudeLabel;
     QPointer<ui::Label> _lowestAmplititudeLabel;
-    QPointer<QVNCrosshairView> _crosshairView;
-    QPointer<QVNMingXiView> _mingXiView;
-    QPointer<QVNFiveRangeView> _fiveRangeView;
+    QPointer<CrosshairView> _crosshairView;
+    QPointer<TradeTicksView> _mingXiView;
+    QPointer<OrderBookView> _fiveRangeView;
     QPointer<ui::TouchTracker> _touchTracker;
 
-    QVNChartCrosshair _crosshair;
+    ChartCrosshair _crosshair;
     rx::SerialDisposable _quoteMinDispose;
     rx::SerialDisposable _quoteTickDispose;
     rx::SerialDisposable _fiveRangeDispose;
     rx::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
+
+} // namespace charts

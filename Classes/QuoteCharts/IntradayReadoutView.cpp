@@ -1,7 +1,7 @@
 #include "Classes/QuoteCharts/IntradayReadoutView.h"
 
-#include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/QuoteCharts/ChartFormat.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
 #include "Platform/UI/Font.h"
@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace charts {
 
 namespace {
 
@@ -21,11 +23,11 @@ constexpr qint64 kLot = 100;
 
 } // namespace
 
-QVNMLineHeadDetailView::QVNMLineHeadDetailView(const QRectF &frame, QWidget *parent)
-    : QVNBaseLineView(frame, nullptr, parent)
+IntradayReadoutView::IntradayReadoutView(const QRectF &frame, QWidget *parent)
+    : BaseChartView(frame, nullptr, parent)
 {
     using namespace charts::style;
-    const QFont bold = qvnAdaptBoldFontWithSize(kFontSize);
+    const QFont bold = core::qvnAdaptBoldFontWithSize(kFontSize);
     _timeLabel = createLabelWithFont(ui::Font::systemFontOfSize(kFontSize), kWhite, Qt::AlignLeft);
     _timeLabel->setText(QStringLiteral("11:30"));
     const auto pair = [&](QPointer<ui::Label> &name, QPointer<ui::Label> &value, const char *title) {
@@ -41,7 +43,7 @@ QVNMLineHeadDetailView::QVNMLineHeadDetailView(const QRectF &frame, QWidget *par
     layoutSubviews();
 }
 
-void QVNMLineHeadDetailView::layoutSubviews()
+void IntradayReadoutView::layoutSubviews()
 {
     const qreal h = bounds().height();
     const float valueWidth = float(bounds().width() - 20 - 20 - 40 - 20) / kValueLabels;
@@ -60,14 +62,14 @@ void QVNMLineHeadDetailView::layoutSubviews()
     }
 }
 
-void QVNMLineHeadDetailView::setupViewWithDatas(const QJsonArray &row, int dataSourceType)
+void IntradayReadoutView::setupViewWithDatas(const QJsonArray &row, int dataSourceType)
 {
     const bool fiveDay = dataSourceType == FiveDay;
-    const qint64 time = getLongLongAtIndex(row, 0);
-    const double price = getDoubleAtIndex(row, fiveDay ? 4 : 1);
-    const qint64 volume = getLongLongAtIndex(row, fiveDay ? 5 : 2);
-    const qint64 amount = getLongLongAtIndex(row, fiveDay ? 6 : 3);
-    const float ratio = float(getDoubleAtIndex(row, fiveDay ? int(row.size()) - 1 : 5));
+    const qint64 time = core::getLongLongAtIndex(row, 0);
+    const double price = core::getDoubleAtIndex(row, fiveDay ? 4 : 1);
+    const qint64 volume = core::getLongLongAtIndex(row, fiveDay ? 5 : 2);
+    const qint64 amount = core::getLongLongAtIndex(row, fiveDay ? 6 : 3);
+    const float ratio = float(core::getDoubleAtIndex(row, fiveDay ? int(row.size()) - 1 : 5));
 
     // Times are the exchange's: Beijing time whatever the machine's zone.
     _timeLabel->setText(charts::beijingTimeText(time));
@@ -80,3 +82,5 @@ void QVNMLineHeadDetailView::setupViewWithDatas(const QJsonArray &row, int dataS
     _volumeValueLabel->setText(charts::largeNumberText(volume / kLot));
     layoutSubviews();
 }
+
+} // namespace charts

@@ -6,16 +6,18 @@
 
 #include "Platform/UI/Label.h"
 
+namespace charts {
+
 // The one-line read-out of the minute under the intraday or five-day crosshair:
 // time, price, change, amount and volume.
-class QVNMLineHeadDetailView : public QVNBaseLineView {
+class IntradayReadoutView : public BaseChartView {
     Q_OBJECT
 public:
     // Row kinds: an intraday row [time, price, volume, amount, average, ratio], or a
     // five-day row [time, open, high, low, close, volume, amount, ratio].
     enum DataSourceType : int { Intraday = 0, FiveDay = 1 };
 
-    QVNMLineHeadDetailView(const QRectF &frame, QWidget *parent);
+    IntradayReadoutView(const QRectF &frame, QWidget *parent);
 
     void setupViewWithDatas(const QJsonArray &row, int dataSourceType);
 
@@ -39,3 +41,5 @@ private:
     QPointer<ui::Label> _volumeLabel;
     QPointer<ui::Label> _volumeValueLabel;
 };
+
+} // namespace charts

@@ -1,7 +1,7 @@
 #include "Classes/QuoteCharts/MarginChartView.h"
 
-#include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/QuoteCharts/ChartFormat.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
 #include "Platform/UI/Label.h"
@@ -11,6 +11,8 @@
 #include <QPainterPath>
 
 #include <cmath>
+
+namespace charts {
 
 namespace {
 
@@ -39,24 +41,24 @@ QString valueText(double value)
 
 QString dayText(const QString &date, const QString &format)
 {
-    const QString text = DateFormatter::formatStringWithDateString(date, kRowDateFormat, format);
+    const QString text = core::DateFormatter::formatStringWithDateString(date, kRowDateFormat, format);
     return text.isNull() ? QString::fromLatin1(charts::style::kNoValue) : text;
 }
 
 } // namespace
 
-RZRQLineView::RZRQLineView(const QRectF &frame, QWidget *parent)
-    : QVNBaseLineView(frame, nullptr, parent)
+MarginChartView::MarginChartView(const QRectF &frame, QWidget *parent)
+    : BaseChartView(frame, nullptr, parent)
 {
     setBackgroundColor(charts::style::kMarginPage);
     const qreal w = frame.width();
     const qreal h = frame.height();
     clientRect = QRectF(kInsetLeft, kInsetTop, w - kInsetLeft - kInsetRight, h - kInsetTop - kInsetBottom);
 
-    _titleLabel = createLabelWithFont(qvnAdaptBoldFontWithSize(kTitleFontSize), charts::style::kDarkText, Qt::AlignLeft);
+    _titleLabel = createLabelWithFont(core::qvnAdaptBoldFontWithSize(kTitleFontSize), charts::style::kDarkText, Qt::AlignLeft);
     _titleLabel->setFrame(kTitleInset, 0, w - 2 * kTitleInset, kTitleHeight);
 
-    const QFont font = qvnAdaptFontWithSize(kLabelFontSize);
+    const QFont font = core::qvnAdaptFontWithSize(kLabelFontSize);
     for (int i = 0; i < kScaleLabels; ++i) {
         ui::Label *label = createLabelWithFont(font, charts::style::kLabel, Qt::AlignRight);
         label->setFrame(0, clientRect.top() + i * clientRect.height() / 2 - kLabelHeight / 2, kScaleLabelWidth,
@@ -73,17 +75,17 @@ RZRQLineView::RZRQLineView(const QRectF &frame, QWidget *parent)
     recompute();
 }
 
-ui::Label *RZRQLineView::labelWithTag(int tag) const
+ui::Label *MarginChartView::labelWithTag(int tag) const
 {
-    return qobject_cast<ui::Label *>(const_cast<RZRQLineView *>(this)->viewWithTag(tag));
+    return qobject_cast<ui::Label *>(const_cast<MarginChartView *>(this)->viewWithTag(tag));
 }
 
-double RZRQLineView::value(const QVNRzrqModel &row) const
+double MarginChartView::value(const MarginDayRecord &row) const
 {
     return (type == 0 ? row.rzje : row.rqye).value_or(0);
 }
 
-void RZRQLineView::refreshDataWithCode(const QString &code)
+void MarginChartView::refreshDataWithCode(const QString &code)
 {
     // The old stock's balances must never stand under the new stock's title.
     if (code != _sCode) {
@@ -92,24 +94,24 @@ void RZRQLineView::refreshDataWithCode(const QString &code)
         recompute();
     }
     _sCode = code;
-    const QPointer<RZRQLineView> weak(this);
+    const QPointer<MarginChartView> weak(this);
     // A failed request leaves the page as it is.
     _request.set(_viewModel.getRongZiRongQuanWithCode(code).subscribe(
-        [weak](const std::optional<QList<QVNRzrqModel>> &rows) {
+        [weak](const std::optional<QList<MarginDayRecord>> &rows) {
             if (weak)
                 weak->setRows(rows);
         },
         [](const rx::Error &) {}));
 }
 
-void RZRQLineView::setRows(const std::optional<QList<QVNRzrqModel>> &rows)
+void MarginChartView::setRows(const std::optional<QList<MarginDayRecord>> &rows)
 {
-    _rows = rows.value_or(QList<QVNRzrqModel>());
+    _rows = rows.value_or(QList<MarginDayRecord>());
     // The redraw takes a hop through the event loop, as the platform's did.
     QMetaObject::invokeMethod(this, [this] { recompute(); }, Qt::QueuedConnection);
 }
 
-void RZRQLineView::resetTexts()
+void MarginChartView::resetTexts()
 {
     const QString none = QString::fromLatin1(charts::style::kNoValue);
     _titleLabel->setText(none);
@@ -119,9 +121,9 @@ void RZRQLineView::resetTexts()
         labelWithTag(kDateLabelTag + i)->setText(none);
 }
 
-QVNRzrqDrawing RZRQLineView::computeDrawing() const
+MarginDrawing MarginChartView::computeDrawing() const
 {
-    QVNRzrqDrawing d;
+    MarginDrawing d;
     d.axis = axis(clientRect, 2, charts::style::kDash, charts::style::kBorder);
     d.border = outerBorder(clientRect);
     const int n = int(_rows.size());
@@ -160,7 +162,7 @@ QVNRzrqDrawing RZRQLineView::computeDrawing() const
     }
     d.dateTexts.append(dayText(_rows.constLast().date, QStringLiteral("MM-dd")));
 
-    const QVNRzrqModel &last = _rows.constLast();
+    const MarginDayRecord &last = _rows.constLast();
     QString change = none;
     QColor changeColor = charts::style::kDarkText;
     if (n >= 2) {
@@ -184,16 +186,16 @@ QVNRzrqDrawing RZRQLineView::computeDrawing() const
     changeRange.color = changeColor;
     ui::TextRange wordRange = ui::TextRange::of(d.headline, pageWord);
     wordRange.color = charts::style::kOrange;
-    wordRange.font = qvnAdaptBoldFontWithSize(kPageWordFontSize);
+    wordRange.font = core::qvnAdaptBoldFontWithSize(kPageWordFontSize);
     d.headlineRanges = {changeRange, wordRange};
     return d;
 }
 
-void RZRQLineView::recompute()
+void MarginChartView::recompute()
 {
     _drawing = computeDrawing();
     if (!_drawing.headline.isEmpty()) {
-        _titleLabel->setFont(qvnAdaptBoldFontWithSize(kHeadlineFontSize));
+        _titleLabel->setFont(core::qvnAdaptBoldFontWithSize(kHeadlineFontSize));
         _titleLabel->setText(_drawing.headline, _drawing.headlineRanges);
     }
     for (int i = 0; i < _drawing.scaleTexts.size(); ++i)
@@ -203,7 +205,7 @@ void RZRQLineView::recompute()
     update();
 }
 
-void RZRQLineView::paint(QPainter &painter)
+void MarginChartView::paint(QPainter &painter)
 {
     if (!_drawing.fill.isEmpty()) {
         QLinearGradient gradient(0, clientRect.top(), 0, clientRect.bottom());
@@ -217,3 +219,5 @@ void RZRQLineView::paint(QPainter &painter)
     charts::paint(painter, _drawing.axis);
     charts::paint(painter, _drawing.border);
 }
+
+} // namespace charts

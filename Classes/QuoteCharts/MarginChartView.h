@@ -10,8 +10,10 @@
 
 #include "Platform/UI/Label.h"
 
+namespace charts {
+
 // What one drawing pass of a margin page draws, and its label texts.
-struct QVNRzrqDrawing {
+struct MarginDrawing {
     ChartAxis axis;
     ChartFrame border;
     ChartPolyline line;            // empty without plotted rows
@@ -27,14 +29,14 @@ struct QVNRzrqDrawing {
 // One page of the margin-trading popup: 50 days of the financing balance (type 0,
 // "融资") or of the securities-lending balance (type 1, "融券"), with a headline
 // of the newest balance and its change.
-class RZRQLineView : public QVNBaseLineView {
+class MarginChartView : public BaseChartView {
     Q_OBJECT
 public:
     static constexpr int kScaleLabelTag = 212121;
     static constexpr int kDateLabelTag = 313131;
     static constexpr int kPlottedRows = 50;
 
-    RZRQLineView(const QRectF &frame, QWidget *parent);
+    MarginChartView(const QRectF &frame, QWidget *parent);
 
     // 0 financing, 1 securities lending.
     int type = 0;
@@ -43,11 +45,11 @@ public:
     // for another code than it shows is emptied first.
     void refreshDataWithCode(const QString &code);
     // The rows as they arrived (nullopt empties the page).
-    void setRows(const std::optional<QList<QVNRzrqModel>> &rows);
-    [[nodiscard]] const QList<QVNRzrqModel> &rows() const { return _rows; }
+    void setRows(const std::optional<QList<MarginDayRecord>> &rows);
+    [[nodiscard]] const QList<MarginDayRecord> &rows() const { return _rows; }
 
-    [[nodiscard]] QVNRzrqDrawing computeDrawing() const;
-    [[nodiscard]] const QVNRzrqDrawing &drawing() const { return _drawing; }
+    [[nodiscard]] MarginDrawing computeDrawing() const;
+    [[nodiscard]] const MarginDrawing &drawing() const { return _drawing; }
     [[nodiscard]] ui::Label *titleLabel() const { return _titleLabel; }
     [[nodiscard]] ui::Label *labelWithTag(int tag) const;
     [[nodiscard]] QString sCode() const { return _sCode; }
@@ -56,15 +58,17 @@ protected:
     void paint(QPainter &painter) override;
 
 private:
-    [[nodiscard]] double value(const QVNRzrqModel &row) const;
+    [[nodiscard]] double value(const MarginDayRecord &row) const;
     void recompute();
     void resetTexts();
 
-    QVNLineViewViewModel _viewModel;
+    ChartFeedRequests _viewModel;
     QString _sCode;
-    QList<QVNRzrqModel> _rows;
-    QVNRzrqDrawing _drawing;
+    QList<MarginDayRecord> _rows;
+    MarginDrawing _drawing;
     QPointer<ui::Label> _titleLabel;
     rx::SerialDisposable _request;
     rx::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
+
+} // namespace charts

@@ -2,6 +2,8 @@
 
 #include <QJsonValue>
 
+namespace charts {
+
 namespace {
 
 std::optional<double> number(const QJsonValue &value)
@@ -19,9 +21,9 @@ std::optional<double> number(const QJsonValue &value)
 
 } // namespace
 
-QVNRzrqModel QVNRzrqModel::fromJson(const QJsonObject &object)
+MarginDayRecord MarginDayRecord::fromJson(const QJsonObject &object)
 {
-    QVNRzrqModel model;
+    MarginDayRecord model;
     const QJsonValue date = object.value(QStringLiteral("date"));
     if (date.isString())
         model.date = date.toString();
@@ -31,3 +33,5 @@ QVNRzrqModel QVNRzrqModel::fromJson(const QJsonObject &object)
     model.rqye = number(object.value(QStringLiteral("rqye")));
     return model;
 }
+
+} // namespace charts

@@ -5,8 +5,10 @@
 
 #include <optional>
 
+namespace charts {
+
 // One trading day of margin data from "f10/dstx/rzrq"; every field optional.
-class QVNRzrqModel {
+class MarginDayRecord {
 public:
     QString date;                 // "yyyy-MM-dd HH:mm:ss"
     std::optional<double> rzje;   // financing balance
@@ -15,5 +17,7 @@ public:
     std::optional<double> rqye;   // securities-lending balance
 
     // Numbers may come as texts; anything else leaves the field empty.
-    [[nodiscard]] static QVNRzrqModel fromJson(const QJsonObject &object);
+    [[nodiscard]] static MarginDayRecord fromJson(const QJsonObject &object);
 };
+
+} // namespace charts

@@ -1,14 +1,16 @@
 #include "Classes/QuoteCharts/MarginPopupView.h"
 
 #include "Classes/Core/BaseUI/AdaptFont.h"
-#include "Classes/QuoteCharts/QuoteChartsStyle.h"
 #include "Classes/QuoteCharts/MarginChartView.h"
+#include "Classes/QuoteCharts/QuoteChartsStyle.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/PageControl.h"
 #include "Platform/UI/ScrollView.h"
+
+namespace charts {
 
 namespace {
 
@@ -25,17 +27,17 @@ constexpr qreal kInactiveDotAlpha = 0.3;
 
 } // namespace
 
-QVNRzrqDetailView::QVNRzrqDetailView(const QRectF &frame, QWidget *parent)
-    : QVNBaseView(frame, parent)
+MarginPopupView::MarginPopupView(const QRectF &frame, QWidget *parent)
+    : core::BaseView(frame, parent)
 {
     const qreal W = frame.width();
     _iconImageView = new ui::ImageView(ui::Image::named(QStringLiteral("rzrq.png")), this);
     _titleLabel = new ui::Label(this);
-    _titleLabel->setFont(qvnAdaptBoldFontWithSize(kTitleFontSize));
+    _titleLabel->setFont(core::qvnAdaptBoldFontWithSize(kTitleFontSize));
     _titleLabel->setTextColor(charts::style::kDarkText);
     _closeButton = new ui::Button(this);
     _closeButton->setImage(ui::Image::named(QStringLiteral("cancel_x.png")));
-    const QPointer<QVNRzrqDetailView> weak(this);
+    const QPointer<MarginPopupView> weak(this);
     _disposables += _closeButton->clicks().subscribe([weak](rx::Unit) {
         if (weak)
             weak->setHidden(true);
@@ -51,7 +53,7 @@ QVNRzrqDetailView::QVNRzrqDetailView(const QRectF &frame, QWidget *parent)
             weak->scrollViewDidEndDecelerating();
     });
     for (int i = 0; i < 2; ++i) {
-        auto *chart = new RZRQLineView(QRectF(i * W, 0, W, W - kPagesInset), _contentSrollView);
+        auto *chart = new MarginChartView(QRectF(i * W, 0, W, W - kPagesInset), _contentSrollView);
         chart->setTag(i == 0 ? kFinancingPageTag : kLendingPageTag);
         chart->type = i;
     }
@@ -70,7 +72,7 @@ QVNRzrqDetailView::QVNRzrqDetailView(const QRectF &frame, QWidget *parent)
     layoutSubviews();
 }
 
-void QVNRzrqDetailView::layoutSubviews()
+void MarginPopupView::layoutSubviews()
 {
     const QRectF b = bounds();
     const QSizeF icon = _iconImageView->image().size();
@@ -83,20 +85,20 @@ void QVNRzrqDetailView::layoutSubviews()
                            dots.width(), dots.height());
 }
 
-RZRQLineView *QVNRzrqDetailView::page(int index) const
+MarginChartView *MarginPopupView::page(int index) const
 {
-    return qobject_cast<RZRQLineView *>(
+    return qobject_cast<MarginChartView *>(
         _contentSrollView->viewWithTag(index == 0 ? kFinancingPageTag : kLendingPageTag));
 }
 
-void QVNRzrqDetailView::resetView()
+void MarginPopupView::resetView()
 {
     _contentSrollView->setContentOffset(QPointF(0, 0));
     _pageControl->setCurrentPage(0);
     _titleLabel->setText(QString::fromLatin1(charts::style::kNoValue));
 }
 
-void QVNRzrqDetailView::refreshView()
+void MarginPopupView::refreshView()
 {
     setHidden(false);
     _titleLabel->setText(QStringLiteral("%1 %2").arg(sName, sCode));
@@ -104,9 +106,11 @@ void QVNRzrqDetailView::refreshView()
     page(1)->refreshDataWithCode(sCode);
 }
 
-void QVNRzrqDetailView::scrollViewDidEndDecelerating()
+void MarginPopupView::scrollViewDidEndDecelerating()
 {
     const qreal width = _contentSrollView->frame().width();
     if (width > 0)
         _pageControl->setCurrentPage(int(_contentSrollView->contentOffset().x() / width));
 }
+
+} // namespace charts

@@ -12,18 +12,20 @@
 #include "Platform/UI/PageControl.h"
 #include "Platform/UI/ScrollView.h"
 
+namespace charts {
+
 // The margin-trading popup: a white card with the stock's name and code, a close
 // button and two swipeable pages, financing ("融资") and securities lending ("融券").
 //
 // The host makes it once and shows it again and again: resetView(), set name and
 // code, show it, refreshView(). Closing hides the card; the host keeps it.
-class QVNRzrqDetailView : public QVNBaseView {
+class MarginPopupView : public core::BaseView {
     Q_OBJECT
 public:
     static constexpr int kFinancingPageTag = 33333;
     static constexpr int kLendingPageTag = 33334;
 
-    QVNRzrqDetailView(const QRectF &frame, QWidget *parent);
+    MarginPopupView(const QRectF &frame, QWidget *parent);
 
     QString sName;
     QString sCode;
@@ -33,7 +35,7 @@ public:
     // "name code" as the title, and both pages asked for the code.
     void refreshView();
 
-    [[nodiscard]] RZRQLineView *page(int index) const;
+    [[nodiscard]] MarginChartView *page(int index) const;
     [[nodiscard]] ui::Label *titleLabel() const { return _titleLabel; }
     [[nodiscard]] ui::Button *closeButton() const { return _closeButton; }
     [[nodiscard]] ui::PageControl *pageControl() const { return _pageControl; }
@@ -52,3 +54,5 @@ private:
     QPointer<ui::ScrollView> _contentSrollView;
     rx::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
+
+} // namespace charts

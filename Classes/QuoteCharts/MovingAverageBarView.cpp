@@ -1,7 +1,7 @@
 #include "Classes/QuoteCharts/MovingAverageBarView.h"
 
-#include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/QuoteCharts/QuoteChartsKLineStyle.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -9,6 +9,8 @@
 #include "Platform/UI/Screen.h"
 
 #include <QJsonArray>
+
+namespace charts {
 
 namespace {
 
@@ -23,12 +25,12 @@ constexpr qreal kRestWithoutButtonShare = 0.3733333;
 constexpr qreal kButtonRadius = 2;
 constexpr qreal kButtonBorder = 1;
 
-struct MaLabel {
+struct MovingAverageLabel {
     const char *first;
     const char *value;
     const char *reset;
 };
-const MaLabel kLabels[] = {
+const MovingAverageLabel kLabels[] = {
     {"MA5:- -", "MA5:%1", "MA5:--"},
     {"10:- -", "10:%1", "10:--"},
     {"20:- -", "20:%1", "20:--"},
@@ -37,13 +39,13 @@ const MaLabel kLabels[] = {
 
 } // namespace
 
-QVNMALabelView::QVNMALabelView(const QRectF &frame, QWidget *parent)
-    : QVNBaseLineView(frame, nullptr, parent)
+MovingAverageBarView::MovingAverageBarView(const QRectF &frame, QWidget *parent)
+    : BaseChartView(frame, nullptr, parent)
 {
     createSubviews();
 }
 
-void QVNMALabelView::createSubviews()
+void MovingAverageBarView::createSubviews()
 {
     _drButton = new ui::Button(this);
     _drButton->setTitle(QStringLiteral("前复权"));
@@ -59,46 +61,46 @@ void QVNMALabelView::createSubviews()
     _ma5Label = createLabelWithFont(system, st::kMa5, Qt::AlignLeft);
     _ma10Label = createLabelWithFont(system, st::kMa10, Qt::AlignLeft);
     _ma20Label = createLabelWithFont(system, st::kMa20, Qt::AlignLeft);
-    _ma30Label = createLabelWithFont(qvnAdaptFontWithSize(st::kline::kReadoutFont), st::kMa30, Qt::AlignLeft);
+    _ma30Label = createLabelWithFont(core::qvnAdaptFontWithSize(st::kline::kReadoutFont), st::kMa30, Qt::AlignLeft);
     ui::Label *labels[] = {_ma5Label, _ma10Label, _ma20Label, _ma30Label};
     for (int i = 0; i < 4; ++i)
         labels[i]->setText(QString::fromUtf8(kLabels[i].first));
     layoutSubviews();
 }
 
-void QVNMALabelView::setupViewWithDatas(const QJsonObject &row)
+void MovingAverageBarView::setupViewWithDatas(const QJsonObject &row)
 {
     const QJsonArray values = row.value(QStringLiteral("JieGuo")).toArray();
     ui::Label *labels[] = {_ma5Label, _ma10Label, _ma20Label, _ma30Label};
     for (int i = 0; i < 4; ++i)
-        labels[i]->setText(QString::fromUtf8(kLabels[i].value).arg(getDoubleAtIndex(values, i), 0, 'f', 2));
+        labels[i]->setText(QString::fromUtf8(kLabels[i].value).arg(core::getDoubleAtIndex(values, i), 0, 'f', 2));
 }
 
-void QVNMALabelView::resetLabels()
+void MovingAverageBarView::resetLabels()
 {
     ui::Label *labels[] = {_ma5Label, _ma10Label, _ma20Label, _ma30Label};
     for (int i = 0; i < 4; ++i)
         labels[i]->setText(QString::fromUtf8(kLabels[i].reset));
 }
 
-void QVNMALabelView::setDRButtonTitle(const QString &title)
+void MovingAverageBarView::setDRButtonTitle(const QString &title)
 {
     _drButton->setTitle(title);
 }
 
-void QVNMALabelView::setShouldShowDrButton(bool show)
+void MovingAverageBarView::setShouldShowDrButton(bool show)
 {
     _shouldShowDrButton = show;
     _drButton->setHidden(!show);
     layoutSubviews();
 }
 
-rx::Signal<rx::Unit> QVNMALabelView::drButtonSignal() const
+rx::Signal<rx::Unit> MovingAverageBarView::drButtonSignal() const
 {
     return _drButton->clicks();
 }
 
-void QVNMALabelView::layoutSubviews()
+void MovingAverageBarView::layoutSubviews()
 {
     if (!_ma5Label)
         return;
@@ -122,3 +124,5 @@ void QVNMALabelView::layoutSubviews()
         x = label->frame().right();
     }
 }
+
+} // namespace charts

@@ -10,14 +10,16 @@
 namespace ui {
 class Button;
 class Label;
-} // namespace ui
+}
+
+namespace charts { // namespace ui
 
 // The strip over the candlestick chart: MA5, MA10, MA20 and MA30 of the newest bar
 // (or of the crosshair bar) and, for an A-share stock, the price-adjustment button.
-class QVNMALabelView : public QVNBaseLineView {
+class MovingAverageBarView : public BaseChartView {
     Q_OBJECT
 public:
-    QVNMALabelView(const QRectF &frame, QWidget *parent);
+    MovingAverageBarView(const QRectF &frame, QWidget *parent);
 
     void createSubviews() override;
 
@@ -48,3 +50,5 @@ private:
     QPointer<ui::Label> _ma30Label;
     QPointer<ui::Button> _drButton;
 };
+
+} // namespace charts

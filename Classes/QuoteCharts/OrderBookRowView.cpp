@@ -1,14 +1,16 @@
 #include "Classes/QuoteCharts/OrderBookRowView.h"
 
 #include "Classes/Core/BaseUI/AdaptFont.h"
-#include "Classes/QuoteCharts/QuoteRow.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Classes/QuoteCharts/QuoteRow.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 
 #include <cmath>
 
 #include <QPainter>
+
+namespace charts {
 
 namespace {
 
@@ -18,22 +20,22 @@ constexpr int kShortVolumeLength = 3;
 
 } // namespace
 
-QVNFiveRangeCell::QVNFiveRangeCell(const QRectF &frame, QWidget *parent)
-    : QVNBaseView(frame, parent)
+OrderBookRowView::OrderBookRowView(const QRectF &frame, QWidget *parent)
+    : core::BaseView(frame, parent)
 {
     using namespace charts::style;
-    _titleLabel = createLabelWithFont(qvnAdaptFontWithSize(kFontSize), kLabel, Qt::AlignLeft);
-    _priceLabel = createLabelWithFont(qvnAdaptFontWithSize(kFontSize), kLabel, Qt::AlignLeft);
-    _volumeLabel = createLabelWithFont(qvnAdaptFontWithSize(kFontSize), kLabel, Qt::AlignRight);
+    _titleLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kFontSize), kLabel, Qt::AlignLeft);
+    _priceLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kFontSize), kLabel, Qt::AlignLeft);
+    _volumeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kFontSize), kLabel, Qt::AlignRight);
     layoutSubviews();
 }
 
-void QVNFiveRangeCell::layoutSubviews()
+void OrderBookRowView::layoutSubviews()
 {
     charts::quoterow::layout(bounds(), _titleLabel, _priceLabel, _volumeLabel);
 }
 
-void QVNFiveRangeCell::paint(QPainter &painter)
+void OrderBookRowView::paint(QPainter &painter)
 {
     painter.fillRect(rect(), charts::style::kBackground);
     if (!shouldShowBorderLine)
@@ -43,12 +45,12 @@ void QVNFiveRangeCell::paint(QPainter &painter)
     painter.drawLine(QLineF(0, height() - 0.5, width(), height() - 0.5));
 }
 
-void QVNFiveRangeCell::setTitle(const QString &title)
+void OrderBookRowView::setTitle(const QString &title)
 {
     _titleLabel->setText(title);
 }
 
-void QVNFiveRangeCell::setPrice(const QString &price, const QColor &textColor)
+void OrderBookRowView::setPrice(const QString &price, const QColor &textColor)
 {
     const charts::quoterow::PriceFonts sizes = charts::quoterow::fontsForPrice(price.size());
     setPrice(price, textColor, ui::Font::systemFontOfSize(sizes.price));
@@ -56,30 +58,32 @@ void QVNFiveRangeCell::setPrice(const QString &price, const QColor &textColor)
     layoutSubviews();
 }
 
-void QVNFiveRangeCell::setPrice(const QString &price, const QColor &textColor, const QFont &font)
+void OrderBookRowView::setPrice(const QString &price, const QColor &textColor, const QFont &font)
 {
     _priceLabel->setText(price);
     _priceLabel->setTextColor(textColor);
     _priceLabel->setFont(font);
 }
 
-void QVNFiveRangeCell::setVolume(const QString &volume)
+void OrderBookRowView::setVolume(const QString &volume)
 {
     _volumeLabel->setText(volume);
     if (volume.size() > kShortVolumeLength)
-        _volumeLabel->setFont(qvnAdaptFontWithSize(kLongVolumeFontSize));
+        _volumeLabel->setFont(core::qvnAdaptFontWithSize(kLongVolumeFontSize));
     layoutSubviews();
 }
 
-void QVNFiveRangeCell::setVolume(const QString &volume, const QFont &font)
+void OrderBookRowView::setVolume(const QString &volume, const QFont &font)
 {
     _volumeLabel->setText(volume);
     _volumeLabel->setFont(font);
     layoutSubviews();
 }
 
-void QVNFiveRangeCell::setVolume(const QString &volume, const QFont &font, const QColor &color)
+void OrderBookRowView::setVolume(const QString &volume, const QFont &font, const QColor &color)
 {
     _volumeLabel->setTextColor(color);
     setVolume(volume, font);
 }
+
+} // namespace charts

@@ -6,12 +6,14 @@
 
 #include "Platform/UI/Label.h"
 
+namespace charts {
+
 // One row of the order book: title, price and volume; the middle row ("成交") has
 // white lines along its top and bottom edges.
-class QVNFiveRangeCell : public QVNBaseView {
+class OrderBookRowView : public core::BaseView {
     Q_OBJECT
 public:
-    explicit QVNFiveRangeCell(const QRectF &frame, QWidget *parent);
+    explicit OrderBookRowView(const QRectF &frame, QWidget *parent);
 
     bool shouldShowBorderLine = false;
 
@@ -38,3 +40,5 @@ private:
     QPointer<ui::Label> _priceLabel;
     QPointer<ui::Label> _volumeLabel;
 };
+
+} // namespace charts

@@ -8,20 +8,22 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TapGesture.h"
 
+namespace charts {
+
 namespace {
 
 constexpr int kLevels = 5;
 constexpr int kMiddleRow = 5;
 constexpr qint64 kLot = 100;
 
-struct Level {
+struct OrderBookLevel {
     const char *title;
-    QVNGatewayStockModel::Field price;
-    QVNGatewayStockModel::Field volume;
+    core::StockQuoteRecord::Field price;
+    core::StockQuoteRecord::Field volume;
 };
 
-using F = QVNGatewayStockModel::Field;
-const Level kLevelFields[2 * kLevels] = {
+using F = core::StockQuoteRecord::Field;
+const OrderBookLevel kLevelFields[2 * kLevels] = {
     {"卖5", F::WeiTuoMaiChuJia5, F::WeiTuoMaiChuLiang5}, {"卖4", F::WeiTuoMaiChuJia4, F::WeiTuoMaiChuLiang4},
     {"卖3", F::WeiTuoMaiChuJia3, F::WeiTuoMaiChuLiang3}, {"卖2", F::WeiTuoMaiChuJia2, F::WeiTuoMaiChuLiang2},
     {"卖1", F::WeiTuoMaiChuJia1, F::WeiTuoMaiChuLiang1}, {"买1", F::WeiTuoMaiRuJia1, F::WeiTuoMaiRuLiang1},
@@ -30,19 +32,19 @@ const Level kLevelFields[2 * kLevels] = {
 };
 
 // Point sizes of price and volume by the price text's length: 8 and more, 7, 6, fewer.
-struct Sizes {
+struct OrderBookFontSizes {
     int price;
     int volume;
 };
-Sizes sizesFor(qsizetype length, const Sizes (&table)[4])
+OrderBookFontSizes sizesFor(qsizetype length, const OrderBookFontSizes (&table)[4])
 {
     constexpr int kLongest = 8;
     constexpr int kLong = 7;
     constexpr int kMedium = 6;
     return length >= kLongest ? table[0] : length == kLong ? table[1] : length == kMedium ? table[2] : table[3];
 }
-constexpr Sizes kLevelSizes[4] = {{8, 9}, {9, 10}, {10, 11}, {12, 12}};
-constexpr Sizes kTradeSizes[4] = {{8, 10}, {9, 11}, {10, 12}, {12, 14}};
+constexpr OrderBookFontSizes kLevelSizes[4] = {{8, 9}, {9, 10}, {10, 11}, {12, 12}};
+constexpr OrderBookFontSizes kTradeSizes[4] = {{8, 10}, {9, 11}, {10, 12}, {12, 14}};
 
 constexpr int kTradeTitleSize = 14;
 constexpr int kTradePriceSize = 12;
@@ -50,21 +52,21 @@ constexpr int kTradeVolumeSize = 14;
 
 } // namespace
 
-QVNFiveRangeView::QVNFiveRangeView(const QRectF &frame, QWidget *parent)
-    : QVNBaseView(frame, parent)
+OrderBookView::OrderBookView(const QRectF &frame, QWidget *parent)
+    : core::BaseView(frame, parent)
 {
     const float h = float(frame.height()) / kRowCount;
     int j = 0;
     for (int k = 0; k < kRowCount; ++k) {
-        auto *row = new QVNFiveRangeCell(QRectF(0, k * h, frame.width(), h), this);
+        auto *row = new OrderBookRowView(QRectF(0, k * h, frame.width(), h), this);
         if (k == kMiddleRow) {
             row->setTag(kNewestTradeTag);
             row->shouldShowBorderLine = true;
             row->titleLabel()->setTextColor(charts::style::kWhite);
             row->volumeLabel()->setTextColor(charts::style::kWhite);
-            row->titleLabel()->setFont(qvnAdaptBoldFontWithSize(kTradeTitleSize));
-            row->priceLabel()->setFont(qvnAdaptBoldFontWithSize(kTradePriceSize));
-            row->volumeLabel()->setFont(qvnAdaptBoldFontWithSize(kTradeVolumeSize));
+            row->titleLabel()->setFont(core::qvnAdaptBoldFontWithSize(kTradeTitleSize));
+            row->priceLabel()->setFont(core::qvnAdaptBoldFontWithSize(kTradePriceSize));
+            row->volumeLabel()->setFont(core::qvnAdaptBoldFontWithSize(kTradeVolumeSize));
         } else {
             row->setTag(kFirstLevelTag + j++);
         }
@@ -73,23 +75,23 @@ QVNFiveRangeView::QVNFiveRangeView(const QRectF &frame, QWidget *parent)
     _tapSignal = tap->actions().map([](ui::GestureRecognizer *) { return rx::Unit(); });
 }
 
-QVNFiveRangeCell *QVNFiveRangeView::levelRow(int j) const
+OrderBookRowView *OrderBookView::levelRow(int j) const
 {
-    return qobject_cast<QVNFiveRangeCell *>(const_cast<QVNFiveRangeView *>(this)->viewWithTag(kFirstLevelTag + j));
+    return qobject_cast<OrderBookRowView *>(const_cast<OrderBookView *>(this)->viewWithTag(kFirstLevelTag + j));
 }
 
-QVNFiveRangeCell *QVNFiveRangeView::newestTradeRow() const
+OrderBookRowView *OrderBookView::newestTradeRow() const
 {
-    return qobject_cast<QVNFiveRangeCell *>(const_cast<QVNFiveRangeView *>(this)->viewWithTag(kNewestTradeTag));
+    return qobject_cast<OrderBookRowView *>(const_cast<OrderBookView *>(this)->viewWithTag(kNewestTradeTag));
 }
 
-void QVNFiveRangeView::setupViewWithDatas(const QList<QVNGatewayStockModel> &records, double lastClose)
+void OrderBookView::setupViewWithDatas(const QList<core::StockQuoteRecord> &records, double lastClose)
 {
     if (records.isEmpty())
         return;
-    const QVNGatewayStockModel &record = records.first();
+    const core::StockQuoteRecord &record = records.first();
     for (int j = 0; j < 2 * kLevels; ++j) {
-        QVNFiveRangeCell *row = levelRow(j);
+        OrderBookRowView *row = levelRow(j);
         if (!row)
             continue;
         const double price = record.text(kLevelFields[j].price).toDouble();
@@ -102,29 +104,31 @@ void QVNFiveRangeView::setupViewWithDatas(const QList<QVNGatewayStockModel> &rec
             priceText = QString::fromLatin1(charts::style::kNoValue);
             volumeText = priceText;
         }
-        const Sizes sizes = sizesFor(priceText.size(), kLevelSizes);
+        const OrderBookFontSizes sizes = sizesFor(priceText.size(), kLevelSizes);
         row->setTitle(QString::fromUtf8(kLevelFields[j].title));
         row->setPrice(priceText, color, ui::Font::systemFontOfSize(sizes.price));
         row->setVolume(volumeText, ui::Font::systemFontOfSize(sizes.volume));
     }
 }
 
-void QVNFiveRangeView::setupNewestTradeWithInfo(const QVNNewestTrade &info, double lastClose)
+void OrderBookView::setupNewestTradeWithInfo(const NewestTrade &info, double lastClose)
 {
-    QVNFiveRangeCell *row = newestTradeRow();
-    const Sizes sizes = sizesFor(info.price.size(), kTradeSizes);
+    OrderBookRowView *row = newestTradeRow();
+    const OrderBookFontSizes sizes = sizesFor(info.price.size(), kTradeSizes);
     row->setTitle(QStringLiteral("成交"));
     row->setPrice(info.price, charts::priceColor(info.price, lastClose),
                   ui::Font::boldSystemFontOfSize(sizes.price));
     row->setVolume(info.volume, ui::Font::boldSystemFontOfSize(sizes.volume), info.volumeColor);
 }
 
-void QVNFiveRangeView::resetLabels()
+void OrderBookView::resetLabels()
 {
     const QString none = QString::fromLatin1(charts::style::kNoValue);
-    for (QVNFiveRangeCell *row : findChildren<QVNFiveRangeCell *>(Qt::FindDirectChildrenOnly)) {
+    for (OrderBookRowView *row : findChildren<OrderBookRowView *>(Qt::FindDirectChildrenOnly)) {
         row->setTitle(none);
         row->setPrice(none, charts::style::kLabel, row->priceLabel()->font());
         row->setVolume(none, row->volumeLabel()->font());
     }
 }
+
+} // namespace charts

@@ -7,29 +7,33 @@
 
 #include <QList>
 
-class QVNFiveRangeCell;
+namespace charts {
+
+class OrderBookRowView;
 
 // The five-level order book: five asks over the latest trade over five bids.
-class QVNFiveRangeView : public QVNBaseView {
+class OrderBookView : public core::BaseView {
     Q_OBJECT
 public:
     static constexpr int kRowCount = 11;
     static constexpr int kFirstLevelTag = 888999;  // + j, j = 0 (卖5) … 9 (买5)
     static constexpr int kNewestTradeTag = 1111111;
 
-    explicit QVNFiveRangeView(const QRectF &frame, QWidget *parent);
+    explicit OrderBookView(const QRectF &frame, QWidget *parent);
 
     // Fills the ten levels from the first record; nothing for none.
-    void setupViewWithDatas(const QList<QVNGatewayStockModel> &records, double lastClose);
+    void setupViewWithDatas(const QList<core::StockQuoteRecord> &records, double lastClose);
     // Fills the middle row ("成交").
-    void setupNewestTradeWithInfo(const QVNNewestTrade &info, double lastClose);
+    void setupNewestTradeWithInfo(const NewestTrade &info, double lastClose);
     void resetLabels();
 
     // Level j (0 … 9) and the middle row.
-    [[nodiscard]] QVNFiveRangeCell *levelRow(int j) const;
-    [[nodiscard]] QVNFiveRangeCell *newestTradeRow() const;
+    [[nodiscard]] OrderBookRowView *levelRow(int j) const;
+    [[nodiscard]] OrderBookRowView *newestTradeRow() const;
     [[nodiscard]] rx::Signal<rx::Unit> tapSignal() const { return _tapSignal; }
 
 private:
     rx::Signal<rx::Unit> _tapSignal;
 };
+
+} // namespace charts

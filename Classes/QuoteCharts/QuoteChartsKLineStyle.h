@@ -5,8 +5,10 @@
 #include <QColor>
 #include <QtGlobal>
 
+namespace charts {
+
 // Colours and sizes of the candlestick chart, its indicator pane and read-out bars.
-namespace charts::style {
+namespace style {
 
 inline const QColor kPurple{208, 60, 180};
 inline const QColor kMa5{160, 160, 160};
@@ -38,4 +40,6 @@ inline constexpr int kScaleFont = 10;
 inline constexpr int kHeadFont = 14;
 } // namespace kline
 
-} // namespace charts::style
+} // namespace style
+
+} // namespace charts

@@ -2,8 +2,10 @@
 
 #include <QColor>
 
+namespace charts {
+
 // Colours and sizes of the quote charts.
-namespace charts::style {
+namespace style {
 
 inline const QColor kBackground{0, 0, 0};
 inline const QColor kBorder{68, 68, 68};
@@ -29,4 +31,6 @@ inline constexpr qreal kLineWidth = 1;
 // The text of a missing value.
 inline constexpr char kNoValue[] = "--";
 
-} // namespace charts::style
+} // namespace style
+
+} // namespace charts

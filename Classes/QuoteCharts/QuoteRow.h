@@ -7,9 +7,11 @@
 
 #include <cmath>
 
+namespace charts {
+
 // The three-column rows of the order book and the trade ticks: a title (or time)
 // and a price in the first two thirds, the volume right-aligned as wide as its text.
-namespace charts::quoterow {
+namespace quoterow {
 
 constexpr qreal kInset = 2;
 
@@ -42,4 +44,6 @@ inline PriceFonts fontsForPrice(qsizetype length)
     return {12, 12};
 }
 
-} // namespace charts::quoterow
+} // namespace quoterow
+
+} // namespace charts

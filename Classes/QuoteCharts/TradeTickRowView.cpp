@@ -1,12 +1,14 @@
 #include "Classes/QuoteCharts/TradeTickRowView.h"
 
 #include "Classes/Core/BaseUI/AdaptFont.h"
-#include "Classes/QuoteCharts/QuoteRow.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Classes/QuoteCharts/QuoteRow.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 
 #include <cmath>
+
+namespace charts {
 
 namespace {
 
@@ -14,27 +16,27 @@ constexpr int kFontSize = 12;
 
 } // namespace
 
-QVNMingXiCell::QVNMingXiCell(const QRectF &frame, QWidget *parent)
-    : QVNBaseView(frame, parent)
+TradeTickRowView::TradeTickRowView(const QRectF &frame, QWidget *parent)
+    : core::BaseView(frame, parent)
 {
     using namespace charts::style;
-    _timeLabel = createLabelWithFont(qvnAdaptFontWithSize(kFontSize), kTickTime, Qt::AlignLeft);
-    _priceLabel = createLabelWithFont(qvnAdaptFontWithSize(kFontSize), kLabel, Qt::AlignLeft);
-    _volumeLabel = createLabelWithFont(qvnAdaptFontWithSize(kFontSize), kLabel, Qt::AlignRight);
+    _timeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kFontSize), kTickTime, Qt::AlignLeft);
+    _priceLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kFontSize), kLabel, Qt::AlignLeft);
+    _volumeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kFontSize), kLabel, Qt::AlignRight);
     layoutSubviews();
 }
 
-void QVNMingXiCell::layoutSubviews()
+void TradeTickRowView::layoutSubviews()
 {
     charts::quoterow::layout(bounds(), _timeLabel, _priceLabel, _volumeLabel);
 }
 
-void QVNMingXiCell::setTime(const QString &time)
+void TradeTickRowView::setTime(const QString &time)
 {
     _timeLabel->setText(time);
 }
 
-void QVNMingXiCell::setPrice(const QString &price, const QColor &textColor)
+void TradeTickRowView::setPrice(const QString &price, const QColor &textColor)
 {
     const charts::quoterow::PriceFonts sizes = charts::quoterow::fontsForPrice(price.size());
     _priceLabel->setText(price);
@@ -44,29 +46,31 @@ void QVNMingXiCell::setPrice(const QString &price, const QColor &textColor)
     layoutSubviews();
 }
 
-void QVNMingXiCell::setVolume(const QString &volume)
+void TradeTickRowView::setVolume(const QString &volume)
 {
     _volumeLabel->setText(volume);
     layoutSubviews();
 }
 
-void QVNMingXiCell::setVolume(const QString &volume, const QColor &color)
+void TradeTickRowView::setVolume(const QString &volume, const QColor &color)
 {
     _volumeLabel->setTextColor(color);
     setVolume(volume);
 }
 
-QString QVNMingXiCell::getPrice() const
+QString TradeTickRowView::getPrice() const
 {
     return _priceLabel->text();
 }
 
-QString QVNMingXiCell::getVolume() const
+QString TradeTickRowView::getVolume() const
 {
     return _volumeLabel->text();
 }
 
-QColor QVNMingXiCell::getVolumeColor() const
+QColor TradeTickRowView::getVolumeColor() const
 {
     return _volumeLabel->textColor();
 }
+
+} // namespace charts

@@ -6,11 +6,13 @@
 
 #include "Platform/UI/Label.h"
 
+namespace charts {
+
 // One row of the trade-tick list: time, price and volume.
-class QVNMingXiCell : public QVNBaseView {
+class TradeTickRowView : public core::BaseView {
     Q_OBJECT
 public:
-    explicit QVNMingXiCell(const QRectF &frame, QWidget *parent);
+    explicit TradeTickRowView(const QRectF &frame, QWidget *parent);
 
     void setTime(const QString &time);
     // Text and colour; fonts by the text's length as in the order book's rows.
@@ -34,3 +36,5 @@ private:
     QPointer<ui::Label> _priceLabel;
     QPointer<ui::Label> _volumeLabel;
 };
+
+} // namespace charts

@@ -2,10 +2,12 @@
 
 #include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/QuoteCharts/ChartFormat.h"
-#include "Classes/QuoteCharts/TradeTickRowView.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Classes/QuoteCharts/TradeTickRowView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TapGesture.h"
+
+namespace charts {
 
 namespace {
 
@@ -13,42 +15,42 @@ constexpr qint64 kLot = 100;
 
 } // namespace
 
-QVNMingXiView::QVNMingXiView(const QRectF &frame, QWidget *parent)
-    : QVNBaseView(frame, parent)
+TradeTicksView::TradeTicksView(const QRectF &frame, QWidget *parent)
+    : core::BaseView(frame, parent)
 {
     const float h = float(frame.height()) / kRowCount;
     for (int k = 0; k < kRowCount; ++k) {
-        auto *row = new QVNMingXiCell(QRectF(0, k * h, frame.width(), h), this);
+        auto *row = new TradeTickRowView(QRectF(0, k * h, frame.width(), h), this);
         row->setTag(kFirstRowTag + k);
     }
     auto *tap = new ui::TapGesture(this);
     _tapSignal = tap->actions().map([](ui::GestureRecognizer *) { return rx::Unit(); });
 }
 
-QVNMingXiCell *QVNMingXiView::rowAt(int k) const
+TradeTickRowView *TradeTicksView::rowAt(int k) const
 {
-    return qobject_cast<QVNMingXiCell *>(const_cast<QVNMingXiView *>(this)->viewWithTag(kFirstRowTag + k));
+    return qobject_cast<TradeTickRowView *>(const_cast<TradeTicksView *>(this)->viewWithTag(kFirstRowTag + k));
 }
 
-void QVNMingXiView::setupViewWithDatas(const QList<QJsonArray> &ticks, double lastClose)
+void TradeTicksView::setupViewWithDatas(const QList<QJsonArray> &ticks, double lastClose)
 {
     const int count = int(ticks.size());
     qint64 previousBefore = 0;
     for (int i = 0; i < kRowCount; ++i) {
-        QVNMingXiCell *row = rowAt(kRowCount - 1 - i);
+        TradeTickRowView *row = rowAt(kRowCount - 1 - i);
         if (!row || i >= count)
             continue;
         const QJsonArray &tick = ticks.at(count - 1 - i);
-        const qint64 cumulative = getLongLongAtIndex(tick, 2);
+        const qint64 cumulative = core::getLongLongAtIndex(tick, 2);
         // The oldest tick of a short list has no tick before it: the previous step's
         // reference stands in (0 in the first step), so it shows 0, and a lone tick
         // its whole cumulative volume.
         const qint64 before =
-            count - 2 - i >= 0 ? getLongLongAtIndex(ticks.at(count - 2 - i), 2) : previousBefore;
+            count - 2 - i >= 0 ? core::getLongLongAtIndex(ticks.at(count - 2 - i), 2) : previousBefore;
         previousBefore = before;
         const qint64 volume = (cumulative - before) / kLot;
 
-        const double price = getDoubleAtIndex(tick, 1);
+        const double price = core::getDoubleAtIndex(tick, 1);
         QString priceText = charts::priceText(float(price));
         QString volumeText = charts::largeNumberText(volume);
         QColor priceColor = charts::priceColor(priceText, lastClose);
@@ -58,26 +60,28 @@ void QVNMingXiView::setupViewWithDatas(const QList<QJsonArray> &ticks, double la
             priceText = QString::fromLatin1(charts::style::kNoValue);
             volumeText = priceText;
         }
-        const QColor volumeColor = getIntegerAtIndex(tick, 5) != 0 ? charts::style::kRise : charts::style::kFall;
-        row->setTime(charts::beijingTimeText(getLongLongAtIndex(tick, 0)));
+        const QColor volumeColor = core::getIntegerAtIndex(tick, 5) != 0 ? charts::style::kRise : charts::style::kFall;
+        row->setTime(charts::beijingTimeText(core::getLongLongAtIndex(tick, 0)));
         row->setPrice(priceText, priceColor);
         row->setVolume(volumeText, volumeColor);
     }
 }
 
-QVNNewestTrade QVNMingXiView::getNewestData() const
+NewestTrade TradeTicksView::getNewestData() const
 {
-    const QVNMingXiCell *bottom = rowAt(kRowCount - 1);
-    return QVNNewestTrade{bottom->getPrice(), bottom->getVolume(), bottom->getVolumeColor()};
+    const TradeTickRowView *bottom = rowAt(kRowCount - 1);
+    return NewestTrade{bottom->getPrice(), bottom->getVolume(), bottom->getVolumeColor()};
 }
 
-void QVNMingXiView::resetLabels()
+void TradeTicksView::resetLabels()
 {
     const QString none = QString::fromLatin1(charts::style::kNoValue);
     for (int k = 0; k < kRowCount; ++k) {
-        QVNMingXiCell *row = rowAt(k);
+        TradeTickRowView *row = rowAt(k);
         row->setTime(none);
         row->setPrice(none, charts::style::kLabel);
         row->setVolume(none);
     }
 }
+
+} // namespace charts

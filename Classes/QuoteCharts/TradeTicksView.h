@@ -7,33 +7,37 @@
 #include <QJsonArray>
 #include <QList>
 
-class QVNMingXiCell;
+namespace charts {
+
+class TradeTickRowView;
 
 // The newest trade as the tick list's bottom row shows it.
-struct QVNNewestTrade {
+struct NewestTrade {
     QString price;
     QString volume;
     QColor volumeColor;
 };
 
 // The list of the 15 latest trade ticks, newest at the bottom.
-class QVNMingXiView : public QVNBaseView {
+class TradeTicksView : public core::BaseView {
     Q_OBJECT
 public:
     static constexpr int kRowCount = 15;
     static constexpr int kFirstRowTag = 999888;
 
-    explicit QVNMingXiView(const QRectF &frame, QWidget *parent);
+    explicit TradeTicksView(const QRectF &frame, QWidget *parent);
 
     // Tick rows [time, price, cumulative volume, _, _, direction flag], oldest first.
     void setupViewWithDatas(const QList<QJsonArray> &ticks, double lastClose);
-    [[nodiscard]] QVNNewestTrade getNewestData() const;
+    [[nodiscard]] NewestTrade getNewestData() const;
     void resetLabels();
 
     // Row `k` from the top (0 … 14).
-    [[nodiscard]] QVNMingXiCell *rowAt(int k) const;
+    [[nodiscard]] TradeTickRowView *rowAt(int k) const;
     [[nodiscard]] rx::Signal<rx::Unit> tapSignal() const { return _tapSignal; }
 
 private:
     rx::Signal<rx::Unit> _tapSignal;
 };
+
+} // namespace charts

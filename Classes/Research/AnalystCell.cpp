@@ -9,6 +9,8 @@
 
 #include <QUrl>
 
+namespace research {
+
 namespace {
 constexpr qreal kGridLeft = 90;
 constexpr qreal kGridTop = 40;
@@ -25,8 +27,8 @@ const QColor kSeparator(40, 40, 40);
 const QColor kPhotoBorder(184, 184, 184);
 } // namespace
 
-QVNAnalyst2Cell::QVNAnalyst2Cell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+AnalystCell::AnalystCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::black);
@@ -100,7 +102,7 @@ QVNAnalyst2Cell::QVNAnalyst2Cell(const QString &reuseIdentifier, QWidget *parent
     }
 }
 
-ui::Label *QVNAnalyst2Cell::makeLabel(const QString &text, const QColor &color)
+ui::Label *AnalystCell::makeLabel(const QString &text, const QColor &color)
 {
     auto *label = new ui::Label(_backView);
     label->setFont(ui::Font::systemFontOfSize(kFontSize));
@@ -110,7 +112,7 @@ ui::Label *QVNAnalyst2Cell::makeLabel(const QString &text, const QColor &color)
     return label;
 }
 
-void QVNAnalyst2Cell::configureCell(const QVNAnalyst2Model &analyst, const QString &analystMonthType)
+void AnalystCell::configureCell(const AnalystRecord &analyst, const QString &analystMonthType)
 {
     const research::AnalystRowTexts texts = research::analystRowTexts(analyst, analystMonthType);
     _peoplePhoto->setImageWithUrl(QUrl(analyst.photo2), ui::Image::named(QStringLiteral("analyst_Graff")));
@@ -132,8 +134,10 @@ void QVNAnalyst2Cell::configureCell(const QVNAnalyst2Model &analyst, const QStri
     }
 }
 
-void QVNAnalyst2Cell::setCrown(const QString &imageName)
+void AnalystCell::setCrown(const QString &imageName)
 {
     _huangG->setHidden(imageName.isEmpty());
     _huangG->setImage(imageName.isEmpty() ? ui::Image() : ui::Image::named(imageName));
 }
+
+} // namespace research

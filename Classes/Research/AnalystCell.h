@@ -13,20 +13,22 @@ namespace ui {
 class ImageView;
 class Label;
 class View;
-} // namespace ui
+}
+
+namespace research { // namespace ui
 
 // The analyst row of the research tab: portrait with crown and rank label, name,
 // accuracy, institute, certificate number, and the latest recommended stock with its
 // report date, current price and target range.
-class QVNAnalyst2Cell : public QVNBaseTableViewCell {
+class AnalystCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("Analyst2Cell");
     static constexpr qreal kRowHeight = 123;
 
-    explicit QVNAnalyst2Cell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
+    explicit AnalystCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
 
-    void configureCell(const QVNAnalyst2Model &analyst, const QString &analystMonthType);
+    void configureCell(const AnalystRecord &analyst, const QString &analystMonthType);
     // The crown of the row's section; an empty name hides it.
     void setCrown(const QString &imageName);
 
@@ -62,3 +64,5 @@ private:
     QPointer<ui::Label> _targetPrice;
     QPointer<ui::Label> _rankLabel;
 };
+
+} // namespace research

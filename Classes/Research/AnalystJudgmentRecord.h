@@ -6,8 +6,10 @@
 #include <QList>
 #include <QString>
 
+namespace research {
+
 // One analyst's recommendations of one stock ("hotStocks//CODE/reports/V2").
-class QVNStockJudgmentModelV2 : public QVNBaseModel {
+class AnalystJudgmentRecord : public core::BaseRecord {
 public:
     qint64 _id = 0;  // required
     QString analystId;
@@ -15,9 +17,11 @@ public:
     QString name;
     QString winRate;  // percent, as text
     QString photo2;
-    QList<StockJudgmentReportsModel> reports;  // newest first
+    QList<JudgmentReportRecord> reports;  // newest first
     // Screen state of the judgment page, never mapped: whether its report rows show.
     bool sectionIsOpen = false;
 
-    static const fnd::FieldTable<QVNStockJudgmentModelV2> &fields();
+    static const fnd::FieldTable<AnalystJudgmentRecord> &fields();
 };
+
+} // namespace research

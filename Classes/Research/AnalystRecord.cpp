@@ -1,8 +1,10 @@
 #include "Classes/Research/AnalystRecord.h"
 
-const fnd::FieldTable<QVNAnalyst2Model> &QVNAnalyst2Model::fields()
+namespace research {
+
+const fnd::FieldTable<AnalystRecord> &AnalystRecord::fields()
 {
-    using M = QVNAnalyst2Model;
+    using M = AnalystRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("_id", &M::_id), fnd::field("updatedAt", &M::updatedAt), fnd::field("createdAt", &M::createdAt),
         fnd::field("name", &M::name), fnd::field("photo", &M::photo), fnd::field("photo2", &M::photo2),
@@ -18,3 +20,5 @@ const fnd::FieldTable<QVNAnalyst2Model> &QVNAnalyst2Model::fields()
         fnd::field("rtype", &M::rtype), fnd::field("rid", &M::rid));
     return table;
 }
+
+} // namespace research

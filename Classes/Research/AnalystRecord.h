@@ -8,9 +8,11 @@
 
 #include <optional>
 
+namespace research {
+
 // One analyst of the analyst API ("analysts", the keyword search), also the item of the
 // hot-search words ("word", "rtype", "rid").
-class QVNAnalyst2Model : public QVNBaseModel {
+class AnalystRecord : public core::BaseRecord {
 public:
     QString _id;
     QString updatedAt;
@@ -42,5 +44,7 @@ public:
     QString rtype; // "stock" for a stock item, anything else an analyst
     QString rid;   // the stock code or the analyst id of a hot-search item
 
-    static const fnd::FieldTable<QVNAnalyst2Model> &fields();
+    static const fnd::FieldTable<AnalystRecord> &fields();
 };
+
+} // namespace research

@@ -1,8 +1,10 @@
 #include "Classes/Research/AnalystReportRecord.h"
 
-const fnd::FieldTable<QVNQmxReporModel> &QVNQmxReporModel::fields()
+namespace research {
+
+const fnd::FieldTable<AnalystReportRecord> &AnalystReportRecord::fields()
 {
-    using M = QVNQmxReporModel;
+    using M = AnalystReportRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("AuthorName", &M::AuthorName),
         fnd::field("Brief", &M::Brief),
@@ -22,3 +24,5 @@ const fnd::FieldTable<QVNQmxReporModel> &QVNQmxReporModel::fields()
         fnd::field("tmstamp", &M::tmstamp));
     return table;
 }
+
+} // namespace research

@@ -4,8 +4,10 @@
 
 #include <QString>
 
+namespace research {
+
 // One research report; the keys are capitalised as the API sends them.
-class QVNQmxReporModel : public QVNBaseModel {
+class AnalystReportRecord : public core::BaseRecord {
 public:
     QString AuthorName;
     QString Brief;
@@ -24,5 +26,7 @@ public:
     QString Title;
     QString tmstamp;
 
-    static const fnd::FieldTable<QVNQmxReporModel> &fields();
+    static const fnd::FieldTable<AnalystReportRecord> &fields();
 };
+
+} // namespace research

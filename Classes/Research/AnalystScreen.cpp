@@ -12,6 +12,8 @@
 
 #include <QLoggingCategory>
 
+namespace research {
+
 namespace {
 Q_LOGGING_CATEGORY(lcAnalystDetail, "quillmere.research.analyst")
 
@@ -24,11 +26,11 @@ constexpr int kCaptionTag = 1;
 constexpr qreal kLeft = 10;
 
 // A summary row: the title at the left, the value at the right, a line at the bottom.
-class SummaryCell : public QVNBaseTableViewCell {
+class AnalystSummaryCell : public core::BaseListCell {
     Q_OBJECT
 public:
-    explicit SummaryCell(const QString &reuseIdentifier)
-        : QVNBaseTableViewCell(reuseIdentifier)
+    explicit AnalystSummaryCell(const QString &reuseIdentifier)
+        : core::BaseListCell(reuseIdentifier)
     {
         setSelectionStyle(SelectionStyle::None);
         const qreal w = ui::Screen::width();
@@ -40,8 +42,8 @@ public:
         value->setTextAlignment(Qt::AlignRight);
         line = new ui::View(contentView());
         line->setBackgroundColor(kLine);
-        title->setFrame(15, 0, w / 2, QVNAnalystDetailViewController::kSummaryRowHeight);
-        value->setFrame(w / 2, 0, w / 2 - 15, QVNAnalystDetailViewController::kSummaryRowHeight);
+        title->setFrame(15, 0, w / 2, AnalystScreen::kSummaryRowHeight);
+        value->setFrame(w / 2, 0, w / 2 - 15, AnalystScreen::kSummaryRowHeight);
     }
     void place(qreal height)
     {
@@ -61,31 +63,31 @@ bool isSpacer(const ui::IndexPath &indexPath)
 }
 } // namespace
 
-QVNAnalystDetailViewController::QVNAnalystDetailViewController(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+AnalystScreen::AnalystScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
 }
 
-QVNAnalystDetailViewController::~QVNAnalystDetailViewController() = default;
+AnalystScreen::~AnalystScreen() = default;
 
-void QVNAnalystDetailViewController::setAnalystModel(std::shared_ptr<QVNAnalyst2Model> model)
+void AnalystScreen::setAnalystModel(std::shared_ptr<AnalystRecord> model)
 {
-    _analystModel = model ? std::move(model) : std::make_shared<QVNAnalyst2Model>();
+    _analystModel = model ? std::move(model) : std::make_shared<AnalystRecord>();
     setTitle(QStringLiteral("%1的荐股详情").arg(_analystModel->name));
 }
 
-void QVNAnalystDetailViewController::setAnalystModel(const QVNAnalyst2Model &model)
+void AnalystScreen::setAnalystModel(const AnalystRecord &model)
 {
-    setAnalystModel(std::make_shared<QVNAnalyst2Model>(model));
+    setAnalystModel(std::make_shared<AnalystRecord>(model));
 }
 
-void QVNAnalystDetailViewController::viewDidLoad()
+void AnalystScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     view()->setBackgroundColor(Qt::black);
     setBackNavigationItem();
-    QVNAnalystViewModel &client = QVNAnalystViewModel::shareStatistics();
-    QPointer<QVNAnalystDetailViewController> weak(this);
+    ResearchRequests &client = ResearchRequests::shareStatistics();
+    QPointer<AnalystScreen> weak(this);
     _disposables += client.analystDetail(_analystModel->_id).subscribe(
         [weak](const QJsonObject &reply) {
             if (!weak)
@@ -125,14 +127,14 @@ void QVNAnalystDetailViewController::viewDidLoad()
     tableView()->setTableFooterView(footer);
 }
 
-void QVNAnalystDetailViewController::viewWillLayoutSubviews()
+void AnalystScreen::viewWillLayoutSubviews()
 {
     tableView()->setFrame(view()->bounds());
 }
 
-void QVNAnalystDetailViewController::summaryArrived(const QJsonObject &payload)
+void AnalystScreen::summaryArrived(const QJsonObject &payload)
 {
-    QVNAnalyst2Model &analyst = *_analystModel;
+    AnalystRecord &analyst = *_analystModel;
     const auto number = [&payload](const char *key) -> std::optional<double> {
         const QJsonValue value = payload.value(QLatin1String(key));
         if (value.isDouble())
@@ -153,7 +155,7 @@ void QVNAnalystDetailViewController::summaryArrived(const QJsonObject &payload)
     tableView()->reloadData();
 }
 
-void QVNAnalystDetailViewController::summaryFailed()
+void AnalystScreen::summaryFailed()
 {
     _analystModel->total = 0;
     _analystModel->win = 0;
@@ -161,9 +163,9 @@ void QVNAnalystDetailViewController::summaryFailed()
     tableView()->reloadData();
 }
 
-void QVNAnalystDetailViewController::stocksArrived(const QJsonValue &payload)
+void AnalystScreen::stocksArrived(const QJsonValue &payload)
 {
-    _stocks = fnd::mapArray<QVNAnalystDetailModel>(payload).value_or(QList<QVNAnalystDetailModel>());
+    _stocks = fnd::mapArray<RecommendedStockRecord>(payload).value_or(QList<RecommendedStockRecord>());
     if (_stocks.isEmpty())
         _footerLabel->setHidden(false);
     tableView()->reloadData();
@@ -171,32 +173,32 @@ void QVNAnalystDetailViewController::stocksArrived(const QJsonValue &payload)
     endRefresh();
 }
 
-int QVNAnalystDetailViewController::numberOfSectionsInTableView(ui::TableView *)
+int AnalystScreen::numberOfSectionsInTableView(ui::TableView *)
 {
     return 3;
 }
 
-int QVNAnalystDetailViewController::numberOfRowsInSection(ui::TableView *, int section)
+int AnalystScreen::numberOfRowsInSection(ui::TableView *, int section)
 {
     return section == 0 ? 3 : section == 1 ? 4 : int(_stocks.size());
 }
 
-qreal QVNAnalystDetailViewController::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &indexPath)
+qreal AnalystScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &indexPath)
 {
     return indexPath.section < 2 && isSpacer(indexPath) ? kSpacerHeight : kSummaryRowHeight;
 }
 
-qreal QVNAnalystDetailViewController::heightForHeaderInSection(ui::TableView *, int section)
+qreal AnalystScreen::heightForHeaderInSection(ui::TableView *, int section)
 {
     return section == 2 ? kListHeaderHeight : kNoHeight;
 }
 
-qreal QVNAnalystDetailViewController::heightForFooterInSection(ui::TableView *, int)
+qreal AnalystScreen::heightForFooterInSection(ui::TableView *, int)
 {
     return kNoHeight;
 }
 
-ui::View *QVNAnalystDetailViewController::viewForHeaderInSection(ui::TableView *tableView, int section)
+ui::View *AnalystScreen::viewForHeaderInSection(ui::TableView *tableView, int section)
 {
     if (section != 2)
         return nullptr;
@@ -209,7 +211,7 @@ ui::View *QVNAnalystDetailViewController::viewForHeaderInSection(ui::TableView *
     return header;
 }
 
-ui::View *QVNAnalystDetailViewController::makeListHeader() const
+ui::View *AnalystScreen::makeListHeader() const
 {
     const qreal w = ui::Screen::width();
     auto *header = new ui::View();
@@ -234,23 +236,23 @@ ui::View *QVNAnalystDetailViewController::makeListHeader() const
     return header;
 }
 
-ui::TableViewCell *QVNAnalystDetailViewController::cellForRowAtIndexPath(ui::TableView *tableView,
+ui::TableViewCell *AnalystScreen::cellForRowAtIndexPath(ui::TableView *tableView,
                                                                         const ui::IndexPath &indexPath)
 {
     if (indexPath.section == 2) {
-        auto *cell = tableView->dequeueReusableCell<QVNAnalystDetailCell>(QVNAnalystDetailCell::kIdentifier);
+        auto *cell = tableView->dequeueReusableCell<RecommendedStockCell>(RecommendedStockCell::kIdentifier);
         if (indexPath.row >= _stocks.size())
             return cell;
-        const QVNAnalystDetailModel stock = _stocks.at(indexPath.row);
+        const RecommendedStockRecord stock = _stocks.at(indexPath.row);
         cell->configureDetailCell(stock);
-        QPointer<QVNAnalystDetailViewController> weak(this);
+        QPointer<AnalystScreen> weak(this);
         cell->reuseDisposables() += cell->lockBtn()->clicks().subscribe([weak, stock](const rx::Unit &) {
             if (weak)
                 weak->openReport(stock);
         });
         return cell;
     }
-    auto *cell = tableView->dequeueReusableCell<SummaryCell>(kSummaryIdentifier);
+    auto *cell = tableView->dequeueReusableCell<AnalystSummaryCell>(kSummaryIdentifier);
     const qreal height = heightForRowAtIndexPath(tableView, indexPath);
     cell->place(height);
     if (isSpacer(indexPath)) {
@@ -262,40 +264,42 @@ ui::TableViewCell *QVNAnalystDetailViewController::cellForRowAtIndexPath(ui::Tab
     cell->setBackgroundColor(Qt::black);
     const int titleIndex = indexPath.section == 0 ? indexPath.row : indexPath.row + 2;
     cell->title->setText(_rowTitles.value(titleIndex));
-    static const research::DetailRow rows[] = {research::DetailRow::WinRate, research::DetailRow::Rank,
-                                               research::DetailRow::Total, research::DetailRow::Win,
-                                               research::DetailRow::Lose};
-    const research::DetailValue value = research::detailValue(rows[titleIndex], *_analystModel);
+    static const research::AnalystSummaryRow rows[] = {research::AnalystSummaryRow::WinRate, research::AnalystSummaryRow::Rank,
+                                               research::AnalystSummaryRow::Total, research::AnalystSummaryRow::Win,
+                                               research::AnalystSummaryRow::Lose};
+    const research::AnalystSummaryValue value = research::detailValue(rows[titleIndex], *_analystModel);
     cell->value->setFont(value.font);
     cell->value->setTextColor(value.color);
     cell->value->setText(value.text, value.ranges);
     return cell;
 }
 
-void QVNAnalystDetailViewController::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+void AnalystScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.section != 2 || indexPath.row >= _stocks.size() || !navigationController())
         return;
-    const QVNAnalystDetailModel &stock = _stocks.at(indexPath.row);
+    const RecommendedStockRecord &stock = _stocks.at(indexPath.row);
     if (ui::ViewController *screen =
-            ScreenFactory::shared().makeStockDetail(stock.sName, QVNAnalystViewModel::marketCode(stock.sCode)))
+            core::ScreenFactory::shared().makeStockDetail(stock.sName, ResearchRequests::marketCode(stock.sCode)))
         navigationController()->pushViewController(screen, true);
 }
 
-void QVNAnalystDetailViewController::openReport(int row)
+void AnalystScreen::openReport(int row)
 {
     if (row >= 0 && row < _stocks.size())
         openReport(_stocks.at(row));
 }
 
-void QVNAnalystDetailViewController::openReport(const QVNAnalystDetailModel &stock)
+void AnalystScreen::openReport(const RecommendedStockRecord &stock)
 {
     if (!navigationController())
         return;
-    auto *report = new QVNQmxReporController();
+    auto *report = new ReportDetailScreen();
     report->setQmxReportId(stock.qmxReportId);
     navigationController()->pushViewController(report, true);
 }
+
+} // namespace research
 
 #include "AnalystScreen.moc"

@@ -17,11 +17,13 @@ namespace ui {
 class Label;
 }
 
+namespace research {
+
 // One analyst's record: accuracy and rank, the stocks recommended in five years with how
 // many rose and fell, and the list of recommended stocks, each opening its stock screen
 // or the report behind it. The summary reply is written into the analyst object the
 // opener handed over, so the opener sees the new figures.
-class QVNAnalystDetailViewController : public QVNBaseTableViewVC {
+class AnalystScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kSummaryRowHeight = 53;
@@ -29,17 +31,17 @@ public:
     static constexpr qreal kListHeaderHeight = 76;
     static constexpr qreal kNoHeight = 0.01;
 
-    explicit QVNAnalystDetailViewController(QObject *parent = nullptr);
-    ~QVNAnalystDetailViewController() override;
+    explicit AnalystScreen(QObject *parent = nullptr);
+    ~AnalystScreen() override;
 
-    [[nodiscard]] const QVNAnalyst2Model &analystModel() const { return *_analystModel; }
-    [[nodiscard]] std::shared_ptr<QVNAnalyst2Model> sharedAnalystModel() const { return _analystModel; }
+    [[nodiscard]] const AnalystRecord &analystModel() const { return *_analystModel; }
+    [[nodiscard]] std::shared_ptr<AnalystRecord> sharedAnalystModel() const { return _analystModel; }
     // The page shows and updates this very object.
-    void setAnalystModel(std::shared_ptr<QVNAnalyst2Model> model);
+    void setAnalystModel(std::shared_ptr<AnalystRecord> model);
     // A copy of `model` becomes the page's analyst.
-    void setAnalystModel(const QVNAnalyst2Model &model);
+    void setAnalystModel(const AnalystRecord &model);
 
-    [[nodiscard]] const QList<QVNAnalystDetailModel> &stocks() const { return _stocks; }
+    [[nodiscard]] const QList<RecommendedStockRecord> &stocks() const { return _stocks; }
     [[nodiscard]] ui::Label *footerLabel() const { return _footerLabel; }
     [[nodiscard]] QStringList rowTitles() const { return _rowTitles; }
 
@@ -63,12 +65,14 @@ private:
     void summaryArrived(const QJsonObject &payload);
     void summaryFailed();
     void stocksArrived(const QJsonValue &payload);
-    void openReport(const QVNAnalystDetailModel &stock);
+    void openReport(const RecommendedStockRecord &stock);
     [[nodiscard]] ui::View *makeListHeader() const;
 
-    std::shared_ptr<QVNAnalyst2Model> _analystModel = std::make_shared<QVNAnalyst2Model>();
-    QList<QVNAnalystDetailModel> _stocks;
+    std::shared_ptr<AnalystRecord> _analystModel = std::make_shared<AnalystRecord>();
+    QList<RecommendedStockRecord> _stocks;
     QStringList _rowTitles;
     QPointer<ui::Label> _footerLabel;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace research

@@ -6,6 +6,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 
+namespace research {
+
 namespace {
 constexpr qreal kFontSize = 13;
 const QColor kLine(40, 40, 40);
@@ -34,8 +36,8 @@ ui::Button *button(ui::View *parent, const QRectF &frame, const QString &title)
 }
 } // namespace
 
-QVNHotStocksCell::QVNHotStocksCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+HotStockCell::HotStockCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::black);
@@ -54,7 +56,7 @@ QVNHotStocksCell::QVNHotStocksCell(const QString &reuseIdentifier, QWidget *pare
     line->setBackgroundColor(kLine);
 }
 
-void QVNHotStocksCell::showStock(const QVNHotStockModel &hot)
+void HotStockCell::showStock(const HotStockRecord &hot)
 {
     _code->setText(hot.sCode);
     _count->setText(hot.count ? research::numberText(*hot.count) : QString());
@@ -62,7 +64,7 @@ void QVNHotStocksCell::showStock(const QVNHotStockModel &hot)
     _rank->setText(hot.rank ? research::numberText(*hot.rank) : QString());
 }
 
-void QVNHotStocksCell::showQuote(const QVNGatewayStockModel *quote)
+void HotStockCell::showQuote(const core::StockQuoteRecord *quote)
 {
     const research::HotRowQuote texts = research::hotRowQuote(quote);
     _price->setText(texts.price);
@@ -71,14 +73,16 @@ void QVNHotStocksCell::showQuote(const QVNGatewayStockModel *quote)
     _rate->setTextColor(texts.color);
 }
 
-void QVNHotStocksCell::configureCell(const QVNHotStockModel &hot)
+void HotStockCell::configureCell(const HotStockRecord &hot)
 {
     showStock(hot);
     showQuote(nullptr);
 }
 
-void QVNHotStocksCell::configureCellWithGatewayModel(const QVNGatewayStockModel &quote, const QVNHotStockModel &hot)
+void HotStockCell::configureCellWithGatewayModel(const core::StockQuoteRecord &quote, const HotStockRecord &hot)
 {
     showStock(hot);
     showQuote(&quote);
 }
+
+} // namespace research

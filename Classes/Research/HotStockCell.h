@@ -12,21 +12,23 @@
 namespace ui {
 class Button;
 class Label;
-} // namespace ui
+}
+
+namespace research { // namespace ui
 
 // The hot-stock row: rank, name and code, number of recommendations, live price and
 // change, the target-range button and the stock-screen button.
-class QVNHotStocksCell : public QVNBaseTableViewCell {
+class HotStockCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("cellHotStock");
     static constexpr qreal kRowHeight = 45;
 
-    explicit QVNHotStocksCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
+    explicit HotStockCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
 
     // Without a quote: price and change "--" in grey.
-    void configureCell(const QVNHotStockModel &hot);
-    void configureCellWithGatewayModel(const QVNGatewayStockModel &quote, const QVNHotStockModel &hot);
+    void configureCell(const HotStockRecord &hot);
+    void configureCellWithGatewayModel(const core::StockQuoteRecord &quote, const HotStockRecord &hot);
 
     ui::Label *hotStocksName() const { return _name; }
     ui::Label *hotStocksCode() const { return _code; }
@@ -38,8 +40,8 @@ public:
     ui::Button *appliesBtn() const { return _applies; }
 
 private:
-    void showStock(const QVNHotStockModel &hot);
-    void showQuote(const QVNGatewayStockModel *quote);
+    void showStock(const HotStockRecord &hot);
+    void showQuote(const core::StockQuoteRecord *quote);
 
     QPointer<ui::Label> _name;
     QPointer<ui::Label> _code;
@@ -50,3 +52,5 @@ private:
     QPointer<ui::Button> _predict;
     QPointer<ui::Button> _applies;
 };
+
+} // namespace research

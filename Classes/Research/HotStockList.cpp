@@ -1,30 +1,34 @@
 #include "Classes/Research/HotStockList.h"
 
-#include "Classes/Research/ResearchRequests.h"
 #include "Classes/Research/HotStockCell.h"
+#include "Classes/Research/ResearchRequests.h"
 #include "Platform/Foundation/ModelMapper.h"
 
-void QVNHotStockList::takePage(int page, const QJsonObject &reply)
+namespace research {
+
+void HotStockList::takePage(int page, const QJsonObject &reply)
 {
-    const QList<QVNHotStockModel> list =
-        fnd::mapArray<QVNHotStockModel>(reply.value(QStringLiteral("payload"))).value_or(QList<QVNHotStockModel>());
+    const QList<HotStockRecord> list =
+        fnd::mapArray<HotStockRecord>(reply.value(QStringLiteral("payload"))).value_or(QList<HotStockRecord>());
     if (page == 1) {
         stocks.clear();
         codes.clear();
         quotes.clear();
     }
-    for (const QVNHotStockModel &hot : list) {
+    for (const HotStockRecord &hot : list) {
         stocks.append(hot);
-        codes += QVNAnalystViewModel::marketCode(hot.sCode) + QLatin1Char(',');
+        codes += ResearchRequests::marketCode(hot.sCode) + QLatin1Char(',');
     }
 }
 
-void QVNHotStockList::configureCell(QVNHotStocksCell *cell, int row) const
+void HotStockList::configureCell(HotStockCell *cell, int row) const
 {
-    const QVNHotStockModel &hot = stocks.at(row);
-    const auto quote = quotes.constFind(QVNAnalystViewModel::marketCode(hot.sCode));
+    const HotStockRecord &hot = stocks.at(row);
+    const auto quote = quotes.constFind(ResearchRequests::marketCode(hot.sCode));
     if (quote != quotes.cend())
         cell->configureCellWithGatewayModel(*quote, hot);
     else
         cell->configureCell(hot);
 }
+
+} // namespace research

@@ -8,18 +8,22 @@
 #include <QList>
 #include <QString>
 
-class QVNHotStocksCell;
+namespace research {
+
+class HotStockCell;
 
 // The hot stocks loaded page by page, the code text of the one live request that covers
 // them all, and their latest quotes by code.
-struct QVNHotStockList {
-    QList<QVNHotStockModel> stocks;
+struct HotStockList {
+    QList<HotStockRecord> stocks;
     QString codes;
-    QHash<QString, QVNGatewayStockModel> quotes;
+    QHash<QString, core::StockQuoteRecord> quotes;
 
     // Takes one page of the "hotStocks" answer; page 1 starts the list over. A payload that
     // does not map adds nothing.
     void takePage(int page, const QJsonObject &reply);
     // Fills `cell` with the stock of `row` and its latest quote when one came.
-    void configureCell(QVNHotStocksCell *cell, int row) const;
+    void configureCell(HotStockCell *cell, int row) const;
 };
+
+} // namespace research

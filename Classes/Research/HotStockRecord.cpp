@@ -1,8 +1,10 @@
 #include "Classes/Research/HotStockRecord.h"
 
-const fnd::FieldTable<QVNHotStockModel> &QVNHotStockModel::fields()
+namespace research {
+
+const fnd::FieldTable<HotStockRecord> &HotStockRecord::fields()
 {
-    using M = QVNHotStockModel;
+    using M = HotStockRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("_id", &M::_id),
         fnd::field("sCode", &M::sCode),
@@ -18,3 +20,5 @@ const fnd::FieldTable<QVNHotStockModel> &QVNHotStockModel::fields()
         fnd::field("forceIndex", &M::forceIndex));
     return table;
 }
+
+} // namespace research

@@ -6,8 +6,10 @@
 #include <QString>
 #include <optional>
 
+namespace research {
+
 // One stock of the hot-stock list ("hotStocks").
-class QVNHotStockModel : public QVNBaseModel {
+class HotStockRecord : public core::BaseRecord {
 public:
     QString _id;
     QString sCode;  // six digits without the market prefix
@@ -22,5 +24,7 @@ public:
     QString updatedAt;
     std::optional<double> forceIndex;
 
-    static const fnd::FieldTable<QVNHotStockModel> &fields();
+    static const fnd::FieldTable<HotStockRecord> &fields();
 };
+
+} // namespace research

@@ -9,6 +9,8 @@
 
 #include <QUrl>
 
+namespace research {
+
 namespace {
 const QColor kPanel(30, 30, 30);
 const QColor kBorder(184, 184, 184);
@@ -34,8 +36,8 @@ ui::View *panel(ui::View *parent, const QRectF &frame)
 }
 } // namespace
 
-QVNStockJudgmentCell::QVNStockJudgmentCell(Variant variant, QWidget *parent)
-    : QVNBaseTableViewCell(variant == Variant::Head     ? kHeadIdentifier
+JudgmentCell::JudgmentCell(Variant variant, QWidget *parent)
+    : core::BaseListCell(variant == Variant::Head     ? kHeadIdentifier
                            : variant == Variant::Report ? kReportIdentifier
                            : variant == Variant::Expand ? kExpandIdentifier
                                                         : QString(),
@@ -61,7 +63,7 @@ QVNStockJudgmentCell::QVNStockJudgmentCell(Variant variant, QWidget *parent)
     }
 }
 
-ui::Label *QVNStockJudgmentCell::makeLabel(ui::View *parent, const QRectF &frame, const QColor &color, qreal size)
+ui::Label *JudgmentCell::makeLabel(ui::View *parent, const QRectF &frame, const QColor &color, qreal size)
 {
     auto *label = new ui::Label(parent);
     label->setFrame(frame);
@@ -70,9 +72,9 @@ ui::Label *QVNStockJudgmentCell::makeLabel(ui::View *parent, const QRectF &frame
     return label;
 }
 
-selfYBButton *QVNStockJudgmentCell::makeReportButton(ui::View *parent, const QRectF &frame)
+core::IndexPathButton *JudgmentCell::makeReportButton(ui::View *parent, const QRectF &frame)
 {
-    auto *button = new selfYBButton(parent);
+    auto *button = new core::IndexPathButton(parent);
     button->setFrame(frame);
     button->setTitle(QStringLiteral("研报"));
     button->setTitleColor(research::kBlue);
@@ -84,7 +86,7 @@ selfYBButton *QVNStockJudgmentCell::makeReportButton(ui::View *parent, const QRe
     return button;
 }
 
-void QVNStockJudgmentCell::buildHead(qreal width)
+void JudgmentCell::buildHead(qreal width)
 {
     _backGroundView1 = panel(contentView(), {0, 5, width, 96});
     _peopleBtn = new ui::Button(_backGroundView1);
@@ -107,7 +109,7 @@ void QVNStockJudgmentCell::buildHead(qreal width)
     _ybButton = makeReportButton(_backGroundView1, {width - 75, 33, 64, 30});
 }
 
-void QVNStockJudgmentCell::buildReport(qreal width)
+void JudgmentCell::buildReport(qreal width)
 {
     _backGroundView2 = panel(contentView(), {0, 0, width, 55});
     _mbj2Label = makeLabel(_backGroundView2, {kTextLeft, 8, 150, 18}, research::kRed, 13);
@@ -118,7 +120,7 @@ void QVNStockJudgmentCell::buildReport(qreal width)
     _shouQiImage->setHidden(true);
 }
 
-void QVNStockJudgmentCell::buildHeader(qreal width)
+void JudgmentCell::buildHeader(qreal width)
 {
     _backGroundView3 = panel(contentView(), {0, 5, width, kHeaderHeight - 10});
     makeLabel(_backGroundView3, {10, 8, width / 2, 18}, research::kGrey, 13)->setText(QStringLiteral("分析师目标价"));
@@ -132,17 +134,17 @@ void QVNStockJudgmentCell::buildHeader(qreal width)
     _winLabel->setTextAlignment(Qt::AlignRight);
 }
 
-void QVNStockJudgmentCell::buildExpand(qreal width)
+void JudgmentCell::buildExpand(qreal width)
 {
     _xialLaImage = new ui::ImageView(ui::Image::named(QStringLiteral("judgment_down")), contentView());
     _xialLaImage->setFrame((width - kMarkWidth) / 2, 5, kMarkWidth, kMarkHeight);
     _xialLaImage->setHidden(true);
 }
 
-void QVNStockJudgmentCell::configureCell(const QVNStockJudgmentModelV2 &model, const ui::IndexPath &indexPath)
+void JudgmentCell::configureCell(const AnalystJudgmentRecord &model, const ui::IndexPath &indexPath)
 {
     const bool hasReport = indexPath.row < model.reports.size();
-    const StockJudgmentReportsModel report = hasReport ? model.reports.at(indexPath.row) : StockJudgmentReportsModel();
+    const JudgmentReportRecord report = hasReport ? model.reports.at(indexPath.row) : JudgmentReportRecord();
     const double low = report.fTargetPriceL.trimmed().toDouble();
     const double high = report.fTargetPriceH.trimmed().toDouble();
     const QString date = hasReport ? research::serverDate(report.reportDate, kDateFormat) : QString();
@@ -159,3 +161,5 @@ void QVNStockJudgmentCell::configureCell(const QVNStockJudgmentModelV2 &model, c
         _date2Label->setText(date);
     }
 }
+
+} // namespace research

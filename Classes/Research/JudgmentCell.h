@@ -17,12 +17,14 @@ class Button;
 class ImageView;
 class Label;
 class View;
-} // namespace ui
+}
+
+namespace research { // namespace ui
 
 // The judgment page's pieces, one variant each: an analyst's head row, a further report
 // row of an open section, the page header's upper part, and the expand row of a closed
 // section. Each variant has only its own outlets; the others are null.
-class QVNStockJudgmentCell : public QVNBaseTableViewCell {
+class JudgmentCell : public core::BaseListCell {
     Q_OBJECT
 public:
     enum class Variant { Head = 0, Report = 1, Header = 2, Expand = 3 };
@@ -31,11 +33,11 @@ public:
     static inline const QString kExpandIdentifier = QStringLiteral("cell4");
     static constexpr qreal kHeaderHeight = 88;
 
-    explicit QVNStockJudgmentCell(Variant variant, QWidget *parent = nullptr);
+    explicit JudgmentCell(Variant variant, QWidget *parent = nullptr);
 
     [[nodiscard]] Variant variant() const { return _variant; }
     // Fills the row from its analyst; report texts only for a row that has its report.
-    void configureCell(const QVNStockJudgmentModelV2 &model, const ui::IndexPath &indexPath);
+    void configureCell(const AnalystJudgmentRecord &model, const ui::IndexPath &indexPath);
 
     ui::Button *peopleBtn() const { return _peopleBtn; }
     ui::ImageView *peoplePhoto() const { return _peoplePhoto; }
@@ -43,10 +45,10 @@ public:
     ui::Label *zqlLabel() const { return _zqlLabel; }
     ui::Label *mbjLabel() const { return _mbjLabel; }
     ui::Label *dateLabel() const { return _dateLabel; }
-    selfYBButton *ybButton() const { return _ybButton; }
+    core::IndexPathButton *ybButton() const { return _ybButton; }
     ui::Label *mbj2Label() const { return _mbj2Label; }
     ui::Label *date2Label() const { return _date2Label; }
-    selfYBButton *yb2Button() const { return _yb2Button; }
+    core::IndexPathButton *yb2Button() const { return _yb2Button; }
     ui::ImageView *shouQiImage() const { return _shouQiImage; }
     ui::Label *gjLable() const { return _gjLable; }
     ui::Label *winLabel() const { return _winLabel; }
@@ -61,7 +63,7 @@ private:
     void buildHeader(qreal width);
     void buildExpand(qreal width);
     ui::Label *makeLabel(ui::View *parent, const QRectF &frame, const QColor &color, qreal size);
-    selfYBButton *makeReportButton(ui::View *parent, const QRectF &frame);
+    core::IndexPathButton *makeReportButton(ui::View *parent, const QRectF &frame);
 
     Variant _variant;
     QPointer<ui::Button> _peopleBtn;
@@ -70,10 +72,10 @@ private:
     QPointer<ui::Label> _zqlLabel;
     QPointer<ui::Label> _mbjLabel;
     QPointer<ui::Label> _dateLabel;
-    QPointer<selfYBButton> _ybButton;
+    QPointer<core::IndexPathButton> _ybButton;
     QPointer<ui::Label> _mbj2Label;
     QPointer<ui::Label> _date2Label;
-    QPointer<selfYBButton> _yb2Button;
+    QPointer<core::IndexPathButton> _yb2Button;
     QPointer<ui::ImageView> _shouQiImage;
     QPointer<ui::Label> _gjLable;
     QPointer<ui::Label> _winLabel;
@@ -82,3 +84,5 @@ private:
     QPointer<ui::View> _backGroundView2;
     QPointer<ui::View> _backGroundView3;
 };
+
+} // namespace research

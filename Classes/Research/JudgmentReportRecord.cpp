@@ -1,8 +1,10 @@
 #include "Classes/Research/JudgmentReportRecord.h"
 
-const fnd::FieldTable<StockJudgmentReportsModel> &StockJudgmentReportsModel::fields()
+namespace research {
+
+const fnd::FieldTable<JudgmentReportRecord> &JudgmentReportRecord::fields()
 {
-    using M = StockJudgmentReportsModel;
+    using M = JudgmentReportRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("qmxReportId", &M::qmxReportId).required(),
         fnd::field("fTargetPriceL", &M::fTargetPriceL),
@@ -10,3 +12,5 @@ const fnd::FieldTable<StockJudgmentReportsModel> &StockJudgmentReportsModel::fie
         fnd::field("reportDate", &M::reportDate));
     return table;
 }
+
+} // namespace research

@@ -4,13 +4,17 @@
 
 #include <QString>
 
+namespace research {
+
 // One report behind a recommendation of the judgment list.
-class StockJudgmentReportsModel : public QVNBaseModel {
+class JudgmentReportRecord : public core::BaseRecord {
 public:
     qint64 qmxReportId = 0;  // required
     QString fTargetPriceL;
     QString fTargetPriceH;
     QString reportDate;
 
-    static const fnd::FieldTable<StockJudgmentReportsModel> &fields();
+    static const fnd::FieldTable<JudgmentReportRecord> &fields();
 };
+
+} // namespace research

@@ -2,13 +2,15 @@
 
 #include <QPainter>
 
+namespace research {
+
 namespace {
 const QColor kLower(200, 200, 200);
 const QColor kUpper(68, 68, 68);
 constexpr qreal kCornerRadius = 5;
 } // namespace
 
-QVNAnalystVIew::QVNAnalystVIew(QWidget *parent)
+LegacyAnalystCardView::LegacyAnalystCardView(QWidget *parent)
     : ui::View(parent)
 {
     setBackgroundColor(kLower);
@@ -16,8 +18,10 @@ QVNAnalystVIew::QVNAnalystVIew(QWidget *parent)
     setCornerRadius(kCornerRadius);
 }
 
-void QVNAnalystVIew::paint(QPainter &painter)
+void LegacyAnalystCardView::paint(QPainter &painter)
 {
     const QRectF area = bounds();
     painter.fillRect(QRectF(area.left(), area.top(), area.width(), area.height() / 2), kUpper);
 }
+
+} // namespace research

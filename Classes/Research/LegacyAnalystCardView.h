@@ -2,13 +2,17 @@
 
 #include "Platform/UI/View.h"
 
+namespace research {
+
 // The two-tone backing of the first-version analyst card: light grey, its upper half
 // dark, with rounded corners.
-class QVNAnalystVIew : public ui::View {
+class LegacyAnalystCardView : public ui::View {
     Q_OBJECT
 public:
-    explicit QVNAnalystVIew(QWidget *parent = nullptr);
+    explicit LegacyAnalystCardView(QWidget *parent = nullptr);
 
 protected:
     void paint(QPainter &painter) override;
 };
+
+} // namespace research

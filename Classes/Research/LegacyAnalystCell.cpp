@@ -11,6 +11,8 @@
 
 #include <QUrl>
 
+namespace research {
+
 namespace {
 const QColor kPanel(30, 30, 30);
 constexpr qreal kPhotoSize = 56;
@@ -27,8 +29,8 @@ ui::Label *label(ui::View *parent, const QRectF &frame, const QColor &color, qre
 }
 } // namespace
 
-analystTableViewCell::analystTableViewCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+LegacyAnalystCell::LegacyAnalystCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::black);
@@ -49,7 +51,7 @@ analystTableViewCell::analystTableViewCell(const QString &reuseIdentifier, QWidg
     label(_backGroundView, {12, 80, 80, 20}, research::kGrey, 13)->setText(QStringLiteral("预测准确率"));
     _winRate = label(_backGroundView, {92, 76, 120, 26}, research::kRed, 20);
 
-    _winView = new QVNAnalystVIew(_backGroundView);
+    _winView = new LegacyAnalystCardView(_backGroundView);
     _winView->setFrame(10, 108, w - 20, 92);
     const qreal half = (w - 20) / 2;
     label(_winView, {0, 0, half, 22}, Qt::white, 12, Qt::AlignHCenter)->setText(QStringLiteral("最佳推荐"));
@@ -64,7 +66,7 @@ analystTableViewCell::analystTableViewCell(const QString &reuseIdentifier, QWidg
     _stockBtn->setFrame(0, 46, half, 46);
 }
 
-void analystTableViewCell::configureCell(const QVNAnalystModel &analyst)
+void LegacyAnalystCell::configureCell(const LegacyAnalystRecord &analyst)
 {
     _photo->setImageWithUrl(QUrl(analyst.photo), ui::Image::named(QStringLiteral("analyst_Graff")));
     _name->setText(analyst.name);
@@ -80,3 +82,5 @@ void analystTableViewCell::configureCell(const QVNAnalystModel &analyst)
     _sNameMin->setText(texts.sNameMin);
     _sCodeMin->setText(texts.sCodeMin);
 }
+
+} // namespace research

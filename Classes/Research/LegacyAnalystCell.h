@@ -11,25 +11,28 @@
 
 #include <QPointer>
 
-class QVNAnalystVIew;
 namespace ui {
 class Button;
 class ImageView;
 class Label;
 class View;
-} // namespace ui
+}
+
+namespace research {
+
+class LegacyAnalystCardView; // namespace ui
 
 // The first-version analyst card: portrait, name, rank, certificate, institute,
 // accuracy, and the best and worst recommended stocks on a two-tone panel.
-class analystTableViewCell : public QVNBaseTableViewCell {
+class LegacyAnalystCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("cell");
     static constexpr qreal kRowHeight = 220;
 
-    explicit analystTableViewCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
+    explicit LegacyAnalystCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
 
-    void configureCell(const QVNAnalystModel &analyst);
+    void configureCell(const LegacyAnalystRecord &analyst);
 
     ui::View *backGroundView() const { return _backGroundView; }
     ui::ImageView *analystPerformersImage() const { return _photo; }
@@ -44,7 +47,7 @@ public:
     ui::Label *sNameMin() const { return _sNameMin; }
     ui::Label *sCodeMin() const { return _sCodeMin; }
     ui::Label *minRate() const { return _minRate; }
-    QVNAnalystVIew *winView() const { return _winView; }
+    LegacyAnalystCardView *winView() const { return _winView; }
     ui::Button *stockBtn() const { return _stockBtn; }
 
 private:
@@ -61,6 +64,8 @@ private:
     QPointer<ui::Label> _sNameMin;
     QPointer<ui::Label> _sCodeMin;
     QPointer<ui::Label> _minRate;
-    QPointer<QVNAnalystVIew> _winView;
+    QPointer<LegacyAnalystCardView> _winView;
     QPointer<ui::Button> _stockBtn;
 };
+
+} // namespace research

@@ -1,8 +1,10 @@
 #include "Classes/Research/LegacyAnalystRecord.h"
 
-const fnd::FieldTable<QVNAnalystModel> &QVNAnalystModel::fields()
+namespace research {
+
+const fnd::FieldTable<LegacyAnalystRecord> &LegacyAnalystRecord::fields()
 {
-    using M = QVNAnalystModel;
+    using M = LegacyAnalystRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("_id", &M::_id),
         fnd::field("updatedAt", &M::updatedAt),
@@ -30,3 +32,5 @@ const fnd::FieldTable<QVNAnalystModel> &QVNAnalystModel::fields()
         fnd::field("minRateStock", &M::minRateStock));
     return table;
 }
+
+} // namespace research

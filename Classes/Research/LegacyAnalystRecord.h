@@ -7,9 +7,11 @@
 #include <QString>
 #include <optional>
 
+namespace research {
+
 // One analyst of the first-version ranking; the fields mean what those of
-// QVNAnalyst2Model mean.
-class QVNAnalystModel : public QVNBaseModel {
+// AnalystRecord mean.
+class LegacyAnalystRecord : public core::BaseRecord {
 public:
     QString _id;
     QString updatedAt;
@@ -36,5 +38,7 @@ public:
     QJsonObject maxRateStock;  // "sName", "sCode", "maxRate"
     QJsonObject minRateStock;  // "sName", "sCode", "minRate"
 
-    static const fnd::FieldTable<QVNAnalystModel> &fields();
+    static const fnd::FieldTable<LegacyAnalystRecord> &fields();
 };
+
+} // namespace research

@@ -4,27 +4,29 @@
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Network/UrlTable.h"
 #include "Classes/Research/AnalystScreen.h"
-#include "Classes/Research/LegacyHotStockScreen.h"
 #include "Classes/Research/LegacyAnalystCell.h"
+#include "Classes/Research/LegacyHotStockScreen.h"
 #include "Classes/StockDetail/DocumentReaderScreen.h"
 #include "Platform/UI/Button.h"
+
+namespace research {
 
 namespace {
 const QColor kHotTitle(65, 111, 216);
 } // namespace
 
-QVNAnalystViewController::QVNAnalystViewController(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+LegacyAnalystScreen::LegacyAnalystScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
 }
 
-QVNAnalystViewController::~QVNAnalystViewController() = default;
+LegacyAnalystScreen::~LegacyAnalystScreen() = default;
 
-void QVNAnalystViewController::viewDidLoad()
+void LegacyAnalystScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     // Every row is one height: the table need not ask each row.
-    tableView()->setRowHeight(analystTableViewCell::kRowHeight);
+    tableView()->setRowHeight(LegacyAnalystCell::kRowHeight);
     tableView()->setUniformRowHeights(true);
     setPage(1);
     setTitle(QStringLiteral("研究员"));
@@ -36,18 +38,18 @@ void QVNAnalystViewController::viewDidLoad()
     addFootRefreshView();
 }
 
-void QVNAnalystViewController::viewWillLayoutSubviews()
+void LegacyAnalystScreen::viewWillLayoutSubviews()
 {
     tableView()->setFrame(view()->bounds());
 }
 
-void QVNAnalystViewController::loadDataSource()
+void LegacyAnalystScreen::loadDataSource()
 {
     const int requested = page();
     _request.set(_client.getAnalystList(requested).subscribe(
         [this, requested](const QJsonObject &reply) {
-            const QList<QVNAnalystModel> list =
-                fnd::mapArray<QVNAnalystModel>(reply.value(QStringLiteral("payload"))).value_or(QList<QVNAnalystModel>());
+            const QList<LegacyAnalystRecord> list =
+                fnd::mapArray<LegacyAnalystRecord>(reply.value(QStringLiteral("payload"))).value_or(QList<LegacyAnalystRecord>());
             if (requested == 1)
                 _analysts = list;
             else
@@ -63,62 +65,62 @@ void QVNAnalystViewController::loadDataSource()
         }));
 }
 
-void QVNAnalystViewController::refreshView()
+void LegacyAnalystScreen::refreshView()
 {
     tableView()->reloadData();
 }
 
-void QVNAnalystViewController::leftButtonClick(ui::View *)
+void LegacyAnalystScreen::leftButtonClick(ui::View *)
 {
-    auto *reader = new QVNPdfReaderViewController();
+    auto *reader = new stock::DocumentReaderScreen();
     reader->setTitle(QStringLiteral("研究员功能说明"));
-    reader->loadRequestWithUrl(QVNUrlTable::at(QVNUrlTable::ExplainExpertPage));
-    pushHidingBottomBar(this, reader);
+    reader->loadRequestWithUrl(core::UrlTable::at(core::UrlTable::ExplainExpertPage));
+    core::pushHidingBottomBar(this, reader);
 }
 
-void QVNAnalystViewController::rightButtonClick(ui::View *)
+void LegacyAnalystScreen::rightButtonClick(ui::View *)
 {
-    pushHidingBottomBar(this, new QVNHotStockViewController());
+    core::pushHidingBottomBar(this, new LegacyHotStockScreen());
 }
 
-void QVNAnalystViewController::openBestStock(int section)
+void LegacyAnalystScreen::openBestStock(int section)
 {
     if (section >= 0 && section < _analysts.size())
         openBestStock(_analysts.at(section).maxRateStock);
 }
 
-void QVNAnalystViewController::openBestStock(const QJsonObject &best)
+void LegacyAnalystScreen::openBestStock(const QJsonObject &best)
 {
-    ui::ViewController *screen = ScreenFactory::shared().makeStockDetail(
+    ui::ViewController *screen = core::ScreenFactory::shared().makeStockDetail(
         best.value(QStringLiteral("sName")).toString(),
-        QVNAnalystViewModel::marketCode(best.value(QStringLiteral("sCode")).toString()));
-    pushHidingBottomBar(this, screen);
+        ResearchRequests::marketCode(best.value(QStringLiteral("sCode")).toString()));
+    core::pushHidingBottomBar(this, screen);
 }
 
-int QVNAnalystViewController::numberOfSectionsInTableView(ui::TableView *)
+int LegacyAnalystScreen::numberOfSectionsInTableView(ui::TableView *)
 {
     return int(_analysts.size());
 }
 
-int QVNAnalystViewController::numberOfRowsInSection(ui::TableView *, int)
+int LegacyAnalystScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return 1;
 }
 
-qreal QVNAnalystViewController::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal LegacyAnalystScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
-    return analystTableViewCell::kRowHeight;
+    return LegacyAnalystCell::kRowHeight;
 }
 
-ui::TableViewCell *QVNAnalystViewController::cellForRowAtIndexPath(ui::TableView *tableView,
+ui::TableViewCell *LegacyAnalystScreen::cellForRowAtIndexPath(ui::TableView *tableView,
                                                                   const ui::IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<analystTableViewCell>(analystTableViewCell::kIdentifier);
+    auto *cell = tableView->dequeueReusableCell<LegacyAnalystCell>(LegacyAnalystCell::kIdentifier);
     if (indexPath.section >= _analysts.size())
         return cell;
-    const QVNAnalystModel &analyst = _analysts.at(indexPath.section);
+    const LegacyAnalystRecord &analyst = _analysts.at(indexPath.section);
     cell->configureCell(analyst);
-    QPointer<QVNAnalystViewController> weak(this);
+    QPointer<LegacyAnalystScreen> weak(this);
     const QJsonObject best = analyst.maxRateStock;
     cell->reuseDisposables() += cell->stockBtn()->clicks().subscribe([weak, best](const rx::Unit &) {
         if (weak)
@@ -127,14 +129,16 @@ ui::TableViewCell *QVNAnalystViewController::cellForRowAtIndexPath(ui::TableView
     return cell;
 }
 
-void QVNAnalystViewController::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+void LegacyAnalystScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.section >= _analysts.size())
         return;
     // The analyst page reads the ranking record through its own type: the same keys.
-    const auto analyst = fnd::mapModel<QVNAnalyst2Model>(fnd::toJson(_analysts.at(indexPath.section)));
-    auto *detail = new QVNAnalystDetailViewController();
-    detail->setAnalystModel(analyst.value_or(QVNAnalyst2Model()));
-    pushHidingBottomBar(this, detail);
+    const auto analyst = fnd::mapModel<AnalystRecord>(fnd::toJson(_analysts.at(indexPath.section)));
+    auto *detail = new AnalystScreen();
+    detail->setAnalystModel(analyst.value_or(AnalystRecord()));
+    core::pushHidingBottomBar(this, detail);
 }
+
+} // namespace research

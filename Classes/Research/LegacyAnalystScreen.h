@@ -6,16 +6,18 @@
 
 #include <QList>
 
+namespace research {
+
 // The first-version analyst ranking: one card per analyst with the best and worst
 // recommended stock. Its right bar button opens the hot-stock list. Nothing in the app
 // opens this screen; the research tab took its place.
-class QVNAnalystViewController : public QVNBaseTableViewVC {
+class LegacyAnalystScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
-    explicit QVNAnalystViewController(QObject *parent = nullptr);
-    ~QVNAnalystViewController() override;
+    explicit LegacyAnalystScreen(QObject *parent = nullptr);
+    ~LegacyAnalystScreen() override;
 
-    [[nodiscard]] const QList<QVNAnalystModel> &analysts() const { return _analysts; }
+    [[nodiscard]] const QList<LegacyAnalystRecord> &analysts() const { return _analysts; }
 
     void loadDataSource() override;
     void refreshView();
@@ -37,7 +39,9 @@ protected:
 private:
     void openBestStock(const QJsonObject &best);
 
-    QVNAnalystViewModel _client;
-    QList<QVNAnalystModel> _analysts;
+    ResearchRequests _client;
+    QList<LegacyAnalystRecord> _analysts;
     rx::SerialDisposable _request; // keep last
 };
+
+} // namespace research

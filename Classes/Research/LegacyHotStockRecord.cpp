@@ -1,11 +1,15 @@
 #include "Classes/Research/LegacyHotStockRecord.h"
 
-const fnd::FieldTable<QVNHotStocksDetailModel> &QVNHotStocksDetailModel::fields()
+namespace research {
+
+const fnd::FieldTable<LegacyHotStockRecord> &LegacyHotStockRecord::fields()
 {
-    using M = QVNHotStocksDetailModel;
+    using M = LegacyHotStockRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("stockCode", &M::stockCode), fnd::field("stockName", &M::stockName),
         fnd::field("destPriceLow", &M::destPriceLow), fnd::field("destPriceHigh", &M::destPriceHigh),
         fnd::field("analystRecommendNum", &M::analystRecommendNum), fnd::field("analystList", &M::analystList));
     return table;
 }
+
+} // namespace research

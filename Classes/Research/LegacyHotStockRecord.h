@@ -8,16 +8,20 @@
 
 #include <optional>
 
+namespace research {
+
 // A hot stock with its recommending analysts, from the first version; no screen makes or
 // reads one.
-class QVNHotStocksDetailModel : public QVNBaseModel {
+class LegacyHotStockRecord : public core::BaseRecord {
 public:
     QString stockCode;
     QString stockName;
     QString destPriceLow;
     QString destPriceHigh;
     std::optional<qint64> analystRecommendNum;
-    QList<QVNHotDetailAnalystListModel> analystList;
+    QList<LegacyReportRecord> analystList;
 
-    static const fnd::FieldTable<QVNHotStocksDetailModel> &fields();
+    static const fnd::FieldTable<LegacyHotStockRecord> &fields();
 };
+
+} // namespace research

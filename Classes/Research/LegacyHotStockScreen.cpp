@@ -2,30 +2,32 @@
 
 #include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/Research/TargetRangePopup.h"
 #include "Classes/Research/HotStockCell.h"
 #include "Classes/Research/LegacyJudgmentScreen.h"
 #include "Classes/Research/ResearchTexts.h"
+#include "Classes/Research/TargetRangePopup.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationController.h"
 
-QVNHotStockViewController::QVNHotStockViewController(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+namespace research {
+
+LegacyHotStockScreen::LegacyHotStockScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
 }
 
-QVNHotStockViewController::~QVNHotStockViewController() = default;
+LegacyHotStockScreen::~LegacyHotStockScreen() = default;
 
-void QVNHotStockViewController::viewDidLoad()
+void LegacyHotStockScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     // Every row is one height: the table need not ask each row.
-    tableView()->setRowHeight(QVNHotStocksCell::kRowHeight);
+    tableView()->setRowHeight(HotStockCell::kRowHeight);
     tableView()->setUniformRowHeights(true);
     setTitle(QStringLiteral("最热个股"));
     setBackNavigationItem();
-    _disposables += _client.getRealStockInfoSignal().subscribe([this](const QVNWebSocketMessage &message) {
-        for (const QVNGatewayStockModel &record : message.data().RepDataStkData)
+    _disposables += _client.getRealStockInfoSignal().subscribe([this](const core::MarketReplyRecord &message) {
+        for (const core::StockQuoteRecord &record : message.data().RepDataStkData)
             _hot.quotes.insert(record.Obj(), record);
         tableView()->reloadData();
     });
@@ -35,13 +37,13 @@ void QVNHotStockViewController::viewDidLoad()
     addFootRefreshView();
 }
 
-void QVNHotStockViewController::viewWillLayoutSubviews()
+void LegacyHotStockScreen::viewWillLayoutSubviews()
 {
     const QRectF bounds = view()->bounds();
     tableView()->setFrame(0, kTableTop, bounds.width(), bounds.height() - kTableTop);
 }
 
-void QVNHotStockViewController::loadDataSource()
+void LegacyHotStockScreen::loadDataSource()
 {
     const int requested = page();
     _request.set(_client.getHotStocks(requested).subscribe(
@@ -59,61 +61,61 @@ void QVNHotStockViewController::loadDataSource()
         }));
 }
 
-void QVNHotStockViewController::showTargetRange(int row)
+void LegacyHotStockScreen::showTargetRange(int row)
 {
     if (row >= 0 && row < _hot.stocks.size())
         showTargetRange(_hot.stocks.at(row));
 }
 
-void QVNHotStockViewController::showTargetRange(const QVNHotStockModel &hot)
+void LegacyHotStockScreen::showTargetRange(const HotStockRecord &hot)
 {
-    QVNAnaliystAltView::show(view()->bounds(), research::hotTargetRange(hot), QString());
+    TargetRangePopup::show(view()->bounds(), research::hotTargetRange(hot), QString());
 }
 
-void QVNHotStockViewController::openStock(int row)
+void LegacyHotStockScreen::openStock(int row)
 {
     if (row >= 0 && row < _hot.stocks.size())
         openStock(_hot.stocks.at(row));
 }
 
-void QVNHotStockViewController::openStock(const QVNHotStockModel &hot)
+void LegacyHotStockScreen::openStock(const HotStockRecord &hot)
 {
     if (!navigationController())
         return;
     if (ui::ViewController *screen =
-            ScreenFactory::shared().makeStockDetail(hot.sName, QVNAnalystViewModel::marketCode(hot.sCode)))
+            core::ScreenFactory::shared().makeStockDetail(hot.sName, ResearchRequests::marketCode(hot.sCode)))
         navigationController()->pushViewController(screen, true);
 }
 
-int QVNHotStockViewController::numberOfRowsInSection(ui::TableView *, int)
+int LegacyHotStockScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return int(_hot.stocks.size());
 }
 
-qreal QVNHotStockViewController::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal LegacyHotStockScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
-    return QVNHotStocksCell::kRowHeight;
+    return HotStockCell::kRowHeight;
 }
 
-qreal QVNHotStockViewController::heightForHeaderInSection(ui::TableView *, int)
-{
-    return 0;
-}
-
-qreal QVNHotStockViewController::heightForFooterInSection(ui::TableView *, int)
+qreal LegacyHotStockScreen::heightForHeaderInSection(ui::TableView *, int)
 {
     return 0;
 }
 
-ui::TableViewCell *QVNHotStockViewController::cellForRowAtIndexPath(ui::TableView *tableView,
+qreal LegacyHotStockScreen::heightForFooterInSection(ui::TableView *, int)
+{
+    return 0;
+}
+
+ui::TableViewCell *LegacyHotStockScreen::cellForRowAtIndexPath(ui::TableView *tableView,
                                                                    const ui::IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<QVNHotStocksCell>(QVNHotStocksCell::kIdentifier);
+    auto *cell = tableView->dequeueReusableCell<HotStockCell>(HotStockCell::kIdentifier);
     if (indexPath.row >= _hot.stocks.size())
         return cell;
     _hot.configureCell(cell, indexPath.row);
-    const QVNHotStockModel hot = _hot.stocks.at(indexPath.row);
-    QPointer<QVNHotStockViewController> weak(this);
+    const HotStockRecord hot = _hot.stocks.at(indexPath.row);
+    QPointer<LegacyHotStockScreen> weak(this);
     cell->reuseDisposables() += cell->hotStockPredict()->clicks().subscribe([weak, hot](const rx::Unit &) {
         if (weak)
             weak->showTargetRange(hot);
@@ -125,12 +127,14 @@ ui::TableViewCell *QVNHotStockViewController::cellForRowAtIndexPath(ui::TableVie
     return cell;
 }
 
-void QVNHotStockViewController::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+void LegacyHotStockScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row >= _hot.stocks.size())
         return;
-    auto *read = new QVNReadViewController();
+    auto *read = new LegacyJudgmentScreen();
     read->setHotModel(_hot.stocks.at(indexPath.row));
-    pushHidingBottomBar(this, read);
+    core::pushHidingBottomBar(this, read);
 }
+
+} // namespace research

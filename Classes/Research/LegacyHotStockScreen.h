@@ -3,26 +3,28 @@
 #include "Classes/Core/BaseUI/BaseListCell.h"
 #include "Classes/Core/BaseUI/BaseListScreen.h"
 #include "Classes/Core/RealTime/StockQuoteRecord.h"
-#include "Classes/Research/ResearchRequests.h"
 #include "Classes/Research/HotStockList.h"
+#include "Classes/Research/ResearchRequests.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
+namespace research {
+
 // The first-version hot-stock list ("最热个股"), opened by the first-version ranking: the
 // hot rows of the research tab, each opening the first-version judgment page.
-class QVNHotStockViewController : public QVNBaseTableViewVC {
+class LegacyHotStockScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kTableTop = 45;
 
-    explicit QVNHotStockViewController(QObject *parent = nullptr);
-    ~QVNHotStockViewController() override;
+    explicit LegacyHotStockScreen(QObject *parent = nullptr);
+    ~LegacyHotStockScreen() override;
 
-    [[nodiscard]] const QList<QVNHotStockModel> &hotStocks() const { return _hot.stocks; }
+    [[nodiscard]] const QList<HotStockRecord> &hotStocks() const { return _hot.stocks; }
     [[nodiscard]] QString codeText() const { return _hot.codes; }
-    [[nodiscard]] const QHash<QString, QVNGatewayStockModel> &quotes() const { return _hot.quotes; }
+    [[nodiscard]] const QHash<QString, core::StockQuoteRecord> &quotes() const { return _hot.quotes; }
 
     void loadDataSource() override;
     // The row's buttons: the target-range popup and the stock screen.
@@ -41,11 +43,13 @@ protected:
     void viewWillLayoutSubviews() override;
 
 private:
-    void showTargetRange(const QVNHotStockModel &hot);
-    void openStock(const QVNHotStockModel &hot);
+    void showTargetRange(const HotStockRecord &hot);
+    void openStock(const HotStockRecord &hot);
 
-    QVNAnalystViewModel _client{this}; // owns the hot stocks' live quotes
-    QVNHotStockList _hot;
+    ResearchRequests _client{this}; // owns the hot stocks' live quotes
+    HotStockList _hot;
     rx::SerialDisposable _request;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace research

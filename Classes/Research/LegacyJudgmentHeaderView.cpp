@@ -5,6 +5,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 
+namespace research {
+
 namespace {
 const QColor kCaption(134, 134, 134);
 const QColor kRule(33, 33, 33);
@@ -31,7 +33,7 @@ ui::View *rule(ui::View *parent, const QRectF &frame)
 }
 } // namespace
 
-QVNreadView::QVNreadView(const QRectF &frame, qreal intervalV, qreal tableHeaderHeightV, const QVNHotStockModel &hotModel,
+LegacyJudgmentHeaderView::LegacyJudgmentHeaderView(const QRectF &frame, qreal intervalV, qreal tableHeaderHeightV, const HotStockRecord &hotModel,
                          QWidget *parent)
     : ui::View(parent)
     , _hotModel(hotModel)
@@ -57,3 +59,5 @@ QVNreadView::QVNreadView(const QRectF &frame, qreal intervalV, qreal tableHeader
     _selectLabel = label(head, head->bounds(), QStringLiteral("五年推荐数量 篇"), 16, research::kGrey, Qt::AlignLeft);
     rule(head, {0, tableHeaderHeightV - 0.5, w - 2 * kSide, 0.5});
 }
+
+} // namespace research

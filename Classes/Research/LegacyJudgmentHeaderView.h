@@ -11,15 +11,17 @@ namespace ui {
 class Label;
 }
 
+namespace research {
+
 // The first-version judgment header: the stock's name and code, its six-month target
 // range, the probability of reaching it, and the head of the report list.
-class QVNreadView : public ui::View {
+class LegacyJudgmentHeaderView : public ui::View {
     Q_OBJECT
 public:
-    QVNreadView(const QRectF &frame, qreal intervalV, qreal tableHeaderHeightV, const QVNHotStockModel &hotModel,
+    LegacyJudgmentHeaderView(const QRectF &frame, qreal intervalV, qreal tableHeaderHeightV, const HotStockRecord &hotModel,
                 QWidget *parent = nullptr);
 
-    [[nodiscard]] const QVNHotStockModel &hotModel() const { return _hotModel; }
+    [[nodiscard]] const HotStockRecord &hotModel() const { return _hotModel; }
     ui::Label *nameLabel() const { return _nameLabel; }
     ui::Label *bankNumberLabel() const { return _bankNumberLabel; }
     ui::Label *sharePriceLabel() const { return _sharePriceLabel; }
@@ -27,10 +29,12 @@ public:
     ui::Label *selectLabel() const { return _selectLabel; }
 
 private:
-    QVNHotStockModel _hotModel;
+    HotStockRecord _hotModel;
     QPointer<ui::Label> _nameLabel;
     QPointer<ui::Label> _bankNumberLabel;
     QPointer<ui::Label> _sharePriceLabel;
     QPointer<ui::Label> _mayLabel;
     QPointer<ui::Label> _selectLabel;
 };
+
+} // namespace research

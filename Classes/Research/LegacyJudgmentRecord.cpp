@@ -1,8 +1,10 @@
 #include "Classes/Research/LegacyJudgmentRecord.h"
 
-const fnd::FieldTable<QVNStockJudgmentDetailModel> &QVNStockJudgmentDetailModel::fields()
+namespace research {
+
+const fnd::FieldTable<LegacyJudgmentRecord> &LegacyJudgmentRecord::fields()
 {
-    using M = QVNStockJudgmentDetailModel;
+    using M = LegacyJudgmentRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("_id", &M::_id).required(),
         fnd::field("minFTargetPriceL", &M::minFTargetPriceL),
@@ -12,3 +14,5 @@ const fnd::FieldTable<QVNStockJudgmentDetailModel> &QVNStockJudgmentDetailModel:
         fnd::field("forceIndex", &M::forceIndex));
     return table;
 }
+
+} // namespace research

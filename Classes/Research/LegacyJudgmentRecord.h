@@ -4,8 +4,10 @@
 
 #include <QString>
 
+namespace research {
+
 // A judgment summary of the first version; no page decodes it.
-class QVNStockJudgmentDetailModel : public QVNBaseModel {
+class LegacyJudgmentRecord : public core::BaseRecord {
 public:
     qint64 _id = 0;  // required
     QString minFTargetPriceL;
@@ -14,5 +16,7 @@ public:
     QString sCode;
     QString forceIndex;
 
-    static const fnd::FieldTable<QVNStockJudgmentDetailModel> &fields();
+    static const fnd::FieldTable<LegacyJudgmentRecord> &fields();
 };
+
+} // namespace research

@@ -1,28 +1,30 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/BaseListScreen.h"
-#include "Classes/Research/LegacyReportRecord.h"
 #include "Classes/Research/HotStockRecord.h"
+#include "Classes/Research/LegacyReportRecord.h"
 
 #include <QList>
 #include "Classes/Research/LegacyJudgmentHeaderView.h"
 
 #include <QPointer>
 
-class QVNreadView;
+namespace research {
+
+class LegacyJudgmentHeaderView;
 
 // The first-version "个股研判" of one hot stock: its header, then one card per report of
 // five years, each opening the report.
-class QVNReadViewController : public QVNBaseTableViewVC {
+class LegacyJudgmentScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
-    explicit QVNReadViewController(QObject *parent = nullptr);
-    ~QVNReadViewController() override;
+    explicit LegacyJudgmentScreen(QObject *parent = nullptr);
+    ~LegacyJudgmentScreen() override;
 
-    [[nodiscard]] const QVNHotStockModel &hotModel() const { return _hotModel; }
-    void setHotModel(const QVNHotStockModel &hotModel) { _hotModel = hotModel; }
-    [[nodiscard]] QVNreadView *readView() const { return _readView; }
-    [[nodiscard]] const QList<QVNHotDetailAnalystListModel> &records() const { return _records; }
+    [[nodiscard]] const HotStockRecord &hotModel() const { return _hotModel; }
+    void setHotModel(const HotStockRecord &hotModel) { _hotModel = hotModel; }
+    [[nodiscard]] LegacyJudgmentHeaderView *readView() const { return _readView; }
+    [[nodiscard]] const QList<LegacyReportRecord> &records() const { return _records; }
 
     void loadDataSource() override;
     void openReport(int section);
@@ -43,11 +45,13 @@ protected:
     void viewWillLayoutSubviews() override;
 
 private:
-    void openReport(const QVNHotDetailAnalystListModel &record);
+    void openReport(const LegacyReportRecord &record);
 
-    QVNHotStockModel _hotModel;
-    QList<QVNHotDetailAnalystListModel> _records;
-    QPointer<QVNreadView> _readView;
+    HotStockRecord _hotModel;
+    QList<LegacyReportRecord> _records;
+    QPointer<LegacyJudgmentHeaderView> _readView;
     qreal _headerBlockHeight = 0;
     rx::SerialDisposable _request; // keep last
 };
+
+} // namespace research

@@ -10,6 +10,8 @@
 
 #include <QUrl>
 
+namespace research {
+
 namespace {
 const QColor kCard(30, 30, 30);
 constexpr qreal kPhotoSize = 56;
@@ -24,8 +26,8 @@ ui::Label *label(ui::View *parent, const QRectF &frame, const QColor &color, qre
 }
 } // namespace
 
-QVNReadCell::QVNReadCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+LegacyReportCell::LegacyReportCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(kCard);
@@ -54,9 +56,9 @@ QVNReadCell::QVNReadCell(const QString &reuseIdentifier, QWidget *parent)
     _reportBtn->setCornerRadius(4);
 }
 
-void QVNReadCell::configureCell(const QVNHotDetailAnalystListModel &record)
+void LegacyReportCell::configureCell(const LegacyReportRecord &record)
 {
-    const research::ReadCardTexts texts = research::readCardTexts(record);
+    const research::ReportCardTexts texts = research::readCardTexts(record);
     _name->setText(texts.name);
     _winRate->setText(texts.winRate);
     _price->setText(texts.price);
@@ -64,3 +66,5 @@ void QVNReadCell::configureCell(const QVNHotDetailAnalystListModel &record)
     // No placeholder while loading; a failed load shows the generic portrait.
     _photo->setImageWithUrl(QUrl(record.photo), ui::Image(), ui::Image::named(QStringLiteral("analyst_Graff")));
 }
+
+} // namespace research

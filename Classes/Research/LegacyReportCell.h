@@ -13,19 +13,21 @@ namespace ui {
 class Button;
 class ImageView;
 class Label;
-} // namespace ui
+}
+
+namespace research { // namespace ui
 
 // A first-version report card: the analyst's photo and name, accuracy, the report's
 // period and target range, and the button to the report.
-class QVNReadCell : public QVNBaseTableViewCell {
+class LegacyReportCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("cell");
     static constexpr qreal kRowHeight = 125;
 
-    explicit QVNReadCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
+    explicit LegacyReportCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
 
-    void configureCell(const QVNHotDetailAnalystListModel &record);
+    void configureCell(const LegacyReportRecord &record);
 
     ui::ImageView *performersImage() const { return _photo; }
     ui::Label *stocksDetailName() const { return _name; }
@@ -42,3 +44,5 @@ private:
     QPointer<ui::Label> _price;
     QPointer<ui::Button> _reportBtn;
 };
+
+} // namespace research

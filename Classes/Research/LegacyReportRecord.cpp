@@ -1,8 +1,10 @@
 #include "Classes/Research/LegacyReportRecord.h"
 
-const fnd::FieldTable<QVNHotDetailAnalystListModel> &QVNHotDetailAnalystListModel::fields()
+namespace research {
+
+const fnd::FieldTable<LegacyReportRecord> &LegacyReportRecord::fields()
 {
-    using M = QVNHotDetailAnalystListModel;
+    using M = LegacyReportRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("_id", &M::_id),
         fnd::field("qmxReportId", &M::qmxReportId),
@@ -19,3 +21,5 @@ const fnd::FieldTable<QVNHotDetailAnalystListModel> &QVNHotDetailAnalystListMode
         fnd::field("analystIds", &M::analystIds));
     return table;
 }
+
+} // namespace research

@@ -6,8 +6,10 @@
 #include <QStringList>
 #include <optional>
 
+namespace research {
+
 // One report card of the first-version judgment page ("hotStocks//ID/reports").
-class QVNHotDetailAnalystListModel : public QVNBaseModel {
+class LegacyReportRecord : public core::BaseRecord {
 public:
     QString _id;
     std::optional<double> qmxReportId;
@@ -23,5 +25,7 @@ public:
     QStringList names;
     QStringList analystIds;
 
-    static const fnd::FieldTable<QVNHotDetailAnalystListModel> &fields();
+    static const fnd::FieldTable<LegacyReportRecord> &fields();
 };
+
+} // namespace research

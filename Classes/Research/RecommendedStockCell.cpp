@@ -7,6 +7,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 
+namespace research {
+
 namespace {
 constexpr qreal kLeft = 10;
 constexpr qreal kImageGap = 10;
@@ -23,8 +25,8 @@ ui::Label *label(ui::View *parent, const QRectF &frame, const QColor &color, qre
 }
 } // namespace
 
-QVNAnalystDetailCell::QVNAnalystDetailCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+RecommendedStockCell::RecommendedStockCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::black);
@@ -52,10 +54,12 @@ QVNAnalystDetailCell::QVNAnalystDetailCell(const QString &reuseIdentifier, QWidg
     line->setBackgroundColor(kLine);
 }
 
-void QVNAnalystDetailCell::configureDetailCell(const QVNAnalystDetailModel &model)
+void RecommendedStockCell::configureDetailCell(const RecommendedStockRecord &model)
 {
     _name->setText(model.sName);
     _code->setText(model.sCode);
     _date->setText(research::serverDate(model.reportDate, QStringLiteral("yyyy-MM-dd")));
     _rise->setText(research::maxRateText(model.maxRate));
 }
+
+} // namespace research

@@ -11,19 +11,21 @@
 namespace ui {
 class Button;
 class Label;
-} // namespace ui
+}
+
+namespace research { // namespace ui
 
 // One recommended stock of the analyst page, in the list header's four columns: name
 // and code, recommendation date, highest rise, and the report button.
-class QVNAnalystDetailCell : public QVNBaseTableViewCell {
+class RecommendedStockCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("cell");
     static constexpr qreal kRowHeight = 53;
 
-    explicit QVNAnalystDetailCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
+    explicit RecommendedStockCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
 
-    void configureDetailCell(const QVNAnalystDetailModel &model);
+    void configureDetailCell(const RecommendedStockRecord &model);
 
     ui::Label *analystDetailName() const { return _name; }
     ui::Label *analystDetailCode() const { return _code; }
@@ -38,3 +40,5 @@ private:
     QPointer<ui::Label> _rise;
     QPointer<ui::Button> _lockBtn;
 };
+
+} // namespace research

@@ -1,8 +1,10 @@
 #include "Classes/Research/RecommendedStockRecord.h"
 
-const fnd::FieldTable<QVNAnalystDetailModel> &QVNAnalystDetailModel::fields()
+namespace research {
+
+const fnd::FieldTable<RecommendedStockRecord> &RecommendedStockRecord::fields()
 {
-    using M = QVNAnalystDetailModel;
+    using M = RecommendedStockRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("_id", &M::_id),
         fnd::field("maxRate", &M::maxRate),
@@ -12,3 +14,5 @@ const fnd::FieldTable<QVNAnalystDetailModel> &QVNAnalystDetailModel::fields()
         fnd::field("sName", &M::sName));
     return table;
 }
+
+} // namespace research

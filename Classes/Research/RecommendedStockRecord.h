@@ -4,8 +4,10 @@
 
 #include <QString>
 
+namespace research {
+
 // One stock that an analyst recommended ("analysts/ID/stocks").
-class QVNAnalystDetailModel : public QVNBaseModel {
+class RecommendedStockRecord : public core::BaseRecord {
 public:
     QString _id;
     QString maxRate;  // highest gain since the recommendation, percent, as text
@@ -14,5 +16,7 @@ public:
     QString sCode;
     QString sName;
 
-    static const fnd::FieldTable<QVNAnalystDetailModel> &fields();
+    static const fnd::FieldTable<RecommendedStockRecord> &fields();
 };
+
+} // namespace research

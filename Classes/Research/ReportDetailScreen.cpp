@@ -10,6 +10,8 @@
 
 #include <QLoggingCategory>
 
+namespace research {
+
 namespace {
 Q_LOGGING_CATEGORY(lcReport, "quillmere.research.report")
 
@@ -20,31 +22,31 @@ const QColor kBackground(30, 30, 30);
 const QColor kAbstract(210, 210, 210);
 } // namespace
 
-QVNQmxReporController::QVNQmxReporController(QObject *parent)
-    : QVNBaseVC(parent)
+ReportDetailScreen::ReportDetailScreen(QObject *parent)
+    : core::BaseScreen(parent)
 {
 }
 
-QVNQmxReporController::~QVNQmxReporController()
+ReportDetailScreen::~ReportDetailScreen()
 {
     // The text view goes first: its content-size subscription must not outlive it.
     _disposables.dispose();
 }
 
-QString QVNQmxReporController::reportIdText(qint64 reportId)
+QString ReportDetailScreen::reportIdText(qint64 reportId)
 {
     // In double precision: ids past 2^24 keep every digit.
     return QString::asprintf("%f", double(reportId));
 }
 
-qreal QVNQmxReporController::heightForText(const QString &text, qreal fontSize, qreal width)
+qreal ReportDetailScreen::heightForText(const QString &text, qreal fontSize, qreal width)
 {
     return ui::Label::heightOfText(text, ui::Font::systemFontOfSize(fontSize), width - kTextPadding) + kTextPadding;
 }
 
-void QVNQmxReporController::viewDidLoad()
+void ReportDetailScreen::viewDidLoad()
 {
-    QVNBaseVC::viewDidLoad();
+    core::BaseScreen::viewDidLoad();
     setTitle(QStringLiteral("研报详情"));
     setBackNavigationItem();
     view()->setBackgroundColor(Qt::black);
@@ -82,13 +84,13 @@ void QVNQmxReporController::viewDidLoad()
 
     const qint64 id = _hotDetailModel && _hotDetailModel->qmxReportId ? qint64(*_hotDetailModel->qmxReportId) : _qmxReportId;
     _qmxReportIdStr = reportIdText(id);
-    QPointer<QVNQmxReporController> weak(this);
-    _disposables += QVNAnalystViewModel::shareStatistics().getReportReports(_qmxReportIdStr).subscribe(
+    QPointer<ReportDetailScreen> weak(this);
+    _disposables += ResearchRequests::shareStatistics().getReportReports(_qmxReportIdStr).subscribe(
         [weak](const QJsonObject &reply) {
             if (!weak)
                 return;
             qCDebug(lcReport) << "report" << reply;
-            const auto report = fnd::mapModel<QVNQmxReporModel>(reply.value(QStringLiteral("payload")));
+            const auto report = fnd::mapModel<AnalystReportRecord>(reply.value(QStringLiteral("payload")));
             if (report)
                 weak->reportArrived(*report);
         },
@@ -99,7 +101,7 @@ void QVNQmxReporController::viewDidLoad()
     });
 }
 
-void QVNQmxReporController::placeTextView()
+void ReportDetailScreen::placeTextView()
 {
     const qreal w = ui::Screen::width();
     const qreal top = _titleView->isHidden() ? 0 : _titleView->frame().bottom();
@@ -109,7 +111,7 @@ void QVNQmxReporController::placeTextView()
     _baseScroll->setContentSize(QSizeF(w, height + top));
 }
 
-void QVNQmxReporController::reportArrived(const QVNQmxReporModel &report)
+void ReportDetailScreen::reportArrived(const AnalystReportRecord &report)
 {
     const qreal w = ui::Screen::width();
     _textView->setText(report.Brief);
@@ -129,3 +131,5 @@ void QVNQmxReporController::reportArrived(const QVNQmxReporModel &report)
     // The abstract was placed under the old block: place it under the new one.
     placeTextView();
 }
+
+} // namespace research

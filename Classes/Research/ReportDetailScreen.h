@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/BaseScreen.h"
-#include "Classes/Research/LegacyReportRecord.h"
 #include "Classes/Research/AnalystReportRecord.h"
+#include "Classes/Research/LegacyReportRecord.h"
 
 #include "Platform/UI/TextView.h"
 #include "Platform/UI/Label.h"
@@ -19,22 +19,24 @@ class Label;
 class ScrollView;
 class TextView;
 class View;
-} // namespace ui
+}
+
+namespace research { // namespace ui
 
 // "研报详情": one research report's title, institute, date, author and abstract. The
 // abstract grows with its text; the page scrolls when it is long.
-class QVNQmxReporController : public QVNBaseVC {
+class ReportDetailScreen : public core::BaseScreen {
     Q_OBJECT
 public:
     static constexpr qreal kTitleBlockExtra = 65;
 
-    explicit QVNQmxReporController(QObject *parent = nullptr);
-    ~QVNQmxReporController() override;
+    explicit ReportDetailScreen(QObject *parent = nullptr);
+    ~ReportDetailScreen() override;
 
     [[nodiscard]] qint64 qmxReportId() const { return _qmxReportId; }
     void setQmxReportId(qint64 reportId) { _qmxReportId = reportId; }
     // Set by the first-version judgment page; its report id wins over qmxReportId.
-    void setHotDetailModel(const QVNHotDetailAnalystListModel &model) { _hotDetailModel = model; }
+    void setHotDetailModel(const LegacyReportRecord &model) { _hotDetailModel = model; }
     // The id as sent: a decimal number with six digits after the point.
     [[nodiscard]] QString qmxReportIdStr() const { return _qmxReportIdStr; }
     [[nodiscard]] static QString reportIdText(qint64 reportId);
@@ -55,11 +57,11 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void reportArrived(const QVNQmxReporModel &report);
+    void reportArrived(const AnalystReportRecord &report);
     void placeTextView();
 
     qint64 _qmxReportId = 0;
-    std::optional<QVNHotDetailAnalystListModel> _hotDetailModel;
+    std::optional<LegacyReportRecord> _hotDetailModel;
     QString _qmxReportIdStr;
     QPointer<ui::View> _titleView;
     QPointer<ui::Label> _titleLabel;
@@ -70,3 +72,5 @@ private:
     QPointer<ui::TextView> _textView;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace research

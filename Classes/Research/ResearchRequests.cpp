@@ -8,6 +8,8 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
+namespace research {
+
 namespace {
 Q_LOGGING_CATEGORY(lcResearch, "quillmere.research")
 
@@ -26,17 +28,17 @@ QString codesValue(const QString &value)
 
 rx::Signal<QJsonObject> analystGet(const QString &path, const QVariantMap &param = {})
 {
-    return QVNNetWorkRequest::shareRequest().getWithMethod(path, param, QVNNetWorkRequest::RequestTypeAnalyst);
+    return core::HttpClient::shareRequest().getWithMethod(path, param, core::HttpClient::RequestTypeAnalyst);
 }
 } // namespace
 
-QVNAnalystViewModel &QVNAnalystViewModel::shareStatistics()
+ResearchRequests &ResearchRequests::shareStatistics()
 {
-    static QVNAnalystViewModel shared;
+    static ResearchRequests shared;
     return shared;
 }
 
-rx::Signal<QJsonObject> QVNAnalystViewModel::getAnalyst2List(int page, const QString &month) const
+rx::Signal<QJsonObject> ResearchRequests::getAnalyst2List(int page, const QString &month) const
 {
     QVariantMap param{{QStringLiteral("page"), QString::number(page)}};
     if (!month.isEmpty())
@@ -44,17 +46,17 @@ rx::Signal<QJsonObject> QVNAnalystViewModel::getAnalyst2List(int page, const QSt
     return analystGet(QStringLiteral("analysts"), param);
 }
 
-rx::Signal<QJsonObject> QVNAnalystViewModel::getAnalystList(int page) const
+rx::Signal<QJsonObject> ResearchRequests::getAnalystList(int page) const
 {
     return analystGet(QStringLiteral("analysts"), {{QStringLiteral("page"), QString::number(page)}});
 }
 
-rx::Signal<QJsonObject> QVNAnalystViewModel::getHotStocks(int page) const
+rx::Signal<QJsonObject> ResearchRequests::getHotStocks(int page) const
 {
     return analystGet(QStringLiteral("hotStocks"), {{QStringLiteral("page"), QString::number(page)}});
 }
 
-rx::Signal<QJsonObject> QVNAnalystViewModel::getReadStocksV2(const QString &code, int segment) const
+rx::Signal<QJsonObject> ResearchRequests::getReadStocksV2(const QString &code, int segment) const
 {
     // The API's path keeps the double slash after "hotStocks".
     QString path = QStringLiteral("%1/%2/%3").arg(kHotStocks, code, QStringLiteral("reports/V2"));
@@ -63,49 +65,49 @@ rx::Signal<QJsonObject> QVNAnalystViewModel::getReadStocksV2(const QString &code
     return analystGet(path);
 }
 
-rx::Signal<QJsonObject> QVNAnalystViewModel::getReadStocks(const QString &code) const
+rx::Signal<QJsonObject> ResearchRequests::getReadStocks(const QString &code) const
 {
     return analystGet(QStringLiteral("%1/%2/%3").arg(kHotStocks, code, QStringLiteral("reports")));
 }
 
-rx::Signal<QJsonObject> QVNAnalystViewModel::searchAnalystCode(const QString &code) const
+rx::Signal<QJsonObject> ResearchRequests::searchAnalystCode(const QString &code) const
 {
     return analystGet(QStringLiteral("hotStocks/%1").arg(code));
 }
 
-rx::Signal<QJsonObject> QVNAnalystViewModel::analystDetail(const QString &analystId) const
+rx::Signal<QJsonObject> ResearchRequests::analystDetail(const QString &analystId) const
 {
     return analystGet(QStringLiteral("analysts/%1").arg(analystId));
 }
 
-rx::Signal<QJsonObject> QVNAnalystViewModel::getAnalystDetail(const QString &analystId) const
+rx::Signal<QJsonObject> ResearchRequests::getAnalystDetail(const QString &analystId) const
 {
     return analystGet(QStringLiteral("analysts/%1/stocks").arg(analystId));
 }
 
-rx::Signal<QJsonObject> QVNAnalystViewModel::getReportReports(const QString &reportId) const
+rx::Signal<QJsonObject> ResearchRequests::getReportReports(const QString &reportId) const
 {
     return analystGet(QStringLiteral("%1/%2").arg(QStringLiteral("reports"), reportId));
 }
 
-rx::Signal<QJsonObject> QVNAnalystViewModel::analystWords() const
+rx::Signal<QJsonObject> ResearchRequests::analystWords() const
 {
     return analystGet(QStringLiteral("words"));
 }
 
-rx::Signal<QJsonObject> QVNAnalystViewModel::searchAnalystKeyword(const QString &keyword) const
+rx::Signal<QJsonObject> ResearchRequests::searchAnalystKeyword(const QString &keyword) const
 {
     // As a parameter the keyword is one encoded query value, the same "analysts?keyword="
     // on the wire, and a typed "&" or "#" cannot add parameters or cut the address.
     return analystGet(QStringLiteral("analysts"), {{QStringLiteral("keyword"), keyword}});
 }
 
-QString QVNAnalystViewModel::marketCode(const QString &sixDigits)
+QString ResearchRequests::marketCode(const QString &sixDigits)
 {
     return (sixDigits.startsWith(QLatin1Char('6')) ? QStringLiteral("SH") : QStringLiteral("SZ")) + sixDigits;
 }
 
-QString QVNAnalystViewModel::connectStringBy(const QString &separator, const QStringList &datasource)
+QString ResearchRequests::connectStringBy(const QString &separator, const QStringList &datasource)
 {
     QString text;
     for (const QString &code : datasource)
@@ -113,56 +115,58 @@ QString QVNAnalystViewModel::connectStringBy(const QString &separator, const QSt
     return text;
 }
 
-QString QVNAnalystViewModel::nowPriceAddress(const QString &objects, const QString &token)
+QString ResearchRequests::nowPriceAddress(const QString &objects, const QString &token)
 {
     return QStringLiteral("http://%1/stkdata?obj=%2&field=ZuiXinJia,ShiFouTingPai&token=%3")
-        .arg(QVNUrlTable::at(QVNUrlTable::GatewayHost), codesValue(objects), queryValue(token));
+        .arg(core::UrlTable::at(core::UrlTable::GatewayHost), codesValue(objects), queryValue(token));
 }
 
-rx::Signal<QList<QVNGatewayStockModel>> QVNAnalystViewModel::nowPrice(const QStringList &codes) const
+rx::Signal<QList<core::StockQuoteRecord>> ResearchRequests::nowPrice(const QStringList &codes) const
 {
     const QString address = nowPriceAddress(connectStringBy(QStringLiteral(","), codes),
-                                            CustomUserDefault::getGatewayAccessToken());
-    return QVNNetWorkRequest::shareRequest().getWithUrlString(address, {}).map([](const QJsonObject &reply) {
-        const auto message = fnd::mapModel<QVNWebSocketMessage>(reply);
-        return message ? message->data().RepDataStkData : QList<QVNGatewayStockModel>();
+                                            core::SettingsStore::getGatewayAccessToken());
+    return core::HttpClient::shareRequest().getWithUrlString(address, {}).map([](const QJsonObject &reply) {
+        const auto message = fnd::mapModel<core::MarketReplyRecord>(reply);
+        return message ? message->data().RepDataStkData : QList<core::StockQuoteRecord>();
     });
 }
 
-QString QVNAnalystViewModel::realStockInfoRequest(const QString &objects)
+QString ResearchRequests::realStockInfoRequest(const QString &objects)
 {
     return QStringLiteral("/stkdata?obj=%1&desc=fasle&field=ZhongWenJianCheng,ShiFouTingPai,ZhangFu,ZhangDie,ZuiXinJia"
                           "&sub=1&qid=%2")
-        .arg(objects, QString::number(qidValue(QVNRequestId::HotestStocks)));
+        .arg(objects, QString::number(core::qidValue(core::MarketRequestId::HotestStocks)));
 }
 
-void QVNAnalystViewModel::getRealStockInfoWithObjects(const QString &objects) const
+void ResearchRequests::getRealStockInfoWithObjects(const QString &objects) const
 {
-    QVNWebSocketManager::shareManager().sendRequest(QVNRequestId::HotestStocks, realStockInfoRequest(objects), _owner);
+    core::MarketDataStore::shareManager().sendRequest(core::MarketRequestId::HotestStocks, realStockInfoRequest(objects), _owner);
 }
 
-rx::Signal<QVNWebSocketMessage> QVNAnalystViewModel::getRealStockInfoSignal() const
+rx::Signal<core::MarketReplyRecord> ResearchRequests::getRealStockInfoSignal() const
 {
-    return QVNWebSocketManager::shareManager().callBackHotestStocks();
+    return core::MarketDataStore::shareManager().callBackHotestStocks();
 }
 
-void QVNAnalystViewModel::cancelAllSubscribers() const
+void ResearchRequests::cancelAllSubscribers() const
 {
-    QVNWebSocketManager::shareManager().cancelWithQid(QVNRequestId::HotestStocks);
+    core::MarketDataStore::shareManager().cancelWithQid(core::MarketRequestId::HotestStocks);
 }
 
-QString QVNAnalystViewModel::lookupAddress(const QString &input, const QString &token)
+QString ResearchRequests::lookupAddress(const QString &input, const QString &token)
 {
     return QStringLiteral("http://%1/kbspirit?input=%2&output=json&token=%3")
-        .arg(QVNUrlTable::at(QVNUrlTable::GatewayHost), queryValue(input), queryValue(token));
+        .arg(core::UrlTable::at(core::UrlTable::GatewayHost), queryValue(input), queryValue(token));
 }
 
-rx::Signal<QVNWebSocketMessage> QVNAnalystViewModel::getStockF10SignalByiInput(const QString &input) const
+rx::Signal<core::MarketReplyRecord> ResearchRequests::getStockF10SignalByiInput(const QString &input) const
 {
-    const QString address = lookupAddress(input, CustomUserDefault::getGatewayAccessToken());
+    const QString address = lookupAddress(input, core::SettingsStore::getGatewayAccessToken());
     // The token is a credential of the gateway: the log shows where it goes, not what it is.
     qCInfo(lcResearch).noquote() << "code lookup" << lookupAddress(input, QString()) + QStringLiteral("<token>");
-    return QVNNetWorkRequest::shareRequest().getWithUrlString(address, {}).map([](const QJsonObject &reply) {
-        return fnd::mapModel<QVNWebSocketMessage>(reply).value_or(QVNWebSocketMessage());
+    return core::HttpClient::shareRequest().getWithUrlString(address, {}).map([](const QJsonObject &reply) {
+        return fnd::mapModel<core::MarketReplyRecord>(reply).value_or(core::MarketReplyRecord());
     });
 }
+
+} // namespace research

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Platform/Reactive/Signal.h"
 
 #include <QJsonObject>
@@ -11,20 +11,22 @@
 #include <QString>
 #include <QStringList>
 
+namespace research {
+
 // The one client through which the research screens reach their data: the analyst API
 // (request type 2), the gateway's HTTP form (latest prices, code lookup) and the live hot
 // quotes (request 42) on the market WebSocket. Holds no state: every call builds one
 // request and returns the HTTP client's signal (one reply dictionary or one error), at
 // most mapped. Instances behave alike; shareStatistics() is one made on first use.
-class QVNAnalystViewModel {
+class ResearchRequests {
 public:
     // `owner` owns the live-quote request (42, HotestStocks) this model sends; the two
     // hot-stock screens send it alike, and the one that asked last owns it.
-    explicit QVNAnalystViewModel(QObject *owner = nullptr)
+    explicit ResearchRequests(QObject *owner = nullptr)
         : _owner(owner)
     {
     }
-    static QVNAnalystViewModel &shareStatistics();
+    static ResearchRequests &shareStatistics();
 
     // "analysts" with "page" and, for a month that is not empty, "monthsAgo".
     [[nodiscard]] rx::Signal<QJsonObject> getAnalyst2List(int page, const QString &month) const;
@@ -55,16 +57,16 @@ public:
 
     // One-shot latest prices of six-digit codes over the gateway's HTTP form; an empty
     // list for a reply that does not map.
-    [[nodiscard]] rx::Signal<QList<QVNGatewayStockModel>> nowPrice(const QStringList &codes) const;
+    [[nodiscard]] rx::Signal<QList<core::StockQuoteRecord>> nowPrice(const QStringList &codes) const;
     // Cancels request 42, then asks for live quotes of the joined code text under it.
     void getRealStockInfoWithObjects(const QString &objects) const;
     // Every later reply of request 42.
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getRealStockInfoSignal() const;
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getRealStockInfoSignal() const;
     void cancelAllSubscribers() const;
 
     // The gateway's code lookup over HTTP, "kbspirit?input=I&output=json&token=T"; the
     // input is one escaped query value. The address is logged without its token.
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getStockF10SignalByiInput(const QString &input) const;
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getStockF10SignalByiInput(const QString &input) const;
 
     // The lookup address of `input` (with the token), and the same for the log.
     [[nodiscard]] static QString lookupAddress(const QString &input, const QString &token);
@@ -76,3 +78,5 @@ public:
 private:
     QPointer<QObject> _owner;
 };
+
+} // namespace research

@@ -16,6 +16,8 @@
 #include <QJsonDocument>
 #include <QTimer>
 
+namespace research {
+
 namespace {
 
 const QColor kTint(90, 150, 255);
@@ -34,14 +36,14 @@ const QString kStockKind = QStringLiteral("stock");
 
 bool isStock(const QVariant &record)
 {
-    return record.canConvert<QVNSearchStockModel>() && record.metaType() == QMetaType::fromType<QVNSearchStockModel>();
+    return record.canConvert<core::CodeMatchRecord>() && record.metaType() == QMetaType::fromType<core::CodeMatchRecord>();
 }
 
 QString identityOf(const QVariant &record)
 {
     if (isStock(record))
-        return record.value<QVNSearchStockModel>().DaiMa;
-    const auto analyst = record.value<QVNAnalyst2Model>();
+        return record.value<core::CodeMatchRecord>().DaiMa;
+    const auto analyst = record.value<AnalystRecord>();
     return analyst._id.isEmpty() ? analyst.rid : analyst._id;
 }
 
@@ -56,8 +58,8 @@ bool containsChinese(const QString &text)
 
 } // namespace
 
-QVNAnalystSearchController::QVNAnalystSearchController(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+ResearchSearchScreen::ResearchSearchScreen(QObject *parent)
+    : core::BaseListScreen(parent)
     , _time(new QTimer(this))
 {
     _time->setSingleShot(true);
@@ -65,7 +67,7 @@ QVNAnalystSearchController::QVNAnalystSearchController(QObject *parent)
     connect(_time, &QTimer::timeout, this, [this] { request(); });
 }
 
-QVNAnalystSearchController::~QVNAnalystSearchController()
+ResearchSearchScreen::~ResearchSearchScreen()
 {
     if (_searchText)
         _searchText->setDelegate(nullptr);
@@ -73,10 +75,10 @@ QVNAnalystSearchController::~QVNAnalystSearchController()
 
 // MARK: history
 
-QVariantList QVNAnalystSearchController::readHistory()
+QVariantList ResearchSearchScreen::readHistory()
 {
     const QJsonArray stored =
-        QJsonDocument::fromJson(fnd::UserDefaults::standard().value(QString::fromLatin1(QVNSearchNullView::kHistoryKey))
+        QJsonDocument::fromJson(fnd::UserDefaults::standard().value(QString::fromLatin1(SearchChipsView::kHistoryKey))
                                     .toString()
                                     .toUtf8())
             .array();
@@ -85,16 +87,16 @@ QVariantList QVNAnalystSearchController::readHistory()
         const QJsonObject entry = value.toObject();
         const QJsonObject record = entry.value(QStringLiteral("record")).toObject();
         if (entry.value(QStringLiteral("kind")).toString() == kStockKind) {
-            if (auto stock = fnd::mapModel<QVNSearchStockModel>(record))
+            if (auto stock = fnd::mapModel<core::CodeMatchRecord>(record))
                 records.append(QVariant::fromValue(*stock));
-        } else if (auto analyst = fnd::mapModel<QVNAnalyst2Model>(record)) {
+        } else if (auto analyst = fnd::mapModel<AnalystRecord>(record)) {
             records.append(QVariant::fromValue(*analyst));
         }
     }
     return records;
 }
 
-void QVNAnalystSearchController::saveArray(const QVariant &record)
+void ResearchSearchScreen::saveArray(const QVariant &record)
 {
     QVariantList list = readHistory();
     for (const QVariant &entry : std::as_const(list)) {
@@ -109,26 +111,26 @@ void QVNAnalystSearchController::saveArray(const QVariant &record)
         const bool stock = isStock(entry);
         stored.append(QJsonObject{
             {QStringLiteral("kind"), stock ? kStockKind : kAnalystKind},
-            {QStringLiteral("record"), stock ? fnd::toJson(entry.value<QVNSearchStockModel>())
-                                             : fnd::toJson(entry.value<QVNAnalyst2Model>())},
+            {QStringLiteral("record"), stock ? fnd::toJson(entry.value<core::CodeMatchRecord>())
+                                             : fnd::toJson(entry.value<AnalystRecord>())},
         });
     }
-    fnd::UserDefaults::standard().setValue(QString::fromLatin1(QVNSearchNullView::kHistoryKey),
+    fnd::UserDefaults::standard().setValue(QString::fromLatin1(SearchChipsView::kHistoryKey),
                                            QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)));
 }
 
 // MARK: set-up
 
-void QVNAnalystSearchController::viewDidLoad()
+void ResearchSearchScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     view()->setBackgroundColor(Qt::white);
     viewSetting();
     defaultView();
     keyWodeRequest();
 }
 
-void QVNAnalystSearchController::viewSetting()
+void ResearchSearchScreen::viewSetting()
 {
     const qreal w = ui::Screen::width();
     tableView()->setBackgroundColor(Qt::white);
@@ -169,7 +171,7 @@ void QVNAnalystSearchController::viewSetting()
     _chaHaoBtn->setFrame(_backView->frame().width() - 30, 0, 30, 30);
     refreshPlaceholder();
 
-    QPointer<QVNAnalystSearchController> weak(this);
+    QPointer<ResearchSearchScreen> weak(this);
     _disposables += _popVCBtn->clicks().subscribe([weak](rx::Unit) {
         if (weak && weak->navigationController())
             weak->navigationController()->popViewControllerAnimated(true);
@@ -186,34 +188,34 @@ void QVNAnalystSearchController::viewSetting()
     });
 }
 
-void QVNAnalystSearchController::viewWillAppear(bool animated)
+void ResearchSearchScreen::viewWillAppear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillAppear(animated);
+    core::BaseListScreen::viewWillAppear(animated);
     if (ui::NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(true, false);
 }
 
-void QVNAnalystSearchController::viewWillDisappear(bool animated)
+void ResearchSearchScreen::viewWillDisappear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillDisappear(animated);
+    core::BaseListScreen::viewWillDisappear(animated);
     if (ui::NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(false, false);
 }
 
-void QVNAnalystSearchController::viewWillLayoutSubviews()
+void ResearchSearchScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     const QRectF area = view()->bounds();
     tableView()->setFrame(0, kTopBarHeight, area.width(), qMax(0.0, area.height() - kTopBarHeight));
 }
 
-void QVNAnalystSearchController::refreshPlaceholder()
+void ResearchSearchScreen::refreshPlaceholder()
 {
     _searchText->setPlaceholder(_selectSegmented->selectedSegmentIndex() == 1 ? QStringLiteral("请输入股票代码")
                                                                                 : QStringLiteral("请输入研究员名称"));
 }
 
-void QVNAnalystSearchController::segmentClick()
+void ResearchSearchScreen::segmentClick()
 {
     if (_searchText->text().isEmpty())
         refreshPlaceholder();
@@ -221,7 +223,7 @@ void QVNAnalystSearchController::segmentClick()
 
 // MARK: panels
 
-void QVNAnalystSearchController::defaultView()
+void ResearchSearchScreen::defaultView()
 {
     if (_nullView)
         _nullView->removeFromSuperview();
@@ -231,37 +233,37 @@ void QVNAnalystSearchController::defaultView()
     QStringList historyTexts;
     for (const QVariant &record : std::as_const(_cunChuArray)) {
         if (isStock(record)) {
-            historyTexts.append(record.value<QVNSearchStockModel>().MingCheng);
+            historyTexts.append(record.value<core::CodeMatchRecord>().MingCheng);
         } else {
-            const auto analyst = record.value<QVNAnalyst2Model>();
+            const auto analyst = record.value<AnalystRecord>();
             historyTexts.append(analyst.name.isEmpty() ? analyst.word : analyst.name);
         }
     }
     QStringList hotTexts;
-    for (const QVNAnalyst2Model &item : std::as_const(_hotArray))
+    for (const AnalystRecord &item : std::as_const(_hotArray))
         hotTexts.append(item.word);
     const qreal w = ui::Screen::width();
-    _nullView = new QVNSearchNullView(QRectF(0, kPanelTop, w, kPanelHeight), hotTexts,
-                                      QString::fromUtf8(QVNSearchNullView::kHotTitle), view());
+    _nullView = new SearchChipsView(QRectF(0, kPanelTop, w, kPanelHeight), hotTexts,
+                                      QString::fromUtf8(SearchChipsView::kHotTitle), view());
     _nullView->setTag(kHotPanelTag);
     _nullView->setPDelegate(this);
-    _nullView2 = new QVNSearchNullView(QRectF(0, kPanelTop + kPanelHeight, w, kPanelHeight), historyTexts,
-                                       QString::fromUtf8(QVNSearchNullView::kHistoryTitle), view());
+    _nullView2 = new SearchChipsView(QRectF(0, kPanelTop + kPanelHeight, w, kPanelHeight), historyTexts,
+                                       QString::fromUtf8(SearchChipsView::kHistoryTitle), view());
     _nullView2->setTag(kHistoryPanelTag);
     _nullView2->setPDelegate(this);
     _nullView->show();
     _nullView2->show();
 }
 
-void QVNAnalystSearchController::keyWodeRequest()
+void ResearchSearchScreen::keyWodeRequest()
 {
-    QPointer<QVNAnalystSearchController> weak(this);
+    QPointer<ResearchSearchScreen> weak(this);
     _disposables += _viewModel.analystWords().subscribe(
         [weak](const QJsonObject &reply) {
             if (!weak)
                 return;
-            weak->_hotArray = fnd::mapArray<QVNAnalyst2Model>(reply.value(QStringLiteral("payload")))
-                                  .value_or(QList<QVNAnalyst2Model>());
+            weak->_hotArray = fnd::mapArray<AnalystRecord>(reply.value(QStringLiteral("payload")))
+                                  .value_or(QList<AnalystRecord>());
             weak->defaultView();
         },
         [](const rx::Error &) {});
@@ -269,7 +271,7 @@ void QVNAnalystSearchController::keyWodeRequest()
 
 // MARK: searching
 
-bool QVNAnalystSearchController::shouldChangeCharacters(ui::TextField *, int location, int, const QString &)
+bool ResearchSearchScreen::shouldChangeCharacters(ui::TextField *, int location, int, const QString &)
 {
     if (location == 0)
         refreshPlaceholder();
@@ -277,7 +279,7 @@ bool QVNAnalystSearchController::shouldChangeCharacters(ui::TextField *, int loc
     return true;
 }
 
-bool QVNAnalystSearchController::shouldReturn(ui::TextField *field)
+bool ResearchSearchScreen::shouldReturn(ui::TextField *field)
 {
     _time->stop();
     field->resignFirstResponder();
@@ -285,12 +287,12 @@ bool QVNAnalystSearchController::shouldReturn(ui::TextField *field)
     return true;
 }
 
-void QVNAnalystSearchController::showToast(const QString &text)
+void ResearchSearchScreen::showToast(const QString &text)
 {
     ui::Toast::show(view()->window(), text);
 }
 
-void QVNAnalystSearchController::request()
+void ResearchSearchScreen::request()
 {
     const QString text = _searchText->text();
     if (text.isEmpty())
@@ -299,15 +301,15 @@ void QVNAnalystSearchController::request()
         _nullView->hide();
     if (_nullView2)
         _nullView2->hide();
-    QPointer<QVNAnalystSearchController> weak(this);
+    QPointer<ResearchSearchScreen> weak(this);
     if (_selectSegmented->selectedSegmentIndex() == 0) {
         _disposables += _viewModel.searchAnalystKeyword(text).subscribe(
             [weak](const QJsonObject &reply) {
                 if (!weak)
                     return;
                 QVariantList rows;
-                const auto analysts = fnd::mapArray<QVNAnalyst2Model>(reply.value(QStringLiteral("payload")));
-                for (const QVNAnalyst2Model &analyst : analysts.value_or(QList<QVNAnalyst2Model>()))
+                const auto analysts = fnd::mapArray<AnalystRecord>(reply.value(QStringLiteral("payload")));
+                for (const AnalystRecord &analyst : analysts.value_or(QList<AnalystRecord>()))
                     rows.append(QVariant::fromValue(analyst));
                 weak->setDataSource(rows);
                 weak->tableView()->reloadData();
@@ -320,13 +322,13 @@ void QVNAnalystSearchController::request()
         return;
     }
     _disposables += _viewModel.getStockF10SignalByiInput(text).subscribe(
-        [weak](const QVNWebSocketMessage &message) {
+        [weak](const core::MarketReplyRecord &message) {
             if (!weak)
                 return;
             QVariantList rows;
             const auto &responses = message.data().RepDataJianPanBaoShuChu;
             if (!responses.isEmpty() && !responses.first().JieGuo.isEmpty()) {
-                for (const QVNSearchStockModel &match : responses.first().JieGuo.first().ShuJu) {
+                for (const core::CodeMatchRecord &match : responses.first().JieGuo.first().ShuJu) {
                     const QString &code = match.DaiMa;
                     if (code.contains(QStringLiteral("SH60")) || code.contains(QStringLiteral("SZ00"))
                         || code.contains(QStringLiteral("SZ30")))
@@ -345,22 +347,22 @@ void QVNAnalystSearchController::request()
 
 // MARK: rows
 
-int QVNAnalystSearchController::numberOfRowsInSection(ui::TableView *, int)
+int ResearchSearchScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return int(dataSource().size());
 }
 
-qreal QVNAnalystSearchController::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal ResearchSearchScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
     return kRowHeight;
 }
 
-qreal QVNAnalystSearchController::heightForFooterInSection(ui::TableView *, int)
+qreal ResearchSearchScreen::heightForFooterInSection(ui::TableView *, int)
 {
     return kFooterHeight;
 }
 
-ui::TableViewCell *QVNAnalystSearchController::cellForRowAtIndexPath(ui::TableView *table,
+ui::TableViewCell *ResearchSearchScreen::cellForRowAtIndexPath(ui::TableView *table,
                                                                      const ui::IndexPath &indexPath)
 {
     auto *cell = table->dequeueReusableCell<ui::ValueTableViewCell>(kCellId);
@@ -369,41 +371,41 @@ ui::TableViewCell *QVNAnalystSearchController::cellForRowAtIndexPath(ui::TableVi
     // Each row is drawn as the kind it holds, whatever segment is selected now.
     const QVariant record = dataSource().value(indexPath.row);
     if (isStock(record)) {
-        const auto stock = record.value<QVNSearchStockModel>();
+        const auto stock = record.value<core::CodeMatchRecord>();
         cell->textLabel()->setText(stock.MingCheng);
         cell->detailTextLabel()->setText(stock.DaiMa);
     } else {
-        cell->textLabel()->setText(record.value<QVNAnalyst2Model>().name);
+        cell->textLabel()->setText(record.value<AnalystRecord>().name);
         cell->detailTextLabel()->setText(QString());
     }
     cell->setNeedsLayout();
     return cell;
 }
 
-void QVNAnalystSearchController::open(const QVariant &record)
+void ResearchSearchScreen::open(const QVariant &record)
 {
     ui::NavigationController *navigation = navigationController();
     if (!navigation)
         return;
     if (isStock(record)) {
-        auto *judgment = new QVNStockJudgmentVC();
-        judgment->setCode(record.value<QVNSearchStockModel>().DaiMa);
+        auto *judgment = new StockJudgmentScreen();
+        judgment->setCode(record.value<core::CodeMatchRecord>().DaiMa);
         navigation->pushViewController(judgment, true);
         return;
     }
-    const auto analyst = record.value<QVNAnalyst2Model>();
+    const auto analyst = record.value<AnalystRecord>();
     if (analyst.rtype == kStockKind) {
-        auto *judgment = new QVNStockJudgmentVC();
+        auto *judgment = new StockJudgmentScreen();
         judgment->setCode(analyst.rid);
         navigation->pushViewController(judgment, true);
         return;
     }
-    auto *detail = new QVNAnalystDetailViewController();
+    auto *detail = new AnalystScreen();
     detail->setAnalystModel(analyst);
     navigation->pushViewController(detail, true);
 }
 
-void QVNAnalystSearchController::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+void ResearchSearchScreen::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
     _searchText->resignFirstResponder();
     table->deselectRowAtIndexPath(indexPath, true);
@@ -414,16 +416,16 @@ void QVNAnalystSearchController::didSelectRowAtIndexPath(ui::TableView *table, c
     saveArray(record);
 }
 
-void QVNAnalystSearchController::searchHotKey(ui::Button *chip)
+void ResearchSearchScreen::searchHotKey(ui::Button *chip)
 {
-    auto *panel = qobject_cast<QVNSearchNullView *>(chip->superview());
+    auto *panel = qobject_cast<SearchChipsView *>(chip->superview());
     if (!panel)
         return;
     QVariant record;
     if (panel->tag() == kHotPanelTag) {
         if (chip->tag() < 0 || chip->tag() >= _hotArray.size())
             return;
-        QVNAnalyst2Model item = _hotArray.at(chip->tag());
+        AnalystRecord item = _hotArray.at(chip->tag());
         if (item.rtype != kStockKind) {
             item.name = item.word;
             item._id = item.rid;
@@ -437,3 +439,5 @@ void QVNAnalystSearchController::searchHotKey(ui::Button *chip)
     open(record);
     saveArray(record);
 }
+
+} // namespace research

@@ -14,33 +14,35 @@
 
 class QTimer;
 
+namespace research {
+
 // The research tab's search: analysts (segment 0) or stocks (segment 1), searched 1 s
 // after the last edit or at once on return; before that, chips of the server's hot
 // searches and of the user's history of opened results (newest first, at most 10,
 // kept across launches under "historicalRecordSearch").
-class QVNAnalystSearchController : public QVNBaseTableViewVC,
+class ResearchSearchScreen : public core::BaseListScreen,
                                    public ui::TextFieldDelegate,
-                                   public QVNSearchNullDelgate {
+                                   public SearchChipsDelegate {
     Q_OBJECT
 public:
     static constexpr int kSearchDelayMs = 1000;
     static constexpr int kMostHistory = 10;
     static constexpr qreal kTopBarHeight = 64;
 
-    explicit QVNAnalystSearchController(QObject *parent = nullptr);
-    ~QVNAnalystSearchController() override;
+    explicit ResearchSearchScreen(QObject *parent = nullptr);
+    ~ResearchSearchScreen() override;
 
     [[nodiscard]] ui::SegmentedControl *selectSegmented() const { return _selectSegmented; }
     [[nodiscard]] ui::TextField *searchText() const { return _searchText; }
     [[nodiscard]] ui::Button *popVCBtn() const { return _popVCBtn; }
     [[nodiscard]] ui::Button *chaHaoBtn() const { return _chaHaoBtn; }
     [[nodiscard]] ui::View *navView() const { return _navView; }
-    [[nodiscard]] QVNSearchNullView *nullView() const { return _nullView; }
-    [[nodiscard]] QVNSearchNullView *nullView2() const { return _nullView2; }
+    [[nodiscard]] SearchChipsView *nullView() const { return _nullView; }
+    [[nodiscard]] SearchChipsView *nullView2() const { return _nullView2; }
     // The pending search, for tests that stand in for the clock.
     [[nodiscard]] QTimer *searchTimer() const { return _time; }
 
-    // The stored history, newest first: QVNAnalyst2Model or QVNSearchStockModel values.
+    // The stored history, newest first: AnalystRecord or CodeMatchRecord values.
     [[nodiscard]] static QVariantList readHistory();
     // Stores `record` first unless a record of its kind and identity is there already.
     static void saveArray(const QVariant &record);
@@ -79,11 +81,13 @@ private:
     QPointer<ui::TextField> _searchText;
     QPointer<ui::Button> _popVCBtn;
     QPointer<ui::Button> _chaHaoBtn;
-    QVNAnalystViewModel _viewModel;
-    QList<QVNAnalyst2Model> _hotArray;
+    ResearchRequests _viewModel;
+    QList<AnalystRecord> _hotArray;
     QVariantList _cunChuArray;
-    QPointer<QVNSearchNullView> _nullView;
-    QPointer<QVNSearchNullView> _nullView2;
+    QPointer<SearchChipsView> _nullView;
+    QPointer<SearchChipsView> _nullView2;
     QTimer *_time = nullptr;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace research

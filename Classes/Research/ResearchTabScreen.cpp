@@ -5,13 +5,13 @@
 #include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Network/UrlTable.h"
-#include "Classes/Research/TargetRangePopup.h"
 #include "Classes/Research/AnalystCell.h"
 #include "Classes/Research/AnalystScreen.h"
-#include "Classes/Research/ResearchSearchScreen.h"
 #include "Classes/Research/HotStockCell.h"
-#include "Classes/Research/StockJudgmentScreen.h"
+#include "Classes/Research/ResearchSearchScreen.h"
 #include "Classes/Research/ResearchTexts.h"
+#include "Classes/Research/StockJudgmentScreen.h"
+#include "Classes/Research/TargetRangePopup.h"
 #include "Classes/StockDetail/DocumentReaderScreen.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -20,6 +20,8 @@
 #include "Platform/UI/RefreshHeader.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/SegmentedControl.h"
+
+namespace research {
 
 namespace {
 const QColor kBarBackground(40, 40, 40);
@@ -30,18 +32,18 @@ const QString kThreeMonths = QStringLiteral("3");
 const QString kSixMonths = QStringLiteral("6");
 } // namespace
 
-QVNAnalyst2ViewController::QVNAnalyst2ViewController(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+ResearchTabScreen::ResearchTabScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
 }
 
-QVNAnalyst2ViewController::~QVNAnalyst2ViewController() = default;
+ResearchTabScreen::~ResearchTabScreen() = default;
 
-void QVNAnalyst2ViewController::viewDidLoad()
+void ResearchTabScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     // Each list's rows are one height (set per list): the table need not ask each row.
-    tableView()->setRowHeight(QVNAnalyst2Cell::kRowHeight);
+    tableView()->setRowHeight(AnalystCell::kRowHeight);
     tableView()->setUniformRowHeights(true);
     hideNavigationBarHairLineWithColor(navigationColor());
     _hotPage = 1;
@@ -59,7 +61,7 @@ void QVNAnalyst2ViewController::viewDidLoad()
     navigationItem()->setTitleView(_segment);
     _disposables += _segment->valueChanges().subscribe([this](int index) { segmentChanged(index); });
 
-    _periodBar = QVNSegmentView::initUnderLineWithFrame(QRectF(0, 0, ui::Screen::width(), kPeriodBarHeight), 0,
+    _periodBar = component::SegmentedBarView::initUnderLineWithFrame(QRectF(0, 0, ui::Screen::width(), kPeriodBarHeight), 0,
                                                         {QStringLiteral("三个月"), QStringLiteral("六个月"),
                                                          QStringLiteral("全部排名")},
                                                         view());
@@ -69,12 +71,12 @@ void QVNAnalyst2ViewController::viewDidLoad()
     _periodBar->setTextColor(research::kGrey);
     _periodBar->setTextColor(research::kBlue, 0);
     _periodBar->setTextFont(ui::Font::boldSystemFontOfSize(15), 0);
-    _disposables += _periodBar->selectedSignal().subscribe([this](QVNSegmentButton *item) {
+    _disposables += _periodBar->selectedSignal().subscribe([this](component::SegmentButton *item) {
         if (item)
             periodTapped(int(item->tag()));
     });
 
-    _disposables += _client.getRealStockInfoSignal().subscribe([this](const QVNWebSocketMessage &message) {
+    _disposables += _client.getRealStockInfoSignal().subscribe([this](const core::MarketReplyRecord &message) {
         applyHotQuotes(message);
     });
 
@@ -91,17 +93,17 @@ void QVNAnalyst2ViewController::viewDidLoad()
     addFootRefreshView();
 }
 
-void QVNAnalyst2ViewController::viewWillLayoutSubviews()
+void ResearchTabScreen::viewWillLayoutSubviews()
 {
     const qreal top = _mode == 0 ? kAnalystTableTop : kHotTableTop;
     const QRectF bounds = view()->bounds();
     tableView()->setFrame(0, top, bounds.width(), bounds.height() - top);
 }
 
-void QVNAnalyst2ViewController::segmentChanged(int index)
+void ResearchTabScreen::segmentChanged(int index)
 {
     _mode = index == 0 ? 0 : 1;
-    tableView()->setRowHeight(_mode == 0 ? QVNAnalyst2Cell::kRowHeight : QVNHotStocksCell::kRowHeight);
+    tableView()->setRowHeight(_mode == 0 ? AnalystCell::kRowHeight : HotStockCell::kRowHeight);
     _periodBar->setHidden(_mode != 0);
     view()->setNeedsLayout();
     viewWillLayoutSubviews();
@@ -110,7 +112,7 @@ void QVNAnalyst2ViewController::segmentChanged(int index)
     tableView()->reloadData();
 }
 
-void QVNAnalyst2ViewController::periodTapped(int index)
+void ResearchTabScreen::periodTapped(int index)
 {
     const int old = _periodBar->selectedIndex();
     _periodBar->setTextColor(research::kGrey, old);
@@ -123,7 +125,7 @@ void QVNAnalyst2ViewController::periodTapped(int index)
     _periodBar->setSelectedIndex(index);
 }
 
-void QVNAnalyst2ViewController::loadDataSource()
+void ResearchTabScreen::loadDataSource()
 {
     if (_mode == 0)
         loadAnalysts();
@@ -131,33 +133,33 @@ void QVNAnalyst2ViewController::loadDataSource()
         loadHotStocks();
 }
 
-void QVNAnalyst2ViewController::reloadDatas()
+void ResearchTabScreen::reloadDatas()
 {
     if (!_hot.codes.isEmpty())
         _client.getRealStockInfoWithObjects(_hot.codes);
 }
 
-void QVNAnalyst2ViewController::refreshView()
+void ResearchTabScreen::refreshView()
 {
     tableView()->reloadData();
 }
 
-void QVNAnalyst2ViewController::stopIndicators()
+void ResearchTabScreen::stopIndicators()
 {
     hideLoadingView();
     endRefresh();
 }
 
-void QVNAnalyst2ViewController::loadAnalysts()
+void ResearchTabScreen::loadAnalysts()
 {
     const int requested = page();
     _analystRequest.set(_client.getAnalyst2List(requested, _month).subscribe(
         [this, requested](const QJsonObject &reply) {
-            const auto list = fnd::mapArray<QVNAnalyst2Model>(reply.value(QStringLiteral("payload")));
+            const auto list = fnd::mapArray<AnalystRecord>(reply.value(QStringLiteral("payload")));
             if (requested == 1)
                 _analysts.clear();
-            for (const QVNAnalyst2Model &analyst : list.value_or(QList<QVNAnalyst2Model>()))
-                _analysts.append(std::make_shared<QVNAnalyst2Model>(analyst));
+            for (const AnalystRecord &analyst : list.value_or(QList<AnalystRecord>()))
+                _analysts.append(std::make_shared<AnalystRecord>(analyst));
             tableView()->reloadData();
             loadAnalystPrices();
             stopIndicators();
@@ -166,7 +168,7 @@ void QVNAnalyst2ViewController::loadAnalysts()
         [this](const rx::Error &) { stopIndicators(); }));
 }
 
-void QVNAnalyst2ViewController::loadAnalystPrices()
+void ResearchTabScreen::loadAnalystPrices()
 {
     QStringList codes;
     for (const auto &analyst : std::as_const(_analysts)) {
@@ -175,9 +177,9 @@ void QVNAnalyst2ViewController::loadAnalystPrices()
             codes.append(code);
     }
     _priceRequest.set(_client.nowPrice(codes).subscribe(
-        [this](const QList<QVNGatewayStockModel> &records) {
+        [this](const QList<core::StockQuoteRecord> &records) {
             _analystQuotes.clear();
-            for (const QVNGatewayStockModel &record : records)
+            for (const core::StockQuoteRecord &record : records)
                 _analystQuotes.insert(record.Obj(), record);
             tableView()->reloadData();
             stopIndicators();
@@ -185,7 +187,7 @@ void QVNAnalyst2ViewController::loadAnalystPrices()
         [this](const rx::Error &) { stopIndicators(); }));
 }
 
-void QVNAnalyst2ViewController::loadHotStocks()
+void ResearchTabScreen::loadHotStocks()
 {
     const int requested = _hotPage;
     _hotRequest.set(_client.getHotStocks(requested).subscribe(
@@ -200,88 +202,88 @@ void QVNAnalyst2ViewController::loadHotStocks()
         [this](const rx::Error &) { stopIndicators(); }));
 }
 
-void QVNAnalyst2ViewController::applyHotQuotes(const QVNWebSocketMessage &message)
+void ResearchTabScreen::applyHotQuotes(const core::MarketReplyRecord &message)
 {
-    for (const QVNGatewayStockModel &record : message.data().RepDataStkData)
+    for (const core::StockQuoteRecord &record : message.data().RepDataStkData)
         _hot.quotes.insert(record.Obj(), record);
     if (_mode == 1 && isViewLoaded())
         tableView()->reloadData();
 }
 
-void QVNAnalyst2ViewController::leftButtonClick(ui::View *)
+void ResearchTabScreen::leftButtonClick(ui::View *)
 {
-    pushHidingBottomBar(this, new QVNAnalystSearchController());
+    core::pushHidingBottomBar(this, new ResearchSearchScreen());
 }
 
-void QVNAnalyst2ViewController::rightButtonClick(ui::View *)
+void ResearchTabScreen::rightButtonClick(ui::View *)
 {
-    auto *reader = new QVNPdfReaderViewController();
+    auto *reader = new stock::DocumentReaderScreen();
     reader->setTitle(QStringLiteral("研究员功能说明"));
-    reader->loadRequestWithUrl(QVNUrlTable::at(QVNUrlTable::ExplainExpertPage));
-    pushHidingBottomBar(this, reader);
+    reader->loadRequestWithUrl(core::UrlTable::at(core::UrlTable::ExplainExpertPage));
+    core::pushHidingBottomBar(this, reader);
 }
 
-void QVNAnalyst2ViewController::showTargetRange(int row)
+void ResearchTabScreen::showTargetRange(int row)
 {
     if (row >= 0 && row < _hot.stocks.size())
         showTargetRange(_hot.stocks.at(row));
 }
 
-void QVNAnalyst2ViewController::showTargetRange(const QVNHotStockModel &hot)
+void ResearchTabScreen::showTargetRange(const HotStockRecord &hot)
 {
-    QVNAnaliystAltView::show(view()->bounds(), research::hotTargetRange(hot), QString());
+    TargetRangePopup::show(view()->bounds(), research::hotTargetRange(hot), QString());
 }
 
-void QVNAnalyst2ViewController::openHotStock(int row)
+void ResearchTabScreen::openHotStock(int row)
 {
     if (row >= 0 && row < _hot.stocks.size())
         openHotStock(_hot.stocks.at(row));
 }
 
-void QVNAnalyst2ViewController::openHotStock(const QVNHotStockModel &hot)
+void ResearchTabScreen::openHotStock(const HotStockRecord &hot)
 {
     if (!navigationController())
         return;
     ui::ViewController *screen =
-        ScreenFactory::shared().makeStockDetail(hot.sName, QVNAnalystViewModel::marketCode(hot.sCode));
+        core::ScreenFactory::shared().makeStockDetail(hot.sName, ResearchRequests::marketCode(hot.sCode));
     if (screen)
         navigationController()->pushViewController(screen, true);
 }
 
-int QVNAnalyst2ViewController::numberOfSectionsInTableView(ui::TableView *)
+int ResearchTabScreen::numberOfSectionsInTableView(ui::TableView *)
 {
     return _mode == 0 ? int(_analysts.size()) : 1;
 }
 
-int QVNAnalyst2ViewController::numberOfRowsInSection(ui::TableView *, int)
+int ResearchTabScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return _mode == 0 ? 1 : int(_hot.stocks.size());
 }
 
-qreal QVNAnalyst2ViewController::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal ResearchTabScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
-    return _mode == 0 ? QVNAnalyst2Cell::kRowHeight : QVNHotStocksCell::kRowHeight;
+    return _mode == 0 ? AnalystCell::kRowHeight : HotStockCell::kRowHeight;
 }
 
-ui::TableViewCell *QVNAnalyst2ViewController::cellForRowAtIndexPath(ui::TableView *tableView,
+ui::TableViewCell *ResearchTabScreen::cellForRowAtIndexPath(ui::TableView *tableView,
                                                                    const ui::IndexPath &indexPath)
 {
     if (_mode == 0) {
-        auto *cell = tableView->dequeueReusableCell<QVNAnalyst2Cell>(QVNAnalyst2Cell::kIdentifier);
-        const QVNAnalyst2Model &analyst = *_analysts.at(indexPath.section);
+        auto *cell = tableView->dequeueReusableCell<AnalystCell>(AnalystCell::kIdentifier);
+        const AnalystRecord &analyst = *_analysts.at(indexPath.section);
         cell->configureCell(analyst, _month);
         cell->setCrown(research::crownImageName(indexPath.section, _month));
-        const QString code = QVNAnalystViewModel::marketCode(analyst.latestReport.value(QStringLiteral("sCode")).toString());
+        const QString code = ResearchRequests::marketCode(analyst.latestReport.value(QStringLiteral("sCode")).toString());
         const auto quote = _analystQuotes.constFind(code);
         cell->dqjPrice()->setText(research::analystRowPrice(quote == _analystQuotes.cend() ? nullptr : &*quote));
         return cell;
     }
-    auto *cell = tableView->dequeueReusableCell<QVNHotStocksCell>(QVNHotStocksCell::kIdentifier);
+    auto *cell = tableView->dequeueReusableCell<HotStockCell>(HotStockCell::kIdentifier);
     if (indexPath.row >= _hot.stocks.size())
         return cell;
     _hot.configureCell(cell, indexPath.row);
-    const QVNHotStockModel hot = _hot.stocks.at(indexPath.row);
-    QPointer<QVNAnalyst2ViewController> weak(this);
+    const HotStockRecord hot = _hot.stocks.at(indexPath.row);
+    QPointer<ResearchTabScreen> weak(this);
     cell->reuseDisposables() += cell->hotStockPredict()->clicks().subscribe([weak, hot](const rx::Unit &) {
         if (weak)
             weak->showTargetRange(hot);
@@ -293,20 +295,22 @@ ui::TableViewCell *QVNAnalyst2ViewController::cellForRowAtIndexPath(ui::TableVie
     return cell;
 }
 
-void QVNAnalyst2ViewController::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+void ResearchTabScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (_mode == 0) {
         if (indexPath.section >= _analysts.size())
             return;
-        auto *detail = new QVNAnalystDetailViewController();
+        auto *detail = new AnalystScreen();
         detail->setAnalystModel(_analysts.at(indexPath.section));
-        pushHidingBottomBar(this, detail);
+        core::pushHidingBottomBar(this, detail);
         return;
     }
     if (indexPath.row >= _hot.stocks.size())
         return;
-    auto *judgment = new QVNStockJudgmentVC();
+    auto *judgment = new StockJudgmentScreen();
     judgment->setCode(_hot.stocks.at(indexPath.row).sCode);
-    pushHidingBottomBar(this, judgment);
+    core::pushHidingBottomBar(this, judgment);
 }
+
+} // namespace research

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/BaseListScreen.h"
-#include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Classes/Research/AnalystRecord.h"
-#include "Classes/Research/ResearchRequests.h"
 #include "Classes/Research/HotStockList.h"
+#include "Classes/Research/ResearchRequests.h"
 
 #include <QHash>
 #include <QList>
@@ -17,10 +17,12 @@
 
 #include <memory>
 
-class QVNSegmentView;
+namespace component { class SegmentedBarView; }
 namespace ui {
 class SegmentedControl;
 }
+
+namespace research {
 
 // The research tab's root screen (tab 2). The tab shell finds it by its class name,
 // which must stay as it is.
@@ -28,27 +30,27 @@ class SegmentedControl;
 // Two lists behind a segmented title: the analyst ranking (with a period bar: three
 // months, six months, all time) and the hot stocks with live quotes (request 42, kept
 // subscribed for the app's life). Rows open the analyst page or the stock judgment.
-class QVNAnalyst2ViewController : public QVNBaseTableViewVC {
+class ResearchTabScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kAnalystTableTop = 30;
     static constexpr qreal kHotTableTop = 45;
 
-    explicit QVNAnalyst2ViewController(QObject *parent = nullptr);
-    ~QVNAnalyst2ViewController() override;
+    explicit ResearchTabScreen(QObject *parent = nullptr);
+    ~ResearchTabScreen() override;
 
     // 0 analysts, 1 hot stocks.
     [[nodiscard]] int mode() const { return _mode; }
     [[nodiscard]] int hotPage() const { return _hotPage; }
     // "3", "6", or a null text for the all-time ranking.
     [[nodiscard]] QString month() const { return _month; }
-    [[nodiscard]] const QList<std::shared_ptr<QVNAnalyst2Model>> &analysts() const { return _analysts; }
-    [[nodiscard]] const QList<QVNHotStockModel> &hotStocks() const { return _hot.stocks; }
+    [[nodiscard]] const QList<std::shared_ptr<AnalystRecord>> &analysts() const { return _analysts; }
+    [[nodiscard]] const QList<HotStockRecord> &hotStocks() const { return _hot.stocks; }
     [[nodiscard]] QString hotCodeText() const { return _hot.codes; }
-    [[nodiscard]] const QHash<QString, QVNGatewayStockModel> &hotQuotes() const { return _hot.quotes; }
-    [[nodiscard]] const QHash<QString, QVNGatewayStockModel> &analystQuotes() const { return _analystQuotes; }
+    [[nodiscard]] const QHash<QString, core::StockQuoteRecord> &hotQuotes() const { return _hot.quotes; }
+    [[nodiscard]] const QHash<QString, core::StockQuoteRecord> &analystQuotes() const { return _analystQuotes; }
     [[nodiscard]] ui::SegmentedControl *segmentedControl() const { return _segment; }
-    [[nodiscard]] QVNSegmentView *periodBar() const { return _periodBar; }
+    [[nodiscard]] component::SegmentedBarView *periodBar() const { return _periodBar; }
 
     void loadDataSource() override;
     // A new market connection: the live hot quotes are asked for again, on view or not;
@@ -56,7 +58,7 @@ public:
     void reloadDatas() override;
     void refreshView();
     // Stores every record of a request-42 reply under its code and refreshes the hot rows.
-    void applyHotQuotes(const QVNWebSocketMessage &message);
+    void applyHotQuotes(const core::MarketReplyRecord &message);
 
     void leftButtonClick(ui::View *sender) override;
     void rightButtonClick(ui::View *sender) override;
@@ -81,20 +83,22 @@ private:
     void loadHotStocks();
     void loadAnalystPrices();
     void stopIndicators();
-    void showTargetRange(const QVNHotStockModel &hot);
-    void openHotStock(const QVNHotStockModel &hot);
+    void showTargetRange(const HotStockRecord &hot);
+    void openHotStock(const HotStockRecord &hot);
 
     int _mode = 0;
     int _hotPage = 1;
     QString _month = QStringLiteral("3");
-    QVNAnalystViewModel _client{this}; // owns the hot stocks' live quotes
-    QList<std::shared_ptr<QVNAnalyst2Model>> _analysts;
-    QVNHotStockList _hot;
-    QHash<QString, QVNGatewayStockModel> _analystQuotes;
+    ResearchRequests _client{this}; // owns the hot stocks' live quotes
+    QList<std::shared_ptr<AnalystRecord>> _analysts;
+    HotStockList _hot;
+    QHash<QString, core::StockQuoteRecord> _analystQuotes;
     QPointer<ui::SegmentedControl> _segment;
-    QPointer<QVNSegmentView> _periodBar;
+    QPointer<component::SegmentedBarView> _periodBar;
     rx::SerialDisposable _analystRequest;
     rx::SerialDisposable _hotRequest;
     rx::SerialDisposable _priceRequest;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace research

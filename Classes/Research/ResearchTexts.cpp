@@ -1,11 +1,12 @@
 #include "Classes/Research/ResearchTexts.h"
 
-#include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/DateFormatter.h"
 
 #include <QRegularExpression>
 
 namespace research {
+
 namespace {
 
 const QString kServerStamp = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.sss'Z'");
@@ -51,10 +52,10 @@ QString numberText(double value)
 
 QString serverDate(const QString &stamp, const QString &format)
 {
-    return DateFormatter::formatStringWithDateString(stamp, kServerStamp, format);
+    return core::DateFormatter::formatStringWithDateString(stamp, kServerStamp, format);
 }
 
-AnalystRowTexts analystRowTexts(const QVNAnalyst2Model &analyst, const QString &month)
+AnalystRowTexts analystRowTexts(const AnalystRecord &analyst, const QString &month)
 {
     AnalystRowTexts texts;
     const QJsonObject report = analyst.latestReport;
@@ -73,7 +74,7 @@ AnalystRowTexts analystRowTexts(const QVNAnalyst2Model &analyst, const QString &
     return texts;
 }
 
-QString analystRowPrice(const QVNGatewayStockModel *quote)
+QString analystRowPrice(const core::StockQuoteRecord *quote)
 {
     if (!quote)
         return QStringLiteral("--");
@@ -98,7 +99,7 @@ QString crownImageName(int section, const QString &month)
     }
 }
 
-HotRowQuote hotRowQuote(const QVNGatewayStockModel *quote)
+HotRowQuote hotRowQuote(const core::StockQuoteRecord *quote)
 {
     if (!quote)
         return {QStringLiteral("--"), QStringLiteral("--"), kGrey};
@@ -108,23 +109,23 @@ HotRowQuote hotRowQuote(const QVNGatewayStockModel *quote)
             QString::asprintf("%0.2f%%", quote->ZhangFu().toDouble()), color};
 }
 
-QString hotTargetRange(const QVNHotStockModel &hot)
+QString hotTargetRange(const HotStockRecord &hot)
 {
     return QStringLiteral("%1元 - %2元").arg(twoDecimals(hot.minFTargetPriceL.value_or(0)),
                                             twoDecimals(hot.maxFTargetPriceH.value_or(0)));
 }
 
-DetailValue detailValue(DetailRow row, const QVNAnalyst2Model &analyst)
+AnalystSummaryValue detailValue(AnalystSummaryRow row, const AnalystRecord &analyst)
 {
-    DetailValue value;
-    value.font = qvnAdaptFontWithSize(kValueFontSize);
+    AnalystSummaryValue value;
+    value.font = core::qvnAdaptFontWithSize(kValueFontSize);
     value.color = kGrey;
     const auto highlight = [&value](const QString &number, const QColor &color) {
         value.ranges.append(ui::TextRange{int(value.text.indexOf(number)), int(number.size()), color, std::nullopt});
     };
     switch (row) {
-    case DetailRow::WinRate: {
-        value.font = qvnAdaptFontWithSize(kWinRateFontSize);
+    case AnalystSummaryRow::WinRate: {
+        value.font = core::qvnAdaptFontWithSize(kWinRateFontSize);
         const QString number = twoDecimals(analyst.winRate.value_or(0));
         value.text = number + QLatin1Char('%');
         if (intValue(value.text) == 0) {
@@ -135,7 +136,7 @@ DetailValue detailValue(DetailRow row, const QVNAnalyst2Model &analyst)
         }
         break;
     }
-    case DetailRow::Rank:
+    case AnalystSummaryRow::Rank:
         if (!analyst.rank) {
             value.text = QStringLiteral("无排名");
             break;
@@ -143,7 +144,7 @@ DetailValue detailValue(DetailRow row, const QVNAnalyst2Model &analyst)
         value.text = QStringLiteral("第%1名").arg(numberText(*analyst.rank));
         highlight(numberText(*analyst.rank), kOrange);
         break;
-    case DetailRow::Total:
+    case AnalystSummaryRow::Total:
         value.text = countText(analyst.total) + QStringLiteral("只");
         if (intValue(value.text) == 0) {
             value.text = QStringLiteral("无");
@@ -152,11 +153,11 @@ DetailValue detailValue(DetailRow row, const QVNAnalyst2Model &analyst)
             highlight(countText(analyst.total), Qt::white);
         }
         break;
-    case DetailRow::Win:
+    case AnalystSummaryRow::Win:
         value.text = countText(analyst.win) + QStringLiteral("只");
         highlight(countText(analyst.win), kRed);
         break;
-    case DetailRow::Lose:
+    case AnalystSummaryRow::Lose:
         value.text = countText(analyst.lose) + QStringLiteral("只");
         highlight(value.text, kGreen);
         break;
@@ -183,15 +184,15 @@ QList<JudgmentRow> judgmentRows(int reportCount, bool open)
     return rows;
 }
 
-qint64 reportTotal(const QList<QVNStockJudgmentModelV2> &list)
+qint64 reportTotal(const QList<AnalystJudgmentRecord> &list)
 {
     qint64 total = 0;
-    for (const QVNStockJudgmentModelV2 &analyst : list)
+    for (const AnalystJudgmentRecord &analyst : list)
         total += analyst.reports.size();
     return total;
 }
 
-BestWorstTexts bestWorstTexts(const QVNAnalystModel &analyst)
+BestWorstTexts bestWorstTexts(const LegacyAnalystRecord &analyst)
 {
     BestWorstTexts texts;
     const auto nameAndCode = [](const QJsonObject &stock, QString &name, QString &code) {
@@ -212,14 +213,14 @@ BestWorstTexts bestWorstTexts(const QVNAnalystModel &analyst)
     return texts;
 }
 
-QString firstVersionRank(const QVNAnalystModel &analyst)
+QString firstVersionRank(const LegacyAnalystRecord &analyst)
 {
     return QStringLiteral("第%1名").arg(analyst.rank ? numberText(*analyst.rank) : QStringLiteral("--"));
 }
 
-ReadCardTexts readCardTexts(const QVNHotDetailAnalystListModel &record)
+ReportCardTexts readCardTexts(const LegacyReportRecord &record)
 {
-    ReadCardTexts texts;
+    ReportCardTexts texts;
     texts.name = record.names.isEmpty() ? QStringLiteral("暂无") : record.names.first();
     texts.winRate = twoDecimals(record.winRate.value_or(0)) + QLatin1Char('%');
     texts.price = QStringLiteral("%1元 - %2元").arg(twoDecimals(record.fTargetPriceL.value_or(0)),

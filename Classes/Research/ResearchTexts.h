@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Classes/Core/RealTime/StockQuoteRecord.h"
+#include "Classes/Research/AnalystJudgmentRecord.h"
 #include "Classes/Research/AnalystRecord.h"
+#include "Classes/Research/HotStockRecord.h"
 #include "Classes/Research/LegacyAnalystRecord.h"
 #include "Classes/Research/LegacyReportRecord.h"
-#include "Classes/Research/HotStockRecord.h"
-#include "Classes/Research/AnalystJudgmentRecord.h"
 #include "Platform/UI/TextRange.h"
 
 #include <QColor>
@@ -16,9 +16,10 @@
 
 #include <optional>
 
+namespace research {
+
 // What the research rows and pages show, computed from their records: the screens only
 // put these texts and colours on their labels.
-namespace research {
 
 inline const QColor kGrey(160, 160, 160);
 inline const QColor kRed(255, 0, 0);
@@ -47,9 +48,9 @@ struct AnalystRowTexts {
     QString rank;           // "       %@", shown only without a month filter
     bool rankHidden = true;
 };
-[[nodiscard]] AnalystRowTexts analystRowTexts(const QVNAnalyst2Model &analyst, const QString &month);
+[[nodiscard]] AnalystRowTexts analystRowTexts(const AnalystRecord &analyst, const QString &month);
 // The current price of the row's latest stock: "停牌", "%.2f元", or "--" without a quote.
-[[nodiscard]] QString analystRowPrice(const QVNGatewayStockModel *quote);
+[[nodiscard]] QString analystRowPrice(const core::StockQuoteRecord *quote);
 // The crown of a section in the all-time ranking: the image's name, empty for none.
 [[nodiscard]] QString crownImageName(int section, const QString &month);
 inline const QString kFirstCrownImage = QStringLiteral("ansltstJin");
@@ -60,19 +61,19 @@ struct HotRowQuote {
     QString change;
     QColor color;
 };
-[[nodiscard]] HotRowQuote hotRowQuote(const QVNGatewayStockModel *quote);
+[[nodiscard]] HotRowQuote hotRowQuote(const core::StockQuoteRecord *quote);
 // The popup's title: "%.2f元 - %.2f元" of the hot stock's target range.
-[[nodiscard]] QString hotTargetRange(const QVNHotStockModel &hot);
+[[nodiscard]] QString hotTargetRange(const HotStockRecord &hot);
 
 // One summary value of the analyst page: the whole text in `color`, the ranges in theirs.
-struct DetailValue {
+struct AnalystSummaryValue {
     QString text;
     QFont font;
     QColor color;
     QList<ui::TextRange> ranges;
 };
-enum class DetailRow { WinRate, Rank, Total, Win, Lose };
-[[nodiscard]] DetailValue detailValue(DetailRow row, const QVNAnalyst2Model &analyst);
+enum class AnalystSummaryRow { WinRate, Rank, Total, Win, Lose };
+[[nodiscard]] AnalystSummaryValue detailValue(AnalystSummaryRow row, const AnalystRecord &analyst);
 // The highest rise of a recommendation, "+%.2f%%" (the plus always written).
 [[nodiscard]] QString maxRateText(const QString &maxRate);
 
@@ -85,7 +86,7 @@ struct JudgmentRow {
 };
 [[nodiscard]] QList<JudgmentRow> judgmentRows(int reportCount, bool open);
 // The number of reports over all analysts of a list.
-[[nodiscard]] qint64 reportTotal(const QList<QVNStockJudgmentModelV2> &list);
+[[nodiscard]] qint64 reportTotal(const QList<AnalystJudgmentRecord> &list);
 
 // The best and worst stock of a first-version analyst.
 struct BestWorstTexts {
@@ -96,17 +97,17 @@ struct BestWorstTexts {
     QString sNameMin;
     QString sCodeMin;
 };
-[[nodiscard]] BestWorstTexts bestWorstTexts(const QVNAnalystModel &analyst);
+[[nodiscard]] BestWorstTexts bestWorstTexts(const LegacyAnalystRecord &analyst);
 // "第%@名" of a first-version analyst's rank ("--" without one).
-[[nodiscard]] QString firstVersionRank(const QVNAnalystModel &analyst);
+[[nodiscard]] QString firstVersionRank(const LegacyAnalystRecord &analyst);
 
 // A first-version report card.
-struct ReadCardTexts {
+struct ReportCardTexts {
     QString name;     // the first analyst's name, or "暂无"
     QString winRate;  // "%.2f%%"
     QString price;    // "%.2f元 - %.2f元"
     QString date;     // "yyyy/MM/dd - yyyy/MM/dd"
 };
-[[nodiscard]] ReadCardTexts readCardTexts(const QVNHotDetailAnalystListModel &record);
+[[nodiscard]] ReportCardTexts readCardTexts(const LegacyReportRecord &record);
 
 } // namespace research

@@ -5,6 +5,8 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 
+namespace research {
+
 namespace {
 constexpr qreal kFontSize = 14;
 constexpr qreal kTitleX = 15;
@@ -21,9 +23,9 @@ constexpr qreal kDeleteRight = 10;
 const QColor kChipColor(234, 234, 234);
 } // namespace
 
-QVNSearchNullView::QVNSearchNullView(const QRectF &frame, const QStringList &array, const QString &title,
+SearchChipsView::SearchChipsView(const QRectF &frame, const QStringList &array, const QString &title,
                                      QWidget *parent)
-    : QVNBaseView(frame, parent)
+    : core::BaseView(frame, parent)
     , _titleText(title)
     , _hotSearchArray(array)
 {
@@ -71,7 +73,7 @@ QVNSearchNullView::QVNSearchNullView(const QRectF &frame, const QStringList &arr
     }
 }
 
-QList<ui::Button *> QVNSearchNullView::chips() const
+QList<ui::Button *> SearchChipsView::chips() const
 {
     QList<ui::Button *> list;
     for (QWidget *child : subviews()) {
@@ -82,7 +84,7 @@ QList<ui::Button *> QVNSearchNullView::chips() const
     return list;
 }
 
-void QVNSearchNullView::clearHistory()
+void SearchChipsView::clearHistory()
 {
     fnd::UserDefaults::standard().removeObject(QString::fromLatin1(kHistoryKey));
     for (QWidget *child : subviews()) {
@@ -91,3 +93,5 @@ void QVNSearchNullView::clearHistory()
             view->removeFromSuperview();
     }
 }
+
+} // namespace research

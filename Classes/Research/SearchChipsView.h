@@ -10,16 +10,18 @@ namespace ui {
 class Button;
 }
 
+namespace research {
+
 // Told of a tapped chip; the chip's tag is its index, its panel is its superview.
-class QVNSearchNullDelgate {
+class SearchChipsDelegate {
 public:
-    virtual ~QVNSearchNullDelgate() = default;
+    virtual ~SearchChipsDelegate() = default;
     virtual void searchHotKey(ui::Button *chip) = 0;
 };
 
 // A panel of tappable chips under a title: the hot searches, or the search history (which
 // also has a button that clears the stored history and its chips).
-class QVNSearchNullView : public QVNBaseView {
+class SearchChipsView : public core::BaseView {
     Q_OBJECT
 public:
     static constexpr int kKeepTag = 99;
@@ -27,7 +29,7 @@ public:
     static constexpr char kHotTitle[] = "热门搜索:";
     static constexpr char kHistoryKey[] = "historicalRecordSearch";
 
-    QVNSearchNullView(const QRectF &frame, const QStringList &array, const QString &title, QWidget *parent = nullptr);
+    SearchChipsView(const QRectF &frame, const QStringList &array, const QString &title, QWidget *parent = nullptr);
 
     [[nodiscard]] QString titleText() const { return _titleText; }
     [[nodiscard]] QStringList hotSearchArray() const { return _hotSearchArray; }
@@ -35,7 +37,7 @@ public:
     [[nodiscard]] QList<ui::Button *> chips() const;
     [[nodiscard]] ui::Button *deleteButton() const { return _deleteButton; }
 
-    void setPDelegate(QVNSearchNullDelgate *delegate) { _pDelegate = delegate; }
+    void setPDelegate(SearchChipsDelegate *delegate) { _pDelegate = delegate; }
 
 private:
     void clearHistory();
@@ -45,6 +47,8 @@ private:
     int _numberLine = 0;
     QPointer<ui::Button> _lastBtn;
     QPointer<ui::Button> _deleteButton;
-    QVNSearchNullDelgate *_pDelegate = nullptr;
+    SearchChipsDelegate *_pDelegate = nullptr;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace research

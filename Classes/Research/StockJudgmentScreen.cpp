@@ -3,8 +3,8 @@
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Research/AnalystScreen.h"
-#include "Classes/Research/ReportDetailScreen.h"
 #include "Classes/Research/JudgmentCell.h"
+#include "Classes/Research/ReportDetailScreen.h"
 #include "Classes/Research/ResearchTexts.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
@@ -16,6 +16,8 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 
+namespace research {
+
 namespace {
 Q_LOGGING_CATEGORY(lcJudgment, "quillmere.research.judgment")
 
@@ -25,44 +27,44 @@ constexpr qreal kTitleLineHeight = 22;
 const QColor kSystemGrey(128, 128, 128); // 50 % white
 
 // The row cells by identifier: each variant has its own.
-QVNStockJudgmentCell *makeRowCell(const QString &identifier)
+JudgmentCell *makeRowCell(const QString &identifier)
 {
-    const QVNStockJudgmentCell::Variant variant = identifier == QVNStockJudgmentCell::kReportIdentifier
-                                                      ? QVNStockJudgmentCell::Variant::Report
-                                                  : identifier == QVNStockJudgmentCell::kExpandIdentifier
-                                                      ? QVNStockJudgmentCell::Variant::Expand
-                                                      : QVNStockJudgmentCell::Variant::Head;
-    return new QVNStockJudgmentCell(variant);
+    const JudgmentCell::Variant variant = identifier == JudgmentCell::kReportIdentifier
+                                                      ? JudgmentCell::Variant::Report
+                                                  : identifier == JudgmentCell::kExpandIdentifier
+                                                      ? JudgmentCell::Variant::Expand
+                                                      : JudgmentCell::Variant::Head;
+    return new JudgmentCell(variant);
 }
 } // namespace
 
-QVNStockJudgmentVC::QVNStockJudgmentVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+StockJudgmentScreen::StockJudgmentScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
 }
 
-QVNStockJudgmentVC::~QVNStockJudgmentVC() = default;
+StockJudgmentScreen::~StockJudgmentScreen() = default;
 
-void QVNStockJudgmentVC::setCode(const QString &code)
+void StockJudgmentScreen::setCode(const QString &code)
 {
     _code = code.size() > kCodeDigits ? code.right(kCodeDigits) : code;
 }
 
-const QList<QVNStockJudgmentModelV2> &QVNStockJudgmentVC::shownList() const
+const QList<AnalystJudgmentRecord> &StockJudgmentScreen::shownList() const
 {
     return _shown == 0 ? _sixMonths : _fiveYears;
 }
 
-void QVNStockJudgmentVC::viewDidLoad()
+void StockJudgmentScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     view()->setBackgroundColor(Qt::black);
     setCode(_code);
     buildTitleView();
     setBackNavigationItem();
     requestSegment(0);
     requestSegment(1);
-    QPointer<QVNStockJudgmentVC> weak(this);
+    QPointer<StockJudgmentScreen> weak(this);
     _disposables += _viewModel.searchAnalystCode(_code).subscribe(
         [weak](const QJsonObject &reply) {
             if (!weak)
@@ -81,22 +83,22 @@ void QVNStockJudgmentVC::viewDidLoad()
     const qreal tableWidth = ui::Screen::width() - 2 * kMargin;
     _topView = new ui::View(view());
     _topView->setFrame(kMargin, 0, tableWidth, kHeaderBlockHeight);
-    _headerCell = new QVNStockJudgmentCell(QVNStockJudgmentCell::Variant::Header, _topView);
-    _headerCell->setFrame(0, 0, tableWidth, QVNStockJudgmentCell::kHeaderHeight);
+    _headerCell = new JudgmentCell(JudgmentCell::Variant::Header, _topView);
+    _headerCell->setFrame(0, 0, tableWidth, JudgmentCell::kHeaderHeight);
     _segmentView = new ui::SegmentedControl({QStringLiteral("六个月推荐*篇"), QStringLiteral("五年内推荐*篇")}, _topView);
-    _segmentView->setFrame(0, QVNStockJudgmentCell::kHeaderHeight, ui::Screen::width() - 2 * kMargin, kSegmentHeight);
+    _segmentView->setFrame(0, JudgmentCell::kHeaderHeight, ui::Screen::width() - 2 * kMargin, kSegmentHeight);
     _segmentView->setSelectedSegmentIndex(0);
     _segmentView->setTintColor(research::kBlue);
     _segmentView->setTitleColor(Qt::white, false);
     _segmentView->setTitleColor(Qt::black, true);
     _disposables += _segmentView->valueChanges().subscribe([this](int segment) { segmentChanged(segment); });
 
-    for (const QString &identifier : {QVNStockJudgmentCell::kHeadIdentifier, QVNStockJudgmentCell::kReportIdentifier,
-                                      QVNStockJudgmentCell::kExpandIdentifier})
+    for (const QString &identifier : {JudgmentCell::kHeadIdentifier, JudgmentCell::kReportIdentifier,
+                                      JudgmentCell::kExpandIdentifier})
         tableView()->registerCellFactory(identifier, makeRowCell);
 }
 
-void QVNStockJudgmentVC::buildTitleView()
+void StockJudgmentScreen::buildTitleView()
 {
     const qreal w = ui::Screen::width() - 2 * kTitleInset;
     auto *title = new ui::View();
@@ -105,26 +107,26 @@ void QVNStockJudgmentVC::buildTitleView()
     caption->setFrame(0, 0, w, kTitleLineHeight);
     caption->setText(QStringLiteral("个股研判"));
     caption->setTextColor(Qt::white);
-    caption->setFont(qvnAdaptFontWithSize(17));
+    caption->setFont(core::qvnAdaptFontWithSize(17));
     caption->setTextAlignment(Qt::AlignHCenter);
     _codeLine = new ui::Label(title);
     _codeLine->setFrame(0, 20, w, kTitleLineHeight);
     _codeLine->setTextColor(kSystemGrey);
-    _codeLine->setFont(qvnAdaptFontWithSize(12));
+    _codeLine->setFont(core::qvnAdaptFontWithSize(12));
     _codeLine->setTextAlignment(Qt::AlignHCenter);
     navigationItem()->setTitleView(title);
 }
 
-void QVNStockJudgmentVC::viewWillLayoutSubviews()
+void StockJudgmentScreen::viewWillLayoutSubviews()
 {
     const QRectF bounds = view()->bounds();
     const qreal top = kHeaderBlockHeight + kMargin;
     tableView()->setFrame(kMargin, top, bounds.width() - 2 * kMargin, bounds.height() - top);
 }
 
-void QVNStockJudgmentVC::requestSegment(int segment)
+void StockJudgmentScreen::requestSegment(int segment)
 {
-    QPointer<QVNStockJudgmentVC> weak(this);
+    QPointer<StockJudgmentScreen> weak(this);
     _requests[segment].set(_viewModel.getReadStocksV2(_code, segment).subscribe(
         [weak, segment](const QJsonObject &reply) {
             if (!weak)
@@ -140,9 +142,9 @@ void QVNStockJudgmentVC::requestSegment(int segment)
         }));
 }
 
-void QVNStockJudgmentVC::segmentArrived(int segment, const QJsonValue &payload)
+void StockJudgmentScreen::segmentArrived(int segment, const QJsonValue &payload)
 {
-    listOf(segment) = fnd::mapArray<QVNStockJudgmentModelV2>(payload).value_or(QList<QVNStockJudgmentModelV2>());
+    listOf(segment) = fnd::mapArray<AnalystJudgmentRecord>(payload).value_or(QList<AnalystJudgmentRecord>());
     const qint64 total = research::reportTotal(listOf(segment));
     _segmentView->setTitle(segment == 0 ? QStringLiteral("六个月推荐%1篇").arg(total)
                                         : QStringLiteral("五年内推荐%1篇").arg(total),
@@ -153,7 +155,7 @@ void QVNStockJudgmentVC::segmentArrived(int segment, const QJsonValue &payload)
     endRefresh();
 }
 
-void QVNStockJudgmentVC::hotStockArrived(const QJsonValue &payload)
+void StockJudgmentScreen::hotStockArrived(const QJsonValue &payload)
 {
     // A payload holding a null anywhere (or null itself) leaves the header as it is.
     if (!payload.isObject() || QJsonDocument(payload.toObject()).toJson(QJsonDocument::Compact).contains("null"))
@@ -167,7 +169,7 @@ void QVNStockJudgmentVC::hotStockArrived(const QJsonValue &payload)
     _headerCell->winLabel()->setText(QString::asprintf("%.2f%%", research::numberOf(hot.value(QStringLiteral("forceIndex")))));
 }
 
-void QVNStockJudgmentVC::segmentChanged(int segment)
+void StockJudgmentScreen::segmentChanged(int segment)
 {
     if (listOf(segment).isEmpty()) {
         requestSegment(segment);
@@ -177,82 +179,82 @@ void QVNStockJudgmentVC::segmentChanged(int segment)
     tableView()->reloadData();
 }
 
-void QVNStockJudgmentVC::rightButtonClick(ui::View *)
+void StockJudgmentScreen::rightButtonClick(ui::View *)
 {
     QString code = _code;
     if (!code.contains(QLatin1String("SH")) && !code.contains(QLatin1String("SZ")))
-        code = QVNAnalystViewModel::marketCode(code);
+        code = ResearchRequests::marketCode(code);
     if (!navigationController())
         return;
-    if (ui::ViewController *screen = ScreenFactory::shared().makeStockDetail(QStringLiteral("--"), code))
+    if (ui::ViewController *screen = core::ScreenFactory::shared().makeStockDetail(QStringLiteral("--"), code))
         navigationController()->pushViewController(screen, true);
 }
 
-void QVNStockJudgmentVC::openReport(int section, int row)
+void StockJudgmentScreen::openReport(int section, int row)
 {
-    const QList<QVNStockJudgmentModelV2> &list = shownList();
+    const QList<AnalystJudgmentRecord> &list = shownList();
     if (section >= 0 && section < list.size() && row >= 0 && row < list.at(section).reports.size())
         openReport(list.at(section).reports.at(row));
 }
 
-void QVNStockJudgmentVC::openReport(const StockJudgmentReportsModel &report)
+void StockJudgmentScreen::openReport(const JudgmentReportRecord &report)
 {
     if (!navigationController())
         return;
-    auto *reader = new QVNQmxReporController();
+    auto *reader = new ReportDetailScreen();
     reader->setQmxReportId(report.qmxReportId);
     navigationController()->pushViewController(reader, true);
 }
 
-void QVNStockJudgmentVC::openAnalyst(int section)
+void StockJudgmentScreen::openAnalyst(int section)
 {
-    const QList<QVNStockJudgmentModelV2> &list = shownList();
+    const QList<AnalystJudgmentRecord> &list = shownList();
     if (section >= 0 && section < list.size())
         openAnalyst(list.at(section));
 }
 
-void QVNStockJudgmentVC::openAnalyst(const QVNStockJudgmentModelV2 &model)
+void StockJudgmentScreen::openAnalyst(const AnalystJudgmentRecord &model)
 {
     if (!navigationController())
         return;
-    QVNAnalyst2Model analyst;
+    AnalystRecord analyst;
     analyst._id = model.analystId;
     analyst.name = model.name;
-    auto *detail = new QVNAnalystDetailViewController();
+    auto *detail = new AnalystScreen();
     detail->setAnalystModel(analyst);
     navigationController()->pushViewController(detail, true);
 }
 
-int QVNStockJudgmentVC::numberOfSectionsInTableView(ui::TableView *)
+int StockJudgmentScreen::numberOfSectionsInTableView(ui::TableView *)
 {
     return int(shownList().size());
 }
 
-int QVNStockJudgmentVC::numberOfRowsInSection(ui::TableView *, int section)
+int StockJudgmentScreen::numberOfRowsInSection(ui::TableView *, int section)
 {
-    const QVNStockJudgmentModelV2 &analyst = shownList().at(section);
+    const AnalystJudgmentRecord &analyst = shownList().at(section);
     return int(research::judgmentRows(int(analyst.reports.size()), analyst.sectionIsOpen).size());
 }
 
-qreal QVNStockJudgmentVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &indexPath)
+qreal StockJudgmentScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &indexPath)
 {
-    const QVNStockJudgmentModelV2 &analyst = shownList().at(indexPath.section);
+    const AnalystJudgmentRecord &analyst = shownList().at(indexPath.section);
     return research::judgmentRows(int(analyst.reports.size()), analyst.sectionIsOpen).value(indexPath.row).height;
 }
 
-ui::TableViewCell *QVNStockJudgmentVC::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+ui::TableViewCell *StockJudgmentScreen::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    const QVNStockJudgmentModelV2 &analyst = shownList().at(indexPath.section);
+    const AnalystJudgmentRecord &analyst = shownList().at(indexPath.section);
     const research::JudgmentRow row =
         research::judgmentRows(int(analyst.reports.size()), analyst.sectionIsOpen).value(indexPath.row);
-    const QString identifier = row.kind == research::JudgmentRowKind::Head     ? QVNStockJudgmentCell::kHeadIdentifier
-                               : row.kind == research::JudgmentRowKind::Report ? QVNStockJudgmentCell::kReportIdentifier
-                                                                                : QVNStockJudgmentCell::kExpandIdentifier;
-    auto *cell = qobject_cast<QVNStockJudgmentCell *>(tableView->dequeueReusableCell(identifier));
+    const QString identifier = row.kind == research::JudgmentRowKind::Head     ? JudgmentCell::kHeadIdentifier
+                               : row.kind == research::JudgmentRowKind::Report ? JudgmentCell::kReportIdentifier
+                                                                                : JudgmentCell::kExpandIdentifier;
+    auto *cell = qobject_cast<JudgmentCell *>(tableView->dequeueReusableCell(identifier));
     if (!cell)
         cell = makeRowCell(identifier);
-    selfYBButton *report = row.kind == research::JudgmentRowKind::Head ? cell->ybButton() : cell->yb2Button();
-    QPointer<QVNStockJudgmentVC> weak(this);
+    core::IndexPathButton *report = row.kind == research::JudgmentRowKind::Head ? cell->ybButton() : cell->yb2Button();
+    QPointer<StockJudgmentScreen> weak(this);
     if (report) {
         report->setSection(indexPath.section);
         report->setRow(indexPath.row);
@@ -279,13 +281,13 @@ ui::TableViewCell *QVNStockJudgmentVC::cellForRowAtIndexPath(ui::TableView *tabl
     return cell;
 }
 
-void QVNStockJudgmentVC::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+void StockJudgmentScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    QList<QVNStockJudgmentModelV2> &list = listOf(_shown);
+    QList<AnalystJudgmentRecord> &list = listOf(_shown);
     if (indexPath.section >= list.size())
         return;
-    QVNStockJudgmentModelV2 &analyst = list[indexPath.section];
+    AnalystJudgmentRecord &analyst = list[indexPath.section];
     const int reports = int(analyst.reports.size());
     if (!analyst.sectionIsOpen && indexPath.row == 1 && reports > 1)
         analyst.sectionIsOpen = true;
@@ -295,3 +297,5 @@ void QVNStockJudgmentVC::didSelectRowAtIndexPath(ui::TableView *tableView, const
         return;
     tableView->reloadSections({indexPath.section});
 }
+
+} // namespace research

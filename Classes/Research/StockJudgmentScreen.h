@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/BaseListScreen.h"
-#include "Classes/Research/ResearchRequests.h"
 #include "Classes/Research/AnalystJudgmentRecord.h"
+#include "Classes/Research/ResearchRequests.h"
 
 #include <QList>
 #include "Classes/Research/JudgmentCell.h"
@@ -13,36 +13,39 @@
 #include <QPointer>
 #include <QString>
 
-class QVNStockJudgmentCell;
 namespace ui {
 class Label;
 class SegmentedControl;
-} // namespace ui
+}
+
+namespace research {
+
+class JudgmentCell; // namespace ui
 
 // "个股研判": what the analysts say about one stock. A header with the consensus target
 // range and the probability of reaching it, a switch between the analysts of six months
 // and of five years, one section per analyst whose further reports expand under it.
-class QVNStockJudgmentVC : public QVNBaseTableViewVC {
+class StockJudgmentScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kHeaderBlockHeight = 113;
     static constexpr qreal kSegmentHeight = 25;
     static constexpr qreal kMargin = 10;
 
-    explicit QVNStockJudgmentVC(QObject *parent = nullptr);
-    ~QVNStockJudgmentVC() override;
+    explicit StockJudgmentScreen(QObject *parent = nullptr);
+    ~StockJudgmentScreen() override;
 
     // Six digits, or a market-prefixed code of which the last six characters are kept.
     [[nodiscard]] QString code() const { return _code; }
     void setCode(const QString &code);
 
-    [[nodiscard]] const QList<QVNStockJudgmentModelV2> &sexMonthDataArray() const { return _sixMonths; }
-    [[nodiscard]] const QList<QVNStockJudgmentModelV2> &fiveYearDataArray() const { return _fiveYears; }
+    [[nodiscard]] const QList<AnalystJudgmentRecord> &sexMonthDataArray() const { return _sixMonths; }
+    [[nodiscard]] const QList<AnalystJudgmentRecord> &fiveYearDataArray() const { return _fiveYears; }
     // The list on screen.
-    [[nodiscard]] const QList<QVNStockJudgmentModelV2> &shownList() const;
+    [[nodiscard]] const QList<AnalystJudgmentRecord> &shownList() const;
     [[nodiscard]] ui::SegmentedControl *segmentView() const { return _segmentView; }
     [[nodiscard]] ui::View *topView() const { return _topView; }
-    [[nodiscard]] QVNStockJudgmentCell *headerCell() const { return _headerCell; }
+    [[nodiscard]] JudgmentCell *headerCell() const { return _headerCell; }
     [[nodiscard]] ui::Label *codeLine() const { return _codeLine; }
 
     void rightButtonClick(ui::View *sender) override;
@@ -66,19 +69,21 @@ private:
     void hotStockArrived(const QJsonValue &payload);
     void segmentChanged(int segment);
     void buildTitleView();
-    void openReport(const StockJudgmentReportsModel &report);
-    void openAnalyst(const QVNStockJudgmentModelV2 &analyst);
-    QList<QVNStockJudgmentModelV2> &listOf(int segment) { return segment == 0 ? _sixMonths : _fiveYears; }
+    void openReport(const JudgmentReportRecord &report);
+    void openAnalyst(const AnalystJudgmentRecord &analyst);
+    QList<AnalystJudgmentRecord> &listOf(int segment) { return segment == 0 ? _sixMonths : _fiveYears; }
 
     QString _code;
-    QVNAnalystViewModel _viewModel;
-    QList<QVNStockJudgmentModelV2> _sixMonths;
-    QList<QVNStockJudgmentModelV2> _fiveYears;
+    ResearchRequests _viewModel;
+    QList<AnalystJudgmentRecord> _sixMonths;
+    QList<AnalystJudgmentRecord> _fiveYears;
     int _shown = 0;
     QPointer<ui::SegmentedControl> _segmentView;
     QPointer<ui::View> _topView;
-    QPointer<QVNStockJudgmentCell> _headerCell;
+    QPointer<JudgmentCell> _headerCell;
     QPointer<ui::Label> _codeLine;
     rx::SerialDisposable _requests[2];
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace research

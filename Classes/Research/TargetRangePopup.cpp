@@ -6,6 +6,8 @@
 #include "Platform/UI/OverlayView.h"
 #include "Platform/UI/Screen.h"
 
+namespace research {
+
 namespace {
 const QColor kDimming(51, 51, 51, 128);
 const QColor kCaption(144, 144, 144);
@@ -16,15 +18,15 @@ constexpr qreal kCornerRadius = 8;
 constexpr qreal kSeparatorHeight = 0.5;
 } // namespace
 
-QVNAnaliystAltView *QVNAnaliystAltView::show(const QRectF &frame, const QString &title, const QString &text)
+TargetRangePopup *TargetRangePopup::show(const QRectF &frame, const QString &title, const QString &text)
 {
     ui::OverlayView *overlay = ui::OverlayView::showOnKeyWindow(kDimming);
     if (!overlay)
         return nullptr;
-    return new QVNAnaliystAltView(overlay, frame, title, text);
+    return new TargetRangePopup(overlay, frame, title, text);
 }
 
-QVNAnaliystAltView::QVNAnaliystAltView(ui::OverlayView *overlay, const QRectF &frame, const QString &title,
+TargetRangePopup::TargetRangePopup(ui::OverlayView *overlay, const QRectF &frame, const QString &title,
                                        const QString &text)
     : QObject(overlay)
     , _title(title)
@@ -73,3 +75,5 @@ QVNAnaliystAltView::QVNAnaliystAltView(ui::OverlayView *overlay, const QRectF &f
     overlay->setAlpha(0);
     overlay->fadeTo(kDimmedAlpha, kFadeInSeconds);
 }
+
+} // namespace research

@@ -17,12 +17,14 @@ class Button;
 class Label;
 class OverlayView;
 class View;
-} // namespace ui
+}
+
+namespace research { // namespace ui
 
 // The target-range popup of a hot stock: a white card over a dimmed key window with
 // "六个月内目标价", the range and "OK 我知道了". A tap on the dimming or the button
 // closes it. The popup belongs to its dimming layer and goes with it.
-class QVNAnaliystAltView : public QObject {
+class TargetRangePopup : public QObject {
     Q_OBJECT
 public:
     static constexpr qreal kFadeInSeconds = 0.4;
@@ -31,7 +33,7 @@ public:
 
     // Shows the popup at once; null when there is no key window. `frame` is the opener's
     // view bounds; `text` is kept and shown nowhere.
-    static QVNAnaliystAltView *show(const QRectF &frame, const QString &title, const QString &text);
+    static TargetRangePopup *show(const QRectF &frame, const QString &title, const QString &text);
 
     [[nodiscard]] QString title() const { return _title; }
     [[nodiscard]] QString text() const { return _text; }
@@ -42,7 +44,7 @@ public:
     [[nodiscard]] ui::Button *okButton() const { return _ok; }
 
 private:
-    QVNAnaliystAltView(ui::OverlayView *overlay, const QRectF &frame, const QString &title, const QString &text);
+    TargetRangePopup(ui::OverlayView *overlay, const QRectF &frame, const QString &title, const QString &text);
 
     QString _title;
     QString _text;
@@ -54,3 +56,5 @@ private:
     QPointer<ui::Button> _ok;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace research

@@ -2,59 +2,61 @@
 
 #include "Platform/UI/View.h"
 
+namespace stock {
+
 namespace {
 
-QVNDynamicMonitorBase::Maker &installedMaker()
+BaseEventMonitorScreen::Maker &installedMaker()
 {
-    static QVNDynamicMonitorBase::Maker maker;
+    static BaseEventMonitorScreen::Maker maker;
     return maker;
 }
 
 } // namespace
 
-QVNDynamicMonitorBase::QVNDynamicMonitorBase(QObject *parent)
+BaseEventMonitorScreen::BaseEventMonitorScreen(QObject *parent)
     : ui::ViewController(parent)
 {
 }
 
-void QVNDynamicMonitorBase::setMaker(Maker maker)
+void BaseEventMonitorScreen::setMaker(Maker maker)
 {
     installedMaker() = std::move(maker);
 }
 
-QVNDynamicMonitorBase *QVNDynamicMonitorBase::make()
+BaseEventMonitorScreen *BaseEventMonitorScreen::make()
 {
     if (const Maker &maker = installedMaker()) {
-        if (QVNDynamicMonitorBase *monitor = maker())
+        if (BaseEventMonitorScreen *monitor = maker())
             return monitor;
     }
-    return new QVNDynamicMonitorBase();
+    return new BaseEventMonitorScreen();
 }
 
-QVNDynamicMonitorBase::~QVNDynamicMonitorBase()
+BaseEventMonitorScreen::~BaseEventMonitorScreen()
 {
     // The header lives in the host's cell once shown; the host's table owns it then.
     if (_headerView && !_headerView->parent())
         delete _headerView;
 }
 
-ui::View *QVNDynamicMonitorBase::getHeaderView()
+ui::View *BaseEventMonitorScreen::getHeaderView()
 {
     if (!_headerView)
         _headerView = new ui::View();
     return _headerView;
 }
 
-qreal QVNDynamicMonitorBase::heightForHeadView() const
+qreal BaseEventMonitorScreen::heightForHeadView() const
 {
     return 0;
 }
 
-void QVNDynamicMonitorBase::loadDataSource()
+void BaseEventMonitorScreen::loadDataSource()
 {
 }
 
-void QVNDynamicMonitorBase::refreshView()
+void BaseEventMonitorScreen::refreshView()
 {
     if (_eCode.isEmpty())
         return;
@@ -62,29 +64,31 @@ void QVNDynamicMonitorBase::refreshView()
     loadDataSource();
 }
 
-void QVNDynamicMonitorBase::resetDataSources()
+void BaseEventMonitorScreen::resetDataSources()
 {
 }
 
-int QVNDynamicMonitorBase::numberOfRowsInSection(ui::TableView &, int) const
-{
-    return 0;
-}
-
-qreal QVNDynamicMonitorBase::heightForRowAtIndexPath(ui::TableView &, const ui::IndexPath &) const
+int BaseEventMonitorScreen::numberOfRowsInSection(ui::TableView &, int) const
 {
     return 0;
 }
 
-ui::TableViewCell *QVNDynamicMonitorBase::cellForRowAtIndexPath(ui::TableView &, const ui::IndexPath &)
+qreal BaseEventMonitorScreen::heightForRowAtIndexPath(ui::TableView &, const ui::IndexPath &) const
+{
+    return 0;
+}
+
+ui::TableViewCell *BaseEventMonitorScreen::cellForRowAtIndexPath(ui::TableView &, const ui::IndexPath &)
 {
     return nullptr;
 }
 
-void QVNDynamicMonitorBase::willDisplayCell(ui::TableView &, ui::TableViewCell *, const ui::IndexPath &)
+void BaseEventMonitorScreen::willDisplayCell(ui::TableView &, ui::TableViewCell *, const ui::IndexPath &)
 {
 }
 
-void QVNDynamicMonitorBase::didSelectRowAtIndexPath(ui::TableView &, const ui::IndexPath &)
+void BaseEventMonitorScreen::didSelectRowAtIndexPath(ui::TableView &, const ui::IndexPath &)
 {
 }
+
+} // namespace stock

@@ -14,22 +14,24 @@ class TableViewCell;
 class View;
 }
 
+namespace stock {
+
 // The abnormal-move monitor as the stock screen sees it in its "异动" tab: a header row
 // (getHeaderView) and rows of its own, numbered from 0, which the screen's table
-// forwards. The monitor itself (QVNDynamicMonitorVC) lives with the alerts above this
+// forwards. The monitor itself (EventMonitorScreen) lives with the alerts above this
 // folder and comes through the maker that main() installs; without one the monitor is
 // this least form: an empty header of height 0, no rows, no requests.
-class QVNDynamicMonitorBase : public ui::ViewController {
+class BaseEventMonitorScreen : public ui::ViewController {
     Q_OBJECT
 public:
-    using Maker = std::function<QVNDynamicMonitorBase *()>;
+    using Maker = std::function<BaseEventMonitorScreen *()>;
 
-    explicit QVNDynamicMonitorBase(QObject *parent = nullptr);
-    ~QVNDynamicMonitorBase() override;
+    explicit BaseEventMonitorScreen(QObject *parent = nullptr);
+    ~BaseEventMonitorScreen() override;
 
     static void setMaker(Maker maker);
     // A new monitor from the installed maker, else the least form; the caller owns it.
-    [[nodiscard]] static QVNDynamicMonitorBase *make();
+    [[nodiscard]] static BaseEventMonitorScreen *make();
 
     void setECode(const QString &eCode) { _eCode = eCode; }
     [[nodiscard]] QString eCode() const { return _eCode; }
@@ -62,3 +64,5 @@ private:
     QPointer<ui::ViewController> _myParentViewController;
     QPointer<ui::View> _headerView;
 };
+
+} // namespace stock

@@ -2,6 +2,8 @@
 
 #include "Platform/UI/View.h"
 
+namespace stock {
+
 namespace {
 
 constexpr qreal kPopupSideInset = 10;
@@ -9,19 +11,19 @@ constexpr qreal kPopupHeightInset = 10;
 
 } // namespace
 
-QVNBaseStockDetailVC::QVNBaseStockDetailVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+BaseStockScreen::BaseStockScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
 }
 
-QVNBaseStockDetailVC::~QVNBaseStockDetailVC() = default;
+BaseStockScreen::~BaseStockScreen() = default;
 
-void QVNBaseStockDetailVC::showRzrqDetailView()
+void BaseStockScreen::showRzrqDetailView()
 {
     showRzrqDetailView(_rzrqDetailView, view(), _sName, _sCode);
 }
 
-void QVNBaseStockDetailVC::showRzrqDetailView(QPointer<QVNRzrqDetailView> &popup, ui::View *host,
+void BaseStockScreen::showRzrqDetailView(QPointer<charts::MarginPopupView> &popup, ui::View *host,
                                               const QString &sName, const QString &sCode)
 {
     if (!host)
@@ -31,7 +33,7 @@ void QVNBaseStockDetailVC::showRzrqDetailView(QPointer<QVNRzrqDetailView> &popup
         const qreal height = host->frame().height();
         const QRectF frame(kPopupSideInset, (height - width) / 2, width - 2 * kPopupSideInset,
                            width - kPopupHeightInset);
-        popup = new QVNRzrqDetailView(frame, host);
+        popup = new charts::MarginPopupView(frame, host);
     }
     popup->resetView();
     popup->sName = sName;
@@ -40,3 +42,5 @@ void QVNBaseStockDetailVC::showRzrqDetailView(QPointer<QVNRzrqDetailView> &popup
     popup->show();
     popup->refreshView();
 }
+
+} // namespace stock

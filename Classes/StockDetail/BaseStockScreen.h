@@ -10,18 +10,20 @@ namespace ui {
 class View;
 }
 
+namespace stock {
+
 // What every stock screen carries: the market-prefixed code, the name, the market
 // type (also read by the quote header and the charts, through the "marketType"
 // property) and the margin-trading popup.
-class QVNBaseStockDetailVC : public QVNBaseTableViewVC {
+class BaseStockScreen : public core::BaseListScreen {
     Q_OBJECT
     Q_PROPERTY(int marketType READ marketType WRITE setMarketType)
 public:
     static constexpr int kMarketTypeAShare = 0;
     static constexpr int kMarketTypeGlobal = 1;
 
-    explicit QVNBaseStockDetailVC(QObject *parent = nullptr);
-    ~QVNBaseStockDetailVC() override;
+    explicit BaseStockScreen(QObject *parent = nullptr);
+    ~BaseStockScreen() override;
 
     // The market-prefixed code, such as "SH600000".
     [[nodiscard]] QString sCode() const { return _sCode; }
@@ -33,18 +35,20 @@ public:
     void setMarketType(int marketType) { _marketType = marketType; }
 
     // Made on first use; null until then.
-    [[nodiscard]] QVNRzrqDetailView *rzrqDetailView() const { return _rzrqDetailView; }
+    [[nodiscard]] charts::MarginPopupView *rzrqDetailView() const { return _rzrqDetailView; }
     // The margin-trading popup for this screen's stock, over its view.
     void showRzrqDetailView();
 
     // Shows `popup` (made in `host` on first use) for one stock: reset, name and code,
     // on top of `host`, asked for its data. The stock pager shows its own the same way.
-    static void showRzrqDetailView(QPointer<QVNRzrqDetailView> &popup, ui::View *host, const QString &sName,
+    static void showRzrqDetailView(QPointer<charts::MarginPopupView> &popup, ui::View *host, const QString &sName,
                                    const QString &sCode);
 
 private:
     QString _sCode;
     QString _sName;
     int _marketType = kMarketTypeAShare;
-    QPointer<QVNRzrqDetailView> _rzrqDetailView;
+    QPointer<charts::MarginPopupView> _rzrqDetailView;
 };
+
+} // namespace stock

@@ -18,11 +18,13 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+namespace stock {
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcReader, "qm.stockdetail.reader")
 
-namespace st = stockdetail::style;
+namespace st = stock::style;
 
 const QByteArray kPdfType = QByteArrayLiteral("application/pdf");
 
@@ -34,13 +36,13 @@ bool isPdfReply(const QNetworkReply *reply)
 
 } // namespace
 
-QVNPdfReaderViewController::QVNPdfReaderViewController(QObject *parent)
-    : QVNBaseWebViewController(parent)
+DocumentReaderScreen::DocumentReaderScreen(QObject *parent)
+    : core::BaseWebScreen(parent)
     , _network(fnd::NetworkAccess::manager())
 {
 }
 
-QVNPdfReaderViewController::~QVNPdfReaderViewController()
+DocumentReaderScreen::~DocumentReaderScreen()
 {
     _disposables.dispose();
     dropReply();
@@ -52,27 +54,27 @@ QVNPdfReaderViewController::~QVNPdfReaderViewController()
     qCInfo(lcReader) << "document reader closed";
 }
 
-bool QVNPdfReaderViewController::shouldAutorotateToInterfaceOrientation(int orientation) const
+bool DocumentReaderScreen::shouldAutorotateToInterfaceOrientation(int orientation) const
 {
     return orientation == kOrientationPortrait || orientation == kOrientationPortraitUpsideDown;
 }
 
-void QVNPdfReaderViewController::viewDidLoad()
+void DocumentReaderScreen::viewDidLoad()
 {
-    QVNBaseWebViewController::viewDidLoad();
+    core::BaseWebScreen::viewDidLoad();
     showLoadingView();
     if (_indexTage == 1)
         setRightNavigationItemBarImage(ui::Image::named(QStringLiteral("shareButton")));
 }
 
-void QVNPdfReaderViewController::viewWillLayoutSubviews()
+void DocumentReaderScreen::viewWillLayoutSubviews()
 {
-    QVNBaseWebViewController::viewWillLayoutSubviews();
+    core::BaseWebScreen::viewWillLayoutSubviews();
     if (_pdfView)
         _pdfView->setFrame(QRectF(view()->rect()));
 }
 
-void QVNPdfReaderViewController::loadRequestWithUrl(const QString &url)
+void DocumentReaderScreen::loadRequestWithUrl(const QString &url)
 {
     _url = url;
     _keywordCount.reset();
@@ -81,7 +83,7 @@ void QVNPdfReaderViewController::loadRequestWithUrl(const QString &url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(st::kTextDownloadTimeoutMs);
     // The login token goes to the maker's own hosts only, as the web view's cookie does.
-    const QString token = CustomUserDefault::getLoginToken();
+    const QString token = core::SettingsStore::getLoginToken();
     if (!token.isEmpty() && isMakerWebAddress(request.url()))
         request.setRawHeader("Cookie", QStringLiteral("%1=\"%2\"").arg(QLatin1String(kTokenCookieName), token).toUtf8());
     QNetworkReply *reply = _network->get(request);
@@ -97,7 +99,7 @@ void QVNPdfReaderViewController::loadRequestWithUrl(const QString &url)
     });
 }
 
-void QVNPdfReaderViewController::replyHeadersArrived()
+void DocumentReaderScreen::replyHeadersArrived()
 {
     QNetworkReply *reply = _reply;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -111,7 +113,7 @@ void QVNPdfReaderViewController::replyHeadersArrived()
     loadInWebView();
 }
 
-void QVNPdfReaderViewController::dropReply()
+void DocumentReaderScreen::dropReply()
 {
     // Nothing of this reader may hear of the reply again. It is aborted once control
     // is back in the event loop: aborting from inside its own signal upsets Qt.
@@ -125,7 +127,7 @@ void QVNPdfReaderViewController::dropReply()
     }
 }
 
-void QVNPdfReaderViewController::replyFinished()
+void DocumentReaderScreen::replyFinished()
 {
     QNetworkReply *reply = _reply;
     _reply = nullptr;
@@ -138,15 +140,15 @@ void QVNPdfReaderViewController::replyFinished()
     loadInWebView();
 }
 
-void QVNPdfReaderViewController::loadInWebView()
+void DocumentReaderScreen::loadInWebView()
 {
-    QVNBaseWebViewController::loadRequestWithUrl(_url);
+    core::BaseWebScreen::loadRequestWithUrl(_url);
 }
 
-void QVNPdfReaderViewController::showPdf(const QByteArray &data)
+void DocumentReaderScreen::showPdf(const QByteArray &data)
 {
     if (!_pdfView) {
-        _pdfView = new QVNPdfView(view());
+        _pdfView = new PdfPagesView(view());
         _pdfView->setFrame(QRectF(view()->rect()));
         view()->addSubview(_pdfView);
         // The loading view stays above the document until it is shown.
@@ -162,30 +164,30 @@ void QVNPdfReaderViewController::showPdf(const QByteArray &data)
     keywordCounted(_pdfView->highlightKeyword(_keyWordStr));
 }
 
-void QVNPdfReaderViewController::webViewDidFinishLoad()
+void DocumentReaderScreen::webViewDidFinishLoad()
 {
-    QVNBaseWebViewController::webViewDidFinishLoad();
-    const QPointer<QVNPdfReaderViewController> weak(this);
-    highlightAllOccurencesOfString(webView(), _keyWordStr, [weak](int count) {
+    core::BaseWebScreen::webViewDidFinishLoad();
+    const QPointer<DocumentReaderScreen> weak(this);
+    core::highlightAllOccurencesOfString(webView(), _keyWordStr, [weak](int count) {
         if (weak)
             weak->keywordCounted(count);
     });
 }
 
-void QVNPdfReaderViewController::keywordCounted(int count)
+void DocumentReaderScreen::keywordCounted(int count)
 {
     _keywordCount = count;
     qCInfo(lcReader).noquote() << QStringLiteral("关键字%1共%2个").arg(_keyWordStr, QString::number(count));
 }
 
-void QVNPdfReaderViewController::rightButtonClick(ui::View *sender)
+void DocumentReaderScreen::rightButtonClick(ui::View *sender)
 {
-    QVNBaseWebViewController::rightButtonClick(sender);
+    core::BaseWebScreen::rightButtonClick(sender);
     if (_indexTage == 1)
         showShareSheet();
 }
 
-void QVNPdfReaderViewController::showShareSheet()
+void DocumentReaderScreen::showShareSheet()
 {
     const qreal w = ui::Screen::width();
     const qreal h = ui::Screen::height();
@@ -207,21 +209,21 @@ void QVNPdfReaderViewController::showShareSheet()
     _baseView->setFrame(window->bounds());
     _baseView->setBackgroundColor(st::kShareBackingColor);
     auto *tap = new ui::TapGesture(_baseView);
-    const QPointer<QVNPdfReaderViewController> weak(this);
+    const QPointer<DocumentReaderScreen> weak(this);
     _disposables += tap->actions().subscribe([weak](ui::GestureRecognizer *) {
         if (weak)
             weak->hideShareSheet();
     });
     window->addSubview(_baseView);
 
-    _shareView = new QVNStockShareView(QRectF(0, h, w, st::kShareSheetHeight), QString(), _model.title,
+    _shareView = new component::ShareSheetView(QRectF(0, h, w, st::kShareSheetHeight), QString(), _model.title,
                                        _model.context, ui::Image::named(QStringLiteral("shareIcon2")), window);
     _shareView->setPDelegate(this);
     window->addSubview(_shareView);
     moveSheet(shown, st::kShareOpenFirstSeconds);
 }
 
-void QVNPdfReaderViewController::hideShareSheet()
+void DocumentReaderScreen::hideShareSheet()
 {
     if (!_shareView)
         return;
@@ -230,17 +232,19 @@ void QVNPdfReaderViewController::hideShareSheet()
         _baseView->setHidden(true);
 }
 
-void QVNPdfReaderViewController::moveSheet(const QRectF &frame, qreal duration)
+void DocumentReaderScreen::moveSheet(const QRectF &frame, qreal duration)
 {
     _lastSheetDuration = duration;
-    const QPointer<QVNStockShareView> sheet = _shareView;
+    const QPointer<component::ShareSheetView> sheet = _shareView;
     ui::Animation::animate(this, duration, [sheet, frame] {
         if (sheet)
             sheet->setFrame(frame);
     });
 }
 
-void QVNPdfReaderViewController::shareSuccessClick()
+void DocumentReaderScreen::shareSuccessClick()
 {
     hideShareSheet();
 }
+
+} // namespace stock

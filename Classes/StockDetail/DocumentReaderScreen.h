@@ -17,6 +17,8 @@ namespace ui {
 class View;
 }
 
+namespace stock {
+
 // The document reader: a report, an announcement, a news article or a help page. A
 // reply of type "application/pdf" is shown in a PDF view of our own; any other address
 // loads in the web view. Once shown, every occurrence of the keyword is marked and the
@@ -24,11 +26,11 @@ class View;
 //
 // Openers call loadRequestWithUrl, setTitle, optionally setKeyWordStr, setModel and
 // setIndexTage, then push the reader.
-class QVNPdfReaderViewController : public QVNBaseWebViewController, public QVNStockShareViewDelgate {
+class DocumentReaderScreen : public core::BaseWebScreen, public component::ShareSheetDelegate {
     Q_OBJECT
 public:
-    explicit QVNPdfReaderViewController(QObject *parent = nullptr);
-    ~QVNPdfReaderViewController() override;
+    explicit DocumentReaderScreen(QObject *parent = nullptr);
+    ~DocumentReaderScreen() override;
 
     // Asks for the address first: a PDF reply is shown in the PDF view; for anything
     // else the request is dropped once its type is known and the web view loads the
@@ -37,19 +39,19 @@ public:
 
     [[nodiscard]] QString keyWordStr() const { return _keyWordStr; }
     void setKeyWordStr(const QString &keyword) { _keyWordStr = keyword; }
-    [[nodiscard]] const QVNGatewayStockNewsModel &model() const { return _model; }
-    void setModel(const QVNGatewayStockNewsModel &model) { _model = model; }
+    [[nodiscard]] const core::StockNewsRecord &model() const { return _model; }
+    void setModel(const core::StockNewsRecord &model) { _model = model; }
     [[nodiscard]] qint64 indexTage() const { return _indexTage; }
     void setIndexTage(qint64 indexTage) { _indexTage = indexTage; }
 
     // The share sheet and its backing, once the share button was first tapped.
-    [[nodiscard]] QVNStockShareView *shareView() const { return _shareView; }
+    [[nodiscard]] component::ShareSheetView *shareView() const { return _shareView; }
     [[nodiscard]] ui::View *baseView() const { return _baseView; }
     // How long the last move of the sheet took, in seconds.
     [[nodiscard]] qreal lastShareSheetDuration() const { return _lastSheetDuration; }
 
     // The PDF view, once a PDF reply came; null while the web view shows the address.
-    [[nodiscard]] QVNPdfView *pdfView() const { return _pdfView; }
+    [[nodiscard]] PdfPagesView *pdfView() const { return _pdfView; }
     // The keyword count of the page shown, once it was counted.
     [[nodiscard]] std::optional<int> keywordCount() const { return _keywordCount; }
 
@@ -77,15 +79,17 @@ private:
     void moveSheet(const QRectF &frame, qreal duration);
 
     QString _keyWordStr;
-    QVNGatewayStockNewsModel _model;
+    core::StockNewsRecord _model;
     qint64 _indexTage = 0;
     QString _url;
     std::optional<int> _keywordCount;
     qreal _lastSheetDuration = 0;
     QNetworkAccessManager *_network = nullptr;
     QPointer<QNetworkReply> _reply;
-    QPointer<QVNPdfView> _pdfView;
-    QPointer<QVNStockShareView> _shareView;
+    QPointer<PdfPagesView> _pdfView;
+    QPointer<component::ShareSheetView> _shareView;
     QPointer<ui::View> _baseView;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace stock

@@ -10,9 +10,11 @@
 #include <QDateTime>
 #include <QVariantMap>
 
+namespace stock {
+
 namespace {
 
-constexpr int kInfluence = int(QVNNetWorkRequest::RequestTypeInfluence);
+constexpr int kInfluence = int(core::HttpClient::RequestTypeInfluence);
 constexpr char kPowerMethod[] = "effects";
 constexpr char kSourceTypeTail[] = "/sourceTypeCount";
 
@@ -37,93 +39,93 @@ std::optional<QJsonArray> payloadOf(const QJsonObject &reply)
 
 } // namespace
 
-QVNDynMonitorViewModel::QVNDynMonitorViewModel(QObject *parent)
+EventMonitorRequests::EventMonitorRequests(QObject *parent)
     : QObject(parent)
 {
 }
 
-QString QVNDynMonitorViewModel::ridOfCode(const QString &eCode)
+QString EventMonitorRequests::ridOfCode(const QString &eCode)
 {
     return QStringLiteral("%1.stk").arg(eCode);
 }
 
-rx::Signal<QJsonObject> QVNDynMonitorViewModel::getAbnormalDptWithEcode(const QString &eCode, int sourceType) const
+rx::Signal<QJsonObject> EventMonitorRequests::getAbnormalDptWithEcode(const QString &eCode, int sourceType) const
 {
     const QVariantMap param{{QStringLiteral("sourceType"), QString::number(sourceType)}};
-    return QVNNetWorkRequest::shareRequest().getWithMethod(QStringLiteral("stocks/%1/abnormal").arg(eCode), param);
+    return core::HttpClient::shareRequest().getWithMethod(QStringLiteral("stocks/%1/abnormal").arg(eCode), param);
 }
 
-rx::Signal<std::optional<QList<QVNPowerModel>>> QVNDynMonitorViewModel::getAllPowerByIcode(const QString &rid)
+rx::Signal<std::optional<QList<core::InfluenceRecord>>> EventMonitorRequests::getAllPowerByIcode(const QString &rid)
 {
-    using Out = std::optional<QList<QVNPowerModel>>;
+    using Out = std::optional<QList<core::InfluenceRecord>>;
     const QVariantMap param{{QStringLiteral("rid"), rid}, {QStringLiteral("count"), QString::number(kSeriesDays)}};
     return rx::startedMap<Out>(
-        QVNNetWorkRequest::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence),
+        core::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence),
         [](const QJsonObject &reply) -> Out {
             const std::optional<QJsonArray> payload = payloadOf(reply);
             if (!payload)
                 return std::nullopt;
-            QList<QVNPowerModel> points;
+            QList<core::InfluenceRecord> points;
             for (const QJsonValue value : *payload) {
-                if (auto point = fnd::mapModel<QVNPowerModel>(value))
+                if (auto point = fnd::mapModel<core::InfluenceRecord>(value))
                     points.append(*point);
             }
             return points;
         });
 }
 
-rx::Signal<std::optional<QList<QVNPowerGroupStatisModel>>>
-QVNDynMonitorViewModel::getPowerGroupStatisByIcode(const QString &rid)
+rx::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
+EventMonitorRequests::getPowerGroupStatisByIcode(const QString &rid)
 {
-    using Out = std::optional<QList<QVNPowerGroupStatisModel>>;
-    return rx::startedMap<Out>(QVNNetWorkRequest::shareRequest().getWithMethodSegment(
+    using Out = std::optional<QList<core::InfluenceSourceCountRecord>>;
+    return rx::startedMap<Out>(core::HttpClient::shareRequest().getWithMethodSegment(
                             QString::fromLatin1(kPowerMethod), rid, QString::fromLatin1(kSourceTypeTail), kInfluence),
                         [](const QJsonObject &reply) -> Out {
                             const std::optional<QJsonArray> payload = payloadOf(reply);
                             if (!payload)
                                 return std::nullopt;
-                            return QVNPowerGroupStatisModel::sharesOf(*payload);
+                            return core::InfluenceSourceCountRecord::sharesOf(*payload);
                         });
 }
 
-void QVNDynMonitorViewModel::getStockCapitalWithCode(const QString &eCode)
+void EventMonitorRequests::getStockCapitalWithCode(const QString &eCode)
 {
     _mapCapitalData.clear();
-    constexpr QVNRequestId id = QVNRequestId::StockPowerCapital;
+    constexpr core::MarketRequestId id = core::MarketRequestId::StockPowerCapital;
     const QString text = QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE"
                                         "&start=-1&count=-30&qid=%2")
-                             .arg(eCode, QString::number(qidValue(id)));
-    QVNWebSocketManager::shareManager().sendRequest(id, text, this);
+                             .arg(eCode, QString::number(core::qidValue(id)));
+    core::MarketDataStore::shareManager().sendRequest(id, text, this);
 }
 
-void QVNDynMonitorViewModel::getTodayCapitalFlowWithCode(const QString &eCode)
+void EventMonitorRequests::getTodayCapitalFlowWithCode(const QString &eCode)
 {
-    constexpr QVNRequestId id = QVNRequestId::TodayCapitalFlow;
-    QVNWebSocketManager::shareManager().sendRequest(
+    constexpr core::MarketRequestId id = core::MarketRequestId::TodayCapitalFlow;
+    core::MarketDataStore::shareManager().sendRequest(
         id,
         QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,WeiTuoMaiRu,WeiTuoMaiChu,MaiRuZhongDanBiLi,"
                        "MaiRuDaDanBiLi,MaiRuTeDaDanBiLi,MaiChuZhongDanBiLi,MaiChuDaDanBiLi,"
                        "MaiChuTeDaDanBiLi,DaDanLiuRuJinE,DaDanLiuChuJinE&start=-1&qid=%2")
-            .arg(eCode, QString::number(qidValue(id))),
+            .arg(eCode, QString::number(core::qidValue(id))),
         this);
 }
 
-void QVNDynMonitorViewModel::getJunJiaWithCode(const QString &eCode)
+void EventMonitorRequests::getJunJiaWithCode(const QString &eCode)
 {
-    constexpr QVNRequestId id = QVNRequestId::JunJia;
-    QVNWebSocketManager::shareManager().sendRequest(
-        id, QStringLiteral("/stkdata?obj=%1&field=JunJia&qid=%2").arg(eCode, QString::number(qidValue(id))), this);
+    constexpr core::MarketRequestId id = core::MarketRequestId::JunJia;
+    core::MarketDataStore::shareManager().sendRequest(
+        id, QStringLiteral("/stkdata?obj=%1&field=JunJia&qid=%2").arg(eCode, QString::number(core::qidValue(id))), this);
 }
 
-void QVNDynMonitorViewModel::cancelAllSubscribes()
+void EventMonitorRequests::cancelAllSubscribes()
 {
-    QVNWebSocketManager &manager = QVNWebSocketManager::shareManager();
-    for (const QVNRequestId id :
-         {QVNRequestId::StockPowerCapital, QVNRequestId::TodayCapitalFlow, QVNRequestId::JunJia})
+    core::MarketDataStore &manager = core::MarketDataStore::shareManager();
+    for (const core::MarketRequestId id :
+         {core::MarketRequestId::StockPowerCapital, core::MarketRequestId::TodayCapitalFlow, core::MarketRequestId::JunJia})
         manager.cancelWithQid(id);
 }
 
-std::optional<QJsonArray> QVNDynMonitorViewModel::rowsOfTable(const QJsonValue &jsonTbl)
+std::optional<QJsonArray> EventMonitorRequests::rowsOfTable(const QJsonValue &jsonTbl)
 {
     // "data"[0] is a list whose first element holds the security's table, whose "data"[0]
     // is again a list whose second element holds the rows under "data".
@@ -139,24 +141,24 @@ std::optional<QJsonArray> QVNDynMonitorViewModel::rowsOfTable(const QJsonValue &
     return rows.toArray();
 }
 
-QVNDynMonitorViewModel::CapitalMap QVNDynMonitorViewModel::capitalMapOfRows(const QJsonArray &rows)
+EventMonitorRequests::CapitalMap EventMonitorRequests::capitalMapOfRows(const QJsonArray &rows)
 {
     CapitalMap map;
     for (const QJsonValue value : rows) {
         const QJsonArray row = value.toArray();
-        const qint64 time = getLongLongAtIndex(row, 0);
+        const qint64 time = core::getLongLongAtIndex(row, 0);
         // The influence chart looks a day up by its Beijing midnight; the gateway times a
         // day's row within the day (its close), so the row is filed under its market day.
-        const QDateTime day = market_clock::startOfDay(market_clock::dayOfSeconds(time));
+        const QDateTime day = core::market_clock::startOfDay(core::market_clock::dayOfSeconds(time));
         map.insert(QString::number(day.toMSecsSinceEpoch()),
-                   QJsonArray{time, getLongLongAtIndex(row, 1), getLongLongAtIndex(row, 2)});
+                   QJsonArray{time, core::getLongLongAtIndex(row, 1), core::getLongLongAtIndex(row, 2)});
     }
     return map;
 }
 
-rx::Signal<std::optional<QVNDynMonitorViewModel::CapitalMap>> QVNDynMonitorViewModel::getStockCapitalSignal() const
+rx::Signal<std::optional<EventMonitorRequests::CapitalMap>> EventMonitorRequests::getStockCapitalSignal() const
 {
-    return QVNWebSocketManager::shareManager().callBackStockPowerCapital().map(
+    return core::MarketDataStore::shareManager().callBackStockPowerCapital().map(
         [](const QJsonValue &jsonTbl) -> std::optional<CapitalMap> {
             const std::optional<QJsonArray> rows = rowsOfTable(jsonTbl);
             if (!rows)
@@ -165,13 +167,15 @@ rx::Signal<std::optional<QVNDynMonitorViewModel::CapitalMap>> QVNDynMonitorViewM
         });
 }
 
-rx::Signal<std::optional<QJsonArray>> QVNDynMonitorViewModel::getTodayCapitalFlowSignal() const
+rx::Signal<std::optional<QJsonArray>> EventMonitorRequests::getTodayCapitalFlowSignal() const
 {
-    return QVNWebSocketManager::shareManager().callBackTodayCapitalFlow().map(
+    return core::MarketDataStore::shareManager().callBackTodayCapitalFlow().map(
         [](const QJsonValue &jsonTbl) { return rowsOfTable(jsonTbl); });
 }
 
-rx::Signal<QVNWebSocketMessage> QVNDynMonitorViewModel::getJunJiaSignal() const
+rx::Signal<core::MarketReplyRecord> EventMonitorRequests::getJunJiaSignal() const
 {
-    return QVNWebSocketManager::shareManager().callBackJunJia();
+    return core::MarketDataStore::shareManager().callBackJunJia();
 }
+
+} // namespace stock

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Classes/Core/Models/InfluenceSourceCountRecord.h"
 #include "Classes/Core/Models/InfluenceRecord.h"
+#include "Classes/Core/Models/InfluenceSourceCountRecord.h"
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
 #include "Platform/Reactive/Signal.h"
 
@@ -15,10 +15,12 @@
 
 #include <optional>
 
+namespace stock {
+
 // The requests of the abnormal-move monitor. It lives with the stock screen, which
 // embeds the monitor and asks it for the news tab's posts; it needs the core only.
 // Holds no state that the monitor reads.
-class QVNDynMonitorViewModel : public QObject {
+class EventMonitorRequests : public QObject {
     Q_OBJECT
 public:
     // Source types of the posts.
@@ -29,7 +31,7 @@ public:
     // to the row [time, big-order inflow, big-order outflow].
     using CapitalMap = QHash<QString, QJsonArray>;
 
-    explicit QVNDynMonitorViewModel(QObject *parent = nullptr);
+    explicit EventMonitorRequests(QObject *parent = nullptr);
 
     // The record id of a stock on the influence API: the prefixed code and ".stk".
     [[nodiscard]] static QString ridOfCode(const QString &eCode);
@@ -41,10 +43,10 @@ public:
     // GET "effects" (rid, count 30) on the influence API: the series of "payload", none
     // when the reply has no "payload". Started at once, replayed to late subscribers.
     // Any record id: a stock's ".stk" id or a headline's id.
-    [[nodiscard]] static rx::Signal<std::optional<QList<QVNPowerModel>>> getAllPowerByIcode(const QString &rid);
+    [[nodiscard]] static rx::Signal<std::optional<QList<core::InfluenceRecord>>> getAllPowerByIcode(const QString &rid);
     // GET "effects/<rid>/sourceTypeCount" on the influence API, the id as one escaped
     // path segment: the counts with their shares, none when the reply has no "payload".
-    [[nodiscard]] static rx::Signal<std::optional<QList<QVNPowerGroupStatisModel>>>
+    [[nodiscard]] static rx::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
     getPowerGroupStatisByIcode(const QString &rid);
 
     // Market-data requests 44, 45 and 46; each cancels its id first and asks for no
@@ -59,7 +61,7 @@ public:
     // Request 45's replies as their rows (none when the table's nesting is broken).
     [[nodiscard]] rx::Signal<std::optional<QJsonArray>> getTodayCapitalFlowSignal() const;
     // Request 46's replies as they come.
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getJunJiaSignal() const;
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getJunJiaSignal() const;
 
     // The rows of a capital table ("data"[0][0]["data"][0][1]["data"]); none when a step
     // before the rows is missing or empty.
@@ -73,3 +75,5 @@ public:
 private:
     CapitalMap _mapCapitalData;
 };
+
+} // namespace stock

@@ -1,10 +1,14 @@
 #include "Classes/StockDetail/F10BalanceSheetListRecord.h"
 
-const fnd::FieldTable<QVNRepDataF10CwtsZCFZBModel> &QVNRepDataF10CwtsZCFZBModel::fields()
+namespace stock {
+
+const fnd::FieldTable<F10BalanceSheetListRecord> &F10BalanceSheetListRecord::fields()
 {
-    using M = QVNRepDataF10CwtsZCFZBModel;
+    using M = F10BalanceSheetListRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("Obj", &M::Obj),
         fnd::field("Data", &M::Data));
     return table;
 }
+
+} // namespace stock

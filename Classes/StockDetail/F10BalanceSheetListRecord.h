@@ -6,11 +6,15 @@
 #include <QList>
 #include <QString>
 
+namespace stock {
+
 // The balance sheet summaries of one code, periods oldest first.
-class QVNRepDataF10CwtsZCFZBModel : public QVNBaseModel {
+class F10BalanceSheetListRecord : public core::BaseRecord {
 public:
     QString Obj;  // market-prefixed code
-    QList<QVNRepDataF10ZCFZBFirstModel> Data; // one per report period
+    QList<F10BalanceSheetRecord> Data; // one per report period
 
-    static const fnd::FieldTable<QVNRepDataF10CwtsZCFZBModel> &fields();
+    static const fnd::FieldTable<F10BalanceSheetListRecord> &fields();
 };
+
+} // namespace stock

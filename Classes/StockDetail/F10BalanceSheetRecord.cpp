@@ -1,8 +1,10 @@
 #include "Classes/StockDetail/F10BalanceSheetRecord.h"
 
-const fnd::FieldTable<QVNRepDataF10ZCFZBFirstModel> &QVNRepDataF10ZCFZBFirstModel::fields()
+namespace stock {
+
+const fnd::FieldTable<F10BalanceSheetRecord> &F10BalanceSheetRecord::fields()
 {
-    using M = QVNRepDataF10ZCFZBFirstModel;
+    using M = F10BalanceSheetRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("date", &M::date),
         fnd::field("zzc", &M::zzc),
@@ -12,3 +14,5 @@ const fnd::FieldTable<QVNRepDataF10ZCFZBFirstModel> &QVNRepDataF10ZCFZBFirstMode
         fnd::field("dw", &M::dw));
     return table;
 }
+
+} // namespace stock

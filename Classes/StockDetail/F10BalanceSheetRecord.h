@@ -4,9 +4,11 @@
 
 #include <QString>
 
+namespace stock {
+
 // The balance sheet summary of one report period (资产负债表摘要).
 // Every field is optional and a text as it came (numbers keep their decimal text).
-class QVNRepDataF10ZCFZBFirstModel : public QVNBaseModel {
+class F10BalanceSheetRecord : public core::BaseRecord {
 public:
     QString date;  // report date
     QString zzc;   // total assets
@@ -15,5 +17,7 @@ public:
     QString zbgjj; // capital reserve
     QString dw;    // unit of the amounts
 
-    static const fnd::FieldTable<QVNRepDataF10ZCFZBFirstModel> &fields();
+    static const fnd::FieldTable<F10BalanceSheetRecord> &fields();
 };
+
+} // namespace stock

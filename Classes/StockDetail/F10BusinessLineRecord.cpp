@@ -1,8 +1,10 @@
 #include "Classes/StockDetail/F10BusinessLineRecord.h"
 
-const fnd::FieldTable<QVNRepDataF10ZygcSecondFloorModel> &QVNRepDataF10ZygcSecondFloorModel::fields()
+namespace stock {
+
+const fnd::FieldTable<F10BusinessLineRecord> &F10BusinessLineRecord::fields()
 {
-    using M = QVNRepDataF10ZygcSecondFloorModel;
+    using M = F10BusinessLineRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("hy", &M::hy),
         fnd::field("lb", &M::lb),
@@ -13,3 +15,5 @@ const fnd::FieldTable<QVNRepDataF10ZygcSecondFloorModel> &QVNRepDataF10ZygcSecon
         fnd::field("zysrzb", &M::zysrzb));
     return table;
 }
+
+} // namespace stock

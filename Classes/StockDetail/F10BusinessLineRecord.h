@@ -4,9 +4,11 @@
 
 #include <QString>
 
+namespace stock {
+
 // One business line of a main-business period (主营构成).
 // Every field is optional and a text as it came (numbers keep their decimal text).
-class QVNRepDataF10ZygcSecondFloorModel : public QVNBaseModel {
+class F10BusinessLineRecord : public core::BaseRecord {
 public:
     QString hy;     // line name (industry or product)
     QString lb;     // classification of the line
@@ -16,5 +18,7 @@ public:
     QString zysr;   // main-business revenue, in 万 yuan
     QString zysrzb; // share of total revenue, in percent
 
-    static const fnd::FieldTable<QVNRepDataF10ZygcSecondFloorModel> &fields();
+    static const fnd::FieldTable<F10BusinessLineRecord> &fields();
 };
+
+} // namespace stock

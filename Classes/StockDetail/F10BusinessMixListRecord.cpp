@@ -1,10 +1,14 @@
 #include "Classes/StockDetail/F10BusinessMixListRecord.h"
 
-const fnd::FieldTable<QVNRepDataF10ZygcModel> &QVNRepDataF10ZygcModel::fields()
+namespace stock {
+
+const fnd::FieldTable<F10BusinessMixListRecord> &F10BusinessMixListRecord::fields()
 {
-    using M = QVNRepDataF10ZygcModel;
+    using M = F10BusinessMixListRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("Obj", &M::Obj),
         fnd::field("Data", &M::Data));
     return table;
 }
+
+} // namespace stock

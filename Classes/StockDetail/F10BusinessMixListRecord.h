@@ -6,11 +6,15 @@
 #include <QList>
 #include <QString>
 
+namespace stock {
+
 // The main-business composition of one code, periods oldest first.
-class QVNRepDataF10ZygcModel : public QVNBaseModel {
+class F10BusinessMixListRecord : public core::BaseRecord {
 public:
     QString Obj;  // market-prefixed code
-    QList<QVNRepDataF10ZygcFirstFloorModel> Data; // one per report period
+    QList<F10BusinessMixRecord> Data; // one per report period
 
-    static const fnd::FieldTable<QVNRepDataF10ZygcModel> &fields();
+    static const fnd::FieldTable<F10BusinessMixListRecord> &fields();
 };
+
+} // namespace stock

@@ -1,10 +1,14 @@
 #include "Classes/StockDetail/F10BusinessMixRecord.h"
 
-const fnd::FieldTable<QVNRepDataF10ZygcFirstFloorModel> &QVNRepDataF10ZygcFirstFloorModel::fields()
+namespace stock {
+
+const fnd::FieldTable<F10BusinessMixRecord> &F10BusinessMixRecord::fields()
 {
-    using M = QVNRepDataF10ZygcFirstFloorModel;
+    using M = F10BusinessMixRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("date", &M::date),
         fnd::field("data", &M::data));
     return table;
 }
+
+} // namespace stock

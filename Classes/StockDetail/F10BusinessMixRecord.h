@@ -6,11 +6,15 @@
 #include <QList>
 #include <QString>
 
+namespace stock {
+
 // One report period of the main-business composition.
-class QVNRepDataF10ZygcFirstFloorModel : public QVNBaseModel {
+class F10BusinessMixRecord : public core::BaseRecord {
 public:
     QString date; // report date
-    QList<QVNRepDataF10ZygcSecondFloorModel> data; // the business lines
+    QList<F10BusinessLineRecord> data; // the business lines
 
-    static const fnd::FieldTable<QVNRepDataF10ZygcFirstFloorModel> &fields();
+    static const fnd::FieldTable<F10BusinessMixRecord> &fields();
 };
+
+} // namespace stock

@@ -1,10 +1,14 @@
 #include "Classes/StockDetail/F10CashFlowListRecord.h"
 
-const fnd::FieldTable<QVNRepDataF10XJLLBModel> &QVNRepDataF10XJLLBModel::fields()
+namespace stock {
+
+const fnd::FieldTable<F10CashFlowListRecord> &F10CashFlowListRecord::fields()
 {
-    using M = QVNRepDataF10XJLLBModel;
+    using M = F10CashFlowListRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("Obj", &M::Obj),
         fnd::field("Data", &M::Data));
     return table;
 }
+
+} // namespace stock

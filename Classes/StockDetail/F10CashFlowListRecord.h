@@ -6,11 +6,15 @@
 #include <QList>
 #include <QString>
 
+namespace stock {
+
 // The cash-flow statement summaries of one code, periods oldest first.
-class QVNRepDataF10XJLLBModel : public QVNBaseModel {
+class F10CashFlowListRecord : public core::BaseRecord {
 public:
     QString Obj;  // market-prefixed code
-    QList<QVNRepDataF10XJLLBFirstModel> Data; // one per report period
+    QList<F10CashFlowRecord> Data; // one per report period
 
-    static const fnd::FieldTable<QVNRepDataF10XJLLBModel> &fields();
+    static const fnd::FieldTable<F10CashFlowListRecord> &fields();
 };
+
+} // namespace stock

@@ -1,8 +1,10 @@
 #include "Classes/StockDetail/F10CashFlowRecord.h"
 
-const fnd::FieldTable<QVNRepDataF10XJLLBFirstModel> &QVNRepDataF10XJLLBFirstModel::fields()
+namespace stock {
+
+const fnd::FieldTable<F10CashFlowRecord> &F10CashFlowRecord::fields()
 {
-    using M = QVNRepDataF10XJLLBFirstModel;
+    using M = F10CashFlowRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("date", &M::date),
         fnd::field("jyxjje", &M::jyxjje),
@@ -12,3 +14,5 @@ const fnd::FieldTable<QVNRepDataF10XJLLBFirstModel> &QVNRepDataF10XJLLBFirstMode
         fnd::field("dw", &M::dw));
     return table;
 }
+
+} // namespace stock

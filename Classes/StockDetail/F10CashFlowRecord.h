@@ -4,9 +4,11 @@
 
 #include <QString>
 
+namespace stock {
+
 // The cash-flow statement summary of one report period (现金流量表摘要).
 // Every field is optional and a text as it came (numbers keep their decimal text).
-class QVNRepDataF10XJLLBFirstModel : public QVNBaseModel {
+class F10CashFlowRecord : public core::BaseRecord {
 public:
     QString date;   // report date
     QString jyxjje; // net cash flow from operating activities
@@ -15,5 +17,7 @@ public:
     QString xjjzje; // net increase in cash and cash equivalents
     QString dw;     // unit of the amounts
 
-    static const fnd::FieldTable<QVNRepDataF10XJLLBFirstModel> &fields();
+    static const fnd::FieldTable<F10CashFlowRecord> &fields();
 };
+
+} // namespace stock

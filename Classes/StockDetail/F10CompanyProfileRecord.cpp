@@ -1,8 +1,10 @@
 #include "Classes/StockDetail/F10CompanyProfileRecord.h"
 
-const fnd::FieldTable<QVNRepDataF10Model> &QVNRepDataF10Model::fields()
+namespace stock {
+
+const fnd::FieldTable<F10CompanyProfileRecord> &F10CompanyProfileRecord::fields()
 {
-    using M = QVNRepDataF10Model;
+    using M = F10CompanyProfileRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("RegionName", &M::RegionName),
         fnd::field("bgdz", &M::bgdz),
@@ -39,3 +41,5 @@ const fnd::FieldTable<QVNRepDataF10Model> &QVNRepDataF10Model::fields()
         fnd::field("zyfw", &M::zyfw));
     return table;
 }
+
+} // namespace stock

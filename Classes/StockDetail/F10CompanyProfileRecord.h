@@ -4,9 +4,11 @@
 
 #include <QString>
 
+namespace stock {
+
 // The company profile of one stock (公司概况): one record per code, every field a text.
 // Every field is optional and a text as it came (numbers keep their decimal text).
-class QVNRepDataF10Model : public QVNBaseModel {
+class F10CompanyProfileRecord : public core::BaseRecord {
 public:
     QString RegionName; // region name
     QString bgdz;       // office address
@@ -42,5 +44,7 @@ public:
     QString zqlx;       // security type
     QString zyfw;       // business scope, free text of any length
 
-    static const fnd::FieldTable<QVNRepDataF10Model> &fields();
+    static const fnd::FieldTable<F10CompanyProfileRecord> &fields();
 };
+
+} // namespace stock

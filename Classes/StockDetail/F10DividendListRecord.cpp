@@ -1,10 +1,14 @@
 #include "Classes/StockDetail/F10DividendListRecord.h"
 
-const fnd::FieldTable<QVNRepDataF10fhkgModel> &QVNRepDataF10fhkgModel::fields()
+namespace stock {
+
+const fnd::FieldTable<F10DividendListRecord> &F10DividendListRecord::fields()
 {
-    using M = QVNRepDataF10fhkgModel;
+    using M = F10DividendListRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("Obj", &M::Obj),
         fnd::field("Data", &M::Data));
     return table;
 }
+
+} // namespace stock

@@ -6,11 +6,15 @@
 #include <QList>
 #include <QString>
 
+namespace stock {
+
 // The dividend and allotment plans of one code, oldest first.
-class QVNRepDataF10fhkgModel : public QVNBaseModel {
+class F10DividendListRecord : public core::BaseRecord {
 public:
     QString Obj;  // market-prefixed code
-    QList<QVNRepDataF10fhkgFirstModel> Data; // one per plan
+    QList<F10DividendRecord> Data; // one per plan
 
-    static const fnd::FieldTable<QVNRepDataF10fhkgModel> &fields();
+    static const fnd::FieldTable<F10DividendListRecord> &fields();
 };
+
+} // namespace stock

@@ -1,8 +1,10 @@
 #include "Classes/StockDetail/F10DividendRecord.h"
 
-const fnd::FieldTable<QVNRepDataF10fhkgFirstModel> &QVNRepDataF10fhkgFirstModel::fields()
+namespace stock {
+
+const fnd::FieldTable<F10DividendRecord> &F10DividendRecord::fields()
 {
-    using M = QVNRepDataF10fhkgFirstModel;
+    using M = F10DividendRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("Date", &M::Date),
         fnd::field("Gqdjr", &M::Gqdjr),
@@ -13,3 +15,5 @@ const fnd::FieldTable<QVNRepDataF10fhkgFirstModel> &QVNRepDataF10fhkgFirstModel:
         fnd::field("Mgp", &M::Mgp));
     return table;
 }
+
+} // namespace stock

@@ -4,9 +4,11 @@
 
 #include <QString>
 
+namespace stock {
+
 // One dividend or allotment plan (分红扩股); a plan sets only the amounts that apply.
 // Every field is optional and a text as it came (numbers keep their decimal text).
-class QVNRepDataF10fhkgFirstModel : public QVNBaseModel {
+class F10DividendRecord : public core::BaseRecord {
 public:
     QString Date;  // report period of the plan
     QString Gqdjr; // record date
@@ -16,5 +18,7 @@ public:
     QString Mgfh;  // cash dividend per 10
     QString Mgp;   // rights issue per 10
 
-    static const fnd::FieldTable<QVNRepDataF10fhkgFirstModel> &fields();
+    static const fnd::FieldTable<F10DividendRecord> &fields();
 };
+
+} // namespace stock

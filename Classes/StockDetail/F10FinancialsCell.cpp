@@ -7,37 +7,39 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 
+namespace stock {
+
 namespace {
 
-using C = QVNFinanciaiCell;
-using Outlet = ui::Label *QVNFinanciaiCell::*;
+using C = F10FinancialsCell;
+using F10Outlet = ui::Label *F10FinancialsCell::*;
 
 // One shown field of a period and its two labels (column 1, column 2).
 template <class Period>
-struct FieldRow {
+struct F10FieldRow {
     const char16_t *caption;
     QString Period::*field;
-    Outlet column1;
-    Outlet column2;
+    F10Outlet column1;
+    F10Outlet column2;
 };
 
 template <class Period>
-struct SectionOutlets {
+struct F10SectionOutlets {
     const char16_t *title;
-    Outlet date1;
-    Outlet date2;
-    QList<FieldRow<Period>> rows;
+    F10Outlet date1;
+    F10Outlet date2;
+    QList<F10FieldRow<Period>> rows;
 };
 
-using ZyzbPeriod = QVNRepDataF10CwtsZycwzbFirstMobel;
-using LrbPeriod = QVNRepDataF10CwtsLrbFirstMobel;
-using ZcfzbPeriod = QVNRepDataF10ZCFZBFirstModel;
-using XjllbPeriod = QVNRepDataF10XJLLBFirstModel;
+using KeyFinancialsPeriod = F10KeyFinancialsRecord;
+using IncomeStatementPeriod = F10IncomeStatementRecord;
+using BalanceSheetPeriod = F10BalanceSheetRecord;
+using CashFlowPeriod = F10CashFlowRecord;
 
-const SectionOutlets<ZyzbPeriod> &zyzbOutlets()
+const F10SectionOutlets<KeyFinancialsPeriod> &zyzbOutlets()
 {
-    using P = ZyzbPeriod;
-    static const SectionOutlets<P> s{u"主要财务指标", &C::starDate, &C::endDate, {
+    using P = KeyFinancialsPeriod;
+    static const F10SectionOutlets<P> s{u"主要财务指标", &C::starDate, &C::endDate, {
         {u"基本每股收益(元)", &P::jbmgsy, &C::jbmgsy, &C::jbmgsy2},
         {u"每股净资产(元)", &P::mgjzc, &C::mgjzc, &C::mgjzc2},
         {u"每股未分配利润(元)", &P::mgwfplr, &C::mgwfplr, &C::mgwfplr2},
@@ -48,10 +50,10 @@ const SectionOutlets<ZyzbPeriod> &zyzbOutlets()
     return s;
 }
 
-const SectionOutlets<LrbPeriod> &lrbOutlets()
+const F10SectionOutlets<IncomeStatementPeriod> &lrbOutlets()
 {
-    using P = LrbPeriod;
-    static const SectionOutlets<P> s{u"利润表", &C::lrbStarDate, &C::lrbEndDate, {
+    using P = IncomeStatementPeriod;
+    static const F10SectionOutlets<P> s{u"利润表", &C::lrbStarDate, &C::lrbEndDate, {
         {u"营业收入", &P::yysr, &C::yysr, &C::yysr2},
         {u"营业成本", &P::yycb, &C::yycb, &C::yycb2},
         {u"营业利润", &P::yylr, &C::yylr, &C::yylr2},
@@ -63,10 +65,10 @@ const SectionOutlets<LrbPeriod> &lrbOutlets()
     return s;
 }
 
-const SectionOutlets<ZcfzbPeriod> &zcfzbOutlets()
+const F10SectionOutlets<BalanceSheetPeriod> &zcfzbOutlets()
 {
-    using P = ZcfzbPeriod;
-    static const SectionOutlets<P> s{u"资产负债表", &C::zcfzbEndDate, &C::zcfzbStaeDate, {
+    using P = BalanceSheetPeriod;
+    static const F10SectionOutlets<P> s{u"资产负债表", &C::zcfzbEndDate, &C::zcfzbStaeDate, {
         {u"总资产", &P::zzc, &C::zzc2, &C::zzc},
         {u"总负债", &P::zfz, &C::zfz2, &C::zfz},
         {u"股东权益", &P::gdqy, &C::gdqy2, &C::gdqy},
@@ -75,10 +77,10 @@ const SectionOutlets<ZcfzbPeriod> &zcfzbOutlets()
     return s;
 }
 
-const SectionOutlets<XjllbPeriod> &xjllbOutlets()
+const F10SectionOutlets<CashFlowPeriod> &xjllbOutlets()
 {
-    using P = XjllbPeriod;
-    static const SectionOutlets<P> s{u"现金流量表", &C::xjllbStarDate, &C::xjllbEndate, {
+    using P = CashFlowPeriod;
+    static const F10SectionOutlets<P> s{u"现金流量表", &C::xjllbStarDate, &C::xjllbEndate, {
         {u"经营活动现金流量净额", &P::jyxjje, &C::jyxjllje, &C::jyxjllje2},
         {u"投资活动现金流量净额", &P::tzxjje, &C::tzxjllje, &C::tzxjllje2},
         {u"筹资活动现金流量净额", &P::czxjje, &C::czxjllje, &C::czxjllje2},
@@ -90,11 +92,11 @@ const SectionOutlets<XjllbPeriod> &xjllbOutlets()
 // Applies the chosen run of periods to the two columns, taking turns from column 2,
 // and shows "--" in a column the run does not reach.
 template <class Block, class Period, class Text>
-void fillSection(QVNFinanciaiCell &cell, const std::optional<QList<Block>> &list, qint64 choice,
-                 const SectionOutlets<Period> &outlets, Text text)
+void fillSection(F10FinancialsCell &cell, const std::optional<QList<Block>> &list, qint64 choice,
+                 const F10SectionOutlets<Period> &outlets, Text text)
 {
     const QList<Period> periods = list && !list->isEmpty() ? list->first().Data : QList<Period>();
-    const Outlet dates[2] = {outlets.date1, outlets.date2};
+    const F10Outlet dates[2] = {outlets.date1, outlets.date2};
     bool filled[2] = {false, false};
     const qsizetype n = periods.size();
     if (n > 0) {
@@ -102,7 +104,7 @@ void fillSection(QVNFinanciaiCell &cell, const std::optional<QList<Block>> &list
         qsizetype last = n - 1;
         if (n >= 3) {
             first = n - 4;
-            last = choice == QVNFinanciaiCell::kEarlierTag ? n - 3 : n - 1;
+            last = choice == F10FinancialsCell::kEarlierTag ? n - 3 : n - 1;
         }
         int turn = 0;
         for (qsizetype i = first; i <= last; ++i, ++turn) {
@@ -111,7 +113,7 @@ void fillSection(QVNFinanciaiCell &cell, const std::optional<QList<Block>> &list
                 continue;
             const Period &period = periods[i];
             (cell.*dates[column])->setText(f10::reportDate(period.date));
-            for (const FieldRow<Period> &row : outlets.rows) {
+            for (const F10FieldRow<Period> &row : outlets.rows) {
                 ui::Label *label = cell.*(column == 0 ? row.column1 : row.column2);
                 label->setText(text(period, period.*row.field, label));
             }
@@ -122,7 +124,7 @@ void fillSection(QVNFinanciaiCell &cell, const std::optional<QList<Block>> &list
         if (filled[column])
             continue;
         (cell.*dates[column])->setText(QStringLiteral("--"));
-        for (const FieldRow<Period> &row : outlets.rows) {
+        for (const F10FieldRow<Period> &row : outlets.rows) {
             ui::Label *label = cell.*(column == 0 ? row.column1 : row.column2);
             label->setText(QStringLiteral("--"));
             label->setTextColor(f10::kWhite);
@@ -131,36 +133,36 @@ void fillSection(QVNFinanciaiCell &cell, const std::optional<QList<Block>> &list
 }
 
 template <class Period>
-QList<QPair<QString, std::pair<Outlet, Outlet>>> captions(const SectionOutlets<Period> &outlets)
+QList<QPair<QString, std::pair<F10Outlet, F10Outlet>>> captions(const F10SectionOutlets<Period> &outlets)
 {
-    QList<QPair<QString, std::pair<Outlet, Outlet>>> rows;
+    QList<QPair<QString, std::pair<F10Outlet, F10Outlet>>> rows;
     rows.append({QStringLiteral("报告期"), {outlets.date1, outlets.date2}});
-    for (const FieldRow<Period> &row : outlets.rows)
+    for (const F10FieldRow<Period> &row : outlets.rows)
         rows.append({QString::fromUtf16(row.caption), {row.column1, row.column2}});
     return rows;
 }
 
 } // namespace
 
-QVNFinanciaiCell::QVNFinanciaiCell(QWidget *parent)
+F10FinancialsCell::F10FinancialsCell(QWidget *parent)
     : ui::TableViewCell(QString::fromLatin1(kReuseIdentifier), parent)
 {
     build();
 }
 
-void QVNFinanciaiCell::build()
+void F10FinancialsCell::build()
 {
-    using Rows = QList<QPair<QString, std::pair<Outlet, Outlet>>>;
+    using Rows = QList<QPair<QString, std::pair<F10Outlet, F10Outlet>>>;
     struct Statement {
         QString title;
         Rows rows;
-        void (QVNFinanciaiCell::*click)(qint64);
+        void (F10FinancialsCell::*click)(qint64);
     };
     const Statement statements[] = {
-        {QString::fromUtf16(zyzbOutlets().title), captions(zyzbOutlets()), &QVNFinanciaiCell::zyzbClick},
-        {QString::fromUtf16(lrbOutlets().title), captions(lrbOutlets()), &QVNFinanciaiCell::lrbClick},
-        {QString::fromUtf16(zcfzbOutlets().title), captions(zcfzbOutlets()), &QVNFinanciaiCell::zcfzbClick},
-        {QString::fromUtf16(xjllbOutlets().title), captions(xjllbOutlets()), &QVNFinanciaiCell::zjllbClick},
+        {QString::fromUtf16(zyzbOutlets().title), captions(zyzbOutlets()), &F10FinancialsCell::zyzbClick},
+        {QString::fromUtf16(lrbOutlets().title), captions(lrbOutlets()), &F10FinancialsCell::lrbClick},
+        {QString::fromUtf16(zcfzbOutlets().title), captions(zcfzbOutlets()), &F10FinancialsCell::zcfzbClick},
+        {QString::fromUtf16(xjllbOutlets().title), captions(xjllbOutlets()), &F10FinancialsCell::zjllbClick},
     };
     const qreal w = ui::Screen::width();
     qreal top = 0;
@@ -215,7 +217,7 @@ void QVNFinanciaiCell::build()
     }
 }
 
-void QVNFinanciaiCell::showChoice(int section, qint64 tag)
+void F10FinancialsCell::showChoice(int section, qint64 tag)
 {
     const bool earlier = tag == kEarlierTag;
     const QList<ui::Button *> buttons = _choices.value(section);
@@ -225,100 +227,102 @@ void QVNFinanciaiCell::showChoice(int section, qint64 tag)
     }
 }
 
-QString QVNFinanciaiCell::zyzbStr(const QString &value, ui::Label *label)
+QString F10FinancialsCell::zyzbStr(const QString &value, ui::Label *label)
 {
-    const f10::Figure figure = f10::plainNumber(value);
+    const f10::F10Figure figure = f10::plainNumber(value);
     if (figure.color)
         label->setTextColor(*figure.color);
     return figure.text;
 }
 
-QString QVNFinanciaiCell::zijinStr2(const QString &value, ui::Label *label, const QString &unit)
+QString F10FinancialsCell::zijinStr2(const QString &value, ui::Label *label, const QString &unit)
 {
-    const f10::Figure figure = f10::statementAmount(value, unit);
+    const f10::F10Figure figure = f10::statementAmount(value, unit);
     if (figure.color)
         label->setTextColor(*figure.color);
     return figure.text;
 }
 
-void QVNFinanciaiCell::configureCell(const std::optional<QList<QVNRepDataF10CwtsZycwzbMobel>> &list)
+void F10FinancialsCell::configureCell(const std::optional<QList<F10KeyFinancialsListRecord>> &list)
 {
     _zyzbArray = list;
     fillZyzb();
 }
 
-void QVNFinanciaiCell::configureLRBCell(const std::optional<QList<QVNRepDataF10CwtsLrbModel>> &list)
+void F10FinancialsCell::configureLRBCell(const std::optional<QList<F10IncomeStatementListRecord>> &list)
 {
     _lrbArray = list;
     fillLrb();
 }
 
-void QVNFinanciaiCell::configureZCFZBCell(const std::optional<QList<QVNRepDataF10CwtsZCFZBModel>> &list)
+void F10FinancialsCell::configureZCFZBCell(const std::optional<QList<F10BalanceSheetListRecord>> &list)
 {
     _zcfzbArray = list;
     fillZcfzb();
 }
 
-void QVNFinanciaiCell::configureXJLLBCell(const std::optional<QList<QVNRepDataF10XJLLBModel>> &list)
+void F10FinancialsCell::configureXJLLBCell(const std::optional<QList<F10CashFlowListRecord>> &list)
 {
     _xjllbArray = list;
     fillXjllb();
 }
 
-void QVNFinanciaiCell::zyzbClick(qint64 tag)
+void F10FinancialsCell::zyzbClick(qint64 tag)
 {
     _zyzbIndex = tag;
     showChoice(0, tag);
     fillZyzb();
 }
 
-void QVNFinanciaiCell::lrbClick(qint64 tag)
+void F10FinancialsCell::lrbClick(qint64 tag)
 {
     _lrbIndex = tag;
     showChoice(1, tag);
     fillLrb();
 }
 
-void QVNFinanciaiCell::zcfzbClick(qint64 tag)
+void F10FinancialsCell::zcfzbClick(qint64 tag)
 {
     _zcfzbIndex = tag;
     showChoice(2, tag);
     fillZcfzb();
 }
 
-void QVNFinanciaiCell::zjllbClick(qint64 tag)
+void F10FinancialsCell::zjllbClick(qint64 tag)
 {
     _xjllbIndex = tag;
     showChoice(3, tag);
     fillXjllb();
 }
 
-void QVNFinanciaiCell::fillZyzb()
+void F10FinancialsCell::fillZyzb()
 {
     fillSection(*this, _zyzbArray, _zyzbIndex, zyzbOutlets(),
-                [this](const ZyzbPeriod &, const QString &value, ui::Label *label) { return zyzbStr(value, label); });
+                [this](const KeyFinancialsPeriod &, const QString &value, ui::Label *label) { return zyzbStr(value, label); });
 }
 
-void QVNFinanciaiCell::fillLrb()
+void F10FinancialsCell::fillLrb()
 {
     fillSection(*this, _lrbArray, _lrbIndex, lrbOutlets(),
-                [this](const LrbPeriod &p, const QString &value, ui::Label *label) {
+                [this](const IncomeStatementPeriod &p, const QString &value, ui::Label *label) {
                     return zijinStr2(value, label, p.dw);
                 });
 }
 
-void QVNFinanciaiCell::fillZcfzb()
+void F10FinancialsCell::fillZcfzb()
 {
     fillSection(*this, _zcfzbArray, _zcfzbIndex, zcfzbOutlets(),
-                [this](const ZcfzbPeriod &p, const QString &value, ui::Label *label) {
+                [this](const BalanceSheetPeriod &p, const QString &value, ui::Label *label) {
                     return zijinStr2(value, label, p.dw);
                 });
 }
 
-void QVNFinanciaiCell::fillXjllb()
+void F10FinancialsCell::fillXjllb()
 {
     fillSection(*this, _xjllbArray, _xjllbIndex, xjllbOutlets(),
-                [this](const XjllbPeriod &p, const QString &value, ui::Label *label) {
+                [this](const CashFlowPeriod &p, const QString &value, ui::Label *label) {
                     return zijinStr2(value, label, p.dw);
                 });
 }
+
+} // namespace stock

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Classes/StockDetail/F10IncomeStatementListRecord.h"
 #include "Classes/StockDetail/F10BalanceSheetListRecord.h"
-#include "Classes/StockDetail/F10KeyFinancialsListRecord.h"
 #include "Classes/StockDetail/F10CashFlowListRecord.h"
+#include "Classes/StockDetail/F10IncomeStatementListRecord.h"
+#include "Classes/StockDetail/F10KeyFinancialsListRecord.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/UI/TableViewCell.h"
 
@@ -17,6 +17,8 @@ class Button;
 class Label;
 }
 
+namespace stock {
+
 // The row of the "财务" page: key indicators, income statement, balance sheet and
 // cash-flow statement, each for two report periods. Column 1 (left) shows the period
 // further down the list, column 2 the one before it. Each section has two choice
@@ -25,7 +27,7 @@ class Label;
 //
 // A column that the current list does not fill shows "--", never the figures of
 // the stock the reused cell showed before.
-class QVNFinanciaiCell : public ui::TableViewCell {
+class F10FinancialsCell : public ui::TableViewCell {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "Financiai";
@@ -33,13 +35,13 @@ public:
     static constexpr qint64 kEarlierTag = 11;
     static constexpr qreal kHeight = 580;
 
-    explicit QVNFinanciaiCell(QWidget *parent = nullptr);
+    explicit F10FinancialsCell(QWidget *parent = nullptr);
 
     // Each stores the section's list and fills the section from it.
-    void configureCell(const std::optional<QList<QVNRepDataF10CwtsZycwzbMobel>> &list);
-    void configureLRBCell(const std::optional<QList<QVNRepDataF10CwtsLrbModel>> &list);
-    void configureZCFZBCell(const std::optional<QList<QVNRepDataF10CwtsZCFZBModel>> &list);
-    void configureXJLLBCell(const std::optional<QList<QVNRepDataF10XJLLBModel>> &list);
+    void configureCell(const std::optional<QList<F10KeyFinancialsListRecord>> &list);
+    void configureLRBCell(const std::optional<QList<F10IncomeStatementListRecord>> &list);
+    void configureZCFZBCell(const std::optional<QList<F10BalanceSheetListRecord>> &list);
+    void configureXJLLBCell(const std::optional<QList<F10CashFlowListRecord>> &list);
 
     // The choice buttons' actions: store the tag as the section's choice and fill
     // the section again from its stored list.
@@ -87,7 +89,7 @@ private:
     };
     void build();
     qreal buildSection(int section, qreal top, const QString &title, const QList<Row> &rows,
-                       void (QVNFinanciaiCell::*click)(qint64));
+                       void (F10FinancialsCell::*click)(qint64));
     void showChoice(int section, qint64 tag);
 
     void fillZyzb();
@@ -95,10 +97,10 @@ private:
     void fillZcfzb();
     void fillXjllb();
 
-    std::optional<QList<QVNRepDataF10CwtsZycwzbMobel>> _zyzbArray;
-    std::optional<QList<QVNRepDataF10CwtsLrbModel>> _lrbArray;
-    std::optional<QList<QVNRepDataF10CwtsZCFZBModel>> _zcfzbArray;
-    std::optional<QList<QVNRepDataF10XJLLBModel>> _xjllbArray;
+    std::optional<QList<F10KeyFinancialsListRecord>> _zyzbArray;
+    std::optional<QList<F10IncomeStatementListRecord>> _lrbArray;
+    std::optional<QList<F10BalanceSheetListRecord>> _zcfzbArray;
+    std::optional<QList<F10CashFlowListRecord>> _xjllbArray;
     qint64 _zyzbIndex = 0;
     qint64 _lrbIndex = 0;
     qint64 _zcfzbIndex = 0;
@@ -106,3 +108,5 @@ private:
     QList<QList<ui::Button *>> _choices;
     rx::CompositeDisposable _disposables;  // keep last
 };
+
+} // namespace stock

@@ -1,10 +1,14 @@
 #include "Classes/StockDetail/F10HolderCountListRecord.h"
 
-const fnd::FieldTable<QVNRepDataF10GBGDModel> &QVNRepDataF10GBGDModel::fields()
+namespace stock {
+
+const fnd::FieldTable<F10HolderCountListRecord> &F10HolderCountListRecord::fields()
 {
-    using M = QVNRepDataF10GBGDModel;
+    using M = F10HolderCountListRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("Obj", &M::Obj),
         fnd::field("Data", &M::Data));
     return table;
 }
+
+} // namespace stock

@@ -6,11 +6,15 @@
 #include <QList>
 #include <QString>
 
+namespace stock {
+
 // The shareholder counts of one code, oldest first.
-class QVNRepDataF10GBGDModel : public QVNBaseModel {
+class F10HolderCountListRecord : public core::BaseRecord {
 public:
     QString Obj;  // market-prefixed code
-    QList<QVNRepDataF10GBGDFirstModel> Data; // one per reporting date
+    QList<F10HolderCountRecord> Data; // one per reporting date
 
-    static const fnd::FieldTable<QVNRepDataF10GBGDModel> &fields();
+    static const fnd::FieldTable<F10HolderCountListRecord> &fields();
 };
+
+} // namespace stock

@@ -1,8 +1,10 @@
 #include "Classes/StockDetail/F10HolderCountRecord.h"
 
-const fnd::FieldTable<QVNRepDataF10GBGDFirstModel> &QVNRepDataF10GBGDFirstModel::fields()
+namespace stock {
+
+const fnd::FieldTable<F10HolderCountRecord> &F10HolderCountRecord::fields()
 {
-    using M = QVNRepDataF10GBGDFirstModel;
+    using M = F10HolderCountRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("Gdzhs", &M::Gdzhs),
         fnd::field("date", &M::date),
@@ -12,3 +14,5 @@ const fnd::FieldTable<QVNRepDataF10GBGDFirstModel> &QVNRepDataF10GBGDFirstModel:
         fnd::field("Ltgdhs", &M::Ltgdhs));
     return table;
 }
+
+} // namespace stock

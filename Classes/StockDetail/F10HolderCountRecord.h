@@ -4,9 +4,11 @@
 
 #include <QString>
 
+namespace stock {
+
 // The shareholder count at one reporting date (股东户数).
 // Every field is optional and a text as it came (numbers keep their decimal text).
-class QVNRepDataF10GBGDFirstModel : public QVNBaseModel {
+class F10HolderCountRecord : public core::BaseRecord {
 public:
     QString Gdzhs;  // total number of shareholders
     QString date;   // reporting date
@@ -15,5 +17,7 @@ public:
     QString Rjcg;   // average shares per holder
     QString Ltgdhs; // holders of float shares
 
-    static const fnd::FieldTable<QVNRepDataF10GBGDFirstModel> &fields();
+    static const fnd::FieldTable<F10HolderCountRecord> &fields();
 };
+
+} // namespace stock

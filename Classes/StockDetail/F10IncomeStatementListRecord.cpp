@@ -1,10 +1,14 @@
 #include "Classes/StockDetail/F10IncomeStatementListRecord.h"
 
-const fnd::FieldTable<QVNRepDataF10CwtsLrbModel> &QVNRepDataF10CwtsLrbModel::fields()
+namespace stock {
+
+const fnd::FieldTable<F10IncomeStatementListRecord> &F10IncomeStatementListRecord::fields()
 {
-    using M = QVNRepDataF10CwtsLrbModel;
+    using M = F10IncomeStatementListRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("Obj", &M::Obj),
         fnd::field("Data", &M::Data));
     return table;
 }
+
+} // namespace stock

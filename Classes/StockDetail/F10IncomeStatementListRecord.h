@@ -6,11 +6,15 @@
 #include <QList>
 #include <QString>
 
+namespace stock {
+
 // The income statement summaries of one code, periods oldest first.
-class QVNRepDataF10CwtsLrbModel : public QVNBaseModel {
+class F10IncomeStatementListRecord : public core::BaseRecord {
 public:
     QString Obj;  // market-prefixed code
-    QList<QVNRepDataF10CwtsLrbFirstMobel> Data; // one per report period
+    QList<F10IncomeStatementRecord> Data; // one per report period
 
-    static const fnd::FieldTable<QVNRepDataF10CwtsLrbModel> &fields();
+    static const fnd::FieldTable<F10IncomeStatementListRecord> &fields();
 };
+
+} // namespace stock

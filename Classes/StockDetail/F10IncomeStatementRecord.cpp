@@ -1,8 +1,10 @@
 #include "Classes/StockDetail/F10IncomeStatementRecord.h"
 
-const fnd::FieldTable<QVNRepDataF10CwtsLrbFirstMobel> &QVNRepDataF10CwtsLrbFirstMobel::fields()
+namespace stock {
+
+const fnd::FieldTable<F10IncomeStatementRecord> &F10IncomeStatementRecord::fields()
 {
-    using M = QVNRepDataF10CwtsLrbFirstMobel;
+    using M = F10IncomeStatementRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("cwfy", &M::cwfy),
         fnd::field("date", &M::date),
@@ -18,3 +20,5 @@ const fnd::FieldTable<QVNRepDataF10CwtsLrbFirstMobel> &QVNRepDataF10CwtsLrbFirst
         fnd::field("yywszje", &M::yywszje));
     return table;
 }
+
+} // namespace stock

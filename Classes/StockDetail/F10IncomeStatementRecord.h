@@ -4,9 +4,11 @@
 
 #include <QString>
 
+namespace stock {
+
 // The income statement summary of one report period (利润分配表摘要).
 // Every field is optional and a text as it came (numbers keep their decimal text).
-class QVNRepDataF10CwtsLrbFirstMobel : public QVNBaseModel {
+class F10IncomeStatementRecord : public core::BaseRecord {
 public:
     QString cwfy;    // financial expenses
     QString date;    // report date
@@ -21,5 +23,7 @@ public:
     QString yysr;    // operating revenue
     QString yywszje; // net non-operating income
 
-    static const fnd::FieldTable<QVNRepDataF10CwtsLrbFirstMobel> &fields();
+    static const fnd::FieldTable<F10IncomeStatementRecord> &fields();
 };
+
+} // namespace stock

@@ -1,10 +1,14 @@
 #include "Classes/StockDetail/F10KeyFinancialsListRecord.h"
 
-const fnd::FieldTable<QVNRepDataF10CwtsZycwzbMobel> &QVNRepDataF10CwtsZycwzbMobel::fields()
+namespace stock {
+
+const fnd::FieldTable<F10KeyFinancialsListRecord> &F10KeyFinancialsListRecord::fields()
 {
-    using M = QVNRepDataF10CwtsZycwzbMobel;
+    using M = F10KeyFinancialsListRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("Obj", &M::Obj),
         fnd::field("Data", &M::Data));
     return table;
 }
+
+} // namespace stock

@@ -6,11 +6,15 @@
 #include <QList>
 #include <QString>
 
+namespace stock {
+
 // The key financial indicators of one code, periods oldest first.
-class QVNRepDataF10CwtsZycwzbMobel : public QVNBaseModel {
+class F10KeyFinancialsListRecord : public core::BaseRecord {
 public:
     QString Obj;  // market-prefixed code
-    QList<QVNRepDataF10CwtsZycwzbFirstMobel> Data; // one per report period
+    QList<F10KeyFinancialsRecord> Data; // one per report period
 
-    static const fnd::FieldTable<QVNRepDataF10CwtsZycwzbMobel> &fields();
+    static const fnd::FieldTable<F10KeyFinancialsListRecord> &fields();
 };
+
+} // namespace stock

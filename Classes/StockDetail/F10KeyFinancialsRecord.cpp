@@ -1,8 +1,10 @@
 #include "Classes/StockDetail/F10KeyFinancialsRecord.h"
 
-const fnd::FieldTable<QVNRepDataF10CwtsZycwzbFirstMobel> &QVNRepDataF10CwtsZycwzbFirstMobel::fields()
+namespace stock {
+
+const fnd::FieldTable<F10KeyFinancialsRecord> &F10KeyFinancialsRecord::fields()
 {
-    using M = QVNRepDataF10CwtsZycwzbFirstMobel;
+    using M = F10KeyFinancialsRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("bbgbr", &M::bbgbr),
         fnd::field("date", &M::date),
@@ -23,3 +25,5 @@ const fnd::FieldTable<QVNRepDataF10CwtsZycwzbFirstMobel> &QVNRepDataF10CwtsZycwz
         fnd::field("jqjzcsyl", &M::jqjzcsyl));
     return table;
 }
+
+} // namespace stock

@@ -4,9 +4,11 @@
 
 #include <QString>
 
+namespace stock {
+
 // Key financial indicators of one report period (主要财务指标).
 // Every field is optional and a text as it came (numbers keep their decimal text).
-class QVNRepDataF10CwtsZycwzbFirstMobel : public QVNBaseModel {
+class F10KeyFinancialsRecord : public core::BaseRecord {
 public:
     QString bbgbr;    // publication date of the report
     QString date;     // report date
@@ -26,5 +28,7 @@ public:
     QString mgjyxjll; // operating cash flow per share
     QString jqjzcsyl; // weighted return on equity
 
-    static const fnd::FieldTable<QVNRepDataF10CwtsZycwzbFirstMobel> &fields();
+    static const fnd::FieldTable<F10KeyFinancialsRecord> &fields();
 };
+
+} // namespace stock

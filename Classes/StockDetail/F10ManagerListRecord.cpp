@@ -1,10 +1,14 @@
 #include "Classes/StockDetail/F10ManagerListRecord.h"
 
-const fnd::FieldTable<QVNRepDataF10gsggModel> &QVNRepDataF10gsggModel::fields()
+namespace stock {
+
+const fnd::FieldTable<F10ManagerListRecord> &F10ManagerListRecord::fields()
 {
-    using M = QVNRepDataF10gsggModel;
+    using M = F10ManagerListRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("Obj", &M::Obj),
         fnd::field("data", &M::data));
     return table;
 }
+
+} // namespace stock

@@ -6,11 +6,15 @@
 #include <QList>
 #include <QString>
 
+namespace stock {
+
 // The management of one code; its list is "data" in lower case.
-class QVNRepDataF10gsggModel : public QVNBaseModel {
+class F10ManagerListRecord : public core::BaseRecord {
 public:
     QString Obj;  // market-prefixed code
-    QList<QVNRepDataF10gsggFirstModel> data; // one per manager
+    QList<F10ManagerRecord> data; // one per manager
 
-    static const fnd::FieldTable<QVNRepDataF10gsggModel> &fields();
+    static const fnd::FieldTable<F10ManagerListRecord> &fields();
 };
+
+} // namespace stock

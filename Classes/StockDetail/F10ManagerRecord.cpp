@@ -1,8 +1,10 @@
 #include "Classes/StockDetail/F10ManagerRecord.h"
 
-const fnd::FieldTable<QVNRepDataF10gsggFirstModel> &QVNRepDataF10gsggFirstModel::fields()
+namespace stock {
+
+const fnd::FieldTable<F10ManagerRecord> &F10ManagerRecord::fields()
 {
-    using M = QVNRepDataF10gsggFirstModel;
+    using M = F10ManagerRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("xm", &M::xm),
         fnd::field("zw", &M::zw),
@@ -11,3 +13,5 @@ const fnd::FieldTable<QVNRepDataF10gsggFirstModel> &QVNRepDataF10gsggFirstModel:
         fnd::field("xc", &M::xc));
     return table;
 }
+
+} // namespace stock

@@ -4,9 +4,11 @@
 
 #include <QString>
 
+namespace stock {
+
 // One manager (管理层).
 // Every field is optional and a text as it came (numbers keep their decimal text).
-class QVNRepDataF10gsggFirstModel : public QVNBaseModel {
+class F10ManagerRecord : public core::BaseRecord {
 public:
     QString xm;     // name
     QString zw;     // position
@@ -14,5 +16,7 @@ public:
     QString ndbcze; // total annual remuneration
     QString xc;     // pay, in 万 yuan
 
-    static const fnd::FieldTable<QVNRepDataF10gsggFirstModel> &fields();
+    static const fnd::FieldTable<F10ManagerRecord> &fields();
 };
+
+} // namespace stock

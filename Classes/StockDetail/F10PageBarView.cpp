@@ -4,6 +4,8 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 
+namespace stock {
+
 namespace {
 
 constexpr qreal kMargin = 10;
@@ -13,7 +15,7 @@ constexpr int kFontSize = 14;
 
 } // namespace
 
-QVNStockDetailF10View::QVNStockDetailF10View(const QRectF &frame, QWidget *parent)
+F10PageBarView::F10PageBarView(const QRectF &frame, QWidget *parent)
     : ui::View(parent)
 {
     setFrame(frame);
@@ -21,7 +23,7 @@ QVNStockDetailF10View::QVNStockDetailF10View(const QRectF &frame, QWidget *paren
     topView();
 }
 
-void QVNStockDetailF10View::topView()
+void F10PageBarView::topView()
 {
     const QStringList titles = {QStringLiteral("简况"), QStringLiteral("股本股东"), QStringLiteral("财务")};
     for (qsizetype i = 0; i < titles.size(); ++i) {
@@ -41,7 +43,7 @@ void QVNStockDetailF10View::topView()
     layoutSubviews();
 }
 
-ui::Button *QVNStockDetailF10View::createButtonWithFont(const QFont &font, const QColor &textColor)
+ui::Button *F10PageBarView::createButtonWithFont(const QFont &font, const QColor &textColor)
 {
     auto *button = new ui::Button(this);
     button->setTitleFont(font);
@@ -49,28 +51,28 @@ ui::Button *QVNStockDetailF10View::createButtonWithFont(const QFont &font, const
     return button;
 }
 
-void QVNStockDetailF10View::layoutSubviews()
+void F10PageBarView::layoutSubviews()
 {
     const float w = (float(bounds().width()) - 29.0f) / 3.0f;
     for (qsizetype i = 0; i < _buttons.size(); ++i)
         _buttons[i]->setFrame(kMargin + qreal(i) * (w + kGap), kMargin, w, kButtonHeight);
 }
 
-void QVNStockDetailF10View::setPDelegate(QVNStockDetailF10ViewDelegate *delegate)
+void F10PageBarView::setPDelegate(F10PageBarDelegate *delegate)
 {
     _delegate = delegate;
     _delegateObject = dynamic_cast<QObject *>(delegate);
     _delegateIsObject = _delegateObject != nullptr;
 }
 
-QVNStockDetailF10ViewDelegate *QVNStockDetailF10View::pDelegate() const
+F10PageBarDelegate *F10PageBarView::pDelegate() const
 {
     if (_delegateIsObject && !_delegateObject)
         return nullptr;
     return _delegate;
 }
 
-void QVNStockDetailF10View::showSelection(qint64 index)
+void F10PageBarView::showSelection(qint64 index)
 {
     for (ui::Button *button : std::as_const(_buttons)) {
         const bool selected = button->tag() == index;
@@ -81,7 +83,7 @@ void QVNStockDetailF10View::showSelection(qint64 index)
     }
 }
 
-void QVNStockDetailF10View::F10DataClick(ui::Button *sender)
+void F10PageBarView::F10DataClick(ui::Button *sender)
 {
     if (_allBtn) {
         _allBtn->setBackgroundColor(kBackgroundGrey);
@@ -90,6 +92,8 @@ void QVNStockDetailF10View::F10DataClick(ui::Button *sender)
     sender->setBackgroundColor(kSelectedBackground);
     sender->setTitleColor(kSelectedTitle);
     _allBtn = sender;
-    if (QVNStockDetailF10ViewDelegate *delegate = pDelegate())
+    if (F10PageBarDelegate *delegate = pDelegate())
         delegate->upDataTableView(sender->tag());
 }
+
+} // namespace stock

@@ -9,12 +9,14 @@
 #include <QList>
 #include <QPointer>
 
-class QVNStockDetailF10ViewDelegate;
+namespace stock {
+
+class F10PageBarDelegate;
 
 // The bar of three page buttons at the top of the F10 tab: "简况", "股本股东", "财务".
 // The selected button is blue with dark text, the others grey with light text; a tap
 // (also on the selected button) selects it and tells the delegate its tag.
-class QVNStockDetailF10View : public ui::View {
+class F10PageBarView : public ui::View {
     Q_OBJECT
 public:
     static inline const QColor kBackground{0, 0, 0};
@@ -23,11 +25,11 @@ public:
     static inline const QColor kBackgroundGrey{99, 99, 99};
     static inline const QColor kTitleGrey{234, 234, 234};
 
-    explicit QVNStockDetailF10View(const QRectF &frame, QWidget *parent = nullptr);
+    explicit F10PageBarView(const QRectF &frame, QWidget *parent = nullptr);
 
     // Not retained: a delegate that is a QObject is forgotten when it is destroyed.
-    void setPDelegate(QVNStockDetailF10ViewDelegate *delegate);
-    [[nodiscard]] QVNStockDetailF10ViewDelegate *pDelegate() const;
+    void setPDelegate(F10PageBarDelegate *delegate);
+    [[nodiscard]] F10PageBarDelegate *pDelegate() const;
 
     // The three buttons, tags 0 to 2, and the selected one.
     [[nodiscard]] QList<ui::Button *> buttons() const { return _buttons; }
@@ -49,8 +51,10 @@ private:
 
     QList<ui::Button *> _buttons;
     QPointer<ui::Button> _allBtn;
-    QVNStockDetailF10ViewDelegate *_delegate = nullptr;
+    F10PageBarDelegate *_delegate = nullptr;
     QPointer<QObject> _delegateObject;  // set when the delegate is a QObject
     bool _delegateIsObject = false;
     rx::CompositeDisposable _disposables;  // keep last
 };
+
+} // namespace stock

@@ -12,6 +12,8 @@
 
 #include <QLoggingCategory>
 
+namespace stock {
+
 Q_LOGGING_CATEGORY(lcIntroduction, "quillmere.stockdetail.f10")
 
 namespace {
@@ -32,8 +34,8 @@ const QColor kWhite{255, 255, 255};
 
 } // namespace
 
-QVNIntroductionCell::QVNIntroductionCell(QWidget *parent)
-    : QVNBaseTableViewCell(QString::fromLatin1(kReuseIdentifier), parent)
+F10ProfileCell::F10ProfileCell(QWidget *parent)
+    : core::BaseListCell(QString::fromLatin1(kReuseIdentifier), parent)
 {
     const qreal w = ui::Screen::width();
     // The sections belong to the cell itself, not its content view.
@@ -71,7 +73,7 @@ QVNIntroductionCell::QVNIntroductionCell(QWidget *parent)
     updateMainBusinessHeight();
 }
 
-void QVNIntroductionCell::buildIntroduction(qreal width)
+void F10ProfileCell::buildIntroduction(qreal width)
 {
     f10::style::addSectionTitle(introductionView, 0, width, QStringLiteral("公司概况"));
     const QStringList captions = {QStringLiteral("公司名称"), QStringLiteral("董事长"), QStringLiteral("董秘"),
@@ -96,7 +98,7 @@ void QVNIntroductionCell::buildIntroduction(qreal width)
     introductionView->setBackgroundColor(f10::style::kGrey40);
 }
 
-void QVNIntroductionCell::buildListSection(ui::View *section, const QString &title, const QStringList &headers,
+void F10ProfileCell::buildListSection(ui::View *section, const QString &title, const QStringList &headers,
                                            qreal width)
 {
     f10::style::addSectionTitle(section, 0, width, title);
@@ -106,34 +108,34 @@ void QVNIntroductionCell::buildListSection(ui::View *section, const QString &tit
         f10::style::addColumnHeader(section, headers[i], quarter * i, quarter, Qt::AlignHCenter);
 }
 
-ui::Label *QVNIntroductionCell::rowLabel(ui::View *section, Qt::Alignment alignment, const QColor &color)
+ui::Label *F10ProfileCell::rowLabel(ui::View *section, Qt::Alignment alignment, const QColor &color)
 {
     ui::Label *label = createLabelWithFont(ui::Font::systemFontOfSize(f10::style::kRowFontSize), color, alignment);
     section->addSubview(label);
     return label;
 }
 
-void QVNIntroductionCell::clear(QList<ui::Label *> &labels)
+void F10ProfileCell::clear(QList<ui::Label *> &labels)
 {
     for (ui::Label *label : std::as_const(labels))
         label->removeFromSuperview();
     labels.clear();
 }
 
-QString QVNIntroductionCell::zijinStr(const QString &value, const QString &rightStr)
+QString F10ProfileCell::zijinStr(const QString &value, const QString &rightStr)
 {
     return f10::tenThousandsAmount(value, rightStr);
 }
 
-QString QVNIntroductionCell::fhkgDateStr(const QString &date)
+QString F10ProfileCell::fhkgDateStr(const QString &date)
 {
     return f10::planPeriod(date);
 }
 
-void QVNIntroductionCell::configureCell(const std::optional<QList<QVNRepDataF10Model>> &list)
+void F10ProfileCell::configureCell(const std::optional<QList<F10CompanyProfileRecord>> &list)
 {
     _bassModel = list && !list->isEmpty() ? std::optional(list->first()) : std::nullopt;
-    const QVNRepDataF10Model profile = _bassModel.value_or(QVNRepDataF10Model());
+    const F10CompanyProfileRecord profile = _bassModel.value_or(F10CompanyProfileRecord());
     const QString texts[kFacts] = {profile.gsmc, profile.dsz, profile.dm, profile.dmdzyx, profile.zcdz,
                                    _bassModel ? f10::reportDate(profile.ssrq) : QString(),
                                    profile.sshy, profile.dh, profile.gswz};
@@ -145,44 +147,44 @@ void QVNIntroductionCell::configureCell(const std::optional<QList<QVNRepDataF10M
     updateMainBusinessHeight();
 }
 
-void QVNIntroductionCell::configureZhuYingCell(const std::optional<QList<QVNRepDataF10ZygcModel>> &list)
+void F10ProfileCell::configureZhuYingCell(const std::optional<QList<F10BusinessMixListRecord>> &list)
 {
     clear(_arrZhuyiDetailLabels);
     if (list && !list->isEmpty() && !list->last().Data.isEmpty()) {
-        const QList<QVNRepDataF10ZygcSecondFloorModel> lines = list->last().Data.last().data;
-        for (const QVNRepDataF10ZygcSecondFloorModel &line : lines) {
+        const QList<F10BusinessLineRecord> lines = list->last().Data.last().data;
+        for (const F10BusinessLineRecord &line : lines) {
             ui::Label *name = rowLabel(constituteView, Qt::AlignLeft, f10::style::kGrey160);
             name->setText(line.hy);
             ui::Label *revenue = rowLabel(constituteView, Qt::AlignLeft, f10::style::kGrey160);
             revenue->setText(QStringLiteral("%1(%2%)")
                                  .arg(zijinStr(line.zysr, QString()),
-                                      QString::asprintf("%.1f", double(floatValueOfText(line.zysrzb)))));
+                                      QString::asprintf("%.1f", double(core::floatValueOfText(line.zysrzb)))));
             _arrZhuyiDetailLabels << name << revenue;
         }
     }
     updateMainBusinessHeight();
 }
 
-void QVNIntroductionCell::updateMainBusinessHeight()
+void F10ProfileCell::updateMainBusinessHeight()
 {
     const qsizetype lines = _arrZhuyiDetailLabels.size() / 2;
-    const float scope = heightForString(zhuYingYeWuLabel->text(), f10::style::kRowFontSize, float(ui::Screen::width()));
+    const float scope = core::heightForString(zhuYingYeWuLabel->text(), f10::style::kRowFontSize, float(ui::Screen::width()));
     _zyyw = kBusinessStep * double(lines) + double(scope) + kBusinessExtra;
     qCDebug(lcIntroduction, "%f,%lu,%f", _zyyw, static_cast<unsigned long>(lines), double(scope));
     layoutBackView();
 }
 
-void QVNIntroductionCell::configurefhkgCell(const std::optional<QList<QVNRepDataF10fhkgModel>> &list)
+void F10ProfileCell::configurefhkgCell(const std::optional<QList<F10DividendListRecord>> &list)
 {
     _fhkgLabel = nullptr;
     clear(_arrFenhongNameLabels);
     _fhkg = kListTop;
-    QList<QVNRepDataF10fhkgFirstModel> plans = list && !list->isEmpty() ? list->first().Data
-                                                                       : QList<QVNRepDataF10fhkgFirstModel>();
+    QList<F10DividendRecord> plans = list && !list->isEmpty() ? list->first().Data
+                                                                       : QList<F10DividendRecord>();
     if (plans.size() > kMostPlans)
         plans = plans.mid(plans.size() - kMostPlans);
     const qreal quarter = ui::Screen::width() / 4;
-    for (const QVNRepDataF10fhkgFirstModel &plan : std::as_const(plans)) {
+    for (const F10DividendRecord &plan : std::as_const(plans)) {
         QStringList amounts;
         const std::pair<const QString *, const char16_t *> kinds[] = {
             {&plan.Mgsg, u"10送%1"}, {&plan.Mgzz, u"10转%1"}, {&plan.Mgp, u"10配%1"}, {&plan.Mgfh, u"10派%1"}};
@@ -219,16 +221,16 @@ void QVNIntroductionCell::configurefhkgCell(const std::optional<QList<QVNRepData
     }
 }
 
-void QVNIntroductionCell::configuregsggCell(const std::optional<QList<QVNRepDataF10gsggModel>> &list)
+void F10ProfileCell::configuregsggCell(const std::optional<QList<F10ManagerListRecord>> &list)
 {
     clear(_arrGaoguangModels);
     _gsgg = kListTop;
     _gsggLabel = nullptr;
-    const QList<QVNRepDataF10gsggFirstModel> managers = list && !list->isEmpty() ? list->first().data
-                                                                                : QList<QVNRepDataF10gsggFirstModel>();
+    const QList<F10ManagerRecord> managers = list && !list->isEmpty() ? list->first().data
+                                                                                : QList<F10ManagerRecord>();
     const qreal quarter = ui::Screen::width() / 4;
     for (qsizetype i = 0; i < std::min<qsizetype>(managers.size(), kMostManagers); ++i) {
-        const QVNRepDataF10gsggFirstModel &manager = managers[i];
+        const F10ManagerRecord &manager = managers[i];
         const qreal y = kListTop + kLineStep * qreal(i);
         const QString texts[] = {manager.xm, manager.zw, zijinStr(manager.qmcgs, QStringLiteral("股")),
                                  zijinStr(manager.xc, QString())};
@@ -245,7 +247,7 @@ void QVNIntroductionCell::configuregsggCell(const std::optional<QList<QVNRepData
     }
 }
 
-void QVNIntroductionCell::layoutBackView()
+void F10ProfileCell::layoutBackView()
 {
     const qreal w = ui::Screen::width();
     introductionView->setFrame(0, 0, w, kIntroductionHeight);
@@ -253,7 +255,7 @@ void QVNIntroductionCell::layoutBackView()
     partView->setFrame(0, kIntroductionHeight + _zyyw, w, _fhkg);
     manageView->setFrame(0, kIntroductionHeight + _zyyw + _fhkg, w, _gsgg);
 
-    const qreal scope = heightForString(zhuYingYeWuLabel->text(), f10::style::kRowFontSize, float(w));
+    const qreal scope = core::heightForString(zhuYingYeWuLabel->text(), f10::style::kRowFontSize, float(w));
     zhuYingYeWuLabel->setFrame(kScopeLeft, kScopeTop, w - 2 * kScopeLeft, scope);
     const qreal headerTop = kScopeTop + scope + kGap;
     chanPinName->setFrame(kScopeLeft, headerTop, w / 2, f10::style::kHeaderHeight);
@@ -266,7 +268,9 @@ void QVNIntroductionCell::layoutBackView()
     }
 }
 
-void QVNIntroductionCell::openWebsite()
+void F10ProfileCell::openWebsite()
 {
     svc::ExternalBrowser::openUrl(QUrl(QStringLiteral("http://") + webLabel->text()));
 }
+
+} // namespace stock

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+namespace stock {
+
 
 // The row of the "简况" page: four stacked sections, the company facts (nine labels
 // tagged 1 to 9 in introductionView), the main business (business scope and revenue
@@ -24,7 +26,7 @@
 // The stock screen calls the configure operations in the order main business,
 // dividends, facts, management; the main-business height uses the profile of the
 // same pass, so the facts lay the sections out again.
-class QVNIntroductionCell : public QVNBaseTableViewCell {
+class F10ProfileCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "Introduction";
@@ -36,12 +38,12 @@ public:
     static constexpr qreal kBusinessStep = 17;
     static constexpr int kWebLabelTag = 9;
 
-    explicit QVNIntroductionCell(QWidget *parent = nullptr);
+    explicit F10ProfileCell(QWidget *parent = nullptr);
 
-    void configureCell(const std::optional<QList<QVNRepDataF10Model>> &list);
-    void configureZhuYingCell(const std::optional<QList<QVNRepDataF10ZygcModel>> &list);
-    void configurefhkgCell(const std::optional<QList<QVNRepDataF10fhkgModel>> &list);
-    void configuregsggCell(const std::optional<QList<QVNRepDataF10gsggModel>> &list);
+    void configureCell(const std::optional<QList<F10CompanyProfileRecord>> &list);
+    void configureZhuYingCell(const std::optional<QList<F10BusinessMixListRecord>> &list);
+    void configurefhkgCell(const std::optional<QList<F10DividendListRecord>> &list);
+    void configuregsggCell(const std::optional<QList<F10ManagerListRecord>> &list);
     // Stacks the four sections and places the main-business rows under their headers.
     void layoutBackView();
 
@@ -54,7 +56,7 @@ public:
     [[nodiscard]] double zyyw() const { return _zyyw; }
     [[nodiscard]] double fhkg() const { return _fhkg; }
     [[nodiscard]] double gsgg() const { return _gsgg; }
-    [[nodiscard]] const std::optional<QVNRepDataF10Model> &bassModel() const { return _bassModel; }
+    [[nodiscard]] const std::optional<F10CompanyProfileRecord> &bassModel() const { return _bassModel; }
     [[nodiscard]] QList<ui::Label *> arrZhuyiDetailLabels() const { return _arrZhuyiDetailLabels; }
     [[nodiscard]] QList<ui::Label *> arrFenhongNameLabels() const { return _arrFenhongNameLabels; }
     [[nodiscard]] QList<ui::Label *> arrGaoguangModels() const { return _arrGaoguangModels; }
@@ -75,7 +77,7 @@ private:
     void updateMainBusinessHeight();
     static void clear(QList<ui::Label *> &labels);
 
-    std::optional<QVNRepDataF10Model> _bassModel;
+    std::optional<F10CompanyProfileRecord> _bassModel;
     double _zyyw = 0;
     double _fhkg = kListTop;
     double _gsgg = kListTop;
@@ -86,3 +88,5 @@ private:
     QList<ui::Label *> _arrGaoguangModels;
     rx::CompositeDisposable _disposables;  // keep last
 };
+
+} // namespace stock

@@ -10,6 +10,8 @@
 
 #include <QJsonArray>
 
+namespace stock {
+
 namespace {
 
 constexpr qreal kCapitalRow = 18;
@@ -47,8 +49,8 @@ QString text(const QJsonObject &object, const QString &key)
 
 } // namespace
 
-QVNshareholderCell::QVNshareholderCell(QWidget *parent)
-    : QVNBaseTableViewCell(QString::fromLatin1(kReuseIdentifier), parent)
+F10ShareholderCell::F10ShareholderCell(QWidget *parent)
+    : core::BaseListCell(QString::fromLatin1(kReuseIdentifier), parent)
 {
     const qreal w = ui::Screen::width();
     gbgdView = new ui::View(this);
@@ -69,48 +71,48 @@ QVNshareholderCell::QVNshareholderCell(QWidget *parent)
     }
 }
 
-ui::Label *QVNshareholderCell::makeLabel(ui::View *section, int size, const QColor &color, Qt::Alignment alignment)
+ui::Label *F10ShareholderCell::makeLabel(ui::View *section, int size, const QColor &color, Qt::Alignment alignment)
 {
     ui::Label *label = createLabelWithFont(ui::Font::systemFontOfSize(size), color, alignment);
     section->addSubview(label);
     return label;
 }
 
-void QVNshareholderCell::clear(QList<ui::Label *> &labels)
+void F10ShareholderCell::clear(QList<ui::Label *> &labels)
 {
     for (ui::Label *label : std::as_const(labels))
         label->removeFromSuperview();
     labels.clear();
 }
 
-QString QVNshareholderCell::zijinStr(const QString &value)
+QString F10ShareholderCell::zijinStr(const QString &value)
 {
     return f10::shareCount(value);
 }
 
-QString QVNshareholderCell::zijinStr2(const QString &value)
+QString F10ShareholderCell::zijinStr2(const QString &value)
 {
     return f10::holdingChange(value);
 }
 
-QString QVNshareholderCell::addBFBstr(const QString &value)
+QString F10ShareholderCell::addBFBstr(const QString &value)
 {
     return f10::percent(value);
 }
 
-void QVNshareholderCell::configureCell(const std::optional<QList<QJsonObject>> &list)
+void F10ShareholderCell::configureCell(const std::optional<QList<QJsonObject>> &list)
 {
     const QJsonObject latest = lastPeriod(list);
     zgb->setText(zijinStr(text(latest, QStringLiteral("Zgb"))));
     ltgf->setText(zijinStr(text(latest, QStringLiteral("Ltgf"))));
 }
 
-void QVNshareholderCell::configureSJKZRCell(const std::optional<QList<QJsonObject>> &list)
+void F10ShareholderCell::configureSJKZRCell(const std::optional<QList<QJsonObject>> &list)
 {
     sjkzr->setText(text(firstElement(list), QStringLiteral("mc")));
 }
 
-void QVNshareholderCell::configureCGBLCell(const std::optional<QList<QJsonObject>> &list)
+void F10ShareholderCell::configureCGBLCell(const std::optional<QList<QJsonObject>> &list)
 {
     clear(_arrsdgdModels);
     const QJsonObject period = lastPeriod(list);
@@ -131,7 +133,7 @@ void QVNshareholderCell::configureCGBLCell(const std::optional<QList<QJsonObject
     for (qsizetype i = 0; i < rows; ++i) {
         const QJsonObject holder = holders[i].toObject();
         const QString name = text(holder, QStringLiteral("Gdmc"));
-        const qreal h = heightForString(name, f10::style::kRowFontSize, float(w / 2));
+        const qreal h = core::heightForString(name, f10::style::kRowFontSize, float(w / 2));
         ui::Label *nameLabel = makeLabel(_annalsView, f10::style::kRowFontSize, f10::style::kGrey160, Qt::AlignLeft);
         nameLabel->setTag(10);
         nameLabel->setNumberOfLines(0);
@@ -151,23 +153,23 @@ void QVNshareholderCell::configureCGBLCell(const std::optional<QList<QJsonObject
     layoutBackViewFrame();
 }
 
-void QVNshareholderCell::configureGDHSCell(const std::optional<QList<QVNRepDataF10GBGDModel>> &list)
+void F10ShareholderCell::configureGDHSCell(const std::optional<QList<F10HolderCountListRecord>> &list)
 {
     clear(_arrgdhsLabels);
     if (!_shareholderNumberView)
         addshareholderNumberView();
-    QList<QVNRepDataF10GBGDFirstModel> dates = list && !list->isEmpty() ? list->first().Data
-                                                                       : QList<QVNRepDataF10GBGDFirstModel>();
+    QList<F10HolderCountRecord> dates = list && !list->isEmpty() ? list->first().Data
+                                                                       : QList<F10HolderCountRecord>();
     if (dates.size() > kMostCountDates)
         dates = dates.mid(dates.size() - kMostCountDates);
     const qreal quarter = ui::Screen::width() / 4;
     // Without rows the section keeps its title and headers, as the row height counts it.
     _shareholderHeight = kEmptyCountsHeight;
     for (qsizetype e = 0; e < dates.size(); ++e) {
-        const QVNRepDataF10GBGDFirstModel &row = dates[e];
+        const F10HolderCountRecord &row = dates[e];
         const qreal y = kHolderRowTop + kHolderRowStep * qreal(e);
         const QString texts[] = {f10::reportDate(row.date), row.Gdzhs,
-                                 QString::asprintf("%.2f", double(floatValueOfText(row.Hbbh))), row.Rjcg};
+                                 QString::asprintf("%.2f", double(core::floatValueOfText(row.Hbbh))), row.Rjcg};
         for (int column = 0; column < 4; ++column) {
             ui::Label *label = makeLabel(_shareholderNumberView, f10::style::kRowFontSize, kWhite, Qt::AlignHCenter);
             label->setText(texts[column]);
@@ -181,7 +183,7 @@ void QVNshareholderCell::configureGDHSCell(const std::optional<QList<QVNRepDataF
     layoutBackViewFrame();
 }
 
-void QVNshareholderCell::addshareholderNumberView()
+void F10ShareholderCell::addshareholderNumberView()
 {
     const qreal w = ui::Screen::width();
     _shareholderNumberView = new ui::View(this);
@@ -196,7 +198,7 @@ void QVNshareholderCell::addshareholderNumberView()
     layoutBackViewFrame();
 }
 
-void QVNshareholderCell::addannalsView()
+void F10ShareholderCell::addannalsView()
 {
     const qreal w = ui::Screen::width();
     _annalsView = new ui::View(this);
@@ -209,7 +211,7 @@ void QVNshareholderCell::addannalsView()
     layoutBackViewFrame();
 }
 
-void QVNshareholderCell::layoutBackViewFrame()
+void F10ShareholderCell::layoutBackViewFrame()
 {
     const qreal w = ui::Screen::width();
     const qreal g = gbgdView->frame().height();
@@ -218,3 +220,5 @@ void QVNshareholderCell::layoutBackViewFrame()
     if (_annalsView)
         _annalsView->setFrame(0, g + _shareholderHeight, w, _annalsViewHeight);
 }
+
+} // namespace stock

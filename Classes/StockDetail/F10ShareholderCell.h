@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace stock {
+
 
 // The row of the "股本股东" page: the share capital (gbgdView, 120 high), the
 // holder counts of the last four reporting dates and the top-ten holders of the
@@ -18,7 +20,7 @@
 //
 // The top ten are the first ten of the largest-first list, and the section's title
 // names the period they belong to.
-class QVNshareholderCell : public QVNBaseTableViewCell {
+class F10ShareholderCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "shareholder";
@@ -30,12 +32,12 @@ public:
     static constexpr int kMostHolders = 10;
     static constexpr int kMostCountDates = 4;
 
-    explicit QVNshareholderCell(QWidget *parent = nullptr);
+    explicit F10ShareholderCell(QWidget *parent = nullptr);
 
     void configureCell(const std::optional<QList<QJsonObject>> &list);
     void configureSJKZRCell(const std::optional<QList<QJsonObject>> &list);
     void configureCGBLCell(const std::optional<QList<QJsonObject>> &list);
-    void configureGDHSCell(const std::optional<QList<QVNRepDataF10GBGDModel>> &list);
+    void configureGDHSCell(const std::optional<QList<F10HolderCountListRecord>> &list);
     void addshareholderNumberView();
     void addannalsView();
     void layoutBackViewFrame();
@@ -73,3 +75,5 @@ private:
     double _shareholderHeight = 0;
     double _annalsViewHeight = 0;
 };
+
+} // namespace stock

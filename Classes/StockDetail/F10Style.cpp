@@ -3,6 +3,8 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 
+namespace stock {
+
 namespace f10::style {
 namespace {
 
@@ -38,3 +40,5 @@ ui::Label *addColumnHeader(ui::View *parent, const QString &text, qreal x, qreal
 }
 
 } // namespace f10::style
+
+} // namespace stock

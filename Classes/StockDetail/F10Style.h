@@ -8,6 +8,8 @@ class Label;
 class View;
 }
 
+namespace stock {
+
 // Sizes and colours shared by the F10 page bar and cells.
 namespace f10::style {
 
@@ -37,3 +39,5 @@ ui::Label *addSectionTitle(ui::View *parent, qreal top, qreal width, const QStri
 ui::Label *addColumnHeader(ui::View *parent, const QString &text, qreal x, qreal width, Qt::Alignment alignment);
 
 } // namespace f10::style
+
+} // namespace stock

@@ -1,12 +1,12 @@
 #include "Classes/StockDetail/F10Tab.h"
 
 #include "Classes/Core/BaseUI/StringHeight.h"
-#include "Classes/StockDetail/F10Style.h"
 #include "Classes/StockDetail/F10FinancialsCell.h"
-#include "Classes/StockDetail/F10ProfileCell.h"
 #include "Classes/StockDetail/F10PageBarView.h"
-#include "Classes/StockDetail/StockDetailRequests.h"
+#include "Classes/StockDetail/F10ProfileCell.h"
 #include "Classes/StockDetail/F10ShareholderCell.h"
+#include "Classes/StockDetail/F10Style.h"
+#include "Classes/StockDetail/StockDetailRequests.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
@@ -14,6 +14,8 @@
 #include <QJsonArray>
 #include <QLoggingCategory>
 #include <QPointer>
+
+namespace stock {
 
 Q_LOGGING_CATEGORY(lcF10, "quillmere.stockdetail.f10")
 
@@ -27,7 +29,7 @@ const QString kPaths[] = {
     QStringLiteral("f10/cwts/lrfpbzy"), QStringLiteral("f10/cwts/zcfzbzy"), QStringLiteral("f10/cwts/xjllbzy"),
 };
 
-enum Slot : int { Gsgk, Zygc, Fhkg, Glc, Gbjg, Sjkzr, Sdgd, Gdhs, Zycwzb, Lrfpbzy, Zcfzbzy, Xjllbzy };
+enum F10Slot : int { Gsgk, Zygc, Fhkg, Glc, Gbjg, Sjkzr, Sdgd, Gdhs, Zycwzb, Lrfpbzy, Zcfzbzy, Xjllbzy };
 
 constexpr double kMainBusinessBase = 406;
 constexpr double kBusinessLine = 17;
@@ -49,10 +51,10 @@ constexpr float kRowFontSize = 14;
 
 // The elements as typed models; none when an element does not fit its model.
 template <class M>
-std::optional<QList<M>> typed(const QList<QVNF10Record> &records)
+std::optional<QList<M>> typed(const QList<core::F10RawRecord> &records)
 {
     QList<M> list;
-    for (const QVNF10Record &record : records) {
+    for (const core::F10RawRecord &record : records) {
         std::optional<M> model = fnd::mapModel<M>(record.fields);
         if (!model)
             return std::nullopt;
@@ -62,16 +64,16 @@ std::optional<QList<M>> typed(const QList<QVNF10Record> &records)
 }
 
 template <class M>
-std::optional<QList<M>> typedList(const std::optional<QVNWebSocketMessage> &message,
-                                  QList<QVNF10Record> QVNWebSocketData::*array)
+std::optional<QList<M>> typedList(const std::optional<core::MarketReplyRecord> &message,
+                                  QList<core::F10RawRecord> core::MarketReplyDataRecord::*array)
 {
     if (!message)
         return std::nullopt;
     return typed<M>(message->data().*array);
 }
 
-std::optional<QList<QJsonObject>> plainList(const std::optional<QVNWebSocketMessage> &message,
-                                            QList<QJsonObject> QVNWebSocketData::*array)
+std::optional<QList<QJsonObject>> plainList(const std::optional<core::MarketReplyRecord> &message,
+                                            QList<QJsonObject> core::MarketReplyDataRecord::*array)
 {
     if (!message)
         return std::nullopt;
@@ -80,20 +82,20 @@ std::optional<QList<QJsonObject>> plainList(const std::optional<QVNWebSocketMess
 
 } // namespace
 
-QVNStockDetailF10Tab::QVNStockDetailF10Tab(QObject *parent)
+F10Tab::F10Tab(QObject *parent)
     : QObject(parent)
 {
 }
 
-QVNStockDetailF10Tab::~QVNStockDetailF10Tab() = default;
+F10Tab::~F10Tab() = default;
 
-void QVNStockDetailF10Tab::reloadTable()
+void F10Tab::reloadTable()
 {
     if (_reload)
         _reload();
 }
 
-qreal QVNStockDetailF10Tab::heightForRow(int row) const
+qreal F10Tab::heightForRow(int row) const
 {
     if (row == 0)
         return kPageBarHeight;
@@ -107,20 +109,20 @@ qreal QVNStockDetailF10Tab::heightForRow(int row) const
     }
 }
 
-ui::TableViewCell *QVNStockDetailF10Tab::cellForRow(ui::TableView &tableView, int row)
+ui::TableViewCell *F10Tab::cellForRow(ui::TableView &tableView, int row)
 {
     const qreal w = ui::Screen::width();
     if (row == 0) {
         const QString identifier = QString::fromLatin1(kPageBarIdentifier);
         if (ui::TableViewCell *cell = tableView.dequeueReusableCell(identifier)) {
             // The page may have been chosen by the host while the bar was away.
-            if (auto *bar = cell->findChild<QVNStockDetailF10View *>())
+            if (auto *bar = cell->findChild<F10PageBarView *>())
                 bar->showSelection(_F10Index);
             return cell;
         }
         auto *cell = new ui::TableViewCell(identifier);
         cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
-        auto *bar = new QVNStockDetailF10View(QRectF(0, 0, w, kPageBarHeight), cell);
+        auto *bar = new F10PageBarView(QRectF(0, 0, w, kPageBarHeight), cell);
         bar->setPDelegate(this);
         bar->showSelection(_F10Index);
         return cell;
@@ -129,7 +131,7 @@ ui::TableViewCell *QVNStockDetailF10Tab::cellForRow(ui::TableView &tableView, in
     ui::TableViewCell *cell = nullptr;
     switch (_F10Index) {
     case JianKuang: {
-        auto *page = tableView.dequeueReusableCell<QVNIntroductionCell>(QString::fromLatin1(QVNIntroductionCell::kReuseIdentifier));
+        auto *page = tableView.dequeueReusableCell<F10ProfileCell>(QString::fromLatin1(F10ProfileCell::kReuseIdentifier));
         page->configureZhuYingCell(F10ZhuYingDataSource);
         page->configurefhkgCell(F10JKfhkgDataSource);
         page->configureCell(F10JianKuangDataSource);
@@ -138,7 +140,7 @@ ui::TableViewCell *QVNStockDetailF10Tab::cellForRow(ui::TableView &tableView, in
         break;
     }
     case GuBenGuDong: {
-        auto *page = tableView.dequeueReusableCell<QVNshareholderCell>(QString::fromLatin1(QVNshareholderCell::kReuseIdentifier));
+        auto *page = tableView.dequeueReusableCell<F10ShareholderCell>(QString::fromLatin1(F10ShareholderCell::kReuseIdentifier));
         page->configureCell(F10GBGDDataSource);
         page->configureSJKZRCell(F10GBGDxjkzrDataSource);
         page->configureCGBLCell(F10GBGDcgblDataSource);
@@ -147,7 +149,7 @@ ui::TableViewCell *QVNStockDetailF10Tab::cellForRow(ui::TableView &tableView, in
         break;
     }
     default: {
-        auto *page = tableView.dequeueReusableCell<QVNFinanciaiCell>(QString::fromLatin1(QVNFinanciaiCell::kReuseIdentifier));
+        auto *page = tableView.dequeueReusableCell<F10FinancialsCell>(QString::fromLatin1(F10FinancialsCell::kReuseIdentifier));
         page->configureCell(F10CaiWuDataSource);
         page->configureLRBCell(F10CaiWuLYBDataSource);
         page->configureZCFZBCell(F10CaiWuLZJFZBataSource);
@@ -161,13 +163,13 @@ ui::TableViewCell *QVNStockDetailF10Tab::cellForRow(ui::TableView &tableView, in
     return cell;
 }
 
-void QVNStockDetailF10Tab::upDataTableView(qint64 index)
+void F10Tab::upDataTableView(qint64 index)
 {
     _F10Index = index;
     JudgmentF10();
 }
 
-void QVNStockDetailF10Tab::JudgmentF10()
+void F10Tab::JudgmentF10()
 {
     auto decide = [this](qsizetype count) {
         if (count == 0)
@@ -196,7 +198,7 @@ void QVNStockDetailF10Tab::JudgmentF10()
     }
 }
 
-void QVNStockDetailF10Tab::getF10()
+void F10Tab::getF10()
 {
     switch (_F10Index) {
     case JianKuang:
@@ -213,64 +215,64 @@ void QVNStockDetailF10Tab::getF10()
     }
 }
 
-void QVNStockDetailF10Tab::jkF10CellRequest()
+void F10Tab::jkF10CellRequest()
 {
     // So that the finance page is asked for again the next time it is chosen.
     F10CaiWuDataSource.reset();
     request(Gsgk, [this](const auto &m) {
-        F10JianKuangDataSource = typedList<QVNRepDataF10Model>(m, &QVNWebSocketData::RepDataF10GsgkOutput);
+        F10JianKuangDataSource = typedList<F10CompanyProfileRecord>(m, &core::MarketReplyDataRecord::RepDataF10GsgkOutput);
     }, true);
     request(Zygc, [this](const auto &m) {
-        F10ZhuYingDataSource = typedList<QVNRepDataF10ZygcModel>(m, &QVNWebSocketData::RepDataF10ZygcOutput);
+        F10ZhuYingDataSource = typedList<F10BusinessMixListRecord>(m, &core::MarketReplyDataRecord::RepDataF10ZygcOutput);
     }, true);
     request(Fhkg, [this](const auto &m) {
-        F10JKfhkgDataSource = typedList<QVNRepDataF10fhkgModel>(m, &QVNWebSocketData::RepDataF10GbfhFhkgOutput);
+        F10JKfhkgDataSource = typedList<F10DividendListRecord>(m, &core::MarketReplyDataRecord::RepDataF10GbfhFhkgOutput);
     }, true);
     request(Glc, [this](const auto &m) {
-        F10JKgsggDataSource = typedList<QVNRepDataF10gsggModel>(m, &QVNWebSocketData::RepDataF10GlcOutPut);
+        F10JKgsggDataSource = typedList<F10ManagerListRecord>(m, &core::MarketReplyDataRecord::RepDataF10GlcOutPut);
     }, true);
 }
 
-void QVNStockDetailF10Tab::gbgdF10Request()
+void F10Tab::gbgdF10Request()
 {
     request(Gbjg, [this](const auto &m) {
-        F10GBGDDataSource = plainList(m, &QVNWebSocketData::RepDataF10GbfhGbjgOutput);
+        F10GBGDDataSource = plainList(m, &core::MarketReplyDataRecord::RepDataF10GbfhGbjgOutput);
     }, true);
     request(Sjkzr, [this](const auto &m) {
-        F10GBGDxjkzrDataSource = plainList(m, &QVNWebSocketData::RepDataF10GdjcSjkzrOutPut);
+        F10GBGDxjkzrDataSource = plainList(m, &core::MarketReplyDataRecord::RepDataF10GdjcSjkzrOutPut);
     }, false);
     request(Sdgd, [this](const auto &m) {
-        F10GBGDcgblDataSource = plainList(m, &QVNWebSocketData::RepDataF10GdjcSdgdOutput);
+        F10GBGDcgblDataSource = plainList(m, &core::MarketReplyDataRecord::RepDataF10GdjcSdgdOutput);
     }, false);
     request(Gdhs, [this](const auto &m) {
-        F10GBGDgdhsDataSource = typedList<QVNRepDataF10GBGDModel>(m, &QVNWebSocketData::RepDataF10GdjcGdhsOutput);
+        F10GBGDgdhsDataSource = typedList<F10HolderCountListRecord>(m, &core::MarketReplyDataRecord::RepDataF10GdjcGdhsOutput);
     }, false);
 }
 
-void QVNStockDetailF10Tab::cwF10Request()
+void F10Tab::cwF10Request()
 {
     request(Zycwzb, [this](const auto &m) {
         F10CaiWuDataSource =
-            typedList<QVNRepDataF10CwtsZycwzbMobel>(m, &QVNWebSocketData::RepDataF10CwtsZycwzbOutput);
+            typedList<F10KeyFinancialsListRecord>(m, &core::MarketReplyDataRecord::RepDataF10CwtsZycwzbOutput);
     }, true);
     request(Lrfpbzy, [this](const auto &m) {
         F10CaiWuLYBDataSource =
-            typedList<QVNRepDataF10CwtsLrbModel>(m, &QVNWebSocketData::RepDataF10CwtsLrfpbzyOutput);
+            typedList<F10IncomeStatementListRecord>(m, &core::MarketReplyDataRecord::RepDataF10CwtsLrfpbzyOutput);
     }, false);
     request(Zcfzbzy, [this](const auto &m) {
         F10CaiWuLZJFZBataSource =
-            typedList<QVNRepDataF10CwtsZCFZBModel>(m, &QVNWebSocketData::RepDataF10CwtsZcfzbzyOutput);
+            typedList<F10BalanceSheetListRecord>(m, &core::MarketReplyDataRecord::RepDataF10CwtsZcfzbzyOutput);
     }, false);
     request(Xjllbzy, [this](const auto &m) {
         F10CaiWuXJLLBataSource =
-            typedList<QVNRepDataF10XJLLBModel>(m, &QVNWebSocketData::RepDataF10CwtsXjllbzyOutput);
+            typedList<F10CashFlowListRecord>(m, &core::MarketReplyDataRecord::RepDataF10CwtsXjllbzyOutput);
     }, false);
 }
 
-void QVNStockDetailF10Tab::request(int slot, std::function<void(const std::optional<QVNWebSocketMessage> &)> store,
+void F10Tab::request(int slot, std::function<void(const std::optional<core::MarketReplyRecord> &)> store,
                                    bool reloadOnError)
 {
-    QPointer<QVNStockDetailF10Tab> weak = this;
+    QPointer<F10Tab> weak = this;
     std::function<void(const rx::Error &)> failed;
     if (reloadOnError) {
         failed = [weak](const rx::Error &) {
@@ -284,7 +286,7 @@ void QVNStockDetailF10Tab::request(int slot, std::function<void(const std::optio
     // reply of this path can never land after a newer request.
     _requests[size_t(slot)].dispose();
     _requests[size_t(slot)].set(f10Signal(kPaths[slot]).subscribe(
-        [weak, store](const std::optional<QVNWebSocketMessage> &message) {
+        [weak, store](const std::optional<core::MarketReplyRecord> &message) {
             if (!weak)
                 return;
             store(message);
@@ -293,12 +295,12 @@ void QVNStockDetailF10Tab::request(int slot, std::function<void(const std::optio
         failed));
 }
 
-rx::Signal<std::optional<QVNWebSocketMessage>> QVNStockDetailF10Tab::f10Signal(const QString &path) const
+rx::Signal<std::optional<core::MarketReplyRecord>> F10Tab::f10Signal(const QString &path) const
 {
-    return QVNStockDetailViewModel().getStockF10SignalByCode(_sCode, path);
+    return StockDetailRequests().getStockF10SignalByCode(_sCode, path);
 }
 
-qint64 QVNStockDetailF10Tab::jkCellHeight() const
+qint64 F10Tab::jkCellHeight() const
 {
     const float w = float(ui::Screen::width());
     double mainBusiness = kMainBusinessBase;
@@ -308,14 +310,14 @@ qint64 QVNStockDetailF10Tab::jkCellHeight() const
             && !F10ZhuYingDataSource->last().Data.isEmpty())
             lines = F10ZhuYingDataSource->last().Data.last().data.size();
         const QString scope = F10JianKuangDataSource->first().zyfw;
-        mainBusiness += kBusinessLine * double(lines) + double(qint64(heightForString(scope, kRowFontSize, w)));
+        mainBusiness += kBusinessLine * double(lines) + double(qint64(core::heightForString(scope, kRowFontSize, w)));
     }
     double dividends = 0;
     if (F10JKfhkgDataSource && !F10JKfhkgDataSource->isEmpty()) {
-        QList<QVNRepDataF10fhkgFirstModel> plans = F10JKfhkgDataSource->first().Data;
+        QList<F10DividendRecord> plans = F10JKfhkgDataSource->first().Data;
         if (plans.size() > kCountedPlans)
             plans = plans.mid(plans.size() - kCountedPlans);
-        for (const QVNRepDataF10fhkgFirstModel &plan : std::as_const(plans)) {
+        for (const F10DividendRecord &plan : std::as_const(plans)) {
             const int amounts = int(!plan.Mgsg.isNull()) + int(!plan.Mgzz.isNull()) + int(!plan.Mgp.isNull())
                 + int(!plan.Mgfh.isNull());
             dividends += kPlanLine * std::max(amounts, 1);
@@ -329,7 +331,7 @@ qint64 QVNStockDetailF10Tab::jkCellHeight() const
     return qint64(mainBusiness + dividends + management);
 }
 
-qint64 QVNStockDetailF10Tab::gbgdCellHeight() const
+qint64 F10Tab::gbgdCellHeight() const
 {
     double counts = kCountsBase;
     if (F10GBGDgdhsDataSource) {
@@ -345,14 +347,14 @@ qint64 QVNStockDetailF10Tab::gbgdCellHeight() const
         const float half = float(ui::Screen::width()) * 0.5f;
         for (qsizetype i = 0; i < std::min<qsizetype>(holders.size(), kTopHolders); ++i) {
             const QString name = holders[i].toObject().value(QStringLiteral("Gdmc")).toString();
-            topTen += double(heightForString(name, kRowFontSize, half)) + kHolderGap;
+            topTen += double(core::heightForString(name, kRowFontSize, half)) + kHolderGap;
         }
     }
     qCDebug(lcF10, "%f,,%f,%f", counts, kCapital, topTen);
     return qint64(counts + kCapital + topTen);
 }
 
-void QVNStockDetailF10Tab::clearAllData()
+void F10Tab::clearAllData()
 {
     // A reply still on its way belongs to the stock shown before.
     for (rx::SerialDisposable &pending : _requests)
@@ -370,3 +372,5 @@ void QVNStockDetailF10Tab::clearAllData()
     F10CaiWuLZJFZBataSource.reset();
     F10CaiWuXJLLBataSource.reset();
 }
+
+} // namespace stock

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
-#include "Classes/StockDetail/F10IncomeStatementListRecord.h"
 #include "Classes/StockDetail/F10BalanceSheetListRecord.h"
-#include "Classes/StockDetail/F10KeyFinancialsListRecord.h"
-#include "Classes/StockDetail/F10HolderCountListRecord.h"
-#include "Classes/StockDetail/F10CompanyProfileRecord.h"
-#include "Classes/StockDetail/F10CashFlowListRecord.h"
 #include "Classes/StockDetail/F10BusinessMixListRecord.h"
+#include "Classes/StockDetail/F10CashFlowListRecord.h"
+#include "Classes/StockDetail/F10CompanyProfileRecord.h"
 #include "Classes/StockDetail/F10DividendListRecord.h"
+#include "Classes/StockDetail/F10HolderCountListRecord.h"
+#include "Classes/StockDetail/F10IncomeStatementListRecord.h"
+#include "Classes/StockDetail/F10KeyFinancialsListRecord.h"
 #include "Classes/StockDetail/F10ManagerListRecord.h"
 #include "Classes/StockDetail/F10PageBarDelegate.h"
 #include "Platform/Reactive/Disposable.h"
@@ -28,6 +28,8 @@ class TableView;
 class TableViewCell;
 }
 
+namespace stock {
+
 // The "概况(F10)" tab of the stock screen: the company data of one stock in three
 // pages, "简况" (0), "股本股东" (1) and "财务" (2), chosen by a bar of three buttons.
 // The tab owns the twelve lists, sends their requests and answers for its rows; the
@@ -44,7 +46,7 @@ class TableViewCell;
 //
 // Requests go through the gateway's HTTP form; each path holds one request at a
 // time, so a newer request of a path drops the older one's reply. Main thread only.
-class QVNStockDetailF10Tab : public QObject, public QVNStockDetailF10ViewDelegate {
+class F10Tab : public QObject, public F10PageBarDelegate {
     Q_OBJECT
 public:
     static constexpr int kRowCount = 2;
@@ -52,8 +54,8 @@ public:
     static constexpr char kPageBarIdentifier[] = "topF10";
     enum Page : qint64 { JianKuang = 0, GuBenGuDong = 1, CaiWu = 2 };
 
-    explicit QVNStockDetailF10Tab(QObject *parent = nullptr);
-    ~QVNStockDetailF10Tab() override;
+    explicit F10Tab(QObject *parent = nullptr);
+    ~F10Tab() override;
 
     // The market-prefixed code whose data the pages request.
     void setSCode(const QString &code) { _sCode = code; }
@@ -86,20 +88,20 @@ public:
     void clearAllData();
 
     // Page 0.
-    std::optional<QList<QVNRepDataF10Model>> F10JianKuangDataSource;
-    std::optional<QList<QVNRepDataF10ZygcModel>> F10ZhuYingDataSource;
-    std::optional<QList<QVNRepDataF10fhkgModel>> F10JKfhkgDataSource;
-    std::optional<QList<QVNRepDataF10gsggModel>> F10JKgsggDataSource;
+    std::optional<QList<F10CompanyProfileRecord>> F10JianKuangDataSource;
+    std::optional<QList<F10BusinessMixListRecord>> F10ZhuYingDataSource;
+    std::optional<QList<F10DividendListRecord>> F10JKfhkgDataSource;
+    std::optional<QList<F10ManagerListRecord>> F10JKgsggDataSource;
     // Page 1: share structure, actual controller and top holders stay plain objects.
     std::optional<QList<QJsonObject>> F10GBGDDataSource;
     std::optional<QList<QJsonObject>> F10GBGDxjkzrDataSource;
     std::optional<QList<QJsonObject>> F10GBGDcgblDataSource;
-    std::optional<QList<QVNRepDataF10GBGDModel>> F10GBGDgdhsDataSource;
+    std::optional<QList<F10HolderCountListRecord>> F10GBGDgdhsDataSource;
     // Page 2.
-    std::optional<QList<QVNRepDataF10CwtsZycwzbMobel>> F10CaiWuDataSource;
-    std::optional<QList<QVNRepDataF10CwtsLrbModel>> F10CaiWuLYBDataSource;
-    std::optional<QList<QVNRepDataF10CwtsZCFZBModel>> F10CaiWuLZJFZBataSource;
-    std::optional<QList<QVNRepDataF10XJLLBModel>> F10CaiWuXJLLBataSource;
+    std::optional<QList<F10KeyFinancialsListRecord>> F10CaiWuDataSource;
+    std::optional<QList<F10IncomeStatementListRecord>> F10CaiWuLYBDataSource;
+    std::optional<QList<F10BalanceSheetListRecord>> F10CaiWuLZJFZBataSource;
+    std::optional<QList<F10CashFlowListRecord>> F10CaiWuXJLLBataSource;
 
 private:
     static constexpr double kFinanceHeight = 580;
@@ -108,11 +110,13 @@ private:
     void reloadTable();
     // Sends the request of path `slot`; `store` takes the reply's message (none for a
     // reply that does not fit), `reloadOnError` reloads the table after a failure.
-    void request(int slot, std::function<void(const std::optional<QVNWebSocketMessage> &)> store, bool reloadOnError);
-    [[nodiscard]] rx::Signal<std::optional<QVNWebSocketMessage>> f10Signal(const QString &path) const;
+    void request(int slot, std::function<void(const std::optional<core::MarketReplyRecord> &)> store, bool reloadOnError);
+    [[nodiscard]] rx::Signal<std::optional<core::MarketReplyRecord>> f10Signal(const QString &path) const;
 
     QString _sCode;
     qint64 _F10Index = JianKuang;
     std::function<void()> _reload;
     std::array<rx::SerialDisposable, kPathCount> _requests;
 };
+
+} // namespace stock

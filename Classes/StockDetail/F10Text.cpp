@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+namespace stock {
+
 namespace f10 {
 namespace {
 
@@ -38,19 +40,19 @@ QColor signColor(float x)
 
 } // namespace
 
-Figure plainNumber(const QString &value)
+F10Figure plainNumber(const QString &value)
 {
     if (value.isNull())
         return {kMissing, std::nullopt};
-    const float x = floatValueOfText(value);
+    const float x = core::floatValueOfText(value);
     return {twoDecimals(x), signColor(x)};
 }
 
-Figure statementAmount(const QString &value, const QString &unit)
+F10Figure statementAmount(const QString &value, const QString &unit)
 {
     if (value.isNull())
         return {kMissing, std::nullopt};
-    const float x = floatValueOfText(value);
+    const float x = core::floatValueOfText(value);
     if (unit == QStringLiteral("元"))
         return {scaled(x, QStringLiteral("元"), QStringLiteral("万")), signColor(x)};
     return {scaled(x, QStringLiteral("万"), QStringLiteral("亿")), signColor(x)};
@@ -58,7 +60,7 @@ Figure statementAmount(const QString &value, const QString &unit)
 
 QString tenThousandsAmount(const QString &value, const QString &suffix)
 {
-    const float x = floatValueOfText(value);
+    const float x = core::floatValueOfText(value);
     if (value.isNull() || x == 0)
         return kMissing;
     return scaled(x, QStringLiteral("万") + suffix, QStringLiteral("亿") + suffix);
@@ -81,12 +83,12 @@ QString planPeriod(const QString &date)
 
 QString shareCount(const QString &value)
 {
-    return scaled(floatValueOfText(value), QStringLiteral("万股"), QStringLiteral("亿股"));
+    return scaled(core::floatValueOfText(value), QStringLiteral("万股"), QStringLiteral("亿股"));
 }
 
 QString holdingChange(const QString &value)
 {
-    const float x = floatValueOfText(value);
+    const float x = core::floatValueOfText(value);
     if (x == 0)
         return value;
     return scaled(x, QStringLiteral("万"), QStringLiteral("亿"));
@@ -94,12 +96,14 @@ QString holdingChange(const QString &value)
 
 QString percent(const QString &value)
 {
-    return QString::asprintf("%.2f%%", double(floatValueOfText(value)));
+    return QString::asprintf("%.2f%%", double(core::floatValueOfText(value)));
 }
 
 QString reportDate(const QString &date, const QString &toFormat)
 {
-    return DateFormatter::formatStringWithDateString(date, kServerDate, toFormat);
+    return core::DateFormatter::formatStringWithDateString(date, kServerDate, toFormat);
 }
 
 } // namespace f10
+
+} // namespace stock

@@ -5,13 +5,15 @@
 
 #include <optional>
 
+namespace stock {
+
 // The number and date texts of the F10 pages. Numbers are read from their text in
 // single precision (a text that is no number reads 0); "short" below means that
 // "%.2f" of the value, its sign included, has fewer than 8 characters.
 namespace f10 {
 
 // A text and the colour its label takes; no colour leaves the label's own.
-struct Figure {
+struct F10Figure {
     QString text;
     std::optional<QColor> color;
 };
@@ -21,12 +23,12 @@ inline const QColor kWhite{255, 255, 255};
 
 // A per-share figure or ratio: "%.2f", green below 0 and white otherwise; a missing
 // value "--" with no colour.
-[[nodiscard]] Figure plainNumber(const QString &value);
+[[nodiscard]] F10Figure plainNumber(const QString &value);
 
 // A statement amount in `unit`. Unit "元": short "%.2f元", else "%.2f万" of a
 // ten-thousandth; any other unit (amounts in 万): short "%.2f万", else "%.2f亿" of a
 // ten-thousandth. Colours as plainNumber; a missing value "--" with no colour.
-[[nodiscard]] Figure statementAmount(const QString &value, const QString &unit);
+[[nodiscard]] F10Figure statementAmount(const QString &value, const QString &unit);
 
 // An amount in 万 followed by `suffix`: short "%.2f万<suffix>", else
 // "%.2f亿<suffix>" of a ten-thousandth; "--" for a missing value or 0.
@@ -51,3 +53,5 @@ inline const QColor kWhite{255, 255, 255};
 [[nodiscard]] QString reportDate(const QString &date, const QString &toFormat = QStringLiteral("yyyy-MM-dd"));
 
 } // namespace f10
+
+} // namespace stock

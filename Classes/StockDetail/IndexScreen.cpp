@@ -3,19 +3,21 @@
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
 #include "Classes/QuoteCharts/ChartContainerView.h"
+#include "Classes/StockDetail/QuoteHeaderBlock.h"
 #include "Classes/StockDetail/QuoteHeaderView.h"
 #include "Classes/StockDetail/QuotePanelView.h"
 #include "Classes/StockDetail/StockDetailRequests.h"
-#include "Classes/StockDetail/StockTitleView.h"
-#include "Classes/StockDetail/QuoteHeaderBlock.h"
 #include "Classes/StockDetail/StockScreenStyle.h"
+#include "Classes/StockDetail/StockTitleView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
 
-using namespace stockscreen;
+namespace stock {
+
+using namespace screen_style;
 
 namespace {
 
@@ -29,12 +31,12 @@ const QColor kContainerColor{0, 0, 0};
 
 } // namespace
 
-QVNIndexDetailVC::QVNIndexDetailVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+IndexScreen::IndexScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
 }
 
-QVNIndexDetailVC::~QVNIndexDetailVC()
+IndexScreen::~IndexScreen()
 {
     if (_viewModel)
         _viewModel->cancelOwnedSubscribes();
@@ -50,49 +52,49 @@ QVNIndexDetailVC::~QVNIndexDetailVC()
     }
 }
 
-void QVNIndexDetailVC::viewDidLoad()
+void IndexScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     setBackNavigationItem();
     setupTitleView();
-    _viewModel = std::make_unique<QVNStockDetailViewModel>(this);
+    _viewModel = std::make_unique<StockDetailRequests>(this);
     addHeadView();
 
-    _disposables += _allLineView->showCursorValue().subscribe([weak = QPointer<QVNIndexDetailVC>(this)](bool showCursor) {
+    _disposables += _allLineView->showCursorValue().subscribe([weak = QPointer<IndexScreen>(this)](bool showCursor) {
         if (weak)
             weak->tableView()->setScrollEnabled(!showCursor);
     });
-    _disposables += _headView->moreSignal().subscribe([weak = QPointer<QVNIndexDetailVC>(this)](const auto &) {
+    _disposables += _headView->moreSignal().subscribe([weak = QPointer<IndexScreen>(this)](const auto &) {
         if (weak)
             weak->showMoreView();
     });
     ensureMoreView()->setHidden(true);
 }
 
-void QVNIndexDetailVC::setupTitleView()
+void IndexScreen::setupTitleView()
 {
-    const qreal width = ui::Screen::width() - 2 * QVNStockTitleView::kSideInset;
+    const qreal width = ui::Screen::width() - 2 * StockTitleView::kSideInset;
     auto *title = new ui::View();
-    title->setFrame(QVNStockTitleView::kSideInset, 0, width, kTitleHeight);
+    title->setFrame(StockTitleView::kSideInset, 0, width, kTitleHeight);
 
     _nameLabel = new ui::Label(title);
     _nameLabel->setFrame(0, 0, width, kRowHeight);
-    _nameLabel->setFont(qvnAdaptFontWithSize(kNameFontSize));
+    _nameLabel->setFont(core::qvnAdaptFontWithSize(kNameFontSize));
     _nameLabel->setTextColor(kNameColor);
     _nameLabel->setTextAlignment(Qt::AlignCenter);
     _nameLabel->setText(_sName);
 
     _codeLabel = new ui::Label(title);
     _codeLabel->setFrame(0, kRowHeight, width, kRowHeight);
-    _codeLabel->setFont(qvnAdaptFontWithSize(kCodeFontSize));
+    _codeLabel->setFont(core::qvnAdaptFontWithSize(kCodeFontSize));
     _codeLabel->setTextColor(kCodeColor);
     _codeLabel->setTextAlignment(Qt::AlignCenter);
-    _codeLabel->setText(QVNStockTitleView::codeWithoutMarket(_sCode));
+    _codeLabel->setText(StockTitleView::codeWithoutMarket(_sCode));
 
     navigationItem()->setTitleView(title);
 }
 
-void QVNIndexDetailVC::addHeadView()
+void IndexScreen::addHeadView()
 {
     // No owning stock screen: header and charts read as A-share whatever the index.
     const QuoteHeaderBlock block = makeQuoteHeaderBlock(nullptr, kContainerColor, false);
@@ -102,20 +104,20 @@ void QVNIndexDetailVC::addHeadView()
     tableView()->setTableHeaderView(block.container);
 }
 
-QVNStockDetailMoreView *QVNIndexDetailVC::ensureMoreView()
+QuotePanelView *IndexScreen::ensureMoreView()
 {
     // A closed panel is on its way out: the next one is new.
     if (!_moreView || _moreView->isClosed()) {
-        _moreView = new QVNStockDetailMoreView(QRectF(QPointF(), ui::Screen::bounds().size()), nullptr);
+        _moreView = new QuotePanelView(QRectF(QPointF(), ui::Screen::bounds().size()), nullptr);
         if (_lastQuote)
             _moreView->configViewWithData(*_lastQuote);
     }
     return _moreView;
 }
 
-void QVNIndexDetailVC::showMoreView()
+void IndexScreen::showMoreView()
 {
-    QVNStockDetailMoreView *panel = ensureMoreView();
+    QuotePanelView *panel = ensureMoreView();
     if (ui::NavigationController *navigation = navigationController())
         navigation->addOverlayView(panel);
     else
@@ -123,42 +125,42 @@ void QVNIndexDetailVC::showMoreView()
     panel->setHidden(false);
 }
 
-void QVNIndexDetailVC::viewWillLayoutSubviews()
+void IndexScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 
-void QVNIndexDetailVC::viewDidAppear(bool animated)
+void IndexScreen::viewDidAppear(bool animated)
 {
-    QVNBaseTableViewVC::viewDidAppear(animated);
+    core::BaseListScreen::viewDidAppear(animated);
     if (!_allStockInfoDisposable)
         bindSubscribers();
     loadDataSource();
 }
 
-void QVNIndexDetailVC::bindSubscribers()
+void IndexScreen::bindSubscribers()
 {
     _allStockInfoDisposable = _viewModel->getAllStockInfoSignal().subscribe(
-        [weak = QPointer<QVNIndexDetailVC>(this)](const QVNWebSocketMessage &message) {
+        [weak = QPointer<IndexScreen>(this)](const core::MarketReplyRecord &message) {
             if (weak)
                 weak->showQuote(message);
         });
 }
 
-void QVNIndexDetailVC::showQuote(const QVNWebSocketMessage &message)
+void IndexScreen::showQuote(const core::MarketReplyRecord &message)
 {
-    const std::optional<QVNGatewayStockModel> quote = QVNStockDetailViewModel::quoteOf(message, _sCode);
+    const std::optional<core::StockQuoteRecord> quote = StockDetailRequests::quoteOf(message, _sCode);
     if (!quote)
         return;
-    const QVNGatewayStockModel &record = *quote;
+    const core::StockQuoteRecord &record = *quote;
     _lastQuote = record;
     _headView->configHeadView(record);
     if (_moreView)
         _moreView->configViewWithData(record);
 }
 
-void QVNIndexDetailVC::loadDataSource()
+void IndexScreen::loadDataSource()
 {
     if (!_viewModel)
         return;
@@ -169,19 +171,21 @@ void QVNIndexDetailVC::loadDataSource()
     _allLineView->refreshDataWithCode(_sCode, _sName);
 }
 
-void QVNIndexDetailVC::viewWillDisappear(bool animated)
+void IndexScreen::viewWillDisappear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillDisappear(animated);
+    core::BaseListScreen::viewWillDisappear(animated);
     if (_viewModel)
         _viewModel->cancelOwnedSubscribes();
     dispose();
     _allLineView->endRefreshData();
 }
 
-void QVNIndexDetailVC::dispose()
+void IndexScreen::dispose()
 {
     if (_allStockInfoDisposable) {
         _allStockInfoDisposable->dispose();
         _allStockInfoDisposable.reset();
     }
 }
+
+} // namespace stock

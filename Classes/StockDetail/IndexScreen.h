@@ -13,12 +13,14 @@
 #include <memory>
 #include <optional>
 
-class QVNStockDetailViewModel;
-class QVNWebSocketMessage;
-
+namespace core { class MarketReplyRecord; }
 namespace ui {
 class Label;
 }
+
+namespace stock {
+
+class StockDetailRequests;
 
 // The screen of a market, sector or theme index: a two-line title (the opener's
 // name, never the quote's; the code), the live quote header with its full-screen
@@ -26,11 +28,11 @@ class Label;
 //
 // It binds and requests on every appearance and lets go when it disappears, so
 // coming back to it (a pushed screen popped) asks again.
-class QVNIndexDetailVC : public QVNBaseTableViewVC {
+class IndexScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
-    explicit QVNIndexDetailVC(QObject *parent = nullptr);
-    ~QVNIndexDetailVC() override;
+    explicit IndexScreen(QObject *parent = nullptr);
+    ~IndexScreen() override;
 
     // The market-prefixed code ("SH000001", "HKHSI", a sector code beginning with "B$").
     [[nodiscard]] QString sCode() const { return _sCode; }
@@ -42,9 +44,9 @@ public:
 
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
     [[nodiscard]] ui::Label *codeLabel() const { return _codeLabel; }
-    [[nodiscard]] QVNStockDetailHeadView *headView() const { return _headView; }
-    [[nodiscard]] QVNAllLineView *allLineView() const { return _allLineView; }
-    [[nodiscard]] QVNStockDetailMoreView *moreView() const { return _moreView; }
+    [[nodiscard]] QuoteHeaderView *headView() const { return _headView; }
+    [[nodiscard]] charts::ChartContainerView *allLineView() const { return _allLineView; }
+    [[nodiscard]] QuotePanelView *moreView() const { return _moreView; }
     [[nodiscard]] bool isQuoteBound() const { return _allStockInfoDisposable.has_value(); }
 
 protected:
@@ -58,19 +60,21 @@ private:
     void addHeadView();
     void bindSubscribers();
     void dispose();
-    void showQuote(const QVNWebSocketMessage &message);
+    void showQuote(const core::MarketReplyRecord &message);
     void showMoreView();
-    QVNStockDetailMoreView *ensureMoreView();
+    QuotePanelView *ensureMoreView();
 
     QString _sCode;
     QString _sName;
-    std::unique_ptr<QVNStockDetailViewModel> _viewModel;
+    std::unique_ptr<StockDetailRequests> _viewModel;
     QPointer<ui::Label> _nameLabel;
     QPointer<ui::Label> _codeLabel;
-    QPointer<QVNStockDetailHeadView> _headView;
-    QPointer<QVNAllLineView> _allLineView;
-    QPointer<QVNStockDetailMoreView> _moreView;
-    std::optional<QVNGatewayStockModel> _lastQuote;
+    QPointer<QuoteHeaderView> _headView;
+    QPointer<charts::ChartContainerView> _allLineView;
+    QPointer<QuotePanelView> _moreView;
+    std::optional<core::StockQuoteRecord> _lastQuote;
     std::optional<rx::Disposable> _allStockInfoDisposable;
     rx::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
+
+} // namespace stock

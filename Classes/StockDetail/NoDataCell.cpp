@@ -3,6 +3,8 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
 
+namespace stock {
+
 namespace {
 
 constexpr qreal kImageTop = 60;
@@ -10,22 +12,24 @@ const QString kImageName = QStringLiteral("noData_sd.png");
 
 } // namespace
 
-QVNStockDetailNoDataCell::QVNStockDetailNoDataCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+NoDataCell::NoDataCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     createSubviews();
 }
 
-void QVNStockDetailNoDataCell::createSubviews()
+void NoDataCell::createSubviews()
 {
     _imageView = new ui::ImageView(this);
     _imageView->setImage(ui::Image::named(kImageName));
     layoutSubviews();
 }
 
-void QVNStockDetailNoDataCell::layoutSubviews()
+void NoDataCell::layoutSubviews()
 {
-    QVNBaseTableViewCell::layoutSubviews();
+    core::BaseListCell::layoutSubviews();
     const QSizeF size = _imageView->image().size();
     _imageView->setFrame((bounds().width() - size.width()) / 2, kImageTop, size.width(), size.height());
 }
+
+} // namespace stock

@@ -6,14 +6,16 @@ namespace ui {
 class ImageView;
 }
 
+namespace stock {
+
 // The only row of an empty news, announcement or report list: the "no data"
 // picture, centred, 60 points from the top.
-class QVNStockDetailNoDataCell : public QVNBaseTableViewCell {
+class NoDataCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "noDataCell";
 
-    explicit QVNStockDetailNoDataCell(const QString &reuseIdentifier = QString::fromLatin1(kReuseIdentifier),
+    explicit NoDataCell(const QString &reuseIdentifier = QString::fromLatin1(kReuseIdentifier),
                                       QWidget *parent = nullptr);
 
     void createSubviews() override;
@@ -26,3 +28,5 @@ protected:
 private:
     ui::ImageView *_imageView = nullptr;
 };
+
+} // namespace stock

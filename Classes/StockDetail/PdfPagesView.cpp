@@ -8,13 +8,15 @@
 #include <QPdfLink>
 #include <QPdfSearchModel>
 
+namespace stock {
+
 namespace {
 
-namespace st = stockdetail::style;
+namespace st = stock::style;
 
 } // namespace
 
-QVNPdfView::QVNPdfView(QWidget *parent)
+PdfPagesView::PdfPagesView(QWidget *parent)
     : ui::ScrollView(parent)
     , _document(new QPdfDocument(this))
     , _search(new QPdfSearchModel(this))
@@ -23,13 +25,13 @@ QVNPdfView::QVNPdfView(QWidget *parent)
     _search->setDocument(_document);
 }
 
-QVNPdfView::~QVNPdfView()
+PdfPagesView::~PdfPagesView()
 {
     // The search model reads the document while it goes.
     _search->setDocument(nullptr);
 }
 
-bool QVNPdfView::setDocumentData(const QByteArray &data)
+bool PdfPagesView::setDocumentData(const QByteArray &data)
 {
     _search->setSearchString(QString());
     _document->close();
@@ -49,12 +51,12 @@ bool QVNPdfView::setDocumentData(const QByteArray &data)
     return ok;
 }
 
-int QVNPdfView::pageCount() const
+int PdfPagesView::pageCount() const
 {
     return _document->status() == QPdfDocument::Status::Ready ? _document->pageCount() : 0;
 }
 
-int QVNPdfView::highlightKeyword(const QString &keyword)
+int PdfPagesView::highlightKeyword(const QString &keyword)
 {
     _matches.clear();
     _matchCount = 0;
@@ -74,7 +76,7 @@ int QVNPdfView::highlightKeyword(const QString &keyword)
     return _matchCount;
 }
 
-QList<QRectF> QVNPdfView::matchRects(int page) const
+QList<QRectF> PdfPagesView::matchRects(int page) const
 {
     QList<QRectF> rects;
     const qreal scale = pageScale(page);
@@ -83,7 +85,7 @@ QList<QRectF> QVNPdfView::matchRects(int page) const
     return rects;
 }
 
-QList<ui::View *> QVNPdfView::pageViews() const
+QList<ui::View *> PdfPagesView::pageViews() const
 {
     QList<ui::View *> views;
     for (const auto &page : _pages)
@@ -91,21 +93,21 @@ QList<ui::View *> QVNPdfView::pageViews() const
     return views;
 }
 
-qreal QVNPdfView::pageScale(int page) const
+qreal PdfPagesView::pageScale(int page) const
 {
     const QSizeF points = _document->pagePointSize(page);
     const qreal width = frame().width() - 2 * st::kPdfPageMargin;
     return points.width() > 0 ? width / points.width() : 1;
 }
 
-void QVNPdfView::buildPages()
+void PdfPagesView::buildPages()
 {
     for (const auto &page : std::as_const(_pages)) {
         if (page)
             page->removeFromSuperview();
     }
     _pages.clear();
-    const QPointer<QVNPdfView> weak(this);
+    const QPointer<PdfPagesView> weak(this);
     for (int i = 0; i < pageCount(); ++i) {
         auto *page = new ui::View(this);
         page->setBackgroundColor(Qt::white);
@@ -120,7 +122,7 @@ void QVNPdfView::buildPages()
     layoutIfNeeded();
 }
 
-void QVNPdfView::layoutSubviews()
+void PdfPagesView::layoutSubviews()
 {
     ui::ScrollView::layoutSubviews();
     const qreal width = frame().width();
@@ -138,7 +140,7 @@ void QVNPdfView::layoutSubviews()
     setContentSize(QSizeF(width, y));
 }
 
-void QVNPdfView::paintPage(QPainter &painter, int page)
+void PdfPagesView::paintPage(QPainter &painter, int page)
 {
     const ui::View *view = _pages.value(page);
     if (!view)
@@ -158,3 +160,5 @@ void QVNPdfView::paintPage(QPainter &painter, int page)
     for (const QRectF &rect : matchRects(page))
         painter.drawRect(rect);
 }
+
+} // namespace stock

@@ -13,13 +13,15 @@ class QBuffer;
 class QPdfDocument;
 class QPdfSearchModel;
 
+namespace stock {
+
 // A PDF document shown page under page, each page scaled to the view's width, with
 // the matches of one keyword marked. Pages are rendered when first painted and kept.
-class QVNPdfView : public ui::ScrollView {
+class PdfPagesView : public ui::ScrollView {
     Q_OBJECT
 public:
-    explicit QVNPdfView(QWidget *parent = nullptr);
-    ~QVNPdfView() override;
+    explicit PdfPagesView(QWidget *parent = nullptr);
+    ~PdfPagesView() override;
 
     // Shows the document in `data`; false (and nothing shown) when it is no PDF.
     bool setDocumentData(const QByteArray &data);
@@ -52,3 +54,5 @@ private:
     int _matchCount = 0;
     qreal _layoutWidth = -1;
 };
+
+} // namespace stock

@@ -6,7 +6,9 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/View.h"
 
-using namespace stockscreen;
+namespace stock {
+
+using namespace screen_style;
 
 QuoteHeaderBlock makeQuoteHeaderBlock(ui::ViewController *owner, const QColor &background, bool headOnTop)
 {
@@ -20,9 +22,9 @@ QuoteHeaderBlock makeQuoteHeaderBlock(ui::ViewController *owner, const QColor &b
     block.container->setFrame(0, 0, width, chartHeight + headHeight);
     block.container->setBackgroundColor(background);
     block.container->setClipsToBounds(true);
-    block.headView = new QVNStockDetailHeadView(QRectF(0, 0, width, headHeight), owner);
+    block.headView = new QuoteHeaderView(QRectF(0, 0, width, headHeight), owner);
     block.headView->setBackgroundColor(kHeadViewColor);
-    block.allLineView = new QVNAllLineView(QRectF(0, headHeight, width, chartHeight), owner, nullptr);
+    block.allLineView = new charts::ChartContainerView(QRectF(0, headHeight, width, chartHeight), owner, nullptr);
     if (headOnTop) {
         block.container->addSubview(block.allLineView);
         block.container->addSubview(block.headView);
@@ -32,3 +34,5 @@ QuoteHeaderBlock makeQuoteHeaderBlock(ui::ViewController *owner, const QColor &b
     }
     return block;
 }
+
+} // namespace stock

@@ -2,19 +2,22 @@
 
 #include <QColor>
 
-class QVNAllLineView;
-class QVNStockDetailHeadView;
+namespace charts { class ChartContainerView; }
+
 namespace ui {
 class View;
 class ViewController;
 }
 
+namespace stock {
+class QuoteHeaderView;
+
 // The top of the stock and index screens: the quote header over the chart container,
 // in one clipping view as tall as both, sized for the screen.
 struct QuoteHeaderBlock {
     ui::View *container = nullptr;
-    QVNStockDetailHeadView *headView = nullptr;
-    QVNAllLineView *allLineView = nullptr;
+    QuoteHeaderView *headView = nullptr;
+    charts::ChartContainerView *allLineView = nullptr;
 };
 
 // `owner` is the stock screen that header and charts report to and take their market
@@ -22,3 +25,5 @@ struct QuoteHeaderBlock {
 // (their cursor read-out would otherwise cover it).
 [[nodiscard]] QuoteHeaderBlock makeQuoteHeaderBlock(ui::ViewController *owner, const QColor &background,
                                                     bool headOnTop);
+
+} // namespace stock

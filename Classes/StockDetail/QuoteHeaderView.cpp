@@ -10,9 +10,11 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ViewController.h"
 
+namespace stock {
+
 namespace {
 
-namespace st = stockdetail::style;
+namespace st = stock::style;
 
 constexpr char kMarketTypeProperty[] = "marketType";
 const QString kDash = QStringLiteral("--");
@@ -40,8 +42,8 @@ QFont fontForText(const QString &text)
 
 } // namespace
 
-QVNStockDetailHeadView::QVNStockDetailHeadView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
-    : QVNBaseView(frame, parent)
+QuoteHeaderView::QuoteHeaderView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
+    : core::BaseView(frame, parent)
     , _stockDetailVC(parentVC)
     , _marketType(parentVC ? parentVC->property(kMarketTypeProperty).toInt() : 0)
 {
@@ -50,17 +52,17 @@ QVNStockDetailHeadView::QVNStockDetailHeadView(const QRectF &frame, ui::ViewCont
     addOtherStockInfoView();
 }
 
-QVNStockDetailHeadView::QVNStockDetailHeadView(const QRectF &frame, QWidget *parent)
-    : QVNStockDetailHeadView(frame, nullptr, parent)
+QuoteHeaderView::QuoteHeaderView(const QRectF &frame, QWidget *parent)
+    : QuoteHeaderView(frame, nullptr, parent)
 {
 }
 
-rx::Signal<rx::Unit> QVNStockDetailHeadView::moreSignal() const
+rx::Signal<rx::Unit> QuoteHeaderView::moreSignal() const
 {
     return _moreButton->clicks();
 }
 
-QList<ui::Label *> QVNStockDetailHeadView::titleLabels() const
+QList<ui::Label *> QuoteHeaderView::titleLabels() const
 {
     QList<ui::Label *> labels;
     for (const auto &label : _titleLabels)
@@ -68,7 +70,7 @@ QList<ui::Label *> QVNStockDetailHeadView::titleLabels() const
     return labels;
 }
 
-ui::Label *QVNStockDetailHeadView::createLabelWithFont(const QFont &font, const QColor &textColor, QWidget *parent)
+ui::Label *QuoteHeaderView::createLabelWithFont(const QFont &font, const QColor &textColor, QWidget *parent)
 {
     auto *label = new ui::Label(parent);
     label->setFont(font);
@@ -77,22 +79,22 @@ ui::Label *QVNStockDetailHeadView::createLabelWithFont(const QFont &font, const 
     return label;
 }
 
-void QVNStockDetailHeadView::addPriceBackView()
+void QuoteHeaderView::addPriceBackView()
 {
     const qreal w = width();
     const qreal screenWidth = ui::Screen::width();
     const qreal priceWidth = w - st::kHeadGridWidthRatio * screenWidth;
 
-    _curPrice = createLabelWithFont(qvnAdaptBoldFontWithSize(st::kHeadPriceFontSize), st::kWhite, this);
+    _curPrice = createLabelWithFont(core::qvnAdaptBoldFontWithSize(st::kHeadPriceFontSize), st::kWhite, this);
     _curPrice->setFrame(0, heightPart(st::kHeadPriceTop), priceWidth, heightPart(st::kHeadPriceHeight));
     _curPrice->setTextAlignment(Qt::AlignHCenter);
 
-    _priceChange = createLabelWithFont(qvnAdaptBoldFontWithSize(st::kHeadChangeFontSize), st::kWhite, this);
+    _priceChange = createLabelWithFont(core::qvnAdaptBoldFontWithSize(st::kHeadChangeFontSize), st::kWhite, this);
     _priceChange->setFrame(0, heightPart(st::kHeadChangeTop), priceWidth, heightPart(st::kHeadChangeHeight));
     _priceChange->setTextAlignment(Qt::AlignHCenter);
 }
 
-void QVNStockDetailHeadView::addOtherStockInfoView()
+void QuoteHeaderView::addOtherStockInfoView()
 {
     const qreal w = width();
     const qreal screenWidth = ui::Screen::width();
@@ -133,12 +135,12 @@ void QVNStockDetailHeadView::addOtherStockInfoView()
     _moreButton = new ui::Button(this);
     _moreButton->setFrame(w - st::kHeadMoreWidth, 0, st::kHeadMoreWidth, height());
     _moreButton->setImage(ui::Image::named(QStringLiteral("more_hl.png")));
-    _moreButton->setTitleFont(qvnAdaptFontWithSize(st::kHeadMoreFontSize));
+    _moreButton->setTitleFont(core::qvnAdaptFontWithSize(st::kHeadMoreFontSize));
     _moreButton->setTitleColor(st::kHeadMoreTitleColor);
     _moreButton->setHidden(_marketType != 0);
 }
 
-void QVNStockDetailHeadView::configHeadView(const QVNGatewayStockModel &model)
+void QuoteHeaderView::configHeadView(const core::StockQuoteRecord &model)
 {
     if (model.ShiFouTingPai()) {
         clearHeaderViewData();
@@ -177,7 +179,7 @@ void QVNStockDetailHeadView::configHeadView(const QVNGatewayStockModel &model)
         configGlobal(model, previousClose);
 }
 
-void QVNStockDetailHeadView::configAShare(const QVNGatewayStockModel &model, double previousClose)
+void QuoteHeaderView::configAShare(const core::StockQuoteRecord &model, double previousClose)
 {
     _moreButton->setHidden(false);
     _highestPriceLabel->setTextColor(qvnCompareColor(qvnNumberOfText(model.ZuiGaoJia()), previousClose));
@@ -191,7 +193,7 @@ void QVNStockDetailHeadView::configAShare(const QVNGatewayStockModel &model, dou
     _marketValueLabel->setText(qvnTenThousandsText(model.LiuTongShiZhi()));
 }
 
-void QVNStockDetailHeadView::configGlobal(const QVNGatewayStockModel &model, double previousClose)
+void QuoteHeaderView::configGlobal(const core::StockQuoteRecord &model, double previousClose)
 {
     _moreButton->setHidden(true);
     _highestPriceLabel->setTextColor(qvnCompareColor(qvnNumberOfText(model.ZuiGaoJia()), previousClose));
@@ -205,7 +207,7 @@ void QVNStockDetailHeadView::configGlobal(const QVNGatewayStockModel &model, dou
     _marketValueLabel->setText(qvnPercentText(model.ZhenFu()));
 }
 
-void QVNStockDetailHeadView::clearHeaderViewData()
+void QuoteHeaderView::clearHeaderViewData()
 {
     _curPrice->setText(kDash);
     _curPrice->setTextColor(st::kFlat);
@@ -220,3 +222,5 @@ void QVNStockDetailHeadView::clearHeaderViewData()
     _changeRateLabel->setText(kDash);
     _marketValueLabel->setText(kDash);
 }
+
+} // namespace stock

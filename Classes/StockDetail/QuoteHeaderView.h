@@ -7,13 +7,15 @@
 #include <QPointer>
 #include <QStringList>
 
-class QVNGatewayStockModel;
+namespace core { class StockQuoteRecord; }
 
 namespace ui {
 class Button;
 class Label;
 class ViewController;
-} // namespace ui
+}
+
+namespace stock { // namespace ui
 
 // The strip at the top of the stock and index screens: latest price, change line, a
 // grid of six fields and the "more" button that opens the quote panel.
@@ -22,14 +24,14 @@ class ViewController;
 // 1 global markets); none reads as 0. The field set is fixed when the header is made:
 // A-share 最高 最低 今开 / 昨收 换手率 流通市值 with "more"; global 最高 今开 均价 /
 // 最低 昨收 振幅 without it.
-class QVNStockDetailHeadView : public QVNBaseView {
+class QuoteHeaderView : public core::BaseView {
     Q_OBJECT
 public:
-    QVNStockDetailHeadView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent = nullptr);
-    explicit QVNStockDetailHeadView(const QRectF &frame, QWidget *parent = nullptr);
+    QuoteHeaderView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent = nullptr);
+    explicit QuoteHeaderView(const QRectF &frame, QWidget *parent = nullptr);
 
     // Shows a quote; a suspended one shows "停牌" and dashes.
-    void configHeadView(const QVNGatewayStockModel &model);
+    void configHeadView(const core::StockQuoteRecord &model);
     // Back to dashes.
     void clearHeaderViewData();
 
@@ -56,8 +58,8 @@ private:
     void addPriceBackView();
     void addOtherStockInfoView();
     ui::Label *createLabelWithFont(const QFont &font, const QColor &textColor, QWidget *parent);
-    void configAShare(const QVNGatewayStockModel &model, double previousClose);
-    void configGlobal(const QVNGatewayStockModel &model, double previousClose);
+    void configAShare(const core::StockQuoteRecord &model, double previousClose);
+    void configGlobal(const core::StockQuoteRecord &model, double previousClose);
 
     QPointer<ui::ViewController> _stockDetailVC;
     int _marketType = 0;
@@ -73,3 +75,5 @@ private:
     QList<QPointer<ui::Label>> _titleLabels;
     QPointer<ui::Button> _moreButton;
 };
+
+} // namespace stock

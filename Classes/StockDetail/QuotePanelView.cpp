@@ -9,15 +9,17 @@
 
 #include <array>
 
+namespace stock {
+
 namespace {
 
-namespace st = stockdetail::style;
+namespace st = stock::style;
 
-struct RowTitles {
+struct QuotePanelRowTitles {
     const char16_t *left;
     const char16_t *right;
 };
-constexpr std::array<RowTitles, st::kPanelRows> kRowTitles{{
+constexpr std::array<QuotePanelRowTitles, st::kPanelRows> kRowTitles{{
     {u"涨停", u"跌停"},
     {u"量比", u"均价"},
     {u"换手", u"今开"},
@@ -44,13 +46,13 @@ void setSignedLots(ui::Label *label, const QString &field)
 
 } // namespace
 
-QVNStockDetailMoreView::QVNStockDetailMoreView(const QRectF &frame, QWidget *parent)
-    : QVNBaseView(frame, parent)
+QuotePanelView::QuotePanelView(const QRectF &frame, QWidget *parent)
+    : core::BaseView(frame, parent)
 {
     createSubviews();
 }
 
-ui::Label *QVNStockDetailMoreView::createLabelWithFont(const QFont &font, const QColor &textColor)
+ui::Label *QuotePanelView::createLabelWithFont(const QFont &font, const QColor &textColor)
 {
     auto *label = new ui::Label(_backgroundView);
     label->setFont(font);
@@ -58,7 +60,7 @@ ui::Label *QVNStockDetailMoreView::createLabelWithFont(const QFont &font, const 
     return label;
 }
 
-void QVNStockDetailMoreView::createSubviews()
+void QuotePanelView::createSubviews()
 {
     const qreal w = width();
     const qreal h = height();
@@ -76,7 +78,7 @@ void QVNStockDetailMoreView::createSubviews()
     _backgroundView->setCornerRadius(st::kPanelCardRadius);
     _backgroundView->setClipsToBounds(true);
 
-    const QFont font = qvnAdaptFontWithSize(st::kPanelFontSize);
+    const QFont font = core::qvnAdaptFontWithSize(st::kPanelFontSize);
     auto *title = createLabelWithFont(font, st::kWhite);
     title->setText(QStringLiteral("行情数据"));
     title->setFrame(st::kPanelMargin, 0, bw, st::kPanelTitleHeight);
@@ -85,7 +87,7 @@ void QVNStockDetailMoreView::createSubviews()
     _closeButton->setFrame(bw - st::kPanelCloseRight - st::kPanelCloseWidth, 0, st::kPanelCloseSize,
                            st::kPanelCloseSize);
     _closeButton->setImage(ui::Image::named(QStringLiteral("circle_close.png")));
-    const QPointer<QVNStockDetailMoreView> weak(this);
+    const QPointer<QuotePanelView> weak(this);
     _disposables += _closeButton->clicks().subscribe([weak](const rx::Unit &) {
         if (weak)
             weak->closeView();
@@ -143,7 +145,7 @@ void QVNStockDetailMoreView::createSubviews()
     _shiJingLv = values[19];
 }
 
-QList<ui::Label *> QVNStockDetailMoreView::titleLabels() const
+QList<ui::Label *> QuotePanelView::titleLabels() const
 {
     QList<ui::Label *> labels;
     for (const auto &label : _titleLabels)
@@ -151,7 +153,7 @@ QList<ui::Label *> QVNStockDetailMoreView::titleLabels() const
     return labels;
 }
 
-void QVNStockDetailMoreView::configViewWithData(const QVNGatewayStockModel &model)
+void QuotePanelView::configViewWithData(const core::StockQuoteRecord &model)
 {
     _zhangTing->setText(qvnPriceText(model.ZhangTing()));
     _dieTing->setText(qvnPriceText(model.DieTing()));
@@ -181,10 +183,12 @@ void QVNStockDetailMoreView::configViewWithData(const QVNGatewayStockModel &mode
     _shiJingLv->setText(qvnPriceText(model.ShiJingLv()));
 }
 
-void QVNStockDetailMoreView::closeView()
+void QuotePanelView::closeView()
 {
     // Hidden and taken off the screen; the view goes once the tap is over. The owner's
     // next "more" tap shows a new panel filled with the latest quote.
     _closed = true;
     removeFromSuperview();
 }
+
+} // namespace stock

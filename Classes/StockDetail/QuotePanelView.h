@@ -5,12 +5,14 @@
 
 #include <QPointer>
 
-class QVNGatewayStockModel;
+namespace core { class StockQuoteRecord; }
 
 namespace ui {
 class Button;
 class Label;
-} // namespace ui
+}
+
+namespace stock { // namespace ui
 
 // The full-screen "行情数据" panel: over a dimmed screen, a grey card with a close
 // button and twenty quote fields in two columns of ten rows. The owner fills it with
@@ -19,13 +21,13 @@ class Label;
 // (which deletes it once the tap is over); the owner then makes a new one for its next
 // "more" tap. Until closed it is a child of the view it was added to, which owns it, so
 // an owner that goes before that view removes it itself.
-class QVNStockDetailMoreView : public QVNBaseView {
+class QuotePanelView : public core::BaseView {
     Q_OBJECT
 public:
-    explicit QVNStockDetailMoreView(const QRectF &frame, QWidget *parent = nullptr);
+    explicit QuotePanelView(const QRectF &frame, QWidget *parent = nullptr);
 
     void createSubviews() override;
-    void configViewWithData(const QVNGatewayStockModel &model);
+    void configViewWithData(const core::StockQuoteRecord &model);
     // True once the close button took it off the screen: it is on its way out.
     [[nodiscard]] bool isClosed() const { return _closed; }
 
@@ -85,3 +87,5 @@ private:
     bool _closed = false;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace stock

@@ -8,6 +8,8 @@
 
 #include <limits>
 
+namespace stock {
+
 namespace {
 
 constexpr qint64 kTenThousand = 10000;
@@ -26,12 +28,12 @@ qint64 saturatingTimes(qint64 value, qint64 factor)
 
 double qvnNumberOfText(const QString &text)
 {
-    return getDoubleAtIndex(QVariantList{text}, 0);
+    return core::getDoubleAtIndex(QVariantList{text}, 0);
 }
 
 qint64 qvnWholeNumberOfText(const QString &text)
 {
-    return getLongLongAtIndex(QVariantList{text}, 0);
+    return core::getLongLongAtIndex(QVariantList{text}, 0);
 }
 
 QString qvnPriceText(const QString &field)
@@ -46,17 +48,17 @@ QString qvnPercentText(const QString &field)
 
 QString qvnLargeNumberText(const QString &field)
 {
-    return CustomUserDefault::getFormateStringByValue(qvnWholeNumberOfText(field));
+    return core::SettingsStore::getFormateStringByValue(qvnWholeNumberOfText(field));
 }
 
 QString qvnTenThousandsText(const QString &field)
 {
-    return CustomUserDefault::getFormateStringByValue(saturatingTimes(qvnWholeNumberOfText(field), kTenThousand));
+    return core::SettingsStore::getFormateStringByValue(saturatingTimes(qvnWholeNumberOfText(field), kTenThousand));
 }
 
 QString qvnLotsText(const QString &field)
 {
-    return CustomUserDefault::getFormateStringByValue(qvnWholeNumberOfText(field) / kLot);
+    return core::SettingsStore::getFormateStringByValue(qvnWholeNumberOfText(field) / kLot);
 }
 
 QString qvnSignedLotsText(const QString &field)
@@ -70,8 +72,10 @@ QString qvnSignedLotsText(const QString &field)
 QColor qvnCompareColor(double value, double previousClose)
 {
     if (value < previousClose)
-        return stockdetail::style::kFall;
+        return stock::style::kFall;
     if (value > previousClose)
-        return stockdetail::style::kRise;
-    return stockdetail::style::kFlat;
+        return stock::style::kRise;
+    return stock::style::kFlat;
 }
+
+} // namespace stock

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 
+namespace stock {
+
 // Number texts of the quote header and panel. Record fields are texts; they read
 // their leading number as the platform did ("12.5abc" is 12.5, "abc" is 0).
 
@@ -27,3 +29,5 @@
 
 // Colour of a price against the previous close: rise red, fall green, equal grey.
 [[nodiscard]] QColor qvnCompareColor(double value, double previousClose);
+
+} // namespace stock

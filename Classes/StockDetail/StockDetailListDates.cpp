@@ -2,9 +2,11 @@
 
 #include "Classes/Core/BaseUI/DateFormatter.h"
 
+namespace stock {
+
 QString stockDetailListDate(const QString &stamp, const QString &toFormat)
 {
-    DateFormatter &formatter = DateFormatter::sharedDateFormatter();
+    core::DateFormatter &formatter = core::DateFormatter::sharedDateFormatter();
     formatter.setDateFormat(QStringLiteral("yyyyMMddHHmmss"));
     const std::optional<QDateTime> date = formatter.dateFromString(stamp);
     formatter.setDateFormat(toFormat);
@@ -12,3 +14,5 @@ QString stockDetailListDate(const QString &stamp, const QString &toFormat)
         return QString();
     return formatter.stringFromDate(*date);
 }
+
+} // namespace stock

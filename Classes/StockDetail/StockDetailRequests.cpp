@@ -8,6 +8,8 @@
 
 #include <QLoggingCategory>
 
+namespace stock {
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcStockDetail, "quillmere.stockdetail.requests", QtInfoMsg)
@@ -29,82 +31,82 @@ const QString kYanBaoRequest = QStringLiteral("/forecasts/ggtzyb?obj=%1&qid=%2")
 
 QString gatewayHost()
 {
-    return QVNUrlTable::at(QVNUrlTable::GatewayHost);
+    return core::UrlTable::at(core::UrlTable::GatewayHost);
 }
 
-rx::Signal<std::optional<QVNWebSocketMessage>> messageOf(const QString &address)
+rx::Signal<std::optional<core::MarketReplyRecord>> messageOf(const QString &address)
 {
-    return QVNNetWorkRequest::shareRequest()
+    return core::HttpClient::shareRequest()
         .getWithUrlString(address, {})
-        .map([](const QJsonObject &reply) { return fnd::mapModel<QVNWebSocketMessage>(reply); });
+        .map([](const QJsonObject &reply) { return fnd::mapModel<core::MarketReplyRecord>(reply); });
 }
 
 } // namespace
 
-QString QVNStockDetailViewModel::secondHost()
+QString StockDetailRequests::secondHost()
 {
     return fnd::Config::base(kSecondHostName,
-                             QStringLiteral("127.0.0.1:%1").arg(QVNUrlTable::kDefaultPort));
+                             QStringLiteral("127.0.0.1:%1").arg(core::UrlTable::kDefaultPort));
 }
 
-void QVNStockDetailViewModel::getAllStockInfoByCode(const QString &code) const
+void StockDetailRequests::getAllStockInfoByCode(const QString &code) const
 {
-    constexpr QVNRequestId id = QVNRequestId::AllSingleStockInfo;
+    constexpr core::MarketRequestId id = core::MarketRequestId::AllSingleStockInfo;
     // One pass fills both values, so a "%" in the code stays text.
-    QVNWebSocketManager::shareManager().sendRequest(id, kQuoteRequest.arg(code, QString::number(qidValue(id))), _owner);
+    core::MarketDataStore::shareManager().sendRequest(id, kQuoteRequest.arg(code, QString::number(core::qidValue(id))), _owner);
 }
 
-rx::Signal<QVNWebSocketMessage> QVNStockDetailViewModel::getAllStockInfoSignal() const
+rx::Signal<core::MarketReplyRecord> StockDetailRequests::getAllStockInfoSignal() const
 {
-    return QVNWebSocketManager::shareManager().callBackAllSingleStockInfo();
+    return core::MarketDataStore::shareManager().callBackAllSingleStockInfo();
 }
 
-void QVNStockDetailViewModel::cancelAllSubscribe() const
+void StockDetailRequests::cancelAllSubscribe() const
 {
-    QVNWebSocketManager::shareManager().cancelWithQid(QVNRequestId::AllSingleStockInfo);
+    core::MarketDataStore::shareManager().cancelWithQid(core::MarketRequestId::AllSingleStockInfo);
 }
 
-void QVNStockDetailViewModel::cancelOwnedSubscribes() const
+void StockDetailRequests::cancelOwnedSubscribes() const
 {
-    QVNWebSocketManager::shareManager().cancelIfOwner(QVNRequestId::AllSingleStockInfo, _owner);
+    core::MarketDataStore::shareManager().cancelIfOwner(core::MarketRequestId::AllSingleStockInfo, _owner);
 }
 
-QString QVNStockDetailViewModel::newsAddress(const QString &code)
+QString StockDetailRequests::newsAddress(const QString &code)
 {
-    return kNewsAddress.arg(gatewayHost(), code, CustomUserDefault::getGatewayAccessToken());
+    return kNewsAddress.arg(gatewayHost(), code, core::SettingsStore::getGatewayAccessToken());
 }
 
-QString QVNStockDetailViewModel::yanBaoAddress(const QString &code)
+QString StockDetailRequests::yanBaoAddress(const QString &code)
 {
-    return kYanBaoAddress.arg(gatewayHost(), code, CustomUserDefault::getGatewayAccessToken());
+    return kYanBaoAddress.arg(gatewayHost(), code, core::SettingsStore::getGatewayAccessToken());
 }
 
-QString QVNStockDetailViewModel::gongGaoAddress(const QString &code)
+QString StockDetailRequests::gongGaoAddress(const QString &code)
 {
-    return kGongGaoAddress.arg(secondHost(), code, CustomUserDefault::getGatewayAccessToken());
+    return kGongGaoAddress.arg(secondHost(), code, core::SettingsStore::getGatewayAccessToken());
 }
 
-QString QVNStockDetailViewModel::f10Address(const QString &code, const QString &interface)
+QString StockDetailRequests::f10Address(const QString &code, const QString &interface)
 {
-    return kF10Address.arg(gatewayHost(), interface, code, CustomUserDefault::getGatewayAccessToken());
+    return kF10Address.arg(gatewayHost(), interface, code, core::SettingsStore::getGatewayAccessToken());
 }
 
-rx::Signal<std::optional<QVNWebSocketMessage>> QVNStockDetailViewModel::getStockNewsSignalByCode(const QString &code) const
+rx::Signal<std::optional<core::MarketReplyRecord>> StockDetailRequests::getStockNewsSignalByCode(const QString &code) const
 {
     return messageOf(newsAddress(code));
 }
 
-rx::Signal<std::optional<QVNWebSocketMessage>> QVNStockDetailViewModel::getStockYanBaoSignalByCode(const QString &code) const
+rx::Signal<std::optional<core::MarketReplyRecord>> StockDetailRequests::getStockYanBaoSignalByCode(const QString &code) const
 {
     return messageOf(yanBaoAddress(code));
 }
 
-rx::Signal<std::optional<QVNWebSocketMessage>> QVNStockDetailViewModel::getStockGongGaoSignalByCode(const QString &code) const
+rx::Signal<std::optional<core::MarketReplyRecord>> StockDetailRequests::getStockGongGaoSignalByCode(const QString &code) const
 {
     return messageOf(gongGaoAddress(code));
 }
 
-rx::Signal<std::optional<QVNWebSocketMessage>> QVNStockDetailViewModel::getStockF10SignalByCode(const QString &code,
+rx::Signal<std::optional<core::MarketReplyRecord>> StockDetailRequests::getStockF10SignalByCode(const QString &code,
                                                                                               const QString &interface) const
 {
     const QString address = f10Address(code, interface);
@@ -113,49 +115,51 @@ rx::Signal<std::optional<QVNWebSocketMessage>> QVNStockDetailViewModel::getStock
     return messageOf(address);
 }
 
-void QVNStockDetailViewModel::sendList(QVNRequestId id, const QString &text) const
+void StockDetailRequests::sendList(core::MarketRequestId id, const QString &text) const
 {
     // The lists are not cancelled first.
-    auto &manager = QVNWebSocketManager::shareManager();
+    auto &manager = core::MarketDataStore::shareManager();
     manager.claim(id, _owner);
     manager.sendData(text);
 }
 
-void QVNStockDetailViewModel::getStockNewsByCode(const QString &code) const
+void StockDetailRequests::getStockNewsByCode(const QString &code) const
 {
-    sendList(QVNRequestId::News, kNewsRequest.arg(code, QString::number(qidValue(QVNRequestId::News))));
+    sendList(core::MarketRequestId::News, kNewsRequest.arg(code, QString::number(core::qidValue(core::MarketRequestId::News))));
 }
 
-rx::Signal<QVNWebSocketMessage> QVNStockDetailViewModel::getStockNewsSignal() const
+rx::Signal<core::MarketReplyRecord> StockDetailRequests::getStockNewsSignal() const
 {
-    return QVNWebSocketManager::shareManager().callBackNews();
+    return core::MarketDataStore::shareManager().callBackNews();
 }
 
-void QVNStockDetailViewModel::getStockGongGaoByCode(const QString &code) const
+void StockDetailRequests::getStockGongGaoByCode(const QString &code) const
 {
-    sendList(QVNRequestId::GongGao, kGongGaoRequest.arg(code, QString::number(qidValue(QVNRequestId::GongGao))));
+    sendList(core::MarketRequestId::GongGao, kGongGaoRequest.arg(code, QString::number(core::qidValue(core::MarketRequestId::GongGao))));
 }
 
-rx::Signal<QVNWebSocketMessage> QVNStockDetailViewModel::getStockGongGaoSignal() const
+rx::Signal<core::MarketReplyRecord> StockDetailRequests::getStockGongGaoSignal() const
 {
-    return QVNWebSocketManager::shareManager().callBackGongGao();
+    return core::MarketDataStore::shareManager().callBackGongGao();
 }
 
-void QVNStockDetailViewModel::getStockYanBaoByCode(const QString &code) const
+void StockDetailRequests::getStockYanBaoByCode(const QString &code) const
 {
-    sendList(QVNRequestId::YanBao, kYanBaoRequest.arg(code, QString::number(qidValue(QVNRequestId::YanBao))));
+    sendList(core::MarketRequestId::YanBao, kYanBaoRequest.arg(code, QString::number(core::qidValue(core::MarketRequestId::YanBao))));
 }
 
-rx::Signal<QVNWebSocketMessage> QVNStockDetailViewModel::getStockYanBaoSignal() const
+rx::Signal<core::MarketReplyRecord> StockDetailRequests::getStockYanBaoSignal() const
 {
-    return QVNWebSocketManager::shareManager().callBackYanBao();
+    return core::MarketDataStore::shareManager().callBackYanBao();
 }
 
-std::optional<QVNGatewayStockModel> QVNStockDetailViewModel::quoteOf(const QVNWebSocketMessage &message,
+std::optional<core::StockQuoteRecord> StockDetailRequests::quoteOf(const core::MarketReplyRecord &message,
                                                                     const QString &code)
 {
-    const QList<QVNGatewayStockModel> &records = message.data().RepDataStkData;
+    const QList<core::StockQuoteRecord> &records = message.data().RepDataStkData;
     if (records.isEmpty() || records.first().Obj() != code)
         return std::nullopt;
     return records.first();
 }
+
+} // namespace stock

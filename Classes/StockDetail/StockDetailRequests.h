@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Classes/Core/RealTime/MarketRequestId.h"
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
+#include "Classes/Core/RealTime/MarketRequestId.h"
 #include "Platform/Reactive/Signal.h"
 
 #include <QObject>
@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <optional>
+
+namespace stock {
 
 // The market-data requests of one security for the stock and index screens: the
 // live quote over the WebSocket (request id 17), the news, announcement and
@@ -22,10 +24,10 @@
 // Request id 17 is shared by every stock screen and the index screen: the last one
 // to ask owns it. The requests this model sends are its owner's (the screen's), and
 // the market-data client records the owner of each id.
-class QVNStockDetailViewModel {
+class StockDetailRequests {
 public:
     // `owner` owns the requests this model sends over the WebSocket.
-    explicit QVNStockDetailViewModel(QObject *owner = nullptr)
+    explicit StockDetailRequests(QObject *owner = nullptr)
         : _owner(owner)
     {
     }
@@ -42,11 +44,11 @@ public:
     void getAllStockInfoByCode(const QString &code) const;
     // The client's channel of request id 17: one message per reply or push, never
     // completes. Readers must check the record's "Obj": the id is shared.
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getAllStockInfoSignal() const;
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getAllStockInfoSignal() const;
     // The quote a reply of the live-quote request carries for `code`, if any: the
     // request is shared by every stock and index screen, so a quote of another
     // screen's stock is not the caller's to show.
-    [[nodiscard]] static std::optional<QVNGatewayStockModel> quoteOf(const QVNWebSocketMessage &message,
+    [[nodiscard]] static std::optional<core::StockQuoteRecord> quoteOf(const core::MarketReplyRecord &message,
                                                                      const QString &code);
     // Cancels request id 17 only, whoever asked for it.
     void cancelAllSubscribe() const;
@@ -56,23 +58,23 @@ public:
 
     // Lists and F10 over HTTP: one message, or nullopt when the reply does not fit
     // the message model, or one error; the request starts at once.
-    [[nodiscard]] rx::Signal<std::optional<QVNWebSocketMessage>> getStockNewsSignalByCode(const QString &code) const;
-    [[nodiscard]] rx::Signal<std::optional<QVNWebSocketMessage>> getStockYanBaoSignalByCode(const QString &code) const;
+    [[nodiscard]] rx::Signal<std::optional<core::MarketReplyRecord>> getStockNewsSignalByCode(const QString &code) const;
+    [[nodiscard]] rx::Signal<std::optional<core::MarketReplyRecord>> getStockYanBaoSignalByCode(const QString &code) const;
     // On the second host.
-    [[nodiscard]] rx::Signal<std::optional<QVNWebSocketMessage>> getStockGongGaoSignalByCode(const QString &code) const;
+    [[nodiscard]] rx::Signal<std::optional<core::MarketReplyRecord>> getStockGongGaoSignalByCode(const QString &code) const;
     // `interface` is the F10 path without a leading "/", such as "f10/gsgk". The
     // address is logged without its token.
-    [[nodiscard]] rx::Signal<std::optional<QVNWebSocketMessage>> getStockF10SignalByCode(const QString &code,
+    [[nodiscard]] rx::Signal<std::optional<core::MarketReplyRecord>> getStockF10SignalByCode(const QString &code,
                                                                                        const QString &interface) const;
 
     // WebSocket forms of the lists: none cancels its id first, none asks for pushes.
     void getStockNewsByCode(const QString &code) const;
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getStockNewsSignal() const;
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getStockNewsSignal() const;
     void getStockGongGaoByCode(const QString &code) const;
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getStockGongGaoSignal() const;
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getStockGongGaoSignal() const;
     // Carries neither "sort" nor "start".
     void getStockYanBaoByCode(const QString &code) const;
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getStockYanBaoSignal() const;
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getStockYanBaoSignal() const;
 
     // The addresses the HTTP operations ask for, with the token stored now.
     [[nodiscard]] static QString newsAddress(const QString &code);
@@ -81,7 +83,9 @@ public:
     [[nodiscard]] static QString f10Address(const QString &code, const QString &interface);
 
 private:
-    void sendList(QVNRequestId id, const QString &text) const;
+    void sendList(core::MarketRequestId id, const QString &text) const;
 
     QPointer<QObject> _owner;
 };
+
+} // namespace stock

@@ -2,8 +2,10 @@
 
 #include <QColor>
 
+namespace stock {
+
 // Sizes and colours of the stock detail views: quote header, quote panel, readers.
-namespace stockdetail::style {
+namespace style {
 
 // Quote colours: rise, fall and unchanged.
 inline const QColor kRise{255, 0, 0};
@@ -73,4 +75,6 @@ inline constexpr qreal kShareOpenSeconds = 0.3;
 inline constexpr qreal kShareCloseSeconds = 0.2;
 inline constexpr int kTextDownloadTimeoutMs = 10000;
 
-} // namespace stockdetail::style
+} // namespace style
+
+} // namespace stock

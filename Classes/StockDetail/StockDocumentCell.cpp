@@ -9,6 +9,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/View.h"
 
+namespace stock {
+
 namespace {
 
 constexpr qreal kTitleFontSize = 15;
@@ -32,13 +34,13 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 } // namespace
 
-QVNStockDetailGongGaoCell::QVNStockDetailGongGaoCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+StockDocumentCell::StockDocumentCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     createSubviews();
 }
 
-void QVNStockDetailGongGaoCell::createSubviews()
+void StockDocumentCell::createSubviews()
 {
     _titleLabel = createLabelWithFont(ui::Font::systemFontOfSize(kTitleFontSize), kTextColor, Qt::AlignLeft);
     _titleLabel->setNumberOfLines(kTitleLines);
@@ -55,41 +57,41 @@ void QVNStockDetailGongGaoCell::createSubviews()
     layoutSubviews();
 }
 
-QString QVNStockDetailGongGaoCell::dateText(const QString &date)
+QString StockDocumentCell::dateText(const QString &date)
 {
     return stockDetailListDate(date, kDateFormat);
 }
 
-void QVNStockDetailGongGaoCell::configureCell(const QVariant &model, int type)
+void StockDocumentCell::configureCell(const QVariant &model, int type)
 {
     if (type == kTypeGongGao) {
-        if (model.canConvert<QVNGongGaoModel>())
-            configureCell(model.value<QVNGongGaoModel>());
-    } else if (model.canConvert<QVNYanBaoModel>()) {
-        configureCell(model.value<QVNYanBaoModel>());
+        if (model.canConvert<core::AnnouncementRecord>())
+            configureCell(model.value<core::AnnouncementRecord>());
+    } else if (model.canConvert<core::ResearchReportRecord>()) {
+        configureCell(model.value<core::ResearchReportRecord>());
     }
 }
 
-void QVNStockDetailGongGaoCell::configureCell(const QVNGongGaoModel &model)
+void StockDocumentCell::configureCell(const core::AnnouncementRecord &model)
 {
     fill(model.title, model.date);
 }
 
-void QVNStockDetailGongGaoCell::configureCell(const QVNYanBaoModel &model)
+void StockDocumentCell::configureCell(const core::ResearchReportRecord &model)
 {
     fill(model.yanBaoBiaoTi, model.baoGaoRiQi);
 }
 
-void QVNStockDetailGongGaoCell::fill(const QString &title, const QString &date)
+void StockDocumentCell::fill(const QString &title, const QString &date)
 {
     _titleLabel->setText(title);
     _timeLabel->setText(dateText(date));
     setNeedsLayout();
 }
 
-void QVNStockDetailGongGaoCell::layoutSubviews()
+void StockDocumentCell::layoutSubviews()
 {
-    QVNBaseTableViewCell::layoutSubviews();
+    core::BaseListCell::layoutSubviews();
     const QRectF bounds = this->bounds();
     const qreal width = qMax<qreal>(0, bounds.width() - 2 * kInset);
     _titleLabel->setFrame(kInset, kTitleTop, width, _titleLabel->sizeThatFits(QSizeF(width, 0)).height());
@@ -102,3 +104,5 @@ void QVNStockDetailGongGaoCell::layoutSubviews()
     _linkLabel->setFrame(iconLeft - kLinkGap - link.width(), kDateTop, link.width(), link.height());
     _underLineView->setFrame(kInset, bounds.height() - kLineBottomInset - kLineHeight, width, kLineHeight);
 }
+
+} // namespace stock

@@ -2,8 +2,8 @@
 
 #include "Classes/Core/BaseUI/BaseListCell.h"
 
-class QVNGongGaoModel;
-class QVNYanBaoModel;
+namespace core { class AnnouncementRecord; }
+namespace core { class ResearchReportRecord; }
 
 namespace ui {
 class ImageView;
@@ -11,10 +11,12 @@ class Label;
 class View;
 }
 
+namespace stock {
+
 // An announcement or research-report row of the stock screen: the title on at most
 // two lines, the date ("yyyy-MM-dd") below it, the link text "查看全文" and the
 // document icon on the right, a thin line along the bottom edge.
-class QVNStockDetailGongGaoCell : public QVNBaseTableViewCell {
+class StockDocumentCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "gongGaoYanBaoCell";
@@ -25,16 +27,16 @@ public:
     static constexpr int kTypeGongGao = 0;
     static constexpr int kTypeYanBao = 1;
 
-    explicit QVNStockDetailGongGaoCell(const QString &reuseIdentifier = QString::fromLatin1(kReuseIdentifier),
+    explicit StockDocumentCell(const QString &reuseIdentifier = QString::fromLatin1(kReuseIdentifier),
                                        QWidget *parent = nullptr);
 
     void createSubviews() override;
-    // Type 0 takes a QVNGongGaoModel ("title", "date"); any other type a
-    // QVNYanBaoModel ("yanBaoBiaoTi", "baoGaoRiQi"). A model of the wrong kind
+    // Type 0 takes a AnnouncementRecord ("title", "date"); any other type a
+    // ResearchReportRecord ("yanBaoBiaoTi", "baoGaoRiQi"). A model of the wrong kind
     // leaves the row as it was.
     void configureCell(const QVariant &model, int type);
-    void configureCell(const QVNGongGaoModel &model);
-    void configureCell(const QVNYanBaoModel &model);
+    void configureCell(const core::AnnouncementRecord &model);
+    void configureCell(const core::ResearchReportRecord &model);
 
     // "yyyyMMddHHmmss" -> "yyyy-MM-dd"; empty for any other text.
     [[nodiscard]] static QString dateText(const QString &date);
@@ -57,3 +59,5 @@ private:
     ui::ImageView *_iconView = nullptr;
     ui::View *_underLineView = nullptr;
 };
+
+} // namespace stock

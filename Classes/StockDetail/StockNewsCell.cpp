@@ -6,6 +6,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/View.h"
 
+namespace stock {
+
 namespace {
 
 constexpr int kTitleFontSize = 15;
@@ -22,19 +24,19 @@ const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 
 } // namespace
 
-QVNStockDetailNewsCell::QVNStockDetailNewsCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+StockNewsCell::StockNewsCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     createSubviews();
 }
 
-void QVNStockDetailNewsCell::createSubviews()
+void StockNewsCell::createSubviews()
 {
-    _titleLabel = createLabelWithFont(qvnAdaptFontWithSize(kTitleFontSize), kTextColor, Qt::AlignLeft);
+    _titleLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kTitleFontSize), kTextColor, Qt::AlignLeft);
     _titleLabel->setNumberOfLines(kTitleLines);
     _titleLabel->setLineBreakMode(ui::Label::LineBreakMode::TruncateTail);
-    _timeLabel = createLabelWithFont(qvnAdaptFontWithSize(kSmallFontSize), kTextColor, Qt::AlignLeft);
-    _sourceLabel = createLabelWithFont(qvnAdaptFontWithSize(kSmallFontSize), kTextColor, Qt::AlignLeft);
+    _timeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kSmallFontSize), kTextColor, Qt::AlignLeft);
+    _sourceLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kSmallFontSize), kTextColor, Qt::AlignLeft);
     _underLineView = new ui::View(this);
     QColor line = kLineGrey;
     line.setAlphaF(kLineOpacity);
@@ -42,18 +44,18 @@ void QVNStockDetailNewsCell::createSubviews()
     layoutSubviews();
 }
 
-QString QVNStockDetailNewsCell::timeText(const QString &date)
+QString StockNewsCell::timeText(const QString &date)
 {
     return stockDetailListDate(date, kTimeFormat);
 }
 
-void QVNStockDetailNewsCell::configureCell(const QVariant &model)
+void StockNewsCell::configureCell(const QVariant &model)
 {
-    if (model.canConvert<QVNGatewayStockNewsModel>())
-        configureCell(model.value<QVNGatewayStockNewsModel>());
+    if (model.canConvert<core::StockNewsRecord>())
+        configureCell(model.value<core::StockNewsRecord>());
 }
 
-void QVNStockDetailNewsCell::configureCell(const QVNGatewayStockNewsModel &model)
+void StockNewsCell::configureCell(const core::StockNewsRecord &model)
 {
     _titleLabel->setText(model.title);
     _timeLabel->setText(timeText(model.date));
@@ -61,25 +63,25 @@ void QVNStockDetailNewsCell::configureCell(const QVNGatewayStockNewsModel &model
     setNeedsLayout();
 }
 
-void QVNStockDetailNewsCell::setTimeColor(const QColor &color)
+void StockNewsCell::setTimeColor(const QColor &color)
 {
     _timeLabel->setTextColor(color);
     _sourceLabel->setTextColor(color);
 }
 
-void QVNStockDetailNewsCell::setTitleColor(const QColor &color)
+void StockNewsCell::setTitleColor(const QColor &color)
 {
     _titleLabel->setTextColor(color);
 }
 
-void QVNStockDetailNewsCell::setUnderLineViewHidden(bool hidden)
+void StockNewsCell::setUnderLineViewHidden(bool hidden)
 {
     _underLineView->setHidden(hidden);
 }
 
-void QVNStockDetailNewsCell::layoutSubviews()
+void StockNewsCell::layoutSubviews()
 {
-    QVNBaseTableViewCell::layoutSubviews();
+    core::BaseListCell::layoutSubviews();
     const QRectF bounds = this->bounds();
     const qreal width = qMax<qreal>(0, bounds.width() - 2 * kInset);
     const qreal titleHeight = _titleLabel->sizeThatFits(QSizeF(width, 0)).height();
@@ -93,3 +95,5 @@ void QVNStockDetailNewsCell::layoutSubviews()
     // No vertical rule: the line lies along the top edge.
     _underLineView->setFrame(kInset, 0, width, kLineHeight);
 }
+
+} // namespace stock

@@ -4,17 +4,19 @@
 
 #include <QColor>
 
-class QVNGatewayStockNewsModel;
+namespace core { class StockNewsRecord; }
 
 namespace ui {
 class Label;
 class View;
 }
 
+namespace stock {
+
 // A news row of the stock screen (also the abnormal-move tab's row): the headline
 // on at most two lines, the time ("yyyy-MM-dd HH:mm") bottom left and the source
 // bottom right, a thin line along the top edge. The owner sets the row height.
-class QVNStockDetailNewsCell : public QVNBaseTableViewCell {
+class StockNewsCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "newsCell";
@@ -22,13 +24,13 @@ public:
     // ratio in single precision, as every such size).
     [[nodiscard]] static qreal rowHeight(qreal screenHeight) { return qreal(85.0f / 667.0f) * screenHeight; }
 
-    explicit QVNStockDetailNewsCell(const QString &reuseIdentifier = QString::fromLatin1(kReuseIdentifier),
+    explicit StockNewsCell(const QString &reuseIdentifier = QString::fromLatin1(kReuseIdentifier),
                                     QWidget *parent = nullptr);
 
     void createSubviews() override;
-    // Takes a QVNGatewayStockNewsModel; anything else leaves the row as it was.
+    // Takes a StockNewsRecord; anything else leaves the row as it was.
     void configureCell(const QVariant &model) override;
-    void configureCell(const QVNGatewayStockNewsModel &model);
+    void configureCell(const core::StockNewsRecord &model);
 
     // Colours both the time and the source line (white by default).
     void setTimeColor(const QColor &color);
@@ -52,3 +54,5 @@ private:
     ui::Label *_sourceLabel = nullptr;
     ui::View *_underLineView = nullptr;
 };
+
+} // namespace stock

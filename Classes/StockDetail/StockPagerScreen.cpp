@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+namespace stock {
+
 Q_LOGGING_CATEGORY(lcStockPager, "quillmere.stockdetail.pager")
 
 namespace {
@@ -23,15 +25,15 @@ constexpr qreal kNavigationBarHeight = 64;
 std::pair<QString, QString> nameAndCode(const QVariant &model, int stockModelType)
 {
     switch (stockModelType) {
-    case QVNScrollStocksDetailVC::kStockModelPortifolio:
-        if (model.canConvert<QVNUserPortifolioModel>()) {
-            const auto stock = model.value<QVNUserPortifolioModel>();
+    case StockPagerScreen::kStockModelPortifolio:
+        if (model.canConvert<core::WatchedStockRecord>()) {
+            const auto stock = model.value<core::WatchedStockRecord>();
             return {stock.name, stock.eCode};
         }
         break;
-    case QVNScrollStocksDetailVC::kStockModelQuote:
-        if (model.canConvert<QVNGatewayStockModel>()) {
-            const auto stock = model.value<QVNGatewayStockModel>();
+    case StockPagerScreen::kStockModelQuote:
+        if (model.canConvert<core::StockQuoteRecord>()) {
+            const auto stock = model.value<core::StockQuoteRecord>();
             return {stock.ZhongWenJianCheng(), stock.Obj()};
         }
         break;
@@ -43,22 +45,22 @@ std::pair<QString, QString> nameAndCode(const QVariant &model, int stockModelTyp
 
 } // namespace
 
-QVNScrollStocksDetailVC::QVNScrollStocksDetailVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+StockPagerScreen::StockPagerScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
     // The pages start and stop when the pager says so, not with the pager.
     setAutomaticallyForwardsAppearanceMethods(false);
 }
 
-QVNScrollStocksDetailVC::~QVNScrollStocksDetailVC()
+StockPagerScreen::~StockPagerScreen()
 {
     _disposables.dispose();
     // The pages go first, while the pager they report to is whole.
-    const QList<QVNStockDetailViewController *> pages = arrStockDetailVC();
+    const QList<StockScreen *> pages = arrStockDetailVC();
     qDeleteAll(pages);
 }
 
-qint64 QVNScrollStocksDetailVC::firstPageIndex(qint64 count, qint64 currentIndex)
+qint64 StockPagerScreen::firstPageIndex(qint64 count, qint64 currentIndex)
 {
     if (count <= kMaxPages || currentIndex < 2)
         return 0;
@@ -67,9 +69,9 @@ qint64 QVNScrollStocksDetailVC::firstPageIndex(qint64 count, qint64 currentIndex
     return currentIndex - 1;
 }
 
-QList<QVNStockDetailViewController *> QVNScrollStocksDetailVC::arrStockDetailVC() const
+QList<StockScreen *> StockPagerScreen::arrStockDetailVC() const
 {
-    QList<QVNStockDetailViewController *> pages;
+    QList<StockScreen *> pages;
     for (const auto &page : _arrStockDetailVC) {
         if (page)
             pages.append(page);
@@ -77,9 +79,9 @@ QList<QVNStockDetailViewController *> QVNScrollStocksDetailVC::arrStockDetailVC(
     return pages;
 }
 
-void QVNScrollStocksDetailVC::viewDidLoad()
+void StockPagerScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     setBackNavigationItem();
     setupTitleView();
     setCanScroll(true);
@@ -99,24 +101,24 @@ void QVNScrollStocksDetailVC::viewDidLoad()
     // Every offset change, not only the end of a swipe: the current page changes as
     // soon as the view has moved more than half a page, and back on a snap-back.
     _disposables += _scrollView->didScroll().subscribe(
-        [weak = QPointer<QVNScrollStocksDetailVC>(this)](const QPointF &) {
+        [weak = QPointer<StockPagerScreen>(this)](const QPointF &) {
             if (weak)
                 weak->scrollViewDidEndDecelerating();
         });
     makePages();
 }
 
-void QVNScrollStocksDetailVC::setupTitleView()
+void StockPagerScreen::setupTitleView()
 {
-    _titleView = new QVNStockTitleView(ui::Screen::width());
+    _titleView = new StockTitleView(ui::Screen::width());
     navigationItem()->setTitleView(_titleView);
-    _disposables += _titleView->clicks().subscribe([weak = QPointer<QVNScrollStocksDetailVC>(this)](const rx::Unit &) {
+    _disposables += _titleView->clicks().subscribe([weak = QPointer<StockPagerScreen>(this)](const rx::Unit &) {
         if (weak)
             weak->showRzrqDetailView();
     });
 }
 
-void QVNScrollStocksDetailVC::makePages()
+void StockPagerScreen::makePages()
 {
     const qint64 count = _arrStockModels.size();
     if (count == 0)
@@ -125,7 +127,7 @@ void QVNScrollStocksDetailVC::makePages()
     const qreal width = ui::Screen::width();
     const qreal height = ui::Screen::height() - kNavigationBarHeight;
     for (qint64 i = 0; i < qMin<qint64>(count, kMaxPages); ++i) {
-        auto *page = new QVNStockDetailViewController();
+        auto *page = new StockScreen();
         // Before its view is built: the header and the charts take their layout from it.
         page->setMarketType(_marketType);
         addChildViewController(page);
@@ -140,7 +142,7 @@ void QVNScrollStocksDetailVC::makePages()
     }
 }
 
-void QVNScrollStocksDetailVC::loadDetialVC(QVNStockDetailViewController *page, const QVariant &model)
+void StockPagerScreen::loadDetialVC(StockScreen *page, const QVariant &model)
 {
     const auto [name, code] = nameAndCode(model, _stockModelType);
     page->setSName(name);
@@ -152,13 +154,13 @@ void QVNScrollStocksDetailVC::loadDetialVC(QVNStockDetailViewController *page, c
     _currentStockDetailVC = page;
 }
 
-qint64 QVNScrollStocksDetailVC::pageIndexOf(QVNStockDetailViewController *page) const
+qint64 StockPagerScreen::pageIndexOf(StockScreen *page) const
 {
     const qreal width = _scrollView->frame().width();
     return width > 0 ? qRound64(page->view()->frame().x() / width) : 0;
 }
 
-void QVNScrollStocksDetailVC::scrollViewDidEndDecelerating()
+void StockPagerScreen::scrollViewDidEndDecelerating()
 {
     const qreal width = _scrollView->frame().width();
     if (width <= 0)
@@ -169,8 +171,8 @@ void QVNScrollStocksDetailVC::scrollViewDidEndDecelerating()
     qCDebug(lcStockPager, "page:%lld ,currentPage:%lld", page, _iCurrentPage);
     const qint64 old = _iCurrentPage;
     const qint64 count = _arrStockModels.size();
-    const QList<QVNStockDetailViewController *> pages = arrStockDetailVC(); // in tag order
-    for (QVNStockDetailViewController *detail : pages) {
+    const QList<StockScreen *> pages = arrStockDetailVC(); // in tag order
+    for (StockScreen *detail : pages) {
         const qint64 at = pageIndexOf(detail);
         if (at == page && page >= 0 && page < count) {
             loadDetialVC(detail, _arrStockModels.at(page));
@@ -192,60 +194,60 @@ void QVNScrollStocksDetailVC::scrollViewDidEndDecelerating()
     _iCurrentPage = page;
 }
 
-void QVNScrollStocksDetailVC::setCanScroll(bool canScroll)
+void StockPagerScreen::setCanScroll(bool canScroll)
 {
     _canScroll = canScroll;
     if (_scrollView)
         _scrollView->setScrollEnabled(canScroll);
 }
 
-void QVNScrollStocksDetailVC::setTitleScrollViewOffset(const QPointF &offset)
+void StockPagerScreen::setTitleScrollViewOffset(const QPointF &offset)
 {
     if (_titleView)
         _titleView->titleScrollView()->setContentOffset(offset);
 }
 
-void QVNScrollStocksDetailVC::setTitleName(const QString &name)
+void StockPagerScreen::setTitleName(const QString &name)
 {
     if (_titleView)
         _titleView->setName(name);
 }
 
-void QVNScrollStocksDetailVC::setTitleZuiXinValue(const QString &text, const QColor &color)
+void StockPagerScreen::setTitleZuiXinValue(const QString &text, const QColor &color)
 {
     if (_titleView)
         _titleView->setPriceLine(text, color);
 }
 
-void QVNScrollStocksDetailVC::setShouldShowRzrqButton(bool show)
+void StockPagerScreen::setShouldShowRzrqButton(bool show)
 {
     if (_titleView)
         _titleView->setShouldShowRzrqButton(show);
 }
 
-void QVNScrollStocksDetailVC::showRzrqDetailView()
+void StockPagerScreen::showRzrqDetailView()
 {
     if (!_titleView || !_titleView->showsRzrqButton() || !_currentStockDetailVC)
         return;
-    QVNBaseStockDetailVC::showRzrqDetailView(_rzrqDetailView, view(), _currentStockDetailVC->sName(),
+    BaseStockScreen::showRzrqDetailView(_rzrqDetailView, view(), _currentStockDetailVC->sName(),
                                              _currentStockDetailVC->sCode());
 }
 
-void QVNScrollStocksDetailVC::rightButtonClick(ui::View *sender)
+void StockPagerScreen::rightButtonClick(ui::View *sender)
 {
     if (_currentStockDetailVC)
         _currentStockDetailVC->rightButtonClick(sender);
 }
 
-void QVNScrollStocksDetailVC::loadDataSource()
+void StockPagerScreen::loadDataSource()
 {
     if (_currentStockDetailVC)
         _currentStockDetailVC->loadDataSource();
 }
 
-void QVNScrollStocksDetailVC::viewDidAppear(bool animated)
+void StockPagerScreen::viewDidAppear(bool animated)
 {
-    QVNBaseTableViewVC::viewDidAppear(animated);
+    core::BaseListScreen::viewDidAppear(animated);
     // Shown again (another screen popped off it): the current page asks again, since
     // that screen may have taken the live quote over.
     if (_shownBefore && _currentStockDetailVC) {
@@ -255,11 +257,13 @@ void QVNScrollStocksDetailVC::viewDidAppear(bool animated)
     _shownBefore = true;
 }
 
-void QVNScrollStocksDetailVC::viewWillDisappear(bool animated)
+void StockPagerScreen::viewWillDisappear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillDisappear(animated);
+    core::BaseListScreen::viewWillDisappear(animated);
     if (_currentStockDetailVC) {
         _currentStockDetailVC->beginAppearanceTransition(false, animated);
         _currentStockDetailVC->endAppearanceTransition();
     }
 }
+
+} // namespace stock

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QVariantList>
 
+namespace stock {
+
 
 // Swipes sideways through a list of stocks, one stock screen per page. However long
 // the list, at most three pages exist: the current one and its neighbours; a swipe
@@ -22,17 +24,17 @@
 //
 // The pager decides itself when a page appears: its own appearance reaches only the
 // current page (disappearing with it, and asking again when shown again).
-class QVNScrollStocksDetailVC : public QVNBaseTableViewVC {
+class StockPagerScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
     // The kinds of list element (stockModelType).
-    static constexpr int kStockModelPortifolio = 0; // QVNUserPortifolioModel: name, eCode
-    static constexpr int kStockModelQuote = 1;      // QVNGatewayStockModel: ZhongWenJianCheng, Obj
+    static constexpr int kStockModelPortifolio = 0; // WatchedStockRecord: name, eCode
+    static constexpr int kStockModelQuote = 1;      // StockQuoteRecord: ZhongWenJianCheng, Obj
     static constexpr int kPageTagBase = 123456;
     static constexpr int kMaxPages = 3;
 
-    explicit QVNScrollStocksDetailVC(QObject *parent = nullptr);
-    ~QVNScrollStocksDetailVC() override;
+    explicit StockPagerScreen(QObject *parent = nullptr);
+    ~StockPagerScreen() override;
 
     // Set by the opener before the push. Each element holds the kind stockModelType names.
     [[nodiscard]] QVariantList arrStockModels() const { return _arrStockModels; }
@@ -57,11 +59,11 @@ public:
     // The list index whose page was last made current.
     [[nodiscard]] qint64 iCurrentPage() const { return _iCurrentPage; }
     // The pages, in creation order (their tags are kPageTagBase + position).
-    [[nodiscard]] QList<QVNStockDetailViewController *> arrStockDetailVC() const;
-    [[nodiscard]] QVNStockDetailViewController *currentStockDetailVC() const { return _currentStockDetailVC; }
+    [[nodiscard]] QList<StockScreen *> arrStockDetailVC() const;
+    [[nodiscard]] StockScreen *currentStockDetailVC() const { return _currentStockDetailVC; }
     [[nodiscard]] ui::ScrollView *scrollView() const { return _scrollView; }
-    [[nodiscard]] QVNStockTitleView *titleView() const { return _titleView; }
-    [[nodiscard]] QVNRzrqDetailView *rzrqDetailView() const { return _rzrqDetailView; }
+    [[nodiscard]] StockTitleView *titleView() const { return _titleView; }
+    [[nodiscard]] charts::MarginPopupView *rzrqDetailView() const { return _rzrqDetailView; }
 
     // The margin popup for the current page's stock; nothing while the icon is hidden.
     void showRzrqDetailView();
@@ -81,9 +83,9 @@ protected:
 private:
     void setupTitleView();
     void makePages();
-    void loadDetialVC(QVNStockDetailViewController *page, const QVariant &model);
+    void loadDetialVC(StockScreen *page, const QVariant &model);
     void scrollViewDidEndDecelerating();
-    [[nodiscard]] qint64 pageIndexOf(QVNStockDetailViewController *page) const;
+    [[nodiscard]] qint64 pageIndexOf(StockScreen *page) const;
 
     QVariantList _arrStockModels;
     qint64 _currentIndex = 0;
@@ -92,10 +94,12 @@ private:
     bool _canScroll = true;
     bool _shownBefore = false;
     qint64 _iCurrentPage = 0;
-    QList<QPointer<QVNStockDetailViewController>> _arrStockDetailVC;
-    QPointer<QVNStockDetailViewController> _currentStockDetailVC;
+    QList<QPointer<StockScreen>> _arrStockDetailVC;
+    QPointer<StockScreen> _currentStockDetailVC;
     QPointer<ui::ScrollView> _scrollView;
-    QPointer<QVNStockTitleView> _titleView;
-    QPointer<QVNRzrqDetailView> _rzrqDetailView;
+    QPointer<StockTitleView> _titleView;
+    QPointer<charts::MarginPopupView> _rzrqDetailView;
     rx::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
+
+} // namespace stock

@@ -2,13 +2,13 @@
 
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
 #include "Classes/QuoteCharts/ChartContainerView.h"
-#include "Classes/StockDetail/StockPagerScreen.h"
+#include "Classes/StockDetail/QuoteHeaderBlock.h"
 #include "Classes/StockDetail/QuoteHeaderView.h"
 #include "Classes/StockDetail/QuotePanelView.h"
-#include "Classes/StockDetail/StockTabSection.h"
 #include "Classes/StockDetail/StockDetailRequests.h"
-#include "Classes/StockDetail/QuoteHeaderBlock.h"
+#include "Classes/StockDetail/StockPagerScreen.h"
 #include "Classes/StockDetail/StockScreenStyle.h"
+#include "Classes/StockDetail/StockTabSection.h"
 #include "Classes/WatchList/WatchListStore.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/Animation.h"
@@ -19,20 +19,22 @@
 
 #include <QLoggingCategory>
 
+namespace stock {
+
 Q_LOGGING_CATEGORY(lcStockScreen, "quillmere.stockdetail.screen")
 
-using namespace stockscreen;
-using stockdetail::style::kFall;
-using stockdetail::style::kFlat;
-using stockdetail::style::kRise;
+using namespace screen_style;
+using stock::style::kFall;
+using stock::style::kFlat;
+using stock::style::kRise;
 
-QVNStockDetailViewController::QVNStockDetailViewController(QObject *parent)
-    : QVNBaseStockDetailVC(parent)
-    , _tabSection(std::make_unique<QVNStockDetailTabSection>(this))
+StockScreen::StockScreen(QObject *parent)
+    : BaseStockScreen(parent)
+    , _tabSection(std::make_unique<StockTabSection>(this))
 {
 }
 
-QVNStockDetailViewController::~QVNStockDetailViewController()
+StockScreen::~StockScreen()
 {
     if (_refreshTimer)
         _refreshTimer->stop();
@@ -50,48 +52,48 @@ QVNStockDetailViewController::~QVNStockDetailViewController()
     }
 }
 
-QVNScrollStocksDetailVC *QVNStockDetailViewController::myParentViewController() const
+StockPagerScreen *StockScreen::myParentViewController() const
 {
-    return static_cast<QVNScrollStocksDetailVC *>(_pager.data());
+    return static_cast<StockPagerScreen *>(_pager.data());
 }
 
-void QVNStockDetailViewController::setMyParentViewController(QVNScrollStocksDetailVC *pager)
+void StockScreen::setMyParentViewController(StockPagerScreen *pager)
 {
     _pager = pager;
 }
 
-void QVNStockDetailViewController::viewDidLoad()
+void StockScreen::viewDidLoad()
 {
-    QVNBaseStockDetailVC::viewDidLoad();
+    BaseStockScreen::viewDidLoad();
     setBackNavigationItem();
     setupTitleView();
     tableView()->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    _viewModel = std::make_unique<QVNStockDetailViewModel>(this);
+    _viewModel = std::make_unique<StockDetailRequests>(this);
     view()->setClipsToBounds(true);
     addHeaderRefreshView();
     addHeadStockInfoView();
     ensureMoreView()->setHidden(true);
 
     _disposables += tableView()->didScroll().subscribe(
-        [weak = QPointer<QVNStockDetailViewController>(this)](const QPointF &offset) {
+        [weak = QPointer<StockScreen>(this)](const QPointF &offset) {
             if (weak)
                 weak->scrollViewDidScroll(offset);
         });
 }
 
-void QVNStockDetailViewController::viewWillLayoutSubviews()
+void StockScreen::viewWillLayoutSubviews()
 {
-    QVNBaseStockDetailVC::viewWillLayoutSubviews();
+    BaseStockScreen::viewWillLayoutSubviews();
     // The whole view, in place of the base screen's top offset.
     tableView()->setFrame(view()->bounds());
 }
 
-void QVNStockDetailViewController::setupTitleView()
+void StockScreen::setupTitleView()
 {
-    _titleView = new QVNStockTitleView(ui::Screen::width());
+    _titleView = new StockTitleView(ui::Screen::width());
     _titleView->setCode(sCode());
     navigationItem()->setTitleView(_titleView);
-    _disposables += _titleView->clicks().subscribe([weak = QPointer<QVNStockDetailViewController>(this)](const rx::Unit &) {
+    _disposables += _titleView->clicks().subscribe([weak = QPointer<StockScreen>(this)](const rx::Unit &) {
         if (!weak)
             return;
         qCDebug(lcStockScreen) << "点击了";
@@ -100,14 +102,14 @@ void QVNStockDetailViewController::setupTitleView()
     });
 }
 
-void QVNStockDetailViewController::addHeadStockInfoView()
+void StockScreen::addHeadStockInfoView()
 {
     const QuoteHeaderBlock block = makeQuoteHeaderBlock(this, kHeaderContainerColor, true);
     _headView = block.headView;
     _allLineView = block.allLineView;
 
     _disposables += _allLineView->showCursorValue().subscribe(
-        [weak = QPointer<QVNStockDetailViewController>(this)](bool showCursor) {
+        [weak = QPointer<StockScreen>(this)](bool showCursor) {
             if (!weak)
                 return;
             weak->tableView()->setScrollEnabled(!showCursor);
@@ -117,41 +119,41 @@ void QVNStockDetailViewController::addHeadStockInfoView()
 
     tableView()->setTableHeaderView(block.container);
 
-    _disposables += _headView->moreSignal().subscribe([weak = QPointer<QVNStockDetailViewController>(this)](const auto &) {
+    _disposables += _headView->moreSignal().subscribe([weak = QPointer<StockScreen>(this)](const auto &) {
         if (weak)
             weak->showMoreView();
     });
 }
 
-QVNStockDetailMoreView *QVNStockDetailViewController::ensureMoreView()
+QuotePanelView *StockScreen::ensureMoreView()
 {
     // A closed panel is on its way out: the next one is new.
     if (!_moreView || _moreView->isClosed()) {
-        _moreView = new QVNStockDetailMoreView(QRectF(QPointF(), ui::Screen::bounds().size()), nullptr);
+        _moreView = new QuotePanelView(QRectF(QPointF(), ui::Screen::bounds().size()), nullptr);
         if (_lastQuote)
             _moreView->configViewWithData(*_lastQuote);
     }
     return _moreView;
 }
 
-void QVNStockDetailViewController::viewDidAppear(bool animated)
+void StockScreen::viewDidAppear(bool animated)
 {
-    QVNBaseStockDetailVC::viewDidAppear(animated);
+    BaseStockScreen::viewDidAppear(animated);
     if (_refreshTimer)
         _refreshTimer->deleteLater();
     _refreshTimer = new QTimer(this);
     _refreshTimer->setSingleShot(true);
     _refreshTimer->setInterval(kRefreshDelayMs);
-    connect(_refreshTimer, &QTimer::timeout, this, &QVNStockDetailViewController::setCanRefresh);
+    connect(_refreshTimer, &QTimer::timeout, this, &StockScreen::setCanRefresh);
     _refreshTimer->start();
 }
 
-void QVNStockDetailViewController::setCanRefresh()
+void StockScreen::setCanRefresh()
 {
     refreshSelf();
 }
 
-void QVNStockDetailViewController::refreshSelf()
+void StockScreen::refreshSelf()
 {
     bindSubscribers();
     setShouldShowRzrqButton(false);
@@ -163,25 +165,25 @@ void QVNStockDetailViewController::refreshSelf()
     fnd::Dispatch::mainAsync(this, [this] { loadDataSource(); });
 }
 
-void QVNStockDetailViewController::bindSubscribers()
+void StockScreen::bindSubscribers()
 {
     if (!_viewModel)
         return;
     if (_allStockInfoDisposable)
         dispose();
     _allStockInfoDisposable = _viewModel->getAllStockInfoSignal().subscribe(
-        [weak = QPointer<QVNStockDetailViewController>(this)](const QVNWebSocketMessage &message) {
+        [weak = QPointer<StockScreen>(this)](const core::MarketReplyRecord &message) {
             if (weak)
                 weak->showQuote(message);
         });
 }
 
-void QVNStockDetailViewController::showQuote(const QVNWebSocketMessage &message)
+void StockScreen::showQuote(const core::MarketReplyRecord &message)
 {
-    const std::optional<QVNGatewayStockModel> quote = QVNStockDetailViewModel::quoteOf(message, sCode());
+    const std::optional<core::StockQuoteRecord> quote = StockDetailRequests::quoteOf(message, sCode());
     if (!quote)
         return;
-    const QVNGatewayStockModel &record = *quote;
+    const core::StockQuoteRecord &record = *quote;
     _lastQuote = record;
 
     setSName(record.ZhongWenJianCheng());
@@ -214,13 +216,13 @@ void QVNStockDetailViewController::showQuote(const QVNWebSocketMessage &message)
         _moreView->configViewWithData(record);
 }
 
-void QVNStockDetailViewController::setShouldShowRzrqButton(bool show)
+void StockScreen::setShouldShowRzrqButton(bool show)
 {
     if (_titleView)
         _titleView->setShouldShowRzrqButton(show);
 }
 
-void QVNStockDetailViewController::loadDataSource()
+void StockScreen::loadDataSource()
 {
     if (!_viewModel)
         return;
@@ -233,9 +235,9 @@ void QVNStockDetailViewController::loadDataSource()
     _tabSection->loadDataSource();
 }
 
-void QVNStockDetailViewController::viewWillDisappear(bool animated)
+void StockScreen::viewWillDisappear(bool animated)
 {
-    QVNBaseStockDetailVC::viewWillDisappear(animated);
+    BaseStockScreen::viewWillDisappear(animated);
     if (_refreshTimer) {
         _refreshTimer->stop();
         _refreshTimer->deleteLater();
@@ -246,13 +248,13 @@ void QVNStockDetailViewController::viewWillDisappear(bool animated)
     dispose();
 }
 
-void QVNStockDetailViewController::cancelQuoteIfOwned()
+void StockScreen::cancelQuoteIfOwned()
 {
     if (_viewModel)
         _viewModel->cancelOwnedSubscribes();
 }
 
-void QVNStockDetailViewController::dispose()
+void StockScreen::dispose()
 {
     if (_allStockInfoDisposable) {
         _allStockInfoDisposable->dispose();
@@ -262,7 +264,7 @@ void QVNStockDetailViewController::dispose()
         _tabSection->dispose();
 }
 
-void QVNStockDetailViewController::clearAllData()
+void StockScreen::clearAllData()
 {
     dispose();
     dataSource().clear();
@@ -272,29 +274,29 @@ void QVNStockDetailViewController::clearAllData()
     if (_allLineView)
         _allLineView->endRefreshData();
     if (_titleView)
-        _titleView->zuiXinLabel()->setText(QVNStockTitleView::kNoPriceLine);
+        _titleView->zuiXinLabel()->setText(StockTitleView::kNoPriceLine);
     if (isViewLoaded())
         tableView()->reloadData();
 }
 
-void QVNStockDetailViewController::didReceiveMemoryWarning()
+void StockScreen::didReceiveMemoryWarning()
 {
-    QVNBaseStockDetailVC::didReceiveMemoryWarning();
+    BaseStockScreen::didReceiveMemoryWarning();
     const bool wasBound = isQuoteBound();
     dispose();
     if (!wasBound)
         return;
     // Back on the main thread after the delay, and only while the screen is on view:
     // a screen off view takes no quotes.
-    bindSubscribersAfterMemoryWarning([weak = QPointer<QVNStockDetailViewController>(this)] {
+    bindSubscribersAfterMemoryWarning([weak = QPointer<StockScreen>(this)] {
         if (weak && weak->appearanceState() == AppearanceState::Appeared)
             weak->bindSubscribers();
     });
 }
 
-void QVNStockDetailViewController::showMoreView()
+void StockScreen::showMoreView()
 {
-    QVNStockDetailMoreView *panel = ensureMoreView();
+    QuotePanelView *panel = ensureMoreView();
     ui::NavigationController *navigation =
         myParentViewController() ? myParentViewController()->navigationController() : navigationController();
     if (navigation)
@@ -304,20 +306,20 @@ void QVNStockDetailViewController::showMoreView()
     panel->setHidden(false);
 }
 
-void QVNStockDetailViewController::scrollViewDidScroll(const QPointF &offset)
+void StockScreen::scrollViewDidScroll(const QPointF &offset)
 {
     const qreal threshold = scaled(kHeadHeight, ui::Screen::height());
     const int current = int(_titleView->titleScrollView()->contentOffset().y());
-    const int row = int(QVNStockTitleView::kRowHeight);
+    const int row = int(StockTitleView::kRowHeight);
     if (offset.y() > threshold && current != row)
         animateTitleTo(row);
     else if (offset.y() <= threshold && current != 0)
         animateTitleTo(0);
 }
 
-void QVNStockDetailViewController::animateTitleTo(qreal offset)
+void StockScreen::animateTitleTo(qreal offset)
 {
-    ui::Animation::animate(this, QVNStockTitleView::kOffsetDuration, [this, offset] {
+    ui::Animation::animate(this, StockTitleView::kOffsetDuration, [this, offset] {
         _titleView->titleScrollView()->setContentOffset(QPointF(0, offset));
         if (myParentViewController())
             myParentViewController()->setTitleScrollViewOffset(QPointF(0, offset));
@@ -326,7 +328,7 @@ void QVNStockDetailViewController::animateTitleTo(qreal offset)
 
 // The watch-list button ------------------------------------------------------------
 
-void QVNStockDetailViewController::setWatchListImage(const QString &imageName)
+void StockScreen::setWatchListImage(const QString &imageName)
 {
     const ui::Image image = ui::Image::named(imageName);
     if (myParentViewController())
@@ -335,14 +337,14 @@ void QVNStockDetailViewController::setWatchListImage(const QString &imageName)
         setRightNavigationItemBarImage(image, kWatchListTitle, kWatchListColor);
 }
 
-bool QVNStockDetailViewController::isFollowed() const
+bool StockScreen::isFollowed() const
 {
-    return QVNPortifolioViewModel::shareViewmodel().getPortiCodeMap()->contains(sCode());
+    return watchlist::WatchListStore::shareViewmodel().getPortiCodeMap()->contains(sCode());
 }
 
-void QVNStockDetailViewController::getPortiCodeMap()
+void StockScreen::getPortiCodeMap()
 {
-    QVNPortifolioViewModel &shared = QVNPortifolioViewModel::shareViewmodel();
+    watchlist::WatchListStore &shared = watchlist::WatchListStore::shareViewmodel();
     if (!shared.getPortiCodeMap()->isEmpty()) {
         if (isFollowed())
             setWatchListImage(kMinusImage);
@@ -350,21 +352,21 @@ void QVNStockDetailViewController::getPortiCodeMap()
     }
     // The load puts a new map in place; it is read again when the list has come.
     _disposables += shared.loadDataSource().subscribe(
-        [weak = QPointer<QVNStockDetailViewController>(this)](const QList<QVNUserPortifolioModel> &) {
+        [weak = QPointer<StockScreen>(this)](const QList<core::WatchedStockRecord> &) {
             if (weak && weak->isFollowed())
                 weak->setWatchListImage(kMinusImage);
         },
         [](const rx::Error &) {});
 }
 
-void QVNStockDetailViewController::rightButtonClick(ui::View *)
+void StockScreen::rightButtonClick(ui::View *)
 {
     if (marketType() != kMarketTypeAShare || sCode().isEmpty())
         return;
     // The shared store changes the followed codes (and, logged out, the local table);
     // a change the server refuses leaves them and the icon as they were.
-    _disposables += QVNPortifolioViewModel::shareViewmodel().switchFollowWithCode(sCode(), sName()).subscribe(
-        [weak = QPointer<QVNStockDetailViewController>(this)](bool followed) {
+    _disposables += watchlist::WatchListStore::shareViewmodel().switchFollowWithCode(sCode(), sName()).subscribe(
+        [weak = QPointer<StockScreen>(this)](bool followed) {
             if (weak)
                 weak->setWatchListImage(followed ? kMinusImage : kAddImage);
         });
@@ -372,7 +374,7 @@ void QVNStockDetailViewController::rightButtonClick(ui::View *)
 
 // The tab section ------------------------------------------------------------------
 
-void QVNStockDetailViewController::setScrollEnable(bool enable)
+void StockScreen::setScrollEnable(bool enable)
 {
     if (myParentViewController())
         myParentViewController()->setCanScroll(enable);
@@ -380,7 +382,7 @@ void QVNStockDetailViewController::setScrollEnable(bool enable)
         tableView()->setScrollEnabled(enable);
 }
 
-void QVNStockDetailViewController::pushViewController(ui::ViewController *controller)
+void StockScreen::pushViewController(ui::ViewController *controller)
 {
     ui::NavigationController *navigation =
         myParentViewController() ? myParentViewController()->navigationController() : navigationController();
@@ -390,44 +392,46 @@ void QVNStockDetailViewController::pushViewController(ui::ViewController *contro
         delete controller; // nowhere to show it
 }
 
-int QVNStockDetailViewController::numberOfSectionsInTableView(ui::TableView *)
+int StockScreen::numberOfSectionsInTableView(ui::TableView *)
 {
     return _tabSection->numberOfSections();
 }
 
-int QVNStockDetailViewController::numberOfRowsInSection(ui::TableView *, int)
+int StockScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return _tabSection->numberOfRows();
 }
 
-ui::TableViewCell *QVNStockDetailViewController::cellForRowAtIndexPath(ui::TableView *tableView,
+ui::TableViewCell *StockScreen::cellForRowAtIndexPath(ui::TableView *tableView,
                                                                        const ui::IndexPath &indexPath)
 {
     return _tabSection->cellForRow(*tableView, indexPath);
 }
 
-qreal QVNStockDetailViewController::heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+qreal StockScreen::heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     return _tabSection->heightForRow(*tableView, indexPath);
 }
 
-qreal QVNStockDetailViewController::heightForHeaderInSection(ui::TableView *, int)
+qreal StockScreen::heightForHeaderInSection(ui::TableView *, int)
 {
     return _tabSection->heightForHeader();
 }
 
-ui::View *QVNStockDetailViewController::viewForHeaderInSection(ui::TableView *tableView, int)
+ui::View *StockScreen::viewForHeaderInSection(ui::TableView *tableView, int)
 {
     return _tabSection->viewForHeader(*tableView);
 }
 
-void QVNStockDetailViewController::willDisplayCell(ui::TableView *tableView, ui::TableViewCell *cell,
+void StockScreen::willDisplayCell(ui::TableView *tableView, ui::TableViewCell *cell,
                                                    const ui::IndexPath &indexPath)
 {
     _tabSection->willDisplayCell(*tableView, cell, indexPath);
 }
 
-void QVNStockDetailViewController::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+void StockScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     _tabSection->didSelectRow(*tableView, indexPath);
 }
+
+} // namespace stock

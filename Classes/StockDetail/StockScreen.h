@@ -15,10 +15,13 @@
 #include <memory>
 #include <optional>
 
-class QVNScrollStocksDetailVC;
-class QVNStockDetailTabSection;
-class QVNStockDetailViewModel;
-class QVNWebSocketMessage;
+namespace core { class MarketReplyRecord; }
+
+namespace stock {
+
+class StockPagerScreen;
+class StockTabSection;
+class StockDetailRequests;
 
 // The screen of one stock: the live quote header over the chart container (the
 // table's header), a two-line title (name; code, or the price line once the header
@@ -31,7 +34,7 @@ class QVNWebSocketMessage;
 // for nothing. The screen takes only quotes of its own code, and only while it is
 // on view; it cancels the live quote (request 17) when it leaves or goes away, but
 // only while it is the screen that asked for it last.
-class QVNStockDetailViewController : public QVNBaseStockDetailVC {
+class StockScreen : public BaseStockScreen {
     Q_OBJECT
 public:
     static constexpr int kRefreshDelayMs = 500;
@@ -39,12 +42,12 @@ public:
     static inline const QString kAddImage = QStringLiteral("add_1.png");
     static inline const QString kMinusImage = QStringLiteral("minus_1.png");
 
-    explicit QVNStockDetailViewController(QObject *parent = nullptr);
-    ~QVNStockDetailViewController() override;
+    explicit StockScreen(QObject *parent = nullptr);
+    ~StockScreen() override;
 
     // The hosting pager; empty for a screen of its own. Not owned.
-    [[nodiscard]] QVNScrollStocksDetailVC *myParentViewController() const;
-    void setMyParentViewController(QVNScrollStocksDetailVC *pager);
+    [[nodiscard]] StockPagerScreen *myParentViewController() const;
+    void setMyParentViewController(StockPagerScreen *pager);
 
     // Requests the quote (after cancelling request 17) and the charts.
     void loadDataSource() override;
@@ -60,16 +63,16 @@ public:
     // The quote panel, over the navigation stack (the pager's when hosted).
     void showMoreView();
 
-    [[nodiscard]] QVNStockTitleView *titleView() const { return _titleView; }
-    [[nodiscard]] QVNStockDetailHeadView *headView() const { return _headView; }
-    [[nodiscard]] QVNAllLineView *allLineView() const { return _allLineView; }
+    [[nodiscard]] StockTitleView *titleView() const { return _titleView; }
+    [[nodiscard]] QuoteHeaderView *headView() const { return _headView; }
+    [[nodiscard]] charts::ChartContainerView *allLineView() const { return _allLineView; }
     // Null until the screen is loaded (and again after the panel was closed for good).
-    [[nodiscard]] QVNStockDetailMoreView *moreView() const { return _moreView; }
+    [[nodiscard]] QuotePanelView *moreView() const { return _moreView; }
     [[nodiscard]] bool isQuoteBound() const { return _allStockInfoDisposable.has_value(); }
     [[nodiscard]] bool isRefreshPending() const { return _refreshTimer && _refreshTimer->isActive(); }
 
     // The tab section below the charts (A-share screens): tab bar, lists, monitor, F10.
-    [[nodiscard]] QVNStockDetailTabSection *tabSection() const { return _tabSection.get(); }
+    [[nodiscard]] StockTabSection *tabSection() const { return _tabSection.get(); }
     // The embedded monitor's calls: table (and, when hosted, pager) scrolling while its
     // chart shows a cursor; a screen it opens, on the pager's stack when hosted.
     void setScrollEnable(bool enable);
@@ -96,7 +99,7 @@ private:
     void addHeadStockInfoView();
     void setCanRefresh();
     void refreshSelf();
-    void showQuote(const QVNWebSocketMessage &message);
+    void showQuote(const core::MarketReplyRecord &message);
     void setShouldShowRzrqButton(bool show);
     void scrollViewDidScroll(const QPointF &offset);
     void animateTitleTo(qreal offset);
@@ -105,17 +108,19 @@ private:
     void setWatchListImage(const QString &imageName);
     [[nodiscard]] bool isFollowed() const;
     void cancelQuoteIfOwned();
-    QVNStockDetailMoreView *ensureMoreView();
+    QuotePanelView *ensureMoreView();
 
-    QPointer<ui::ViewController> _pager; // a QVNScrollStocksDetailVC
-    std::unique_ptr<QVNStockDetailViewModel> _viewModel;
-    QPointer<QVNStockTitleView> _titleView;
-    QPointer<QVNStockDetailHeadView> _headView;
-    QPointer<QVNAllLineView> _allLineView;
-    QPointer<QVNStockDetailMoreView> _moreView;
+    QPointer<ui::ViewController> _pager; // a StockPagerScreen
+    std::unique_ptr<StockDetailRequests> _viewModel;
+    QPointer<StockTitleView> _titleView;
+    QPointer<QuoteHeaderView> _headView;
+    QPointer<charts::ChartContainerView> _allLineView;
+    QPointer<QuotePanelView> _moreView;
     QPointer<QTimer> _refreshTimer;
-    std::optional<QVNGatewayStockModel> _lastQuote;
+    std::optional<core::StockQuoteRecord> _lastQuote;
     std::optional<rx::Disposable> _allStockInfoDisposable;
-    std::unique_ptr<QVNStockDetailTabSection> _tabSection;
+    std::unique_ptr<StockTabSection> _tabSection;
     rx::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
+
+} // namespace stock

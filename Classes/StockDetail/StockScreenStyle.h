@@ -5,14 +5,16 @@
 #include <QColor>
 #include <QtGlobal>
 
+namespace stock {
+
 // Sizes and colours of the stock screen, the stock pager and the index screen (the
-// quote colours are stockdetail::style's). Heights were drawn for a 667-point-high
+// quote colours are stock::style's). Heights were drawn for a 667-point-high
 // screen and scale with the screen height H: n/667 × H, in single precision.
-namespace stockscreen {
+namespace screen_style {
 
 [[nodiscard]] inline qreal scaled(int n, qreal screenHeight)
 {
-    return qreal(float(n) / stockdetail::style::kDesignHeight * float(screenHeight));
+    return qreal(float(n) / stock::style::kDesignHeight * float(screenHeight));
 }
 
 inline constexpr int kHeadHeight = 93;   // the quote header
@@ -22,4 +24,6 @@ inline const QColor kHeaderContainerColor{30, 31, 43};
 inline const QColor kHeadViewColor{40, 40, 40};
 inline const QColor kWatchListColor{90, 150, 255};
 
-} // namespace stockscreen
+} // namespace screen_style
+
+} // namespace stock

@@ -3,19 +3,19 @@
 #include "Classes/Component/SegmentedBarView.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
-#include "Classes/StockDetail/EventMonitorRequests.h"
 #include "Classes/StockDetail/BaseEventMonitorScreen.h"
 #include "Classes/StockDetail/DocumentReaderScreen.h"
-#include "Classes/StockDetail/PdfPagesView.h" // the reader's header needs it whole
+#include "Classes/StockDetail/EventMonitorRequests.h"
 #include "Classes/StockDetail/F10Tab.h"
+#include "Classes/StockDetail/NoDataCell.h"
+#include "Classes/StockDetail/PdfPagesView.h" // the reader's header needs it whole
+#include "Classes/StockDetail/StockDetailRequests.h"
 #include "Classes/StockDetail/StockDocumentCell.h"
 #include "Classes/StockDetail/StockNewsCell.h"
-#include "Classes/StockDetail/NoDataCell.h"
 #include "Classes/StockDetail/StockScreen.h"
-#include "Classes/StockDetail/StockDetailRequests.h"
+#include "Classes/StockDetail/StockScreenStyle.h"
 #include "Classes/StockDetail/TextFileContent.h"
 #include "Classes/StockDetail/TextReaderScreen.h"
-#include "Classes/StockDetail/StockScreenStyle.h"
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
@@ -24,6 +24,8 @@
 #include <QJsonArray>
 
 #include <algorithm>
+
+namespace stock {
 
 namespace {
 
@@ -41,9 +43,9 @@ const QColor kRowColor{68, 68, 68};
 // The table deletes a section view it does not get back after a reload, or whose section
 // scrolls away. The tab bar lives as long as the screen, so it only visits this holder and
 // leaves it before the holder goes.
-class TabBarHolder : public ui::View {
+class TabBarHolderView : public ui::View {
 public:
-    TabBarHolder(QVNSegmentView *bar, QObject *owner)
+    TabBarHolderView(component::SegmentedBarView *bar, QObject *owner)
         : _bar(bar)
         , _owner(owner)
     {
@@ -51,7 +53,7 @@ public:
         bar->setParent(this);
         bar->show();
     }
-    ~TabBarHolder() override
+    ~TabBarHolderView() override
     {
         if (_owner && _bar && _bar->parent() == this) {
             _bar->hide();
@@ -59,14 +61,14 @@ public:
         }
     }
 
-    [[nodiscard]] bool holds(const QVNSegmentView *bar) const { return _bar == bar && bar && bar->parent() == this; }
+    [[nodiscard]] bool holds(const component::SegmentedBarView *bar) const { return _bar == bar && bar && bar->parent() == this; }
 
 private:
-    QPointer<QVNSegmentView> _bar;
+    QPointer<component::SegmentedBarView> _bar;
     QPointer<QObject> _owner;
 };
 
-qint64 wholeDate(const QVNGatewayStockNewsModel &item)
+qint64 wholeDate(const core::StockNewsRecord &item)
 {
     bool ok = false;
     const qint64 value = item.date.toLongLong(&ok);
@@ -75,16 +77,16 @@ qint64 wholeDate(const QVNGatewayStockNewsModel &item)
 
 } // namespace
 
-QVNStockDetailTabSection::QVNStockDetailTabSection(QVNStockDetailViewController *screen)
+StockTabSection::StockTabSection(StockScreen *screen)
     : QObject(nullptr)
     , _screen(screen)
-    , _dynMonitorViewModel(std::make_unique<QVNDynMonitorViewModel>())
-    , _f10Tab(std::make_unique<QVNStockDetailF10Tab>())
+    , _dynMonitorViewModel(std::make_unique<EventMonitorRequests>())
+    , _f10Tab(std::make_unique<F10Tab>())
 {
     _f10Tab->setReloadHandler([this] { reloadTable(); });
 }
 
-QVNStockDetailTabSection::~QVNStockDetailTabSection()
+StockTabSection::~StockTabSection()
 {
     _disposables.dispose();
     _newsDisposable.dispose();
@@ -98,7 +100,7 @@ QVNStockDetailTabSection::~QVNStockDetailTabSection()
     delete _monitor.data();
 }
 
-void QVNStockDetailTabSection::reloadTable()
+void StockTabSection::reloadTable()
 {
     if (_screen && _screen->isViewLoaded())
         _screen->tableView()->reloadData();
@@ -106,50 +108,50 @@ void QVNStockDetailTabSection::reloadTable()
 
 // The tab bar -------------------------------------------------------------------
 
-QVNSegmentView *QVNStockDetailTabSection::segmentView()
+component::SegmentedBarView *StockTabSection::segmentView()
 {
     if (_segmentView)
         return _segmentView;
     const qreal height = ui::Screen::height();
-    _segmentView = QVNSegmentView::initUnderLineWithFrame(
-        QRectF(0, 0, ui::Screen::width(), stockscreen::scaled(kBarHeight, height)), 0, kTitles, nullptr);
+    _segmentView = component::SegmentedBarView::initUnderLineWithFrame(
+        QRectF(0, 0, ui::Screen::width(), screen_style::scaled(kBarHeight, height)), 0, kTitles, nullptr);
     _segmentView->setBackgroundColor(kBarColor);
     _segmentView->setUnderlineColor(kGrey);
     _segmentView->setIndicatorColor(kAccent);
     _segmentView->setTextColor(kGrey);
     _segmentView->setTextColor(kAccent, 0);
-    _segmentView->setTextFont(qvnAdaptBoldFontWithSize(kTitleFontSize), 0);
+    _segmentView->setTextFont(core::qvnAdaptBoldFontWithSize(kTitleFontSize), 0);
     // A screen that chose a tab before its bar was made shows that tab.
     if (_selectedIndex != 0) {
         _segmentView->setTextColor(kGrey, 0);
-        _segmentView->setTextFont(qvnAdaptFontWithSize(kTitleFontSize), 0);
+        _segmentView->setTextFont(core::qvnAdaptFontWithSize(kTitleFontSize), 0);
         _segmentView->setTextColor(kAccent, _selectedIndex);
-        _segmentView->setTextFont(qvnAdaptBoldFontWithSize(kTitleFontSize), _selectedIndex);
+        _segmentView->setTextFont(core::qvnAdaptBoldFontWithSize(kTitleFontSize), _selectedIndex);
         _segmentView->setIndicatoPosition(_selectedIndex);
     }
     _segmentView->setSelectedIndex(_selectedIndex);
-    _disposables += _segmentView->selectedSignal().subscribe([weak = QPointer(this)](QVNSegmentButton *item) {
+    _disposables += _segmentView->selectedSignal().subscribe([weak = QPointer(this)](component::SegmentButton *item) {
         if (weak && item)
             weak->selectTab(item->tag());
     });
     return _segmentView;
 }
 
-void QVNStockDetailTabSection::selectTab(int tag)
+void StockTabSection::selectTab(int tag)
 {
     if (tag == _selectedIndex || tag < YiDong || tag > F10 || !_screen)
         return;
-    QVNSegmentView *bar = segmentView();
+    component::SegmentedBarView *bar = segmentView();
     bar->setTextColor(kAccent, tag);
-    bar->setTextFont(qvnAdaptBoldFontWithSize(kTitleFontSize), tag);
+    bar->setTextFont(core::qvnAdaptBoldFontWithSize(kTitleFontSize), tag);
     bar->setTextColor(kGrey, _selectedIndex);
-    bar->setTextFont(qvnAdaptFontWithSize(kTitleFontSize), _selectedIndex);
+    bar->setTextFont(core::qvnAdaptFontWithSize(kTitleFontSize), _selectedIndex);
     bar->setSelectedIndex(tag);
     _selectedIndex = tag;
 
     switch (tag) {
     case YiDong: {
-        QVNDynamicMonitorBase *monitor = dynamicMonitorVC();
+        BaseEventMonitorScreen *monitor = dynamicMonitorVC();
         monitor->setECode(_screen->sCode());
         monitor->setSName(_screen->sName());
         monitor->refreshView();
@@ -178,7 +180,7 @@ void QVNStockDetailTabSection::selectTab(int tag)
     }
 }
 
-qsizetype QVNStockDetailTabSection::listCount(int tab) const
+qsizetype StockTabSection::listCount(int tab) const
 {
     switch (tab) {
     case XinWen:
@@ -194,10 +196,10 @@ qsizetype QVNStockDetailTabSection::listCount(int tab) const
 
 // The monitor --------------------------------------------------------------------
 
-QVNDynamicMonitorBase *QVNStockDetailTabSection::dynamicMonitorVC()
+BaseEventMonitorScreen *StockTabSection::dynamicMonitorVC()
 {
     if (!_monitor) {
-        _monitor = QVNDynamicMonitorBase::make();
+        _monitor = BaseEventMonitorScreen::make();
         if (_screen) {
             _monitor->setECode(_screen->sCode());
             _monitor->setSName(_screen->sName());
@@ -208,28 +210,28 @@ QVNDynamicMonitorBase *QVNStockDetailTabSection::dynamicMonitorVC()
     return _monitor;
 }
 
-bool QVNStockDetailTabSection::hasMonitor() const
+bool StockTabSection::hasMonitor() const
 {
     return !_monitor.isNull();
 }
 
 // Lists --------------------------------------------------------------------------
 
-void QVNStockDetailTabSection::getNews()
+void StockTabSection::getNews()
 {
     if (!_screen)
         return;
     const QString code = _screen->sCode();
     // Shared by the two replies of this request only.
     auto firstReply = std::make_shared<bool>(true);
-    const QPointer<QVNStockDetailTabSection> weak(this);
+    const QPointer<StockTabSection> weak(this);
 
     _newsDisposable.dispose();
-    _newsDisposable.set(QVNStockDetailViewModel().getStockNewsSignalByCode(code).subscribe(
-        [weak, firstReply](const std::optional<QVNWebSocketMessage> &message) {
+    _newsDisposable.set(StockDetailRequests().getStockNewsSignalByCode(code).subscribe(
+        [weak, firstReply](const std::optional<core::MarketReplyRecord> &message) {
             if (!weak)
                 return;
-            QList<QVNGatewayStockNewsModel> items;
+            QList<core::StockNewsRecord> items;
             if (message && !message->data().RepDataXinWenXinXiOutput.isEmpty())
                 items = message->data().RepDataXinWenXinXiOutput.first().Data;
             weak->takeNews(firstReply, items);
@@ -238,16 +240,16 @@ void QVNStockDetailTabSection::getNews()
 
     _zixunDisposable.dispose();
     _zixunDisposable.set(
-        _dynMonitorViewModel->getAbnormalDptWithEcode(code, QVNDynMonitorViewModel::kSourceNews)
+        _dynMonitorViewModel->getAbnormalDptWithEcode(code, EventMonitorRequests::kSourceNews)
             .subscribe(
                 [weak, firstReply](const QJsonObject &reply) {
                     const QJsonValue payload = reply.value(QStringLiteral("payload"));
                     if (!weak || !payload.isArray())
                         return;
-                    QList<QVNGatewayStockNewsModel> items;
+                    QList<core::StockNewsRecord> items;
                     for (const QJsonValue &post : payload.toArray()) {
                         // A post that is not a news item is left out, not the whole list.
-                        if (std::optional<QVNGatewayStockNewsModel> item = fnd::mapModel<QVNGatewayStockNewsModel>(post))
+                        if (std::optional<core::StockNewsRecord> item = fnd::mapModel<core::StockNewsRecord>(post))
                             items.append(std::move(*item));
                     }
                     weak->takeNews(firstReply, items);
@@ -255,8 +257,8 @@ void QVNStockDetailTabSection::getNews()
                 [](const rx::Error &) {}));
 }
 
-void QVNStockDetailTabSection::takeNews(const std::shared_ptr<bool> &firstReply,
-                                        const QList<QVNGatewayStockNewsModel> &items)
+void StockTabSection::takeNews(const std::shared_ptr<bool> &firstReply,
+                                        const QList<core::StockNewsRecord> &items)
 {
     if (*firstReply) {
         *firstReply = false;
@@ -268,26 +270,26 @@ void QVNStockDetailTabSection::takeNews(const std::shared_ptr<bool> &firstReply,
     sortNews();
 }
 
-void QVNStockDetailTabSection::sortNews()
+void StockTabSection::sortNews()
 {
     std::stable_sort(_news.begin(), _news.end(),
-                     [](const QVNGatewayStockNewsModel &a, const QVNGatewayStockNewsModel &b) {
+                     [](const core::StockNewsRecord &a, const core::StockNewsRecord &b) {
                          return wholeDate(a) > wholeDate(b);
                      });
     reloadTable();
 }
 
-void QVNStockDetailTabSection::getGongGao()
+void StockTabSection::getGongGao()
 {
     if (!_screen)
         return;
-    const QPointer<QVNStockDetailTabSection> weak(this);
+    const QPointer<StockTabSection> weak(this);
     _gonggaoDisposable.dispose();
-    _gonggaoDisposable.set(QVNStockDetailViewModel().getStockGongGaoSignalByCode(_screen->sCode()).subscribe(
-        [weak](const std::optional<QVNWebSocketMessage> &message) {
+    _gonggaoDisposable.set(StockDetailRequests().getStockGongGaoSignalByCode(_screen->sCode()).subscribe(
+        [weak](const std::optional<core::MarketReplyRecord> &message) {
             if (!weak)
                 return;
-            QList<QVNGongGaoModel> items;
+            QList<core::AnnouncementRecord> items;
             if (message && !message->data().RepDataGongGaoXinXiOutput.isEmpty())
                 items = message->data().RepDataGongGaoXinXiOutput.first().Data;
             weak->_gonggao = items;
@@ -296,17 +298,17 @@ void QVNStockDetailTabSection::getGongGao()
         [](const rx::Error &) {}));
 }
 
-void QVNStockDetailTabSection::getYanBao()
+void StockTabSection::getYanBao()
 {
     if (!_screen)
         return;
-    const QPointer<QVNStockDetailTabSection> weak(this);
+    const QPointer<StockTabSection> weak(this);
     _yanbaoDisposable.dispose();
-    _yanbaoDisposable.set(QVNStockDetailViewModel().getStockYanBaoSignalByCode(_screen->sCode()).subscribe(
-        [weak](const std::optional<QVNWebSocketMessage> &message) {
+    _yanbaoDisposable.set(StockDetailRequests().getStockYanBaoSignalByCode(_screen->sCode()).subscribe(
+        [weak](const std::optional<core::MarketReplyRecord> &message) {
             if (!weak)
                 return;
-            QList<QVNYanBaoModel> items;
+            QList<core::ResearchReportRecord> items;
             if (message && !message->data().RepDataGeGuTouZiYanBaoOutPut.isEmpty())
                 items = message->data().RepDataGeGuTouZiYanBaoOutPut.first().Data;
             weak->_yanbao = items;
@@ -317,7 +319,7 @@ void QVNStockDetailTabSection::getYanBao()
 
 // The screen's moments --------------------------------------------------------------
 
-void QVNStockDetailTabSection::loadDataSource()
+void StockTabSection::loadDataSource()
 {
     if (!_screen)
         return;
@@ -332,7 +334,7 @@ void QVNStockDetailTabSection::loadDataSource()
         _monitor->loadDataSource();
 }
 
-void QVNStockDetailTabSection::refreshMonitor()
+void StockTabSection::refreshMonitor()
 {
     if (_selectedIndex != YiDong || !_monitor || !_screen)
         return;
@@ -341,7 +343,7 @@ void QVNStockDetailTabSection::refreshMonitor()
     _monitor->refreshView();
 }
 
-void QVNStockDetailTabSection::dispose()
+void StockTabSection::dispose()
 {
     _newsDisposable.dispose();
     _zixunDisposable.dispose();
@@ -351,7 +353,7 @@ void QVNStockDetailTabSection::dispose()
         _monitor->resetDataSources();
 }
 
-void QVNStockDetailTabSection::clearAllData()
+void StockTabSection::clearAllData()
 {
     _news.clear();
     _gonggao.clear();
@@ -361,16 +363,16 @@ void QVNStockDetailTabSection::clearAllData()
 
 // The table ------------------------------------------------------------------------
 
-int QVNStockDetailTabSection::numberOfSections() const
+int StockTabSection::numberOfSections() const
 {
-    return _screen && _screen->marketType() == QVNStockDetailViewController::kMarketTypeAShare ? 1 : 0;
+    return _screen && _screen->marketType() == StockScreen::kMarketTypeAShare ? 1 : 0;
 }
 
-int QVNStockDetailTabSection::numberOfRows()
+int StockTabSection::numberOfRows()
 {
     switch (_selectedIndex) {
     case YiDong: {
-        QVNDynamicMonitorBase *monitor = dynamicMonitorVC();
+        BaseEventMonitorScreen *monitor = dynamicMonitorVC();
         return 1 + (_screen ? monitor->numberOfRowsInSection(*_screen->tableView(), 0) : 0);
     }
     case F10:
@@ -380,7 +382,7 @@ int QVNStockDetailTabSection::numberOfRows()
     }
 }
 
-qreal QVNStockDetailTabSection::listRowHeight(qsizetype count, int row, qreal screenHeight, float threshold)
+qreal StockTabSection::listRowHeight(qsizetype count, int row, qreal screenHeight, float threshold)
 {
     if (count > 9 || (count > 0 && row < count - 1))
         return kListRowHeight;
@@ -388,7 +390,7 @@ qreal QVNStockDetailTabSection::listRowHeight(qsizetype count, int row, qreal sc
     return free > threshold ? qreal(free + kListRowHeight) : qreal(kListRowHeight);
 }
 
-qreal QVNStockDetailTabSection::heightForRow(ui::TableView &tableView, const ui::IndexPath &indexPath)
+qreal StockTabSection::heightForRow(ui::TableView &tableView, const ui::IndexPath &indexPath)
 {
     const qreal height = ui::Screen::height();
     switch (_selectedIndex) {
@@ -398,7 +400,7 @@ qreal QVNStockDetailTabSection::heightForRow(ui::TableView &tableView, const ui:
         return dynamicMonitorVC()->heightForRowAtIndexPath(tableView,
                                                            ui::IndexPath::forRow(indexPath.row - 1, indexPath.section));
     case XinWen:
-        return _news.isEmpty() ? height : QVNStockDetailNewsCell::rowHeight(height);
+        return _news.isEmpty() ? height : StockNewsCell::rowHeight(height);
     case GongGao:
         return listRowHeight(_gonggao.size(), indexPath.row, height, kGongGaoStretchThreshold);
     case YanBao:
@@ -408,29 +410,29 @@ qreal QVNStockDetailTabSection::heightForRow(ui::TableView &tableView, const ui:
     }
 }
 
-qreal QVNStockDetailTabSection::heightForHeader() const
+qreal StockTabSection::heightForHeader() const
 {
-    return numberOfSections() > 0 ? stockscreen::scaled(kHeaderHeight, ui::Screen::height()) : 0;
+    return numberOfSections() > 0 ? screen_style::scaled(kHeaderHeight, ui::Screen::height()) : 0;
 }
 
-ui::View *QVNStockDetailTabSection::viewForHeader(ui::TableView &tableView)
+ui::View *StockTabSection::viewForHeader(ui::TableView &tableView)
 {
     // The holder the table kept from before a reload, so a press on the bar survives it.
-    const QString identifier = QStringLiteral("QVNStockDetailTabBar");
-    if (auto *kept = dynamic_cast<TabBarHolder *>(tableView.dequeueReusableHeaderFooterView(identifier));
+    const QString identifier = QStringLiteral("StockDetailTabBar");
+    if (auto *kept = dynamic_cast<TabBarHolderView *>(tableView.dequeueReusableHeaderFooterView(identifier));
         kept && kept->holds(segmentView()))
         return kept;
-    return new TabBarHolder(segmentView(), this);
+    return new TabBarHolderView(segmentView(), this);
 }
 
-ui::TableViewCell *QVNStockDetailTabSection::cellForRow(ui::TableView &tableView, const ui::IndexPath &indexPath)
+ui::TableViewCell *StockTabSection::cellForRow(ui::TableView &tableView, const ui::IndexPath &indexPath)
 {
     const int row = indexPath.row;
     if (_selectedIndex == F10)
         return _f10Tab->cellForRow(tableView, row);
 
     if (_selectedIndex == YiDong) {
-        QVNDynamicMonitorBase *monitor = dynamicMonitorVC();
+        BaseEventMonitorScreen *monitor = dynamicMonitorVC();
         if (row > 0) {
             if (ui::TableViewCell *cell = monitor->cellForRowAtIndexPath(
                     tableView, ui::IndexPath::forRow(row - 1, indexPath.section)))
@@ -447,20 +449,20 @@ ui::TableViewCell *QVNStockDetailTabSection::cellForRow(ui::TableView &tableView
     }
 
     if (listCount(_selectedIndex) == 0) {
-        auto *cell = tableView.dequeueReusableCell<QVNStockDetailNoDataCell>(QString::fromLatin1(QVNStockDetailNoDataCell::kReuseIdentifier));
+        auto *cell = tableView.dequeueReusableCell<NoDataCell>(QString::fromLatin1(NoDataCell::kReuseIdentifier));
         cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
         cell->setBackgroundColor(kRowColor);
         return cell;
     }
 
     if (_selectedIndex == XinWen) {
-        auto *cell = tableView.dequeueReusableCell<QVNStockDetailNewsCell>(QString::fromLatin1(QVNStockDetailNewsCell::kReuseIdentifier));
+        auto *cell = tableView.dequeueReusableCell<StockNewsCell>(QString::fromLatin1(StockNewsCell::kReuseIdentifier));
         cell->setBackgroundColor(kRowColor);
         cell->configureCell(_news.at(row));
         return cell;
     }
 
-    auto *cell = tableView.dequeueReusableCell<QVNStockDetailGongGaoCell>(QString::fromLatin1(QVNStockDetailGongGaoCell::kReuseIdentifier));
+    auto *cell = tableView.dequeueReusableCell<StockDocumentCell>(QString::fromLatin1(StockDocumentCell::kReuseIdentifier));
     cell->setBackgroundColor(kRowColor);
     if (_selectedIndex == GongGao)
         cell->configureCell(_gonggao.at(row));
@@ -469,14 +471,14 @@ ui::TableViewCell *QVNStockDetailTabSection::cellForRow(ui::TableView &tableView
     return cell;
 }
 
-void QVNStockDetailTabSection::willDisplayCell(ui::TableView &tableView, ui::TableViewCell *cell,
+void StockTabSection::willDisplayCell(ui::TableView &tableView, ui::TableViewCell *cell,
                                                const ui::IndexPath &indexPath)
 {
     if (_selectedIndex == YiDong && indexPath.row >= 1 && _monitor)
         _monitor->willDisplayCell(tableView, cell, ui::IndexPath::forRow(indexPath.row - 1, indexPath.section));
 }
 
-void QVNStockDetailTabSection::didSelectRow(ui::TableView &tableView, const ui::IndexPath &indexPath)
+void StockTabSection::didSelectRow(ui::TableView &tableView, const ui::IndexPath &indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
     const int row = indexPath.row;
@@ -502,19 +504,19 @@ void QVNStockDetailTabSection::didSelectRow(ui::TableView &tableView, const ui::
     }
 }
 
-void QVNStockDetailTabSection::openNews(const QVNGatewayStockNewsModel &item)
+void StockTabSection::openNews(const core::StockNewsRecord &item)
 {
     if (!_screen)
         return;
     if (qvnIsTextFileAddress(item.context)) {
-        auto *reader = new QVNTxtFileReaderVC();
+        auto *reader = new TextReaderScreen();
         reader->setTitle(item.title);
         reader->setLoadUrl(item.context);
         reader->setNewsModel(item);
         _screen->pushViewController(reader);
         return;
     }
-    auto *reader = new QVNPdfReaderViewController();
+    auto *reader = new DocumentReaderScreen();
     reader->loadRequestWithUrl(item.context);
     reader->setTitle(item.title);
     reader->setKeyWordStr(_screen->sName());
@@ -523,13 +525,15 @@ void QVNStockDetailTabSection::openNews(const QVNGatewayStockNewsModel &item)
     _screen->pushViewController(reader);
 }
 
-void QVNStockDetailTabSection::openDocument(const QString &address, const QString &title)
+void StockTabSection::openDocument(const QString &address, const QString &title)
 {
     if (!_screen)
         return;
-    auto *reader = new QVNPdfReaderViewController();
+    auto *reader = new DocumentReaderScreen();
     reader->loadRequestWithUrl(address);
     reader->setTitle(title);
     reader->setKeyWordStr(_screen->sName());
     _screen->pushViewController(reader);
 }
+
+} // namespace stock

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Classes/Core/RealTime/StockNewsRecord.h"
 #include "Classes/Core/RealTime/AnnouncementRecord.h"
 #include "Classes/Core/RealTime/ResearchReportRecord.h"
+#include "Classes/Core/RealTime/StockNewsRecord.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/UI/IndexPath.h"
 
@@ -12,17 +12,19 @@
 
 #include <memory>
 
-class QVNDynMonitorViewModel;
-class QVNDynamicMonitorBase;
-class QVNSegmentView;
-class QVNStockDetailF10Tab;
-class QVNStockDetailViewController;
-
+namespace component { class SegmentedBarView; }
 namespace ui {
 class TableView;
 class TableViewCell;
 class View;
 }
+
+namespace stock {
+
+class EventMonitorRequests;
+class BaseEventMonitorScreen;
+class F10Tab;
+class StockScreen;
 
 // The tab section of an A-share stock screen, below its quote header and charts: the
 // tab bar "异动", "新闻", "公告", "研报", "概况(F10)" (the table's only section header,
@@ -36,7 +38,7 @@ class View;
 // News merges the vendor's list with the maker's abnormal-move posts: of one request,
 // whichever reply comes first is shown alone as it came; the second is appended and the
 // whole sorted newest first. A failed request changes nothing. Main thread only.
-class QVNStockDetailTabSection : public QObject {
+class StockTabSection : public QObject {
     Q_OBJECT
 public:
     enum Tab : int { YiDong = 0, XinWen = 1, GongGao = 2, YanBao = 3, F10 = 4 };
@@ -49,11 +51,11 @@ public:
     static constexpr float kGongGaoStretchThreshold = 0;
     static constexpr float kYanBaoStretchThreshold = 85;
 
-    explicit QVNStockDetailTabSection(QVNStockDetailViewController *screen);
-    ~QVNStockDetailTabSection() override;
+    explicit StockTabSection(StockScreen *screen);
+    ~StockTabSection() override;
 
     // The tab bar, made on first use; its selected index is the selected tab.
-    [[nodiscard]] QVNSegmentView *segmentView();
+    [[nodiscard]] component::SegmentedBarView *segmentView();
     [[nodiscard]] int selectedIndex() const { return _selectedIndex; }
     // What a tap on item `tag` does: nothing for the selected tab; otherwise the item
     // colours change and the tab shows (a list with items at once, an empty one once
@@ -61,18 +63,18 @@ public:
     void selectTab(int tag);
 
     // The embedded monitor, made on first use (code, name, parent, refreshed).
-    [[nodiscard]] QVNDynamicMonitorBase *dynamicMonitorVC();
+    [[nodiscard]] BaseEventMonitorScreen *dynamicMonitorVC();
     [[nodiscard]] bool hasMonitor() const;
-    [[nodiscard]] QVNDynMonitorViewModel &dynMonitorViewModel() { return *_dynMonitorViewModel; }
-    [[nodiscard]] QVNStockDetailF10Tab &f10Tab() { return *_f10Tab; }
+    [[nodiscard]] EventMonitorRequests &dynMonitorViewModel() { return *_dynMonitorViewModel; }
+    [[nodiscard]] F10Tab &f10Tab() { return *_f10Tab; }
 
     // The lists of tabs 1 to 3.
-    [[nodiscard]] const QList<QVNGatewayStockNewsModel> &newsDataSource() const { return _news; }
-    void setNewsDataSource(const QList<QVNGatewayStockNewsModel> &items) { _news = items; }
-    [[nodiscard]] const QList<QVNGongGaoModel> &gonggaoDataSource() const { return _gonggao; }
-    void setGonggaoDataSource(const QList<QVNGongGaoModel> &items) { _gonggao = items; }
-    [[nodiscard]] const QList<QVNYanBaoModel> &yanbaoDataSource() const { return _yanbao; }
-    void setYanbaoDataSource(const QList<QVNYanBaoModel> &items) { _yanbao = items; }
+    [[nodiscard]] const QList<core::StockNewsRecord> &newsDataSource() const { return _news; }
+    void setNewsDataSource(const QList<core::StockNewsRecord> &items) { _news = items; }
+    [[nodiscard]] const QList<core::AnnouncementRecord> &gonggaoDataSource() const { return _gonggao; }
+    void setGonggaoDataSource(const QList<core::AnnouncementRecord> &items) { _gonggao = items; }
+    [[nodiscard]] const QList<core::ResearchReportRecord> &yanbaoDataSource() const { return _yanbao; }
+    void setYanbaoDataSource(const QList<core::ResearchReportRecord> &items) { _yanbao = items; }
 
     // Requests; each first drops the previous request of its kind.
     void getNews();
@@ -109,23 +111,25 @@ public:
 
 private:
     void reloadTable();
-    void takeNews(const std::shared_ptr<bool> &firstReply, const QList<QVNGatewayStockNewsModel> &items);
-    void openNews(const QVNGatewayStockNewsModel &item);
+    void takeNews(const std::shared_ptr<bool> &firstReply, const QList<core::StockNewsRecord> &items);
+    void openNews(const core::StockNewsRecord &item);
     void openDocument(const QString &address, const QString &title);
     [[nodiscard]] qsizetype listCount(int tab) const;
 
-    QPointer<QVNStockDetailViewController> _screen;
-    QPointer<QVNSegmentView> _segmentView;
+    QPointer<StockScreen> _screen;
+    QPointer<component::SegmentedBarView> _segmentView;
     int _selectedIndex = YiDong;
-    QPointer<QVNDynamicMonitorBase> _monitor;
-    std::unique_ptr<QVNDynMonitorViewModel> _dynMonitorViewModel;
-    std::unique_ptr<QVNStockDetailF10Tab> _f10Tab;
-    QList<QVNGatewayStockNewsModel> _news;
-    QList<QVNGongGaoModel> _gonggao;
-    QList<QVNYanBaoModel> _yanbao;
+    QPointer<BaseEventMonitorScreen> _monitor;
+    std::unique_ptr<EventMonitorRequests> _dynMonitorViewModel;
+    std::unique_ptr<F10Tab> _f10Tab;
+    QList<core::StockNewsRecord> _news;
+    QList<core::AnnouncementRecord> _gonggao;
+    QList<core::ResearchReportRecord> _yanbao;
     rx::SerialDisposable _newsDisposable;
     rx::SerialDisposable _zixunDisposable;
     rx::SerialDisposable _gonggaoDisposable;
     rx::SerialDisposable _yanbaoDisposable;
     rx::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
+
+} // namespace stock

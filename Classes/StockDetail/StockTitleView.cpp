@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace stock {
+
 namespace {
 
 constexpr qreal kTitleHeight = 44;
@@ -19,7 +21,7 @@ constexpr qreal kCodeSlack = 2;
 
 } // namespace
 
-QVNStockTitleView::QVNStockTitleView(qreal screenWidth, QWidget *parent)
+StockTitleView::StockTitleView(qreal screenWidth, QWidget *parent)
     : ui::Button(parent)
 {
     const qreal width = screenWidth - 2 * kSideInset;
@@ -27,7 +29,7 @@ QVNStockTitleView::QVNStockTitleView(qreal screenWidth, QWidget *parent)
 
     _titleLabel = new ui::Label(this);
     _titleLabel->setFrame(0, 0, width, kRowHeight);
-    _titleLabel->setFont(qvnAdaptFontWithSize(kNameFontSize));
+    _titleLabel->setFont(core::qvnAdaptFontWithSize(kNameFontSize));
     _titleLabel->setTextColor(kNameColor);
     _titleLabel->setTextAlignment(Qt::AlignCenter);
     _titleLabel->setText(kNoName);
@@ -39,13 +41,13 @@ QVNStockTitleView::QVNStockTitleView(qreal screenWidth, QWidget *parent)
     _titleScrollView->setUserInteractionEnabled(false);
 
     _codeLabel = new ui::Label(_titleScrollView);
-    _codeLabel->setFont(qvnAdaptFontWithSize(kLineFontSize));
+    _codeLabel->setFont(core::qvnAdaptFontWithSize(kLineFontSize));
     _codeLabel->setTextColor(kCodeColor);
     _codeLabel->setTextAlignment(Qt::AlignCenter);
 
     _zuiXinLabel = new ui::Label(_titleScrollView);
     _zuiXinLabel->setFrame(0, kRowHeight, width, kRowHeight);
-    _zuiXinLabel->setFont(qvnAdaptFontWithSize(kLineFontSize));
+    _zuiXinLabel->setFont(core::qvnAdaptFontWithSize(kLineFontSize));
     _zuiXinLabel->setTextColor(kPriceLineColor);
     _zuiXinLabel->setTextAlignment(Qt::AlignCenter);
     _zuiXinLabel->setText(kNoPriceLine);
@@ -55,7 +57,7 @@ QVNStockTitleView::QVNStockTitleView(qreal screenWidth, QWidget *parent)
     setNeedsLayout();
 }
 
-QString QVNStockTitleView::codeWithoutMarket(const QString &code)
+QString StockTitleView::codeWithoutMarket(const QString &code)
 {
     for (const QLatin1StringView market : {QLatin1StringView("SH"), QLatin1StringView("SZ")}) {
         const qsizetype at = code.indexOf(market);
@@ -65,30 +67,30 @@ QString QVNStockTitleView::codeWithoutMarket(const QString &code)
     return code;
 }
 
-void QVNStockTitleView::setName(const QString &name)
+void StockTitleView::setName(const QString &name)
 {
     _titleLabel->setText(name);
 }
 
-void QVNStockTitleView::setCode(const QString &code)
+void StockTitleView::setCode(const QString &code)
 {
     _codeLabel->setText(codeWithoutMarket(code));
     setNeedsLayout();
     layoutIfNeeded();
 }
 
-void QVNStockTitleView::setPriceLine(const QString &text, const QColor &color)
+void StockTitleView::setPriceLine(const QString &text, const QColor &color)
 {
     _zuiXinLabel->setTextColor(color);
     _zuiXinLabel->setText(text);
 }
 
-void QVNStockTitleView::setShouldShowRzrqButton(bool show)
+void StockTitleView::setShouldShowRzrqButton(bool show)
 {
     _rzrqIconIV->setHidden(!show);
 }
 
-void QVNStockTitleView::layoutSubviews()
+void StockTitleView::layoutSubviews()
 {
     ui::Button::layoutSubviews();
     // The code is as wide as its text and centred under the name; the icon sits
@@ -102,3 +104,5 @@ void QVNStockTitleView::layoutSubviews()
     const QSizeF icon = _rzrqIconIV->image().size();
     _rzrqIconIV->setFrame(codeX - kIconGap - icon.width(), 0, icon.width(), qMin(icon.height(), kRowHeight));
 }
+
+} // namespace stock

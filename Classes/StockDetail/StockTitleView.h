@@ -9,11 +9,13 @@
 #include <QPointer>
 #include <QString>
 
+namespace stock {
+
 // The two-line title of the stock screen and of the stock pager, a control that
 // reacts to touch-up-inside: the name on top; below it a scroll view two rows tall
 // that shows either the code (with the margin-trading icon left of it) or the live
 // price line, chosen by its vertical offset (0 or kRowHeight).
-class QVNStockTitleView : public ui::Button {
+class StockTitleView : public ui::Button {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 22;
@@ -24,7 +26,7 @@ public:
     static inline const QString kNoPriceLine = QStringLiteral("-- -- --");
 
     // A title for a screen `screenWidth` points wide: frame (80, 0, W - 160, 44).
-    explicit QVNStockTitleView(qreal screenWidth, QWidget *parent = nullptr);
+    explicit StockTitleView(qreal screenWidth, QWidget *parent = nullptr);
 
     // The code as shown: the text after the first "SH"; if there is none, after the
     // first "SZ"; else the whole code (Hong Kong, US and sector codes).
@@ -53,3 +55,5 @@ private:
     QPointer<ui::Label> _zuiXinLabel;
     QPointer<ui::ImageView> _rzrqIconIV;
 };
+
+} // namespace stock

@@ -6,6 +6,8 @@
 #include <iconv.h>
 #include <zlib.h>
 
+namespace stock {
+
 namespace {
 
 // zlib's window bits for a 32 KiB window, plus 32: detect a zlib or gzip header.
@@ -89,3 +91,5 @@ QString qvnTextFilePage(const QString &title, const QString &source, const QStri
     return kPageTemplate.arg(title.toHtmlEscaped(), source.toHtmlEscaped(), time.toHtmlEscaped(),
                              text.toHtmlEscaped());
 }
+
+} // namespace stock

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace stock {
+
 // The pieces of the text reader that need no screen: inflating a compressed text
 // file, decoding it, recognising its addresses and building the page.
 
@@ -28,3 +30,5 @@
 // is HTML-escaped, so a title holding "<script>" shows as text.
 [[nodiscard]] QString qvnTextFilePage(const QString &title, const QString &source, const QString &time,
                                       const QString &text);
+
+} // namespace stock

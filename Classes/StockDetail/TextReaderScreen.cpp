@@ -1,8 +1,8 @@
 #include "Classes/StockDetail/TextReaderScreen.h"
 
 #include "Classes/Core/BaseUI/DateFormatter.h"
-#include "Classes/StockDetail/TextFileContent.h"
 #include "Classes/StockDetail/StockDetailStyle.h"
+#include "Classes/StockDetail/TextFileContent.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/NetworkAccess.h"
 #include "Platform/UI/Screen.h"
@@ -21,11 +21,13 @@
 
 #include <atomic>
 
+namespace stock {
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcTxt, "qm.stockdetail.txtreader")
 
-namespace st = stockdetail::style;
+namespace st = stock::style;
 
 const QString kDateFormat = QStringLiteral("yyyyMMddHHmmss");
 const QString kShownDateFormat = QStringLiteral("yyyy-MM-dd HH:mm");
@@ -52,36 +54,36 @@ std::optional<QString> decodeText(const QByteArray &body)
 
 } // namespace
 
-QVNTxtFileReaderVC::QVNTxtFileReaderVC(QObject *parent)
-    : QVNBaseVC(parent)
+TextReaderScreen::TextReaderScreen(QObject *parent)
+    : core::BaseScreen(parent)
 {
 }
 
-QVNTxtFileReaderVC::~QVNTxtFileReaderVC()
+TextReaderScreen::~TextReaderScreen()
 {
     _disposables.dispose();
 }
 
-void QVNTxtFileReaderVC::setDownloadTimeoutMs(int ms)
+void TextReaderScreen::setDownloadTimeoutMs(int ms)
 {
     downloadTimeout() = ms;
 }
 
-int QVNTxtFileReaderVC::downloadTimeoutMs()
+int TextReaderScreen::downloadTimeoutMs()
 {
     return downloadTimeout();
 }
 
-void QVNTxtFileReaderVC::viewDidLoad()
+void TextReaderScreen::viewDidLoad()
 {
-    QVNBaseVC::viewDidLoad();
+    core::BaseScreen::viewDidLoad();
     setBackNavigationItem();
     setTitle(QStringLiteral("新闻"));
     _downloadPath = QDir(fnd::Config::cachesPath()).filePath(QStringLiteral("zipfile"));
 
     _webView = new ui::WebView(view());
     _webView->setBackgroundColor(st::kReaderBackground);
-    const QPointer<QVNTxtFileReaderVC> weak(this);
+    const QPointer<TextReaderScreen> weak(this);
     _disposables += _webView->loadStarts().subscribe([](const rx::Unit &) { qCInfo(lcTxt) << "webView start load"; });
     _disposables += _webView->loadFinishes().subscribe([weak](bool ok) {
         qCInfo(lcTxt) << (ok ? "webView finish load" : "webView fail load");
@@ -93,18 +95,18 @@ void QVNTxtFileReaderVC::viewDidLoad()
     showLoadingView();
 }
 
-void QVNTxtFileReaderVC::viewWillLayoutSubviews()
+void TextReaderScreen::viewWillLayoutSubviews()
 {
-    QVNBaseVC::viewWillLayoutSubviews();
+    core::BaseScreen::viewWillLayoutSubviews();
     if (_webView)
         _webView->setGeometry(0, 0, int(ui::Screen::width()), int(view()->height() - st::kTextReaderBarsHeight));
 }
 
-void QVNTxtFileReaderVC::startDownload()
+void TextReaderScreen::startDownload()
 {
     // Results are read on the main thread only while this reader still lives: a reader
     // that is gone receives nothing.
-    const QPointer<QVNTxtFileReaderVC> weak(this);
+    const QPointer<TextReaderScreen> weak(this);
     const auto deliver = [weak](std::optional<QString> text) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -139,11 +141,11 @@ void QVNTxtFileReaderVC::startDownload()
     });
 }
 
-void QVNTxtFileReaderVC::showArticle(const std::optional<QString> &text)
+void TextReaderScreen::showArticle(const std::optional<QString> &text)
 {
     _articleText = text;
-    const auto date = DateFormatter::getDateFromString(_newsModel.date, kDateFormat);
-    const QString time = date ? DateFormatter::dateStringFromFormater(*date, DateFormatter::sharedDateFormatter(),
+    const auto date = core::DateFormatter::getDateFromString(_newsModel.date, kDateFormat);
+    const QString time = date ? core::DateFormatter::dateStringFromFormater(*date, core::DateFormatter::sharedDateFormatter(),
                                                                       kShownDateFormat)
                               : QString();
     _pageHtml = qvnTextFilePage(_newsModel.title, _newsModel.source, time, text.value_or(QString()));
@@ -151,7 +153,7 @@ void QVNTxtFileReaderVC::showArticle(const std::optional<QString> &text)
         _webView->setHtml(_pageHtml, QUrl());
 }
 
-void QVNTxtFileReaderVC::unzipArchiveFile(const QString &path)
+void TextReaderScreen::unzipArchiveFile(const QString &path)
 {
     Q_UNUSED(path);
     if (_downloadPath.isEmpty() || !QFile::exists(_downloadPath))
@@ -159,3 +161,5 @@ void QVNTxtFileReaderVC::unzipArchiveFile(const QString &path)
     if (!QFile::remove(_downloadPath))
         qCWarning(lcTxt).noquote() << QStringLiteral("error: remove File Failed,url:%1!").arg(_loadUrl);
 }
+
+} // namespace stock

@@ -12,6 +12,8 @@ namespace ui {
 class WebView;
 }
 
+namespace stock {
+
 // The text reader, for news whose full text is a compressed text file: the file is
 // fetched off the main thread (10 s time-out), inflated, decoded from GB18030 and shown
 // as a small page with title, source and time. When the file cannot be fetched,
@@ -19,16 +21,16 @@ class WebView;
 //
 // Openers call setLoadUrl, setNewsModel and setTitle, then push the reader; it calls
 // itself "新闻".
-class QVNTxtFileReaderVC : public QVNBaseVC {
+class TextReaderScreen : public core::BaseScreen {
     Q_OBJECT
 public:
-    explicit QVNTxtFileReaderVC(QObject *parent = nullptr);
-    ~QVNTxtFileReaderVC() override;
+    explicit TextReaderScreen(QObject *parent = nullptr);
+    ~TextReaderScreen() override;
 
     [[nodiscard]] QString loadUrl() const { return _loadUrl; }
     void setLoadUrl(const QString &url) { _loadUrl = url; }
-    [[nodiscard]] const QVNGatewayStockNewsModel &newsModel() const { return _newsModel; }
-    void setNewsModel(const QVNGatewayStockNewsModel &model) { _newsModel = model; }
+    [[nodiscard]] const core::StockNewsRecord &newsModel() const { return _newsModel; }
+    void setNewsModel(const core::StockNewsRecord &model) { _newsModel = model; }
     [[nodiscard]] QString downloadPath() const { return _downloadPath; }
 
     // Made with the view.
@@ -54,10 +56,12 @@ private:
     void showArticle(const std::optional<QString> &text);
 
     QString _loadUrl;
-    QVNGatewayStockNewsModel _newsModel;
+    core::StockNewsRecord _newsModel;
     QString _downloadPath;
     QString _pageHtml;
     std::optional<QString> _articleText;
     QPointer<ui::WebView> _webView;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace stock

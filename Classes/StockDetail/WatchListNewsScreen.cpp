@@ -5,78 +5,82 @@
 #include "Classes/WatchList/WatchListStore.h"
 #include "Platform/UI/TableView.h"
 
+namespace stock {
+
 namespace {
 const QColor kRowBackground(32, 39, 65);
 } // namespace
 
-QVNPortifolioNewsVC::QVNPortifolioNewsVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+WatchListNewsScreen::WatchListNewsScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
 }
 
-QVNPortifolioNewsVC::~QVNPortifolioNewsVC() = default;
+WatchListNewsScreen::~WatchListNewsScreen() = default;
 
-void QVNPortifolioNewsVC::viewDidLoad()
+void WatchListNewsScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("自选新闻"));
     setBackNavigationItem();
     tableView()->setAllowsSelection(false);
 }
 
-void QVNPortifolioNewsVC::viewWillLayoutSubviews()
+void WatchListNewsScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 
-void QVNPortifolioNewsVC::viewDidAppear(bool animated)
+void WatchListNewsScreen::viewDidAppear(bool animated)
 {
-    QVNBaseTableViewVC::viewDidAppear(animated);
+    core::BaseListScreen::viewDidAppear(animated);
     loadDataSource();
 }
 
-void QVNPortifolioNewsVC::viewWillDisappear(bool animated)
+void WatchListNewsScreen::viewWillDisappear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillDisappear(animated);
+    core::BaseListScreen::viewWillDisappear(animated);
     _newsSubscription.dispose();
-    QVNPortifolioViewModel::cancelOwnedSubscribes(this);
+    watchlist::WatchListStore::cancelOwnedSubscribes(this);
 }
 
-void QVNPortifolioNewsVC::loadDataSource()
+void WatchListNewsScreen::loadDataSource()
 {
-    QVNPortifolioViewModel &store = QVNPortifolioViewModel::shareViewmodel();
-    QVNPortifolioViewModel::cancelAllSubscribe();
+    watchlist::WatchListStore &store = watchlist::WatchListStore::shareViewmodel();
+    watchlist::WatchListStore::cancelAllSubscribe();
     // One subscription at a time: the subject is shared, so a second one would draw twice.
     _newsSubscription.dispose();
-    const QPointer<QVNPortifolioNewsVC> weak(this);
-    _newsSubscription.set(store.getPortifolioNewsByCodes(this).subscribe([weak](const QVNWebSocketMessage &message) {
+    const QPointer<WatchListNewsScreen> weak(this);
+    _newsSubscription.set(store.getPortifolioNewsByCodes(this).subscribe([weak](const core::MarketReplyRecord &message) {
         if (!weak || message.Err.value_or(0) != 0)
             return;
         const auto &groups = message.data().RepDataXinWenXinXiOutput;
-        weak->_news = groups.isEmpty() ? QList<QVNGatewayStockNewsModel>() : groups.first().Data;
+        weak->_news = groups.isEmpty() ? QList<core::StockNewsRecord>() : groups.first().Data;
         ++weak->_replyCount;
         weak->tableView()->reloadData();
     }));
 }
 
-int QVNPortifolioNewsVC::numberOfRowsInSection(ui::TableView *, int)
+int WatchListNewsScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return int(_news.size());
 }
 
-ui::TableViewCell *QVNPortifolioNewsVC::cellForRowAtIndexPath(ui::TableView *tableView,
+ui::TableViewCell *WatchListNewsScreen::cellForRowAtIndexPath(ui::TableView *tableView,
                                                               const ui::IndexPath &indexPath)
 {
-    const QString id = QString::fromLatin1(QVNStockDetailNewsCell::kReuseIdentifier);
-    auto *cell = tableView->dequeueReusableCell<QVNStockDetailNewsCell>(id);
+    const QString id = QString::fromLatin1(StockNewsCell::kReuseIdentifier);
+    auto *cell = tableView->dequeueReusableCell<StockNewsCell>(id);
     cell->setBackgroundColor(kRowBackground);
     if (indexPath.row >= 0 && indexPath.row < _news.size())
         cell->configureCell(_news.at(indexPath.row));
     return cell;
 }
 
-qreal QVNPortifolioNewsVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal WatchListNewsScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
     return kRowHeight;
 }
+
+} // namespace stock

@@ -6,20 +6,22 @@
 
 #include <QList>
 
+namespace stock {
+
 // "自选新闻": the market-data vendor's news of every watch-list code, live over the
 // WebSocket (request id 23). It asks each time it comes on screen (ending the watch
 // list's requests 0, 23 and 24 first) and ends them when it leaves; each reply's first
 // news group replaces the rows. A reply without a group empties the list; an error
 // reply leaves it as it was.
-class QVNPortifolioNewsVC : public QVNBaseTableViewVC {
+class WatchListNewsScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 85;
 
-    explicit QVNPortifolioNewsVC(QObject *parent = nullptr);
-    ~QVNPortifolioNewsVC() override;
+    explicit WatchListNewsScreen(QObject *parent = nullptr);
+    ~WatchListNewsScreen() override;
 
-    [[nodiscard]] const QList<QVNGatewayStockNewsModel> &news() const { return _news; }
+    [[nodiscard]] const QList<core::StockNewsRecord> &news() const { return _news; }
     [[nodiscard]] int replyCount() const { return _replyCount; }
 
     void loadDataSource() override;
@@ -35,7 +37,9 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    QList<QVNGatewayStockNewsModel> _news;
+    QList<core::StockNewsRecord> _news;
     int _replyCount = 0;
     rx::SerialDisposable _newsSubscription; // keep last
 };
+
+} // namespace stock

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace themes {
+
 namespace {
 
 const QColor kGreen(0, 238, 48);
@@ -37,8 +39,8 @@ QColor withAlpha(const QColor &color, qreal alpha)
 
 } // namespace
 
-QVNCapitalFlowDirectionView::QVNCapitalFlowDirectionView(const QRectF &frame, QWidget *parent)
-    : QVNBaseView(frame, parent)
+CapitalFlowRingView::CapitalFlowRingView(const QRectF &frame, QWidget *parent)
+    : core::BaseView(frame, parent)
 {
     const QColor pureGreen(0, 255, 0);
     for (qreal alpha : {0.25, 0.45, 0.65, 1.0})
@@ -47,7 +49,7 @@ QVNCapitalFlowDirectionView::QVNCapitalFlowDirectionView(const QRectF &frame, QW
         _arrayColors.append(withAlpha(kRed, alpha));
 }
 
-const QStringList &QVNCapitalFlowDirectionView::orderSizeLabels()
+const QStringList &CapitalFlowRingView::orderSizeLabels()
 {
     static const QStringList labels = {QStringLiteral("特大卖单"), QStringLiteral("大卖单"), QStringLiteral("中卖单"),
                                        QStringLiteral("小卖单"),   QStringLiteral("特大买单"), QStringLiteral("大买单"),
@@ -55,30 +57,30 @@ const QStringList &QVNCapitalFlowDirectionView::orderSizeLabels()
     return labels;
 }
 
-void QVNCapitalFlowDirectionView::refreshCapitalFlowWithDatas(const QJsonArray &row)
+void CapitalFlowRingView::refreshCapitalFlowWithDatas(const QJsonArray &row)
 {
     _dataSoure = row;
     setNeedsDisplay();
 }
 
-void QVNCapitalFlowDirectionView::refreshCapitalFlowWithJunJia(const QString &junJia)
+void CapitalFlowRingView::refreshCapitalFlowWithJunJia(const QString &junJia)
 {
     _junJia = junJia;
     setNeedsDisplay();
 }
 
-void QVNCapitalFlowDirectionView::endRefreshView()
+void CapitalFlowRingView::endRefreshView()
 {
     _dataSoure.reset();
     _junJia.reset();
     setNeedsDisplay();
 }
 
-QVNCapitalFlowDirectionView::Drawing QVNCapitalFlowDirectionView::drawing() const
+CapitalFlowRingView::Drawing CapitalFlowRingView::drawing() const
 {
     Drawing d;
     const bool hasRow = _dataSoure.has_value() && !_dataSoure->isEmpty();
-    const auto r = [&](int index) { return hasRow ? getLongLongAtIndex(*_dataSoure, index) : 0; };
+    const auto r = [&](int index) { return hasRow ? core::getLongLongAtIndex(*_dataSoure, index) : 0; };
 
     // 1. Percentages, per-mille shares of each size and the larger ones, as percent.
     QList<float> pct(kSizes, 0.0f);
@@ -99,7 +101,7 @@ QVNCapitalFlowDirectionView::Drawing QVNCapitalFlowDirectionView::drawing() cons
         const bool out = net < 1;
         d.centreText = out ? QStringLiteral("资金流出") : QStringLiteral("资金流入");
         d.netColor = out ? kGreen : kRed;
-        d.netText = CustomUserDefault::getFormateStringByValue(net);
+        d.netText = core::SettingsStore::getFormateStringByValue(net);
     } else {
         d.centreText = QStringLiteral("资金流入");
         d.netText = QStringLiteral("--");
@@ -141,7 +143,7 @@ QVNCapitalFlowDirectionView::Drawing QVNCapitalFlowDirectionView::drawing() cons
     return d;
 }
 
-void QVNCapitalFlowDirectionView::paint(QPainter &painter)
+void CapitalFlowRingView::paint(QPainter &painter)
 {
     const Drawing d = drawing();
     const qreal w = width();
@@ -186,7 +188,7 @@ void QVNCapitalFlowDirectionView::paint(QPainter &painter)
                    w / 2);
 }
 
-void QVNCapitalFlowDirectionView::drawInfo(QPainter &painter, const LegendItem &item, qreal y) const
+void CapitalFlowRingView::drawInfo(QPainter &painter, const LegendItem &item, qreal y) const
 {
     const qreal s = kSquareSize;
     const qreal w = width();
@@ -202,7 +204,7 @@ void QVNCapitalFlowDirectionView::drawInfo(QPainter &painter, const LegendItem &
                      QString::asprintf("%0.2f%%", numberOf(item.percent)));
 }
 
-void QVNCapitalFlowDirectionView::drawDanShu(QPainter &painter, const QString &label, const QString &count, qreal y,
+void CapitalFlowRingView::drawDanShu(QPainter &painter, const QString &label, const QString &count, qreal y,
                                              int direction, qreal halfWidth) const
 {
     const qreal d = (halfWidth - 20) / 2;
@@ -214,3 +216,5 @@ void QVNCapitalFlowDirectionView::drawDanShu(QPainter &painter, const QString &l
     painter.drawText(buy ? QRectF(halfWidth + d + 10, y, d, 20) : QRectF(d + 10, y, d, 20),
                      Qt::AlignRight | Qt::AlignVCenter, count);
 }
+
+} // namespace themes

@@ -10,13 +10,15 @@
 
 #include <optional>
 
+namespace themes {
+
 // Today's capital flow of one stock by order size: a ring whose left half splits the
 // selling side into extra-large, large, medium and small orders and whose right half the
 // buying side, a legend line per size, the net big-order flow in the middle, each side's
 // order total and a value per size from the day's average price. It is fed one
 // statistics row (request 45) and the average price; everything drawn is computed by
 // drawing() first.
-class QVNCapitalFlowDirectionView : public QVNBaseView {
+class CapitalFlowRingView : public core::BaseView {
     Q_OBJECT
 public:
     static constexpr int kSizes = 8;
@@ -48,7 +50,7 @@ public:
         double radius = 0;
     };
 
-    explicit QVNCapitalFlowDirectionView(const QRectF &frame, QWidget *parent = nullptr);
+    explicit CapitalFlowRingView(const QRectF &frame, QWidget *parent = nullptr);
 
     void refreshCapitalFlowWithDatas(const QJsonArray &row);
     void refreshCapitalFlowWithJunJia(const QString &junJia);
@@ -73,3 +75,5 @@ private:
     std::optional<QString> _junJia;
     QList<QColor> _arrayColors;
 };
+
+} // namespace themes

@@ -1,12 +1,14 @@
 #include "Classes/Themes/DrivenEventCell.h"
 
-#include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Headlines/HeadlineRecord.h"
 #include "Platform/UI/Label.h"
 
 #include <QResizeEvent>
+
+namespace themes {
 
 namespace {
 
@@ -17,15 +19,15 @@ constexpr qreal kSmallLine = 20;
 
 } // namespace
 
-QVNDrivenEventCell::QVNDrivenEventCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+DrivenEventCell::DrivenEventCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     setBackgroundColor(Qt::black);
     contentView()->setBackgroundColor(Qt::black);
-    _title = createLabelWithFont(qvnAdaptFontWithSize(15), Qt::white, Qt::AlignLeft);
+    _title = createLabelWithFont(core::qvnAdaptFontWithSize(15), Qt::white, Qt::AlignLeft);
     _title->setNumberOfLines(2);
-    _time = createLabelWithFont(qvnAdaptFontWithSize(12), kGrey, Qt::AlignLeft);
-    _source = createLabelWithFont(qvnAdaptFontWithSize(12), kGrey, Qt::AlignRight);
+    _time = createLabelWithFont(core::qvnAdaptFontWithSize(12), kGrey, Qt::AlignLeft);
+    _source = createLabelWithFont(core::qvnAdaptFontWithSize(12), kGrey, Qt::AlignRight);
     _underline = new ui::View(this);
     QColor line = kGrey;
     line.setAlphaF(0.2F);
@@ -33,13 +35,13 @@ QVNDrivenEventCell::QVNDrivenEventCell(const QString &reuseIdentifier, QWidget *
     layoutLabels();
 }
 
-void QVNDrivenEventCell::configureCell(const QVariant &model)
+void DrivenEventCell::configureCell(const QVariant &model)
 {
-    if (model.canConvert<QVNHeadLineNewsModel>())
-        configureCell(model.value<QVNHeadLineNewsModel>());
+    if (model.canConvert<headlines::HeadlineRecord>())
+        configureCell(model.value<headlines::HeadlineRecord>());
 }
 
-void QVNDrivenEventCell::configureCell(const QVNHeadLineNewsModel &headline)
+void DrivenEventCell::configureCell(const headlines::HeadlineRecord &headline)
 {
     _title->setText(headline.title);
     _time->setText(dayText(headline.publishedAt));
@@ -47,27 +49,27 @@ void QVNDrivenEventCell::configureCell(const QVNHeadLineNewsModel &headline)
     layoutLabels();
 }
 
-QString QVNDrivenEventCell::dayText(const QString &publishedAt)
+QString DrivenEventCell::dayText(const QString &publishedAt)
 {
     // A formatter of its own: the shared one's zone stays what the app set.
-    DateFormatter formatter;
+    core::DateFormatter formatter;
     formatter.setTimeZone(QTimeZone::utc());
     formatter.setDateFormat(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.sss'Z'"));
     const std::optional<QDateTime> at = formatter.dateFromString(publishedAt);
     if (!at)
         return {};
-    formatter.setTimeZone(market_clock::zone());
+    formatter.setTimeZone(core::market_clock::zone());
     formatter.setDateFormat(QStringLiteral("yyyy-MM-dd"));
     return formatter.stringFromDate(*at);
 }
 
-void QVNDrivenEventCell::resizeEvent(QResizeEvent *event)
+void DrivenEventCell::resizeEvent(QResizeEvent *event)
 {
-    QVNBaseTableViewCell::resizeEvent(event);
+    core::BaseListCell::resizeEvent(event);
     layoutLabels();
 }
 
-void QVNDrivenEventCell::layoutLabels()
+void DrivenEventCell::layoutLabels()
 {
     const qreal w = width();
     const qreal h = height();
@@ -78,3 +80,5 @@ void QVNDrivenEventCell::layoutLabels()
     _source->setFrame(QRectF(w / 2, h - kEdge - kSmallLine, textWidth / 2, kSmallLine));
     _underline->setFrame(QRectF(kSide, 0, textWidth, 0.3));
 }
+
+} // namespace themes

@@ -2,25 +2,27 @@
 
 #include "Classes/Core/BaseUI/BaseListCell.h"
 
-class QVNHeadLineNewsModel;
+namespace headlines { class HeadlineRecord; }
 
 namespace ui {
 class Label;
 class View;
 }
 
+namespace themes {
+
 // A driven event of the theme screen: its title (two lines at most), its day and its
 // source, under a faint line.
-class QVNDrivenEventCell : public QVNBaseTableViewCell {
+class DrivenEventCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "drivenEventCell";
 
-    explicit QVNDrivenEventCell(const QString &reuseIdentifier = QString::fromLatin1(kReuseIdentifier),
+    explicit DrivenEventCell(const QString &reuseIdentifier = QString::fromLatin1(kReuseIdentifier),
                                 QWidget *parent = nullptr);
 
     void configureCell(const QVariant &model) override;
-    void configureCell(const QVNHeadLineNewsModel &headline);
+    void configureCell(const headlines::HeadlineRecord &headline);
 
     // "yyyy-MM-dd" of a "publishedAt" stamp (UTC) as Beijing sees it; empty for a stamp
     // that does not parse.
@@ -41,3 +43,5 @@ private:
     ui::Label *_source = nullptr;
     ui::View *_underline = nullptr;
 };
+
+} // namespace themes

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QUrl>
 
+namespace themes {
+
 namespace {
 
 // Text for the page's markup, attributes (single-quoted) included.
@@ -22,29 +24,29 @@ QString escaped(const QString &text)
 
 QString publicationTime(const QString &publishedAt)
 {
-    DateFormatter formatter;
+    core::DateFormatter formatter;
     formatter.setTimeZone(QTimeZone::utc());
     formatter.setDateFormat(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.sss'Z'"));
     const std::optional<QDateTime> at = formatter.dateFromString(publishedAt);
     if (!at)
         return {};
-    formatter.setTimeZone(market_clock::zone());
+    formatter.setTimeZone(core::market_clock::zone());
     formatter.setDateFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
     return formatter.stringFromDate(*at);
 }
 
 } // namespace
 
-QVNThemeWebVC::QVNThemeWebVC(QObject *parent)
-    : QVNBaseWebViewController(parent)
+EventArticleScreen::EventArticleScreen(QObject *parent)
+    : core::BaseWebScreen(parent)
 {
 }
 
-QVNThemeWebVC::~QVNThemeWebVC() = default;
+EventArticleScreen::~EventArticleScreen() = default;
 
-QString QVNThemeWebVC::pageHtml(const QVNHeadLineNewsModel &headline)
+QString EventArticleScreen::pageHtml(const headlines::HeadlineRecord &headline)
 {
-    const QString picture = QStringLiteral("%1/%2").arg(QVNUrlTable::at(QVNUrlTable::ImageBase), headline.imgKey);
+    const QString picture = QStringLiteral("%1/%2").arg(core::UrlTable::at(core::UrlTable::ImageBase), headline.imgKey);
     return QStringLiteral("<body style='margin:0;'><div style='margin:0;padding:0;'><img src='%1' style='width:100%' />"
                           "</div><div style='padding:5px 10px;'><h1 style='color:#000;font-size:25px;'>%2</h1>"
                           "<h5 style='color:#9e9e9e;font-size:12px;'>%3   %4   %5</h5>"
@@ -53,31 +55,31 @@ QString QVNThemeWebVC::pageHtml(const QVNHeadLineNewsModel &headline)
              escaped(publicationTime(headline.publishedAt)), escaped(headline.author), headline.content);
 }
 
-void QVNThemeWebVC::viewDidLoad()
+void EventArticleScreen::viewDidLoad()
 {
-    QVNBaseWebViewController::viewDidLoad();
+    core::BaseWebScreen::viewDidLoad();
     setTitle(QStringLiteral("驱动事件"));
-    const QString token = CustomUserDefault::getLoginToken();
+    const QString token = core::SettingsStore::getLoginToken();
     if (!token.isEmpty()) {
-        const QUrl address(QStringLiteral("%1/%2").arg(QVNUrlTable::at(QVNUrlTable::MainApiBase),
-                                                       QVNUrlTable::at(QVNUrlTable::TopicDetail)));
+        const QUrl address(QStringLiteral("%1/%2").arg(core::UrlTable::at(core::UrlTable::MainApiBase),
+                                                       core::UrlTable::at(core::UrlTable::TopicDetail)));
         webView()->setCookie(QString::fromLatin1(kTokenCookieName), QStringLiteral("\"%1\"").arg(token), address);
     } else {
         removeTokenCookies();
     }
     // The id is one path segment, whatever it holds.
     const QString address = QStringLiteral("%1/infos/topInfos/%2")
-                                .arg(QVNUrlTable::at(QVNUrlTable::MainApiBase),
+                                .arg(core::UrlTable::at(core::UrlTable::MainApiBase),
                                      QString::fromLatin1(QUrl::toPercentEncoding(_themeId)));
-    QPointer<QVNThemeWebVC> weak(this);
-    _request.set(QVNNetWorkRequest::shareRequest().getWithUrlString(address, {}).subscribe(
+    QPointer<EventArticleScreen> weak(this);
+    _request.set(core::HttpClient::shareRequest().getWithUrlString(address, {}).subscribe(
         [weak](const QJsonObject &reply) {
             if (!weak)
                 return;
             const QJsonValue payload = reply.value(QStringLiteral("payload"));
             if (!payload.isObject())
                 return;
-            const auto headline = fnd::mapModel<QVNHeadLineNewsModel>(payload);
+            const auto headline = fnd::mapModel<headlines::HeadlineRecord>(payload);
             if (!headline)
                 return;
             weak->_html = pageHtml(*headline);
@@ -86,3 +88,5 @@ void QVNThemeWebVC::viewDidLoad()
         [](const rx::Error &) {}));
     showLoadingView();
 }
+
+} // namespace themes

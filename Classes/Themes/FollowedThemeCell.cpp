@@ -1,12 +1,14 @@
 #include "Classes/Themes/FollowedThemeCell.h"
 
-#include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Themes/ThemeSort.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/View.h"
+
+namespace themes {
 
 namespace {
 
@@ -41,46 +43,46 @@ ui::Label *makeLabel(ui::View *parent, const QFont &font, const QColor &colour, 
 
 } // namespace
 
-QVNThemeCell::QVNThemeCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+FollowedThemeCell::FollowedThemeCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     ui::View *content = contentView();
     _nameLabel = makeLabel(content, ui::Font::systemFontOfSize(15), Qt::white, Qt::AlignLeft);
     _codeLabel = makeLabel(content, ui::Font::systemFontOfSize(12), Qt::white, Qt::AlignLeft);
     _codeLabel->setText(QString());
-    _influenceLabel = makeLabel(content, qvnAdaptBoldFontWithSize(18), kInfluenceColour, Qt::AlignHCenter);
-    _priceRateLabel = makeLabel(content, qvnAdaptBoldFontWithSize(18), kGrey, Qt::AlignHCenter);
-    _leadStockLabel = makeLabel(content, qvnAdaptFontWithSize(15), Qt::white, Qt::AlignRight);
+    _influenceLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(18), kInfluenceColour, Qt::AlignHCenter);
+    _priceRateLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(18), kGrey, Qt::AlignHCenter);
+    _leadStockLabel = makeLabel(content, core::qvnAdaptFontWithSize(15), Qt::white, Qt::AlignRight);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(kLineColour);
     setBackgroundColor(Qt::black);
     layoutLabels(ui::Screen::width(), kRowHeight);
 }
 
-QString QVNThemeCell::displayCode(const QString &eCode)
+QString FollowedThemeCell::displayCode(const QString &eCode)
 {
     const qsizetype at = eCode.indexOf(QStringLiteral("B$"));
     return at < 0 ? eCode : eCode.mid(at + 2);
 }
 
-void QVNThemeCell::configureCell(const QVNPortifolioThemeModel &entry, const QVNPowerMap &power)
+void FollowedThemeCell::configureCell(const core::FollowedThemeRecord &entry, const core::InfluenceMap &power)
 {
-    const QVNTopicModel theme = entry.theme.value_or(QVNTopicModel());
+    const core::ThemeRecord theme = entry.theme.value_or(core::ThemeRecord());
     _nameLabel->setText(theme.name);
     _codeLabel->setText(displayCode(theme.eCode));
     _priceRateLabel->setText(QStringLiteral("0.00%"));
     _priceRateLabel->setTextColor(kGrey);
     _leadStockLabel->setText(kNone);
-    const auto record = power.constFind(theme_sort::powerIdOf(entry));
+    const auto record = power.constFind(sorting::powerIdOf(entry));
     _influenceLabel->setText(record == power.constEnd() ? kNone
                                                         : QString::asprintf("%0.2f%%", record->effect * 100));
 }
 
-void QVNThemeCell::setRealTimeChange(const QVNGatewayStockModel &record)
+void FollowedThemeCell::setRealTimeChange(const core::StockQuoteRecord &record)
 {
     const QString lead = record.LingZhangGu().value(QStringLiteral("ZhongWenJianCheng")).toString();
     _leadStockLabel->setText(lead.isEmpty() ? kNone : lead);
-    const float change = floatValueOfText(record.ZhangFu());
+    const float change = core::floatValueOfText(record.ZhangFu());
     if (change >= 0) {
         _priceRateLabel->setText(QString::asprintf("+%0.2f%%", double(change)));
         _priceRateLabel->setTextColor(kRise);
@@ -90,13 +92,13 @@ void QVNThemeCell::setRealTimeChange(const QVNGatewayStockModel &record)
     }
 }
 
-void QVNThemeCell::resizeEvent(QResizeEvent *event)
+void FollowedThemeCell::resizeEvent(QResizeEvent *event)
 {
-    QVNBaseTableViewCell::resizeEvent(event);
+    core::BaseListCell::resizeEvent(event);
     layoutLabels(width(), height());
 }
 
-void QVNThemeCell::layoutLabels(qreal w, qreal h)
+void FollowedThemeCell::layoutLabels(qreal w, qreal h)
 {
     if (w <= 0 || h <= 0)
         return;
@@ -111,3 +113,5 @@ void QVNThemeCell::layoutLabels(qreal w, qreal h)
     _leadStockLabel->setFrame(rateLeft + rateWidth, 0, quarter, h);
     _underLineView->setFrame(kLeft, h - kLineBottom - kLineHeight, w - 2 * kLeft, kLineHeight);
 }
+
+} // namespace themes

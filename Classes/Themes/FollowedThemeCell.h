@@ -10,25 +10,27 @@
 namespace ui {
 class Label;
 class View;
-} // namespace ui
+}
+
+namespace themes { // namespace ui
 
 // One row of the followed-theme list: name and shown code, web-wide influence, live
 // change and live leading stock. A row drawn again for another theme shows only that
 // theme's values: configureCell() resets the change and the leading stock until
 // setRealTimeChange() brings the theme's own quote.
-class QVNThemeCell : public QVNBaseTableViewCell {
+class FollowedThemeCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 55;
 
-    explicit QVNThemeCell(const QString &reuseIdentifier = QStringLiteral("cell"), QWidget *parent = nullptr);
+    explicit FollowedThemeCell(const QString &reuseIdentifier = QStringLiteral("cell"), QWidget *parent = nullptr);
 
     // The entry's name and code, "0.00%" in grey, "--" as leading stock, and its
     // influence from `power` (under its eCode + ".index"; "--" without a record).
-    void configureCell(const QVNPortifolioThemeModel &entry, const QVNPowerMap &power);
+    void configureCell(const core::FollowedThemeRecord &entry, const core::InfluenceMap &power);
     // The theme's quote: its change, red from 0 up, green below, and its leading stock
     // ("--" when the quote names none).
-    void setRealTimeChange(const QVNGatewayStockModel &record);
+    void setRealTimeChange(const core::StockQuoteRecord &record);
 
     // The code shown for an eCode: what follows the first "B$", else the eCode whole.
     [[nodiscard]] static QString displayCode(const QString &eCode);
@@ -53,3 +55,5 @@ private:
     QPointer<ui::Label> _leadStockLabel;
     QPointer<ui::View> _underLineView;
 };
+
+} // namespace themes

@@ -2,8 +2,8 @@
 
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/Reactive/Subject.h"
 
@@ -12,33 +12,35 @@
 #include <QTimer>
 #include <QVariantList>
 
+namespace themes {
+
 namespace {
 
-using List = QList<QVNPortifolioThemeModel>;
+using FollowedThemeList = QList<core::FollowedThemeRecord>;
 
-std::unique_ptr<QVNThemeViewModel> &shared()
+std::unique_ptr<FollowedThemeStore> &shared()
 {
-    static std::unique_ptr<QVNThemeViewModel> model;
+    static std::unique_ptr<FollowedThemeStore> model;
     return model;
 }
 
 bool loggedIn()
 {
-    return !CustomUserDefault::getLoginToken().isEmpty();
+    return !core::SettingsStore::getLoginToken().isEmpty();
 }
 
 // The entries of a reply's "payload"; a payload that is no list of entries is none.
-List entriesOf(const QJsonObject &reply)
+FollowedThemeList entriesOf(const QJsonObject &reply)
 {
     const QJsonValue payload = reply.value(QStringLiteral("payload"));
     if (!payload.isArray())
         return {};
-    return fnd::mapArray<QVNPortifolioThemeModel>(payload.toArray()).value_or(List());
+    return fnd::mapArray<core::FollowedThemeRecord>(payload.toArray()).value_or(FollowedThemeList());
 }
 
 } // namespace
 
-QVNThemeViewModel::QVNThemeViewModel()
+FollowedThemeStore::FollowedThemeStore()
     : _powerTimer(std::make_unique<QTimer>())
 {
     _powerTimer->setInterval(kPowerIntervalMs);
@@ -46,27 +48,27 @@ QVNThemeViewModel::QVNThemeViewModel()
     _powerTimer->start();
 }
 
-QVNThemeViewModel::~QVNThemeViewModel() = default;
+FollowedThemeStore::~FollowedThemeStore() = default;
 
-QVNThemeViewModel &QVNThemeViewModel::shareViewmodel()
+FollowedThemeStore &FollowedThemeStore::shareViewmodel()
 {
     if (!shared())
-        shared().reset(new QVNThemeViewModel());
+        shared().reset(new FollowedThemeStore());
     return *shared();
 }
 
-void QVNThemeViewModel::resetShareViewmodel()
+void FollowedThemeStore::resetShareViewmodel()
 {
     shared().reset();
 }
 
-void QVNThemeViewModel::takeList(const List &list)
+void FollowedThemeStore::takeList(const FollowedThemeList &list)
 {
     QString codes;
     QString powerCodes;
-    auto map = std::make_shared<PortiCodeMap>();
-    for (const QVNPortifolioThemeModel &entry : list) {
-        const QVNTopicModel theme = entry.theme.value_or(QVNTopicModel());
+    auto map = std::make_shared<FollowedCodeMap>();
+    for (const core::FollowedThemeRecord &entry : list) {
+        const core::ThemeRecord theme = entry.theme.value_or(core::ThemeRecord());
         codes += theme.eCode + u',';
         powerCodes += theme.eCode + QStringLiteral(".index,");
         // A theme without an iCode cannot be told apart in the map: it gets no key.
@@ -79,21 +81,21 @@ void QVNThemeViewModel::takeList(const List &list)
     _dataSource = list;
 }
 
-rx::Signal<List> QVNThemeViewModel::loadDataSource()
+rx::Signal<FollowedThemeList> FollowedThemeStore::loadDataSource()
 {
-    rx::Signal<List> loaded;
+    rx::Signal<FollowedThemeList> loaded;
     if (loggedIn()) {
         loaded = getThemeList().map([](const QJsonObject &reply) { return entriesOf(reply); });
     } else {
-        _powerMap = std::make_shared<QVNPowerMap>();
-        loaded = rx::Signal<List>::just(SqlManager::shareManager().getPortifolioThemesArray());
+        _powerMap = std::make_shared<core::InfluenceMap>();
+        loaded = rx::Signal<FollowedThemeList>::just(core::DatabaseStore::shareManager().getPortifolioThemesArray());
     }
     // The replay keeps the one answer for callers that subscribe after the store, so
     // their handlers run after the store took the list.
-    rx::ReplaySubject<List> result;
+    rx::ReplaySubject<FollowedThemeList> result;
     const std::weak_ptr<bool> alive = _alive;
     loaded.subscribe(
-        [this, alive, result](const List &list) {
+        [this, alive, result](const FollowedThemeList &list) {
             if (alive.lock())
                 takeList(list);
             result.sendNext(list);
@@ -102,70 +104,70 @@ rx::Signal<List> QVNThemeViewModel::loadDataSource()
     return result.signal();
 }
 
-rx::Signal<QJsonObject> QVNThemeViewModel::getThemeList() const
+rx::Signal<QJsonObject> FollowedThemeStore::getThemeList() const
 {
-    return QVNNetWorkRequest::shareRequest().getWithMethod(QString::fromLatin1(kLeadingStocksMethod), {});
+    return core::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kLeadingStocksMethod), {});
 }
 
-rx::Signal<List> QVNThemeViewModel::getAllThemeList()
+rx::Signal<FollowedThemeList> FollowedThemeStore::getAllThemeList()
 {
     const std::weak_ptr<bool> alive = _alive;
-    return QVNNetWorkRequest::shareRequest()
+    return core::HttpClient::shareRequest()
         .getWithMethod(QStringLiteral("themes"), {})
         .map([](const QJsonObject &reply) { return entriesOf(reply); })
-        .doNext([this, alive](const List &list) {
+        .doNext([this, alive](const FollowedThemeList &list) {
             if (alive.lock())
                 _arrAllThemes = list;
         });
 }
 
-rx::Signal<QJsonObject> QVNThemeViewModel::addPortifolioTopicWithCode(const QString &eCode) const
+rx::Signal<QJsonObject> FollowedThemeStore::addPortifolioTopicWithCode(const QString &eCode) const
 {
-    return QVNNetWorkRequest::shareRequest().postWithMethod(QString::fromLatin1(kFavorThemeMethod),
+    return core::HttpClient::shareRequest().postWithMethod(QString::fromLatin1(kFavorThemeMethod),
                                                             {{QStringLiteral("associatedKey"), eCode}});
 }
 
-rx::Signal<QJsonObject> QVNThemeViewModel::deletePortifolioTopicWithCode(const QStringList &eCodes) const
+rx::Signal<QJsonObject> FollowedThemeStore::deletePortifolioTopicWithCode(const QStringList &eCodes) const
 {
     QVariantList codes;
     for (const QString &code : eCodes)
         codes.append(code);
-    return QVNNetWorkRequest::shareRequest().deleteWithMethod(QString::fromLatin1(kFavorThemeMethod),
+    return core::HttpClient::shareRequest().deleteWithMethod(QString::fromLatin1(kFavorThemeMethod),
                                                               {{QStringLiteral("associatedKeys"), codes}});
 }
 
-rx::Signal<QJsonObject> QVNThemeViewModel::delPortifolioTopicWithCode(const QString &eCode) const
+rx::Signal<QJsonObject> FollowedThemeStore::delPortifolioTopicWithCode(const QString &eCode) const
 {
-    return QVNNetWorkRequest::shareRequest().deleteWithMethod(QString::fromLatin1(kFavorThemeMethod),
+    return core::HttpClient::shareRequest().deleteWithMethod(QString::fromLatin1(kFavorThemeMethod),
                                                               {{QStringLiteral("associatedKey"), eCode}});
 }
 
-rx::Signal<QJsonObject> QVNThemeViewModel::settopThemeWithCode(const QString &eCode, int index) const
+rx::Signal<QJsonObject> FollowedThemeStore::settopThemeWithCode(const QString &eCode, int index) const
 {
     Q_UNUSED(index);
     if (!loggedIn())
-        return SqlManager::shareManager().settopPortifolioThemes(eCode);
-    return QVNNetWorkRequest::shareRequest().postWithMethod(QStringLiteral("users/favorTheme/setTop"),
+        return core::DatabaseStore::shareManager().settopPortifolioThemes(eCode);
+    return core::HttpClient::shareRequest().postWithMethod(QStringLiteral("users/favorTheme/setTop"),
                                                             {{QStringLiteral("associatedKey"), eCode}});
 }
 
-std::optional<rx::Signal<QVNPowerMap *>> QVNThemeViewModel::getThemesPower()
+std::optional<rx::Signal<core::InfluenceMap *>> FollowedThemeStore::getThemesPower()
 {
     if (_mutPowerCodesString.isEmpty())
         return std::nullopt;
     const QVariantMap param{{QStringLiteral("rids"), _mutPowerCodesString}};
-    const rx::ReplaySubject<QVNPowerMap *> merged;
+    const rx::ReplaySubject<core::InfluenceMap *> merged;
     const std::weak_ptr<bool> alive = _alive;
     // Merged once, when the reply comes, whoever subscribes: the map in place at that
     // moment takes the records (after clearData the new empty one).
-    (void)QVNNetWorkRequest::shareRequest()
-        .getWithMethod(QString::fromLatin1(kPowerMethod), param, int(QVNNetWorkRequest::RequestTypeInfluence))
+    (void)core::HttpClient::shareRequest()
+        .getWithMethod(QString::fromLatin1(kPowerMethod), param, int(core::HttpClient::RequestTypeInfluence))
         .subscribe(
             [this, alive, merged](const QJsonObject &reply) {
                 if (!alive.lock())
                     return;
                 for (const QJsonValue value : reply.value(QStringLiteral("payload")).toArray()) {
-                    const auto record = fnd::mapModel<QVNPowerModel>(value);
+                    const auto record = fnd::mapModel<core::InfluenceRecord>(value);
                     if (record && !record->rid.isEmpty())
                         _powerMap->insert(record->rid, *record);
                 }
@@ -175,35 +177,35 @@ std::optional<rx::Signal<QVNPowerMap *>> QVNThemeViewModel::getThemesPower()
     return merged.signal();
 }
 
-void QVNThemeViewModel::updateThemesPower()
+void FollowedThemeStore::updateThemesPower()
 {
     const auto power = getThemesPower();
     if (!power)
         return;
-    (void)power->subscribe([](QVNPowerMap *) { qDebug() << "update themes power success!"; },
+    (void)power->subscribe([](core::InfluenceMap *) { qDebug() << "update themes power success!"; },
                            [](const rx::Error &) {});
 }
 
-int QVNThemeViewModel::powerTimerInterval() const
+int FollowedThemeStore::powerTimerInterval() const
 {
     return _powerTimer->isActive() ? _powerTimer->interval() : 0;
 }
 
-rx::Signal<std::shared_ptr<const QVNThemeViewModel::QuoteMap>> QVNThemeViewModel::getRealThemeInfo(QObject *owner)
+rx::Signal<std::shared_ptr<const FollowedThemeStore::QuoteMap>> FollowedThemeStore::getRealThemeInfo(QObject *owner)
 {
     using Out = std::shared_ptr<const QuoteMap>;
     if (_mutCodesString.isEmpty())
         return rx::Signal<Out>::empty();
-    constexpr QVNRequestId id = QVNRequestId::PortifolioTheme;
-    auto &manager = QVNWebSocketManager::shareManager();
+    constexpr core::MarketRequestId id = core::MarketRequestId::PortifolioTheme;
+    auto &manager = core::MarketDataStore::shareManager();
     manager.sendRequest(
         id,
         QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia,LingZhangGu&sub=1&mode=2&qid=%2")
-            .arg(_mutCodesString, QString::number(qidValue(id))),
+            .arg(_mutCodesString, QString::number(core::qidValue(id))),
         owner);
-    return manager.callBackPortifolioTheme().map([](const QVNWebSocketMessage &message) {
+    return manager.callBackPortifolioTheme().map([](const core::MarketReplyRecord &message) {
         auto map = std::make_shared<QuoteMap>();
-        for (const QVNGatewayStockModel &record : message.data().RepDataStkData) {
+        for (const core::StockQuoteRecord &record : message.data().RepDataStkData) {
             if (!record.Obj().isEmpty())
                 map->insert(record.Obj(), record);
         }
@@ -211,33 +213,35 @@ rx::Signal<std::shared_ptr<const QVNThemeViewModel::QuoteMap>> QVNThemeViewModel
     });
 }
 
-void QVNThemeViewModel::cancelAllSubscribe()
+void FollowedThemeStore::cancelAllSubscribe()
 {
-    QVNWebSocketManager::shareManager().cancelWithQid(QVNRequestId::PortifolioTheme);
+    core::MarketDataStore::shareManager().cancelWithQid(core::MarketRequestId::PortifolioTheme);
 }
 
-void QVNThemeViewModel::cancelOwnedSubscribes(const QObject *owner)
+void FollowedThemeStore::cancelOwnedSubscribes(const QObject *owner)
 {
-    QVNWebSocketManager::shareManager().cancelIfOwner(QVNRequestId::PortifolioTheme, owner);
+    core::MarketDataStore::shareManager().cancelIfOwner(core::MarketRequestId::PortifolioTheme, owner);
 }
 
-rx::Signal<QVNWebSocketMessage> QVNThemeViewModel::getIndexInfo(QObject *owner)
+rx::Signal<core::MarketReplyRecord> FollowedThemeStore::getIndexInfo(QObject *owner)
 {
-    constexpr QVNRequestId id = QVNRequestId::ThemeIndex;
-    auto &manager = QVNWebSocketManager::shareManager();
+    constexpr core::MarketRequestId id = core::MarketRequestId::ThemeIndex;
+    auto &manager = core::MarketDataStore::shareManager();
     manager.sendRequest(
         id,
         QStringLiteral("/quote/dyna?obj=SH000001,SZ399006,SH000300&field=Id,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=%1")
-            .arg(qidValue(id)),
+            .arg(core::qidValue(id)),
         owner);
     return manager.callBackPortifolioIndex();
 }
 
-void QVNThemeViewModel::clearData()
+void FollowedThemeStore::clearData()
 {
-    _dataSource = List();
+    _dataSource = FollowedThemeList();
     _mutCodesString = QString();
-    _portiCodeMap = std::make_shared<PortiCodeMap>();
-    _arrAllThemes = List();
-    _powerMap = std::make_shared<QVNPowerMap>();
+    _portiCodeMap = std::make_shared<FollowedCodeMap>();
+    _arrAllThemes = FollowedThemeList();
+    _powerMap = std::make_shared<core::InfluenceMap>();
 }
+
+} // namespace themes

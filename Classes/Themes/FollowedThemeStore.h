@@ -2,8 +2,8 @@
 
 #include "Classes/Core/Models/FollowedThemeRecord.h"
 #include "Classes/Core/Models/InfluenceRecord.h"
-#include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Platform/Reactive/Signal.h"
 
 #include <QHash>
@@ -18,37 +18,39 @@
 
 class QTimer;
 
+namespace themes {
+
 // The followed-theme store, one for the app. Logged in (a login token is stored) the
 // followed themes live on the maker's API, logged out in the local table
 // PortifolioThemes. Besides the list it keeps the list of all themes, the follow map
 // (each followed theme's iCode to ""; handed out as a shared object that holders edit
 // in place, replaced by every load) and the latest influence value of each followed
 // theme, refreshed every 600 s. Main thread only.
-class QVNThemeViewModel {
+class FollowedThemeStore {
 public:
-    using PortiCodeMap = QMap<QString, QString>;
-    using QuoteMap = QHash<QString, QVNGatewayStockModel>;
+    using FollowedCodeMap = QMap<QString, QString>;
+    using QuoteMap = QHash<QString, core::StockQuoteRecord>;
 
     static constexpr int kPowerIntervalMs = 600 * 1000;
     static constexpr char kLeadingStocksMethod[] = "users/favorTheme/leadingStocks";
     static constexpr char kFavorThemeMethod[] = "users/favorTheme";
     static constexpr char kPowerMethod[] = "effects";
 
-    static QVNThemeViewModel &shareViewmodel();
+    static FollowedThemeStore &shareViewmodel();
     // For tests: the next shareViewmodel() starts empty.
     static void resetShareViewmodel();
 
     // Loads the followed themes: one list, or (logged in) the request's error. The
     // store takes the list before any caller's handler runs; an error changes nothing.
-    [[nodiscard]] rx::Signal<QList<QVNPortifolioThemeModel>> loadDataSource();
+    [[nodiscard]] rx::Signal<QList<core::FollowedThemeRecord>> loadDataSource();
     // GET "users/favorTheme/leadingStocks", the raw reply.
     [[nodiscard]] rx::Signal<QJsonObject> getThemeList() const;
 
     // GET "themes": every delivered list becomes the cache and is what subscribers get.
-    [[nodiscard]] rx::Signal<QList<QVNPortifolioThemeModel>> getAllThemeList();
-    [[nodiscard]] const QList<QVNPortifolioThemeModel> &getAllThemes() const { return _arrAllThemes; }
+    [[nodiscard]] rx::Signal<QList<core::FollowedThemeRecord>> getAllThemeList();
+    [[nodiscard]] const QList<core::FollowedThemeRecord> &getAllThemes() const { return _arrAllThemes; }
     // The live follow map (iCode -> ""); callers edit it in place.
-    [[nodiscard]] std::shared_ptr<PortiCodeMap> getPortiCodeMap() const { return _portiCodeMap; }
+    [[nodiscard]] std::shared_ptr<FollowedCodeMap> getPortiCodeMap() const { return _portiCodeMap; }
     // Each followed eCode and a comma, in list order.
     [[nodiscard]] const QString &getAllCodesString() const { return _mutCodesString; }
     // Each followed eCode, ".index" and a comma, in list order.
@@ -64,7 +66,7 @@ public:
     // GET "effects" on the influence API with the influence ids; the records are merged
     // into the influence map by rid and the whole map is delivered. None while the
     // list of ids is empty.
-    [[nodiscard]] std::optional<rx::Signal<QVNPowerMap *>> getThemesPower();
+    [[nodiscard]] std::optional<rx::Signal<core::InfluenceMap *>> getThemesPower();
     // What the 600 s timer runs.
     void updateThemesPower();
     [[nodiscard]] int powerTimerInterval() const;
@@ -79,32 +81,34 @@ public:
     static void cancelOwnedSubscribes(const QObject *owner);
     // Cancels request 24 (ThemeIndex) and asks the three index quotes for `owner`; the
     // request-24 stream.
-    [[nodiscard]] static rx::Signal<QVNWebSocketMessage> getIndexInfo(QObject *owner = nullptr);
+    [[nodiscard]] static rx::Signal<core::MarketReplyRecord> getIndexInfo(QObject *owner = nullptr);
 
     // Empties the list, the quote codes, the follow map, all themes and the influence
     // map (new objects); the influence ids stay, so the timer keeps asking for them.
     void clearData();
 
-    [[nodiscard]] const QList<QVNPortifolioThemeModel> &dataSource() const { return _dataSource; }
-    void setDataSource(const QList<QVNPortifolioThemeModel> &list) { _dataSource = list; }
-    [[nodiscard]] QVNPowerMap *powerMap() const { return _powerMap.get(); }
-    void setPowerMap(const QVNPowerMap &map) { _powerMap = std::make_shared<QVNPowerMap>(map); }
+    [[nodiscard]] const QList<core::FollowedThemeRecord> &dataSource() const { return _dataSource; }
+    void setDataSource(const QList<core::FollowedThemeRecord> &list) { _dataSource = list; }
+    [[nodiscard]] core::InfluenceMap *powerMap() const { return _powerMap.get(); }
+    void setPowerMap(const core::InfluenceMap &map) { _powerMap = std::make_shared<core::InfluenceMap>(map); }
 
-    ~QVNThemeViewModel();
-    QVNThemeViewModel(const QVNThemeViewModel &) = delete;
-    QVNThemeViewModel &operator=(const QVNThemeViewModel &) = delete;
+    ~FollowedThemeStore();
+    FollowedThemeStore(const FollowedThemeStore &) = delete;
+    FollowedThemeStore &operator=(const FollowedThemeStore &) = delete;
 
 private:
-    QVNThemeViewModel();
-    void takeList(const QList<QVNPortifolioThemeModel> &list);
+    FollowedThemeStore();
+    void takeList(const QList<core::FollowedThemeRecord> &list);
 
-    QList<QVNPortifolioThemeModel> _dataSource;
+    QList<core::FollowedThemeRecord> _dataSource;
     QString _mutCodesString;
     QString _mutPowerCodesString;
-    QList<QVNPortifolioThemeModel> _arrAllThemes;
-    std::shared_ptr<PortiCodeMap> _portiCodeMap = std::make_shared<PortiCodeMap>();
-    std::shared_ptr<QVNPowerMap> _powerMap = std::make_shared<QVNPowerMap>();
+    QList<core::FollowedThemeRecord> _arrAllThemes;
+    std::shared_ptr<FollowedCodeMap> _portiCodeMap = std::make_shared<FollowedCodeMap>();
+    std::shared_ptr<core::InfluenceMap> _powerMap = std::make_shared<core::InfluenceMap>();
     std::unique_ptr<QTimer> _powerTimer;
     // Answers that arrive after the store went away find this gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
+
+} // namespace themes

@@ -6,17 +6,19 @@
 #include "Classes/Core/BaseUI/LoginPrompt.h"
 #include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Themes/FollowedThemeCell.h"
+#include "Classes/Themes/FollowedThemeStore.h"
 #include "Classes/Themes/ThemeEditScreen.h"
 #include "Classes/Themes/ThemeSort.h"
-#include "Classes/Themes/FollowedThemeStore.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
 
 #include <QDebug>
+
+namespace themes {
 
 namespace {
 
@@ -25,45 +27,45 @@ const QColor kHeaderBackground(40, 40, 40);
 const QColor kHeaderText(90, 150, 255);
 constexpr int kInfluenceItem = 1;
 
-QVNThemeViewModel &store()
+FollowedThemeStore &store()
 {
-    return QVNThemeViewModel::shareViewmodel();
+    return FollowedThemeStore::shareViewmodel();
 }
 
-const QVNThemeVC::QuoteMap &emptyQuotes()
+const FollowedThemesScreen::QuoteMap &emptyQuotes()
 {
-    static const QVNThemeVC::QuoteMap empty;
+    static const FollowedThemesScreen::QuoteMap empty;
     return empty;
 }
 
 } // namespace
 
-QVNThemeVC::QVNThemeVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+FollowedThemesScreen::FollowedThemesScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
 }
 
-QVNThemeVC::~QVNThemeVC()
+FollowedThemesScreen::~FollowedThemesScreen()
 {
     disposeLive();
     _disposables.dispose();
 }
 
-const QVNThemeVC::QuoteMap &QVNThemeVC::indexInfoMap() const
+const FollowedThemesScreen::QuoteMap &FollowedThemesScreen::indexInfoMap() const
 {
     return _indexInfoMap ? *_indexInfoMap : emptyQuotes();
 }
 
-void QVNThemeVC::viewDidLoad()
+void FollowedThemesScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     view()->setBackgroundColor(Qt::white);
 
     const qreal side = ui::Screen::width() / 3;
-    _addButton = new QVNDashedBorderButton(ui::Image::named(QStringLiteral("addTheme.png")), QString(), view());
+    _addButton = new component::DashedBorderButton(ui::Image::named(QStringLiteral("addTheme.png")), QString(), view());
     _addButton->setFrame(0, 0, side, side);
     _addButton->setHidden(true);
-    const QPointer<QVNThemeVC> self = this;
+    const QPointer<FollowedThemesScreen> self = this;
     _disposables.add(_addButton->buttonActionSignal().subscribe([self](rx::Unit) {
         if (self)
             self->rightButtonClick(self->_addButton);
@@ -75,16 +77,16 @@ void QVNThemeVC::viewDidLoad()
 
     showLoadingView();
     _disposables.add(store().getAllThemeList().subscribe(
-        [self](const QList<QVNPortifolioThemeModel> &list) {
+        [self](const QList<core::FollowedThemeRecord> &list) {
             if (self)
                 self->_arrAllTopics = list;
         },
         [](const rx::Error &) {}));
 }
 
-void QVNThemeVC::viewWillLayoutSubviews()
+void FollowedThemesScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     // The list fills its view: as the tab's half it sits below the container's bar.
     const QRectF bounds = view()->bounds();
     tableView()->setFrame(bounds);
@@ -95,37 +97,37 @@ void QVNThemeVC::viewWillLayoutSubviews()
     }
 }
 
-void QVNThemeVC::viewWillAppear(bool animated)
+void FollowedThemesScreen::viewWillAppear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillAppear(animated);
+    core::BaseListScreen::viewWillAppear(animated);
     loadDataSource();
     const bool unread =
-        !CustomUserDefault::getLoginToken().isEmpty() && SqlManager::shareManager().getUnreadMessageCount() != 0;
+        !core::SettingsStore::getLoginToken().isEmpty() && core::DatabaseStore::shareManager().getUnreadMessageCount() != 0;
     setLeftNavigationItemBarImage(
         ui::Image::named(unread ? QStringLiteral("message_unread.png") : QStringLiteral("message.png")));
     _sort.setImage(kInfluenceItem, QStringLiteral("sort.png"));
 }
 
-void QVNThemeVC::viewWillDisappear(bool animated)
+void FollowedThemesScreen::viewWillDisappear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillDisappear(animated);
+    core::BaseListScreen::viewWillDisappear(animated);
     // A load still under way would ask the quotes again after leaving: it ends here too.
     _loadRequest.dispose();
     disposeLive();
-    QVNThemeViewModel::cancelOwnedSubscribes(this);
+    FollowedThemeStore::cancelOwnedSubscribes(this);
 }
 
-void QVNThemeVC::loadDataSource()
+void FollowedThemesScreen::loadDataSource()
 {
     resetSegmentView();
-    QVNThemeViewModel::cancelAllSubscribe();
+    FollowedThemeStore::cancelAllSubscribe();
     _allThemes.set(store().getAllThemeList().subscribe(
-        [](const QList<QVNPortifolioThemeModel> &) { qDebug() << "get all theme list success!"; },
+        [](const QList<core::FollowedThemeRecord> &) { qDebug() << "get all theme list success!"; },
         [](const rx::Error &) {}));
 
-    const QPointer<QVNThemeVC> self = this;
+    const QPointer<FollowedThemesScreen> self = this;
     _loadRequest.set(store().loadDataSource().subscribe(
-        [self](const QList<QVNPortifolioThemeModel> &list) {
+        [self](const QList<core::FollowedThemeRecord> &list) {
             if (self)
                 self->takeList(list);
         },
@@ -137,7 +139,7 @@ void QVNThemeVC::loadDataSource()
         }));
 }
 
-void QVNThemeVC::takeList(const QList<QVNPortifolioThemeModel> &list)
+void FollowedThemesScreen::takeList(const QList<core::FollowedThemeRecord> &list)
 {
     subscribeLive();
     _origin = list;
@@ -149,10 +151,10 @@ void QVNThemeVC::takeList(const QList<QVNPortifolioThemeModel> &list)
         _addButton->setHidden(!list.isEmpty());
 }
 
-void QVNThemeVC::subscribeLive()
+void FollowedThemesScreen::subscribeLive()
 {
     disposeLive();
-    const QPointer<QVNThemeVC> self = this;
+    const QPointer<FollowedThemesScreen> self = this;
     _quotes.set(store().getRealThemeInfo(this).subscribe([self](const std::shared_ptr<const QuoteMap> &map) {
         if (!self)
             return;
@@ -161,7 +163,7 @@ void QVNThemeVC::subscribeLive()
     }));
     if (const auto power = store().getThemesPower()) {
         _power.set(power->subscribe(
-            [self](QVNPowerMap *) {
+            [self](core::InfluenceMap *) {
                 if (self)
                     self->redraw();
             },
@@ -169,89 +171,89 @@ void QVNThemeVC::subscribeLive()
     }
 }
 
-void QVNThemeVC::disposeLive()
+void FollowedThemesScreen::disposeLive()
 {
     _quotes.dispose();
     _power.dispose();
 }
 
-void QVNThemeVC::redraw()
+void FollowedThemesScreen::redraw()
 {
     ++_redrawCount;
     tableView()->reloadData();
 }
 
-void QVNThemeVC::resetSegmentView()
+void FollowedThemesScreen::resetSegmentView()
 {
     _sort.reset();
 }
 
-void QVNThemeVC::segmentTapped(int tag)
+void FollowedThemesScreen::segmentTapped(int tag)
 {
     switch (_sort.tap(tag)) {
-    case QVNThemeSortState::TapResult::OpenEdit:
+    case ThemeSortState::TapResult::OpenEdit:
         // The header shows the reset column before the edit screen covers it.
         redraw();
         goEditViewController();
         return;
-    case QVNThemeSortState::TapResult::Sort:
+    case ThemeSortState::TapResult::Sort:
         sortList();
         return;
-    case QVNThemeSortState::TapResult::Nothing:
+    case ThemeSortState::TapResult::Nothing:
         return;
     }
 }
 
-void QVNThemeVC::sortList()
+void FollowedThemesScreen::sortList()
 {
-    if (_sort.curSortType() == QVNThemeSortState::LoadedOrder)
+    if (_sort.curSortType() == ThemeSortState::LoadedOrder)
         _rows = _origin;
     else
-        _rows = theme_sort::sorted(_rows, indexInfoMap(), *store().powerMap(), _sort.curMainSortType(),
+        _rows = sorting::sorted(_rows, indexInfoMap(), *store().powerMap(), _sort.curMainSortType(),
                                    _sort.curSortType());
     redraw();
 }
 
-void QVNThemeVC::goEditViewController()
+void FollowedThemesScreen::goEditViewController()
 {
-    push(new QVNThemeEditVC());
+    push(new ThemeEditScreen());
 }
 
-void QVNThemeVC::rightButtonClick(ui::View *)
+void FollowedThemesScreen::rightButtonClick(ui::View *)
 {
-    push(ScreenFactory::shared().makeThemeSearch());
+    push(core::ScreenFactory::shared().makeThemeSearch());
 }
 
-void QVNThemeVC::leftButtonClick(ui::View *)
+void FollowedThemesScreen::leftButtonClick(ui::View *)
 {
-    if (!CustomUserDefault::getLoginToken().isEmpty()) {
-        push(ScreenFactory::shared().makeMessageCenter());
+    if (!core::SettingsStore::getLoginToken().isEmpty()) {
+        push(core::ScreenFactory::shared().makeMessageCenter());
         return;
     }
-    const QPointer<QVNThemeVC> self = this;
-    _loginRequest.set(LoginRequest::login().subscribe({}, {}, [self] {
+    const QPointer<FollowedThemesScreen> self = this;
+    _loginRequest.set(core::LoginPrompt::login().subscribe({}, {}, [self] {
         if (self)
-            self->push(ScreenFactory::shared().makeMessageCenter());
+            self->push(core::ScreenFactory::shared().makeMessageCenter());
     }));
 }
 
-void QVNThemeVC::push(ui::ViewController *screen)
+void FollowedThemesScreen::push(ui::ViewController *screen)
 {
-    pushHidingBottomBar(this, screen);
+    core::pushHidingBottomBar(this, screen);
 }
 
-int QVNThemeVC::numberOfRowsInSection(ui::TableView *, int)
+int FollowedThemesScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return int(_rows.size());
 }
 
-ui::TableViewCell *QVNThemeVC::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+ui::TableViewCell *FollowedThemesScreen::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<QVNThemeCell>(kCellId);
+    auto *cell = tableView->dequeueReusableCell<FollowedThemeCell>(kCellId);
     cell->setBackgroundColor(Qt::black);
     if (indexPath.row < 0 || indexPath.row >= _rows.size())
         return cell;
-    const QVNPortifolioThemeModel &entry = _rows.at(indexPath.row);
+    const core::FollowedThemeRecord &entry = _rows.at(indexPath.row);
     cell->configureCell(entry, *store().powerMap());
     if (entry.theme) {
         const QuoteMap &quotes = indexInfoMap();
@@ -262,44 +264,44 @@ ui::TableViewCell *QVNThemeVC::cellForRowAtIndexPath(ui::TableView *tableView, c
     return cell;
 }
 
-qreal QVNThemeVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal FollowedThemesScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
-    return QVNThemeCell::kRowHeight;
+    return FollowedThemeCell::kRowHeight;
 }
 
-qreal QVNThemeVC::heightForHeaderInSection(ui::TableView *, int)
+qreal FollowedThemesScreen::heightForHeaderInSection(ui::TableView *, int)
 {
     return kHeaderHeight;
 }
 
-ui::View *QVNThemeVC::viewForHeaderInSection(ui::TableView *, int)
+ui::View *FollowedThemesScreen::viewForHeaderInSection(ui::TableView *, int)
 {
     // One bar for the screen's life: the list reloads on every quote, and a press on the
     // bar must survive that. Each reload shows the sort state on it again.
     if (_segmentView) {
         _segmentView->setSelectedIndex(_sort.selectedIndex());
-        for (int i = 0; i < QVNThemeSortState::kItemCount; ++i) {
+        for (int i = 0; i < ThemeSortState::kItemCount; ++i) {
             const QString image = _sort.imageOf(i);
             _segmentView->setImage(image.isEmpty() ? ui::Image() : ui::Image::named(image), i);
         }
         return _segmentView;
     }
     QStringList images;
-    for (int i = 0; i < QVNThemeSortState::kItemCount; ++i)
+    for (int i = 0; i < ThemeSortState::kItemCount; ++i)
         images.append(_sort.imageOf(i));
-    auto *bar = new QVNSegmentView(QRectF(0, 0, ui::Screen::width(), kHeaderHeight), _sort.selectedIndex(),
+    auto *bar = new component::SegmentedBarView(QRectF(0, 0, ui::Screen::width(), kHeaderHeight), _sort.selectedIndex(),
                                    {QStringLiteral("编辑"), QStringLiteral("全网影响力"), QStringLiteral("涨幅"),
                                     QStringLiteral("龙头股")},
                                    images);
     bar->setBackgroundColor(kHeaderBackground);
     bar->setTextColor(kHeaderText);
-    bar->setTextAligment(QVNSegmentButton::AlignmentLeft, 0);
-    bar->setTextAligment(QVNSegmentButton::AlignmentCenter, 1);
-    bar->setTextAligment(QVNSegmentButton::AlignmentRight, 2);
-    bar->setTextAligment(QVNSegmentButton::AlignmentRight, 3);
+    bar->setTextAligment(component::SegmentButton::AlignmentLeft, 0);
+    bar->setTextAligment(component::SegmentButton::AlignmentCenter, 1);
+    bar->setTextAligment(component::SegmentButton::AlignmentRight, 2);
+    bar->setTextAligment(component::SegmentButton::AlignmentRight, 3);
     bar->setSelectedIndex(_sort.selectedIndex());
-    const QPointer<QVNThemeVC> self = this;
-    _headerTaps.set(bar->selectedSignal().subscribe([self](QVNSegmentButton *button) {
+    const QPointer<FollowedThemesScreen> self = this;
+    _headerTaps.set(bar->selectedSignal().subscribe([self](component::SegmentButton *button) {
         if (self && button)
             self->segmentTapped(button->tag());
     }));
@@ -307,11 +309,13 @@ ui::View *QVNThemeVC::viewForHeaderInSection(ui::TableView *, int)
     return bar;
 }
 
-void QVNThemeVC::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+void FollowedThemesScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row < 0 || indexPath.row >= _rows.size() || !_rows.at(indexPath.row).theme)
         return;
-    const QVNTopicModel &theme = *_rows.at(indexPath.row).theme;
-    push(ScreenFactory::shared().makeThemeDetail(theme.name, theme.eCode));
+    const core::ThemeRecord &theme = *_rows.at(indexPath.row).theme;
+    push(core::ScreenFactory::shared().makeThemeDetail(theme.name, theme.eCode));
 }
+
+} // namespace themes

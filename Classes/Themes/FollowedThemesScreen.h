@@ -14,21 +14,23 @@
 
 #include <memory>
 
+namespace themes {
+
 // The followed-themes half of the watch-list tab ("题材"): a header that sorts by
 // influence or change and opens the edit screen, and one row per followed theme with
 // its influence, live change and live leading stock. Every appearance loads the
 // followed-theme store again and asks the live quotes (request 25) and the influence
 // values of that list; leaving ends them. The order changes only on a header tap or a
 // load (which returns to load order), never on a push.
-class QVNThemeVC : public QVNBaseTableViewVC {
+class FollowedThemesScreen : public core::BaseListScreen {
     Q_OBJECT
 
 public:
-    using QuoteMap = QHash<QString, QVNGatewayStockModel>;
+    using QuoteMap = QHash<QString, core::StockQuoteRecord>;
     static constexpr qreal kHeaderHeight = 30;
 
-    explicit QVNThemeVC(QObject *parent = nullptr);
-    ~QVNThemeVC() override;
+    explicit FollowedThemesScreen(QObject *parent = nullptr);
+    ~FollowedThemesScreen() override;
 
     void loadDataSource() override;
     // Applies the header's sort to the rows and redraws.
@@ -44,15 +46,15 @@ public:
     void rightButtonClick(ui::View *sender) override;
 
     // The rows in display order and in load order.
-    [[nodiscard]] const QList<QVNPortifolioThemeModel> &rows() const { return _rows; }
-    [[nodiscard]] const QList<QVNPortifolioThemeModel> &arrOriginDataSource() const { return _origin; }
-    [[nodiscard]] const QList<QVNPortifolioThemeModel> &arrAllTopics() const { return _arrAllTopics; }
+    [[nodiscard]] const QList<core::FollowedThemeRecord> &rows() const { return _rows; }
+    [[nodiscard]] const QList<core::FollowedThemeRecord> &arrOriginDataSource() const { return _origin; }
+    [[nodiscard]] const QList<core::FollowedThemeRecord> &arrAllTopics() const { return _arrAllTopics; }
     // The latest quote push by eCode (empty before the first).
     [[nodiscard]] const QuoteMap &indexInfoMap() const;
-    [[nodiscard]] const QVNThemeSortState &sortState() const { return _sort; }
+    [[nodiscard]] const ThemeSortState &sortState() const { return _sort; }
     // The header on show (the table makes it anew at each reload).
-    [[nodiscard]] QVNSegmentView *segmentView() const { return _segmentView; }
-    [[nodiscard]] QVNDashedBorderButton *addButton() const { return _addButton; }
+    [[nodiscard]] component::SegmentedBarView *segmentView() const { return _segmentView; }
+    [[nodiscard]] component::DashedBorderButton *addButton() const { return _addButton; }
     // How often the rows were drawn again (loads, sorts, quote and influence deliveries).
     [[nodiscard]] int redrawCount() const { return _redrawCount; }
 
@@ -70,20 +72,20 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    void takeList(const QList<QVNPortifolioThemeModel> &list);
+    void takeList(const QList<core::FollowedThemeRecord> &list);
     void subscribeLive();
     void disposeLive();
     void redraw();
     void push(ui::ViewController *screen);
 
-    QVNThemeSortState _sort;
-    QList<QVNPortifolioThemeModel> _origin;
-    QList<QVNPortifolioThemeModel> _rows;
-    QList<QVNPortifolioThemeModel> _arrAllTopics;
+    ThemeSortState _sort;
+    QList<core::FollowedThemeRecord> _origin;
+    QList<core::FollowedThemeRecord> _rows;
+    QList<core::FollowedThemeRecord> _arrAllTopics;
     std::shared_ptr<const QuoteMap> _indexInfoMap;
     int _redrawCount = 0;
-    QPointer<QVNSegmentView> _segmentView;
-    QPointer<QVNDashedBorderButton> _addButton;
+    QPointer<component::SegmentedBarView> _segmentView;
+    QPointer<component::DashedBorderButton> _addButton;
     // One of each at a time: a new load, quote or influence request first ends the
     // one before, and leaving the screen ends them all.
     rx::SerialDisposable _loadRequest;
@@ -94,3 +96,5 @@ private:
     rx::SerialDisposable _loginRequest;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace themes

@@ -4,12 +4,12 @@
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Models/FollowedThemeRecord.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
-#include "Classes/Themes/RelatedThemeCell.h"
-#include "Classes/Themes/PieLegendRowView.h"
-#include "Classes/Themes/InfluenceColumnsView.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Themes/FollowedThemeStore.h"
+#include "Classes/Themes/InfluenceColumnsView.h"
+#include "Classes/Themes/PieLegendRowView.h"
+#include "Classes/Themes/RelatedThemeCell.h"
 #include "Classes/WatchList/StockListCell.h"
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/UI/Label.h"
@@ -18,6 +18,8 @@
 #include "Platform/UI/TableView.h"
 
 #include <QTimer>
+
+namespace themes {
 
 namespace {
 
@@ -34,7 +36,7 @@ bool isOk(const QJsonObject &reply)
 
 } // namespace
 
-const QList<QColor> &QVNHeadLinePowerVC::palette()
+const QList<QColor> &HeadlineInfluenceScreen::palette()
 {
     static const QList<QColor> colors = {QColor(30, 136, 229), QColor(54, 199, 184), QColor(211, 31, 32),
                                          QColor(103, 40, 181), QColor(219, 103, 42), QColor(253, 181, 8),
@@ -42,12 +44,12 @@ const QList<QColor> &QVNHeadLinePowerVC::palette()
     return colors;
 }
 
-QVNHeadLinePowerVC::QVNHeadLinePowerVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+HeadlineInfluenceScreen::HeadlineInfluenceScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
 }
 
-QVNHeadLinePowerVC::~QVNHeadLinePowerVC()
+HeadlineInfluenceScreen::~HeadlineInfluenceScreen()
 {
     dispose();
     // Only what this screen still owns: a screen shown after it may have asked since.
@@ -55,33 +57,33 @@ QVNHeadLinePowerVC::~QVNHeadLinePowerVC()
         _viewModel->cancelOwnedSubscribes();
 }
 
-void QVNHeadLinePowerVC::viewDidLoad()
+void HeadlineInfluenceScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     tableView()->setFrame(view()->bounds());
     setBackNavigationItem();
-    _viewModel = std::make_unique<QVNHeadLinePowerViewModel>(this);
+    _viewModel = std::make_unique<HeadlineInfluenceViewModel>(this);
     _sliceDataSource.clear();
     _quoteCodes.clear();
     _powerCodes.clear();
 
     if (powerType == 1) {
-        QVNThemeViewModel &store = QVNThemeViewModel::shareViewmodel();
+        FollowedThemeStore &store = FollowedThemeStore::shareViewmodel();
         // Rows read the map again when drawn, so the load's answer needs no handler.
         if (store.getPortiCodeMap()->isEmpty())
-            (void)store.loadDataSource().subscribe([](const QList<QVNPortifolioThemeModel> &) {},
+            (void)store.loadDataSource().subscribe([](const QList<core::FollowedThemeRecord> &) {},
                                                    [](const rx::Error &) {});
     }
     if (powerType == 1 || powerType == 2) {
         for (const QJsonValue value : std::as_const(dataSource)) {
             if (powerType == 1) {
-                const auto theme = fnd::mapModel<QVNTopicModel>(value);
-                _themes.append(theme.value_or(QVNTopicModel()));
+                const auto theme = fnd::mapModel<core::ThemeRecord>(value);
+                _themes.append(theme.value_or(core::ThemeRecord()));
                 _quoteCodes += _themes.last().eCode + QLatin1Char(',');
                 _powerCodes += _themes.last().eCode + QStringLiteral(".index,");
             } else {
-                const auto stock = fnd::mapModel<QVNStockModel>(value);
-                _stocks.append(stock.value_or(QVNStockModel()));
+                const auto stock = fnd::mapModel<headlines::RelatedStockRecord>(value);
+                _stocks.append(stock.value_or(headlines::RelatedStockRecord()));
                 _quoteCodes += _stocks.last().eCode + QLatin1Char(',');
             }
         }
@@ -92,7 +94,7 @@ void QVNHeadLinePowerVC::viewDidLoad()
     loadDataSource();
 }
 
-void QVNHeadLinePowerVC::buildHead()
+void HeadlineInfluenceScreen::buildHead()
 {
     const qreal w = view()->bounds().width();
     const float h0 = float(w) / 3.0f * 2.0f + 130.0f + 72.0f;
@@ -101,7 +103,7 @@ void QVNHeadLinePowerVC::buildHead()
 
     _titleLabel = new ui::Label(_headView);
     _titleLabel->setFrame(10, 0, w - 20, 55);
-    _titleLabel->setFont(qvnAdaptFontWithSize(18));
+    _titleLabel->setFont(core::qvnAdaptFontWithSize(18));
     _titleLabel->setTextColor(Qt::white);
     _titleLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     _titleLabel->setNumberOfLines(2);
@@ -112,7 +114,7 @@ void QVNHeadLinePowerVC::buildHead()
     lineColor.setAlphaF(0.2f);
     line->setBackgroundColor(lineColor);
 
-    auto *bar = QVNSegmentView::initUnderLineWithFrame(QRectF(0, 70, w, kBarHeight), 0,
+    auto *bar = component::SegmentedBarView::initUnderLineWithFrame(QRectF(0, 70, w, kBarHeight), 0,
                                                        {QStringLiteral("全网影响力"), QStringLiteral("影响力分布图")},
                                                        _headView);
     bar->setBackgroundColor(Qt::black);
@@ -120,11 +122,11 @@ void QVNHeadLinePowerVC::buildHead()
     bar->setIndicatorColor(kBlue);
     bar->setTextColor(kGrey);
     bar->setTextColor(kBlue, 0);
-    bar->setTextFont(qvnAdaptBoldFontWithSize(15), 0);
-    bar->setTextFont(qvnAdaptFontWithSize(15), 1);
+    bar->setTextFont(core::qvnAdaptBoldFontWithSize(15), 0);
+    bar->setTextFont(core::qvnAdaptFontWithSize(15), 1);
     bar->setSelectedIndex(0);
-    const QPointer<QVNHeadLinePowerVC> self = this;
-    _disposables += bar->selectedSignal().subscribe([self](QVNSegmentButton *button) {
+    const QPointer<HeadlineInfluenceScreen> self = this;
+    _disposables += bar->selectedSignal().subscribe([self](component::SegmentButton *button) {
         if (self && button)
             self->selectPage(button->tag());
     });
@@ -140,45 +142,45 @@ void QVNHeadLinePowerVC::buildHead()
     _pieChartView->setPieCenter(QPointF(_pieChartBackView->bounds().center().x(), double(r) + 25));
     _pieChartView->setDataSource(this);
 
-    _powerColumnarView = new QVNPowerColumnarView(QRectF(0, 120, w, double(h0 - 50.0f - 72.0f)), 0, _headView);
+    _powerColumnarView = new InfluenceColumnsView(QRectF(0, 120, w, double(h0 - 50.0f - 72.0f)), 0, _headView);
     _influenceLabel = new ui::Label(view());
     _influenceLabel->setFrame(10, _powerColumnarView->frame().bottom(), ui::Screen::width() - 20, 30);
-    _influenceLabel->setFont(qvnAdaptFontWithSize(16));
+    _influenceLabel->setFont(core::qvnAdaptFontWithSize(16));
     _influenceLabel->setTextColor(Qt::white);
     _influenceLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const float percent = float(effectSum.value_or(0)) * 100.0f;
     _influenceLabel->setText(QString::asprintf("今日影响力数值%.8f%%", double(percent)));
 }
 
-void QVNHeadLinePowerVC::selectPage(int index)
+void HeadlineInfluenceScreen::selectPage(int index)
 {
     if (!_segmentView || index == _segmentView->selectedIndex() || index < 0 || index > 1)
         return;
     const int previous = _segmentView->selectedIndex();
     _segmentView->setTextColor(kBlue, index);
-    _segmentView->setTextFont(qvnAdaptBoldFontWithSize(15), index);
+    _segmentView->setTextFont(core::qvnAdaptBoldFontWithSize(15), index);
     _segmentView->setTextColor(kGrey, previous);
-    _segmentView->setTextFont(qvnAdaptFontWithSize(15), previous);
+    _segmentView->setTextFont(core::qvnAdaptFontWithSize(15), previous);
     _segmentView->setSelectedIndex(index);
     _powerColumnarView->setHidden(index != 0);
     _influenceLabel->setHidden(index != 0);
     _pieChartBackView->setHidden(index != 1);
 }
 
-void QVNHeadLinePowerVC::loadDataSource()
+void HeadlineInfluenceScreen::loadDataSource()
 {
     if (!_viewModel)
         return;
-    const QPointer<QVNHeadLinePowerVC> self = this;
+    const QPointer<HeadlineInfluenceScreen> self = this;
     if (powerType == 0) {
         _disposables += _viewModel->getAllPowerByNewsId(newsId).subscribe(
-            [self](const std::optional<QList<QVNPowerModel>> &points) {
+            [self](const std::optional<QList<core::InfluenceRecord>> &points) {
                 if (self && points)
                     self->_powerColumnarView->refreshViewWithDatas(*points);
             },
             [](const rx::Error &) {});
         _disposables += _viewModel->getPowerGroupStatisByNewsId(newsId).subscribe(
-            [self](const std::optional<QList<QVNPowerGroupStatisModel>> &counts) {
+            [self](const std::optional<QList<core::InfluenceSourceCountRecord>> &counts) {
                 if (self && counts)
                     self->takeCounts(*counts);
             },
@@ -186,7 +188,7 @@ void QVNHeadLinePowerVC::loadDataSource()
     } else if (powerType == 1) {
         _viewModel->getRealThemeInfoWithCodes(_quoteCodes);
         _disposables += _viewModel->getThemesPower(_powerCodes).subscribe(
-            [self](const QVNPowerMap &) {
+            [self](const core::InfluenceMap &) {
                 if (self)
                     self->tableView()->reloadData();
             },
@@ -196,7 +198,7 @@ void QVNHeadLinePowerVC::loadDataSource()
     }
 }
 
-void QVNHeadLinePowerVC::takeCounts(const QList<QVNPowerGroupStatisModel> &counts)
+void HeadlineInfluenceScreen::takeCounts(const QList<core::InfluenceSourceCountRecord> &counts)
 {
     _sliceDataSource = counts;
     const float b = float(_pieChartBackView->bounds().width()) / 3.0f;
@@ -205,7 +207,7 @@ void QVNHeadLinePowerVC::takeCounts(const QList<QVNPowerGroupStatisModel> &count
     for (int i = 0; i < counts.size(); ++i) {
         if (i >= _legendRows.size()) {
             const QRectF frame((i % 2) * w / 2, 2 * double(b) + (i / 2) * 40 + 50, w / 2, 20);
-            auto *row = new QVNPieChartIndicationView(frame, _pieChartBackView);
+            auto *row = new PieLegendRowView(frame, _pieChartBackView);
             row->setIndicationColor(palette().at(i % palette().size()));
             _legendRows.append(row);
         }
@@ -221,40 +223,40 @@ void QVNHeadLinePowerVC::takeCounts(const QList<QVNPowerGroupStatisModel> &count
     _pieChartView->reloadData();
 }
 
-QVNSegmentView *QVNHeadLinePowerVC::segmentView() const
+component::SegmentedBarView *HeadlineInfluenceScreen::segmentView() const
 {
     return _segmentView;
 }
 
-QVNPowerColumnarView *QVNHeadLinePowerVC::powerColumnarView() const
+InfluenceColumnsView *HeadlineInfluenceScreen::powerColumnarView() const
 {
     return _powerColumnarView;
 }
 
-QList<QVNPieChartIndicationView *> QVNHeadLinePowerVC::legendRows() const
+QList<PieLegendRowView *> HeadlineInfluenceScreen::legendRows() const
 {
-    QList<QVNPieChartIndicationView *> out;
+    QList<PieLegendRowView *> out;
     for (const auto &row : _legendRows)
         out.append(row);
     return out;
 }
 
-void QVNHeadLinePowerVC::bindSubscribers()
+void HeadlineInfluenceScreen::bindSubscribers()
 {
     if (!_viewModel)
         return;
-    const QPointer<QVNHeadLinePowerVC> self = this;
+    const QPointer<HeadlineInfluenceScreen> self = this;
     const auto reload = [self] {
         if (self)
             self->tableView()->reloadData();
     };
     _stockSubscription = _viewModel->getRealStockInfoSignal().subscribe(
-        [reload](const QList<QVNGatewayStockModel> &) { reload(); });
+        [reload](const QList<core::StockQuoteRecord> &) { reload(); });
     _themeSubscription = _viewModel->getRealThemeSignal().subscribe(
-        [reload](const QVNHeadLinePowerViewModel::QuoteMap &) { reload(); });
+        [reload](const HeadlineInfluenceViewModel::QuoteMap &) { reload(); });
 }
 
-void QVNHeadLinePowerVC::dispose()
+void HeadlineInfluenceScreen::dispose()
 {
     if (_stockSubscription)
         _stockSubscription->dispose();
@@ -264,49 +266,49 @@ void QVNHeadLinePowerVC::dispose()
     _themeSubscription.reset();
 }
 
-void QVNHeadLinePowerVC::viewWillAppear(bool animated)
+void HeadlineInfluenceScreen::viewWillAppear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillAppear(animated);
+    core::BaseListScreen::viewWillAppear(animated);
     if (!_stockSubscription)
         bindSubscribers();
 }
 
-void QVNHeadLinePowerVC::viewWillDisappear(bool animated)
+void HeadlineInfluenceScreen::viewWillDisappear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillDisappear(animated);
+    core::BaseListScreen::viewWillDisappear(animated);
     if (_viewModel)
         _viewModel->cancelOwnedSubscribes();
     dispose();
 }
 
-void QVNHeadLinePowerVC::viewWillLayoutSubviews()
+void HeadlineInfluenceScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     // The table fills the view (the base puts lists 40 points down).
     tableView()->setFrame(view()->bounds());
 }
 
-int QVNHeadLinePowerVC::numberOfSectionsInTableView(ui::TableView *)
+int HeadlineInfluenceScreen::numberOfSectionsInTableView(ui::TableView *)
 {
     return powerType == 1 || powerType == 2 ? 1 : 0;
 }
 
-int QVNHeadLinePowerVC::numberOfRowsInSection(ui::TableView *, int)
+int HeadlineInfluenceScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return int(powerType == 1 ? _themes.size() : powerType == 2 ? _stocks.size() : 0);
 }
 
-qreal QVNHeadLinePowerVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal HeadlineInfluenceScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
     return ui::Screen::height() * 55 / 667;
 }
 
-qreal QVNHeadLinePowerVC::heightForHeaderInSection(ui::TableView *, int)
+qreal HeadlineInfluenceScreen::heightForHeaderInSection(ui::TableView *, int)
 {
     return kHeaderHeight;
 }
 
-ui::View *QVNHeadLinePowerVC::viewForHeaderInSection(ui::TableView *, int)
+ui::View *HeadlineInfluenceScreen::viewForHeaderInSection(ui::TableView *, int)
 {
     const QStringList titles = powerType == 1
         ? QStringList{QStringLiteral("名称"), QStringLiteral("全网影响力"), QStringLiteral("涨幅"), QStringLiteral("关注")}
@@ -314,27 +316,27 @@ ui::View *QVNHeadLinePowerVC::viewForHeaderInSection(ui::TableView *, int)
     // One bar for the screen's life, kept across the reload of every quote push.
     if (_segmentView)
         return _segmentView;
-    auto *bar = new QVNSegmentView(QRectF(0, 0, view()->bounds().width(), kBarHeight), 0, titles,
+    auto *bar = new component::SegmentedBarView(QRectF(0, 0, view()->bounds().width(), kBarHeight), 0, titles,
                                    QStringList(titles.size(), QString()));
     bar->setBackgroundColor(QColor(68, 68, 68));
     bar->setTextColor(kBlue);
-    bar->setTextFont(qvnAdaptBoldFontWithSize(15), 0);
-    bar->setTextAligment(QVNSegmentButton::AlignmentLeft, 0);
-    bar->setTextAligment(QVNSegmentButton::AlignmentRight, int(titles.size()) - 1);
+    bar->setTextFont(core::qvnAdaptBoldFontWithSize(15), 0);
+    bar->setTextAligment(component::SegmentButton::AlignmentLeft, 0);
+    bar->setTextAligment(component::SegmentButton::AlignmentRight, int(titles.size()) - 1);
     bar->layoutIfNeeded();
     _segmentView = bar;
     return bar;
 }
 
-ui::TableViewCell *QVNHeadLinePowerVC::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+ui::TableViewCell *HeadlineInfluenceScreen::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
     const int row = indexPath.row;
     if (powerType == 2) {
-        auto *cell = table->dequeueReusableCell<QVNPortifolioCell>(kStockCellId);
+        auto *cell = table->dequeueReusableCell<watchlist::StockListCell>(kStockCellId);
         cell->setBackgroundColor(Qt::black);
         if (row < 0 || row >= _stocks.size())
             return cell;
-        const QVNStockModel &stock = _stocks.at(row);
+        const headlines::RelatedStockRecord &stock = _stocks.at(row);
         const auto quote = _viewModel->codeToModelMap().constFind(stock.eCode);
         if (quote != _viewModel->codeToModelMap().cend())
             cell->configureCell(*quote);
@@ -342,23 +344,23 @@ ui::TableViewCell *QVNHeadLinePowerVC::cellForRowAtIndexPath(ui::TableView *tabl
             cell->configureCellStockModel(stock.name, stock.eCode);
         return cell;
     }
-    auto *cell = table->dequeueReusableCell<QVNHeadLineThemeCell>(QVNHeadLineThemeCell::kReuseIdentifier);
+    auto *cell = table->dequeueReusableCell<RelatedThemeCell>(RelatedThemeCell::kReuseIdentifier);
     cell->setBackgroundColor(Qt::black);
     if (row < 0 || row >= _themes.size())
         return cell;
-    QVNTopicModel &theme = _themes[row];
+    core::ThemeRecord &theme = _themes[row];
     const auto quote = _viewModel->codeToModelMap().constFind(theme.eCode);
     const auto found = _viewModel->codeToPowerMap().constFind(theme.eCode + QStringLiteral(".index"));
-    const std::optional<QVNPowerModel> power = found != _viewModel->codeToPowerMap().cend()
-        ? std::optional<QVNPowerModel>(*found)
+    const std::optional<core::InfluenceRecord> power = found != _viewModel->codeToPowerMap().cend()
+        ? std::optional<core::InfluenceRecord>(*found)
         : std::nullopt;
     // The follow map is keyed by iCode: a theme without one is never followed.
-    const auto map = QVNThemeViewModel::shareViewmodel().getPortiCodeMap();
+    const auto map = FollowedThemeStore::shareViewmodel().getPortiCodeMap();
     theme.hasAdd = !theme.iCode.isEmpty() && map && map->contains(theme.iCode);
     cell->configureCellWithTopicModel(theme, power);
     if (quote != _viewModel->codeToModelMap().cend())
         cell->setRealTimeChange(quote->ZhangFu(), power);
-    const QPointer<QVNHeadLinePowerVC> self = this;
+    const QPointer<HeadlineInfluenceScreen> self = this;
     cell->reuseDisposables() += cell->addSignal().subscribe([self, row](rx::Unit) {
         if (self)
             self->follow(row);
@@ -366,13 +368,13 @@ ui::TableViewCell *QVNHeadLinePowerVC::cellForRowAtIndexPath(ui::TableView *tabl
     return cell;
 }
 
-void QVNHeadLinePowerVC::setFollowed(int row, bool followed)
+void HeadlineInfluenceScreen::setFollowed(int row, bool followed)
 {
     if (row < 0 || row >= _themes.size())
         return;
-    QVNTopicModel &theme = _themes[row];
+    core::ThemeRecord &theme = _themes[row];
     theme.hasAdd = followed;
-    const auto map = QVNThemeViewModel::shareViewmodel().getPortiCodeMap();
+    const auto map = FollowedThemeStore::shareViewmodel().getPortiCodeMap();
     if (map) {
         if (followed)
             map->insert(theme.iCode, QString());
@@ -382,30 +384,30 @@ void QVNHeadLinePowerVC::setFollowed(int row, bool followed)
     tableView()->reloadData();
 }
 
-void QVNHeadLinePowerVC::follow(int row)
+void HeadlineInfluenceScreen::follow(int row)
 {
     if (row < 0 || row >= _themes.size())
         return;
-    const QVNTopicModel &theme = _themes.at(row);
+    const core::ThemeRecord &theme = _themes.at(row);
     if (theme.iCode.isEmpty())
         return;
-    QVNThemeViewModel &store = QVNThemeViewModel::shareViewmodel();
+    FollowedThemeStore &store = FollowedThemeStore::shareViewmodel();
     const auto map = store.getPortiCodeMap();
     const bool followed = map && map->contains(theme.iCode);
-    if (CustomUserDefault::getLoginToken().isEmpty()) {
+    if (core::SettingsStore::getLoginToken().isEmpty()) {
         if (followed) {
-            SqlManager::shareManager().deletePortifolioTheme(theme.iCode);
+            core::DatabaseStore::shareManager().deletePortifolioTheme(theme.iCode);
         } else {
-            QVNPortifolioThemeModel entry;
+            core::FollowedThemeRecord entry;
             entry.theme = theme;
-            SqlManager::shareManager().savePortifolioThemes(entry);
+            core::DatabaseStore::shareManager().savePortifolioThemes(entry);
         }
         setFollowed(row, !followed);
         return;
     }
     const auto request = followed ? store.deletePortifolioTopicWithCode({theme.eCode})
                                   : store.addPortifolioTopicWithCode(theme.eCode);
-    const QPointer<QVNHeadLinePowerVC> self = this;
+    const QPointer<HeadlineInfluenceScreen> self = this;
     _disposables += request.subscribe(
         [self, row, followed](const QJsonObject &reply) {
             if (!self || !isOk(reply))
@@ -418,15 +420,15 @@ void QVNHeadLinePowerVC::follow(int row)
         [](const rx::Error &) {});
 }
 
-void QVNHeadLinePowerVC::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+void HeadlineInfluenceScreen::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
     table->deselectRowAtIndexPath(indexPath, true);
     const int row = indexPath.row;
     ui::ViewController *next = nullptr;
     if (powerType == 2 && row >= 0 && row < _stocks.size())
-        next = ScreenFactory::shared().makeStockDetail(_stocks.at(row).name, _stocks.at(row).eCode);
+        next = core::ScreenFactory::shared().makeStockDetail(_stocks.at(row).name, _stocks.at(row).eCode);
     else if (powerType == 1 && row >= 0 && row < _themes.size())
-        next = ScreenFactory::shared().makeThemeDetail(_themes.at(row).name, _themes.at(row).eCode);
+        next = core::ScreenFactory::shared().makeThemeDetail(_themes.at(row).name, _themes.at(row).eCode);
     if (!next)
         return;
     if (ui::NavigationController *navigation = navigationController())
@@ -435,17 +437,19 @@ void QVNHeadLinePowerVC::didSelectRowAtIndexPath(ui::TableView *table, const ui:
         delete next;
 }
 
-int QVNHeadLinePowerVC::numberOfSlicesInPieChart()
+int HeadlineInfluenceScreen::numberOfSlicesInPieChart()
 {
     return int(_sliceDataSource.size());
 }
 
-double QVNHeadLinePowerVC::valueForSliceAtIndex(int index)
+double HeadlineInfluenceScreen::valueForSliceAtIndex(int index)
 {
     return index >= 0 && index < _sliceDataSource.size() ? double(_sliceDataSource.at(index).countValue()) : 0;
 }
 
-QColor QVNHeadLinePowerVC::colorForSliceAtIndex(int index)
+QColor HeadlineInfluenceScreen::colorForSliceAtIndex(int index)
 {
     return palette().at(qMax(0, index) % palette().size());
 }
+
+} // namespace themes

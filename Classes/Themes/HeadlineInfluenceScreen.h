@@ -19,27 +19,29 @@
 #include <memory>
 #include <optional>
 
-class QVNPieChartIndicationView;
-class QVNPowerColumnarView;
-class QVNSegmentView;
-
+namespace component { class SegmentedBarView; }
 namespace ui {
 class Label;
 class View;
-} // namespace ui
+}
+
+namespace themes {
+
+class PieLegendRowView;
+class InfluenceColumnsView; // namespace ui
 
 // A headline's influence screen, pushed from a headline card. Mode 0: the headline's
 // title, its 30-day influence columns with today's value, and on a second page a pie of
 // its influence items by source type with a legend. Mode 1: the related themes with live
 // change, influence and a follow button. Mode 2: the related stocks as watch-list rows.
 // The opener sets the inputs below before the push.
-class QVNHeadLinePowerVC : public QVNBaseTableViewVC, public ui::PieChartDataSource {
+class HeadlineInfluenceScreen : public core::BaseListScreen, public ui::PieChartDataSource {
     Q_OBJECT
 public:
     static const QList<QColor> &palette();
 
-    explicit QVNHeadLinePowerVC(QObject *parent = nullptr);
-    ~QVNHeadLinePowerVC() override;
+    explicit HeadlineInfluenceScreen(QObject *parent = nullptr);
+    ~HeadlineInfluenceScreen() override;
 
     QString newsId;
     QString headlineTitle;
@@ -53,18 +55,18 @@ public:
     void bindSubscribers();
     void dispose();
 
-    [[nodiscard]] QVNHeadLinePowerViewModel *viewModel() const { return _viewModel.get(); }
-    [[nodiscard]] QVNSegmentView *segmentView() const;
+    [[nodiscard]] HeadlineInfluenceViewModel *viewModel() const { return _viewModel.get(); }
+    [[nodiscard]] component::SegmentedBarView *segmentView() const;
     [[nodiscard]] ui::View *headView() const { return _headView; }
-    [[nodiscard]] QVNPowerColumnarView *powerColumnarView() const;
+    [[nodiscard]] InfluenceColumnsView *powerColumnarView() const;
     [[nodiscard]] ui::View *pieChartBackView() const { return _pieChartBackView; }
     [[nodiscard]] ui::PieChartView *pieChartView() const { return _pieChartView; }
     [[nodiscard]] ui::Label *titleLabel() const { return _titleLabel; }
     [[nodiscard]] ui::Label *influenceLabel() const { return _influenceLabel; }
-    [[nodiscard]] const QList<QVNPowerGroupStatisModel> &sliceDataSource() const { return _sliceDataSource; }
-    [[nodiscard]] QList<QVNPieChartIndicationView *> legendRows() const;
-    [[nodiscard]] const QList<QVNTopicModel> &themes() const { return _themes; }
-    [[nodiscard]] const QList<QVNStockModel> &stocks() const { return _stocks; }
+    [[nodiscard]] const QList<core::InfluenceSourceCountRecord> &sliceDataSource() const { return _sliceDataSource; }
+    [[nodiscard]] QList<PieLegendRowView *> legendRows() const;
+    [[nodiscard]] const QList<core::ThemeRecord> &themes() const { return _themes; }
+    [[nodiscard]] const QList<headlines::RelatedStockRecord> &stocks() const { return _stocks; }
     [[nodiscard]] const QString &quoteCodes() const { return _quoteCodes; }
     [[nodiscard]] const QString &powerCodes() const { return _powerCodes; }
     [[nodiscard]] bool holdsSubscriptions() const { return _stockSubscription.has_value(); }
@@ -92,25 +94,27 @@ protected:
 private:
     void buildHead();
     void selectPage(int index);
-    void takeCounts(const QList<QVNPowerGroupStatisModel> &counts);
+    void takeCounts(const QList<core::InfluenceSourceCountRecord> &counts);
     void follow(int row);
     void setFollowed(int row, bool followed);
 
-    std::unique_ptr<QVNHeadLinePowerViewModel> _viewModel;
-    QList<QVNTopicModel> _themes;
-    QList<QVNStockModel> _stocks;
+    std::unique_ptr<HeadlineInfluenceViewModel> _viewModel;
+    QList<core::ThemeRecord> _themes;
+    QList<headlines::RelatedStockRecord> _stocks;
     QString _quoteCodes;
     QString _powerCodes;
-    QList<QVNPowerGroupStatisModel> _sliceDataSource;
-    QPointer<QVNSegmentView> _segmentView;
+    QList<core::InfluenceSourceCountRecord> _sliceDataSource;
+    QPointer<component::SegmentedBarView> _segmentView;
     QPointer<ui::View> _headView;
-    QPointer<QVNPowerColumnarView> _powerColumnarView;
+    QPointer<InfluenceColumnsView> _powerColumnarView;
     QPointer<ui::View> _pieChartBackView;
     QPointer<ui::PieChartView> _pieChartView;
     QPointer<ui::Label> _titleLabel;
     QPointer<ui::Label> _influenceLabel;
-    QList<QPointer<QVNPieChartIndicationView>> _legendRows;
+    QList<QPointer<PieLegendRowView>> _legendRows;
     std::optional<rx::Disposable> _stockSubscription;
     std::optional<rx::Disposable> _themeSubscription;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace themes

@@ -9,42 +9,44 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+namespace themes {
+
 namespace {
 
-constexpr int kInfluence = int(QVNNetWorkRequest::RequestTypeInfluence);
+constexpr int kInfluence = int(core::HttpClient::RequestTypeInfluence);
 
 } // namespace
 
-QVNHeadLinePowerViewModel::QVNHeadLinePowerViewModel(QObject *owner)
+HeadlineInfluenceViewModel::HeadlineInfluenceViewModel(QObject *owner)
     : _owner(owner)
 {
 }
 
-QVNHeadLinePowerViewModel::~QVNHeadLinePowerViewModel() = default;
+HeadlineInfluenceViewModel::~HeadlineInfluenceViewModel() = default;
 
-rx::Signal<std::optional<QList<QVNPowerModel>>> QVNHeadLinePowerViewModel::getAllPowerByNewsId(const QString &newsId)
+rx::Signal<std::optional<QList<core::InfluenceRecord>>> HeadlineInfluenceViewModel::getAllPowerByNewsId(const QString &newsId)
 {
-    return QVNDynMonitorViewModel::getAllPowerByIcode(newsId);
+    return stock::EventMonitorRequests::getAllPowerByIcode(newsId);
 }
 
-rx::Signal<std::optional<QList<QVNPowerGroupStatisModel>>>
-QVNHeadLinePowerViewModel::getPowerGroupStatisByNewsId(const QString &newsId)
+rx::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
+HeadlineInfluenceViewModel::getPowerGroupStatisByNewsId(const QString &newsId)
 {
-    return QVNDynMonitorViewModel::getPowerGroupStatisByIcode(newsId);
+    return stock::EventMonitorRequests::getPowerGroupStatisByIcode(newsId);
 }
 
-rx::Signal<QVNPowerMap> QVNHeadLinePowerViewModel::getThemesPower(const QString &rids)
+rx::Signal<core::InfluenceMap> HeadlineInfluenceViewModel::getThemesPower(const QString &rids)
 {
     // An empty list is still sent, as an empty "rids".
     const QVariantMap param{{QStringLiteral("rids"), rids.isNull() ? QStringLiteral("") : rids}};
     const std::weak_ptr<bool> alive = _alive;
-    return rx::startedMap<QVNPowerMap>(
-        QVNNetWorkRequest::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence),
+    return rx::startedMap<core::InfluenceMap>(
+        core::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence),
         [this, alive](const QJsonObject &reply) {
             if (!alive.lock())
-                return QVNPowerMap();
+                return core::InfluenceMap();
             for (const QJsonValue value : reply.value(QStringLiteral("payload")).toArray()) {
-                const auto point = fnd::mapModel<QVNPowerModel>(value);
+                const auto point = fnd::mapModel<core::InfluenceRecord>(value);
                 if (point && !point->rid.isEmpty())
                     _codeToPowerMap.insert(point->rid, *point);
             }
@@ -52,21 +54,21 @@ rx::Signal<QVNPowerMap> QVNHeadLinePowerViewModel::getThemesPower(const QString 
         });
 }
 
-void QVNHeadLinePowerViewModel::getRealThemeInfoWithCodes(const QString &codes)
+void HeadlineInfluenceViewModel::getRealThemeInfoWithCodes(const QString &codes)
 {
-    constexpr QVNRequestId id = QVNRequestId::HeadLineThemes;
-    QVNWebSocketManager::shareManager().sendRequest(
+    constexpr core::MarketRequestId id = core::MarketRequestId::HeadLineThemes;
+    core::MarketDataStore::shareManager().sendRequest(
         id,
         QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=%2")
-            .arg(codes, QString::number(qidValue(id))),
+            .arg(codes, QString::number(core::qidValue(id))),
         _owner);
 }
 
-rx::Signal<QVNHeadLinePowerViewModel::QuoteMap> QVNHeadLinePowerViewModel::getRealThemeSignal()
+rx::Signal<HeadlineInfluenceViewModel::QuoteMap> HeadlineInfluenceViewModel::getRealThemeSignal()
 {
     const std::weak_ptr<bool> alive = _alive;
-    return QVNWebSocketManager::shareManager().callBackPortifolioTheme().map(
-        [this, alive](const QVNWebSocketMessage &message) {
+    return core::MarketDataStore::shareManager().callBackPortifolioTheme().map(
+        [this, alive](const core::MarketReplyRecord &message) {
             if (!alive.lock())
                 return QuoteMap();
             takeQuotes(message.data().RepDataStkData);
@@ -74,44 +76,46 @@ rx::Signal<QVNHeadLinePowerViewModel::QuoteMap> QVNHeadLinePowerViewModel::getRe
         });
 }
 
-void QVNHeadLinePowerViewModel::getRealStockInfoWithCodes(const QString &codes)
+void HeadlineInfluenceViewModel::getRealStockInfoWithCodes(const QString &codes)
 {
-    constexpr QVNRequestId id = QVNRequestId::HeadLineStocks;
+    constexpr core::MarketRequestId id = core::MarketRequestId::HeadLineStocks;
     const QString text = QStringLiteral("/stkdata?obj=%1&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,"
                                         "ShiFouTingPai,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=%2")
-                             .arg(codes, QString::number(qidValue(id)));
-    QVNWebSocketManager::shareManager().sendRequest(id, text, _owner);
+                             .arg(codes, QString::number(core::qidValue(id)));
+    core::MarketDataStore::shareManager().sendRequest(id, text, _owner);
 }
 
-rx::Signal<QList<QVNGatewayStockModel>> QVNHeadLinePowerViewModel::getRealStockInfoSignal()
+rx::Signal<QList<core::StockQuoteRecord>> HeadlineInfluenceViewModel::getRealStockInfoSignal()
 {
     const std::weak_ptr<bool> alive = _alive;
-    return QVNWebSocketManager::shareManager().callBackPortifolio().map(
-        [this, alive](const QVNWebSocketMessage &message) {
-            const QList<QVNGatewayStockModel> &records = message.data().RepDataStkData;
+    return core::MarketDataStore::shareManager().callBackPortifolio().map(
+        [this, alive](const core::MarketReplyRecord &message) {
+            const QList<core::StockQuoteRecord> &records = message.data().RepDataStkData;
             if (alive.lock())
                 takeQuotes(records);
             return records;
         });
 }
 
-void QVNHeadLinePowerViewModel::cancelOwnedSubscribes() const
+void HeadlineInfluenceViewModel::cancelOwnedSubscribes() const
 {
-    auto &manager = QVNWebSocketManager::shareManager();
-    manager.cancelIfOwner(QVNRequestId::HeadLineThemes, _owner);
-    manager.cancelIfOwner(QVNRequestId::HeadLineStocks, _owner);
+    auto &manager = core::MarketDataStore::shareManager();
+    manager.cancelIfOwner(core::MarketRequestId::HeadLineThemes, _owner);
+    manager.cancelIfOwner(core::MarketRequestId::HeadLineStocks, _owner);
 }
 
-QVNHeadLinePowerViewModel::QuoteMap QVNHeadLinePowerViewModel::quoteMapOf(const QList<QVNGatewayStockModel> &records)
+HeadlineInfluenceViewModel::QuoteMap HeadlineInfluenceViewModel::quoteMapOf(const QList<core::StockQuoteRecord> &records)
 {
     QuoteMap map;
     map.reserve(records.size());
-    for (const QVNGatewayStockModel &record : records)
+    for (const core::StockQuoteRecord &record : records)
         map.insert(record.Obj(), record);
     return map;
 }
 
-void QVNHeadLinePowerViewModel::takeQuotes(const QList<QVNGatewayStockModel> &records)
+void HeadlineInfluenceViewModel::takeQuotes(const QList<core::StockQuoteRecord> &records)
 {
     _codeToModelMap = quoteMapOf(records);
 }
+
+} // namespace themes

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Classes/Core/Models/InfluenceSourceCountRecord.h"
 #include "Classes/Core/Models/InfluenceRecord.h"
+#include "Classes/Core/Models/InfluenceSourceCountRecord.h"
 #include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Platform/Reactive/Signal.h"
 
@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+namespace themes {
+
 // The data of one headline influence screen: the headline's 30-day series and its
 // counts by source type from the influence API, the latest influence of its related
 // themes, and the live quotes of its related themes (request 25, HeadLineThemes) or
@@ -21,27 +23,27 @@
 // each signal then gives one value per reply or the request's error. The quote
 // requests are its owner's (the screen's): the theme page and the watch list send
 // requests of the same ids, and whoever asked last owns them. Main thread only.
-class QVNHeadLinePowerViewModel {
+class HeadlineInfluenceViewModel {
 public:
-    using QuoteMap = QHash<QString, QVNGatewayStockModel>;
+    using QuoteMap = QHash<QString, core::StockQuoteRecord>;
 
     static constexpr char kPowerMethod[] = "effects";
 
     // `owner` owns the quote requests this model sends.
-    explicit QVNHeadLinePowerViewModel(QObject *owner = nullptr);
-    ~QVNHeadLinePowerViewModel();
-    QVNHeadLinePowerViewModel(const QVNHeadLinePowerViewModel &) = delete;
-    QVNHeadLinePowerViewModel &operator=(const QVNHeadLinePowerViewModel &) = delete;
+    explicit HeadlineInfluenceViewModel(QObject *owner = nullptr);
+    ~HeadlineInfluenceViewModel();
+    HeadlineInfluenceViewModel(const HeadlineInfluenceViewModel &) = delete;
+    HeadlineInfluenceViewModel &operator=(const HeadlineInfluenceViewModel &) = delete;
 
     // "effects" rid=<id> count=30: the points in reply order, none without "payload".
-    [[nodiscard]] rx::Signal<std::optional<QList<QVNPowerModel>>> getAllPowerByNewsId(const QString &newsId);
+    [[nodiscard]] rx::Signal<std::optional<QList<core::InfluenceRecord>>> getAllPowerByNewsId(const QString &newsId);
     // "effects/<id>/sourceTypeCount", the id as one escaped path segment: the rows with
     // their shares, none without "payload".
-    [[nodiscard]] rx::Signal<std::optional<QList<QVNPowerGroupStatisModel>>>
+    [[nodiscard]] rx::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
     getPowerGroupStatisByNewsId(const QString &newsId);
     // "effects" rids=<text as given>: every point is stored in the influence map under its
     // rid (ids not in the reply keep theirs); the map is delivered.
-    [[nodiscard]] rx::Signal<QVNPowerMap> getThemesPower(const QString &rids);
+    [[nodiscard]] rx::Signal<core::InfluenceMap> getThemesPower(const QString &rids);
 
     // Cancels 25, then asks the theme quotes of the code list (each code and a comma).
     void getRealThemeInfoWithCodes(const QString &codes);
@@ -50,23 +52,25 @@ public:
     // Cancels 0, then asks the stock quotes of the code list, highest change first.
     void getRealStockInfoWithCodes(const QString &codes);
     // Per reply of request 0: a new quote map as above; the reply's records delivered.
-    [[nodiscard]] rx::Signal<QList<QVNGatewayStockModel>> getRealStockInfoSignal();
+    [[nodiscard]] rx::Signal<QList<core::StockQuoteRecord>> getRealStockInfoSignal();
     // Cancels 25, then 0, each only while the owner still owns it.
     void cancelOwnedSubscribes() const;
     // The records of one reply by "Obj", a later record of a code winning.
-    [[nodiscard]] static QuoteMap quoteMapOf(const QList<QVNGatewayStockModel> &records);
+    [[nodiscard]] static QuoteMap quoteMapOf(const QList<core::StockQuoteRecord> &records);
 
     [[nodiscard]] const QuoteMap &codeToModelMap() const { return _codeToModelMap; }
     void setCodeToModelMap(const QuoteMap &map) { _codeToModelMap = map; }
-    [[nodiscard]] const QVNPowerMap &codeToPowerMap() const { return _codeToPowerMap; }
-    void setCodeToPowerMap(const QVNPowerMap &map) { _codeToPowerMap = map; }
+    [[nodiscard]] const core::InfluenceMap &codeToPowerMap() const { return _codeToPowerMap; }
+    void setCodeToPowerMap(const core::InfluenceMap &map) { _codeToPowerMap = map; }
 
 private:
-    void takeQuotes(const QList<QVNGatewayStockModel> &records);
+    void takeQuotes(const QList<core::StockQuoteRecord> &records);
 
     QPointer<QObject> _owner;
     QuoteMap _codeToModelMap;
-    QVNPowerMap _codeToPowerMap;
+    core::InfluenceMap _codeToPowerMap;
     // Replies that arrive after the view model went away find this gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
+
+} // namespace themes

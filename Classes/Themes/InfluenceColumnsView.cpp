@@ -1,7 +1,7 @@
 #include "Classes/Themes/InfluenceColumnsView.h"
 
-#include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/UI/Font.h"
@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace themes {
 
 namespace {
 
@@ -38,11 +40,11 @@ QString percentText(float value)
 
 } // namespace
 
-QVNPowerColumnarView::QVNPowerColumnarView(const QRectF &frame, int chartType, QWidget *parent)
-    : QVNBaseView(frame, parent)
+InfluenceColumnsView::InfluenceColumnsView(const QRectF &frame, int chartType, QWidget *parent)
+    : core::BaseView(frame, parent)
     , _chartType(chartType)
 {
-    _today = double(market_clock::startOfDay(market_clock::today()).toSecsSinceEpoch());
+    _today = double(core::market_clock::startOfDay(core::market_clock::today()).toSecsSinceEpoch());
     const qreal w = frame.width();
     const qreal h = frame.height();
     const float u = (float(h) - 80.0f) / 5.0f;
@@ -57,16 +59,16 @@ QVNPowerColumnarView::QVNPowerColumnarView(const QRectF &frame, int chartType, Q
     buildSubviews();
 }
 
-QVNPowerColumnarView::~QVNPowerColumnarView()
+InfluenceColumnsView::~InfluenceColumnsView()
 {
     _timer->stop();
 }
 
-void QVNPowerColumnarView::buildSubviews()
+void InfluenceColumnsView::buildSubviews()
 {
     const qreal w = frame().width();
     for (int i = 0; i < kPowerLabels; ++i) {
-        ui::Label *label = createLabelWithFont(qvnAdaptFontWithSize(12), kGrey, Qt::AlignHCenter);
+        ui::Label *label = createLabelWithFont(core::qvnAdaptFontWithSize(12), kGrey, Qt::AlignHCenter);
         label->setTag(kPowerLabelTag + i);
         label->setFrame(0, _powerRect.y() + i * _powerRect.height() / 5 - 10, kLeft, kAxisLabelHeight);
         _powerAxis.append(label);
@@ -76,13 +78,13 @@ void QVNPowerColumnarView::buildSubviews()
     _timer->setInterval(kCrosshairMs);
     connect(_timer, &QTimer::timeout, this, [this] { hideCursor(); });
     if (_chartType == 0) {
-        _powerNameLabel = createLabelWithFont(qvnAdaptFontWithSize(12), kOrange, Qt::AlignLeft);
+        _powerNameLabel = createLabelWithFont(core::qvnAdaptFontWithSize(12), kOrange, Qt::AlignLeft);
         _powerNameLabel->setFrame(kLeft, 0, w - kLeft, 20);
         _powerNameLabel->setText(QStringLiteral("影响力"));
         return;
     }
     for (int i = 0; i < kCapitalLabels; ++i) {
-        ui::Label *label = createLabelWithFont(qvnAdaptFontWithSize(12), kGrey, Qt::AlignHCenter);
+        ui::Label *label = createLabelWithFont(core::qvnAdaptFontWithSize(12), kGrey, Qt::AlignHCenter);
         label->setTag(kCapitalLabelTag + i);
         label->setFrame(0, _capitalRect.y() + i * _capitalRect.height() / 2 - 10, kLeft, kAxisLabelHeight);
         _capitalAxis.append(label);
@@ -99,8 +101,8 @@ void QVNPowerColumnarView::buildSubviews()
     _curTimeLabel->setFrame(0, _capitalRect.bottom(), 2000, 20);
     _curTimeLabel->setHidden(true);
     // Made after the day label, the line stays over it.
-    _crosshairView = new QVNCrosshairView(this, Qt::white);
-    _crosshairView->setLineFrame(QVNCrosshairView::Vertical,
+    _crosshairView = new charts::CrosshairView(this, Qt::white);
+    _crosshairView->setLineFrame(charts::CrosshairView::Vertical,
                                  QRectF(0, _powerRect.y(), 1, _capitalRect.height() + _powerRect.height() + 20));
     _tracker = new ui::TouchTracker(this);
     _disposables += _tracker->touches().subscribe(
@@ -108,7 +110,7 @@ void QVNPowerColumnarView::buildSubviews()
     layoutSubviews();
 }
 
-void QVNPowerColumnarView::layoutSubviews()
+void InfluenceColumnsView::layoutSubviews()
 {
     if (_chartType != 1)
         return;
@@ -120,16 +122,16 @@ void QVNPowerColumnarView::layoutSubviews()
     place(_capitalTitleLabel, _powerTitleLabel->frame().right() + 20);
 }
 
-float QVNPowerColumnarView::axisMaximumOf(const QList<QVNPowerModel> &datas)
+float InfluenceColumnsView::axisMaximumOf(const QList<core::InfluenceRecord> &datas)
 {
     float m = 0;
-    for (const QVNPowerModel &point : datas)
+    for (const core::InfluenceRecord &point : datas)
         m = std::max(m, float(point.effect));
     const int v = datas.isEmpty() ? 1 : int(m * 100.0f) + 1;
     return float(v / 10 * 10 + 10) / 100.0f;
 }
 
-void QVNPowerColumnarView::refreshViewWithDatas(const QList<QVNPowerModel> &datas)
+void InfluenceColumnsView::refreshViewWithDatas(const QList<core::InfluenceRecord> &datas)
 {
     _dataSource = datas;
     _columnWidth = _powerRect.width() / double(2 * datas.size() + 1);
@@ -140,16 +142,16 @@ void QVNPowerColumnarView::refreshViewWithDatas(const QList<QVNPowerModel> &data
     setNeedsDisplay();
 }
 
-qint64 QVNPowerColumnarView::netOfDay(double daySeconds, bool *found) const
+qint64 InfluenceColumnsView::netOfDay(double daySeconds, bool *found) const
 {
     const auto it = _mapCapitalData.constFind(QString::number(qint64(daySeconds * 1000)));
     const bool has = it != _mapCapitalData.cend() && !it->isEmpty();
     if (found)
         *found = has;
-    return has ? getLongLongAtIndex(*it, 1) - getLongLongAtIndex(*it, 2) : 0;
+    return has ? core::getLongLongAtIndex(*it, 1) - core::getLongLongAtIndex(*it, 2) : 0;
 }
 
-void QVNPowerColumnarView::refreshCapitalChartWithDatas(const CapitalMap &map)
+void InfluenceColumnsView::refreshCapitalChartWithDatas(const CapitalMap &map)
 {
     _mapCapitalData = map;
     _maxInflow = 0;
@@ -170,11 +172,11 @@ void QVNPowerColumnarView::refreshCapitalChartWithDatas(const CapitalMap &map)
     _heightPerCapital = span > 0 ? _capitalRect.height() / double(span) : 0;
     const qint64 values[kCapitalLabels] = {_maxInflow, 0, -_maxOutflow};
     for (int i = 0; i < _capitalAxis.size(); ++i)
-        _capitalAxis.at(i)->setText(CustomUserDefault::getFormateStringByValue(values[i]));
+        _capitalAxis.at(i)->setText(core::SettingsStore::getFormateStringByValue(values[i]));
     setNeedsDisplay();
 }
 
-QList<ui::Label *> QVNPowerColumnarView::powerAxisLabels() const
+QList<ui::Label *> InfluenceColumnsView::powerAxisLabels() const
 {
     QList<ui::Label *> out;
     for (const auto &label : _powerAxis)
@@ -182,7 +184,7 @@ QList<ui::Label *> QVNPowerColumnarView::powerAxisLabels() const
     return out;
 }
 
-QList<ui::Label *> QVNPowerColumnarView::capitalAxisLabels() const
+QList<ui::Label *> InfluenceColumnsView::capitalAxisLabels() const
 {
     QList<ui::Label *> out;
     for (const auto &label : _capitalAxis)
@@ -190,7 +192,7 @@ QList<ui::Label *> QVNPowerColumnarView::capitalAxisLabels() const
     return out;
 }
 
-QList<QRectF> QVNPowerColumnarView::columnRects() const
+QList<QRectF> InfluenceColumnsView::columnRects() const
 {
     QList<QRectF> out;
     for (int i = 0; i < _dataSource.size(); ++i) {
@@ -200,7 +202,7 @@ QList<QRectF> QVNPowerColumnarView::columnRects() const
     return out;
 }
 
-QList<QPointF> QVNPowerColumnarView::columnTops() const
+QList<QPointF> InfluenceColumnsView::columnTops() const
 {
     QList<QPointF> out;
     for (const QRectF &rect : columnRects())
@@ -208,7 +210,7 @@ QList<QPointF> QVNPowerColumnarView::columnTops() const
     return out;
 }
 
-QList<QVNPowerColumnarView::CapitalBar> QVNPowerColumnarView::capitalBars() const
+QList<InfluenceColumnsView::CapitalBar> InfluenceColumnsView::capitalBars() const
 {
     QList<CapitalBar> out;
     if (_chartType != 1 || _mapCapitalData.isEmpty())
@@ -228,21 +230,21 @@ QList<QVNPowerColumnarView::CapitalBar> QVNPowerColumnarView::capitalBars() cons
     return out;
 }
 
-QList<QVNPowerColumnarView::DateText> QVNPowerColumnarView::dateTexts() const
+QList<InfluenceColumnsView::DateText> InfluenceColumnsView::dateTexts() const
 {
     QList<DateText> out;
     const double y = (_chartType == 1 ? _capitalRect.bottom() : _powerRect.bottom()) + 5;
     for (int slot : {0, 15, kDays - 1}) {
-        out.append(DateText{market_clock::textOfSeconds(qint64(daySeconds(slot)), QStringLiteral("MM/dd")),
+        out.append(DateText{core::market_clock::textOfSeconds(qint64(daySeconds(slot)), QStringLiteral("MM/dd")),
                             QRectF(slotX(slot) - _columnWidth / 2 - 10, y, 40, 20)});
     }
     return out;
 }
 
-QString QVNPowerColumnarView::dayTextOfSlot(int slot) const
+QString InfluenceColumnsView::dayTextOfSlot(int slot) const
 {
     const auto day = qint64(_today - (kDays - 1 - slot) * kDayLength);
-    const QDateTime date = market_clock::fromSeconds(day);
+    const QDateTime date = core::market_clock::fromSeconds(day);
     if (date.date().dayOfWeek() == Qt::Saturday)
         return QStringLiteral("周六");
     if (date.date().dayOfWeek() == Qt::Sunday)
@@ -250,29 +252,29 @@ QString QVNPowerColumnarView::dayTextOfSlot(int slot) const
     return date.toString(QStringLiteral("MM/dd"));
 }
 
-void QVNPowerColumnarView::setBackgroundColor(const QColor &color)
+void InfluenceColumnsView::setBackgroundColor(const QColor &color)
 {
     if (_chartType == 1 && _curTimeLabel)
         _curTimeLabel->setBackgroundColor(color);
 }
 
-void QVNPowerColumnarView::setShowCursorVisible(bool show)
+void InfluenceColumnsView::setShowCursorVisible(bool show)
 {
     if (_chartType != 1)
         return;
-    _crosshairView->setLineHidden(QVNCrosshairView::Vertical, !show);
+    _crosshairView->setLineHidden(charts::CrosshairView::Vertical, !show);
     _curTimeLabel->setHidden(!show);
     _powerTitleLabel->setHidden(!show);
     _capitalTitleLabel->setHidden(!show);
     _mainTitleLabel->setHidden(show);
 }
 
-void QVNPowerColumnarView::setCursorPosition(const QPointF &point)
+void InfluenceColumnsView::setCursorPosition(const QPointF &point)
 {
     if (_chartType != 1 || _columnWidth <= 0)
         return;
     int slot = int((point.x() - _powerRect.x()) / _columnWidth) / 2;
-    const QVNPowerModel *model = nullptr;
+    const core::InfluenceRecord *model = nullptr;
     if (!_dataSource.isEmpty()) {
         if (slot >= 0 && slot < _dataSource.size()) {
             model = &_dataSource.at(slot);
@@ -287,32 +289,32 @@ void QVNPowerColumnarView::setCursorPosition(const QPointF &point)
     _curTimeLabel->setText(dayTextOfSlot(slot));
     if (!_mapCapitalData.isEmpty()) {
         const QJsonArray row = _mapCapitalData.value(QString::number(day * 1000));
-        const qint64 in = getLongLongAtIndex(row, 1);
-        const qint64 out = getLongLongAtIndex(row, 2);
+        const qint64 in = core::getLongLongAtIndex(row, 1);
+        const qint64 out = core::getLongLongAtIndex(row, 2);
         _capitalTitleLabel->setText(!row.isEmpty() && in != out
-                                        ? QStringLiteral("资金流向：%1元").arg(CustomUserDefault::getFormateStringByValue(in - out))
+                                        ? QStringLiteral("资金流向：%1元").arg(core::SettingsStore::getFormateStringByValue(in - out))
                                         : QStringLiteral("资金流向：--"));
     }
     const int x = int(_columnWidth / 2 + (2 * slot + 1) * _columnWidth + _powerRect.x());
-    _crosshairView->moveLine(QVNCrosshairView::Vertical, x);
+    _crosshairView->moveLine(charts::CrosshairView::Vertical, x);
     QRectF time = _curTimeLabel->frame();
     time.moveCenter(QPointF(x, time.center().y()));
     _curTimeLabel->setFrame(time);
     layoutSubviews();
 }
 
-void QVNPowerColumnarView::hideCursor()
+void InfluenceColumnsView::hideCursor()
 {
     _timer->stop();
     setShowCursorVisible(false);
 }
 
-bool QVNPowerColumnarView::inPlots(const QPointF &point) const
+bool InfluenceColumnsView::inPlots(const QPointF &point) const
 {
     return _powerRect.contains(point) || _capitalRect.contains(point);
 }
 
-void QVNPowerColumnarView::onTouch(int phase, const QPointF &point)
+void InfluenceColumnsView::onTouch(int phase, const QPointF &point)
 {
     switch (ui::Touch::Phase(phase)) {
     case ui::Touch::Phase::Began:
@@ -341,7 +343,7 @@ void QVNPowerColumnarView::onTouch(int phase, const QPointF &point)
     }
 }
 
-void QVNPowerColumnarView::paint(QPainter &painter)
+void InfluenceColumnsView::paint(QPainter &painter)
 {
     painter.fillRect(bounds(), kBackdrop);
     painter.setPen(QPen(kFrameGrey, 0.3));
@@ -382,7 +384,7 @@ void QVNPowerColumnarView::paint(QPainter &painter)
             painter.fillRect(bar.rect, bar.color);
         }
     }
-    painter.setFont(qvnAdaptFontWithSize(10));
+    painter.setFont(core::qvnAdaptFontWithSize(10));
     painter.setPen(kGrey);
     for (const DateText &date : dateTexts())
         painter.drawText(date.rect, Qt::AlignLeft | Qt::AlignVCenter, date.text);
@@ -394,10 +396,12 @@ void QVNPowerColumnarView::paint(QPainter &painter)
     }
 }
 
-QList<QVNPowerColumnarView::DateText> QVNPowerColumnarView::plotTitles() const
+QList<InfluenceColumnsView::DateText> InfluenceColumnsView::plotTitles() const
 {
     if (_chartType != 1)
         return {};
     return {DateText{QStringLiteral("全网影响力（%）"), QRectF(_powerRect.x(), _powerRect.y(), _powerRect.width(), 20)},
             DateText{QStringLiteral("资金流向（元）"), QRectF(_capitalRect.x(), _capitalRect.y(), _capitalRect.width(), 20)}};
 }
+
+} // namespace themes

@@ -20,7 +20,9 @@ namespace ui {
 class Label;
 class TouchTracker;
 class View;
-} // namespace ui
+}
+
+namespace themes { // namespace ui
 
 // A 30-day influence series as columns with a value axis, a yellow line through the
 // column tops and dates under the plot. Type 0: the influence columns alone. Type 1: a
@@ -31,7 +33,7 @@ class View;
 // "Today" is the Beijing midnight of today's market day, taken once at creation; the
 // slots are market days from today backwards (slot 29 is today), whatever the points'
 // own dates.
-class QVNPowerColumnarView : public QVNBaseView {
+class InfluenceColumnsView : public core::BaseView {
     Q_OBJECT
 public:
     // Day midnight in milliseconds since 1970, as "%lld" text, to [unused, inflow, outflow].
@@ -54,17 +56,17 @@ public:
         QRectF rect;
     };
 
-    explicit QVNPowerColumnarView(const QRectF &frame, int chartType = 0, QWidget *parent = nullptr);
-    ~QVNPowerColumnarView() override;
+    explicit InfluenceColumnsView(const QRectF &frame, int chartType = 0, QWidget *parent = nullptr);
+    ~InfluenceColumnsView() override;
 
     [[nodiscard]] int chartType() const { return _chartType; }
 
-    void refreshViewWithDatas(const QList<QVNPowerModel> &datas);
+    void refreshViewWithDatas(const QList<core::InfluenceRecord> &datas);
     void refreshCapitalChartWithDatas(const CapitalMap &map);
 
     [[nodiscard]] QRectF getPowerRect() const { return _powerRect; }
     [[nodiscard]] QRectF capitalRect() const { return _capitalRect; }
-    [[nodiscard]] const QList<QVNPowerModel> &dataSource() const { return _dataSource; }
+    [[nodiscard]] const QList<core::InfluenceRecord> &dataSource() const { return _dataSource; }
     [[nodiscard]] const CapitalMap &mapCapitalData() const { return _mapCapitalData; }
     [[nodiscard]] double columnWidth() const { return _columnWidth; }
     [[nodiscard]] float axisMaximum() const { return _axisMaximum; }
@@ -106,11 +108,11 @@ public:
     [[nodiscard]] ui::Label *powerTitleLabel() const { return _powerTitleLabel; }
     [[nodiscard]] ui::Label *capitalTitleLabel() const { return _capitalTitleLabel; }
     [[nodiscard]] ui::Label *curTimeLabel() const { return _curTimeLabel; }
-    [[nodiscard]] const QVNCrosshairLine *cursorVerLine() const { return _crosshairView->line(QVNCrosshairView::Vertical); }
-    [[nodiscard]] QVNCrosshairView *crosshairView() const { return _crosshairView; }
+    [[nodiscard]] const charts::CrosshairLine *cursorVerLine() const { return _crosshairView->line(charts::CrosshairView::Vertical); }
+    [[nodiscard]] charts::CrosshairView *crosshairView() const { return _crosshairView; }
 
     // The axis top for a series: 10 % above the whole ten percent below its largest value.
-    [[nodiscard]] static float axisMaximumOf(const QList<QVNPowerModel> &datas);
+    [[nodiscard]] static float axisMaximumOf(const QList<core::InfluenceRecord> &datas);
     // Net flow of a day (inflow - outflow), 0 without an entry.
     [[nodiscard]] qint64 netOfDay(double daySeconds, bool *found = nullptr) const;
 
@@ -126,7 +128,7 @@ private:
     [[nodiscard]] double daySeconds(int slot) const { return _today - (kDays - 1 - slot) * kDayLength; }
 
     int _chartType = 0;
-    QList<QVNPowerModel> _dataSource;
+    QList<core::InfluenceRecord> _dataSource;
     CapitalMap _mapCapitalData;
     QRectF _powerRect;
     QRectF _capitalRect;
@@ -143,10 +145,12 @@ private:
     QPointer<ui::Label> _powerTitleLabel;
     QPointer<ui::Label> _capitalTitleLabel;
     QPointer<ui::Label> _curTimeLabel;
-    QPointer<QVNCrosshairView> _crosshairView;
+    QPointer<charts::CrosshairView> _crosshairView;
     QList<QPointer<ui::Label>> _powerAxis;
     QList<QPointer<ui::Label>> _capitalAxis;
     QTimer *_timer = nullptr;
     ui::TouchTracker *_tracker = nullptr;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace themes

@@ -3,25 +3,27 @@
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Platform/UI/Label.h"
 
+namespace themes {
+
 namespace {
 const QColor kGrey(160, 160, 160);
 constexpr qreal kSquare = 12;
 constexpr qreal kNameWidth = 30;
 } // namespace
 
-QVNPieChartIndicationView::QVNPieChartIndicationView(const QRectF &frame, QWidget *parent)
-    : QVNBaseView(frame, parent)
+PieLegendRowView::PieLegendRowView(const QRectF &frame, QWidget *parent)
+    : core::BaseView(frame, parent)
 {
     _colorIndicator = new ui::View(this);
     _colorIndicator->setBackgroundColor(QColor(255, 148, 46));
     _colorIndicator->setCornerRadius(2);
-    _nameLabel = createLabelWithFont(qvnAdaptFontWithSize(13), kGrey, Qt::AlignLeft);
-    _numberLabel = createLabelWithFont(qvnAdaptFontWithSize(13), kGrey, Qt::AlignLeft);
-    _percentLabel = createLabelWithFont(qvnAdaptFontWithSize(13), kGrey, Qt::AlignRight);
+    _nameLabel = createLabelWithFont(core::qvnAdaptFontWithSize(13), kGrey, Qt::AlignLeft);
+    _numberLabel = createLabelWithFont(core::qvnAdaptFontWithSize(13), kGrey, Qt::AlignLeft);
+    _percentLabel = createLabelWithFont(core::qvnAdaptFontWithSize(13), kGrey, Qt::AlignRight);
     layoutSubviews();
 }
 
-void QVNPieChartIndicationView::layoutSubviews()
+void PieLegendRowView::layoutSubviews()
 {
     const qreal w = width();
     const qreal h = height();
@@ -32,21 +34,23 @@ void QVNPieChartIndicationView::layoutSubviews()
     _percentLabel->setFrame(w - 10 - half, 0, half, h);
 }
 
-void QVNPieChartIndicationView::setupViewWithModel(const QVNPowerGroupStatisModel &model)
+void PieLegendRowView::setupViewWithModel(const core::InfluenceSourceCountRecord &model)
 {
     _nameLabel->setText(model.name);
     _numberLabel->setText(model.count);
     _percentLabel->setText(QString::asprintf("%0.2f%%", model.rate * 100));
 }
 
-void QVNPieChartIndicationView::setupViewWithData(const QVariantMap &data)
+void PieLegendRowView::setupViewWithData(const QVariantMap &data)
 {
     _nameLabel->setText(data.value(QStringLiteral("name")).toString());
     _numberLabel->setText(data.value(QStringLiteral("count")).toString());
     _percentLabel->setText(data.value(QStringLiteral("rate")).toString());
 }
 
-void QVNPieChartIndicationView::setIndicationColor(const QColor &color)
+void PieLegendRowView::setIndicationColor(const QColor &color)
 {
     _colorIndicator->setBackgroundColor(color);
 }
+
+} // namespace themes

@@ -10,17 +10,19 @@
 namespace ui {
 class Label;
 class View;
-} // namespace ui
+}
+
+namespace themes { // namespace ui
 
 // One legend row beside an influence pie: a colour square, the source type's name, its
 // item count and its share.
-class QVNPieChartIndicationView : public QVNBaseView {
+class PieLegendRowView : public core::BaseView {
     Q_OBJECT
 public:
-    explicit QVNPieChartIndicationView(const QRectF &frame, QWidget *parent = nullptr);
+    explicit PieLegendRowView(const QRectF &frame, QWidget *parent = nullptr);
 
     // name, count as sent, rate x 100 as "%0.2f%%".
-    void setupViewWithModel(const QVNPowerGroupStatisModel &model);
+    void setupViewWithModel(const core::InfluenceSourceCountRecord &model);
     // The values of "name", "count" and "rate" as they are.
     void setupViewWithData(const QVariantMap &data);
     void setIndicationColor(const QColor &color);
@@ -39,3 +41,5 @@ private:
     QPointer<ui::Label> _numberLabel;
     QPointer<ui::Label> _percentLabel;
 };
+
+} // namespace themes

@@ -8,6 +8,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 
+namespace themes {
+
 namespace {
 const QColor kGrey(160, 160, 160);
 const QColor kRed(255, 0, 0);
@@ -18,14 +20,14 @@ constexpr qreal kNameHeight = 18;
 constexpr qreal kCodeHeight = 15;
 } // namespace
 
-QVNHeadLineThemeCell::QVNHeadLineThemeCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+RelatedThemeCell::RelatedThemeCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     _nameLabel = createLabelWithFont(ui::Font::systemFontOfSize(15), Qt::white, Qt::AlignLeft);
     _nameLabel->setText(QStringLiteral("一带一路"));
     _codeLabel = createLabelWithFont(ui::Font::systemFontOfSize(12), Qt::white, Qt::AlignLeft);
-    _influenceLabel = createLabelWithFont(qvnAdaptBoldFontWithSize(18), QColor(255, 188, 0), Qt::AlignHCenter);
-    _priceRateLabel = createLabelWithFont(qvnAdaptBoldFontWithSize(18), kGrey, Qt::AlignHCenter);
+    _influenceLabel = createLabelWithFont(core::qvnAdaptBoldFontWithSize(18), QColor(255, 188, 0), Qt::AlignHCenter);
+    _priceRateLabel = createLabelWithFont(core::qvnAdaptBoldFontWithSize(18), kGrey, Qt::AlignHCenter);
     for (ui::Label *label : {_codeLabel.data(), _influenceLabel.data(), _priceRateLabel.data()})
         label->setText(QStringLiteral("--"));
     _addButton = new ui::Button(this);
@@ -35,17 +37,17 @@ QVNHeadLineThemeCell::QVNHeadLineThemeCell(const QString &reuseIdentifier, QWidg
     _underLineView->setBackgroundColor(line);
 }
 
-void QVNHeadLineThemeCell::configureCellWithTopicModel(const QVNTopicModel &topic,
-                                                       const std::optional<QVNPowerModel> &power)
+void RelatedThemeCell::configureCellWithTopicModel(const core::ThemeRecord &topic,
+                                                       const std::optional<core::InfluenceRecord> &power)
 {
     _nameLabel->setText(topic.name);
-    _codeLabel->setText(QVNThemeSearchCell::displayCode(topic.eCode));
+    _codeLabel->setText(ThemeSearchCell::displayCode(topic.eCode));
     _addImageName = topic.hasAdd ? QStringLiteral("search_del.png") : QStringLiteral("search_add.png");
     _addButton->setImage(ui::Image::named(_addImageName));
     setInfluence(power);
 }
 
-void QVNHeadLineThemeCell::setRealTimeChange(const QString &change, const std::optional<QVNPowerModel> &power)
+void RelatedThemeCell::setRealTimeChange(const QString &change, const std::optional<core::InfluenceRecord> &power)
 {
     const float value = change.toFloat();
     if (value >= 0) {
@@ -58,20 +60,20 @@ void QVNHeadLineThemeCell::setRealTimeChange(const QString &change, const std::o
     setInfluence(power);
 }
 
-void QVNHeadLineThemeCell::setInfluence(const std::optional<QVNPowerModel> &power)
+void RelatedThemeCell::setInfluence(const std::optional<core::InfluenceRecord> &power)
 {
     if (power)
         _influenceLabel->setText(QString::asprintf("%0.2f%%", power->effect * 100));
 }
 
-rx::Signal<rx::Unit> QVNHeadLineThemeCell::addSignal() const
+rx::Signal<rx::Unit> RelatedThemeCell::addSignal() const
 {
     return _addButton->clicks();
 }
 
-void QVNHeadLineThemeCell::layoutSubviews()
+void RelatedThemeCell::layoutSubviews()
 {
-    QVNBaseTableViewCell::layoutSubviews();
+    core::BaseListCell::layoutSubviews();
     const qreal w = width();
     const qreal h = height();
     const qreal screenWidth = ui::Screen::width();
@@ -85,3 +87,5 @@ void QVNHeadLineThemeCell::layoutSubviews()
     _addButton->setFrame(w - h, 0, h, h);
     _underLineView->setFrame(kInset, h - 0.5 - 0.3, w - 2 * kInset, 0.3);
 }
+
+} // namespace themes

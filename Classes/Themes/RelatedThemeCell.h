@@ -16,22 +16,24 @@ namespace ui {
 class Button;
 class Label;
 class View;
-} // namespace ui
+}
+
+namespace themes { // namespace ui
 
 // One related theme of a headline: name, shown code, influence, live change and the
 // follow button.
-class QVNHeadLineThemeCell : public QVNBaseTableViewCell {
+class RelatedThemeCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static inline const QString kReuseIdentifier = QStringLiteral("themeCell");
 
-    explicit QVNHeadLineThemeCell(const QString &reuseIdentifier = kReuseIdentifier, QWidget *parent = nullptr);
+    explicit RelatedThemeCell(const QString &reuseIdentifier = kReuseIdentifier, QWidget *parent = nullptr);
 
     // Name, shown code, the follow image of `hasAdd`; with a point, its influence.
-    void configureCellWithTopicModel(const QVNTopicModel &topic, const std::optional<QVNPowerModel> &power);
+    void configureCellWithTopicModel(const core::ThemeRecord &topic, const std::optional<core::InfluenceRecord> &power);
     // The change (percent) read in single precision: 0 or more "+%0.2f%%" red, else
     // "%0.2f%%" green; with a point, its influence.
-    void setRealTimeChange(const QString &change, const std::optional<QVNPowerModel> &power);
+    void setRealTimeChange(const QString &change, const std::optional<core::InfluenceRecord> &power);
 
     // Taps on the follow button; the list subscribes per row in the cell's reuseDisposables().
     [[nodiscard]] rx::Signal<rx::Unit> addSignal() const;
@@ -48,7 +50,7 @@ protected:
     void layoutSubviews() override;
 
 private:
-    void setInfluence(const std::optional<QVNPowerModel> &power);
+    void setInfluence(const std::optional<core::InfluenceRecord> &power);
 
     QPointer<ui::Label> _nameLabel;
     QPointer<ui::Label> _codeLabel;
@@ -58,3 +60,5 @@ private:
     QPointer<ui::View> _underLineView;
     QString _addImageName;
 };
+
+} // namespace themes

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace themes {
+
 namespace {
 
 constexpr qreal kLeft = 50;
@@ -36,7 +38,7 @@ QJsonArray zeroRow()
 
 } // namespace
 
-QVNThemePowerLayout::QVNThemePowerLayout(const QSizeF &size, const QDate &today)
+ThemeChartLayout::ThemeChartLayout(const QSizeF &size, const QDate &today)
     : _iXStep(int((size.width() - kSideRoom) / kDays))
     , _paneHeight((size.height() - kVerticalRoom) / 3)
     , _today(today)
@@ -47,20 +49,20 @@ QVNThemePowerLayout::QVNThemePowerLayout(const QSizeF &size, const QDate &today)
     _techRect = QRectF(kLeft, _indexRect.bottom() + kPaneGap, width, _paneHeight);
 }
 
-QStringList QVNThemePowerLayout::timeAxisTexts() const
+QStringList ThemeChartLayout::timeAxisTexts() const
 {
     return {_today.addDays(-(kDays - 1)).toString(kDayFormat), _today.addDays(-(kDays / 2)).toString(kDayFormat),
             _today.toString(kDayFormat)};
 }
 
-bool QVNThemePowerLayout::setPowerSeries(const QList<QVNPowerModel> &series)
+bool ThemeChartLayout::setPowerSeries(const QList<core::InfluenceRecord> &series)
 {
     if (series.size() < 2)
         return false;
     _arrDataSource = series;
     float max = 0;
     float min = 100;
-    for (const QVNPowerModel &point : series) {
+    for (const core::InfluenceRecord &point : series) {
         max = std::max(max, float(point.effect));
         min = std::min(min, float(point.effect));
     }
@@ -70,7 +72,7 @@ bool QVNThemePowerLayout::setPowerSeries(const QList<QVNPowerModel> &series)
     return true;
 }
 
-QStringList QVNThemePowerLayout::powerScaleTexts() const
+QStringList ThemeChartLayout::powerScaleTexts() const
 {
     QStringList texts;
     for (int i = 0; i < 4; ++i) {
@@ -84,7 +86,7 @@ QStringList QVNThemePowerLayout::powerScaleTexts() const
     return texts;
 }
 
-QPolygonF QVNThemePowerLayout::powerLine() const
+QPolygonF ThemeChartLayout::powerLine() const
 {
     QPolygonF line;
     const QRectF r = _rClientRect;
@@ -94,7 +96,7 @@ QPolygonF QVNThemePowerLayout::powerLine() const
     return line;
 }
 
-QPolygonF QVNThemePowerLayout::powerArea() const
+QPolygonF ThemeChartLayout::powerArea() const
 {
     const QRectF r = _rClientRect;
     QPolygonF area{QPointF(r.x(), r.bottom())};
@@ -103,7 +105,7 @@ QPolygonF QVNThemePowerLayout::powerArea() const
     return area;
 }
 
-void QVNThemePowerLayout::takeIndexReply(const QJsonArray &element0)
+void ThemeChartLayout::takeIndexReply(const QJsonArray &element0)
 {
     _indexDrawDataSource.clear();
     // element 0 → "data" → element 0 → element 1 → "data"
@@ -115,15 +117,15 @@ void QVNThemePowerLayout::takeIndexReply(const QJsonArray &element0)
     QList<KlineRow> rows;
     for (const QJsonValue value : security.at(1).toObject().value(QStringLiteral("data")).toArray())
         rows.append(value.toArray());
-    chart_series::mergePushedRows(_indexDataSource, rows, chart_series::Push::LastRow);
+    charts::series::mergePushedRows(_indexDataSource, rows, charts::series::SeriesPush::LastRow);
 }
 
-QString QVNThemePowerLayout::dayKey(const QDate &day)
+QString ThemeChartLayout::dayKey(const QDate &day)
 {
-    return QVNThemeDetailViewModel::dayKeyOfDate(day);
+    return ThemeDetailViewModel::dayKeyOfDate(day);
 }
 
-QVNThemePowerLayout::KlineRow QVNThemePowerLayout::rowForDay(const QMap<QString, KlineRow> &dayMap, int back,
+ThemeChartLayout::KlineRow ThemeChartLayout::rowForDay(const QMap<QString, KlineRow> &dayMap, int back,
                                                              const KlineRow &previous) const
 {
     const QString key = dayKey(_today.addDays(-back));
@@ -144,7 +146,7 @@ QVNThemePowerLayout::KlineRow QVNThemePowerLayout::rowForDay(const QMap<QString,
     return best >= 0 ? dayMap.value(QString::number(best)) : zeroRow();
 }
 
-void QVNThemePowerLayout::computeIndex(const QMap<QString, KlineRow> &dayMap, int powerCount)
+void ThemeChartLayout::computeIndex(const QMap<QString, KlineRow> &dayMap, int powerCount)
 {
     if (_indexDataSource.size() < 2)
         return;
@@ -179,7 +181,7 @@ void QVNThemePowerLayout::computeIndex(const QMap<QString, KlineRow> &dayMap, in
     _indexStrokeCount = std::clamp(powerCount, 0, kDays);
 }
 
-QStringList QVNThemePowerLayout::indexScaleTexts() const
+QStringList ThemeChartLayout::indexScaleTexts() const
 {
     QStringList texts;
     for (int i = 0; i < 4; ++i)
@@ -187,7 +189,7 @@ QStringList QVNThemePowerLayout::indexScaleTexts() const
     return texts;
 }
 
-QPolygonF QVNThemePowerLayout::indexArea() const
+QPolygonF ThemeChartLayout::indexArea() const
 {
     const QRectF r = _indexRect;
     const qreal bottom = r.y() + r.height() - 2;
@@ -197,12 +199,12 @@ QPolygonF QVNThemePowerLayout::indexArea() const
     return area;
 }
 
-bool QVNThemePowerLayout::inPanes(const QPointF &point) const
+bool ThemeChartLayout::inPanes(const QPointF &point) const
 {
     return _rClientRect.contains(point) || _indexRect.contains(point) || _techRect.contains(point);
 }
 
-ThemeCursorReadout QVNThemePowerLayout::cursorAt(qreal x, const std::function<qint64(int)> &capitalOfDay) const
+ThemeCursorReadout ThemeChartLayout::cursorAt(qreal x, const std::function<qint64(int)> &capitalOfDay) const
 {
     ThemeCursorReadout out;
     int e = _iXStep > 0 ? int(std::floor((x - _rClientRect.x()) / _iXStep)) : 0;
@@ -216,9 +218,11 @@ ThemeCursorReadout QVNThemePowerLayout::cursorAt(qreal x, const std::function<qi
     out.slot = e;
     out.lineX = _rClientRect.x() + qreal(e) * _iXStep;
     out.power = QString::asprintf("全网影响力：%0.2f%%", effect * 100);
-    out.capital = QStringLiteral("资金流向：%1元").arg(CustomUserDefault::getFormateStringByValue(capitalOfDay(e)));
+    out.capital = QStringLiteral("资金流向：%1元").arg(core::SettingsStore::getFormateStringByValue(capitalOfDay(e)));
     if (e < _indexDrawDataSource.size())
         out.index = QStringLiteral("题材点数：%1").arg(int(std::trunc(closeOf(_indexDrawDataSource.at(e)))));
     out.date = _today.addDays(e - (kDays - 1)).toString(kDayFormat);
     return out;
 }
+
+} // namespace themes

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+namespace themes {
+
 // Where the finger's day sits and what the four read-outs say for it.
 struct ThemeCursorReadout {
     int slot = 0;          // the day of the window, 0 the oldest
@@ -28,14 +30,14 @@ struct ThemeCursorReadout {
 // ending today (influence, index, capital), their axes and label texts, the walk
 // over the 50 days of the index rows, the line points and the cursor's slot and
 // read-outs. The view paints exactly this.
-class QVNThemePowerLayout {
+class ThemeChartLayout {
 public:
     using KlineRow = QJsonArray;
     static constexpr int kDays = 50;
     static constexpr int kSkippedIndexRows = 16;
 
     // Geometry of a chart of `size` (the screen uses its width by 530).
-    QVNThemePowerLayout(const QSizeF &size, const QDate &today);
+    ThemeChartLayout(const QSizeF &size, const QDate &today);
 
     [[nodiscard]] int iXStep() const { return _iXStep; }
     [[nodiscard]] qreal paneHeight() const { return _paneHeight; }
@@ -48,8 +50,8 @@ public:
 
     // Influence: a series of at least 2 points replaces the drawn one and its axis;
     // a shorter one is ignored (false).
-    bool setPowerSeries(const QList<QVNPowerModel> &series);
-    [[nodiscard]] const QList<QVNPowerModel> &arrDataSource() const { return _arrDataSource; }
+    bool setPowerSeries(const QList<core::InfluenceRecord> &series);
+    [[nodiscard]] const QList<core::InfluenceRecord> &arrDataSource() const { return _arrDataSource; }
     [[nodiscard]] float fMaxPower() const { return _fMaxPower; }
     [[nodiscard]] float fMinPower() const { return _fMinPower; }
     // Four labels, top first ("%0.2f%%"); "--%" before any series.
@@ -94,7 +96,7 @@ private:
     QRectF _techRect;
     QDate _today;
 
-    QList<QVNPowerModel> _arrDataSource;
+    QList<core::InfluenceRecord> _arrDataSource;
     float _fMaxPower = 0;
     float _fMinPower = 0;
     float _fHeightPerPower = 0;
@@ -106,3 +108,5 @@ private:
     QPolygonF _indexPoints;
     int _indexStrokeCount = 0;
 };
+
+} // namespace themes

@@ -14,6 +14,8 @@
 #include <QPainterPath>
 #include <QTimer>
 
+namespace themes {
+
 namespace {
 
 const QColor kOrange(255, 202, 83);
@@ -26,7 +28,7 @@ constexpr int kIndexTag = 98760;
 constexpr int kCapitalTag = 88760;
 constexpr int kTimeTag = 11111;
 
-ui::Label *makeLabel(QVNBaseView *view, const QFont &font, const QColor &color, Qt::Alignment alignment,
+ui::Label *makeLabel(core::BaseView *view, const QFont &font, const QColor &color, Qt::Alignment alignment,
                      const QRectF &frame, const QString &text)
 {
     ui::Label *label = view->createLabelWithFont(font, color, alignment);
@@ -37,11 +39,11 @@ ui::Label *makeLabel(QVNBaseView *view, const QFont &font, const QColor &color, 
 
 } // namespace
 
-QVNThemePowerLineView::QVNThemePowerLineView(const QRectF &frame, std::shared_ptr<QVNThemeDetailViewModel> viewModel,
+ThemeChartView::ThemeChartView(const QRectF &frame, std::shared_ptr<ThemeDetailViewModel> viewModel,
                                              QWidget *parent)
-    : QVNBaseView(frame, parent)
+    : core::BaseView(frame, parent)
     , _viewModel(std::move(viewModel))
-    , _layout(frame.size(), market_clock::today())
+    , _layout(frame.size(), core::market_clock::today())
 {
     Q_ASSERT(_viewModel);
     setBackgroundColor(Qt::black);
@@ -51,33 +53,33 @@ QVNThemePowerLineView::QVNThemePowerLineView(const QRectF &frame, std::shared_pt
     const QRectF index = _layout.indexRect();
     const QRectF tech = _layout.techRect();
 
-    _titleLabel = makeLabel(this, qvnAdaptFontWithSize(16), kTextGrey, Qt::AlignLeft, QRectF(10, 0, w - 50, 20),
+    _titleLabel = makeLabel(this, core::qvnAdaptFontWithSize(16), kTextGrey, Qt::AlignLeft, QRectF(10, 0, w - 50, 20),
                             QStringLiteral("该题材全网影响力与题材指数对比"));
-    _powerLabel = makeLabel(this, qvnAdaptFontWithSize(12), kOrange, Qt::AlignLeft, QRectF(10, 0, 120, 20),
+    _powerLabel = makeLabel(this, core::qvnAdaptFontWithSize(12), kOrange, Qt::AlignLeft, QRectF(10, 0, 120, 20),
                             QStringLiteral("全网影响力：--"));
-    _indexLabel = makeLabel(this, qvnAdaptFontWithSize(12), kBlue, Qt::AlignLeft, QRectF(130, 0, 120, 20),
+    _indexLabel = makeLabel(this, core::qvnAdaptFontWithSize(12), kBlue, Qt::AlignLeft, QRectF(130, 0, 120, 20),
                             QStringLiteral("题材指数：--"));
-    _capitalLabel = makeLabel(this, qvnAdaptFontWithSize(12), kTextGrey, Qt::AlignLeft, QRectF(250, 0, 120, 20),
+    _capitalLabel = makeLabel(this, core::qvnAdaptFontWithSize(12), kTextGrey, Qt::AlignLeft, QRectF(250, 0, 120, 20),
                               QStringLiteral("资金流向：--"));
-    _currentTimeLabel = makeLabel(this, qvnAdaptFontWithSize(12), kTextGrey, Qt::AlignHCenter,
+    _currentTimeLabel = makeLabel(this, core::qvnAdaptFontWithSize(12), kTextGrey, Qt::AlignHCenter,
                                   QRectF(50, tech.bottom(), index.width(), 20), QStringLiteral("--"));
     for (ui::Label *label : {_powerLabel, _indexLabel, _capitalLabel, _currentTimeLabel})
         label->setHidden(true);
 
-    _techLineView = new QVNTechLineView(tech, this);
+    _techLineView = new charts::IndicatorPaneView(tech, this);
     _techLineView->setKSize(float(_layout.iXStep()));
-    _techLineView->techLineType = QVNTechLineView::Capital;
+    _techLineView->techLineType = charts::IndicatorPaneView::Capital;
     _techLineView->techZiJingType = 1;
     _techLineView->setGroupEndDay(_layout.today());
     _techLineView->setUserInteractionEnabled(false);
-    _disposables += _techLineView->updateLabelSignal().subscribe([this](const TechScale &scale) { updateTechLabel(scale); });
+    _disposables += _techLineView->updateLabelSignal().subscribe([this](const charts::IndicatorScale &scale) { updateTechLabel(scale); });
 
     makeLabel(this, ui::Font::systemFontOfSize(12), kTextGrey, Qt::AlignLeft, QRectF(tech.x(), tech.y() - 20, 200, 20),
               QStringLiteral("资金流向(元)"));
 
     // Made here, the line stays under the scale labels made below.
-    _crosshairView = new QVNCrosshairView(this, Qt::white);
-    _crosshairView->setLineFrame(QVNCrosshairView::Vertical, QRectF(50, 30, 1, 3 * h + 60));
+    _crosshairView = new charts::CrosshairView(this, Qt::white);
+    _crosshairView->setLineFrame(charts::CrosshairView::Vertical, QRectF(50, 30, 1, 3 * h + 60));
 
     for (int i = 0; i < 4; ++i) {
         _powerScale[i] = makeLabel(this, ui::Font::systemFontOfSize(12), kOrange, Qt::AlignRight,
@@ -97,7 +99,7 @@ QVNThemePowerLineView::QVNThemePowerLineView(const QRectF &frame, std::shared_pt
     const QStringList days = _layout.timeAxisTexts();
     const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     for (int i = 0; i < 3; ++i) {
-        _timeAxis[i] = makeLabel(this, qvnAdaptFontWithSize(12), kTextGrey, alignments[i],
+        _timeAxis[i] = makeLabel(this, core::qvnAdaptFontWithSize(12), kTextGrey, alignments[i],
                                  QRectF(50, tech.bottom(), index.width(), 20), days.at(i));
         _timeAxis[i]->setTag(kTimeTag + i);
     }
@@ -113,12 +115,12 @@ QVNThemePowerLineView::QVNThemePowerLineView(const QRectF &frame, std::shared_pt
     });
 }
 
-QVNThemePowerLineView::~QVNThemePowerLineView()
+ThemeChartView::~ThemeChartView()
 {
     _crossHiddenTimer->stop();
 }
 
-void QVNThemePowerLineView::refreshViewWithDatas(const QList<QVNPowerModel> &series)
+void ThemeChartView::refreshViewWithDatas(const QList<core::InfluenceRecord> &series)
 {
     if (!_layout.setPowerSeries(series))
         return;
@@ -129,14 +131,14 @@ void QVNThemePowerLineView::refreshViewWithDatas(const QList<QVNPowerModel> &ser
     setNeedsDisplay();
 }
 
-void QVNThemePowerLineView::refreshIndexViewWithDatas(const QJsonArray &element0)
+void ThemeChartView::refreshIndexViewWithDatas(const QJsonArray &element0)
 {
     _layout.takeIndexReply(element0);
     recomputeIndex();
     setNeedsDisplay();
 }
 
-void QVNThemePowerLineView::recomputeIndex()
+void ThemeChartView::recomputeIndex()
 {
     _layout.computeIndex(_viewModel->mapKlineData(), int(_viewModel->powerDataSource().size()));
     if (_layout.indexDataSource().size() < 2)
@@ -146,21 +148,21 @@ void QVNThemePowerLineView::recomputeIndex()
         _indexScale[i]->setText(texts.at(i));
 }
 
-void QVNThemePowerLineView::refreshCapitalViewWithDatas(const QList<QJsonArray> &rows)
+void ThemeChartView::refreshCapitalViewWithDatas(const QList<QJsonArray> &rows)
 {
     _techLineView->setArrZiJing(rows);
     _techLineView->setGroupCapital(_viewModel->mapCapitalData());
     _techLineView->redraw();
 }
 
-void QVNThemePowerLineView::updateTechLabel(const TechScale &scale)
+void ThemeChartView::updateTechLabel(const charts::IndicatorScale &scale)
 {
-    _capitalScale[0]->setText(CustomUserDefault::getFormateStringByValue(qint64(scale.maxIn)));
+    _capitalScale[0]->setText(core::SettingsStore::getFormateStringByValue(qint64(scale.maxIn)));
     _capitalScale[1]->setText(QStringLiteral("0"));
-    _capitalScale[2]->setText(CustomUserDefault::getFormateStringByValue(qint64(scale.maxOut)));
+    _capitalScale[2]->setText(core::SettingsStore::getFormateStringByValue(qint64(scale.maxOut)));
 }
 
-void QVNThemePowerLineView::setCursorPosition(const QPointF &point)
+void ThemeChartView::setCursorPosition(const QPointF &point)
 {
     const ThemeCursorReadout readout = _layout.cursorAt(
         point.x(), [this](int day) { return _techLineView->getGroupDataAtIndex(day); });
@@ -172,12 +174,12 @@ void QVNThemePowerLineView::setCursorPosition(const QPointF &point)
     QPointF centre = _currentTimeLabel->center();
     centre.setX(readout.lineX);
     _currentTimeLabel->setCenter(centre);
-    _crosshairView->moveLine(QVNCrosshairView::Vertical, readout.lineX);
+    _crosshairView->moveLine(charts::CrosshairView::Vertical, readout.lineX);
 }
 
-void QVNThemePowerLineView::showCursor(bool show)
+void ThemeChartView::showCursor(bool show)
 {
-    _crosshairView->setLineHidden(QVNCrosshairView::Vertical, !show);
+    _crosshairView->setLineHidden(charts::CrosshairView::Vertical, !show);
     for (ui::View *view : std::initializer_list<ui::View *>{_powerLabel, _indexLabel, _capitalLabel, _currentTimeLabel})
         view->setHidden(!show);
     _titleLabel->setHidden(show);
@@ -185,18 +187,18 @@ void QVNThemePowerLineView::showCursor(bool show)
         label->setHidden(show);
 }
 
-bool QVNThemePowerLineView::cursorIsShow() const
+bool ThemeChartView::cursorIsShow() const
 {
     return !cursorVerLine()->isHidden();
 }
 
-void QVNThemePowerLineView::hideCursor()
+void ThemeChartView::hideCursor()
 {
     _crossHiddenTimer->stop();
     showCursor(false);
 }
 
-void QVNThemePowerLineView::touched(int phase, const QPointF &point)
+void ThemeChartView::touched(int phase, const QPointF &point)
 {
     switch (ui::Touch::Phase(phase)) {
     case ui::Touch::Phase::Began:
@@ -223,7 +225,7 @@ void QVNThemePowerLineView::touched(int phase, const QPointF &point)
     }
 }
 
-QStringList QVNThemePowerLineView::powerScaleTexts() const
+QStringList ThemeChartView::powerScaleTexts() const
 {
     QStringList texts;
     for (const ui::Label *label : _powerScale)
@@ -231,7 +233,7 @@ QStringList QVNThemePowerLineView::powerScaleTexts() const
     return texts;
 }
 
-QStringList QVNThemePowerLineView::indexScaleTexts() const
+QStringList ThemeChartView::indexScaleTexts() const
 {
     QStringList texts;
     for (const ui::Label *label : _indexScale)
@@ -239,7 +241,7 @@ QStringList QVNThemePowerLineView::indexScaleTexts() const
     return texts;
 }
 
-QStringList QVNThemePowerLineView::capitalScaleTexts() const
+QStringList ThemeChartView::capitalScaleTexts() const
 {
     QStringList texts;
     for (const ui::Label *label : _capitalScale)
@@ -247,7 +249,7 @@ QStringList QVNThemePowerLineView::capitalScaleTexts() const
     return texts;
 }
 
-QStringList QVNThemePowerLineView::timeAxisTexts() const
+QStringList ThemeChartView::timeAxisTexts() const
 {
     QStringList texts;
     for (const ui::Label *label : _timeAxis)
@@ -255,7 +257,7 @@ QStringList QVNThemePowerLineView::timeAxisTexts() const
     return texts;
 }
 
-void QVNThemePowerLineView::drawPaneFrame(QPainter &painter, const QRectF &pane, const QColor &color) const
+void ThemeChartView::drawPaneFrame(QPainter &painter, const QRectF &pane, const QColor &color) const
 {
     painter.setPen(QPen(color, kFrameWidth));
     painter.setBrush(Qt::NoBrush);
@@ -269,12 +271,12 @@ void QVNThemePowerLineView::drawPaneFrame(QPainter &painter, const QRectF &pane,
     }
 }
 
-void QVNThemePowerLineView::paint(QPainter &painter)
+void ThemeChartView::paint(QPainter &painter)
 {
     const QRectF power = _layout.rClientRect();
     const QRectF index = _layout.indexRect();
     painter.fillRect(QRectF(QPointF(0, 0), frame().size()), Qt::black);
-    painter.setFont(qvnAdaptFontWithSize(12));
+    painter.setFont(core::qvnAdaptFontWithSize(12));
     painter.setPen(kOrange);
     painter.drawText(QRectF(50, 30, power.width() - 100, 20), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("全网影响力(%)"));
@@ -314,3 +316,5 @@ void QVNThemePowerLineView::paint(QPainter &painter)
         painter.restore();
     }
 }
+
+} // namespace themes

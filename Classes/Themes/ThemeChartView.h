@@ -13,14 +13,16 @@
 #include <memory>
 
 class QTimer;
-class QVNTechLineView;
-class QVNThemeDetailViewModel;
-struct TechScale;
+namespace charts { class IndicatorPaneView; }
 
+namespace charts { struct IndicatorScale; }
 namespace ui {
 class Label;
 class TouchTracker;
 }
+
+namespace themes {
+class ThemeDetailViewModel;
 
 // The theme detail's chart: over the 50 calendar days ending today, the theme's
 // web-wide influence (orange) and its index (blue) as filled lines and its net
@@ -28,25 +30,25 @@ class TouchTracker;
 // holder's capital map). A touch inside a pane shows a vertical cursor with the
 // day's four read-outs; it hides 5 s after the finger lifts, or at the next touch.
 // Everything drawn comes from layout(); paint() only draws it.
-class QVNThemePowerLineView : public QVNBaseView {
+class ThemeChartView : public core::BaseView {
     Q_OBJECT
 public:
     static constexpr int kHideDelayMs = 5000;
 
     // `viewModel` (never null) is the holder of the screen's theme, read for the index
     // and capital days; the chart keeps it while it lives.
-    QVNThemePowerLineView(const QRectF &frame, std::shared_ptr<QVNThemeDetailViewModel> viewModel,
+    ThemeChartView(const QRectF &frame, std::shared_ptr<ThemeDetailViewModel> viewModel,
                           QWidget *parent = nullptr);
-    ~QVNThemePowerLineView() override;
+    ~ThemeChartView() override;
 
     // A new influence series (ignored below 2 points).
-    void refreshViewWithDatas(const QList<QVNPowerModel> &series);
+    void refreshViewWithDatas(const QList<core::InfluenceRecord> &series);
     // The "data"[0] element of a K-line reply's JsonTbl.
     void refreshIndexViewWithDatas(const QJsonArray &element0);
     // The capital rows of the screen ([seconds, yuan] each); the pane is handed the
     // holder's capital map for its days.
     void refreshCapitalViewWithDatas(const QList<QJsonArray> &rows);
-    void updateTechLabel(const TechScale &scale);
+    void updateTechLabel(const charts::IndicatorScale &scale);
 
     void setCursorPosition(const QPointF &point);
     void showCursor(bool show);
@@ -57,12 +59,12 @@ public:
     // Whether a touch that began inside a pane is down (the screen stops its table then).
     [[nodiscard]] const rx::Variable<bool> &showCursorValue() const { return _showCursor; }
 
-    [[nodiscard]] const QVNThemePowerLayout &layout() const { return _layout; }
+    [[nodiscard]] const ThemeChartLayout &layout() const { return _layout; }
     [[nodiscard]] ui::TouchTracker *touchTracker() const { return _tracker; }
     [[nodiscard]] QTimer *crossHiddenTimer() const { return _crossHiddenTimer; }
-    [[nodiscard]] QVNTechLineView *techLineView() const { return _techLineView; }
-    [[nodiscard]] const QVNCrosshairLine *cursorVerLine() const { return _crosshairView->line(QVNCrosshairView::Vertical); }
-    [[nodiscard]] QVNCrosshairView *crosshairView() const { return _crosshairView; }
+    [[nodiscard]] charts::IndicatorPaneView *techLineView() const { return _techLineView; }
+    [[nodiscard]] const charts::CrosshairLine *cursorVerLine() const { return _crosshairView->line(charts::CrosshairView::Vertical); }
+    [[nodiscard]] charts::CrosshairView *crosshairView() const { return _crosshairView; }
     [[nodiscard]] ui::Label *titleLabel() const { return _titleLabel; }
     [[nodiscard]] ui::Label *powerLabel() const { return _powerLabel; }
     [[nodiscard]] ui::Label *indexLabel() const { return _indexLabel; }
@@ -81,15 +83,15 @@ private:
     void recomputeIndex();
     void drawPaneFrame(QPainter &painter, const QRectF &pane, const QColor &color) const;
 
-    std::shared_ptr<QVNThemeDetailViewModel> _viewModel;
-    QVNThemePowerLayout _layout;
+    std::shared_ptr<ThemeDetailViewModel> _viewModel;
+    ThemeChartLayout _layout;
     ui::Label *_titleLabel = nullptr;
     ui::Label *_powerLabel = nullptr;
     ui::Label *_indexLabel = nullptr;
     ui::Label *_capitalLabel = nullptr;
     ui::Label *_currentTimeLabel = nullptr;
-    QVNTechLineView *_techLineView = nullptr;
-    QVNCrosshairView *_crosshairView = nullptr;
+    charts::IndicatorPaneView *_techLineView = nullptr;
+    charts::CrosshairView *_crosshairView = nullptr;
     std::array<ui::Label *, 4> _powerScale{};
     std::array<ui::Label *, 4> _indexScale{};
     std::array<ui::Label *, 3> _capitalScale{};
@@ -99,3 +101,5 @@ private:
     rx::Variable<bool> _showCursor{false};
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace themes

@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+namespace themes {
+
 namespace {
 
 // The folder of the vendor's named index blocks; each separator is two backslash
@@ -39,28 +41,28 @@ QJsonArray klineRowsOf(const QJsonObject &jsonTbl)
     return security.at(1).toObject().value(QStringLiteral("data")).toArray();
 }
 
-QVNWebSocketManager &manager()
+core::MarketDataStore &manager()
 {
-    return QVNWebSocketManager::shareManager();
+    return core::MarketDataStore::shareManager();
 }
 
-constexpr QVNRequestId kScreenRequests[] = {QVNRequestId::BlockComponent, QVNRequestId::ThemeQuoteMin,
-                                            QVNRequestId::BlockStockDetail, QVNRequestId::ThemeKline,
-                                            QVNRequestId::ThemeCapital};
+constexpr core::MarketRequestId kScreenRequests[] = {core::MarketRequestId::BlockComponent, core::MarketRequestId::ThemeQuoteMin,
+                                            core::MarketRequestId::BlockStockDetail, core::MarketRequestId::ThemeKline,
+                                            core::MarketRequestId::ThemeCapital};
 
 } // namespace
 
-QString QVNThemeDetailViewModel::dayKeyOfSeconds(qint64 seconds)
+QString ThemeDetailViewModel::dayKeyOfSeconds(qint64 seconds)
 {
-    return dayKeyOfDate(market_clock::dayOfSeconds(seconds));
+    return dayKeyOfDate(core::market_clock::dayOfSeconds(seconds));
 }
 
-QString QVNThemeDetailViewModel::dayKeyOfDate(const QDate &day)
+QString ThemeDetailViewModel::dayKeyOfDate(const QDate &day)
 {
-    return QString::number(market_clock::startOfDay(day).toMSecsSinceEpoch());
+    return QString::number(core::market_clock::startOfDay(day).toMSecsSinceEpoch());
 }
 
-QString QVNThemeDetailViewModel::requestValue(const QString &text)
+QString ThemeDetailViewModel::requestValue(const QString &text)
 {
     QString value = text;
     value.replace(u'%', QLatin1String("%25"));
@@ -70,19 +72,19 @@ QString QVNThemeDetailViewModel::requestValue(const QString &text)
     return value;
 }
 
-rx::Signal<QList<QVNPowerModel>> QVNThemeDetailViewModel::getThemePowerWithEcode(const QString &rid)
+rx::Signal<QList<core::InfluenceRecord>> ThemeDetailViewModel::getThemePowerWithEcode(const QString &rid)
 {
     _powerDataSource.clear();
     const QVariantMap param{{QStringLiteral("rid"), rid}, {QStringLiteral("count"), QString::fromLatin1(kPowerDayCount)}};
-    return QVNNetWorkRequest::shareRequest()
-        .getWithMethod(QStringLiteral("effects"), param, int(QVNNetWorkRequest::RequestTypeInfluence))
+    return core::HttpClient::shareRequest()
+        .getWithMethod(QStringLiteral("effects"), param, int(core::HttpClient::RequestTypeInfluence))
         .map([this](const QJsonObject &reply) {
             const QJsonValue payload = reply.value(QStringLiteral("payload"));
             if (!payload.isArray())
-                return QList<QVNPowerModel>();
-            QList<QVNPowerModel> list;
+                return QList<core::InfluenceRecord>();
+            QList<core::InfluenceRecord> list;
             for (const QJsonValue value : payload.toArray()) {
-                if (auto point = fnd::mapModel<QVNPowerModel>(value))
+                if (auto point = fnd::mapModel<core::InfluenceRecord>(value))
                     list.append(*point);
             }
             _powerDataSource = list;
@@ -90,32 +92,32 @@ rx::Signal<QList<QVNPowerModel>> QVNThemeDetailViewModel::getThemePowerWithEcode
         });
 }
 
-rx::Signal<QJsonArray> QVNThemeDetailViewModel::getDrivenEventWithEcode(const QString &eCode) const
+rx::Signal<QJsonArray> ThemeDetailViewModel::getDrivenEventWithEcode(const QString &eCode) const
 {
     const QString address = QStringLiteral("%1/infos/topInfos?theme=%2.index")
-                                .arg(QVNUrlTable::at(QVNUrlTable::DrivenEventBase), requestValue(eCode));
-    return QVNNetWorkRequest::shareRequest().getWithUrlString(address, {}).map([](const QJsonObject &reply) {
+                                .arg(core::UrlTable::at(core::UrlTable::DrivenEventBase), requestValue(eCode));
+    return core::HttpClient::shareRequest().getWithUrlString(address, {}).map([](const QJsonObject &reply) {
         return reply.value(QStringLiteral("payload")).toArray();
     });
 }
 
-void QVNThemeDetailViewModel::getBlockComponentByName(const QString &name, QObject *owner) const
+void ThemeDetailViewModel::getBlockComponentByName(const QString &name, QObject *owner) const
 {
-    constexpr QVNRequestId id = QVNRequestId::BlockComponent;
+    constexpr core::MarketRequestId id = core::MarketRequestId::BlockComponent;
     manager().claim(id, owner);
     manager().sendData(QStringLiteral("/block/obj?gql=block=%1%2&qid=%3")
-                           .arg(indexBlockFolder(), requestValue(name), QString::number(qidValue(id))));
+                           .arg(indexBlockFolder(), requestValue(name), QString::number(core::qidValue(id))));
 }
 
-rx::Signal<QVNWebSocketMessage> QVNThemeDetailViewModel::getBlockComponentSignal() const
+rx::Signal<core::MarketReplyRecord> ThemeDetailViewModel::getBlockComponentSignal() const
 {
     return manager().callBackBlockComponent();
 }
 
-void QVNThemeDetailViewModel::getDetailInfoByCodes(const QStringList &codes, int mainType, int sortType,
+void ThemeDetailViewModel::getDetailInfoByCodes(const QStringList &codes, int mainType, int sortType,
                                                    QObject *owner) const
 {
-    constexpr QVNRequestId id = QVNRequestId::BlockStockDetail;
+    constexpr core::MarketRequestId id = core::MarketRequestId::BlockStockDetail;
     manager().cancelWithQid(id);
     if (codes.isEmpty())
         return;
@@ -126,7 +128,7 @@ void QVNThemeDetailViewModel::getDetailInfoByCodes(const QStringList &codes, int
     const QString fields = QStringLiteral("field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia,ShiFouTingPai");
     if (mainType == 5) {
         manager().sendData(QStringLiteral("/stkdata?obj=%1&orderby=ZhangFu&desc=true&%2&start=-6&sub=1&mode=2&qid=%3")
-                               .arg(joined, fields, QString::number(qidValue(id))));
+                               .arg(joined, fields, QString::number(core::qidValue(id))));
         return;
     }
     QString field;
@@ -142,24 +144,24 @@ void QVNThemeDetailViewModel::getDetailInfoByCodes(const QStringList &codes, int
     else if (sortType == 0)
         desc = QStringLiteral("false");
     manager().sendData(QStringLiteral("/stkdata?obj=%1&orderby=%2&desc=%3&%4&count=6&sub=1&mode=2&qid=%5")
-                           .arg(joined, field, desc, fields, QString::number(qidValue(id))));
+                           .arg(joined, field, desc, fields, QString::number(core::qidValue(id))));
 }
 
-rx::Signal<QVNWebSocketMessage> QVNThemeDetailViewModel::getDetailInfoSignal() const
+rx::Signal<core::MarketReplyRecord> ThemeDetailViewModel::getDetailInfoSignal() const
 {
     return manager().callBackBlockStockDetail();
 }
 
-void QVNThemeDetailViewModel::getKlineDataWithCode(const QString &eCode, QObject *owner) const
+void ThemeDetailViewModel::getKlineDataWithCode(const QString &eCode, QObject *owner) const
 {
-    constexpr QVNRequestId id = QVNRequestId::ThemeKline;
+    constexpr core::MarketRequestId id = core::MarketRequestId::ThemeKline;
     manager().sendRequest(id,
                           QStringLiteral("/quote/kline?obj=%1&period=1day&start=-1&count=-50&sub=0&qid=%2")
-                              .arg(requestValue(eCode), QString::number(qidValue(id))),
+                              .arg(requestValue(eCode), QString::number(core::qidValue(id))),
                           owner);
 }
 
-QJsonObject QVNThemeDetailViewModel::takeKlineReply(const QJsonObject &reply)
+QJsonObject ThemeDetailViewModel::takeKlineReply(const QJsonObject &reply)
 {
     const QJsonObject jsonTbl = reply.value(QStringLiteral("Data")).toObject().value(QStringLiteral("JsonTbl")).toObject();
     _mapKlineData.clear();
@@ -173,7 +175,7 @@ QJsonObject QVNThemeDetailViewModel::takeKlineReply(const QJsonObject &reply)
     return jsonTbl;
 }
 
-rx::Signal<QJsonObject> QVNThemeDetailViewModel::getKlineDataSignal()
+rx::Signal<QJsonObject> ThemeDetailViewModel::getKlineDataSignal()
 {
     // The channel also carries the quote charts' K-lines (31-39): only this request's
     // replies may replace the theme index.
@@ -181,22 +183,22 @@ rx::Signal<QJsonObject> QVNThemeDetailViewModel::getKlineDataSignal()
         .callBackKlineData()
         .filter([](const QJsonObject &reply) {
             return reply.value(QStringLiteral("Qid")).toVariant().toString()
-                == QString::number(qidValue(QVNRequestId::ThemeKline));
+                == QString::number(core::qidValue(core::MarketRequestId::ThemeKline));
         })
         .map([this](const QJsonObject &reply) { return takeKlineReply(reply); });
 }
 
-void QVNThemeDetailViewModel::getCapitalWithName(const QString &name, QObject *owner)
+void ThemeDetailViewModel::getCapitalWithName(const QString &name, QObject *owner)
 {
     _mapCapitalData.clear();
-    constexpr QVNRequestId id = QVNRequestId::ThemeCapital;
+    constexpr core::MarketRequestId id = core::MarketRequestId::ThemeCapital;
     manager().sendRequest(id,
                           QStringLiteral("/blockstat?gql=block=%1%2&cfdays=50&field=ZiJinLiuXiang&qid=%3")
-                              .arg(indexBlockFolder(), requestValue(name), QString::number(qidValue(id))),
+                              .arg(indexBlockFolder(), requestValue(name), QString::number(core::qidValue(id))),
                           owner);
 }
 
-QJsonArray QVNThemeDetailViewModel::takeCapitalData(const QJsonObject &data)
+QJsonArray ThemeDetailViewModel::takeCapitalData(const QJsonObject &data)
 {
     const QJsonArray stats = data.value(QStringLiteral("RepDataTongJiApp")).toArray();
     if (stats.isEmpty())
@@ -209,25 +211,25 @@ QJsonArray QVNThemeDetailViewModel::takeCapitalData(const QJsonObject &data)
         const QJsonObject row = value.toObject();
         const qint64 seconds = qint64(row.value(QStringLiteral("ShiJian")).toDouble());
         const qint64 flow = row.value(QStringLiteral("ZiJinJingE")).toVariant().toLongLong();
-        _mapCapitalData.insert(market_clock::textOfSeconds(seconds, QStringLiteral("yyyy-MM-dd")), flow);
+        _mapCapitalData.insert(core::market_clock::textOfSeconds(seconds, QStringLiteral("yyyy-MM-dd")), flow);
     }
     return rows;
 }
 
-rx::Signal<QJsonArray> QVNThemeDetailViewModel::getCapitalSignal()
+rx::Signal<QJsonArray> ThemeDetailViewModel::getCapitalSignal()
 {
     return manager().callBackCapitalData().map([this](const QJsonObject &data) { return takeCapitalData(data); });
 }
 
-void QVNThemeDetailViewModel::getQuoteMinWithCode(const QString &code, QObject *owner) const
+void ThemeDetailViewModel::getQuoteMinWithCode(const QString &code, QObject *owner) const
 {
-    constexpr QVNRequestId id = QVNRequestId::ThemeQuoteMin;
+    constexpr core::MarketRequestId id = core::MarketRequestId::ThemeQuoteMin;
     const QString text =
-        QStringLiteral("/quote/min?obj=%1&sub=1&qid=%2").arg(requestValue(code), QString::number(qidValue(id)));
+        QStringLiteral("/quote/min?obj=%1&sub=1&qid=%2").arg(requestValue(code), QString::number(core::qidValue(id)));
     manager().sendRequest(id, text, owner);
 }
 
-rx::Signal<QJsonValue> QVNThemeDetailViewModel::getQuoteMinSignal() const
+rx::Signal<QJsonValue> ThemeDetailViewModel::getQuoteMinSignal() const
 {
     return manager().callBackQuoteMin().map([](const QJsonValue &jsonTbl) {
         const QJsonArray outer = jsonTbl.toObject().value(QStringLiteral("data")).toArray();
@@ -238,14 +240,16 @@ rx::Signal<QJsonValue> QVNThemeDetailViewModel::getQuoteMinSignal() const
     });
 }
 
-void QVNThemeDetailViewModel::cancelAllSubscribes() const
+void ThemeDetailViewModel::cancelAllSubscribes() const
 {
-    for (const QVNRequestId id : kScreenRequests)
+    for (const core::MarketRequestId id : kScreenRequests)
         manager().cancelWithQid(id);
 }
 
-void QVNThemeDetailViewModel::cancelOwnedSubscribes(const QObject *owner) const
+void ThemeDetailViewModel::cancelOwnedSubscribes(const QObject *owner) const
 {
-    for (const QVNRequestId id : kScreenRequests)
+    for (const core::MarketRequestId id : kScreenRequests)
         manager().cancelIfOwner(id, owner);
 }
+
+} // namespace themes

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace themes {
+
 // The data holder of one theme detail screen: each screen makes its own and hands
 // it to its chart, so two theme screens never see each other's data. It builds the
 // screen's requests (the influence series, the driven events and the market-data
@@ -21,7 +23,7 @@
 // the daily influence series, the theme index's daily rows by day and the theme's
 // daily net capital flow by day (the chart hands that one to its indicator pane).
 // Main thread only.
-class QVNThemeDetailViewModel {
+class ThemeDetailViewModel {
 public:
     // A daily K-line row of the vendor: element 0 the day's time in seconds since 1970,
     // element 4 the close.
@@ -29,13 +31,13 @@ public:
 
     static constexpr char kPowerDayCount[] = "50";
 
-    QVNThemeDetailViewModel() = default;
-    QVNThemeDetailViewModel(const QVNThemeDetailViewModel &) = delete;
-    QVNThemeDetailViewModel &operator=(const QVNThemeDetailViewModel &) = delete;
+    ThemeDetailViewModel() = default;
+    ThemeDetailViewModel(const ThemeDetailViewModel &) = delete;
+    ThemeDetailViewModel &operator=(const ThemeDetailViewModel &) = delete;
 
     // The theme's daily influence points as the last influence reply listed them.
-    [[nodiscard]] QList<QVNPowerModel> &powerDataSource() { return _powerDataSource; }
-    void setPowerDataSource(const QList<QVNPowerModel> &list) { _powerDataSource = list; }
+    [[nodiscard]] QList<core::InfluenceRecord> &powerDataSource() { return _powerDataSource; }
+    void setPowerDataSource(const QList<core::InfluenceRecord> &list) { _powerDataSource = list; }
     // Day key ("%lld" of the milliseconds of the row's market day at 00:00 Beijing) → row.
     [[nodiscard]] QMap<QString, KlineRow> &mapKlineData() { return _mapKlineData; }
     void setMapKlineData(const QMap<QString, KlineRow> &map) { _mapKlineData = map; }
@@ -55,7 +57,7 @@ public:
 
     // Empties the series, then GETs "effects" (rid, count 50) on the influence API. A
     // reply's "payload" becomes the series and the value; without one the value is empty.
-    [[nodiscard]] rx::Signal<QList<QVNPowerModel>> getThemePowerWithEcode(const QString &rid);
+    [[nodiscard]] rx::Signal<QList<core::InfluenceRecord>> getThemePowerWithEcode(const QString &rid);
     // GETs the theme's driven events from the driven-event host: the reply's "payload"
     // list of headlines (empty without one), for the screen to map.
     [[nodiscard]] rx::Signal<QJsonArray> getDrivenEventWithEcode(const QString &eCode) const;
@@ -66,12 +68,12 @@ public:
     //
     // Request 21: the member codes of the theme's block (not cancelled first).
     void getBlockComponentByName(const QString &name, QObject *owner = nullptr) const;
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getBlockComponentSignal() const;
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getBlockComponentSignal() const;
     // Cancels request 22, then (for a non-empty list) asks six members' quotes, pushed.
     // mainType: 0 change, 2 latest price, 3 change percent, 5 the six best by change
     // percent; sortType 1 descending, 0 ascending.
     void getDetailInfoByCodes(const QStringList &codes, int mainType, int sortType, QObject *owner = nullptr) const;
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> getDetailInfoSignal() const;
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getDetailInfoSignal() const;
     // Cancels request 30 and asks the theme index's last 50 daily rows.
     void getKlineDataWithCode(const QString &eCode, QObject *owner = nullptr) const;
     // The "Data"."JsonTbl" of each reply to request 30 (the quote charts' ids 31-39 on
@@ -99,7 +101,9 @@ public:
     QJsonArray takeCapitalData(const QJsonObject &data);
 
 private:
-    QList<QVNPowerModel> _powerDataSource;
+    QList<core::InfluenceRecord> _powerDataSource;
     QMap<QString, KlineRow> _mapKlineData;
     QMap<QString, qint64> _mapCapitalData;
 };
+
+} // namespace themes

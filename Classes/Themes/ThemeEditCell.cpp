@@ -5,15 +5,19 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/View.h"
 
-QVNThemeEditCell::QVNThemeEditCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNPortifolioEditCell(reuseIdentifier, parent)
+namespace themes {
+
+ThemeEditCell::ThemeEditCell(const QString &reuseIdentifier, QWidget *parent)
+    : watchlist::StockEditCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setSelectTapFlipsButton(false);
 }
 
-void QVNThemeEditCell::configureCell(const QVNPortifolioThemeModel &entry)
+void ThemeEditCell::configureCell(const core::FollowedThemeRecord &entry)
 {
-    const QVNTopicModel theme = entry.theme.value_or(QVNTopicModel());
-    configureRow(theme.name, QVNThemeCell::displayCode(theme.eCode), entry.selected);
+    const core::ThemeRecord theme = entry.theme.value_or(core::ThemeRecord());
+    configureRow(theme.name, FollowedThemeCell::displayCode(theme.eCode), entry.selected);
 }
+
+} // namespace themes

@@ -3,13 +3,17 @@
 #include "Classes/Core/Models/FollowedThemeRecord.h"
 #include "Classes/WatchList/StockEditCell.h"
 
+namespace themes {
+
 // One row of the theme edit screen: the watch-list edit row showing a theme. The screen,
-// not the row, flips the selection button; see QVNPortifolioEditCell for the signals.
-class QVNThemeEditCell : public QVNPortifolioEditCell {
+// not the row, flips the selection button; see StockEditCell for the signals.
+class ThemeEditCell : public watchlist::StockEditCell {
     Q_OBJECT
 public:
-    explicit QVNThemeEditCell(const QString &reuseIdentifier = QStringLiteral("cell"), QWidget *parent = nullptr);
+    explicit ThemeEditCell(const QString &reuseIdentifier = QStringLiteral("cell"), QWidget *parent = nullptr);
 
     // Name, shown code and the selection button's state from the entry's `selected`.
-    void configureCell(const QVNPortifolioThemeModel &entry);
+    void configureCell(const core::FollowedThemeRecord &entry);
 };
+
+} // namespace themes

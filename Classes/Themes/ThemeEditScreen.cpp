@@ -1,9 +1,9 @@
 #include "Classes/Themes/ThemeEditScreen.h"
 
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
-#include "Classes/Themes/ThemeEditCell.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Themes/FollowedThemeStore.h"
+#include "Classes/Themes/ThemeEditCell.h"
 #include "Classes/WatchList/StockEditScreen.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -14,6 +14,8 @@
 #include "Platform/UI/View.h"
 
 #include <QDebug>
+
+namespace themes {
 
 namespace {
 
@@ -33,21 +35,21 @@ QString footText(qsizetype count)
 
 } // namespace
 
-QVNThemeEditVC::QVNThemeEditVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+ThemeEditScreen::ThemeEditScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
 }
 
-QVNThemeEditVC::~QVNThemeEditVC() = default;
+ThemeEditScreen::~ThemeEditScreen() = default;
 
-void QVNThemeEditVC::viewDidLoad()
+void ThemeEditScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("自选题材"));
     setBackNavigationItem();
     _selectedSet.clear();
     int id = 0;
-    for (QVNPortifolioThemeModel entry : QVNThemeViewModel::shareViewmodel().dataSource()) {
+    for (core::FollowedThemeRecord entry : FollowedThemeStore::shareViewmodel().dataSource()) {
         entry.selected = false;
         _rows.append({id++, entry});
     }
@@ -55,35 +57,35 @@ void QVNThemeEditVC::viewDidLoad()
     addFootView();
 }
 
-void QVNThemeEditVC::viewWillLayoutSubviews()
+void ThemeEditScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     const QRectF bounds = view()->bounds();
     tableView()->setFrame(0, 0, bounds.width(), bounds.height() - kFootHeight);
     if (_footView)
         _footView->setFrame(0, bounds.height() - kFootHeight, ui::Screen::width(), kFootHeight);
 }
 
-QList<QVNPortifolioThemeModel> QVNThemeEditVC::rows() const
+QList<core::FollowedThemeRecord> ThemeEditScreen::rows() const
 {
-    QList<QVNPortifolioThemeModel> out;
+    QList<core::FollowedThemeRecord> out;
     out.reserve(_rows.size());
     for (const Row &row : _rows)
         out.append(row.entry);
     return out;
 }
 
-ui::Label *QVNThemeEditVC::footLabel() const
+ui::Label *ThemeEditScreen::footLabel() const
 {
     return _footView ? qobject_cast<ui::Label *>(_footView->viewWithTag(kFootLabelTag)) : nullptr;
 }
 
-ui::ImageView *QVNThemeEditVC::footImage() const
+ui::ImageView *ThemeEditScreen::footImage() const
 {
     return _footView ? qobject_cast<ui::ImageView *>(_footView->viewWithTag(kFootImageTag)) : nullptr;
 }
 
-void QVNThemeEditVC::addFootView()
+void ThemeEditScreen::addFootView()
 {
     const qreal screenWidth = ui::Screen::width();
     _footView = new ui::View(view());
@@ -111,7 +113,7 @@ void QVNThemeEditVC::addFootView()
     _disposables.add(_footButton->clicks().subscribe([this](rx::Unit) { deleteSelected(); }));
 }
 
-void QVNThemeEditVC::updateFootView()
+void ThemeEditScreen::updateFootView()
 {
     ui::Label *label = footLabel();
     ui::ImageView *image = footImage();
@@ -124,7 +126,7 @@ void QVNThemeEditVC::updateFootView()
     _footView->setBackgroundColor(selected ? kFootBlue : kFootGrey);
 }
 
-int QVNThemeEditVC::rowOf(int id) const
+int ThemeEditScreen::rowOf(int id) const
 {
     for (int i = 0; i < _rows.size(); ++i) {
         if (_rows.at(i).id == id)
@@ -133,7 +135,7 @@ int QVNThemeEditVC::rowOf(int id) const
     return -1;
 }
 
-void QVNThemeEditVC::select(int id, ui::Button *button)
+void ThemeEditScreen::select(int id, ui::Button *button)
 {
     button->setSelected(!button->isSelected());
     if (button->isSelected())
@@ -143,41 +145,41 @@ void QVNThemeEditVC::select(int id, ui::Button *button)
     updateFootView();
 }
 
-void QVNThemeEditVC::setTop(int id)
+void ThemeEditScreen::setTop(int id)
 {
     const int row = rowOf(id);
     if (row < 0)
         return;
     tableView()->reloadData();
     const QString eCode = _rows.at(row).entry.theme ? _rows.at(row).entry.theme->eCode : QString();
-    _requests.add(QVNThemeViewModel::shareViewmodel().settopThemeWithCode(eCode, row).subscribe(
+    _requests.add(FollowedThemeStore::shareViewmodel().settopThemeWithCode(eCode, row).subscribe(
         [](const QJsonObject &) { qInfo().noquote() << QStringLiteral("置顶成功！"); }, [](const rx::Error &) {}));
     _rows.move(row, 0);
     tableView()->reloadData();
 }
 
-void QVNThemeEditVC::deleteSelected()
+void ThemeEditScreen::deleteSelected()
 {
     if (_selectedSet.isEmpty())
         return;
-    const bool loggedIn = !CustomUserDefault::getLoginToken().isEmpty();
+    const bool loggedIn = !core::SettingsStore::getLoginToken().isEmpty();
     QStringList codes; // in row order
     for (const Row &row : std::as_const(_rows)) {
         if (!_selectedSet.contains(row.id) || !row.entry.theme)
             continue;
         codes.append(row.entry.theme->eCode);
         if (!loggedIn)
-            SqlManager::shareManager().deletePortifolioTheme(row.entry.theme->iCode);
+            core::DatabaseStore::shareManager().deletePortifolioTheme(row.entry.theme->iCode);
     }
     const QSet<int> sent = _selectedSet;
     if (!loggedIn) {
         removeRows(sent);
         return;
     }
-    const QPointer<QVNThemeEditVC> weak(this);
+    const QPointer<ThemeEditScreen> weak(this);
     // Only the rows that were sent go: a row selected while the request was under way
     // is still followed on the server, so it stays, selected.
-    _requests.add(QVNThemeViewModel::shareViewmodel().deletePortifolioTopicWithCode(codes).subscribe(
+    _requests.add(FollowedThemeStore::shareViewmodel().deletePortifolioTopicWithCode(codes).subscribe(
         [weak, sent](const QJsonObject &) {
             if (weak)
                 weak->removeRows(sent);
@@ -185,7 +187,7 @@ void QVNThemeEditVC::deleteSelected()
         [](const rx::Error &) {}));
 }
 
-void QVNThemeEditVC::removeRows(const QSet<int> &ids)
+void ThemeEditScreen::removeRows(const QSet<int> &ids)
 {
     _rows.removeIf([&](const Row &row) { return ids.contains(row.id); });
     _selectedSet.subtract(ids);
@@ -193,21 +195,21 @@ void QVNThemeEditVC::removeRows(const QSet<int> &ids)
     updateFootView();
 }
 
-int QVNThemeEditVC::numberOfRowsInSection(ui::TableView *, int)
+int ThemeEditScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return int(_rows.size());
 }
 
-ui::TableViewCell *QVNThemeEditVC::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+ui::TableViewCell *ThemeEditScreen::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<QVNThemeEditCell>(kCellId);
+    auto *cell = tableView->dequeueReusableCell<ThemeEditCell>(kCellId);
     cell->setBackgroundColor(Qt::black);
     if (indexPath.row < 0 || indexPath.row >= _rows.size())
         return cell;
     Row &row = _rows[indexPath.row];
     row.entry.selected = _selectedSet.contains(row.id);
     cell->configureCell(row.entry);
-    const QPointer<QVNThemeEditVC> weak(this);
+    const QPointer<ThemeEditScreen> weak(this);
     const int id = row.id;
     cell->reuseDisposables() += cell->selectSignal().subscribe([weak, id](ui::Button *button) {
         if (weak && button)
@@ -220,17 +222,19 @@ ui::TableViewCell *QVNThemeEditVC::cellForRowAtIndexPath(ui::TableView *tableVie
     return cell;
 }
 
-qreal QVNThemeEditVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal ThemeEditScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
-    return QVNThemeEditCell::kRowHeight;
+    return ThemeEditCell::kRowHeight;
 }
 
-qreal QVNThemeEditVC::heightForHeaderInSection(ui::TableView *, int)
+qreal ThemeEditScreen::heightForHeaderInSection(ui::TableView *, int)
 {
     return kHeaderHeight;
 }
 
-ui::View *QVNThemeEditVC::viewForHeaderInSection(ui::TableView *, int)
+ui::View *ThemeEditScreen::viewForHeaderInSection(ui::TableView *, int)
 {
-    return QVNPortifolioEditVC::makeListHeader();
+    return watchlist::StockEditScreen::makeListHeader();
 }
+
+} // namespace themes

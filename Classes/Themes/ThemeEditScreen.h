@@ -13,7 +13,9 @@
 namespace ui {
 class ImageView;
 class Label;
-} // namespace ui
+}
+
+namespace themes { // namespace ui
 
 // "自选题材": selects followed themes to unfollow them together with the bar "删除(n)",
 // and moves one theme to the top with its row's button. It works on a snapshot of the
@@ -22,7 +24,7 @@ class Label;
 // a failure keeps rows and selection) and to the local table when logged out (at once);
 // set-top moves the row at once, whatever the reply. The followed-theme list loads the
 // store again when it shows.
-class QVNThemeEditVC : public QVNBaseTableViewVC {
+class ThemeEditScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kFootHeight = 49;
@@ -30,11 +32,11 @@ public:
     static constexpr int kFootLabelTag = 100001;
     static constexpr int kFootImageTag = 100002;
 
-    explicit QVNThemeEditVC(QObject *parent = nullptr);
-    ~QVNThemeEditVC() override;
+    explicit ThemeEditScreen(QObject *parent = nullptr);
+    ~ThemeEditScreen() override;
 
     // The rows in display order.
-    [[nodiscard]] QList<QVNPortifolioThemeModel> rows() const;
+    [[nodiscard]] QList<core::FollowedThemeRecord> rows() const;
     [[nodiscard]] qsizetype selectedCount() const { return _selectedSet.size(); }
 
     [[nodiscard]] ui::View *footView() const { return _footView; }
@@ -61,7 +63,7 @@ private:
     // A row of the snapshot; `id` tells apart entries that look alike while rows move.
     struct Row {
         int id = 0;
-        QVNPortifolioThemeModel entry;
+        core::FollowedThemeRecord entry;
     };
     [[nodiscard]] int rowOf(int id) const;
     void select(int id, ui::Button *button);
@@ -75,3 +77,5 @@ private:
     rx::CompositeDisposable _requests;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace themes

@@ -21,6 +21,8 @@
 
 #include <QJsonArray>
 
+namespace themes {
+
 namespace {
 
 const QColor kAccent(90, 150, 255);
@@ -55,12 +57,12 @@ QJsonArray capitalRow(const QJsonObject &row)
 
 } // namespace
 
-QVNThemeDetailVC::QVNThemeDetailVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+ThemeScreen::ThemeScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
 }
 
-QVNThemeDetailVC::~QVNThemeDetailVC()
+ThemeScreen::~ThemeScreen()
 {
     dispose();
     // Only what this screen still owns: a screen shown after it may have asked since.
@@ -68,16 +70,16 @@ QVNThemeDetailVC::~QVNThemeDetailVC()
         _viewModel->cancelOwnedSubscribes(this);
 }
 
-QString QVNThemeDetailVC::displayCode(const QString &sCode)
+QString ThemeScreen::displayCode(const QString &sCode)
 {
     const qsizetype mark = sCode.indexOf(QLatin1String("B$"));
     return mark < 0 ? sCode : sCode.mid(mark + 2);
 }
 
-void QVNThemeDetailVC::viewDidLoad()
+void ThemeScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
-    _viewModel = std::make_shared<QVNThemeDetailViewModel>();
+    core::BaseListScreen::viewDidLoad();
+    _viewModel = std::make_shared<ThemeDetailViewModel>();
     setBackNavigationItem();
     setRightNavigationItemBarTitle(QStringLiteral("题材行情"), kAccent);
     setupTitleView();
@@ -85,10 +87,10 @@ void QVNThemeDetailVC::viewDidLoad()
     setTitle(_sName);
     addHeaderRefreshView();
     tableView()->registerCellFactory(QString::fromLatin1(kMoreCellId),
-                                     [](const QString &id) { return new QVNMoreZhangFuCell(id); });
-    tableView()->registerCellFactory(QString::fromLatin1(QVNDrivenEventCell::kReuseIdentifier),
-                                     [](const QString &id) { return new QVNDrivenEventCell(id); });
-    QPointer<QVNThemeDetailVC> weak(this);
+                                     [](const QString &id) { return new market::GainersCell(id); });
+    tableView()->registerCellFactory(QString::fromLatin1(DrivenEventCell::kReuseIdentifier),
+                                     [](const QString &id) { return new DrivenEventCell(id); });
+    QPointer<ThemeScreen> weak(this);
     _viewDisposables += tableView()->didScroll().subscribe([weak](const QPointF &) {
         if (weak && weak->_powerLineView && weak->_powerLineView->cursorIsShow())
             weak->_powerLineView->showCursor(false);
@@ -97,27 +99,27 @@ void QVNThemeDetailVC::viewDidLoad()
     loadDataSource();
 }
 
-void QVNThemeDetailVC::setupTitleView()
+void ThemeScreen::setupTitleView()
 {
     const qreal w = ui::Screen::width() - 160;
     auto *titleView = new ui::View();
     titleView->setFrame(QRectF(80, 0, w, 44));
     _nameLabel = new ui::Label(titleView);
     _nameLabel->setFrame(QRectF(0, 0, w, 22));
-    _nameLabel->setFont(qvnAdaptFontWithSize(22));
+    _nameLabel->setFont(core::qvnAdaptFontWithSize(22));
     _nameLabel->setTextColor(Qt::white);
     _nameLabel->setTextAlignment(Qt::AlignHCenter);
     _nameLabel->setText(_sName);
     _codeLabel = new ui::Label(titleView);
     _codeLabel->setFrame(QRectF(0, 22, w, 22));
-    _codeLabel->setFont(qvnAdaptFontWithSize(12));
+    _codeLabel->setFont(core::qvnAdaptFontWithSize(12));
     _codeLabel->setTextColor(kSystemGrey);
     _codeLabel->setTextAlignment(Qt::AlignHCenter);
     _codeLabel->setText(displayCode(_sCode));
     navigationItem()->setTitleView(titleView);
 }
 
-void QVNThemeDetailVC::addTableHeaderView()
+void ThemeScreen::addTableHeaderView()
 {
     const qreal w = view()->width();
     const qreal screenWidth = ui::Screen::width();
@@ -125,8 +127,8 @@ void QVNThemeDetailVC::addTableHeaderView()
     header->setFrame(QRectF(0, 0, w, kHeaderHeight));
     header->setBackgroundColor(Qt::black);
 
-    _powerLineView = new QVNThemePowerLineView(QRectF(0, 0, w, kChartHeight), _viewModel, header);
-    QPointer<QVNThemeDetailVC> weak(this);
+    _powerLineView = new ThemeChartView(QRectF(0, 0, w, kChartHeight), _viewModel, header);
+    QPointer<ThemeScreen> weak(this);
     // While a finger is on the chart, the table stays where it is.
     _viewDisposables += _powerLineView->showCursorValue().value().subscribe([weak](const bool &down) {
         if (weak)
@@ -135,24 +137,24 @@ void QVNThemeDetailVC::addTableHeaderView()
     makeBand(header, QRectF(0, kChartHeight, w, 7));
     auto *caption = new ui::Label(header);
     caption->setFrame(QRectF(10, 540, w - 40, 30));
-    caption->setFont(qvnAdaptFontWithSize(18));
+    caption->setFont(core::qvnAdaptFontWithSize(18));
     caption->setTextColor(kGrey);
     caption->setText(QStringLiteral("相关个股"));
 
-    _segmentView = new QVNSegmentView(QRectF(0, 575, screenWidth, 30), 3,
+    _segmentView = new component::SegmentedBarView(QRectF(0, 575, screenWidth, 30), 3,
                                       {QStringLiteral("名称"), QStringLiteral("最新"), QStringLiteral("涨跌"),
                                        QStringLiteral("涨幅%")},
                                       header);
     _segmentView->setBackgroundColor(kBarGrey);
     _segmentView->setTextColor(kAccent);
-    _segmentView->setTextAligment(QVNSegmentButton::AlignmentLeft, 0);
+    _segmentView->setTextAligment(component::SegmentButton::AlignmentLeft, 0);
     _segmentView->setSelectedIndex(3);
 
     _moreButton = new ui::Button(header);
     _moreButton->setFrame(QRectF(screenWidth - 60, 540, 50, 30));
     _moreButton->setTitle(QStringLiteral("更多>"));
     _moreButton->setTitleColor(kAccent);
-    _moreButton->setTitleFont(qvnAdaptFontWithSize(16));
+    _moreButton->setTitleFont(core::qvnAdaptFontWithSize(16));
     _viewDisposables += _moreButton->clicks().subscribe([weak](const rx::Unit &) {
         if (weak)
             weak->openBlockComponents();
@@ -160,25 +162,25 @@ void QVNThemeDetailVC::addTableHeaderView()
     tableView()->setTableHeaderView(header);
 }
 
-void QVNThemeDetailVC::bindSubscribers()
+void ThemeScreen::bindSubscribers()
 {
     dispose();
     if (!_viewModel)
         return;
     _subscribed = true;
-    QPointer<QVNThemeDetailVC> weak(this);
-    _componentDisposable.set(_viewModel->getBlockComponentSignal().subscribe([weak](const QVNWebSocketMessage &m) {
+    QPointer<ThemeScreen> weak(this);
+    _componentDisposable.set(_viewModel->getBlockComponentSignal().subscribe([weak](const core::MarketReplyRecord &m) {
         if (!weak)
             return;
-        const QList<QVNBlockComponentModel> &blocks = m.data().RepDataBlockObjOutput;
+        const QList<core::BlockMembersRecord> &blocks = m.data().RepDataBlockObjOutput;
         const QStringList codes = blocks.isEmpty() ? QStringList() : blocks.first().obj;
         weak->_viewModel->getDetailInfoByCodes(codes, kChangePercentField, kDescending, weak);
     }));
-    _stockDisposable.set(_viewModel->getDetailInfoSignal().subscribe([weak](const QVNWebSocketMessage &m) {
+    _stockDisposable.set(_viewModel->getDetailInfoSignal().subscribe([weak](const core::MarketReplyRecord &m) {
         if (!weak)
             return;
         QVariantList rows;
-        for (const QVNGatewayStockModel &record : m.data().RepDataStkData)
+        for (const core::StockQuoteRecord &record : m.data().RepDataStkData)
             rows.append(QVariant::fromValue(record));
         weak->setDataSource(rows);
         weak->tableView()->reloadData();
@@ -198,12 +200,12 @@ void QVNThemeDetailVC::bindSubscribers()
     }));
 }
 
-void QVNThemeDetailVC::takeCapitalRows(const QJsonArray &rows)
+void ThemeScreen::takeCapitalRows(const QJsonArray &rows)
 {
     QList<QJsonObject> incoming;
     for (const QJsonValue row : rows)
         incoming.append(row.toObject());
-    chart_series::mergePushedRows(_capitalDataSource, incoming, chart_series::Push::LastRow);
+    charts::series::mergePushedRows(_capitalDataSource, incoming, charts::series::SeriesPush::LastRow);
     QList<QJsonArray> pane;
     for (const QJsonObject &row : std::as_const(_capitalDataSource))
         pane.append(capitalRow(row));
@@ -211,7 +213,7 @@ void QVNThemeDetailVC::takeCapitalRows(const QJsonArray &rows)
         _powerLineView->refreshCapitalViewWithDatas(pane);
 }
 
-void QVNThemeDetailVC::dispose()
+void ThemeScreen::dispose()
 {
     _subscribed = false;
     _componentDisposable.dispose();
@@ -220,19 +222,19 @@ void QVNThemeDetailVC::dispose()
     _capitalDisposable.dispose();
 }
 
-void QVNThemeDetailVC::loadDataSource()
+void ThemeScreen::loadDataSource()
 {
     if (!_viewModel)
         return;
     _capitalDataSource.clear();
     _viewModel->getKlineDataWithCode(_sCode, this);
     getPowerInfo();
-    QPointer<QVNThemeDetailVC> weak(this);
+    QPointer<ThemeScreen> weak(this);
     _drivenRequest.set(_viewModel->getDrivenEventWithEcode(_sCode).subscribe(
         [weak](const QJsonArray &payload) {
             if (!weak)
                 return;
-            weak->_drivenEventDataSource = QVNHeadLineNewsModel::mapHeadLines(payload);
+            weak->_drivenEventDataSource = headlines::HeadlineRecord::mapHeadLines(payload);
             weak->tableView()->reloadData();
         },
         [](const rx::Error &) {}));
@@ -240,75 +242,75 @@ void QVNThemeDetailVC::loadDataSource()
     _viewModel->getCapitalWithName(_sName, this);
 }
 
-void QVNThemeDetailVC::getPowerInfo()
+void ThemeScreen::getPowerInfo()
 {
-    QPointer<QVNThemeDetailVC> weak(this);
+    QPointer<ThemeScreen> weak(this);
     _powerRequest.set(_viewModel->getThemePowerWithEcode(QStringLiteral("%1.index").arg(_sCode)).subscribe(
-        [weak](const QList<QVNPowerModel> &series) {
+        [weak](const QList<core::InfluenceRecord> &series) {
             if (weak && weak->_powerLineView)
                 weak->_powerLineView->refreshViewWithDatas(series);
         },
         [](const rx::Error &) {}));
 }
 
-void QVNThemeDetailVC::viewWillAppear(bool animated)
+void ThemeScreen::viewWillAppear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillAppear(animated);
+    core::BaseListScreen::viewWillAppear(animated);
     if (!_subscribed)
         bindSubscribers();
 }
 
-void QVNThemeDetailVC::viewWillDisappear(bool animated)
+void ThemeScreen::viewWillDisappear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillDisappear(animated);
+    core::BaseListScreen::viewWillDisappear(animated);
     if (_viewModel)
         _viewModel->cancelOwnedSubscribes(this);
     dispose();
 }
 
-void QVNThemeDetailVC::viewWillLayoutSubviews()
+void ThemeScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(QRectF(0, 0, view()->width(), view()->height()));
 }
 
-int QVNThemeDetailVC::numberOfSectionsInTableView(ui::TableView *)
+int ThemeScreen::numberOfSectionsInTableView(ui::TableView *)
 {
     return 2;
 }
 
-int QVNThemeDetailVC::numberOfRowsInSection(ui::TableView *, int section)
+int ThemeScreen::numberOfRowsInSection(ui::TableView *, int section)
 {
     return section == 0 ? int(dataSource().size()) : int(_drivenEventDataSource.size());
 }
 
-ui::TableViewCell *QVNThemeDetailVC::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+ui::TableViewCell *ThemeScreen::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     if (indexPath.section == 0) {
-        auto *cell = tableView->dequeueReusableCell<QVNMoreZhangFuCell>(QString::fromLatin1(kMoreCellId));
+        auto *cell = tableView->dequeueReusableCell<market::GainersCell>(QString::fromLatin1(kMoreCellId));
         cell->configureCell(dataSource().value(indexPath.row));
         cell->setBackgroundColor(Qt::black);
         return cell;
     }
     auto *cell =
-        tableView->dequeueReusableCell<QVNDrivenEventCell>(QString::fromLatin1(QVNDrivenEventCell::kReuseIdentifier));
+        tableView->dequeueReusableCell<DrivenEventCell>(QString::fromLatin1(DrivenEventCell::kReuseIdentifier));
     if (indexPath.row < _drivenEventDataSource.size())
         cell->configureCell(_drivenEventDataSource.at(indexPath.row));
     cell->setBackgroundColor(Qt::black);
     return cell;
 }
 
-qreal QVNThemeDetailVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &indexPath)
+qreal ThemeScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &indexPath)
 {
     return ui::Screen::height() * (indexPath.section == 0 ? 55.0 : 85.0) / 667.0;
 }
 
-qreal QVNThemeDetailVC::heightForHeaderInSection(ui::TableView *, int section)
+qreal ThemeScreen::heightForHeaderInSection(ui::TableView *, int section)
 {
     return section == 1 ? kEventHeaderHeight : 0;
 }
 
-ui::View *QVNThemeDetailVC::viewForHeaderInSection(ui::TableView *, int section)
+ui::View *ThemeScreen::viewForHeaderInSection(ui::TableView *, int section)
 {
     if (section != 1)
         return nullptr;
@@ -320,12 +322,12 @@ ui::View *QVNThemeDetailVC::viewForHeaderInSection(ui::TableView *, int section)
     auto *caption = new ui::Label(header);
     caption->setFrame(QRectF(10, 22, w - 20, 18));
     caption->setTextColor(kGrey);
-    caption->setFont(qvnAdaptFontWithSize(18));
+    caption->setFont(core::qvnAdaptFontWithSize(18));
     caption->setText(QStringLiteral("驱动事件"));
     return header;
 }
 
-void QVNThemeDetailVC::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+void ThemeScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     ui::NavigationController *navigation = navigationController();
@@ -334,33 +336,35 @@ void QVNThemeDetailVC::didSelectRowAtIndexPath(ui::TableView *tableView, const u
     if (indexPath.section == 0) {
         if (indexPath.row >= dataSource().size())
             return;
-        if (ui::ViewController *pager = ScreenFactory::shared().makeStockPager(dataSource(), indexPath.row, kQuoteRecords))
+        if (ui::ViewController *pager = core::ScreenFactory::shared().makeStockPager(dataSource(), indexPath.row, kQuoteRecords))
             navigation->pushViewController(pager, true);
         return;
     }
     if (indexPath.row >= _drivenEventDataSource.size())
         return;
-    auto *article = new QVNThemeWebVC();
+    auto *article = new EventArticleScreen();
     article->setThemeId(_drivenEventDataSource.at(indexPath.row)._id);
     navigation->pushViewController(article, true);
 }
 
-void QVNThemeDetailVC::rightButtonClick(ui::View *)
+void ThemeScreen::rightButtonClick(ui::View *)
 {
     ui::NavigationController *navigation = navigationController();
     if (!navigation)
         return;
-    if (ui::ViewController *index = ScreenFactory::shared().makeIndexDetail(_sName, _sCode))
+    if (ui::ViewController *index = core::ScreenFactory::shared().makeIndexDetail(_sName, _sCode))
         navigation->pushViewController(index, true);
 }
 
-void QVNThemeDetailVC::openBlockComponents()
+void ThemeScreen::openBlockComponents()
 {
     ui::NavigationController *navigation = navigationController();
     if (!navigation)
         return;
-    auto *components = new QVNBlockComponentVC();
+    auto *components = new market::BlockMembersScreen();
     components->setBlockName(_sName);
     components->setTitle(_sName);
     navigation->pushViewController(components, true);
 }
+
+} // namespace themes

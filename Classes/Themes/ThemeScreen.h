@@ -15,14 +15,16 @@
 
 #include <memory>
 
-class QVNThemeDetailViewModel;
+namespace themes {
+
+class ThemeDetailViewModel;
 
 // The screen of one theme: the 50-day chart of its influence, index and capital flow,
 // the six member stocks with the largest change (pushed live) and the headlines that
 // drive the theme. Its inputs are the theme's block code (sCode, "B$…") and its block
 // name (sName), set before the push. All data go through the screen's own theme
 // holder, made when its view loads and shared with its chart only.
-class QVNThemeDetailVC : public QVNBaseTableViewVC {
+class ThemeScreen : public core::BaseListScreen {
     Q_OBJECT
     Q_PROPERTY(QString sName READ sName WRITE setSName)
     Q_PROPERTY(QString sCode READ sCode WRITE setSCode)
@@ -31,8 +33,8 @@ public:
     static constexpr qreal kHeaderHeight = 605;
     static constexpr qreal kChartHeight = 530;
 
-    explicit QVNThemeDetailVC(QObject *parent = nullptr);
-    ~QVNThemeDetailVC() override;
+    explicit ThemeScreen(QObject *parent = nullptr);
+    ~ThemeScreen() override;
 
     [[nodiscard]] QString sName() const { return _sName; }
     void setSName(const QString &sName) { _sName = sName; }
@@ -42,16 +44,16 @@ public:
     // The requests, in order: K-line (30), influence, driven events, members (21), capital (43).
     void loadDataSource() override;
 
-    [[nodiscard]] QVNThemePowerLineView *powerLineView() const { return _powerLineView; }
-    [[nodiscard]] QVNSegmentView *segmentView() const { return _segmentView; }
+    [[nodiscard]] ThemeChartView *powerLineView() const { return _powerLineView; }
+    [[nodiscard]] component::SegmentedBarView *segmentView() const { return _segmentView; }
     [[nodiscard]] ui::Button *moreButton() const { return _moreButton; }
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
     [[nodiscard]] ui::Label *codeLabel() const { return _codeLabel; }
-    [[nodiscard]] const QList<QVNHeadLineNewsModel> &drivenEventDataSource() const { return _drivenEventDataSource; }
+    [[nodiscard]] const QList<headlines::HeadlineRecord> &drivenEventDataSource() const { return _drivenEventDataSource; }
     [[nodiscard]] const QList<QJsonObject> &capitalDataSource() const { return _capitalDataSource; }
     [[nodiscard]] bool hasSubscriptions() const { return _subscribed; }
     // The screen's theme holder (none before the view loads).
-    [[nodiscard]] std::shared_ptr<QVNThemeDetailViewModel> viewModel() const { return _viewModel; }
+    [[nodiscard]] std::shared_ptr<ThemeDetailViewModel> viewModel() const { return _viewModel; }
 
     // The code shown under the name: what follows "B$", or the whole code.
     [[nodiscard]] static QString displayCode(const QString &sCode);
@@ -83,11 +85,11 @@ private:
     QString _sCode;
     QString _sName;
     // The chart keeps it too: the view, and the chart in it, outlive this object's members.
-    std::shared_ptr<QVNThemeDetailViewModel> _viewModel;
-    QList<QVNHeadLineNewsModel> _drivenEventDataSource;
+    std::shared_ptr<ThemeDetailViewModel> _viewModel;
+    QList<headlines::HeadlineRecord> _drivenEventDataSource;
     QList<QJsonObject> _capitalDataSource;
-    QPointer<QVNThemePowerLineView> _powerLineView;
-    QPointer<QVNSegmentView> _segmentView;
+    QPointer<ThemeChartView> _powerLineView;
+    QPointer<component::SegmentedBarView> _segmentView;
     QPointer<ui::Button> _moreButton;
     QPointer<ui::Label> _nameLabel;
     QPointer<ui::Label> _codeLabel;
@@ -101,3 +103,5 @@ private:
     rx::SerialDisposable _drivenRequest;
     rx::CompositeDisposable _viewDisposables; // keep last
 };
+
+} // namespace themes

@@ -6,6 +6,8 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 
+namespace themes {
+
 namespace {
 constexpr qreal kNameTop = 11;
 constexpr qreal kNameLeft = 23;
@@ -20,8 +22,8 @@ constexpr qreal kLineAlpha = 0.2;
 const QColor kGrey(160, 160, 160);
 } // namespace
 
-QVNThemeSearchCell::QVNThemeSearchCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+ThemeSearchCell::ThemeSearchCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     setBackgroundColor(Qt::black);
     _nameLabel = createLabelWithFont(ui::Font::systemFontOfSize(kNameFontSize), Qt::white, Qt::AlignLeft);
@@ -35,20 +37,20 @@ QVNThemeSearchCell::QVNThemeSearchCell(const QString &reuseIdentifier, QWidget *
     _underLineView->setBackgroundColor(line);
 }
 
-QString QVNThemeSearchCell::displayCode(const QString &eCode)
+QString ThemeSearchCell::displayCode(const QString &eCode)
 {
     const qsizetype at = eCode.indexOf(QStringLiteral("B$"));
     return at < 0 ? eCode : eCode.mid(at + 2);
 }
 
-rx::Signal<rx::Unit> QVNThemeSearchCell::addSignal() const
+rx::Signal<rx::Unit> ThemeSearchCell::addSignal() const
 {
     return _addButton->clicks();
 }
 
-void QVNThemeSearchCell::configureCell(const QVariant &model)
+void ThemeSearchCell::configureCell(const QVariant &model)
 {
-    const auto theme = model.value<QVNTopicModel>();
+    const auto theme = model.value<core::ThemeRecord>();
     _nameLabel->setText(theme.name);
     _codeLabel->setText(displayCode(theme.eCode));
     _hasAddedLabel->setHidden(!theme.hasAdd);
@@ -57,9 +59,9 @@ void QVNThemeSearchCell::configureCell(const QVariant &model)
     setNeedsLayout();
 }
 
-void QVNThemeSearchCell::layoutSubviews()
+void ThemeSearchCell::layoutSubviews()
 {
-    QVNBaseTableViewCell::layoutSubviews();
+    core::BaseListCell::layoutSubviews();
     const qreal w = width();
     const qreal h = height();
     _nameLabel->setFrame(kNameLeft, kNameTop, w - h - kNameLeft, kNameHeight);
@@ -69,3 +71,5 @@ void QVNThemeSearchCell::layoutSubviews()
     _hasAddedLabel->setFrame(w - h - kAddedGap - addedWidth, (h - kCodeHeight) / 2, addedWidth, kCodeHeight);
     _underLineView->setFrame(0, h - kLineBottom - kLineHeight, w, kLineHeight);
 }
+
+} // namespace themes

@@ -13,16 +13,18 @@ namespace ui {
 class Button;
 class Label;
 class View;
-} // namespace ui
+}
+
+namespace themes { // namespace ui
 
 // One theme of the theme search: name, code, "已加入" when followed, and the follow
 // button.
-class QVNThemeSearchCell : public QVNBaseTableViewCell {
+class ThemeSearchCell : public core::BaseListCell {
     Q_OBJECT
 public:
-    explicit QVNThemeSearchCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+    explicit ThemeSearchCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
-    // A QVNTopicModel.
+    // A ThemeRecord.
     void configureCell(const QVariant &model) override;
     // The code shown for an eCode: what follows the first "B$", else the eCode whole.
     [[nodiscard]] static QString displayCode(const QString &eCode);
@@ -45,3 +47,5 @@ private:
     QPointer<ui::Button> _addButton;
     QPointer<ui::View> _underLineView;
 };
+
+} // namespace themes

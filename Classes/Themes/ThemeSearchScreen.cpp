@@ -1,8 +1,8 @@
 #include "Classes/Themes/ThemeSearchScreen.h"
 
 #include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Themes/ThemeSearchCell.h"
 #include "Classes/WatchList/StockSearchRequests.h"
 #include "Platform/UI/NavigationController.h"
@@ -10,32 +10,34 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace themes {
+
 namespace {
 const QString kCellId = QStringLiteral("cell");
 } // namespace
 
-QVNThemeSearchVC::QVNThemeSearchVC(QObject *parent)
-    : QVNBaseSearchVC(parent)
+ThemeSearchScreen::ThemeSearchScreen(QObject *parent)
+    : watchlist::BaseSearchScreen(parent)
 {
 }
 
-QVNThemeSearchVC::~QVNThemeSearchVC() = default;
+ThemeSearchScreen::~ThemeSearchScreen() = default;
 
-void QVNThemeSearchVC::viewDidLoad()
+void ThemeSearchScreen::viewDidLoad()
 {
-    QVNBaseSearchVC::viewDidLoad();
+    watchlist::BaseSearchScreen::viewDidLoad();
     setTitle(QStringLiteral("题材"));
     searchBar()->setPlaceholder(QStringLiteral("题材代码/中文简称/拼音首字母"));
     setBackNavigationItem();
     _arrSearchResult.clear();
-    _portiCodeMap = QVNThemeViewModel::shareViewmodel().getPortiCodeMap();
+    _portiCodeMap = FollowedThemeStore::shareViewmodel().getPortiCodeMap();
     loadDataSource();
 }
 
-void QVNThemeSearchVC::loadDataSource()
+void ThemeSearchScreen::loadDataSource()
 {
-    QVNThemeViewModel &store = QVNThemeViewModel::shareViewmodel();
-    const auto take = [this](const QList<QVNPortifolioThemeModel> &list) {
+    FollowedThemeStore &store = FollowedThemeStore::shareViewmodel();
+    const auto take = [this](const QList<core::FollowedThemeRecord> &list) {
         _themes = list;
         QVariantList rows;
         rows.reserve(list.size());
@@ -48,16 +50,16 @@ void QVNThemeSearchVC::loadDataSource()
         take(store.getAllThemes());
         return;
     }
-    QPointer<QVNThemeSearchVC> weak(this);
+    QPointer<ThemeSearchScreen> weak(this);
     _disposables += store.getAllThemeList().subscribe(
-        [weak, take](const QList<QVNPortifolioThemeModel> &list) {
+        [weak, take](const QList<core::FollowedThemeRecord> &list) {
             if (weak)
                 take(list);
         },
         [](const rx::Error &) {});
 }
 
-QList<int> QVNThemeSearchVC::filter(const QList<QVNPortifolioThemeModel> &themes, const QString &text)
+QList<int> ThemeSearchScreen::filter(const QList<core::FollowedThemeRecord> &themes, const QString &text)
 {
     QList<int> matches;
     const QString t = text.toLower();
@@ -73,44 +75,44 @@ QList<int> QVNThemeSearchVC::filter(const QList<QVNPortifolioThemeModel> &themes
     return matches;
 }
 
-void QVNThemeSearchVC::searchBarTextDidChange(CustomSearchBar *, const QString &text)
+void ThemeSearchScreen::searchBarTextDidChange(watchlist::SearchBar *, const QString &text)
 {
     _arrSearchResult = filter(_themes, text);
     tableView()->reloadData();
 }
 
-QList<QVNPortifolioThemeModel> QVNThemeSearchVC::shownThemes() const
+QList<core::FollowedThemeRecord> ThemeSearchScreen::shownThemes() const
 {
     if (_arrSearchResult.isEmpty())
         return _themes;
-    QList<QVNPortifolioThemeModel> list;
+    QList<core::FollowedThemeRecord> list;
     for (int i : _arrSearchResult)
         list.append(_themes.at(i));
     return list;
 }
 
-int QVNThemeSearchVC::entryAt(int row) const
+int ThemeSearchScreen::entryAt(int row) const
 {
     return _arrSearchResult.isEmpty() ? row : _arrSearchResult.value(row, -1);
 }
 
-int QVNThemeSearchVC::numberOfRowsInSection(ui::TableView *, int)
+int ThemeSearchScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return int(_arrSearchResult.isEmpty() ? _themes.size() : _arrSearchResult.size());
 }
 
-ui::TableViewCell *QVNThemeSearchVC::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+ui::TableViewCell *ThemeSearchScreen::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
-    auto *cell = table->dequeueReusableCell<QVNThemeSearchCell>(kCellId);
+    auto *cell = table->dequeueReusableCell<ThemeSearchCell>(kCellId);
     cell->setBackgroundColor(Qt::black);
     const int entry = entryAt(indexPath.row);
     if (entry < 0 || entry >= _themes.size() || !_themes.at(entry).theme)
         return cell;
-    QVNTopicModel &theme = *_themes[entry].theme;
+    core::ThemeRecord &theme = *_themes[entry].theme;
     theme.hasAdd = _portiCodeMap && _portiCodeMap->contains(theme.iCode);
     cell->configureCell(QVariant::fromValue(theme));
 
-    QPointer<QVNThemeSearchVC> weak(this);
+    QPointer<ThemeSearchScreen> weak(this);
     cell->reuseDisposables() += cell->addSignal().subscribe([weak, entry](rx::Unit) {
         if (weak)
             weak->follow(entry);
@@ -118,11 +120,11 @@ ui::TableViewCell *QVNThemeSearchVC::cellForRowAtIndexPath(ui::TableView *table,
     return cell;
 }
 
-void QVNThemeSearchVC::setFollowed(int entry, bool followed)
+void ThemeSearchScreen::setFollowed(int entry, bool followed)
 {
     if (entry < 0 || entry >= _themes.size() || !_themes.at(entry).theme)
         return;
-    QVNTopicModel &theme = *_themes[entry].theme;
+    core::ThemeRecord &theme = *_themes[entry].theme;
     theme.hasAdd = followed;
     if (_portiCodeMap) {
         if (followed)
@@ -133,28 +135,28 @@ void QVNThemeSearchVC::setFollowed(int entry, bool followed)
     tableView()->reloadData();
 }
 
-void QVNThemeSearchVC::follow(int entry)
+void ThemeSearchScreen::follow(int entry)
 {
     if (entry < 0 || entry >= _themes.size() || !_themes.at(entry).theme)
         return;
-    const QVNPortifolioThemeModel &item = _themes.at(entry);
-    const QVNTopicModel &theme = *item.theme;
+    const core::FollowedThemeRecord &item = _themes.at(entry);
+    const core::ThemeRecord &theme = *item.theme;
     const bool followed = _portiCodeMap && _portiCodeMap->contains(theme.iCode);
-    if (CustomUserDefault::getLoginToken().isEmpty()) {
+    if (core::SettingsStore::getLoginToken().isEmpty()) {
         if (followed)
-            SqlManager::shareManager().deletePortifolioTheme(theme.iCode);
+            core::DatabaseStore::shareManager().deletePortifolioTheme(theme.iCode);
         else
-            SqlManager::shareManager().savePortifolioThemes(item);
+            core::DatabaseStore::shareManager().savePortifolioThemes(item);
         setFollowed(entry, !followed);
         return;
     }
-    QVNThemeViewModel &store = QVNThemeViewModel::shareViewmodel();
+    FollowedThemeStore &store = FollowedThemeStore::shareViewmodel();
     const auto request = followed ? store.deletePortifolioTopicWithCode({theme.eCode})
                                   : store.addPortifolioTopicWithCode(theme.eCode);
-    QPointer<QVNThemeSearchVC> weak(this);
+    QPointer<ThemeSearchScreen> weak(this);
     _disposables += request.subscribe(
         [weak, entry, followed](const QJsonObject &reply) {
-            if (!weak || !QVNPortifolioSearchViewModel::isOk(reply))
+            if (!weak || !watchlist::StockSearchRequests::isOk(reply))
                 return;
             QTimer::singleShot(0, weak.data(), [weak, entry, followed] {
                 if (weak)
@@ -164,14 +166,14 @@ void QVNThemeSearchVC::follow(int entry)
         [](const rx::Error &) {});
 }
 
-void QVNThemeSearchVC::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+void ThemeSearchScreen::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
     table->deselectRowAtIndexPath(indexPath, true);
     const int entry = entryAt(indexPath.row);
     if (entry < 0 || entry >= _themes.size() || !_themes.at(entry).theme)
         return;
-    const QVNTopicModel &theme = *_themes.at(entry).theme;
-    ui::ViewController *detail = ScreenFactory::shared().makeThemeDetail(theme.name, theme.eCode);
+    const core::ThemeRecord &theme = *_themes.at(entry).theme;
+    ui::ViewController *detail = core::ScreenFactory::shared().makeThemeDetail(theme.name, theme.eCode);
     if (!detail)
         return;
     if (ui::NavigationController *navigation = navigationController())
@@ -180,8 +182,10 @@ void QVNThemeSearchVC::didSelectRowAtIndexPath(ui::TableView *table, const ui::I
         delete detail;
 }
 
-void QVNThemeSearchVC::leftButtonClick(ui::View *)
+void ThemeSearchScreen::leftButtonClick(ui::View *)
 {
     if (ui::NavigationController *navigation = navigationController())
         navigation->popViewControllerAnimated(true);
 }
+
+} // namespace themes

@@ -8,26 +8,28 @@
 
 #include <memory>
 
+namespace themes {
+
 // "题材": finds a theme among all themes by code, name or pinyin initials, filtered on
 // the device as the user types; a row's button follows or unfollows it, a row opens it.
-class QVNThemeSearchVC : public QVNBaseSearchVC {
+class ThemeSearchScreen : public watchlist::BaseSearchScreen {
     Q_OBJECT
 public:
-    explicit QVNThemeSearchVC(QObject *parent = nullptr);
-    ~QVNThemeSearchVC() override;
+    explicit ThemeSearchScreen(QObject *parent = nullptr);
+    ~ThemeSearchScreen() override;
 
     // The entries of `themes` that match `text` (lowered; an empty text matches none),
     // in order. Each entry is taken once.
-    [[nodiscard]] static QList<int> filter(const QList<QVNPortifolioThemeModel> &themes, const QString &text);
+    [[nodiscard]] static QList<int> filter(const QList<core::FollowedThemeRecord> &themes, const QString &text);
 
-    [[nodiscard]] const QList<QVNPortifolioThemeModel> &themes() const { return _themes; }
+    [[nodiscard]] const QList<core::FollowedThemeRecord> &themes() const { return _themes; }
     [[nodiscard]] const QList<int> &arrSearchResult() const { return _arrSearchResult; }
     // The entries shown: the matches, or every theme when nothing matched.
-    [[nodiscard]] QList<QVNPortifolioThemeModel> shownThemes() const;
+    [[nodiscard]] QList<core::FollowedThemeRecord> shownThemes() const;
 
     void loadDataSource() override;
     void leftButtonClick(ui::View *sender) override;
-    void searchBarTextDidChange(CustomSearchBar *searchBar, const QString &text) override;
+    void searchBarTextDidChange(watchlist::SearchBar *searchBar, const QString &text) override;
 
     int numberOfRowsInSection(ui::TableView *tableView, int section) override;
     ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
@@ -41,10 +43,12 @@ private:
     void follow(int entry);
     void setFollowed(int entry, bool followed);
 
-    std::shared_ptr<QVNThemeViewModel::PortiCodeMap> _portiCodeMap;
+    std::shared_ptr<FollowedThemeStore::FollowedCodeMap> _portiCodeMap;
     // The inherited dataSource holds the same entries as QVariants; this typed copy is
     // what the filter reads, so a keystroke converts nothing.
-    QList<QVNPortifolioThemeModel> _themes;
+    QList<core::FollowedThemeRecord> _themes;
     QList<int> _arrSearchResult;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace themes

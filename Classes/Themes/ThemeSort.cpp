@@ -6,22 +6,24 @@
 #include <algorithm>
 #include <vector>
 
-namespace theme_sort {
+namespace themes {
 
-QString powerIdOf(const QVNPortifolioThemeModel &entry)
+namespace sorting {
+
+QString powerIdOf(const core::FollowedThemeRecord &entry)
 {
     return (entry.theme ? entry.theme->eCode : QString()) + QStringLiteral(".index");
 }
 
-float changeOf(const QVNPortifolioThemeModel &entry, const QuoteMap &quotes)
+float changeOf(const core::FollowedThemeRecord &entry, const ThemeQuoteMap &quotes)
 {
     if (!entry.theme)
         return 0;
     const auto it = quotes.constFind(entry.theme->eCode);
-    return it == quotes.constEnd() ? 0.0f : floatValueOfText(it->ZhangFu());
+    return it == quotes.constEnd() ? 0.0f : core::floatValueOfText(it->ZhangFu());
 }
 
-float influenceOf(const QVNPortifolioThemeModel &entry, const QVNPowerMap &power)
+float influenceOf(const core::FollowedThemeRecord &entry, const core::InfluenceMap &power)
 {
     if (!entry.theme)
         return 0;
@@ -29,12 +31,12 @@ float influenceOf(const QVNPortifolioThemeModel &entry, const QVNPowerMap &power
     return it == power.constEnd() ? 0.0f : float(it->effect);
 }
 
-QList<QVNPortifolioThemeModel> sorted(const QList<QVNPortifolioThemeModel> &rows, const QuoteMap &quotes,
-                                      const QVNPowerMap &power, int column, int direction)
+QList<core::FollowedThemeRecord> sorted(const QList<core::FollowedThemeRecord> &rows, const ThemeQuoteMap &quotes,
+                                      const core::InfluenceMap &power, int column, int direction)
 {
-    const bool byChange = column == QVNThemeSortState::Change;
-    if ((!byChange && column != QVNThemeSortState::Influence)
-        || (direction != QVNThemeSortState::Descending && direction != QVNThemeSortState::Ascending))
+    const bool byChange = column == ThemeSortState::Change;
+    if ((!byChange && column != ThemeSortState::Influence)
+        || (direction != ThemeSortState::Descending && direction != ThemeSortState::Ascending))
         return rows;
     // Each key is read once, not at every comparison.
     struct Key {
@@ -45,15 +47,17 @@ QList<QVNPortifolioThemeModel> sorted(const QList<QVNPortifolioThemeModel> &rows
     keys.reserve(size_t(rows.size()));
     for (qsizetype i = 0; i < rows.size(); ++i)
         keys.push_back({byChange ? changeOf(rows.at(i), quotes) : influenceOf(rows.at(i), power), i});
-    if (direction == QVNThemeSortState::Descending)
+    if (direction == ThemeSortState::Descending)
         std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) { return a.value > b.value; });
     else
         std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) { return a.value < b.value; });
-    QList<QVNPortifolioThemeModel> out;
+    QList<core::FollowedThemeRecord> out;
     out.reserve(rows.size());
     for (const Key &key : keys)
         out.append(rows.at(key.row));
     return out;
 }
 
-} // namespace theme_sort
+} // namespace sorting
+
+} // namespace themes

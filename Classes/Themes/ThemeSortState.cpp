@@ -1,5 +1,7 @@
 #include "Classes/Themes/ThemeSortState.h"
 
+namespace themes {
+
 namespace {
 const QString kSort = QStringLiteral("sort.png");
 const QString kSortUp = QStringLiteral("sort_up.png");
@@ -10,12 +12,12 @@ constexpr int kChangeItem = 2;
 constexpr int kLeadItem = 3;
 } // namespace
 
-QVNThemeSortState::QVNThemeSortState()
+ThemeSortState::ThemeSortState()
     : _images{QStringLiteral("porti_edit.png"), kSort, kSort, QString()}
 {
 }
 
-QVNThemeSortState::TapResult QVNThemeSortState::tap(int item)
+ThemeSortState::TapResult ThemeSortState::tap(int item)
 {
     if (item < 0 || item >= kItemCount)
         return TapResult::Nothing;
@@ -51,7 +53,7 @@ QVNThemeSortState::TapResult QVNThemeSortState::tap(int item)
     return TapResult::Sort;
 }
 
-void QVNThemeSortState::reset()
+void ThemeSortState::reset()
 {
     if (!selectedSorts())
         return;
@@ -59,13 +61,15 @@ void QVNThemeSortState::reset()
     _sortType = LoadedOrder;
 }
 
-void QVNThemeSortState::setImage(int item, const QString &image)
+void ThemeSortState::setImage(int item, const QString &image)
 {
     if (item >= 0 && item < kItemCount)
         _images.at(size_t(item)) = image;
 }
 
-QString QVNThemeSortState::imageOf(int item) const
+QString ThemeSortState::imageOf(int item) const
 {
     return item >= 0 && item < kItemCount ? _images.at(size_t(item)) : QString();
 }
+
+} // namespace themes

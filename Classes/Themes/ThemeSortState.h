@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace themes {
+
 // The sort header of the followed-theme list ("编辑", "全网影响力", "涨幅", "龙头股"):
 // the bar's selected item, the sort key (curMainSortType) and direction (curSortType),
 // and each item's image.
@@ -12,14 +14,14 @@
 // sortable column first returns the active one to "sort.png" and starts at descending.
 // "编辑" returns the active column to "sort.png" and asks for the edit screen;
 // "龙头股" changes nothing.
-class QVNThemeSortState {
+class ThemeSortState {
 public:
     enum Column : int { NoColumn = 0, Influence = 1, Change = 3 };
     enum Direction : int { Ascending = 0, Descending = 1, LoadedOrder = 2 };
     enum class TapResult { Nothing, OpenEdit, Sort };
     static constexpr int kItemCount = 4;
 
-    QVNThemeSortState();
+    ThemeSortState();
 
     TapResult tap(int item);
     // The active column (neither "编辑" nor "龙头股") back to "sort.png" and no sort;
@@ -40,3 +42,5 @@ private:
     int _mainSortType = NoColumn;
     std::array<QString, kItemCount> _images;
 };
+
+} // namespace themes

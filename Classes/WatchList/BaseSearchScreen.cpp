@@ -3,26 +3,28 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 
+namespace watchlist {
+
 namespace {
 const QColor kBarColor(68, 68, 68);
 const QColor kPlaceholderColor(160, 160, 160);
 } // namespace
 
-QVNBaseSearchVC::QVNBaseSearchVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+BaseSearchScreen::BaseSearchScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
 }
 
-QVNBaseSearchVC::~QVNBaseSearchVC()
+BaseSearchScreen::~BaseSearchScreen()
 {
     if (_searchBar)
         _searchBar->setDelegate(nullptr);
 }
 
-CustomSearchBar *QVNBaseSearchVC::searchBar()
+SearchBar *BaseSearchScreen::searchBar()
 {
     if (!_searchBar) {
-        _searchBar = new CustomSearchBar();
+        _searchBar = new SearchBar();
         _searchBar->setFrame(0, 0, ui::Screen::width(), kSearchBarHeight);
         _searchBar->setDelegate(this);
         _searchBar->setBackgroundColor(kBarColor);
@@ -32,47 +34,49 @@ CustomSearchBar *QVNBaseSearchVC::searchBar()
     return _searchBar;
 }
 
-void QVNBaseSearchVC::viewDidLoad()
+void BaseSearchScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     view()->addSubview(searchBar());
     // Added again so that the list lies above the bar.
     view()->addSubview(tableView());
     _searchDisposables += tableView()->didScroll().subscribe([this](const QPointF &) { scrollViewDidScroll(); });
 }
 
-void QVNBaseSearchVC::viewWillAppear(bool animated)
+void BaseSearchScreen::viewWillAppear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillAppear(animated);
+    core::BaseListScreen::viewWillAppear(animated);
     tableView()->setBackgroundColor(Qt::black);
     tableView()->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
 }
 
-void QVNBaseSearchVC::viewWillLayoutSubviews()
+void BaseSearchScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     const QRectF area = view()->bounds();
     tableView()->setFrame(0, kSearchBarHeight, area.width(), qMax(0.0, area.height() - kSearchBarHeight));
 }
 
-void QVNBaseSearchVC::leftButtonClick(ui::View *)
+void BaseSearchScreen::leftButtonClick(ui::View *)
 {
     if (ui::NavigationController *navigation = navigationController())
         navigation->popViewControllerAnimated(false);
 }
 
-void QVNBaseSearchVC::searchBarTextDidChange(CustomSearchBar *, const QString &)
+void BaseSearchScreen::searchBarTextDidChange(SearchBar *, const QString &)
 {
 }
 
-void QVNBaseSearchVC::searchBarSearchButtonClicked(CustomSearchBar *)
+void BaseSearchScreen::searchBarSearchButtonClicked(SearchBar *)
 {
 }
 
-void QVNBaseSearchVC::scrollViewDidScroll()
+void BaseSearchScreen::scrollViewDidScroll()
 {
     // Offsets set by code (a reload) are no move of the list by the user.
     ui::TableView *table = tableView();
     if (_searchBar && (table->isDragging() || table->isDecelerating()))
         _searchBar->resignFirstResponder();
 }
+
+} // namespace watchlist

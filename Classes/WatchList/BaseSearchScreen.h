@@ -5,23 +5,25 @@
 
 #include <QPointer>
 
+namespace watchlist {
+
 // The base of the stock, theme and headline searches: a search bar on top, the result
 // list 40 points below the top, the keyboard hidden as soon as the list scrolls. What a
 // search does is left to the two search-bar hooks, which do nothing here.
-class QVNBaseSearchVC : public QVNBaseTableViewVC, public CustomSearchBarDelegate {
+class BaseSearchScreen : public core::BaseListScreen, public SearchBarDelegate {
     Q_OBJECT
 public:
     static constexpr qreal kSearchBarHeight = 40;
 
-    explicit QVNBaseSearchVC(QObject *parent = nullptr);
-    ~QVNBaseSearchVC() override;
+    explicit BaseSearchScreen(QObject *parent = nullptr);
+    ~BaseSearchScreen() override;
 
     // Made on first use.
-    CustomSearchBar *searchBar();
+    SearchBar *searchBar();
 
     void leftButtonClick(ui::View *sender) override;
-    void searchBarTextDidChange(CustomSearchBar *searchBar, const QString &text) override;
-    void searchBarSearchButtonClicked(CustomSearchBar *searchBar) override;
+    void searchBarTextDidChange(SearchBar *searchBar, const QString &text) override;
+    void searchBarSearchButtonClicked(SearchBar *searchBar) override;
     virtual void scrollViewDidScroll();
 
 protected:
@@ -30,6 +32,8 @@ protected:
     void viewWillLayoutSubviews() override;
 
 private:
-    QPointer<CustomSearchBar> _searchBar;
+    QPointer<SearchBar> _searchBar;
     rx::CompositeDisposable _searchDisposables; // keep last
 };
+
+} // namespace watchlist

@@ -2,8 +2,12 @@
 
 #include "Platform/UI/Screen.h"
 
-CustomKeyboardView::CustomKeyboardView(QWidget *parent)
+namespace watchlist {
+
+CodeKeyboardView::CodeKeyboardView(QWidget *parent)
     : ui::View(parent)
 {
     setFrame(0, 0, ui::Screen::width(), ui::Screen::height() * float(kHeightRatio));
 }
+
+} // namespace watchlist

@@ -6,12 +6,14 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TapGesture.h"
 
+namespace watchlist {
+
 namespace {
 
 ui::Label *makeLabel(ui::View *parent, int size)
 {
     auto *label = new ui::Label(parent);
-    label->setFont(qvnAdaptFontWithSize(size));
+    label->setFont(core::qvnAdaptFontWithSize(size));
     label->setTextColor(Qt::white);
     label->setTextAlignment(Qt::AlignHCenter);
     return label;
@@ -19,7 +21,7 @@ ui::Label *makeLabel(ui::View *parent, int size)
 
 } // namespace
 
-QVNPortifolioIndexView::QVNPortifolioIndexView(const QRectF &frame, QWidget *parent)
+IndexTileView::IndexTileView(const QRectF &frame, QWidget *parent)
     : ui::View(parent)
 {
     setFrame(frame);
@@ -33,29 +35,29 @@ QVNPortifolioIndexView::QVNPortifolioIndexView(const QRectF &frame, QWidget *par
     layoutSubviews();
 }
 
-QVNPortifolioIndexView::~QVNPortifolioIndexView()
+IndexTileView::~IndexTileView()
 {
     _disposables.dispose();
 }
 
-void QVNPortifolioIndexView::configeView(const QVNGatewayStockDataModel &element)
+void IndexTileView::configeView(const core::CodeQuoteRecord &element)
 {
-    const portifolio_text::Tile tile = portifolio_text::tile(element);
+    const row_text::WatchIndexTileTexts tile = row_text::tile(element);
     _bottomLeftLabel->setText(tile.shortName);
     if (element.Obj == QLatin1String("SH000300"))
-        _bottomLeftLabel->setFont(qvnAdaptFontWithSize(12));
+        _bottomLeftLabel->setFont(core::qvnAdaptFontWithSize(12));
     _topLabel->setText(tile.value);
     _bottomRightLabel->setText(tile.change);
     _topLabel->setTextColor(tile.colour);
     _bottomRightLabel->setTextColor(tile.colour);
 }
 
-void QVNPortifolioIndexView::hideDevisionView()
+void IndexTileView::hideDevisionView()
 {
     _devisionView->setHidden(true);
 }
 
-void QVNPortifolioIndexView::layoutSubviews()
+void IndexTileView::layoutSubviews()
 {
     const qreal h = ui::Screen::height();
     const qreal w = bounds().width();
@@ -69,3 +71,5 @@ void QVNPortifolioIndexView::layoutSubviews()
     _bottomRightLabel->setFrame(w / 2, tileHeight - bottom - changeHeight, w / 2, changeHeight);
     _devisionView->setFrame(w - 0.3 - 1.1, top, 1.1, std::max<qreal>(1, tileHeight - bottom - top));
 }
+
+} // namespace watchlist

@@ -11,15 +11,17 @@ namespace ui {
 class Label;
 }
 
+namespace watchlist {
+
 // One index tile of the watch-list header: value, short name and change percent.
 // Its labels start empty; a tap anywhere on it sends clickSignal once.
-class QVNPortifolioIndexView : public ui::View {
+class IndexTileView : public ui::View {
     Q_OBJECT
 public:
-    explicit QVNPortifolioIndexView(const QRectF &frame, QWidget *parent = nullptr);
-    ~QVNPortifolioIndexView() override;
+    explicit IndexTileView(const QRectF &frame, QWidget *parent = nullptr);
+    ~IndexTileView() override;
 
-    void configeView(const QVNGatewayStockDataModel &element);
+    void configeView(const core::CodeQuoteRecord &element);
     void hideDevisionView();
 
     [[nodiscard]] rx::Signal<rx::Unit> clickSignal() const { return _clicks.signal(); }
@@ -39,3 +41,5 @@ private:
     rx::Subject<rx::Unit> _clicks;
     rx::CompositeDisposable _disposables;
 };
+
+} // namespace watchlist

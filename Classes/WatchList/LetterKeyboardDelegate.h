@@ -1,11 +1,15 @@
 #pragma once
 
+namespace watchlist {
+
 // What the letter keyboard tells its screen. Each answer is optional: a screen
 // overrides only those it answers, the others do nothing.
-class QVNCustomKeyboardDelegate {
+class LetterKeyboardDelegate {
 public:
-    virtual ~QVNCustomKeyboardDelegate() = default;
+    virtual ~LetterKeyboardDelegate() = default;
     virtual void altPressed() {}
     virtual void returnPressed() {}
     virtual void earthPressed() {}
 };
+
+} // namespace watchlist

@@ -11,6 +11,8 @@
 
 #include <QMouseEvent>
 
+namespace watchlist {
+
 namespace {
 
 constexpr char kLetters[] = "qwertyuiopasdfghjklzxcvbnm";
@@ -33,12 +35,12 @@ const QColor kShiftSelectedColor(90, 150, 255);
 
 } // namespace
 
-CustomABCKeyBoardView *CustomABCKeyBoardView::shareABCKeyBoardView()
+LetterKeyboardView *LetterKeyboardView::shareABCKeyBoardView()
 {
-    return SharedKeyboard<CustomABCKeyBoardView>::instance();
+    return SharedKeyboard<LetterKeyboardView>::instance();
 }
 
-CustomABCKeyBoardView::CustomABCKeyBoardView()
+LetterKeyboardView::LetterKeyboardView()
 {
     setBackgroundColor(kBackgroundColor);
     for (int i = 0; i < kLetterCount; ++i) {
@@ -65,18 +67,18 @@ CustomABCKeyBoardView::CustomABCKeyBoardView()
     _spaceButton = addFunctionKey(QStringLiteral("空格"));
     _returnButton = addFunctionKey(QStringLiteral("搜索"));
 
-    const auto wire = [this](ui::Button *key, void (CustomABCKeyBoardView::*action)(ui::Button *)) {
+    const auto wire = [this](ui::Button *key, void (LetterKeyboardView::*action)(ui::Button *)) {
         QPointer<ui::Button> weak(key);
         _disposables += key->clicks().subscribe([this, weak, action](rx::Unit) {
             if (weak)
                 (this->*action)(weak);
         });
     };
-    wire(_spaceButton, &CustomABCKeyBoardView::spacePressed);
-    wire(_deleteButton, &CustomABCKeyBoardView::deletePressed);
-    wire(_altButton, &CustomABCKeyBoardView::altPressed);
-    wire(_returnButton, &CustomABCKeyBoardView::returnPressed);
-    wire(_earthButton, &CustomABCKeyBoardView::earthPressed);
+    wire(_spaceButton, &LetterKeyboardView::spacePressed);
+    wire(_deleteButton, &LetterKeyboardView::deletePressed);
+    wire(_altButton, &LetterKeyboardView::altPressed);
+    wire(_returnButton, &LetterKeyboardView::returnPressed);
+    wire(_earthButton, &LetterKeyboardView::earthPressed);
     _disposables += _shiftButton->clicks().subscribe([this](rx::Unit) { unShift(); });
 
     auto *tracker = new ui::TouchTracker(this);
@@ -84,12 +86,12 @@ CustomABCKeyBoardView::CustomABCKeyBoardView()
     layoutSubviews();
 }
 
-CustomABCKeyBoardView::~CustomABCKeyBoardView()
+LetterKeyboardView::~LetterKeyboardView()
 {
     delete _popupOverlay.data();
 }
 
-ui::Button *CustomABCKeyBoardView::addFunctionKey(const QString &title)
+ui::Button *LetterKeyboardView::addFunctionKey(const QString &title)
 {
     auto *key = new ui::Button(this);
     key->setTitle(title);
@@ -101,7 +103,7 @@ ui::Button *CustomABCKeyBoardView::addFunctionKey(const QString &title)
     return key;
 }
 
-void CustomABCKeyBoardView::layoutSubviews()
+void LetterKeyboardView::layoutSubviews()
 {
     const qreal w = width();
     const qreal keyW = (w - (kFirstRow + 1) * kGap) / kFirstRow;
@@ -136,13 +138,13 @@ void CustomABCKeyBoardView::layoutSubviews()
     place(_spaceButton, spaceX, rowY(3), w - kGap - returnW - kGap - spaceX);
 }
 
-ui::Button *CustomABCKeyBoardView::letterKey(int tag) const
+ui::Button *LetterKeyboardView::letterKey(int tag) const
 {
     const int i = tag - kFirstLetterTag;
     return i >= 0 && i < kLetterCount ? _characterKeys.at(i) : nullptr;
 }
 
-QString CustomABCKeyBoardView::letterForTag(int tag)
+QString LetterKeyboardView::letterForTag(int tag)
 {
     const int i = tag - kFirstLetterTag;
     if (i < 0 || i >= kLetterCount)
@@ -150,7 +152,7 @@ QString CustomABCKeyBoardView::letterForTag(int tag)
     return QString(QLatin1Char(kLetters[i]));
 }
 
-void CustomABCKeyBoardView::setTextView(ui::TextField *target)
+void LetterKeyboardView::setTextView(ui::TextField *target)
 {
     auto &center = fnd::NotificationCenter::defaultCenter();
     center.removeObserver(this, QString::fromLatin1(ui::TextField::kTextDidChangeNotification));
@@ -166,12 +168,12 @@ void CustomABCKeyBoardView::setTextView(ui::TextField *target)
     _textView = target;
 }
 
-void CustomABCKeyBoardView::checkShouldEnableReturnButton()
+void LetterKeyboardView::checkShouldEnableReturnButton()
 {
     _returnButton->setEnabled(_textView && !_textView->text().isEmpty());
 }
 
-void CustomABCKeyBoardView::characterPressed(ui::Button *key)
+void LetterKeyboardView::characterPressed(ui::Button *key)
 {
     QString letter = key ? letterForTag(key->tag()) : QString();
     if (_bUserUpper || _shifted)
@@ -182,7 +184,7 @@ void CustomABCKeyBoardView::characterPressed(ui::Button *key)
         unShift();
 }
 
-void CustomABCKeyBoardView::spacePressed(ui::Button *)
+void LetterKeyboardView::spacePressed(ui::Button *)
 {
     playInputClick();
     if (_textView)
@@ -191,21 +193,21 @@ void CustomABCKeyBoardView::spacePressed(ui::Button *)
         unShift();
 }
 
-void CustomABCKeyBoardView::deletePressed(ui::Button *)
+void LetterKeyboardView::deletePressed(ui::Button *)
 {
     playInputClick();
     if (_textView)
         _textView->deleteBackward();
 }
 
-void CustomABCKeyBoardView::shiftPressed(ui::Button *)
+void LetterKeyboardView::shiftPressed(ui::Button *)
 {
     playInputClick();
     if (!_shifted)
         _shiftButton->setSelected(true);
 }
 
-void CustomABCKeyBoardView::altPressed(ui::Button *)
+void LetterKeyboardView::altPressed(ui::Button *)
 {
     playInputClick();
     _shiftButton->setSelected(false);
@@ -214,34 +216,34 @@ void CustomABCKeyBoardView::altPressed(ui::Button *)
         _aDelegate->altPressed();
 }
 
-void CustomABCKeyBoardView::returnPressed(ui::Button *)
+void LetterKeyboardView::returnPressed(ui::Button *)
 {
     playInputClick();
     if (_aDelegate)
         _aDelegate->returnPressed();
 }
 
-void CustomABCKeyBoardView::earthPressed(ui::Button *)
+void LetterKeyboardView::earthPressed(ui::Button *)
 {
     playInputClick();
     if (_aDelegate)
         _aDelegate->earthPressed();
 }
 
-void CustomABCKeyBoardView::unShift()
+void LetterKeyboardView::unShift()
 {
     if (_shifted)
         _shiftButton->setSelected(false);
     _shifted = !_shifted;
 }
 
-ui::ImageView *CustomABCKeyBoardView::popupOf(ui::Button *key) const
+ui::ImageView *LetterKeyboardView::popupOf(ui::Button *key) const
 {
     const QList<QWidget *> children = key ? key->subviews() : QList<QWidget *>();
     return children.size() > 1 ? qobject_cast<ui::ImageView *>(children.at(1)) : nullptr;
 }
 
-void CustomABCKeyBoardView::addPopupToButton(ui::Button *key)
+void LetterKeyboardView::addPopupToButton(ui::Button *key)
 {
     const QString letter = key ? letterForTag(key->tag()) : QString();
     if (letter.isEmpty())
@@ -266,7 +268,7 @@ void CustomABCKeyBoardView::addPopupToButton(ui::Button *key)
     }
 }
 
-void CustomABCKeyBoardView::removePopups()
+void LetterKeyboardView::removePopups()
 {
     for (ui::Button *key : std::as_const(_characterKeys)) {
         const QList<QWidget *> children = key->subviews();
@@ -280,7 +282,7 @@ void CustomABCKeyBoardView::removePopups()
     delete _popupOverlay.data();
 }
 
-ui::Button *CustomABCKeyBoardView::keyAt(const QPointF &point) const
+ui::Button *LetterKeyboardView::keyAt(const QPointF &point) const
 {
     for (ui::Button *key : _characterKeys) {
         if (key->frame().contains(point))
@@ -289,7 +291,7 @@ ui::Button *CustomABCKeyBoardView::keyAt(const QPointF &point) const
     return nullptr;
 }
 
-void CustomABCKeyBoardView::touchesBegan(const QPointF &point)
+void LetterKeyboardView::touchesBegan(const QPointF &point)
 {
     removePopups();
     if (ui::Button *key = keyAt(point)) {
@@ -298,21 +300,21 @@ void CustomABCKeyBoardView::touchesBegan(const QPointF &point)
     }
 }
 
-void CustomABCKeyBoardView::touchesMoved(const QPointF &point)
+void LetterKeyboardView::touchesMoved(const QPointF &point)
 {
     removePopups();
     if (ui::Button *key = keyAt(point))
         addPopupToButton(key);
 }
 
-void CustomABCKeyBoardView::touchesEnded(const QPointF &point)
+void LetterKeyboardView::touchesEnded(const QPointF &point)
 {
     removePopups();
     if (ui::Button *key = keyAt(point))
         characterPressed(key);
 }
 
-void CustomABCKeyBoardView::onTouch(const ui::Touch &touch)
+void LetterKeyboardView::onTouch(const ui::Touch &touch)
 {
     switch (touch.phase) {
     case ui::Touch::Phase::Began:
@@ -330,11 +332,13 @@ void CustomABCKeyBoardView::onTouch(const ui::Touch &touch)
     }
 }
 
-bool CustomABCKeyBoardView::eventFilter(QObject *watched, QEvent *event)
+bool LetterKeyboardView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _shiftButton && event->type() == QEvent::MouseButtonPress
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         shiftPressed(_shiftButton);
     }
-    return CustomKeyboardView::eventFilter(watched, event);
+    return CodeKeyboardView::eventFilter(watched, event);
 }
+
+} // namespace watchlist

@@ -12,14 +12,16 @@ class Button;
 class ImageView;
 class TextField;
 struct Touch;
-} // namespace ui
+}
+
+namespace watchlist { // namespace ui
 
 // The letter keyboard of the stock search: 26 letter keys (tags 100 to 125, q w e r t
 // y u i o p a s d f g h j k l z x c v b n m) that a finger presses through the
 // keyboard's own touch handling (a pop-up follows the finger; lifting it over a key
 // types that letter), and shift, space, delete, return, alt (back to the number pad)
 // and globe keys. It types straight into its target field.
-class CustomABCKeyBoardView : public CustomKeyboardView {
+class LetterKeyboardView : public CodeKeyboardView {
     Q_OBJECT
 public:
     static constexpr int kFirstLetterTag = 100;
@@ -27,10 +29,10 @@ public:
     static constexpr qreal kPopupY = -64;
 
     // The one letter keyboard of the process, made on the first call; safe from any thread.
-    static CustomABCKeyBoardView *shareABCKeyBoardView();
+    static LetterKeyboardView *shareABCKeyBoardView();
 
-    CustomABCKeyBoardView();
-    ~CustomABCKeyBoardView() override;
+    LetterKeyboardView();
+    ~LetterKeyboardView() override;
 
     [[nodiscard]] const QList<ui::Button *> &characterKeys() const { return _characterKeys; }
     [[nodiscard]] ui::Button *shiftButton() const { return _shiftButton; }
@@ -48,8 +50,8 @@ public:
     [[nodiscard]] ui::TextField *textView() const { return _textView; }
     void checkShouldEnableReturnButton();
 
-    [[nodiscard]] QVNCustomKeyboardDelegate *aDelegate() const { return _aDelegate; }
-    void setADelegate(QVNCustomKeyboardDelegate *delegate) { _aDelegate = delegate; }
+    [[nodiscard]] LetterKeyboardDelegate *aDelegate() const { return _aDelegate; }
+    void setADelegate(LetterKeyboardDelegate *delegate) { _aDelegate = delegate; }
 
     [[nodiscard]] bool isShifted() const { return _shifted; }
     [[nodiscard]] bool bUserUpper() const { return _bUserUpper; }
@@ -93,7 +95,7 @@ private:
     QPointer<ui::Button> _spaceButton;
     QPointer<ui::Button> _earthButton;
     QPointer<ui::TextField> _textView;
-    QVNCustomKeyboardDelegate *_aDelegate = nullptr;
+    LetterKeyboardDelegate *_aDelegate = nullptr;
     bool _shifted = false;
     bool _bUserUpper = false;
     // Our views clip their children, so a pop-up above the keyboard's top is also drawn
@@ -101,3 +103,5 @@ private:
     QPointer<ui::ImageView> _popupOverlay;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace watchlist

@@ -4,6 +4,8 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 
+namespace watchlist {
+
 namespace {
 
 constexpr int kColumns = 4;
@@ -17,29 +19,29 @@ const QColor kBackgroundColor(30, 31, 43);
 
 // Grid cells of the keys, row by row: the title, the tag (0 for a digit) and how many
 // columns the key spans.
-struct KeyFace {
+struct PadKeyFace {
     const char *title;
     int tag;
     int span;
 };
-const KeyFace kKeys[] = {
-    {"1", 0, 1}, {"2", 0, 1}, {"3", 0, 1}, {"删除", CustomNumberPadView::kDeleteTag, 1},
-    {"4", 0, 1}, {"5", 0, 1}, {"6", 0, 1}, {"清空", CustomNumberPadView::kClearTag, 1},
-    {"7", 0, 1}, {"8", 0, 1}, {"9", 0, 1}, {"隐藏", CustomNumberPadView::kHideTag, 1},
-    {"ABC", CustomNumberPadView::kLettersTag, 1}, {"0", 0, 1}, {"搜索", CustomNumberPadView::kSearchTag, 2},
+const PadKeyFace kKeys[] = {
+    {"1", 0, 1}, {"2", 0, 1}, {"3", 0, 1}, {"删除", NumberPadView::kDeleteTag, 1},
+    {"4", 0, 1}, {"5", 0, 1}, {"6", 0, 1}, {"清空", NumberPadView::kClearTag, 1},
+    {"7", 0, 1}, {"8", 0, 1}, {"9", 0, 1}, {"隐藏", NumberPadView::kHideTag, 1},
+    {"ABC", NumberPadView::kLettersTag, 1}, {"0", 0, 1}, {"搜索", NumberPadView::kSearchTag, 2},
 };
 
 } // namespace
 
-CustomNumberPadView *CustomNumberPadView::shareNumberPadView()
+NumberPadView *NumberPadView::shareNumberPadView()
 {
-    return SharedKeyboard<CustomNumberPadView>::instance();
+    return SharedKeyboard<NumberPadView>::instance();
 }
 
-CustomNumberPadView::CustomNumberPadView()
+NumberPadView::NumberPadView()
 {
     setBackgroundColor(kBackgroundColor);
-    for (const KeyFace &face : kKeys) {
+    for (const PadKeyFace &face : kKeys) {
         ui::Button *key = addKey(QString::fromUtf8(face.title), face.tag);
         if (face.tag == kSearchTag)
             _searchButton = key;
@@ -47,7 +49,7 @@ CustomNumberPadView::CustomNumberPadView()
     layoutSubviews();
 }
 
-ui::Button *CustomNumberPadView::addKey(const QString &title, int tag)
+ui::Button *NumberPadView::addKey(const QString &title, int tag)
 {
     auto *key = new ui::Button(this);
     key->setTitle(title);
@@ -65,7 +67,7 @@ ui::Button *CustomNumberPadView::addKey(const QString &title, int tag)
     return key;
 }
 
-void CustomNumberPadView::layoutSubviews()
+void NumberPadView::layoutSubviews()
 {
     const qreal w = (width() - (kColumns + 1) * kGap) / kColumns;
     const qreal h = (height() - (kRows + 1) * kGap) / kRows;
@@ -79,7 +81,7 @@ void CustomNumberPadView::layoutSubviews()
     }
 }
 
-qint32 CustomNumberPadView::styleForTag(int tag)
+qint32 NumberPadView::styleForTag(int tag)
 {
     switch (tag) {
     case kDeleteTag:
@@ -97,27 +99,27 @@ qint32 CustomNumberPadView::styleForTag(int tag)
     }
 }
 
-void CustomNumberPadView::numberPadPressed(ui::Button *key)
+void NumberPadView::numberPadPressed(ui::Button *key)
 {
     if (!key)
         return;
-    if (CustomKeyboardViewDelegate *d = delegate())
+    if (NumberPadDelegate *d = delegate())
         d->keyboardPressedWithStyle(styleForTag(key->tag()), key->title());
 }
 
-void CustomNumberPadView::enableSearchButton()
+void NumberPadView::enableSearchButton()
 {
     if (_searchButton)
         _searchButton->setEnabled(true);
 }
 
-void CustomNumberPadView::disableSearchButton()
+void NumberPadView::disableSearchButton()
 {
     if (_searchButton)
         _searchButton->setEnabled(false);
 }
 
-ui::Button *CustomNumberPadView::keyWithTag(int tag) const
+ui::Button *NumberPadView::keyWithTag(int tag) const
 {
     for (ui::Button *key : _keys) {
         if (key->tag() == tag)
@@ -126,7 +128,7 @@ ui::Button *CustomNumberPadView::keyWithTag(int tag) const
     return nullptr;
 }
 
-ui::Button *CustomNumberPadView::digitKey(const QString &title) const
+ui::Button *NumberPadView::digitKey(const QString &title) const
 {
     for (ui::Button *key : _keys) {
         if (key->tag() == 0 && key->title() == title)
@@ -134,3 +136,5 @@ ui::Button *CustomNumberPadView::digitKey(const QString &title) const
     }
     return nullptr;
 }
+
+} // namespace watchlist

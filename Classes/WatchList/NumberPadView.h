@@ -10,10 +10,12 @@ namespace ui {
 class Button;
 }
 
+namespace watchlist {
+
 // The number pad of the stock search: ten digit keys and five function keys (tags
 // 8010 delete, 8011 hide, 8012 clear, 8013 search, 8014 letters). It changes no text
 // itself: every key goes to the delegate as a style and the key's title.
-class CustomNumberPadView : public CustomKeyboardView {
+class NumberPadView : public CodeKeyboardView {
     Q_OBJECT
 public:
     static constexpr int kDeleteTag = 8010;
@@ -23,9 +25,9 @@ public:
     static constexpr int kLettersTag = 8014;
 
     // The one pad of the process, made on the first call; safe from any thread.
-    static CustomNumberPadView *shareNumberPadView();
+    static NumberPadView *shareNumberPadView();
 
-    CustomNumberPadView();
+    NumberPadView();
 
     // The action of every key.
     void numberPadPressed(ui::Button *key);
@@ -49,3 +51,5 @@ private:
     QPointer<ui::Button> _searchButton;
     rx::CompositeDisposable _keyClicks; // keep last
 };
+
+} // namespace watchlist

@@ -4,6 +4,8 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
 
+namespace watchlist {
+
 namespace {
 
 const QColor kBorderColor(68, 68, 68);
@@ -16,7 +18,7 @@ constexpr qreal kClearButtonInset = 10;
 
 } // namespace
 
-CustomSearchBar::CustomSearchBar(QWidget *parent)
+SearchBar::SearchBar(QWidget *parent)
     : ui::View(parent)
     , _searchTextField(new ui::TextField(this))
 {
@@ -45,12 +47,12 @@ CustomSearchBar::CustomSearchBar(QWidget *parent)
     });
 }
 
-CustomSearchBar::~CustomSearchBar()
+SearchBar::~SearchBar()
 {
     _delegate = nullptr;
 }
 
-void CustomSearchBar::layoutSubviews()
+void SearchBar::layoutSubviews()
 {
     const qreal h = height();
     const QRectF field(kHorizontalMargin, kVerticalMargin, width() - 2 * kHorizontalMargin, h - 2 * kVerticalMargin);
@@ -65,54 +67,56 @@ void CustomSearchBar::layoutSubviews()
     _cancelButton->raise();
 }
 
-QString CustomSearchBar::text() const
+QString SearchBar::text() const
 {
     return _searchTextField->text();
 }
 
-void CustomSearchBar::setText(const QString &text)
+void SearchBar::setText(const QString &text)
 {
     _searchTextField->setText(text);
 }
 
-void CustomSearchBar::setPlaceholder(const QString &placeholder)
+void SearchBar::setPlaceholder(const QString &placeholder)
 {
     _searchTextField->setPlaceholder(placeholder);
 }
 
-void CustomSearchBar::setTextColor(const QColor &color)
+void SearchBar::setTextColor(const QColor &color)
 {
     _searchTextField->setTextColor(color);
 }
 
-QColor CustomSearchBar::tinColor() const
+QColor SearchBar::tinColor() const
 {
     return _searchTextField->tintColor();
 }
 
-void CustomSearchBar::setTinColor(const QColor &color)
+void SearchBar::setTinColor(const QColor &color)
 {
     _searchTextField->setTintColor(color);
 }
 
-void CustomSearchBar::setInputView(ui::View *inputView)
+void SearchBar::setInputView(ui::View *inputView)
 {
     _searchTextField->setInputView(inputView);
 }
 
-bool CustomSearchBar::resignFirstResponder()
+bool SearchBar::resignFirstResponder()
 {
     return _searchTextField->resignFirstResponder();
 }
 
-bool CustomSearchBar::shouldChangeCharacters(ui::TextField *, int, int, const QString &)
+bool SearchBar::shouldChangeCharacters(ui::TextField *, int, int, const QString &)
 {
     return true;
 }
 
-bool CustomSearchBar::shouldReturn(ui::TextField *)
+bool SearchBar::shouldReturn(ui::TextField *)
 {
     if (_delegate)
         _delegate->searchBarSearchButtonClicked(this);
     return true;
 }
+
+} // namespace watchlist

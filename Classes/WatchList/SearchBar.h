@@ -9,40 +9,42 @@
 namespace ui {
 class Button;
 class ImageView;
-} // namespace ui
+}
 
-class CustomSearchBar;
+namespace watchlist { // namespace ui
+
+class SearchBar;
 
 // What the search bar reports. Both are optional: the defaults do nothing.
-class CustomSearchBarDelegate {
+class SearchBarDelegate {
 public:
-    virtual ~CustomSearchBarDelegate() = default;
+    virtual ~SearchBarDelegate() = default;
     // Every editing event of the field (began, changed, ended, ended on return), with the
     // field's text at that moment.
-    virtual void searchBarTextDidChange(CustomSearchBar *searchBar, const QString &text)
+    virtual void searchBarTextDidChange(SearchBar *searchBar, const QString &text)
     {
         (void)searchBar;
         (void)text;
     }
     // The return key, before the field ends editing.
-    virtual void searchBarSearchButtonClicked(CustomSearchBar *searchBar) { (void)searchBar; }
+    virtual void searchBarSearchButtonClicked(SearchBar *searchBar) { (void)searchBar; }
 };
 
 // The app's dark search bar: one text field with a magnifier at its left and a clear
 // button at its right. Text set by code (setText, the clear button) is not reported.
-class CustomSearchBar : public ui::View, private ui::TextFieldDelegate {
+class SearchBar : public ui::View, private ui::TextFieldDelegate {
     Q_OBJECT
 public:
-    explicit CustomSearchBar(QWidget *parent = nullptr);
-    ~CustomSearchBar() override;
+    explicit SearchBar(QWidget *parent = nullptr);
+    ~SearchBar() override;
 
     [[nodiscard]] ui::TextField *searchTextField() const { return _searchTextField; }
     [[nodiscard]] ui::View *leftView() const { return _leftView; }
     [[nodiscard]] ui::Button *cancelButton() const { return _cancelButton; }
 
     // Not owned; the owner clears it before it goes.
-    [[nodiscard]] CustomSearchBarDelegate *delegate() const { return _delegate; }
-    void setDelegate(CustomSearchBarDelegate *delegate) { _delegate = delegate; }
+    [[nodiscard]] SearchBarDelegate *delegate() const { return _delegate; }
+    void setDelegate(SearchBarDelegate *delegate) { _delegate = delegate; }
 
     [[nodiscard]] QString text() const;
     void setText(const QString &text);
@@ -63,6 +65,8 @@ private:
     QPointer<ui::TextField> _searchTextField;
     QPointer<ui::View> _leftView;
     QPointer<ui::Button> _cancelButton;
-    CustomSearchBarDelegate *_delegate = nullptr;
+    SearchBarDelegate *_delegate = nullptr;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace watchlist

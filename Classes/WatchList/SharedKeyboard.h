@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <mutex>
 
+namespace watchlist {
+
 // One keyboard instance for the whole process, made on the first request. Keyboards
 // are widgets, so they are built on the main thread: a request from another thread
 // queues the building there and waits for it; a request on the main thread while that
@@ -65,3 +67,5 @@ private:
         return *s;
     }
 };
+
+} // namespace watchlist

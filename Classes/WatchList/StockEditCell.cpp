@@ -8,6 +8,8 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/View.h"
 
+namespace watchlist {
+
 namespace {
 
 constexpr qreal kTextTop = 9;
@@ -21,8 +23,8 @@ const QColor kUnderLineColour(160, 160, 160, 51); // grey at alpha 0.2
 
 } // namespace
 
-QVNPortifolioEditCell::QVNPortifolioEditCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+StockEditCell::StockEditCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     ui::View *content = contentView();
     _selectButton = new ui::Button(content);
@@ -30,10 +32,10 @@ QVNPortifolioEditCell::QVNPortifolioEditCell(const QString &reuseIdentifier, QWi
     _selectButton->setImage(ui::Image::named(QStringLiteral("select_s.png")), ui::Button::State::Highlighted);
     _selectButton->setImage(ui::Image::named(QStringLiteral("select_s.png")), ui::Button::State::Selected);
     _nameLabel = new ui::Label(content);
-    _nameLabel->setFont(qvnAdaptFontWithSize(15));
+    _nameLabel->setFont(core::qvnAdaptFontWithSize(15));
     _nameLabel->setTextColor(Qt::white);
     _codeLabel = new ui::Label(content);
-    _codeLabel->setFont(qvnAdaptFontWithSize(12));
+    _codeLabel->setFont(core::qvnAdaptFontWithSize(12));
     _codeLabel->setTextColor(Qt::white);
     _setTopButton = new ui::Button(content);
     _setTopButton->setImage(ui::Image::named(QStringLiteral("settop_u.png")));
@@ -51,27 +53,27 @@ QVNPortifolioEditCell::QVNPortifolioEditCell(const QString &reuseIdentifier, QWi
     layoutSubviewsForWidth(ui::Screen::width(), kRowHeight);
 }
 
-QVNPortifolioEditCell::~QVNPortifolioEditCell() = default;
+StockEditCell::~StockEditCell() = default;
 
-void QVNPortifolioEditCell::configureCell(const QVNUserPortifolioModel &entry)
+void StockEditCell::configureCell(const core::WatchedStockRecord &entry)
 {
-    configureRow(entry.name, portifolio_text::shownCode(entry.eCode), entry.selected);
+    configureRow(entry.name, row_text::shownCode(entry.eCode), entry.selected);
 }
 
-void QVNPortifolioEditCell::configureRow(const QString &name, const QString &shownCode, bool selected)
+void StockEditCell::configureRow(const QString &name, const QString &shownCode, bool selected)
 {
     _nameLabel->setText(name);
     _codeLabel->setText(shownCode);
     _selectButton->setSelected(selected);
 }
 
-void QVNPortifolioEditCell::resizeEvent(QResizeEvent *event)
+void StockEditCell::resizeEvent(QResizeEvent *event)
 {
-    QVNBaseTableViewCell::resizeEvent(event);
+    core::BaseListCell::resizeEvent(event);
     layoutSubviewsForWidth(width(), height());
 }
 
-void QVNPortifolioEditCell::layoutSubviewsForWidth(qreal w, qreal h)
+void StockEditCell::layoutSubviewsForWidth(qreal w, qreal h)
 {
     if (w <= 0 || h <= 0)
         return;
@@ -83,3 +85,5 @@ void QVNPortifolioEditCell::layoutSubviewsForWidth(qreal w, qreal h)
     _setTopButton->setFrame(w - kSetTopRightMargin - kSetTopWidth, 0, kSetTopWidth, h);
     _underLineView->setFrame(0, h - kUnderLineBottom - kUnderLineHeight, w, kUnderLineHeight);
 }
+
+} // namespace watchlist

@@ -14,21 +14,23 @@ namespace ui {
 class Button;
 class Label;
 class View;
-} // namespace ui
+}
+
+namespace watchlist { // namespace ui
 
 // One row of the watch-list edit page: the pick button, name and shown code, and the
 // set-top button. Its two signals send the tapped button until the row is reused or
 // configured again (they complete then), so the page subscribes again for each entry
 // it shows.
-class QVNPortifolioEditCell : public QVNBaseTableViewCell {
+class StockEditCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 55;
 
-    explicit QVNPortifolioEditCell(const QString &reuseIdentifier = QStringLiteral("cell"), QWidget *parent = nullptr);
-    ~QVNPortifolioEditCell() override;
+    explicit StockEditCell(const QString &reuseIdentifier = QStringLiteral("cell"), QWidget *parent = nullptr);
+    ~StockEditCell() override;
 
-    void configureCell(const QVNUserPortifolioModel &entry);
+    void configureCell(const core::WatchedStockRecord &entry);
 
     [[nodiscard]] ui::Button *selectButton() const { return _selectButton; }
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
@@ -63,3 +65,5 @@ private:
     rx::Subject<ui::Button *> _settop;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace watchlist

@@ -1,7 +1,7 @@
 #include "Classes/WatchList/StockEditScreen.h"
 
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/WatchList/StockEditCell.h"
 #include "Classes/WatchList/WatchListStore.h"
 #include "Platform/UI/Button.h"
@@ -12,6 +12,8 @@
 #include "Platform/UI/View.h"
 
 #include <QDebug>
+
+namespace watchlist {
 
 namespace {
 
@@ -33,36 +35,36 @@ QString footText(qsizetype count)
 
 } // namespace
 
-QVNPortifolioEditVC::QVNPortifolioEditVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+StockEditScreen::StockEditScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
 }
 
-QVNPortifolioEditVC::~QVNPortifolioEditVC() = default;
+StockEditScreen::~StockEditScreen() = default;
 
-void QVNPortifolioEditVC::viewDidLoad()
+void StockEditScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("自选股"));
     setBackNavigationItem();
     _selectedSet.clear();
-    _rows = QVNPortifolioViewModel::shareViewmodel().dataSource();
-    for (QVNUserPortifolioModel &entry : _rows)
+    _rows = WatchListStore::shareViewmodel().dataSource();
+    for (core::WatchedStockRecord &entry : _rows)
         entry.selected = false;
     tableView()->setAllowsSelection(false);
     addFootView();
 }
 
-void QVNPortifolioEditVC::viewWillLayoutSubviews()
+void StockEditScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     const QRectF bounds = view()->bounds();
     tableView()->setFrame(0, 0, bounds.width(), bounds.height() - kFootHeight);
     if (_footView)
         _footView->setFrame(0, bounds.height() - kFootHeight, ui::Screen::width(), kFootHeight);
 }
 
-void QVNPortifolioEditVC::addFootView()
+void StockEditScreen::addFootView()
 {
     const qreal screenWidth = ui::Screen::width();
     _footView = new ui::View(view());
@@ -76,7 +78,7 @@ void QVNPortifolioEditVC::addFootView()
     updateFootView();
 }
 
-void QVNPortifolioEditVC::updateFootView()
+void StockEditScreen::updateFootView()
 {
     if (!_footView)
         return;
@@ -95,27 +97,27 @@ void QVNPortifolioEditVC::updateFootView()
     _footLabel->setFrame(iconX + iconSize.width() + kFootGap, 0, kFootLabelWidth, kFootHeight);
 }
 
-void QVNPortifolioEditVC::deleteSelected()
+void StockEditScreen::deleteSelected()
 {
     if (_selectedSet.isEmpty())
         return;
-    const bool loggedIn = !CustomUserDefault::getLoginToken().isEmpty();
+    const bool loggedIn = !core::SettingsStore::getLoginToken().isEmpty();
     QStringList codes; // in row order
-    for (const QVNUserPortifolioModel &entry : std::as_const(_rows)) {
+    for (const core::WatchedStockRecord &entry : std::as_const(_rows)) {
         if (!_selectedSet.contains(entry.eCode))
             continue;
         codes.append(entry.eCode);
         if (!loggedIn)
-            SqlManager::shareManager().deletePortifolioStock(entry.eCode);
+            core::DatabaseStore::shareManager().deletePortifolioStock(entry.eCode);
     }
     const QSet<QString> sent(codes.begin(), codes.end());
     if (!loggedIn) {
         removeRows(sent);
         return;
     }
-    const QPointer<QVNPortifolioEditVC> weak(this);
+    const QPointer<StockEditScreen> weak(this);
     // Only what was sent goes: rows picked while the request was under way stay picked.
-    _requests.add(QVNPortifolioViewModel::shareViewmodel().delPortifolioStockWithCode(codes).subscribe(
+    _requests.add(WatchListStore::shareViewmodel().delPortifolioStockWithCode(codes).subscribe(
         [weak, sent](const QJsonObject &) {
             if (weak)
                 weak->removeRows(sent);
@@ -123,16 +125,16 @@ void QVNPortifolioEditVC::deleteSelected()
         [](const rx::Error &) {}));
 }
 
-void QVNPortifolioEditVC::removeRows(const QSet<QString> &codes)
+void StockEditScreen::removeRows(const QSet<QString> &codes)
 {
-    _rows.removeIf([&](const QVNUserPortifolioModel &entry) { return codes.contains(entry.eCode); });
+    _rows.removeIf([&](const core::WatchedStockRecord &entry) { return codes.contains(entry.eCode); });
     for (const QString &code : codes)
         _selectedSet.remove(code);
     tableView()->reloadData();
     updateFootView();
 }
 
-void QVNPortifolioEditVC::pick(const QString &code, bool selected)
+void StockEditScreen::pick(const QString &code, bool selected)
 {
     if (selected)
         _selectedSet.insert(code);
@@ -141,35 +143,35 @@ void QVNPortifolioEditVC::pick(const QString &code, bool selected)
     updateFootView();
 }
 
-void QVNPortifolioEditVC::setTop(const QString &code)
+void StockEditScreen::setTop(const QString &code)
 {
     const auto it = std::find_if(_rows.begin(), _rows.end(),
-                                 [&](const QVNUserPortifolioModel &entry) { return entry.eCode == code; });
+                                 [&](const core::WatchedStockRecord &entry) { return entry.eCode == code; });
     if (it == _rows.end())
         return;
     const int row = int(it - _rows.begin());
-    _requests.add(QVNPortifolioViewModel::shareViewmodel().settopStockWithCode(code, row).subscribe(
+    _requests.add(WatchListStore::shareViewmodel().settopStockWithCode(code, row).subscribe(
         [](const QJsonObject &) { qInfo().noquote() << QStringLiteral("置顶成功！"); }, [](const rx::Error &) {}));
     _rows.move(row, 0);
     tableView()->reloadData();
 }
 
-int QVNPortifolioEditVC::numberOfRowsInSection(ui::TableView *, int)
+int StockEditScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return int(_rows.size());
 }
 
-ui::TableViewCell *QVNPortifolioEditVC::cellForRowAtIndexPath(ui::TableView *tableView,
+ui::TableViewCell *StockEditScreen::cellForRowAtIndexPath(ui::TableView *tableView,
                                                               const ui::IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<QVNPortifolioEditCell>(kCellId);
+    auto *cell = tableView->dequeueReusableCell<StockEditCell>(kCellId);
     if (indexPath.row < 0 || indexPath.row >= _rows.size())
         return cell;
-    QVNUserPortifolioModel &entry = _rows[indexPath.row];
+    core::WatchedStockRecord &entry = _rows[indexPath.row];
     entry.selected = _selectedSet.contains(entry.eCode);
     cell->configureCell(entry);
     cell->setBackgroundColor(Qt::black);
-    const QPointer<QVNPortifolioEditVC> weak(this);
+    const QPointer<StockEditScreen> weak(this);
     const QString code = entry.eCode;
     cell->reuseDisposables() += cell->selectSignal().subscribe([weak, code](ui::Button *button) {
         if (weak && button)
@@ -182,22 +184,22 @@ ui::TableViewCell *QVNPortifolioEditVC::cellForRowAtIndexPath(ui::TableView *tab
     return cell;
 }
 
-qreal QVNPortifolioEditVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal StockEditScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
-    return QVNPortifolioEditCell::kRowHeight;
+    return StockEditCell::kRowHeight;
 }
 
-qreal QVNPortifolioEditVC::heightForHeaderInSection(ui::TableView *, int)
+qreal StockEditScreen::heightForHeaderInSection(ui::TableView *, int)
 {
     return kHeaderHeight;
 }
 
-ui::View *QVNPortifolioEditVC::viewForHeaderInSection(ui::TableView *, int)
+ui::View *StockEditScreen::viewForHeaderInSection(ui::TableView *, int)
 {
     return makeListHeader();
 }
 
-ui::View *QVNPortifolioEditVC::makeListHeader()
+ui::View *StockEditScreen::makeListHeader()
 {
     const qreal w = ui::Screen::width();
     auto *header = new ui::View();
@@ -217,3 +219,5 @@ ui::View *QVNPortifolioEditVC::makeListHeader()
     top->setFrame(w / 2, 0, w / 2 - kHeaderRightMargin, kHeaderHeight);
     return header;
 }
+
+} // namespace watchlist

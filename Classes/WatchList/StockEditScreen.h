@@ -9,13 +9,16 @@
 #include <QSet>
 #include <QString>
 
-class QVNPortifolioViewModel;
 namespace ui {
 class Button;
 class ImageView;
 class Label;
 class View;
-} // namespace ui
+}
+
+namespace watchlist {
+
+class WatchListStore; // namespace ui
 
 // The edit page "自选股": picks several stocks of the watch list for deletion with the
 // footer "删除(n)", and moves one to the top with its row's button. It works on its own
@@ -23,7 +26,7 @@ class View;
 // in (a deletion shows after the reply; a failed one keeps the rows and picks) and to
 // the local table when logged out (at once). The watch-list page reloads its list
 // when it shows again.
-class QVNPortifolioEditVC : public QVNBaseTableViewVC {
+class StockEditScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kFootHeight = 49;
@@ -33,11 +36,11 @@ public:
     // edit screen shows the same bar.
     static ui::View *makeListHeader();
 
-    explicit QVNPortifolioEditVC(QObject *parent = nullptr);
-    ~QVNPortifolioEditVC() override;
+    explicit StockEditScreen(QObject *parent = nullptr);
+    ~StockEditScreen() override;
 
     // The page's list in shown order, and the picked codes.
-    [[nodiscard]] const QList<QVNUserPortifolioModel> &rows() const { return _rows; }
+    [[nodiscard]] const QList<core::WatchedStockRecord> &rows() const { return _rows; }
     [[nodiscard]] const QSet<QString> &selectedSet() const { return _selectedSet; }
 
     [[nodiscard]] ui::View *footView() const { return _footView; }
@@ -65,7 +68,7 @@ private:
     void setTop(const QString &code);
     void removeRows(const QSet<QString> &codes);
 
-    QList<QVNUserPortifolioModel> _rows;
+    QList<core::WatchedStockRecord> _rows;
     QSet<QString> _selectedSet;
     QPointer<ui::View> _footView;
     QPointer<ui::ImageView> _footIcon;
@@ -74,3 +77,5 @@ private:
     rx::CompositeDisposable _requests;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace watchlist

@@ -7,6 +7,8 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/View.h"
 
+namespace watchlist {
+
 namespace {
 
 ui::Label *makeLabel(ui::View *parent, const QFont &font, Qt::Alignment alignment)
@@ -20,23 +22,23 @@ ui::Label *makeLabel(ui::View *parent, const QFont &font, Qt::Alignment alignmen
 
 } // namespace
 
-QVNPortifolioCell::QVNPortifolioCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+StockListCell::StockListCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     ui::View *content = contentView();
     _nameLabel = makeLabel(content, ui::Font::systemFontOfSize(15), Qt::AlignLeft);
     _codeLabel = makeLabel(content, ui::Font::systemFontOfSize(12), Qt::AlignLeft);
-    _priceLabel = makeLabel(content, qvnAdaptBoldFontWithSize(18), Qt::AlignRight);
-    _priceRateLabel = makeLabel(content, qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
+    _priceLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignRight);
+    _priceRateLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(QColor(160, 160, 160, 51));
     setBackgroundColor(Qt::black);
     layoutLabels();
 }
 
-void QVNPortifolioCell::configureCell(const QVNGatewayStockModel &record)
+void StockListCell::configureCell(const core::StockQuoteRecord &record)
 {
-    const portifolio_text::Row row = portifolio_text::row(record);
+    const row_text::StockRowTexts row = row_text::row(record);
     _nameLabel->setText(row.name);
     _codeLabel->setText(row.code);
     _priceLabel->setText(row.price);
@@ -45,26 +47,26 @@ void QVNPortifolioCell::configureCell(const QVNGatewayStockModel &record)
     _priceRateLabel->setTextColor(row.colour);
 }
 
-void QVNPortifolioCell::configureCellPortifolioModel(const QVNUserPortifolioModel &entry)
+void StockListCell::configureCellPortifolioModel(const core::WatchedStockRecord &entry)
 {
     configureCellStockModel(entry.name, entry.eCode);
 }
 
-void QVNPortifolioCell::configureCellStockModel(const QString &name, const QString &eCode)
+void StockListCell::configureCellStockModel(const QString &name, const QString &eCode)
 {
     _nameLabel->setText(name);
-    _codeLabel->setText(portifolio_text::shownCode(eCode));
+    _codeLabel->setText(row_text::shownCode(eCode));
     _priceLabel->setText(QStringLiteral("--"));
     _priceRateLabel->setText(QStringLiteral("--"));
 }
 
-void QVNPortifolioCell::resizeEvent(QResizeEvent *event)
+void StockListCell::resizeEvent(QResizeEvent *event)
 {
-    QVNBaseTableViewCell::resizeEvent(event);
+    core::BaseListCell::resizeEvent(event);
     layoutLabels();
 }
 
-void QVNPortifolioCell::layoutLabels()
+void StockListCell::layoutLabels()
 {
     const qreal w = ui::Screen::width();
     const qreal h = ui::Screen::height();
@@ -82,3 +84,5 @@ void QVNPortifolioCell::layoutLabels()
                               rateWidth, rateHeight);
     _underLineView->setFrame(10, cellHeight - 0.5 - 0.3, cellWidth - 20, 0.3);
 }
+
+} // namespace watchlist

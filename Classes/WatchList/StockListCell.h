@@ -11,19 +11,21 @@ class Label;
 class View;
 }
 
+namespace watchlist {
+
 // One row of the watch list: name, shown code, latest price and change percent,
 // coloured by the direction of the change, or "停牌" for a suspended stock.
-class QVNPortifolioCell : public QVNBaseTableViewCell {
+class StockListCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 55;
 
-    explicit QVNPortifolioCell(const QString &reuseIdentifier = QStringLiteral("cell"), QWidget *parent = nullptr);
+    explicit StockListCell(const QString &reuseIdentifier = QStringLiteral("cell"), QWidget *parent = nullptr);
 
-    void configureCell(const QVNGatewayStockModel &record);
+    void configureCell(const core::StockQuoteRecord &record);
     // An entry without a quote: name, shown code and "--", in the colours of the
     // row's previous use.
-    void configureCellPortifolioModel(const QVNUserPortifolioModel &entry);
+    void configureCellPortifolioModel(const core::WatchedStockRecord &entry);
     void configureCellStockModel(const QString &name, const QString &eCode);
 
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
@@ -43,3 +45,5 @@ private:
     QPointer<ui::Label> _priceRateLabel;
     QPointer<ui::View> _underLineView;
 };
+
+} // namespace watchlist

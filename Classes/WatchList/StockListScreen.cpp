@@ -17,6 +17,8 @@
 
 #include <QTimer>
 
+namespace watchlist {
+
 namespace {
 
 constexpr qreal kSortBarHeight = 30;
@@ -27,58 +29,58 @@ const QStringList kStockPrefixes = {QStringLiteral("SZ200"), QStringLiteral("SZ0
                                     QStringLiteral("SH60"),  QStringLiteral("SH9"),   QStringLiteral("SZ30"),
                                     QStringLiteral("SZ004"), QStringLiteral("SZ003")};
 
-struct IndexTile {
+struct WatchIndexSlot {
     const char *code;
     const char *name;
 };
-constexpr IndexTile kTiles[] = {{"SH000001", "上证指数"}, {"SZ399006", "创业板"}, {"SH000300", "沪深300"}};
+constexpr WatchIndexSlot kTiles[] = {{"SH000001", "上证指数"}, {"SZ399006", "创业板"}, {"SH000300", "沪深300"}};
 
-QVNPortifolioViewModel &store()
+WatchListStore &store()
 {
-    return QVNPortifolioViewModel::shareViewmodel();
+    return WatchListStore::shareViewmodel();
 }
 
 } // namespace
 
-QVNPortifolioVC::QVNPortifolioVC(QVNPortifolioSortState::Clock clock, QObject *parent)
-    : QVNBaseTableViewVC(parent)
+StockListScreen::StockListScreen(StockSortState::Clock clock, QObject *parent)
+    : core::BaseListScreen(parent)
     , _sort(std::move(clock))
 {
 }
 
-QVNPortifolioVC::~QVNPortifolioVC()
+StockListScreen::~StockListScreen()
 {
     disposeSubscribers();
     _disposables.dispose();
 }
 
-void QVNPortifolioVC::viewDidLoad()
+void StockListScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     view()->setBackgroundColor(Qt::white);
     ui::TableView *table = tableView();
     table->setBackgroundColor(Qt::black);
     // Every row is one height: the table need not ask each row.
-    table->setRowHeight(QVNPortifolioCell::kRowHeight);
+    table->setRowHeight(StockListCell::kRowHeight);
     table->setUniformRowHeights(true);
     showLoadingView();
 
     const qreal side = ui::Screen::width() / 3;
-    _addButton = new QVNDashedBorderButton(ui::Image::named(QStringLiteral("addPortifolio.png")),
+    _addButton = new component::DashedBorderButton(ui::Image::named(QStringLiteral("addPortifolio.png")),
                                            QStringLiteral("添加自选股"), view());
     _addButton->setFrame((view()->bounds().width() - side) / 2, (view()->bounds().height() - side) / 2, side, side);
     _addButton->setHidden(true);
-    const QPointer<QVNPortifolioVC> self = this;
+    const QPointer<StockListScreen> self = this;
     _disposables.add(_addButton->buttonActionSignal().subscribe([self](const rx::Unit &) {
         if (self)
-            self->push(ScreenFactory::shared().makeStockSearch());
+            self->push(core::ScreenFactory::shared().makeStockSearch());
     }));
     makeHeader();
     addHeaderRefreshView();
     bindSubscribers();
 }
 
-void QVNPortifolioVC::makeHeader()
+void StockListScreen::makeHeader()
 {
     const qreal w = ui::Screen::width();
     auto *header = new ui::View();
@@ -86,48 +88,48 @@ void QVNPortifolioVC::makeHeader()
     header->setBackgroundColor(QColor(32, 39, 65));
     const qreal tileWidth = float(w / 3);
     for (int i = 0; i < 3; ++i) {
-        auto *tile = new QVNPortifolioIndexView(QRectF(i * tileWidth, 0, tileWidth, header->bounds().height()), header);
+        auto *tile = new IndexTileView(QRectF(i * tileWidth, 0, tileWidth, header->bounds().height()), header);
         tile->setBackgroundColor(Qt::black);
         if (i == 2)
             tile->hideDevisionView();
         const QString code = QString::fromUtf8(kTiles[i].code);
         const QString name = QString::fromUtf8(kTiles[i].name);
         _disposables.add(tile->clickSignal().subscribe([this, code, name](const rx::Unit &) {
-            push(ScreenFactory::shared().makeIndexDetail(name, code));
+            push(core::ScreenFactory::shared().makeIndexDetail(name, code));
         }));
         _tiles.at(size_t(i)) = tile;
     }
     tableView()->setTableHeaderView(header);
 }
 
-void QVNPortifolioVC::viewWillLayoutSubviews()
+void StockListScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
+    core::BaseListScreen::viewWillLayoutSubviews();
     // The page fills the container's area; the container's bar sits above it.
     tableView()->setFrame(view()->bounds());
 }
 
-void QVNPortifolioVC::viewWillAppear(bool animated)
+void StockListScreen::viewWillAppear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillAppear(animated);
+    core::BaseListScreen::viewWillAppear(animated);
     loadDataSource();
 }
 
-void QVNPortifolioVC::viewWillDisappear(bool animated)
+void StockListScreen::viewWillDisappear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillDisappear(animated);
-    QVNPortifolioViewModel::cancelOwnedSubscribes(this);
+    core::BaseListScreen::viewWillDisappear(animated);
+    WatchListStore::cancelOwnedSubscribes(this);
 }
 
-void QVNPortifolioVC::loadDataSource()
+void StockListScreen::loadDataSource()
 {
-    const rx::Signal<QList<QVNUserPortifolioModel>> list = store().loadDataSource();
+    const rx::Signal<QList<core::WatchedStockRecord>> list = store().loadDataSource();
     store().getIndexInfo(this);
     if (_dataSourceDisposable)
         _dataSourceDisposable->dispose();
-    const QPointer<QVNPortifolioVC> self = this;
+    const QPointer<StockListScreen> self = this;
     _dataSourceDisposable = list.subscribe(
-        [self](const QList<QVNUserPortifolioModel> &rows) {
+        [self](const QList<core::WatchedStockRecord> &rows) {
             if (!self)
                 return;
             self->endRefresh();
@@ -156,21 +158,21 @@ void QVNPortifolioVC::loadDataSource()
         });
 }
 
-void QVNPortifolioVC::bindSubscribers()
+void StockListScreen::bindSubscribers()
 {
     disposeSubscribers();
-    const QPointer<QVNPortifolioVC> self = this;
-    _indexInfoDisposable = QVNPortifolioViewModel::getIndexInfoSignal().subscribe([self](const QVNWebSocketMessage &m) {
+    const QPointer<StockListScreen> self = this;
+    _indexInfoDisposable = WatchListStore::getIndexInfoSignal().subscribe([self](const core::MarketReplyRecord &m) {
         if (!self || (m.Err && *m.Err != 0))
             return;
-        for (const QVNGatewayStockDataModel &element : m.data().RepDataQuoteDynaSingle) {
+        for (const core::CodeQuoteRecord &element : m.data().RepDataQuoteDynaSingle) {
             for (int i = 0; i < 3; ++i) {
                 if (element.Obj == QLatin1String(kTiles[i].code) && self->_tiles.at(size_t(i)))
                     self->_tiles.at(size_t(i))->configeView(element);
             }
         }
     });
-    _realStockInfoDisposable = store().getRealStockInfoSignal().subscribe([self](const QList<QVNGatewayStockModel> &) {
+    _realStockInfoDisposable = store().getRealStockInfoSignal().subscribe([self](const QList<core::StockQuoteRecord> &) {
         if (!self)
             return;
         self->sortList();
@@ -179,7 +181,7 @@ void QVNPortifolioVC::bindSubscribers()
     });
 }
 
-void QVNPortifolioVC::disposeSubscribers()
+void StockListScreen::disposeSubscribers()
 {
     for (std::optional<rx::Disposable> *d : {&_indexInfoDisposable, &_realStockInfoDisposable, &_dataSourceDisposable}) {
         if (*d)
@@ -188,9 +190,9 @@ void QVNPortifolioVC::disposeSubscribers()
     }
 }
 
-void QVNPortifolioVC::didReceiveMemoryWarning()
+void StockListScreen::didReceiveMemoryWarning()
 {
-    QVNBaseTableViewVC::didReceiveMemoryWarning();
+    core::BaseListScreen::didReceiveMemoryWarning();
     for (std::optional<rx::Disposable> *d : {&_indexInfoDisposable, &_realStockInfoDisposable}) {
         if (*d)
             (*d)->dispose();
@@ -199,42 +201,42 @@ void QVNPortifolioVC::didReceiveMemoryWarning()
     QTimer::singleShot(kMemoryRebindMs, this, [this] { bindSubscribers(); });
 }
 
-void QVNPortifolioVC::sortBarTapped(int item)
+void StockListScreen::sortBarTapped(int item)
 {
-    if (_sort.tap(item) == QVNPortifolioSortState::TapResult::OpenEdit) {
+    if (_sort.tap(item) == StockSortState::TapResult::OpenEdit) {
         // The arrows are already reset.
         tableView()->reloadData();
-        push(new QVNPortifolioEditVC());
+        push(new StockEditScreen());
         return;
     }
     sortList();
 }
 
-void QVNPortifolioVC::sortList()
+void StockListScreen::sortList()
 {
     if (!_sort.takeSortTurn())
         return;
     // Sorting the shown order (not the loaded one) keeps equal rows where they stand.
-    if (_sort.curSortType() == portifolio_sort::LoadedOrder || _sort.curMainSortType() == portifolio_sort::NoColumn)
+    if (_sort.curSortType() == sorting::LoadedOrder || _sort.curMainSortType() == sorting::NoColumn)
         _rows = _origin;
     else
-        _rows = portifolio_sort::sorted(_rows, *store().getStockModelMap(), _sort.curMainSortType(),
+        _rows = sorting::sorted(_rows, *store().getStockModelMap(), _sort.curMainSortType(),
                                         _sort.curSortType());
     ++_sortCount;
     tableView()->reloadData();
 }
 
-int QVNPortifolioVC::numberOfRowsInSection(ui::TableView *, int)
+int StockListScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return int(_rows.size());
 }
 
-ui::TableViewCell *QVNPortifolioVC::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+ui::TableViewCell *StockListScreen::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<QVNPortifolioCell>(QStringLiteral("cell"));
+    auto *cell = tableView->dequeueReusableCell<StockListCell>(QStringLiteral("cell"));
     if (indexPath.row < 0 || indexPath.row >= _rows.size())
         return cell;
-    const QVNUserPortifolioModel &entry = _rows.at(indexPath.row);
+    const core::WatchedStockRecord &entry = _rows.at(indexPath.row);
     const auto quotes = store().getStockModelMap();
     const auto it = quotes->constFind(entry.eCode);
     if (it != quotes->constEnd())
@@ -244,30 +246,30 @@ ui::TableViewCell *QVNPortifolioVC::cellForRowAtIndexPath(ui::TableView *tableVi
     return cell;
 }
 
-qreal QVNPortifolioVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal StockListScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
-    return QVNPortifolioCell::kRowHeight;
+    return StockListCell::kRowHeight;
 }
 
-qreal QVNPortifolioVC::heightForHeaderInSection(ui::TableView *, int)
+qreal StockListScreen::heightForHeaderInSection(ui::TableView *, int)
 {
     return kSortBarHeight;
 }
 
-ui::View *QVNPortifolioVC::viewForHeaderInSection(ui::TableView *, int)
+ui::View *StockListScreen::viewForHeaderInSection(ui::TableView *, int)
 {
     // One bar for the screen's life: the list reloads once a second, and a press on the
     // bar must survive that. Each reload shows the sort state on it again.
     if (!_segmentView) {
-        auto *bar = new QVNSegmentView(QRectF(0, 0, ui::Screen::width(), kSortBarHeight), _sort.selectedIndex(),
+        auto *bar = new component::SegmentedBarView(QRectF(0, 0, ui::Screen::width(), kSortBarHeight), _sort.selectedIndex(),
                                        {QStringLiteral("编辑"), QStringLiteral("报价"), QStringLiteral("涨跌幅")},
                                        {_sort.imageOf(0), _sort.imageOf(1), _sort.imageOf(2)});
         bar->setBackgroundColor(QColor(40, 40, 40));
         bar->setTextColor(QColor(90, 150, 255));
-        bar->setTextAligment(QVNSegmentButton::AlignmentLeft, 0);
-        bar->setTextAligment(QVNSegmentButton::AlignmentRight, 2);
-        const QPointer<QVNPortifolioVC> self = this;
-        _disposables.add(bar->selectedSignal().subscribe([self](QVNSegmentButton *button) {
+        bar->setTextAligment(component::SegmentButton::AlignmentLeft, 0);
+        bar->setTextAligment(component::SegmentButton::AlignmentRight, 2);
+        const QPointer<StockListScreen> self = this;
+        _disposables.add(bar->selectedSignal().subscribe([self](component::SegmentButton *button) {
             if (self && button)
                 self->sortBarTapped(button->tag());
         }));
@@ -282,25 +284,27 @@ ui::View *QVNPortifolioVC::viewForHeaderInSection(ui::TableView *, int)
     return _segmentView;
 }
 
-void QVNPortifolioVC::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
+void StockListScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row < 0 || indexPath.row >= _rows.size())
         return;
-    const QVNUserPortifolioModel &entry = _rows.at(indexPath.row);
+    const core::WatchedStockRecord &entry = _rows.at(indexPath.row);
     const bool stock = std::any_of(kStockPrefixes.begin(), kStockPrefixes.end(),
                                    [&](const QString &prefix) { return entry.eCode.startsWith(prefix); });
     if (stock) {
         QVariantList models;
-        for (const QVNUserPortifolioModel &row : _rows)
+        for (const core::WatchedStockRecord &row : _rows)
             models.append(QVariant::fromValue(row));
-        push(ScreenFactory::shared().makeStockPager(models, indexPath.row, 0));
+        push(core::ScreenFactory::shared().makeStockPager(models, indexPath.row, 0));
     } else {
-        push(ScreenFactory::shared().makeIndexDetail(entry.name, entry.eCode));
+        push(core::ScreenFactory::shared().makeIndexDetail(entry.name, entry.eCode));
     }
 }
 
-void QVNPortifolioVC::push(ui::ViewController *screen)
+void StockListScreen::push(ui::ViewController *screen)
 {
-    pushHidingBottomBar(this, screen);
+    core::pushHidingBottomBar(this, screen);
 }
+
+} // namespace watchlist

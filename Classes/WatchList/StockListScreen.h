@@ -13,29 +13,31 @@
 #include <array>
 #include <optional>
 
+namespace watchlist {
+
 
 // The stock half of the watch-list tab: three index tiles, the sort bar ("编辑",
 // "报价", "涨跌幅") and one row per followed stock with its live quote, sorted on
 // the device at most once a second while quotes stream in (a tap or a new list
 // sorts at once). All data comes from the shared watch-list store.
-class QVNPortifolioVC : public QVNBaseTableViewVC {
+class StockListScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
     // `clock` drives the sort throttle (null: the system's monotonic clock).
-    explicit QVNPortifolioVC(QVNPortifolioSortState::Clock clock = {}, QObject *parent = nullptr);
-    ~QVNPortifolioVC() override;
+    explicit StockListScreen(StockSortState::Clock clock = {}, QObject *parent = nullptr);
+    ~StockListScreen() override;
 
     void loadDataSource() override;
     void didReceiveMemoryWarning() override;
 
     // The rows in display order and in the loaded order.
-    [[nodiscard]] const QList<QVNUserPortifolioModel> &rows() const { return _rows; }
-    [[nodiscard]] const QList<QVNUserPortifolioModel> &arrOriginDataSource() const { return _origin; }
-    [[nodiscard]] const QVNPortifolioSortState &sortState() const { return _sort; }
+    [[nodiscard]] const QList<core::WatchedStockRecord> &rows() const { return _rows; }
+    [[nodiscard]] const QList<core::WatchedStockRecord> &arrOriginDataSource() const { return _origin; }
+    [[nodiscard]] const StockSortState &sortState() const { return _sort; }
     // The sort bar on show (the table makes it anew on each reload).
-    [[nodiscard]] QVNSegmentView *segmentView() const { return _segmentView; }
-    [[nodiscard]] QVNDashedBorderButton *addButton() const { return _addButton; }
-    [[nodiscard]] QVNPortifolioIndexView *indexView(int i) const { return _tiles.at(size_t(i)); }
+    [[nodiscard]] component::SegmentedBarView *segmentView() const { return _segmentView; }
+    [[nodiscard]] component::DashedBorderButton *addButton() const { return _addButton; }
+    [[nodiscard]] IndexTileView *indexView(int i) const { return _tiles.at(size_t(i)); }
     // How many sorts have run (each reloads the table).
     [[nodiscard]] int sortCount() const { return _sortCount; }
 
@@ -62,15 +64,17 @@ private:
     void sortList();
     void push(ui::ViewController *screen);
 
-    QVNPortifolioSortState _sort;
-    QList<QVNUserPortifolioModel> _origin;
-    QList<QVNUserPortifolioModel> _rows;
+    StockSortState _sort;
+    QList<core::WatchedStockRecord> _origin;
+    QList<core::WatchedStockRecord> _rows;
     int _sortCount = 0;
-    QPointer<QVNSegmentView> _segmentView;
-    QPointer<QVNDashedBorderButton> _addButton;
-    std::array<QPointer<QVNPortifolioIndexView>, 3> _tiles;
+    QPointer<component::SegmentedBarView> _segmentView;
+    QPointer<component::DashedBorderButton> _addButton;
+    std::array<QPointer<IndexTileView>, 3> _tiles;
     std::optional<rx::Disposable> _indexInfoDisposable;
     std::optional<rx::Disposable> _dataSourceDisposable;
     std::optional<rx::Disposable> _realStockInfoDisposable;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace watchlist

@@ -1,6 +1,8 @@
 #include "Classes/WatchList/StockRowText.h"
 
-namespace portifolio_text {
+namespace watchlist {
+
+namespace row_text {
 
 QString shownCode(const QString &code)
 {
@@ -12,9 +14,9 @@ QString shownCode(const QString &code)
     return code;
 }
 
-Row row(const QVNGatewayStockModel &record)
+StockRowTexts row(const core::StockQuoteRecord &record)
 {
-    Row r;
+    StockRowTexts r;
     r.name = record.ZhongWenJianCheng();
     r.code = shownCode(record.Obj());
     r.price = QString::asprintf("%0.2f", record.ZuiXinJia().toDouble());
@@ -37,9 +39,9 @@ Row row(const QVNGatewayStockModel &record)
     return r;
 }
 
-Tile tile(const QVNGatewayStockDataModel &element)
+WatchIndexTileTexts tile(const core::CodeQuoteRecord &element)
 {
-    Tile t;
+    WatchIndexTileTexts t;
     if (element.Obj == QLatin1String("SH000001"))
         t.shortName = QStringLiteral("上证");
     else if (element.Obj == QLatin1String("SZ399006"))
@@ -58,4 +60,6 @@ Tile tile(const QVNGatewayStockDataModel &element)
     return t;
 }
 
-} // namespace portifolio_text
+} // namespace row_text
+
+} // namespace watchlist

@@ -6,9 +6,11 @@
 #include <QColor>
 #include <QString>
 
+namespace watchlist {
+
 // What a watch-list row and an index tile show for a quote: texts and colours,
 // apart from the views that draw them.
-namespace portifolio_text {
+namespace row_text {
 
 inline const QColor kRise{255, 0, 0};
 inline const QColor kFall{0, 238, 48};
@@ -18,7 +20,7 @@ inline const QColor kFlat{125, 125, 125};
 // "SZ", else the whole code (SH600000 -> 600000, HKHSI stays whole).
 [[nodiscard]] QString shownCode(const QString &code);
 
-struct Row {
+struct StockRowTexts {
     QString name;
     QString code;
     QString price;
@@ -28,9 +30,9 @@ struct Row {
 // A row filled from a quote record: the change narrowed to a 32-bit float, "+"
 // and red above zero, green below, grey at zero; a suspended stock shows "停牌"
 // in grey and price "--".
-[[nodiscard]] Row row(const QVNGatewayStockModel &record);
+[[nodiscard]] StockRowTexts row(const core::StockQuoteRecord &record);
 
-struct Tile {
+struct WatchIndexTileTexts {
     QString shortName; // "上证", "创业", "沪深300" by code, else empty
     QString value;
     QString change;
@@ -38,6 +40,8 @@ struct Tile {
 };
 // A tile filled from one index-quote element: the sign and colour follow the change
 // in points (ZhangDie), zero counting as a rise; the number printed is ZhangFu.
-[[nodiscard]] Tile tile(const QVNGatewayStockDataModel &element);
+[[nodiscard]] WatchIndexTileTexts tile(const core::CodeQuoteRecord &element);
 
-} // namespace portifolio_text
+} // namespace row_text
+
+} // namespace watchlist

@@ -6,6 +6,8 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 
+namespace watchlist {
+
 namespace {
 constexpr qreal kSideMargin = 10;
 constexpr qreal kNameFontSize = 17;
@@ -17,8 +19,8 @@ constexpr qreal kLineAlpha = 0.2;
 const QColor kGrey(160, 160, 160);
 } // namespace
 
-QVNPortifolioSearchCell::QVNPortifolioSearchCell(const QString &reuseIdentifier, QWidget *parent)
-    : QVNBaseTableViewCell(reuseIdentifier, parent)
+StockSearchCell::StockSearchCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
 {
     setBackgroundColor(Qt::black);
     _nameLabel = createLabelWithFont(ui::Font::systemFontOfSize(kNameFontSize), Qt::white, Qt::AlignLeft);
@@ -32,7 +34,7 @@ QVNPortifolioSearchCell::QVNPortifolioSearchCell(const QString &reuseIdentifier,
     _underLineView->setBackgroundColor(line);
 }
 
-QString QVNPortifolioSearchCell::displayCode(const QString &daiMa)
+QString StockSearchCell::displayCode(const QString &daiMa)
 {
     for (const QString &market : {QStringLiteral("SH"), QStringLiteral("SZ")}) {
         const qsizetype at = daiMa.indexOf(market);
@@ -42,14 +44,14 @@ QString QVNPortifolioSearchCell::displayCode(const QString &daiMa)
     return daiMa;
 }
 
-rx::Signal<rx::Unit> QVNPortifolioSearchCell::addSignal() const
+rx::Signal<rx::Unit> StockSearchCell::addSignal() const
 {
     return _addButton->clicks();
 }
 
-void QVNPortifolioSearchCell::configureCell(const QVariant &model)
+void StockSearchCell::configureCell(const QVariant &model)
 {
-    const auto stock = model.value<QVNSearchStockModel>();
+    const auto stock = model.value<core::CodeMatchRecord>();
     _nameLabel->setText(stock.MingCheng);
     _codeLabel->setText(displayCode(stock.DaiMa));
     _hasAddedLabel->setHidden(!stock.hasAdd);
@@ -58,9 +60,9 @@ void QVNPortifolioSearchCell::configureCell(const QVariant &model)
     setNeedsLayout();
 }
 
-void QVNPortifolioSearchCell::layoutSubviews()
+void StockSearchCell::layoutSubviews()
 {
-    QVNBaseTableViewCell::layoutSubviews();
+    core::BaseListCell::layoutSubviews();
     const qreal w = width();
     const qreal h = height();
     _nameLabel->setFrame(kSideMargin, (h - kNameFontSize * 1.2) / 2, w - 2 * kSideMargin, kNameFontSize * 1.2);
@@ -71,3 +73,5 @@ void QVNPortifolioSearchCell::layoutSubviews()
                              kCodeFontSize * 1.2);
     _underLineView->setFrame(0, h - kLineBottom - kLineHeight, w, kLineHeight);
 }
+
+} // namespace watchlist

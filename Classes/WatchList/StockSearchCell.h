@@ -10,18 +10,20 @@ namespace ui {
 class Button;
 class Label;
 class View;
-} // namespace ui
+}
+
+namespace watchlist { // namespace ui
 
 // One match of the stock search: name, code, "已加入" when followed, and the add or
 // remove button.
-class QVNPortifolioSearchCell : public QVNBaseTableViewCell {
+class StockSearchCell : public core::BaseListCell {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 50;
 
-    explicit QVNPortifolioSearchCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+    explicit StockSearchCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
-    // A QVNSearchStockModel.
+    // A CodeMatchRecord.
     void configureCell(const QVariant &model) override;
     // The code shown for a market-prefixed code: what follows the first "SH", else the
     // first "SZ", else the code whole.
@@ -45,3 +47,5 @@ private:
     QPointer<ui::Button> _addButton;
     QPointer<ui::View> _underLineView;
 };
+
+} // namespace watchlist

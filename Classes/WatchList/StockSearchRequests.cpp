@@ -5,33 +5,35 @@
 
 #include <QVariantList>
 
-rx::Signal<QVNWebSocketMessage> QVNPortifolioSearchViewModel::searchStockWithKey(const QString &key) const
+namespace watchlist {
+
+rx::Signal<core::MarketReplyRecord> StockSearchRequests::searchStockWithKey(const QString &key) const
 {
-    constexpr QVNRequestId id = QVNRequestId::Kbspirit;
-    auto &manager = QVNWebSocketManager::shareManager();
+    constexpr core::MarketRequestId id = core::MarketRequestId::Kbspirit;
+    auto &manager = core::MarketDataStore::shareManager();
     // The text goes as typed, except the three characters that would end the value:
     // an "&" could add a second "qid" and route the reply to another screen. Both values
     // are filled in one pass, so a "%1" typed by the user stays text.
     manager.sendRequest(id,
                         QStringLiteral("/kbspirit?input=%1&kuozhan=1&count=20&market=SH,SZ&type=0&qid=%2")
-                            .arg(escapeLookupInput(key), QString::number(qidValue(id))),
+                            .arg(escapeLookupInput(key), QString::number(core::qidValue(id))),
                         _owner);
     return manager.callBackKbspirit();
 }
 
-rx::Signal<QJsonObject> QVNPortifolioSearchViewModel::addPortifolioStockWithCode(const QString &code) const
+rx::Signal<QJsonObject> StockSearchRequests::addPortifolioStockWithCode(const QString &code) const
 {
-    return QVNNetWorkRequest::shareRequest().postWithMethod(QStringLiteral("users/favorStock"),
+    return core::HttpClient::shareRequest().postWithMethod(QStringLiteral("users/favorStock"),
                                                             {{QStringLiteral("associatedKey"), code}});
 }
 
-rx::Signal<QJsonObject> QVNPortifolioSearchViewModel::delPortifolioStockWithCode(const QString &code) const
+rx::Signal<QJsonObject> StockSearchRequests::delPortifolioStockWithCode(const QString &code) const
 {
-    return QVNNetWorkRequest::shareRequest().deleteWithMethod(QStringLiteral("users/favorStock"),
+    return core::HttpClient::shareRequest().deleteWithMethod(QStringLiteral("users/favorStock"),
                                                               {{QStringLiteral("associatedKeys"), QVariantList{code}}});
 }
 
-QString QVNPortifolioSearchViewModel::escapeLookupInput(const QString &key)
+QString StockSearchRequests::escapeLookupInput(const QString &key)
 {
     QString escaped;
     escaped.reserve(key.size());
@@ -48,7 +50,9 @@ QString QVNPortifolioSearchViewModel::escapeLookupInput(const QString &key)
     return escaped;
 }
 
-bool QVNPortifolioSearchViewModel::isOk(const QJsonObject &reply)
+bool StockSearchRequests::isOk(const QJsonObject &reply)
 {
     return reply.value(QStringLiteral("message")).toString() == QLatin1String("ok");
 }
+
+} // namespace watchlist

@@ -8,11 +8,13 @@
 #include <QPointer>
 #include <QString>
 
+namespace watchlist {
+
 // The stock search's requests. Holds no state of its own.
-class QVNPortifolioSearchViewModel {
+class StockSearchRequests {
 public:
     // `owner` owns the code lookups (request 5, Kbspirit) this model sends.
-    explicit QVNPortifolioSearchViewModel(QObject *owner = nullptr)
+    explicit StockSearchRequests(QObject *owner = nullptr)
         : _owner(owner)
     {
     }
@@ -20,7 +22,7 @@ public:
     // Cancels the lookup in flight and looks `key` up as typed (see escapeLookupInput). The signal is the
     // client's shared lookup channel: it delivers every later lookup reply, whoever
     // asked, and never fails; nothing comes while the socket is not open.
-    [[nodiscard]] rx::Signal<QVNWebSocketMessage> searchStockWithKey(const QString &key) const;
+    [[nodiscard]] rx::Signal<core::MarketReplyRecord> searchStockWithKey(const QString &key) const;
 
     // The logged-in watch list on the maker's API: POST "users/favorStock" with
     // "associatedKey", DELETE with "associatedKeys[]". One reply ({"message":"ok"} on
@@ -37,3 +39,5 @@ public:
 private:
     QPointer<QObject> _owner;
 };
+
+} // namespace watchlist

@@ -3,8 +3,8 @@
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Models/CodeMatchRecord.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/WatchList/LetterKeyboardView.h"
 #include "Classes/WatchList/NumberPadView.h"
 #include "Classes/WatchList/StockSearchCell.h"
@@ -15,14 +15,16 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace watchlist {
+
 namespace {
 
 const QColor kNumberPadColor(30, 31, 43);
 const QString kCellId = QStringLiteral("cell");
 
-enum PadStyle : qint32 { Delete = 1, Hide = 2, Search = 3, Letters = 4, Clear = 6, NoneA = 7, NoneB = 8 };
+enum PadKeyStyle : qint32 { Delete = 1, Hide = 2, Search = 3, Letters = 4, Clear = 6, NoneA = 7, NoneB = 8 };
 
-QList<QVNSearchStockModel> matchesOf(const QVNWebSocketMessage &message)
+QList<core::CodeMatchRecord> matchesOf(const core::MarketReplyRecord &message)
 {
     const auto &responses = message.data().RepDataJianPanBaoShuChu;
     if (responses.isEmpty() || responses.first().JieGuo.isEmpty())
@@ -32,17 +34,17 @@ QList<QVNSearchStockModel> matchesOf(const QVNWebSocketMessage &message)
 
 } // namespace
 
-QVNPortifolioSearchVC::QVNPortifolioSearchVC(QObject *parent)
-    : QVNBaseSearchVC(parent)
+StockSearchScreen::StockSearchScreen(QObject *parent)
+    : BaseSearchScreen(parent)
 {
     // The keyboards are widgets and are made on the main thread (at launch, or here when
     // the launch has not made them yet), so the fetch is ready at once.
-    _numberPadView = CustomNumberPadView::shareNumberPadView();
-    _abcKeyBoard = CustomABCKeyBoardView::shareABCKeyBoardView();
+    _numberPadView = NumberPadView::shareNumberPadView();
+    _abcKeyBoard = LetterKeyboardView::shareABCKeyBoardView();
     _abcKeyBoard->setADelegate(this);
 }
 
-QVNPortifolioSearchVC::~QVNPortifolioSearchVC()
+StockSearchScreen::~StockSearchScreen()
 {
     // The keyboards are shared and outlive this screen.
     if (_numberPadView && _numberPadView->delegate() == this)
@@ -53,9 +55,9 @@ QVNPortifolioSearchVC::~QVNPortifolioSearchVC()
         _abcKeyBoard->setTextView(nullptr);
 }
 
-void QVNPortifolioSearchVC::viewDidLoad()
+void StockSearchScreen::viewDidLoad()
 {
-    QVNBaseSearchVC::viewDidLoad();
+    BaseSearchScreen::viewDidLoad();
     setTitle(QStringLiteral("自选股"));
     searchBar()->setPlaceholder(QStringLiteral("股票代码/中文简称/拼音首字母"));
     setBackNavigationItem();
@@ -67,70 +69,70 @@ void QVNPortifolioSearchVC::viewDidLoad()
     searchBar()->setInputView(_numberPadView);
     searchBar()->searchTextField()->becomeFirstResponder();
 
-    QPointer<QVNPortifolioSearchVC> weak(this);
-    _disposables += QVNWebSocketManager::shareManager().callBackKbspirit().subscribe(
-        [weak](const QVNWebSocketMessage &message) {
+    QPointer<StockSearchScreen> weak(this);
+    _disposables += core::MarketDataStore::shareManager().callBackKbspirit().subscribe(
+        [weak](const core::MarketReplyRecord &message) {
             if (weak)
                 weak->showReply(message);
         });
     bindCodeMap();
 }
 
-void QVNPortifolioSearchVC::bindCodeMap()
+void StockSearchScreen::bindCodeMap()
 {
-    QVNPortifolioViewModel &watchList = QVNPortifolioViewModel::shareViewmodel();
+    WatchListStore &watchList = WatchListStore::shareViewmodel();
     if (!watchList.dataSource().isEmpty()) {
         _portiCodeMap = watchList.getPortiCodeMap();
         return;
     }
-    QPointer<QVNPortifolioSearchVC> weak(this);
+    QPointer<StockSearchScreen> weak(this);
     _disposables += watchList.loadDataSource().subscribe(
-        [weak](const QList<QVNUserPortifolioModel> &) {
+        [weak](const QList<core::WatchedStockRecord> &) {
             if (!weak)
                 return;
-            weak->_portiCodeMap = QVNPortifolioViewModel::shareViewmodel().getPortiCodeMap();
+            weak->_portiCodeMap = WatchListStore::shareViewmodel().getPortiCodeMap();
             weak->tableView()->reloadData();
         },
         [](const rx::Error &) {});
 }
 
-void QVNPortifolioSearchVC::viewWillAppear(bool animated)
+void StockSearchScreen::viewWillAppear(bool animated)
 {
-    QVNBaseSearchVC::viewWillAppear(animated);
+    BaseSearchScreen::viewWillAppear(animated);
     tableView()->setBackgroundColor(Qt::black);
     tableView()->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
 }
 
-void QVNPortifolioSearchVC::leftButtonClick(ui::View *)
+void StockSearchScreen::leftButtonClick(ui::View *)
 {
     if (ui::NavigationController *navigation = navigationController())
         navigation->popViewControllerAnimated(true);
 }
 
-void QVNPortifolioSearchVC::searchBarTextDidChange(CustomSearchBar *, const QString &text)
+void StockSearchScreen::searchBarTextDidChange(SearchBar *, const QString &text)
 {
     // Every reply arrives through the subscription made at load.
     (void)_viewModel.searchStockWithKey(text);
 }
 
-void QVNPortifolioSearchVC::showReply(const QVNWebSocketMessage &message)
+void StockSearchScreen::showReply(const core::MarketReplyRecord &message)
 {
     QVariantList rows;
-    for (const QVNSearchStockModel &match : matchesOf(message))
+    for (const core::CodeMatchRecord &match : matchesOf(message))
         rows.append(QVariant::fromValue(match));
     setDataSource(rows);
     tableView()->reloadData();
 }
 
-QList<QVNSearchStockModel> QVNPortifolioSearchVC::rows() const
+QList<core::CodeMatchRecord> StockSearchScreen::rows() const
 {
-    QList<QVNSearchStockModel> list;
-    for (const QVariant &row : const_cast<QVNPortifolioSearchVC *>(this)->dataSource())
-        list.append(row.value<QVNSearchStockModel>());
+    QList<core::CodeMatchRecord> list;
+    for (const QVariant &row : const_cast<StockSearchScreen *>(this)->dataSource())
+        list.append(row.value<core::CodeMatchRecord>());
     return list;
 }
 
-void QVNPortifolioSearchVC::keyboardPressedWithStyle(qint32 style, const QString &keyValueString)
+void StockSearchScreen::keyboardPressedWithStyle(qint32 style, const QString &keyValueString)
 {
     QString text = searchBar()->text();
     switch (style) {
@@ -164,7 +166,7 @@ void QVNPortifolioSearchVC::keyboardPressedWithStyle(qint32 style, const QString
     }
 }
 
-void QVNPortifolioSearchVC::switchToLetters()
+void StockSearchScreen::switchToLetters()
 {
     ui::TextField *field = searchBar()->searchTextField();
     field->resignFirstResponder();
@@ -174,7 +176,7 @@ void QVNPortifolioSearchVC::switchToLetters()
     field->becomeFirstResponder();
 }
 
-void QVNPortifolioSearchVC::altPressed()
+void StockSearchScreen::altPressed()
 {
     ui::TextField *field = searchBar()->searchTextField();
     field->resignFirstResponder();
@@ -182,7 +184,7 @@ void QVNPortifolioSearchVC::altPressed()
     field->becomeFirstResponder();
 }
 
-bool QVNPortifolioSearchVC::isStockCode(const QString &daiMa)
+bool StockSearchScreen::isStockCode(const QString &daiMa)
 {
     static const QStringList prefixes = {QStringLiteral("SZ200"), QStringLiteral("SZ000"), QStringLiteral("SZ002"),
                                          QStringLiteral("SH60"),  QStringLiteral("SH9"),   QStringLiteral("SZ30"),
@@ -194,26 +196,26 @@ bool QVNPortifolioSearchVC::isStockCode(const QString &daiMa)
     return false;
 }
 
-int QVNPortifolioSearchVC::numberOfRowsInSection(ui::TableView *, int)
+int StockSearchScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return int(dataSource().size());
 }
 
-qreal QVNPortifolioSearchVC::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+qreal StockSearchScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
-    return QVNPortifolioSearchCell::kRowHeight;
+    return StockSearchCell::kRowHeight;
 }
 
-ui::TableViewCell *QVNPortifolioSearchVC::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+ui::TableViewCell *StockSearchScreen::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
-    auto *cell = table->dequeueReusableCell<QVNPortifolioSearchCell>(kCellId);
-    auto stock = dataSource().value(indexPath.row).value<QVNSearchStockModel>();
+    auto *cell = table->dequeueReusableCell<StockSearchCell>(kCellId);
+    auto stock = dataSource().value(indexPath.row).value<core::CodeMatchRecord>();
     stock.hasAdd = _portiCodeMap && _portiCodeMap->contains(stock.DaiMa);
     dataSource()[indexPath.row] = QVariant::fromValue(stock);
     cell->configureCell(QVariant::fromValue(stock));
     cell->setBackgroundColor(Qt::black);
 
-    QPointer<QVNPortifolioSearchVC> weak(this);
+    QPointer<StockSearchScreen> weak(this);
     const QString daiMa = stock.DaiMa;
     cell->reuseDisposables() += cell->addSignal().subscribe([weak, daiMa](rx::Unit) {
         if (weak)
@@ -222,10 +224,10 @@ ui::TableViewCell *QVNPortifolioSearchVC::cellForRowAtIndexPath(ui::TableView *t
     return cell;
 }
 
-void QVNPortifolioSearchVC::setHasAdd(const QString &daiMa, bool hasAdd)
+void StockSearchScreen::setHasAdd(const QString &daiMa, bool hasAdd)
 {
     for (qsizetype i = 0; i < dataSource().size(); ++i) {
-        auto stock = dataSource().at(i).value<QVNSearchStockModel>();
+        auto stock = dataSource().at(i).value<core::CodeMatchRecord>();
         if (stock.DaiMa != daiMa)
             continue;
         stock.hasAdd = hasAdd;
@@ -240,32 +242,32 @@ void QVNPortifolioSearchVC::setHasAdd(const QString &daiMa, bool hasAdd)
         _portiCodeMap->remove(daiMa);
 }
 
-void QVNPortifolioSearchVC::addOrRemove(const QString &daiMa)
+void StockSearchScreen::addOrRemove(const QString &daiMa)
 {
-    QVNSearchStockModel row;
+    core::CodeMatchRecord row;
     for (const QVariant &value : dataSource()) {
-        const auto stock = value.value<QVNSearchStockModel>();
+        const auto stock = value.value<core::CodeMatchRecord>();
         if (stock.DaiMa == daiMa) {
             row = stock;
             break;
         }
     }
-    const bool loggedIn = !CustomUserDefault::getLoginToken().isEmpty();
+    const bool loggedIn = !core::SettingsStore::getLoginToken().isEmpty();
     if (!loggedIn) {
         if (row.hasAdd)
-            SqlManager::shareManager().deletePortifolioStock(daiMa);
+            core::DatabaseStore::shareManager().deletePortifolioStock(daiMa);
         else
-            SqlManager::shareManager().savePortifolioStocks(row);
+            core::DatabaseStore::shareManager().savePortifolioStocks(row);
         setHasAdd(daiMa, !row.hasAdd);
         return;
     }
     const bool adding = !row.hasAdd;
-    QPointer<QVNPortifolioSearchVC> weak(this);
+    QPointer<StockSearchScreen> weak(this);
     const auto request = adding ? _viewModel.addPortifolioStockWithCode(daiMa)
                                 : _viewModel.delPortifolioStockWithCode(daiMa);
     _disposables += request.subscribe(
         [weak, daiMa, adding](const QJsonObject &reply) {
-            if (!weak || !QVNPortifolioSearchViewModel::isOk(reply))
+            if (!weak || !StockSearchRequests::isOk(reply))
                 return;
             // The table may be in the middle of its own delivery: change it on the next pass.
             QTimer::singleShot(0, weak.data(), [weak, daiMa, adding] {
@@ -276,11 +278,11 @@ void QVNPortifolioSearchVC::addOrRemove(const QString &daiMa)
         [](const rx::Error &) {});
 }
 
-void QVNPortifolioSearchVC::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
+void StockSearchScreen::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
     table->deselectRowAtIndexPath(indexPath, true);
-    const auto stock = dataSource().value(indexPath.row).value<QVNSearchStockModel>();
-    ScreenFactory &factory = ScreenFactory::shared();
+    const auto stock = dataSource().value(indexPath.row).value<core::CodeMatchRecord>();
+    core::ScreenFactory &factory = core::ScreenFactory::shared();
     ui::ViewController *screen = isStockCode(stock.DaiMa) ? factory.makeStockDetail(stock.MingCheng, stock.DaiMa)
                                                           : factory.makeIndexDetail(stock.MingCheng, stock.DaiMa);
     if (!screen)
@@ -290,3 +292,5 @@ void QVNPortifolioSearchVC::didSelectRowAtIndexPath(ui::TableView *table, const 
     else
         delete screen;
 }
+
+} // namespace watchlist

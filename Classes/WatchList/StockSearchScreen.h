@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Classes/WatchList/CodeKeyboardView.h"
 #include "Classes/WatchList/BaseSearchScreen.h"
+#include "Classes/WatchList/CodeKeyboardView.h"
 #include "Classes/WatchList/LetterKeyboardDelegate.h"
 #include "Classes/WatchList/StockSearchRequests.h"
 #include "Classes/WatchList/WatchListStore.h"
@@ -11,35 +11,38 @@
 
 #include <memory>
 
-class CustomABCKeyBoardView;
-class CustomNumberPadView;
-class QVNSearchStockModel;
+namespace core { class CodeMatchRecord; }
+
+namespace watchlist {
+
+class LetterKeyboardView;
+class NumberPadView;
 
 // "自选股": the stock search. Codes, short names or pinyin initials are typed with the
 // two code keyboards; every reported text is looked up at once on the market-data
 // gateway (request id 5), and the last reply to arrive fills the list. A row's button
 // follows or unfollows the stock; a row opens the stock screen or the index screen.
-class QVNPortifolioSearchVC : public QVNBaseSearchVC,
-                              public CustomKeyboardViewDelegate,
-                              public QVNCustomKeyboardDelegate {
+class StockSearchScreen : public BaseSearchScreen,
+                              public NumberPadDelegate,
+                              public LetterKeyboardDelegate {
     Q_OBJECT
 public:
     static constexpr qreal kNumberPadHeight = 200;
 
-    explicit QVNPortifolioSearchVC(QObject *parent = nullptr);
-    ~QVNPortifolioSearchVC() override;
+    explicit StockSearchScreen(QObject *parent = nullptr);
+    ~StockSearchScreen() override;
 
-    [[nodiscard]] CustomNumberPadView *numberPadView() const { return _numberPadView; }
-    [[nodiscard]] CustomABCKeyBoardView *abcKeyBoard() const { return _abcKeyBoard; }
+    [[nodiscard]] NumberPadView *numberPadView() const { return _numberPadView; }
+    [[nodiscard]] LetterKeyboardView *abcKeyBoard() const { return _abcKeyBoard; }
     // The watch list's followed-code map, once bound; null before.
-    [[nodiscard]] std::shared_ptr<QVNPortifolioViewModel::PortiCodeMap> portiCodeMap() const { return _portiCodeMap; }
+    [[nodiscard]] std::shared_ptr<WatchListStore::FollowedCodeMap> portiCodeMap() const { return _portiCodeMap; }
     // The current matches.
-    [[nodiscard]] QList<QVNSearchStockModel> rows() const;
+    [[nodiscard]] QList<core::CodeMatchRecord> rows() const;
     // Whether a code opens the stock screen (else the index screen).
     [[nodiscard]] static bool isStockCode(const QString &daiMa);
 
     void leftButtonClick(ui::View *sender) override;
-    void searchBarTextDidChange(CustomSearchBar *searchBar, const QString &text) override;
+    void searchBarTextDidChange(SearchBar *searchBar, const QString &text) override;
     void keyboardPressedWithStyle(qint32 style, const QString &keyValueString) override;
     void altPressed() override;
 
@@ -53,15 +56,17 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    void showReply(const QVNWebSocketMessage &message);
+    void showReply(const core::MarketReplyRecord &message);
     void switchToLetters();
     void addOrRemove(const QString &daiMa);
     void setHasAdd(const QString &daiMa, bool hasAdd);
     void bindCodeMap();
 
-    QVNPortifolioSearchViewModel _viewModel{this}; // owns its lookups
-    QPointer<CustomNumberPadView> _numberPadView;
-    QPointer<CustomABCKeyBoardView> _abcKeyBoard;
-    std::shared_ptr<QVNPortifolioViewModel::PortiCodeMap> _portiCodeMap;
+    StockSearchRequests _viewModel{this}; // owns its lookups
+    QPointer<NumberPadView> _numberPadView;
+    QPointer<LetterKeyboardView> _abcKeyBoard;
+    std::shared_ptr<WatchListStore::FollowedCodeMap> _portiCodeMap;
     rx::CompositeDisposable _disposables; // keep last
 };
+
+} // namespace watchlist

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
-namespace portifolio_sort {
+namespace watchlist {
+
+namespace sorting {
 namespace {
 
-struct Key {
+struct StockSortKey {
     float value = 0;
     bool suspended = false;
 };
 
-Key keyOf(const QVNUserPortifolioModel &row, const QuoteMap &quotes, int column)
+StockSortKey keyOf(const core::WatchedStockRecord &row, const StockQuoteMap &quotes, int column)
 {
     const auto it = quotes.constFind(row.eCode);
     if (it == quotes.constEnd())
@@ -21,14 +23,14 @@ Key keyOf(const QVNUserPortifolioModel &row, const QuoteMap &quotes, int column)
 
 } // namespace
 
-QList<QVNUserPortifolioModel> sorted(const QList<QVNUserPortifolioModel> &rows, const QuoteMap &quotes, int column,
+QList<core::WatchedStockRecord> sorted(const QList<core::WatchedStockRecord> &rows, const StockQuoteMap &quotes, int column,
                                      int direction)
 {
     if (column == NoColumn || direction == LoadedOrder || (column != Price && column != Change))
         return rows;
     // Keys are read once: a long list re-sorted on every quote push would otherwise
     // hash each code O(n log n) times.
-    QList<std::pair<Key, qsizetype>> keyed;
+    QList<std::pair<StockSortKey, qsizetype>> keyed;
     keyed.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
         keyed.append({keyOf(rows.at(i), quotes, column), i});
@@ -39,11 +41,13 @@ QList<QVNUserPortifolioModel> sorted(const QList<QVNUserPortifolioModel> &rows, 
             return !a.first.suspended;
         return descending ? a.first.value > b.first.value : a.first.value < b.first.value;
     });
-    QList<QVNUserPortifolioModel> result;
+    QList<core::WatchedStockRecord> result;
     result.reserve(rows.size());
     for (const auto &entry : keyed)
         result.append(rows.at(entry.second));
     return result;
 }
 
-} // namespace portifolio_sort
+} // namespace sorting
+
+} // namespace watchlist

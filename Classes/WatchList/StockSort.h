@@ -7,20 +7,24 @@
 #include <QList>
 #include <QString>
 
+namespace watchlist {
+
 // The watch-list page's sort column and direction, with the page's numbers.
-namespace portifolio_sort {
+namespace sorting {
 
-enum Column : int { Price = 2, Change = 3, NoColumn = 5 };
-enum Direction : int { Ascending = 0, Descending = 1, LoadedOrder = 2 };
+enum StockSortColumn : int { Price = 2, Change = 3, NoColumn = 5 };
+enum StockSortDirection : int { Ascending = 0, Descending = 1, LoadedOrder = 2 };
 
-using QuoteMap = QHash<QString, QVNGatewayStockModel>;
+using StockQuoteMap = QHash<QString, core::StockQuoteRecord>;
 
 // The rows in display order for `column` and `direction`: the loaded order for no
 // column or LoadedOrder, otherwise a stable sort by the row's quote (looked up by
 // eCode; no quote counts 0, not suspended). Values are compared as 32-bit floats,
 // so prices differing only beyond single precision are equal. In the change column
 // suspended rows come last in both directions; the price column gives them no place.
-[[nodiscard]] QList<QVNUserPortifolioModel> sorted(const QList<QVNUserPortifolioModel> &rows,
-                                                   const QuoteMap &quotes, int column, int direction);
+[[nodiscard]] QList<core::WatchedStockRecord> sorted(const QList<core::WatchedStockRecord> &rows,
+                                                   const StockQuoteMap &quotes, int column, int direction);
 
-} // namespace portifolio_sort
+} // namespace sorting
+
+} // namespace watchlist

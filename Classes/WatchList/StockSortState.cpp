@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 
+namespace watchlist {
+
 namespace {
 
 const QString kSort = QStringLiteral("sort.png");
@@ -10,7 +12,7 @@ const QString kSortUp = QStringLiteral("sort_up.png");
 
 } // namespace
 
-QVNPortifolioSortState::QVNPortifolioSortState(Clock clock)
+StockSortState::StockSortState(Clock clock)
     : _clock(std::move(clock))
     , _images{QStringLiteral("porti_edit.png"), kSort, kSort}
 {
@@ -21,9 +23,9 @@ QVNPortifolioSortState::QVNPortifolioSortState(Clock clock)
     }
 }
 
-QVNPortifolioSortState::TapResult QVNPortifolioSortState::tap(int item)
+StockSortState::TapResult StockSortState::tap(int item)
 {
-    using namespace portifolio_sort;
+    using namespace sorting;
     if (item < 0 || item > 2)
         return TapResult::Sort;
     if (item != _selected && _selected != 0) {
@@ -45,7 +47,7 @@ QVNPortifolioSortState::TapResult QVNPortifolioSortState::tap(int item)
     return TapResult::Sort;
 }
 
-bool QVNPortifolioSortState::takeSortTurn()
+bool StockSortState::takeSortTurn()
 {
     const qint64 now = _clock();
     if (!_open && now - _closedAt < kWindowMs)
@@ -54,3 +56,5 @@ bool QVNPortifolioSortState::takeSortTurn()
     _closedAt = now;
     return true;
 }
+
+} // namespace watchlist

@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 
+namespace watchlist {
+
 // The watch-list page's sort bar state and its sort throttle.
 //
 // Taps on the bar ("编辑" 0, "报价" 1, "涨跌幅" 2) move the column and direction:
@@ -18,7 +20,7 @@
 // kWindowMs on the clock. Taps and a newly loaded list open it at once, so what
 // they change is drawn at once; a loaded list opens it again after its own sort, so
 // the first quote reply after it is drawn; quote pushes inside the window are dropped.
-class QVNPortifolioSortState {
+class StockSortState {
 public:
     static constexpr qint64 kWindowMs = 1000;
     using Clock = std::function<qint64()>; // milliseconds, never going back
@@ -26,7 +28,7 @@ public:
     enum class TapResult { OpenEdit, Sort };
 
     // A null clock reads a monotonic system clock.
-    explicit QVNPortifolioSortState(Clock clock = {});
+    explicit StockSortState(Clock clock = {});
 
     TapResult tap(int item);
 
@@ -43,10 +45,12 @@ public:
 
 private:
     Clock _clock;
-    int _main = portifolio_sort::NoColumn;
-    int _direction = portifolio_sort::LoadedOrder;
+    int _main = sorting::NoColumn;
+    int _direction = sorting::LoadedOrder;
     int _selected = 0;
     std::array<QString, 3> _images;
     bool _open = true;
     qint64 _closedAt = 0;
 };
+
+} // namespace watchlist

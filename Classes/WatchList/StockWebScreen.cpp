@@ -2,21 +2,25 @@
 
 #include "Classes/Core/Network/UrlTable.h"
 
-QVNPortifolioWebVC::QVNPortifolioWebVC(QObject *parent)
-    : QVNBaseWebViewController(parent)
+namespace watchlist {
+
+StockWebScreen::StockWebScreen(QObject *parent)
+    : core::BaseWebScreen(parent)
 {
 }
 
-QVNPortifolioWebVC::~QVNPortifolioWebVC() = default;
+StockWebScreen::~StockWebScreen() = default;
 
-QString QVNPortifolioWebVC::pageAddress(const QString &stockCode)
+QString StockWebScreen::pageAddress(const QString &stockCode)
 {
-    return QVNUrlTable::at(QVNUrlTable::MakerSite) + QStringLiteral("/stockDetails?stockId=") + stockCode;
+    return core::UrlTable::at(core::UrlTable::MakerSite) + QStringLiteral("/stockDetails?stockId=") + stockCode;
 }
 
-void QVNPortifolioWebVC::viewDidLoad()
+void StockWebScreen::viewDidLoad()
 {
-    QVNBaseWebViewController::viewDidLoad();
+    core::BaseWebScreen::viewDidLoad();
     loadRequestWithUrl(pageAddress(_stockCode));
     showLoadingView();
 }
+
+} // namespace watchlist

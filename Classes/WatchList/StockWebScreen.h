@@ -4,14 +4,16 @@
 
 #include <QString>
 
+namespace watchlist {
+
 // The maker's web page of one stock ("stockDetails?stockId=" and the code on the
 // maker's web site), inside the app; the login token goes with it as the cookie
 // "token". The opener sets the code and the title before the push.
-class QVNPortifolioWebVC : public QVNBaseWebViewController {
+class StockWebScreen : public core::BaseWebScreen {
     Q_OBJECT
 public:
-    explicit QVNPortifolioWebVC(QObject *parent = nullptr);
-    ~QVNPortifolioWebVC() override;
+    explicit StockWebScreen(QObject *parent = nullptr);
+    ~StockWebScreen() override;
 
     [[nodiscard]] QString stockCode() const { return _stockCode; }
     void setStockCode(const QString &stockCode) { _stockCode = stockCode; }
@@ -25,3 +27,5 @@ protected:
 private:
     QString _stockCode;
 };
+
+} // namespace watchlist

@@ -2,8 +2,8 @@
 
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/WatchList/StockSearchRequests.h"
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/Reactive/Subject.h"
@@ -13,30 +13,32 @@
 
 #include <optional>
 
+namespace watchlist {
+
 namespace {
 
-using List = QList<QVNUserPortifolioModel>;
+using WatchedStockList = QList<core::WatchedStockRecord>;
 
-std::unique_ptr<QVNPortifolioViewModel> &instance()
+std::unique_ptr<WatchListStore> &instance()
 {
-    static std::unique_ptr<QVNPortifolioViewModel> shared;
+    static std::unique_ptr<WatchListStore> shared;
     return shared;
 }
 
 bool loggedIn()
 {
-    return !CustomUserDefault::getLoginToken().isEmpty();
+    return !core::SettingsStore::getLoginToken().isEmpty();
 }
 
 // The "payload" of the list reply; none when the reply holds no list.
-std::optional<List> payloadOf(const QJsonObject &reply)
+std::optional<WatchedStockList> payloadOf(const QJsonObject &reply)
 {
     const QJsonValue payload = reply.value(QStringLiteral("payload"));
     if (!payload.isArray())
         return std::nullopt;
-    List list;
+    WatchedStockList list;
     for (const QJsonValue &entry : payload.toArray()) {
-        std::optional<QVNUserPortifolioModel> model = fnd::mapModel<QVNUserPortifolioModel>(entry);
+        std::optional<core::WatchedStockRecord> model = fnd::mapModel<core::WatchedStockRecord>(entry);
         // The map is keyed by eCode: an entry without one cannot be followed.
         if (model && !model->eCode.isEmpty())
             list.append(*model);
@@ -44,68 +46,68 @@ std::optional<List> payloadOf(const QJsonObject &reply)
     return list;
 }
 
-constexpr QVNRequestId kStoreRequests[] = {QVNRequestId::Portifolio, QVNRequestId::PortifolioNews,
-                                           QVNRequestId::PortifolioIndex};
+constexpr core::MarketRequestId kStoreRequests[] = {core::MarketRequestId::Portifolio, core::MarketRequestId::PortifolioNews,
+                                           core::MarketRequestId::PortifolioIndex};
 
 } // namespace
 
-QVNPortifolioViewModel::QVNPortifolioViewModel()
-    : _logoutWatch(CustomUserDefault::logoutRequests().subscribe([this](const rx::Unit &) { clearData(); }))
+WatchListStore::WatchListStore()
+    : _logoutWatch(core::SettingsStore::logoutRequests().subscribe([this](const rx::Unit &) { clearData(); }))
 {
 }
 
-QVNPortifolioViewModel::~QVNPortifolioViewModel()
+WatchListStore::~WatchListStore()
 {
     _logoutWatch.dispose();
 }
 
-QVNPortifolioViewModel &QVNPortifolioViewModel::shareViewmodel()
+WatchListStore &WatchListStore::shareViewmodel()
 {
     if (!instance())
-        instance().reset(new QVNPortifolioViewModel());
+        instance().reset(new WatchListStore());
     return *instance();
 }
 
-void QVNPortifolioViewModel::resetShareViewmodel()
+void WatchListStore::resetShareViewmodel()
 {
     instance().reset();
 }
 
-void QVNPortifolioViewModel::takeList(const List &list)
+void WatchListStore::takeList(const WatchedStockList &list)
 {
     _dataSource = list;
     _mutCodesString = QString();
-    auto map = std::make_shared<PortiCodeMap>();
-    for (const QVNUserPortifolioModel &entry : list) {
+    auto map = std::make_shared<FollowedCodeMap>();
+    for (const core::WatchedStockRecord &entry : list) {
         _mutCodesString += entry.eCode + u',';
         map->insert(entry.eCode, entry.iCode);
     }
     _portiCodeMap = std::move(map);
 }
 
-rx::Signal<List> QVNPortifolioViewModel::loadDataSource()
+rx::Signal<WatchedStockList> WatchListStore::loadDataSource()
 {
-    rx::Signal<std::optional<List>> loaded;
+    rx::Signal<std::optional<WatchedStockList>> loaded;
     if (loggedIn()) {
-        loaded = QVNNetWorkRequest::shareRequest()
+        loaded = core::HttpClient::shareRequest()
                      .getWithMethod(QString::fromLatin1(kFavorStockMethod), {})
                      .map([](const QJsonObject &reply) { return payloadOf(reply); });
     } else {
-        loaded = SqlManager::shareManager().getPortifolioStocks().map(
-            [](const List &list) { return std::optional<List>(list); });
+        loaded = core::DatabaseStore::shareManager().getPortifolioStocks().map(
+            [](const WatchedStockList &list) { return std::optional<WatchedStockList>(list); });
     }
     // The replay keeps the one answer for callers that subscribe after this store,
     // so their handlers always run after the store took the list.
-    rx::ReplaySubject<List> result;
+    rx::ReplaySubject<WatchedStockList> result;
     const std::weak_ptr<bool> alive = _alive;
     // Not kept in a bag: the answer ends the subscription's use, and the guard
     // stops a store that went away (tests start a new one) from being reached.
     loaded.subscribe(
-        [this, alive, result](const std::optional<List> &list) {
+        [this, alive, result](const std::optional<WatchedStockList> &list) {
             if (!alive.lock())
                 return;
             // A reply without a list empties the store, and callers get the empty list.
-            const List taken = list.value_or(List());
+            const WatchedStockList taken = list.value_or(WatchedStockList());
             takeList(taken);
             result.sendNext(taken);
         },
@@ -113,24 +115,24 @@ rx::Signal<List> QVNPortifolioViewModel::loadDataSource()
     return result.signal();
 }
 
-rx::Signal<bool> QVNPortifolioViewModel::switchFollowWithCode(const QString &code, const QString &name)
+rx::Signal<bool> WatchListStore::switchFollowWithCode(const QString &code, const QString &name)
 {
     const bool followed = _portiCodeMap->contains(code);
     if (!loggedIn()) {
         if (followed) {
-            SqlManager::shareManager().deletePortifolioStock(code);
+            core::DatabaseStore::shareManager().deletePortifolioStock(code);
             _portiCodeMap->remove(code);
         } else {
-            QVNSearchStockModel stock;
+            core::CodeMatchRecord stock;
             stock.DaiMa = code;
             stock.MingCheng = name;
-            SqlManager::shareManager().savePortifolioStocks(stock);
+            core::DatabaseStore::shareManager().savePortifolioStocks(stock);
             _portiCodeMap->insert(code, QString());
         }
         return rx::Signal<bool>::just(!followed);
     }
 
-    const QVNPortifolioSearchViewModel search;
+    const StockSearchRequests search;
     const rx::Signal<QJsonObject> request =
         followed ? search.delPortifolioStockWithCode(code) : search.addPortifolioStockWithCode(code);
     rx::ReplaySubject<bool> result;
@@ -139,7 +141,7 @@ rx::Signal<bool> QVNPortifolioViewModel::switchFollowWithCode(const QString &cod
         [this, alive, code, followed, result](const QJsonObject &reply) {
             if (!alive.lock())
                 return;
-            const bool ok = QVNPortifolioSearchViewModel::isOk(reply);
+            const bool ok = StockSearchRequests::isOk(reply);
             if (ok && followed)
                 _portiCodeMap->remove(code);
             else if (ok)
@@ -154,11 +156,11 @@ rx::Signal<bool> QVNPortifolioViewModel::switchFollowWithCode(const QString &cod
     return result.signal();
 }
 
-void QVNPortifolioViewModel::getRealStockInfo(int kind, QObject *owner)
+void WatchListStore::getRealStockInfo(int kind, QObject *owner)
 {
     Q_UNUSED(kind);
-    constexpr QVNRequestId id = QVNRequestId::Portifolio;
-    auto &manager = QVNWebSocketManager::shareManager();
+    constexpr core::MarketRequestId id = core::MarketRequestId::Portifolio;
+    auto &manager = core::MarketDataStore::shareManager();
     manager.cancelWithQid(id);
     if (_mutCodesString.isEmpty())
         return;
@@ -166,13 +168,13 @@ void QVNPortifolioViewModel::getRealStockInfo(int kind, QObject *owner)
     // The codes text goes unchanged, its trailing comma included.
     manager.sendData(
         QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ShiFouTingPai,ZuiXinJia&sub=1&qid=%2")
-            .arg(_mutCodesString, QString::number(qidValue(id))));
+            .arg(_mutCodesString, QString::number(core::qidValue(id))));
 }
 
 // The merged replies, handed on to the store's subscribers. It ends (and completes
 // them) when the client it listens to goes away.
-struct QVNPortifolioViewModel::QuoteFeed {
-    rx::Subject<QList<QVNGatewayStockModel>> merged;
+struct WatchListStore::QuoteFeed {
+    rx::Subject<QList<core::StockQuoteRecord>> merged;
     rx::Disposable upstream;
     bool ended = false;
 
@@ -182,7 +184,7 @@ struct QVNPortifolioViewModel::QuoteFeed {
     ~QuoteFeed() { upstream.dispose(); }
 };
 
-std::shared_ptr<QVNPortifolioViewModel::QuoteFeed> QVNPortifolioViewModel::quoteFeed()
+std::shared_ptr<WatchListStore::QuoteFeed> WatchListStore::quoteFeed()
 {
     if (_quoteFeed && !_quoteFeed->ended)
         return _quoteFeed;
@@ -190,15 +192,15 @@ std::shared_ptr<QVNPortifolioViewModel::QuoteFeed> QVNPortifolioViewModel::quote
     _quoteFeed = feed;
     const std::weak_ptr<bool> alive = _alive;
     const std::weak_ptr<QuoteFeed> weakFeed = feed;
-    feed->upstream = QVNWebSocketManager::shareManager().callBackPortifolio().subscribe(
-        [this, alive, weakFeed](const QVNWebSocketMessage &message) {
+    feed->upstream = core::MarketDataStore::shareManager().callBackPortifolio().subscribe(
+        [this, alive, weakFeed](const core::MarketReplyRecord &message) {
             const std::shared_ptr<QuoteFeed> held = weakFeed.lock();
             if (!held)
                 return;
-            const QList<QVNGatewayStockModel> &records = message.data().RepDataStkData;
+            const QList<core::StockQuoteRecord> &records = message.data().RepDataStkData;
             if (alive.lock()) {
                 ++_quoteMerges;
-                for (const QVNGatewayStockModel &record : records) {
+                for (const core::StockQuoteRecord &record : records) {
                     if (!record.Obj().isEmpty())
                         _stockModelMap->insert(record.Obj(), record);
                 }
@@ -220,10 +222,10 @@ std::shared_ptr<QVNPortifolioViewModel::QuoteFeed> QVNPortifolioViewModel::quote
     return feed;
 }
 
-rx::Signal<QList<QVNGatewayStockModel>> QVNPortifolioViewModel::getRealStockInfoSignal()
+rx::Signal<QList<core::StockQuoteRecord>> WatchListStore::getRealStockInfoSignal()
 {
     const std::weak_ptr<bool> alive = _alive;
-    return rx::Signal<QList<QVNGatewayStockModel>>([this, alive](const rx::Subscriber<QList<QVNGatewayStockModel>> &out) {
+    return rx::Signal<QList<core::StockQuoteRecord>>([this, alive](const rx::Subscriber<QList<core::StockQuoteRecord>> &out) {
         if (!alive.lock()) {
             out.sendCompleted();
             return rx::Disposable();
@@ -232,74 +234,76 @@ rx::Signal<QList<QVNGatewayStockModel>> QVNPortifolioViewModel::getRealStockInfo
         // not end what it listens to.
         const std::shared_ptr<QuoteFeed> feed = quoteFeed();
         const rx::Disposable inner = feed->merged.signal().subscribe(
-            [out](const QList<QVNGatewayStockModel> &records) { out.sendNext(records); },
+            [out](const QList<core::StockQuoteRecord> &records) { out.sendNext(records); },
             [out](const rx::Error &error) { out.sendError(error); }, [out] { out.sendCompleted(); });
         return rx::Disposable([feed, inner] { inner.dispose(); });
     });
 }
 
-void QVNPortifolioViewModel::getIndexInfo(QObject *owner)
+void WatchListStore::getIndexInfo(QObject *owner)
 {
-    constexpr QVNRequestId id = QVNRequestId::PortifolioIndex;
-    QVNWebSocketManager::shareManager().sendRequest(
+    constexpr core::MarketRequestId id = core::MarketRequestId::PortifolioIndex;
+    core::MarketDataStore::shareManager().sendRequest(
         id,
         QStringLiteral("/quote/dyna?obj=%1&field=Id,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=%2")
-            .arg(QLatin1String(kIndexCodes), QString::number(qidValue(id))),
+            .arg(QLatin1String(kIndexCodes), QString::number(core::qidValue(id))),
         owner);
 }
 
-rx::Signal<QVNWebSocketMessage> QVNPortifolioViewModel::getIndexInfoSignal()
+rx::Signal<core::MarketReplyRecord> WatchListStore::getIndexInfoSignal()
 {
-    return QVNWebSocketManager::shareManager().callBackPortifolioIndex();
+    return core::MarketDataStore::shareManager().callBackPortifolioIndex();
 }
 
-rx::Signal<QVNWebSocketMessage> QVNPortifolioViewModel::getPortifolioNewsByCodes(QObject *owner)
+rx::Signal<core::MarketReplyRecord> WatchListStore::getPortifolioNewsByCodes(QObject *owner)
 {
-    constexpr QVNRequestId id = QVNRequestId::PortifolioNews;
-    auto &manager = QVNWebSocketManager::shareManager();
+    constexpr core::MarketRequestId id = core::MarketRequestId::PortifolioNews;
+    auto &manager = core::MarketDataStore::shareManager();
     manager.sendRequest(id,
                         QStringLiteral("/news/stock?obj=%1&start=1&count=20&qid=%2")
-                            .arg(_mutCodesString, QString::number(qidValue(id))),
+                            .arg(_mutCodesString, QString::number(core::qidValue(id))),
                         owner);
     return manager.callBackPortifolioNews();
 }
 
-void QVNPortifolioViewModel::cancelAllSubscribe()
+void WatchListStore::cancelAllSubscribe()
 {
-    auto &manager = QVNWebSocketManager::shareManager();
-    for (const QVNRequestId id : kStoreRequests)
+    auto &manager = core::MarketDataStore::shareManager();
+    for (const core::MarketRequestId id : kStoreRequests)
         manager.cancelWithQid(id);
 }
 
-void QVNPortifolioViewModel::cancelOwnedSubscribes(const QObject *owner)
+void WatchListStore::cancelOwnedSubscribes(const QObject *owner)
 {
-    auto &manager = QVNWebSocketManager::shareManager();
-    for (const QVNRequestId id : kStoreRequests)
+    auto &manager = core::MarketDataStore::shareManager();
+    for (const core::MarketRequestId id : kStoreRequests)
         manager.cancelIfOwner(id, owner);
 }
 
-rx::Signal<QJsonObject> QVNPortifolioViewModel::settopStockWithCode(const QString &code, int index)
+rx::Signal<QJsonObject> WatchListStore::settopStockWithCode(const QString &code, int index)
 {
     Q_UNUSED(index);
     if (!loggedIn())
-        return SqlManager::shareManager().settopPortifolioStocks(code);
-    return QVNNetWorkRequest::shareRequest().postWithMethod(QStringLiteral("users/favorStock/setTop"),
+        return core::DatabaseStore::shareManager().settopPortifolioStocks(code);
+    return core::HttpClient::shareRequest().postWithMethod(QStringLiteral("users/favorStock/setTop"),
                                                             {{QStringLiteral("associatedKey"), code}});
 }
 
-rx::Signal<QJsonObject> QVNPortifolioViewModel::delPortifolioStockWithCode(const QStringList &codes)
+rx::Signal<QJsonObject> WatchListStore::delPortifolioStockWithCode(const QStringList &codes)
 {
     QVariantList keys;
     for (const QString &code : codes)
         keys.append(code);
-    return QVNNetWorkRequest::shareRequest().deleteWithMethod(QString::fromLatin1(kFavorStockMethod),
+    return core::HttpClient::shareRequest().deleteWithMethod(QString::fromLatin1(kFavorStockMethod),
                                                               {{QStringLiteral("associatedKeys"), keys}});
 }
 
-void QVNPortifolioViewModel::clearData()
+void WatchListStore::clearData()
 {
-    _dataSource = List();
+    _dataSource = WatchedStockList();
     _mutCodesString = QString();
-    _portiCodeMap = std::make_shared<PortiCodeMap>();
+    _portiCodeMap = std::make_shared<FollowedCodeMap>();
     _stockModelMap = std::make_shared<StockModelMap>();
 }
+
+} // namespace watchlist

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Classes/Core/Models/WatchedStockRecord.h"
-#include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Signal.h"
 
@@ -15,6 +15,8 @@
 #include <QString>
 
 #include <memory>
+
+namespace watchlist {
 
 // The one shared store of the user's watch list of stocks.
 //
@@ -30,10 +32,10 @@
 // added code gets the empty text); every load puts a new map object in its place,
 // so holders take it again after a load. Logging out (the login token going away)
 // empties the store, with a new map. Main thread only.
-class QVNPortifolioViewModel {
+class WatchListStore {
 public:
-    using PortiCodeMap = QMap<QString, QString>;
-    using StockModelMap = QHash<QString, QVNGatewayStockModel>;
+    using FollowedCodeMap = QMap<QString, QString>;
+    using StockModelMap = QHash<QString, core::StockQuoteRecord>;
 
     // The index tiles of the page header, in tile order.
     static constexpr char kIndexCodes[] = "SH000001,SZ399006,SH000300";
@@ -42,14 +44,14 @@ public:
     static constexpr char kFavorStockMethod[] = "users/favorStock";
 
     // Made on first use with an empty list and an empty map; lives for the run.
-    static QVNPortifolioViewModel &shareViewmodel();
+    static WatchListStore &shareViewmodel();
     // For tests: the next shareViewmodel() starts empty.
     static void resetShareViewmodel();
 
     // The current followed-code map object (never null).
-    [[nodiscard]] std::shared_ptr<PortiCodeMap> getPortiCodeMap() const { return _portiCodeMap; }
+    [[nodiscard]] std::shared_ptr<FollowedCodeMap> getPortiCodeMap() const { return _portiCodeMap; }
     // The list of the last load, in the server's order (newest first when local).
-    [[nodiscard]] const QList<QVNUserPortifolioModel> &dataSource() const { return _dataSource; }
+    [[nodiscard]] const QList<core::WatchedStockRecord> &dataSource() const { return _dataSource; }
     // Every code of the list followed by a comma ("SH600000,SZ000001,").
     [[nodiscard]] const QString &mutCodesString() const { return _mutCodesString; }
 
@@ -57,7 +59,7 @@ public:
     // subscriber runs first: when a caller's handler runs, the list, the codes text
     // and a new map already describe the new list. An error leaves them as they were;
     // a reply without a "payload" list empties them and gives the empty list.
-    rx::Signal<QList<QVNUserPortifolioModel>> loadDataSource();
+    rx::Signal<QList<core::WatchedStockRecord>> loadDataSource();
 
     // The stock screen's watch-list button: follows `code` (saved with `name` in the
     // local table when logged out) or, when the map holds it, stops following it.
@@ -79,15 +81,15 @@ public:
     // subscription to the market client's request-0 replies starts with the first
     // subscriber and lasts as long as the store (or the client: a new client is
     // followed from the next subscription on).
-    [[nodiscard]] rx::Signal<QList<QVNGatewayStockModel>> getRealStockInfoSignal();
+    [[nodiscard]] rx::Signal<QList<core::StockQuoteRecord>> getRealStockInfoSignal();
     // How many request-0 replies the store merged into the latest-quote map (bench, tests).
     [[nodiscard]] quint64 quoteMergeCount() const { return _quoteMerges; }
     // Cancels request 24 (PortifolioIndex), then asks the three index quotes for `owner`.
     void getIndexInfo(QObject *owner = nullptr);
-    [[nodiscard]] static rx::Signal<QVNWebSocketMessage> getIndexInfoSignal();
+    [[nodiscard]] static rx::Signal<core::MarketReplyRecord> getIndexInfoSignal();
     // Cancels request 23 (PortifolioNews), then asks the news of the listed codes (also
     // for none) for `owner`.
-    rx::Signal<QVNWebSocketMessage> getPortifolioNewsByCodes(QObject *owner = nullptr);
+    rx::Signal<core::MarketReplyRecord> getPortifolioNewsByCodes(QObject *owner = nullptr);
     // Ends requests 0, 23 and 24, in this order, whoever asked for them.
     static void cancelAllSubscribe();
     // Ends those of requests 0, 23 and 24 (in this order) that `owner` still owns: the
@@ -103,20 +105,20 @@ public:
     // Empties the list, the codes text and both maps (new objects).
     void clearData();
 
-    ~QVNPortifolioViewModel();
-    QVNPortifolioViewModel(const QVNPortifolioViewModel &) = delete;
-    QVNPortifolioViewModel &operator=(const QVNPortifolioViewModel &) = delete;
+    ~WatchListStore();
+    WatchListStore(const WatchListStore &) = delete;
+    WatchListStore &operator=(const WatchListStore &) = delete;
 
 private:
-    QVNPortifolioViewModel();
-    void takeList(const QList<QVNUserPortifolioModel> &list);
+    WatchListStore();
+    void takeList(const QList<core::WatchedStockRecord> &list);
     struct QuoteFeed;
     // The store's one subscription to the client's request-0 replies, made if none runs.
     std::shared_ptr<QuoteFeed> quoteFeed();
 
-    QList<QVNUserPortifolioModel> _dataSource;
+    QList<core::WatchedStockRecord> _dataSource;
     QString _mutCodesString;
-    std::shared_ptr<PortiCodeMap> _portiCodeMap = std::make_shared<PortiCodeMap>();
+    std::shared_ptr<FollowedCodeMap> _portiCodeMap = std::make_shared<FollowedCodeMap>();
     std::shared_ptr<StockModelMap> _stockModelMap = std::make_shared<StockModelMap>();
     // Answers that arrive after the store went away find this gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
@@ -124,3 +126,5 @@ private:
     quint64 _quoteMerges = 0;
     rx::Disposable _logoutWatch;
 };
+
+} // namespace watchlist

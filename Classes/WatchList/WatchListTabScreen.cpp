@@ -14,6 +14,8 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
 
+namespace watchlist {
+
 namespace {
 
 const QString kReloadAlertMessage = QStringLiteral("NotificationReloadAlertMessage");
@@ -32,25 +34,25 @@ constexpr qreal kToggleFontSize = 14;
 
 } // namespace
 
-QVNPortifolioBackVC::QVNPortifolioBackVC(QObject *parent)
-    : QVNBaseTableViewVC(parent)
+WatchListTabScreen::WatchListTabScreen(QObject *parent)
+    : core::BaseListScreen(parent)
 {
     setTitle(QStringLiteral("自选"));
 }
 
-QVNPortifolioBackVC::~QVNPortifolioBackVC() = default;
+WatchListTabScreen::~WatchListTabScreen() = default;
 
-void QVNPortifolioBackVC::viewDidLoad()
+void WatchListTabScreen::viewDidLoad()
 {
-    QVNBaseTableViewVC::viewDidLoad();
+    core::BaseListScreen::viewDidLoad();
     setRightNavigationItemBarImage(ui::Image::named(kSearchImage));
     setMessageImage(false);
     makeToggle();
 
-    _portifolioVC = new QVNPortifolioVC();
-    _themeVC = ScreenFactory::shared().makeThemePage();
+    _portifolioVC = new StockListScreen();
+    _themeVC = core::ScreenFactory::shared().makeThemePage();
     if (!_themeVC) // no theme page installed: an empty list stands in
-        _themeVC = new QVNBaseTableViewVC();
+        _themeVC = new core::BaseListScreen();
     addChildViewController(_portifolioVC);
     addChildViewController(_themeVC);
     view()->addSubview(_themeVC->view());
@@ -64,7 +66,7 @@ void QVNPortifolioBackVC::viewDidLoad()
         kReloadAlertMessage, this, [this](const fnd::Notification &) { setMessageImage(true); });
 }
 
-void QVNPortifolioBackVC::makeToggle()
+void WatchListTabScreen::makeToggle()
 {
     auto *outer = new ui::View();
     outer->setFrame(kToggleFrame);
@@ -96,53 +98,53 @@ void QVNPortifolioBackVC::makeToggle()
     navigationItem()->setTitleView(outer);
 }
 
-ui::Button *QVNPortifolioBackVC::segmentButton(int tag) const
+ui::Button *WatchListTabScreen::segmentButton(int tag) const
 {
     return _toggle ? qobject_cast<ui::Button *>(_toggle->viewWithTag(tag)) : nullptr;
 }
 
-ui::Button *QVNPortifolioBackVC::messageButton() const
+ui::Button *WatchListTabScreen::messageButton() const
 {
-    ui::BarButtonItem *item = const_cast<QVNPortifolioBackVC *>(this)->navigationItem()->leftBarButtonItem();
+    ui::BarButtonItem *item = const_cast<WatchListTabScreen *>(this)->navigationItem()->leftBarButtonItem();
     return item ? qobject_cast<ui::Button *>(item->customView()) : nullptr;
 }
 
-void QVNPortifolioBackVC::viewWillAppear(bool animated)
+void WatchListTabScreen::viewWillAppear(bool animated)
 {
-    QVNBaseTableViewVC::viewWillAppear(animated);
+    core::BaseListScreen::viewWillAppear(animated);
     const bool unread =
-        !CustomUserDefault::getLoginToken().isEmpty() && SqlManager::shareManager().getUnreadMessageCount() > 0;
+        !core::SettingsStore::getLoginToken().isEmpty() && core::DatabaseStore::shareManager().getUnreadMessageCount() > 0;
     setMessageImage(unread);
 }
 
-void QVNPortifolioBackVC::setMessageImage(bool unread)
+void WatchListTabScreen::setMessageImage(bool unread)
 {
     setLeftNavigationItemBarImage(ui::Image::named(unread ? kMessageUnreadImage : kMessageImage));
 }
 
-void QVNPortifolioBackVC::viewWillLayoutSubviews()
+void WatchListTabScreen::viewWillLayoutSubviews()
 {
-    QVNBaseTableViewVC::viewWillLayoutSubviews();
-    for (QVNBaseTableViewVC *page : {static_cast<QVNBaseTableViewVC *>(_portifolioVC.data()), _themeVC.data()}) {
+    core::BaseListScreen::viewWillLayoutSubviews();
+    for (core::BaseListScreen *page : {static_cast<core::BaseListScreen *>(_portifolioVC.data()), _themeVC.data()}) {
         if (page && page->isViewLoaded())
             page->view()->setFrame(view()->bounds());
     }
 }
 
-void QVNPortifolioBackVC::loadDataSource()
+void WatchListTabScreen::loadDataSource()
 {
     if (_currentViewController)
         _currentViewController->loadDataSource();
 }
 
-void QVNPortifolioBackVC::segmentButtonDidClick(ui::Button *button)
+void WatchListTabScreen::segmentButtonDidClick(ui::Button *button)
 {
     if (!button || button == _preSegmentButton)
         return;
     if (!_bFinish)
         return; // a switch is under way: the tap is dropped, not queued
-    QVNBaseTableViewVC *target = button->tag() == kThemeTag ? _themeVC.data()
-                                                             : static_cast<QVNBaseTableViewVC *>(_portifolioVC.data());
+    core::BaseListScreen *target = button->tag() == kThemeTag ? _themeVC.data()
+                                                             : static_cast<core::BaseListScreen *>(_portifolioVC.data());
     if (!target || !_currentViewController || target == _currentViewController)
         return;
     _bFinish = false;
@@ -151,32 +153,34 @@ void QVNPortifolioBackVC::segmentButtonDidClick(ui::Button *button)
     button->setSelected(true);
     _preSegmentButton = button;
     ui::Animation::transitionFromViewController(_currentViewController, target, kSwitchDuration,
-                                                [this, target = QPointer<QVNBaseTableViewVC>(target)] {
+                                                [this, target = QPointer<core::BaseListScreen>(target)] {
                                                     _bFinish = true;
                                                     _currentViewController = target;
                                                 });
 }
 
-void QVNPortifolioBackVC::rightButtonClick(ui::View *)
+void WatchListTabScreen::rightButtonClick(ui::View *)
 {
     const bool stocks = !_preSegmentButton || _preSegmentButton->tag() == kStockTag;
-    push(stocks ? ScreenFactory::shared().makeStockSearch() : ScreenFactory::shared().makeThemeSearch());
+    push(stocks ? core::ScreenFactory::shared().makeStockSearch() : core::ScreenFactory::shared().makeThemeSearch());
 }
 
-void QVNPortifolioBackVC::leftButtonClick(ui::View *)
+void WatchListTabScreen::leftButtonClick(ui::View *)
 {
-    if (!CustomUserDefault::getLoginToken().isEmpty()) {
-        push(ScreenFactory::shared().makeMessageCenter());
+    if (!core::SettingsStore::getLoginToken().isEmpty()) {
+        push(core::ScreenFactory::shared().makeMessageCenter());
         return;
     }
-    const QPointer<QVNPortifolioBackVC> weak(this);
-    _loginRequest.set(LoginRequest::login().subscribe({}, {}, [weak] {
+    const QPointer<WatchListTabScreen> weak(this);
+    _loginRequest.set(core::LoginPrompt::login().subscribe({}, {}, [weak] {
         if (weak)
-            weak->push(ScreenFactory::shared().makeMessageCenter());
+            weak->push(core::ScreenFactory::shared().makeMessageCenter());
     }));
 }
 
-void QVNPortifolioBackVC::push(ui::ViewController *screen)
+void WatchListTabScreen::push(ui::ViewController *screen)
 {
-    pushHidingBottomBar(this, screen);
+    core::pushHidingBottomBar(this, screen);
 }
+
+} // namespace watchlist

@@ -9,7 +9,9 @@
 namespace ui {
 class Button;
 class View;
-} // namespace ui
+}
+
+namespace watchlist { // namespace ui
 
 // The watch-list tab's root screen (tab 1). It hosts the stock page and the followed-
 // themes page as children and switches between them with the title toggle "股票" /
@@ -17,7 +19,7 @@ class View;
 // message centre (after a login when logged out), the right one the search of the
 // half whose toggle button is selected. Its own table stays empty under the pages; a
 // new market-data connection while this is the visible screen reloads the shown page.
-class QVNPortifolioBackVC : public QVNBaseTableViewVC {
+class WatchListTabScreen : public core::BaseListScreen {
     Q_OBJECT
 
 public:
@@ -25,13 +27,13 @@ public:
     static constexpr int kThemeTag = 10001;
     static constexpr qreal kSwitchDuration = 0.5;
 
-    explicit QVNPortifolioBackVC(QObject *parent = nullptr);
-    ~QVNPortifolioBackVC() override;
+    explicit WatchListTabScreen(QObject *parent = nullptr);
+    ~WatchListTabScreen() override;
 
-    [[nodiscard]] QVNPortifolioVC *portifolioVC() const { return _portifolioVC; }
-    [[nodiscard]] QVNBaseTableViewVC *themeVC() const { return _themeVC; }
+    [[nodiscard]] StockListScreen *portifolioVC() const { return _portifolioVC; }
+    [[nodiscard]] core::BaseListScreen *themeVC() const { return _themeVC; }
     // The page on screen; changes when a switch completes.
-    [[nodiscard]] QVNBaseTableViewVC *currentViewController() const { return _currentViewController; }
+    [[nodiscard]] core::BaseListScreen *currentViewController() const { return _currentViewController; }
     // The selected toggle button; changes at the tap.
     [[nodiscard]] ui::Button *preSegmentButton() const { return _preSegmentButton; }
     [[nodiscard]] ui::Button *segmentButton(int tag) const;
@@ -56,12 +58,14 @@ private:
     void setMessageImage(bool unread);
     void push(ui::ViewController *screen);
 
-    QPointer<QVNPortifolioVC> _portifolioVC;
-    QPointer<QVNBaseTableViewVC> _themeVC;
-    QPointer<QVNBaseTableViewVC> _currentViewController;
+    QPointer<StockListScreen> _portifolioVC;
+    QPointer<core::BaseListScreen> _themeVC;
+    QPointer<core::BaseListScreen> _currentViewController;
     QPointer<ui::View> _toggle;
     QPointer<ui::Button> _preSegmentButton;
     bool _bFinish = true;
     rx::CompositeDisposable _toggleTaps;
     rx::SerialDisposable _loginRequest; // keep last
 };
+
+} // namespace watchlist

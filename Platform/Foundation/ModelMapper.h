@@ -3,21 +3,21 @@
 // JSON-to-model mapping. A model is a plain class that names its mapped members
 // once, in a static table:
 //
-//   struct QVNSearchStockModel : QVNBaseModel {
+//   struct CodeMatchRecord : BaseRecord {
 //       QString DaiMa;
 //       QString MingCheng;
 //       std::optional<double> ShuXing;
 //       bool hasAdd = false;                              // not in the table: never mapped
 //       static const auto &fields()
 //       {
-//           static const auto table = fnd::fields<QVNSearchStockModel>(
-//               fnd::field("DaiMa", &QVNSearchStockModel::DaiMa).required(),
-//               fnd::field("MingCheng", &QVNSearchStockModel::MingCheng),
-//               fnd::field("ShuXing", &QVNSearchStockModel::ShuXing));
+//           static const auto table = fnd::fields<CodeMatchRecord>(
+//               fnd::field("DaiMa", &CodeMatchRecord::DaiMa).required(),
+//               fnd::field("MingCheng", &CodeMatchRecord::MingCheng),
+//               fnd::field("ShuXing", &CodeMatchRecord::ShuXing));
 //           return table;
 //       }
 //   };
-//   std::optional<QVNSearchStockModel> row = fnd::mapModel<QVNSearchStockModel>(object);
+//   std::optional<CodeMatchRecord> row = fnd::mapModel<CodeMatchRecord>(object);
 //
 // A model that contains itself (directly or through another model) must spell
 // out the return type: `static const fnd::FieldTable<Node> &fields();`.

@@ -7,8 +7,8 @@
 #include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
 #include "Classes/Core/Shell/AppDelegate.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Themes/FollowedThemeStore.h"
 #include "Classes/WatchList/WatchListStore.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -108,21 +108,21 @@ void WholeAppTest::SetUp()
 {
     _deletedObjectWarnings = std::make_unique<DeletedObjectWarnings>();
     // The process's stores start empty, before the fixture stores the gateway's token.
-    SqlManager::resetShared();
+    core::DatabaseStore::resetShared();
     fnd::UserDefaults::resetStandard();
     MarketClientTest::SetUp();
     if (HasFatalFailure())
         return;
     qmres::init();
     ASSERT_TRUE(ui::Animation::instant());
-    QVNPortifolioViewModel::resetShareViewmodel();
-    QVNThemeViewModel::resetShareViewmodel();
+    watchlist::WatchListStore::resetShareViewmodel();
+    themes::FollowedThemeStore::resetShareViewmodel();
     // The makers are the same for every test; installing them again replaces them.
     installAppScreens();
     // No outside program is started: links to the web and to other apps are recorded.
     svc::ExternalBrowser::setOpener([](const QUrl &) { return true; });
     svc::AppUrlOpener::reset();
-    QVNBaseTableViewVC::setVisibleViewControllerProvider([this] { return visibleScreen(); });
+    core::BaseListScreen::setVisibleViewControllerProvider([this] { return visibleScreen(); });
     gateway().clearLog();
 }
 
@@ -134,14 +134,14 @@ void WholeAppTest::TearDown()
     _delegate.reset();
     _window.reset();
     flushEvents();
-    QVNBaseTableViewVC::setVisibleViewControllerProvider({});
-    CustomUserDefault::removeLoginToken();
+    core::BaseListScreen::setVisibleViewControllerProvider({});
+    core::SettingsStore::removeLoginToken();
     svc::ExternalBrowser::reset();
     svc::AppUrlOpener::reset();
-    QVNPortifolioViewModel::resetShareViewmodel();
-    QVNThemeViewModel::resetShareViewmodel();
+    watchlist::WatchListStore::resetShareViewmodel();
+    themes::FollowedThemeStore::resetShareViewmodel();
     MarketClientTest::TearDown();
-    SqlManager::resetShared();
+    core::DatabaseStore::resetShared();
     fnd::UserDefaults::resetStandard();
     const QStringList warnings = _deletedObjectWarnings->seen();
     EXPECT_TRUE(warnings.isEmpty()) << "Qt warned about deleted objects:\n"
@@ -149,12 +149,12 @@ void WholeAppTest::TearDown()
     _deletedObjectWarnings.reset();
 }
 
-AppDelegate *WholeAppTest::startApp(bool firstLaunch)
+core::AppDelegate *WholeAppTest::startApp(bool firstLaunch)
 {
     if (!firstLaunch)
-        CustomUserDefault::setHasLaunch();
+        core::SettingsStore::setHasLaunch();
     _window = std::make_unique<ui::Window>();
-    _delegate = std::make_unique<AppDelegate>(_window.get());
+    _delegate = std::make_unique<core::AppDelegate>(_window.get());
     _delegate->didFinishLaunchingWithOptions({});
     _window->makeKeyAndVisible();
     // The fixture made the application active before the delegate was there.
@@ -216,12 +216,12 @@ void WholeAppTest::letPushesFlow(int ticks)
     static int probe = 0;
     const QString qid = QString::number(900 + (++probe % 90));
     bool answered = false;
-    const rx::Disposable waiting = QVNWebSocketManager::shareManager().callBackSubject().subscribe(
-        [&answered, qid](const QVNWebSocketMessage &message) {
+    const rx::Disposable waiting = core::MarketDataStore::shareManager().callBackSubject().subscribe(
+        [&answered, qid](const core::MarketReplyRecord &message) {
             if (message.Qid == qid)
                 answered = true;
         });
-    QVNWebSocketManager::shareManager().sendData(
+    core::MarketDataStore::shareManager().sendData(
         QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=") + qid);
     EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, kAppWaitMs)) << "the market socket did not answer";
     waiting.dispose();
@@ -237,7 +237,7 @@ void WholeAppTest::flushEvents()
 void WholeAppTest::waitForIdleNetwork()
 {
     EXPECT_TRUE(QTest::qWaitFor(
-        [] { return QVNNetWorkRequest::shareRequest().requestQueue().inFlightCount() == 0; }, kAppWaitMs))
+        [] { return core::HttpClient::shareRequest().requestQueue().inFlightCount() == 0; }, kAppWaitMs))
         << "HTTP requests still in flight";
 }
 

@@ -418,7 +418,7 @@ QString MonkeyTest::perform(Move move)
         auto *tabs = qobject_cast<ui::TabBarController *>(window()->rootViewController());
         if (!tabs)
             return QStringLiteral("switch tab: no tabs");
-        const int index = randomInt(0, MainTabBarController::kTabCount - 1);
+        const int index = randomInt(0, core::TabShellScreen::kTabCount - 1);
         ui::TabBar *bar = tabs->tabBar();
         tapAt(inWindow(bar, bar->itemRect(index).center()));
         return QStringLiteral("tab %1").arg(index);
@@ -463,7 +463,7 @@ void MonkeyTest::walk(quint32 seed, int events)
 
     // A returning user, logged out, in the tab shell.
     startApp(/*firstLaunch=*/false);
-    ASSERT_TRUE(qobject_cast<MainTabBarController *>(window()->rootViewController()));
+    ASSERT_TRUE(qobject_cast<core::TabShellScreen *>(window()->rootViewController()));
 
     // The faults run through the middle fifth of the walk, each for a part of it.
     const int faultsFrom = events * 2 / 5;
@@ -510,7 +510,7 @@ void MonkeyTest::walk(quint32 seed, int events)
         // Now and then the app catches up with the network, as a user reads a screen.
         if (i % 50 == 49) {
             (void)QTest::qWaitFor(
-                [] { return QVNNetWorkRequest::shareRequest().requestQueue().inFlightCount() == 0; }, 2000);
+                [] { return core::HttpClient::shareRequest().requestQueue().inFlightCount() == 0; }, 2000);
         }
     }
     gateway().setFault(gw::Fault::None);

@@ -208,23 +208,23 @@ bool showsRows(ui::ViewController *screen)
 }
 
 // The button of a segment bar with this title.
-QWidget *segmentTitled(QVNSegmentView *bar, const QString &title)
+QWidget *segmentTitled(component::SegmentedBarView *bar, const QString &title)
 {
     if (!bar)
         return nullptr;
-    for (QVNSegmentButton *button : bar->arrButtons()) {
+    for (component::SegmentButton *button : bar->arrButtons()) {
         if (button->getTitle() == title)
             return button;
     }
     return nullptr;
 }
 
-bool minuteChartDrawn(QVNAllLineView *chart)
+bool minuteChartDrawn(charts::ChartContainerView *chart)
 {
     return chart && chart->mLineView() && !chart->mLineView()->drawing().priceLine.points.isEmpty();
 }
 
-QWidget *dailyCandles(QVNAllLineView *chart)
+QWidget *dailyCandles(charts::ChartContainerView *chart)
 {
     return chart ? segmentTitled(chart->segmentView(), QStringLiteral("日K")) : nullptr;
 }
@@ -264,16 +264,16 @@ public:
             return;
         gateway().favorStocks().setSeed(gw::FavorStocks::defaultSeed());
         gateway().favorThemes().setSeed(kThemes);
-        CustomUserDefault::setLoginToken(gateway().issueLoginToken());
-        for (const qint64 type : {QVNAlertMessageModel::kTypePrice, QVNAlertMessageModel::kTypeStrategy,
-                                  QVNAlertMessageModel::kTypeAnnouncement, QVNAlertMessageModel::kTypeMessage})
+        core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+        for (const qint64 type : {core::AlertMessageRecord::kTypePrice, core::AlertMessageRecord::kTypeStrategy,
+                                  core::AlertMessageRecord::kTypeAnnouncement, core::AlertMessageRecord::kTypeMessage})
             storeMessage(type);
         bool stocks = false;
         bool themes = false;
-        const rx::Disposable stockLoad = QVNPortifolioViewModel::shareViewmodel().loadDataSource().subscribe(
-            [&](const QList<QVNUserPortifolioModel> &) { stocks = true; });
-        const rx::Disposable themeLoad = QVNThemeViewModel::shareViewmodel().loadDataSource().subscribe(
-            [&](const QList<QVNPortifolioThemeModel> &) { themes = true; });
+        const rx::Disposable stockLoad = watchlist::WatchListStore::shareViewmodel().loadDataSource().subscribe(
+            [&](const QList<core::WatchedStockRecord> &) { stocks = true; });
+        const rx::Disposable themeLoad = themes::FollowedThemeStore::shareViewmodel().loadDataSource().subscribe(
+            [&](const QList<core::FollowedThemeRecord> &) { themes = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return stocks && themes; }, kAppWaitMs)) << "the stores did not load";
         stockLoad.dispose();
         themeLoad.dispose();
@@ -282,7 +282,7 @@ public:
     // A market-data message in the inbox.
     void storeMessage(qint64 type)
     {
-        QVNAlertMessageModel message;
+        core::AlertMessageRecord message;
         message.name = kStockName;
         message.sCode = kStock;
         message.price = QStringLiteral("10.00");
@@ -290,20 +290,20 @@ public:
         message.messageType = type;
         message.policyType = 1;
         message.hasRead = 0;
-        if (type == QVNAlertMessageModel::kTypeAnnouncement)
+        if (type == core::AlertMessageRecord::kTypeAnnouncement)
             message.pdfUrl = gw::documentAddress(gateway(), gw::DocumentKind::Notice, kStock, 1);
-        SqlManager::shareManager().saveAlertMessage(message);
+        core::DatabaseStore::shareManager().saveAlertMessage(message);
     }
 
     // The gateway's headlines of the first day, as the feed maps them.
-    QList<QVNHeadLineNewsModel> headlines()
+    QList<headlines::HeadlineRecord> headlines()
     {
-        return QVNHeadLineNewsModel::mapHeadLines(gateway().headlines().days().value(0));
+        return headlines::HeadlineRecord::mapHeadLines(gateway().headlines().days().value(0));
     }
 
-    QVNGatewayStockNewsModel newsItem(const QString &address) const
+    core::StockNewsRecord newsItem(const QString &address) const
     {
-        QVNGatewayStockNewsModel item;
+        core::StockNewsRecord item;
         item.title = QStringLiteral("浦发银行发布公告");
         item.context = address;
         return item;
@@ -318,7 +318,7 @@ private:
         if (place != Place::Pushed) {
             if (!_window)
                 _window = std::make_unique<ui::Window>();
-            auto *stack = place == Place::Root ? new QVNBaseNavigationController(screen) : nullptr;
+            auto *stack = place == Place::Root ? new core::NavigationStackScreen(screen) : nullptr;
             _window->setRootViewController(stack ? stack : screen);
             _window->makeKeyAndVisible();
             return stack;
@@ -381,9 +381,9 @@ void ScreenLifecycleTest::live(const ScreenCase &c)
     }
 }
 
-const ScreenFactory &factory()
+const core::ScreenFactory &factory()
 {
-    return ScreenFactory::shared();
+    return core::ScreenFactory::shared();
 }
 
 // The screens, by what opens them.
@@ -398,7 +398,7 @@ const QList<ScreenCase> &allCases()
             c.append(screen);
             return &c.last();
         };
-        const auto root = [&](const char *name, ScreenFactory::TabRoot tab) {
+        const auto root = [&](const char *name, core::ScreenFactory::TabRoot tab) {
             ScreenCase *screen = pushed(name, [tab](ScreenLifecycleTest &) { return factory().makeTabRoot(tab); });
             screen->place = Place::Root;
             return screen;
@@ -406,36 +406,36 @@ const QList<ScreenCase> &allCases()
 
         // The tab roots.
         {
-            ScreenCase *s = root("HeadlinesTab", ScreenFactory::TabRoot::HeadLines);
+            ScreenCase *s = root("HeadlinesTab", core::ScreenFactory::TabRoot::HeadLines);
             // A card opens the article pager, a web page; the search button does not.
             s->control = rightBarButton;
         }
-        root("WatchListTab", ScreenFactory::TabRoot::Portifolio)->ready = [](ui::ViewController *screen) {
-            QVNPortifolioVC *page = as<QVNPortifolioBackVC>(screen)->portifolioVC();
+        root("WatchListTab", core::ScreenFactory::TabRoot::Portifolio)->ready = [](ui::ViewController *screen) {
+            watchlist::StockListScreen *page = as<watchlist::WatchListTabScreen>(screen)->portifolioVC();
             return page && !page->rows().isEmpty() && showsRows(page);
         };
-        root("ResearchTab", ScreenFactory::TabRoot::Analyst);
-        root("MarketTab", ScreenFactory::TabRoot::Market);
-        root("MineTab", ScreenFactory::TabRoot::Mine);
+        root("ResearchTab", core::ScreenFactory::TabRoot::Analyst);
+        root("MarketTab", core::ScreenFactory::TabRoot::Market);
+        root("MineTab", core::ScreenFactory::TabRoot::Mine);
         {
-            ScreenCase *s = pushed("TabShell", [](ScreenLifecycleTest &) { return new MainTabBarController(); });
+            ScreenCase *s = pushed("TabShell", [](ScreenLifecycleTest &) { return new core::TabShellScreen(); });
             s->place = Place::Window;
             s->control = [](ui::ViewController *screen) -> QWidget * {
                 // The watch-list tab's item.
-                return as<MainTabBarController>(screen)->tabBar();
+                return as<core::TabShellScreen>(screen)->tabBar();
             };
             s->ready = [](ui::ViewController *screen) {
-                auto *tabs = as<MainTabBarController>(screen);
+                auto *tabs = as<core::TabShellScreen>(screen);
                 auto *stack = tabs ? qobject_cast<ui::NavigationController *>(tabs->selectedViewController()) : nullptr;
                 return stack && showsRows(stack->topViewController());
             };
         }
         {
-            ScreenCase *s = pushed("WelcomePages", [](ScreenLifecycleTest &) { return new QVNStartViewController(); });
+            ScreenCase *s = pushed("WelcomePages", [](ScreenLifecycleTest &) { return new core::WelcomeScreen(); });
             s->place = Place::Window;
             s->ready = [](ui::ViewController *screen) { return screen->isViewLoaded() && screen->view()->isVisible(); };
             s->control = [](ui::ViewController *screen) -> QWidget * {
-                return as<QVNStartViewController>(screen)->contentScrollView();
+                return as<core::WelcomeScreen>(screen)->contentScrollView();
             };
         }
 
@@ -447,26 +447,26 @@ const QList<ScreenCase> &allCases()
         }
         pushed("MessageCenter", [](ScreenLifecycleTest &) { return factory().makeMessageCenter(); });
         pushed("PriceMessages", [](ScreenLifecycleTest &) {
-            return factory().makeAlertMessageList(int(QVNAlertMessageModel::kTypePrice));
+            return factory().makeAlertMessageList(int(core::AlertMessageRecord::kTypePrice));
         });
         pushed("StrategyMessages", [](ScreenLifecycleTest &) {
-            return factory().makeAlertMessageList(int(QVNAlertMessageModel::kTypeStrategy));
+            return factory().makeAlertMessageList(int(core::AlertMessageRecord::kTypeStrategy));
         });
         pushed("AnnouncementMessages", [](ScreenLifecycleTest &) {
-            return factory().makeAlertMessageList(int(QVNAlertMessageModel::kTypeAnnouncement));
+            return factory().makeAlertMessageList(int(core::AlertMessageRecord::kTypeAnnouncement));
         })->web = true; // a row opens the announcement
         pushed("OtherMessages", [](ScreenLifecycleTest &) {
-            return factory().makeAlertMessageList(int(QVNAlertMessageModel::kTypeMessage));
+            return factory().makeAlertMessageList(int(core::AlertMessageRecord::kTypeMessage));
         });
         {
             ScreenCase *s = pushed("StockScreen", [](ScreenLifecycleTest &) {
                 return factory().makeStockDetail(kStockName, kStock);
             });
             s->ready = [](ui::ViewController *screen) {
-                return minuteChartDrawn(as<QVNStockDetailViewController>(screen)->allLineView());
+                return minuteChartDrawn(as<stock::StockScreen>(screen)->allLineView());
             };
             s->control = [](ui::ViewController *screen) {
-                return dailyCandles(as<QVNStockDetailViewController>(screen)->allLineView());
+                return dailyCandles(as<stock::StockScreen>(screen)->allLineView());
             };
         }
         {
@@ -474,16 +474,16 @@ const QList<ScreenCase> &allCases()
                 return factory().makeStockDetail(kStockName, kStock);
             });
             s->ready = [](ui::ViewController *screen) {
-                auto *stock = as<QVNStockDetailViewController>(screen);
-                auto *monitor = qobject_cast<QVNDynamicMonitorVC *>(stock->tabSection()->dynamicMonitorVC());
+                auto *stock = as<stock::StockScreen>(screen);
+                auto *monitor = qobject_cast<alerts::EventMonitorScreen *>(stock->tabSection()->dynamicMonitorVC());
                 return monitor && !stock->isRefreshPending() && monitor->hasList(0)
                     && stock->tableView()->numberOfRowsInSection(0) > 1;
             };
             // Another medium of the monitor's bar.
             s->control = [](ui::ViewController *screen) -> QWidget * {
-                auto *stock = as<QVNStockDetailViewController>(screen);
-                auto *monitor = qobject_cast<QVNDynamicMonitorVC *>(stock->tabSection()->dynamicMonitorVC());
-                const QList<QVNSegmentButton *> media = monitor->segmentView()->arrButtons();
+                auto *stock = as<stock::StockScreen>(screen);
+                auto *monitor = qobject_cast<alerts::EventMonitorScreen *>(stock->tabSection()->dynamicMonitorVC());
+                const QList<component::SegmentButton *> media = monitor->segmentView()->arrButtons();
                 return media.size() < 2 ? nullptr : media.at(1);
             };
         }
@@ -491,16 +491,16 @@ const QList<ScreenCase> &allCases()
             ScreenCase *s = pushed("StockPager", [](ScreenLifecycleTest &) {
                 // As the watch list opens it: its entries, at the second.
                 QVariantList entries;
-                for (const QVNUserPortifolioModel &entry : QVNPortifolioViewModel::shareViewmodel().dataSource())
+                for (const core::WatchedStockRecord &entry : watchlist::WatchListStore::shareViewmodel().dataSource())
                     entries.append(QVariant::fromValue(entry));
                 return factory().makeStockPager(entries, 1, 0);
             });
             s->ready = [](ui::ViewController *screen) {
-                QVNStockDetailViewController *page = as<QVNScrollStocksDetailVC>(screen)->currentStockDetailVC();
+                stock::StockScreen *page = as<stock::StockPagerScreen>(screen)->currentStockDetailVC();
                 return page && minuteChartDrawn(page->allLineView());
             };
             s->control = [](ui::ViewController *screen) {
-                return dailyCandles(as<QVNScrollStocksDetailVC>(screen)->currentStockDetailVC()->allLineView());
+                return dailyCandles(as<stock::StockPagerScreen>(screen)->currentStockDetailVC()->allLineView());
             };
         }
         {
@@ -508,15 +508,15 @@ const QList<ScreenCase> &allCases()
                 return factory().makeIndexDetail(QStringLiteral("上证指数"), kIndex);
             });
             s->ready = [](ui::ViewController *screen) {
-                return minuteChartDrawn(as<QVNIndexDetailVC>(screen)->allLineView());
+                return minuteChartDrawn(as<stock::IndexScreen>(screen)->allLineView());
             };
             s->control = [](ui::ViewController *screen) {
-                return dailyCandles(as<QVNIndexDetailVC>(screen)->allLineView());
+                return dailyCandles(as<stock::IndexScreen>(screen)->allLineView());
             };
         }
         pushed("StockSearch", [](ScreenLifecycleTest &) { return factory().makeStockSearch(); })->drive =
             [](ScreenLifecycleTest &t, ui::ViewController *screen) {
-                CustomNumberPadView *pad = as<QVNPortifolioSearchVC>(screen)->numberPadView();
+                watchlist::NumberPadView *pad = as<watchlist::StockSearchScreen>(screen)->numberPadView();
                 ASSERT_NE(pad, nullptr);
                 for (const char *digit : {"6", "0", "0"})
                     t.tap(pad->digitKey(QString::fromLatin1(digit)));
@@ -529,19 +529,19 @@ const QList<ScreenCase> &allCases()
             });
             // The chart fills the first screen; the theme's stocks are below it.
             s->ready = [](ui::ViewController *screen) {
-                auto *theme = as<QVNThemeDetailVC>(screen);
+                auto *theme = as<themes::ThemeScreen>(screen);
                 return theme->tableView()->numberOfRowsInSection(0) > 0 && !theme->capitalDataSource().isEmpty();
             };
             s->control = [](ui::ViewController *screen) -> QWidget * {
-                ui::TableView *table = as<QVNThemeDetailVC>(screen)->tableView();
+                ui::TableView *table = as<themes::ThemeScreen>(screen)->tableView();
                 table->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 0), ui::TableView::ScrollPosition::Middle, false);
                 return table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0));
             };
         }
         {
             ScreenCase *s = pushed("HeadlineInfluence", [](ScreenLifecycleTest &t) {
-                ScreenFactory::HeadlinePower power;
-                const QVNHeadLineNewsModel headline = t.headlines().value(0);
+                core::ScreenFactory::HeadlinePower power;
+                const headlines::HeadlineRecord headline = t.headlines().value(0);
                 power.newsId = headline._id;
                 power.headlineTitle = headline.title;
                 power.effectSum = 0.5;
@@ -550,17 +550,17 @@ const QList<ScreenCase> &allCases()
                 return factory().makeHeadlinePower(power);
             });
             s->ready = [](ui::ViewController *screen) {
-                return !as<QVNHeadLinePowerVC>(screen)->sliceDataSource().isEmpty();
+                return !as<themes::HeadlineInfluenceScreen>(screen)->sliceDataSource().isEmpty();
             };
             // The other page of the influence: the sources' pie.
             s->control = [](ui::ViewController *screen) -> QWidget * {
-                QVNSegmentView *pages = as<QVNHeadLinePowerVC>(screen)->segmentView();
+                component::SegmentedBarView *pages = as<themes::HeadlineInfluenceScreen>(screen)->segmentView();
                 return pages && pages->arrButtons().size() > 1 ? pages->arrButtons().at(1) : nullptr;
             };
         }
         pushed("HeadlineThemes", [](ScreenLifecycleTest &t) {
-            ScreenFactory::HeadlinePower power;
-            const QVNHeadLineNewsModel headline = t.headlines().value(0);
+            core::ScreenFactory::HeadlinePower power;
+            const headlines::HeadlineRecord headline = t.headlines().value(0);
             power.newsId = headline._id;
             power.powerType = 1;
             for (const QString &code : kThemes)
@@ -569,8 +569,8 @@ const QList<ScreenCase> &allCases()
             return factory().makeHeadlinePower(power);
         });
         pushed("HeadlineStocks", [](ScreenLifecycleTest &t) {
-            ScreenFactory::HeadlinePower power;
-            const QVNHeadLineNewsModel headline = t.headlines().value(0);
+            core::ScreenFactory::HeadlinePower power;
+            const headlines::HeadlineRecord headline = t.headlines().value(0);
             power.newsId = headline._id;
             power.powerType = 2;
             for (const QString &code : {kStock, QStringLiteral("SZ000001")}) {
@@ -582,29 +582,29 @@ const QList<ScreenCase> &allCases()
         });
 
         // The watch list's pages.
-        pushed("WatchListEdit", [](ScreenLifecycleTest &) { return new QVNPortifolioEditVC(); });
-        pushed("WatchListHeadlines", [](ScreenLifecycleTest &) { return new QVNPortifolioHeadLineVC(); });
-        pushed("WatchListNews", [](ScreenLifecycleTest &) { return new QVNPortifolioNewsVC(); })->web = true;
+        pushed("WatchListEdit", [](ScreenLifecycleTest &) { return new watchlist::StockEditScreen(); });
+        pushed("WatchListHeadlines", [](ScreenLifecycleTest &) { return new headlines::WatchListHeadlinesScreen(); });
+        pushed("WatchListNews", [](ScreenLifecycleTest &) { return new stock::WatchListNewsScreen(); })->web = true;
         {
             ScreenCase *s = pushed("StockWebPage", [](ScreenLifecycleTest &) {
-                auto *page = new QVNPortifolioWebVC();
+                auto *page = new watchlist::StockWebScreen();
                 page->setStockCode(kStock);
                 return page;
             });
             s->web = true;
             s->ready = [](ui::ViewController *screen) { return screen->isViewLoaded() && screen->view()->isVisible(); };
             s->control = [](ui::ViewController *screen) -> QWidget * {
-                return as<QVNBaseWebViewController>(screen)->webView();
+                return as<core::BaseWebScreen>(screen)->webView();
             };
         }
-        pushed("ThemeEdit", [](ScreenLifecycleTest &) { return new QVNThemeEditVC(); });
+        pushed("ThemeEdit", [](ScreenLifecycleTest &) { return new themes::ThemeEditScreen(); });
 
         // Headlines.
         {
-            ScreenCase *s = pushed("HeadlineSearch", [](ScreenLifecycleTest &) { return new QVNHeadLineSearchVC(); });
+            ScreenCase *s = pushed("HeadlineSearch", [](ScreenLifecycleTest &) { return new headlines::HeadlineSearchScreen(); });
             s->web = true; // a row opens the article
             s->drive = [](ScreenLifecycleTest &, ui::ViewController *screen) {
-                ui::TextField *field = as<QVNHeadLineSearchVC>(screen)->searchBar()->searchTextField();
+                ui::TextField *field = as<headlines::HeadlineSearchScreen>(screen)->searchBar()->searchTextField();
                 field->becomeFirstResponder();
                 field->insertText(QStringLiteral("芯片"));
                 field->pressReturn();
@@ -612,34 +612,34 @@ const QList<ScreenCase> &allCases()
         }
         {
             ScreenCase *s = pushed("ArticlePager", [](ScreenLifecycleTest &t) {
-                auto *pager = new QVNHeadLineWebVC();
+                auto *pager = new headlines::ArticlePagerScreen();
                 pager->arrNewsModels = t.headlines().mid(0, 3);
                 pager->curIndex = 1;
                 pager->strNewsId = pager->arrNewsModels.value(1)._id;
                 return pager;
             });
             s->web = true;
-            s->ready = [](ui::ViewController *screen) { return !as<QVNHeadLineWebVC>(screen)->pageViews().isEmpty(); };
-            s->control = [](ui::ViewController *screen) -> QWidget * { return as<QVNHeadLineWebVC>(screen)->shareBtn(); };
+            s->ready = [](ui::ViewController *screen) { return !as<headlines::ArticlePagerScreen>(screen)->pageViews().isEmpty(); };
+            s->control = [](ui::ViewController *screen) -> QWidget * { return as<headlines::ArticlePagerScreen>(screen)->shareBtn(); };
         }
         {
             ScreenCase *s = pushed("Article", [](ScreenLifecycleTest &t) {
-                auto *article = new QVNHeadLineNewsContentVC();
+                auto *article = new headlines::NativeArticleScreen();
                 article->newsModel = t.headlines().value(0);
                 return article;
             });
             s->ready = [](ui::ViewController *screen) {
-                return !as<QVNHeadLineNewsContentVC>(screen)->titleLabel()->text().isEmpty();
+                return !as<headlines::NativeArticleScreen>(screen)->titleLabel()->text().isEmpty();
             };
             s->control = [](ui::ViewController *screen) -> QWidget * {
-                return as<QVNHeadLineNewsContentVC>(screen)->contentLabel();
+                return as<headlines::NativeArticleScreen>(screen)->contentLabel();
             };
         }
 
         // The readers.
         {
             ScreenCase *s = pushed("PdfReader", [](ScreenLifecycleTest &t) {
-                auto *reader = new QVNPdfReaderViewController();
+                auto *reader = new stock::DocumentReaderScreen();
                 const QString address = gw::documentAddress(t.gateway(), gw::DocumentKind::Report, kStock, 1);
                 reader->loadRequestWithUrl(address);
                 reader->setTitle(QStringLiteral("研报"));
@@ -650,151 +650,151 @@ const QList<ScreenCase> &allCases()
             });
             s->web = true;
             s->ready = [](ui::ViewController *screen) {
-                return as<QVNPdfReaderViewController>(screen)->keywordCount().has_value();
+                return as<stock::DocumentReaderScreen>(screen)->keywordCount().has_value();
             };
             s->control = rightBarButton; // share
         }
         {
             ScreenCase *s = pushed("TextReader", [](ScreenLifecycleTest &t) {
-                auto *reader = new QVNTxtFileReaderVC();
+                auto *reader = new stock::TextReaderScreen();
                 const QString address = gw::textFileAddress(t.gateway(), gw::TextFileKind::Gzip, kStock, 1);
                 reader->setLoadUrl(address);
                 reader->setNewsModel(t.newsItem(address));
                 return reader;
             });
             s->web = true;
-            s->ready = [](ui::ViewController *screen) { return !as<QVNTxtFileReaderVC>(screen)->pageHtml().isNull(); };
+            s->ready = [](ui::ViewController *screen) { return !as<stock::TextReaderScreen>(screen)->pageHtml().isNull(); };
             s->control = [](ui::ViewController *screen) -> QWidget * {
-                return as<QVNTxtFileReaderVC>(screen)->webView();
+                return as<stock::TextReaderScreen>(screen)->webView();
             };
         }
         {
             ScreenCase *s = pushed("WebReader", [](ScreenLifecycleTest &t) {
-                auto *reader = new QVNBaseWebViewController();
+                auto *reader = new core::BaseWebScreen();
                 reader->loadRequestWithUrl(gw::documentAddress(t.gateway(), gw::DocumentKind::Page, kStock, 1));
                 return reader;
             });
             s->web = true;
             s->ready = [](ui::ViewController *screen) { return screen->isViewLoaded() && screen->view()->isVisible(); };
             s->control = [](ui::ViewController *screen) -> QWidget * {
-                return as<QVNBaseWebViewController>(screen)->webView();
+                return as<core::BaseWebScreen>(screen)->webView();
             };
         }
         {
             ScreenCase *s = pushed("ThemeEventPage", [](ScreenLifecycleTest &) {
-                auto *page = new QVNThemeWebVC();
+                auto *page = new themes::EventArticleScreen();
                 page->setThemeId(kTheme);
                 return page;
             });
             s->web = true;
             s->ready = [](ui::ViewController *screen) { return screen->isViewLoaded() && screen->view()->isVisible(); };
             s->control = [](ui::ViewController *screen) -> QWidget * {
-                return as<QVNBaseWebViewController>(screen)->webView();
+                return as<core::BaseWebScreen>(screen)->webView();
             };
         }
 
         // The market tab's pages and lists.
-        pushed("MarketPage", [](ScreenLifecycleTest &) { return new QVNMarketViewController(); });
-        pushed("HongKongPage", [](ScreenLifecycleTest &) { return new QVNMarketHKVC(); });
-        pushed("UsPage", [](ScreenLifecycleTest &) { return new QVNMarketUSVC(); });
-        pushed("WorldPage", [](ScreenLifecycleTest &) { return new QVNMarketGlobalVC(); });
-        pushed("Rankings", [](ScreenLifecycleTest &) { return new QVNMoreZhangFuVC(); });
-        pushed("FiveMinuteRankings", [](ScreenLifecycleTest &) { return new QVNMore5MinZhangFuVC(); });
+        pushed("MarketPage", [](ScreenLifecycleTest &) { return new market::AShareMarketScreen(); });
+        pushed("HongKongPage", [](ScreenLifecycleTest &) { return new market::HongKongMarketScreen(); });
+        pushed("UsPage", [](ScreenLifecycleTest &) { return new market::UsMarketScreen(); });
+        pushed("WorldPage", [](ScreenLifecycleTest &) { return new market::GlobalMarketScreen(); });
+        pushed("Rankings", [](ScreenLifecycleTest &) { return new market::GainersScreen(); });
+        pushed("FiveMinuteRankings", [](ScreenLifecycleTest &) { return new market::FiveMinuteGainersScreen(); });
         pushed("IndustrySectors", [](ScreenLifecycleTest &) {
-            auto *list = new QVNBanKuaiViewController();
+            auto *list = new market::SectorListScreen();
             list->setBanKuaiType(1);
             return list;
         });
         pushed("ConceptSectors", [](ScreenLifecycleTest &) {
-            auto *list = new QVNBanKuaiViewController();
+            auto *list = new market::SectorListScreen();
             list->setBanKuaiType(2);
             return list;
         });
         pushed("BlockComponents", [](ScreenLifecycleTest &) {
             const gw::Sector *sector = gw::MarketBlocks::findSector(kTheme);
-            auto *list = new QVNBlockComponentVC();
+            auto *list = new market::BlockMembersScreen();
             list->setBlockName(sector ? sector->name : QString());
             list->setTitle(sector ? sector->name : QString());
             return list;
         });
         pushed("HongKongBlock", [](ScreenLifecycleTest &t) {
             // The lists as the Hong Kong page stores them before it opens one.
-            CustomUserDefault::updateGlobalMarketInfo(t.gateway().worldLists().lists(QStringLiteral("HK")).toVariantMap(),
-                                                      CustomUserDefault::kGlobalMarketOtherKey);
-            auto *list = new QVNGlobalMarketBlockVC();
+            core::SettingsStore::updateGlobalMarketInfo(t.gateway().worldLists().lists(QStringLiteral("HK")).toVariantMap(),
+                                                      core::SettingsStore::kGlobalMarketOtherKey);
+            auto *list = new market::MarketKeyListScreen();
             list->setKey(QStringLiteral("HSI"));
             return list;
         });
-        pushed("IpoCalendar", [](ScreenLifecycleTest &) { return new QVNNewStockCalendarVC(); });
+        pushed("IpoCalendar", [](ScreenLifecycleTest &) { return new market::IpoCalendarScreen(); });
 
         // Research.
-        pushed("Analysts", [](ScreenLifecycleTest &) { return new QVNAnalystViewController(); });
+        pushed("Analysts", [](ScreenLifecycleTest &) { return new research::LegacyAnalystScreen(); });
         pushed("AnalystDetail", [](ScreenLifecycleTest &) {
-            auto analyst = std::make_shared<QVNAnalyst2Model>();
+            auto analyst = std::make_shared<research::AnalystRecord>();
             analyst->_id = QStringLiteral("a001");
             analyst->name = QStringLiteral("张明远");
-            auto *page = new QVNAnalystDetailViewController();
+            auto *page = new research::AnalystScreen();
             page->setAnalystModel(analyst);
             return page;
         });
-        pushed("AnalystSearch", [](ScreenLifecycleTest &) { return new QVNAnalystSearchController(); })->drive =
+        pushed("AnalystSearch", [](ScreenLifecycleTest &) { return new research::ResearchSearchScreen(); })->drive =
             [](ScreenLifecycleTest &, ui::ViewController *screen) {
-                auto *search = as<QVNAnalystSearchController>(screen);
+                auto *search = as<research::ResearchSearchScreen>(screen);
                 search->searchText()->insertText(QStringLiteral("张"));
                 // The search waits a second after the last edit; here it runs at once.
                 search->searchTimer()->start(0);
             };
-        pushed("HotStocks", [](ScreenLifecycleTest &) { return new QVNHotStockViewController(); });
+        pushed("HotStocks", [](ScreenLifecycleTest &) { return new research::LegacyHotStockScreen(); });
         pushed("HotStockReports", [](ScreenLifecycleTest &t) {
-            auto *read = new QVNReadViewController();
-            QVNHotStockModel hot;
+            auto *read = new research::LegacyJudgmentScreen();
+            research::HotStockRecord hot;
             hot._id = t.gateway().analysts().hotStocks().value(0).id;
             read->setHotModel(hot);
             return read;
         });
         {
             ScreenCase *s = pushed("Report", [](ScreenLifecycleTest &t) {
-                auto *page = new QVNQmxReporController();
+                auto *page = new research::ReportDetailScreen();
                 page->setQmxReportId(t.gateway().analysts().reports().value(0).id);
                 return page;
             });
             s->ready = [](ui::ViewController *screen) {
-                return !as<QVNQmxReporController>(screen)->titleLabel()->text().isEmpty();
+                return !as<research::ReportDetailScreen>(screen)->titleLabel()->text().isEmpty();
             };
             s->control = [](ui::ViewController *screen) -> QWidget * {
-                return as<QVNQmxReporController>(screen)->titleLabel();
+                return as<research::ReportDetailScreen>(screen)->titleLabel();
             };
         }
         pushed("StockJudgment", [](ScreenLifecycleTest &) {
-            auto *page = new QVNStockJudgmentVC();
+            auto *page = new research::StockJudgmentScreen();
             page->setCode(kStock);
             return page;
         });
 
         // The account's pages.
-        pushed("PersonalInformation", [](ScreenLifecycleTest &) { return new QVNMineUserInfoVC(); });
-        pushed("SavedHeadlines", [](ScreenLifecycleTest &) { return new QVNMyFavoriesVC(); })->web = true;
+        pushed("PersonalInformation", [](ScreenLifecycleTest &) { return new account::PersonalInfoScreen(); });
+        pushed("SavedHeadlines", [](ScreenLifecycleTest &) { return new account::SavedHeadlinesScreen(); })->web = true;
         {
-            ScreenCase *s = pushed("Position", [](ScreenLifecycleTest &) { return new QVNPositionVC(); });
+            ScreenCase *s = pushed("Position", [](ScreenLifecycleTest &) { return new account::PositionScreen(); });
             s->ready = [](ui::ViewController *screen) { return screen->isViewLoaded() && screen->view()->isVisible(); };
             s->control = [](ui::ViewController *screen) -> QWidget * { return screen->view(); };
         }
         {
-            ScreenCase *s = pushed("Feedback", [](ScreenLifecycleTest &) { return new QVNFeedBackVC(); });
+            ScreenCase *s = pushed("Feedback", [](ScreenLifecycleTest &) { return new account::FeedbackScreen(); });
             s->ready = [](ui::ViewController *screen) { return firstTextField(screen) != nullptr; };
             s->control = firstTextField;
         }
 
         // The alert settings.
-        pushed("AlertMessageSettings", [](ScreenLifecycleTest &) { return new QVNAlertMessageSettingVC(); });
+        pushed("AlertMessageSettings", [](ScreenLifecycleTest &) { return new alerts::MessageSettingsScreen(); });
         {
             // Its grouped table holds no rows; "保存" has nothing to save.
-            ScreenCase *s = pushed("AlertSettings", [](ScreenLifecycleTest &) { return new QVNAlertSettingVC(); });
+            ScreenCase *s = pushed("AlertSettings", [](ScreenLifecycleTest &) { return new alerts::AlertSettingsScreen(); });
             s->ready = [](ui::ViewController *screen) { return screen->isViewLoaded() && screen->view()->isVisible(); };
             s->control = rightBarButton;
         }
-        pushed("StockAlert", [](ScreenLifecycleTest &) { return new QVNTallowmereVC(); });
-        pushed("ThemeAlert", [](ScreenLifecycleTest &) { return new QVNThemeAlertVC(); });
+        pushed("StockAlert", [](ScreenLifecycleTest &) { return new alerts::StockAlertScreen(); });
+        pushed("ThemeAlert", [](ScreenLifecycleTest &) { return new alerts::ThemeAlertScreen(); });
         return c;
     }();
     return cases;

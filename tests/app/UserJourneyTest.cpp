@@ -13,19 +13,19 @@
 #include "Classes/Core/Shell/WelcomeScreen.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/Headlines/HeadlinesTabScreen.h"
-#include "Classes/QuoteCharts/ChartContainerView.h"
 #include "Classes/QuoteCharts/CandlestickChartView.h"
+#include "Classes/QuoteCharts/ChartContainerView.h"
 #include "Classes/QuoteCharts/IntradayChartView.h"
 #include "Classes/StockDetail/StockPagerScreen.h"
 #include "Classes/StockDetail/StockScreen.h"
 #include "Classes/WatchList/LetterKeyboardView.h"
 #include "Classes/WatchList/NumberPadView.h"
 #include "Classes/WatchList/SearchBar.h"
-#include "Classes/WatchList/WatchListTabScreen.h"
 #include "Classes/WatchList/StockListCell.h"
+#include "Classes/WatchList/StockListScreen.h"
 #include "Classes/WatchList/StockSearchCell.h"
 #include "Classes/WatchList/StockSearchScreen.h"
-#include "Classes/WatchList/StockListScreen.h"
+#include "Classes/WatchList/WatchListTabScreen.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
@@ -48,14 +48,14 @@ using qmtest::kAppWaitMs;
 
 class UserJourneyTest : public qmtest::WholeAppTest {
 protected:
-    MainTabBarController *tabs() const
+    core::TabShellScreen *tabs() const
     {
-        return window() ? qobject_cast<MainTabBarController *>(window()->rootViewController()) : nullptr;
+        return window() ? qobject_cast<core::TabShellScreen *>(window()->rootViewController()) : nullptr;
     }
 
     ui::NavigationController *selectedStack() const
     {
-        MainTabBarController *shell = tabs();
+        core::TabShellScreen *shell = tabs();
         return shell ? qobject_cast<ui::NavigationController *>(shell->selectedViewController()) : nullptr;
     }
 
@@ -90,10 +90,10 @@ protected:
         flushEvents();
     }
 
-    static QStringList rowCodes(QVNPortifolioVC *page)
+    static QStringList rowCodes(watchlist::StockListScreen *page)
     {
         QStringList codes;
-        for (const QVNUserPortifolioModel &row : page->rows())
+        for (const core::WatchedStockRecord &row : page->rows())
             codes.append(row.eCode);
         return codes;
     }
@@ -104,7 +104,7 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
     startApp(/*firstLaunch=*/true);
 
     // The welcome pages: "skip" on the first one.
-    auto *welcome = qobject_cast<QVNStartViewController *>(window()->rootViewController());
+    auto *welcome = qobject_cast<core::WelcomeScreen *>(window()->rootViewController());
     ASSERT_NE(welcome, nullptr) << "a new user first sees the welcome pages";
     auto *firstPage = qobject_cast<ui::ImageView *>(welcome->contentScrollView()->subviews().value(0));
     ASSERT_NE(firstPage, nullptr);
@@ -114,10 +114,10 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
     EXPECT_EQ(tabs()->selectedIndex(), 0);
 
     // The headlines come, and over them the guidance, which a tap closes.
-    QPointer<QVNGuidanceView> guidance;
+    QPointer<component::GuidanceView> guidance;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            guidance = window()->findChild<QVNGuidanceView *>();
+            guidance = window()->findChild<component::GuidanceView *>();
             return guidance && guidance->isVisible();
         },
         kAppWaitMs))
@@ -131,7 +131,7 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
     ASSERT_EQ(bar->item(1)->title(), QStringLiteral("自选"));
     tapAt(inWindow(bar, bar->itemRect(1).center()));
     ASSERT_EQ(tabs()->selectedIndex(), 1);
-    auto *watchList = waitForTop<QVNPortifolioBackVC>();
+    auto *watchList = waitForTop<watchlist::WatchListTabScreen>();
     ASSERT_NE(watchList, nullptr);
     ASSERT_NE(watchList->portifolioVC(), nullptr);
     EXPECT_TRUE(watchList->portifolioVC()->rows().isEmpty()) << "a new user follows nothing";
@@ -140,9 +140,9 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
     ui::BarButtonItem *searchItem = watchList->navigationItem()->rightBarButtonItem();
     ASSERT_TRUE(searchItem && searchItem->customView());
     tap(searchItem->customView());
-    QPointer<QVNPortifolioSearchVC> search = waitForTop<QVNPortifolioSearchVC>();
+    QPointer<watchlist::StockSearchScreen> search = waitForTop<watchlist::StockSearchScreen>();
     ASSERT_TRUE(search) << "the search button opens the stock search";
-    CustomNumberPadView *pad = search->numberPadView();
+    watchlist::NumberPadView *pad = search->numberPadView();
     ASSERT_NE(pad, nullptr);
     ASSERT_EQ(window()->dockedInputView(), pad) << "the number pad comes up with the search";
     for (const char *digit : {"6", "0", "0"})
@@ -150,8 +150,8 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
     EXPECT_EQ(search->searchBar()->text(), QStringLiteral("600"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            const QList<QVNSearchStockModel> rows = search->rows();
-            return rows.size() >= 2 && std::all_of(rows.begin(), rows.end(), [](const QVNSearchStockModel &row) {
+            const QList<core::CodeMatchRecord> rows = search->rows();
+            return rows.size() >= 2 && std::all_of(rows.begin(), rows.end(), [](const core::CodeMatchRecord &row) {
                        return row.DaiMa.mid(2).startsWith(QStringLiteral("600"));
                    });
         },
@@ -162,7 +162,7 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
     QStringList followed;
     for (int row = 0; row < 2; ++row) {
         search->tableView()->layoutIfNeeded();
-        auto *cell = qobject_cast<QVNPortifolioSearchCell *>(
+        auto *cell = qobject_cast<watchlist::StockSearchCell *>(
             search->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
         ASSERT_NE(cell, nullptr);
         const QString code = search->rows().at(row).DaiMa;
@@ -174,16 +174,16 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
         followed.append(code);
     }
     QStringList stored;
-    for (const QVNUserPortifolioModel &entry : SqlManager::shareManager().getPortifolioStocksArray())
+    for (const core::WatchedStockRecord &entry : core::DatabaseStore::shareManager().getPortifolioStocksArray())
         stored.append(entry.eCode);
     EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()), QSet<QString>(followed.begin(), followed.end()))
         << "logged out, the watch list is kept on the device";
 
     // Back: the search goes, the watch list shows the two.
     tapBack();
-    ASSERT_EQ(waitForTop<QVNPortifolioBackVC>(), watchList);
+    ASSERT_EQ(waitForTop<watchlist::WatchListTabScreen>(), watchList);
     ASSERT_TRUE(QTest::qWaitFor([&] { return search.isNull(); }, kAppWaitMs)) << "the search is deleted";
-    QVNPortifolioVC *page = watchList->portifolioVC();
+    watchlist::StockListScreen *page = watchList->portifolioVC();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const QStringList codes = rowCodes(page);
@@ -194,13 +194,13 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
 
     // The first row opens the stock pages.
     page->tableView()->layoutIfNeeded();
-    auto *firstRow = qobject_cast<QVNPortifolioCell *>(page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    auto *firstRow = qobject_cast<watchlist::StockListCell *>(page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     ASSERT_NE(firstRow, nullptr);
     const QString firstCode = page->rows().first().eCode;
     tap(firstRow);
-    auto *pager = waitForTop<QVNScrollStocksDetailVC>();
+    auto *pager = waitForTop<stock::StockPagerScreen>();
     ASSERT_NE(pager, nullptr) << "a row opens the stock pages";
-    QVNStockDetailViewController *stock = nullptr;
+    stock::StockScreen *stock = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             stock = pager->currentStockDetailVC();
@@ -211,9 +211,9 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
     EXPECT_EQ(stock->sCode(), firstCode);
 
     // Daily candles.
-    QVNAllLineView *chart = stock->allLineView();
+    charts::ChartContainerView *chart = stock->allLineView();
     QWidget *daily = nullptr;
-    for (QVNSegmentButton *button : chart->segmentView()->arrButtons()) {
+    for (component::SegmentButton *button : chart->segmentView()->arrButtons()) {
         if (button->getTitle() == QStringLiteral("日K"))
             daily = button;
     }
@@ -230,7 +230,7 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
 
     // Back twice: the first to the watch list, the second finds nothing to go back to.
     tapBack();
-    ASSERT_EQ(waitForTop<QVNPortifolioBackVC>(), watchList) << "back leads to the watch list";
+    ASSERT_EQ(waitForTop<watchlist::WatchListTabScreen>(), watchList) << "back leads to the watch list";
     EXPECT_EQ(selectedStack()->viewControllers().size(), 1);
     ui::NavigationBar *navigationBar = selectedStack()->navigationBar();
     EXPECT_EQ(navigationBar->backButton(), nullptr) << "the watch list is the root of its tab";

@@ -5,8 +5,8 @@
 #include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/Core/Shell/AppDelegate.h"
 #include "Classes/Core/Shell/TabShellScreen.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Foundation/KeyedArchive.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
@@ -38,12 +38,12 @@ AppSession::~AppSession()
     _delegate.reset();
     _window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVNWebSocketManager::resetShareManager();
+    core::MarketDataStore::resetShareManager();
     _gateway.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     fnd::UserDefaults::standard().synchronize();
     fnd::KeyedArchive::waitForPendingWrites();
-    SqlManager::resetShared();
+    core::DatabaseStore::resetShared();
 }
 
 bool AppSession::waitFor(const std::function<bool()> &ready, int timeoutMs)
@@ -77,22 +77,22 @@ bool AppSession::start(QString *error)
     qputenv("QUILLMERE_SERVER", _gateway->hostPort().toUtf8());
 
     // The followed stocks, on the device (no login).
-    SqlManager::resetShared();
+    core::DatabaseStore::resetShared();
     fnd::UserDefaults::resetStandard();
     _codes = _gateway->market().stockCodes(_options.followed);
     for (const QString &code : std::as_const(_codes)) {
-        QVNSearchStockModel stock;
+        core::CodeMatchRecord stock;
         stock.DaiMa = code;
         stock.MingCheng = _gateway->market().find(code)->name;
-        SqlManager::shareManager().savePortifolioStocks(stock);
+        core::DatabaseStore::shareManager().savePortifolioStocks(stock);
     }
 
     // As app/main.cpp does, for a returning user.
     qmres::init();
     installAppScreens();
-    CustomUserDefault::setHasLaunch();
+    core::SettingsStore::setHasLaunch();
     _window = std::make_unique<ui::Window>();
-    _delegate = std::make_unique<AppDelegate>(_window.get());
+    _delegate = std::make_unique<core::AppDelegate>(_window.get());
     _delegate->didFinishLaunchingWithOptions({});
     _window->makeKeyAndVisible();
     auto &application = ui::Application::sharedApplication();
@@ -103,9 +103,9 @@ bool AppSession::start(QString *error)
 
     const bool connected = waitFor(
         [] {
-            const auto *client = QCoreApplication::instance()->findChild<QVNWebSocketManager *>(
+            const auto *client = QCoreApplication::instance()->findChild<core::MarketDataStore *>(
                 QString(), Qt::FindDirectChildrenOnly);
-            return client && client->readyState() == QVNWebSocketManager::OPEN;
+            return client && client->readyState() == core::MarketDataStore::OPEN;
         },
         kStartMs);
     if (!connected)
@@ -115,7 +115,7 @@ bool AppSession::start(QString *error)
 
 ui::NavigationController *AppSession::selectTab(int index)
 {
-    auto *tabs = _window ? qobject_cast<MainTabBarController *>(_window->rootViewController()) : nullptr;
+    auto *tabs = _window ? qobject_cast<core::TabShellScreen *>(_window->rootViewController()) : nullptr;
     if (!tabs)
         return nullptr;
     tabs->setSelectedIndex(index);

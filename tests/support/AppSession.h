@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-class AppDelegate;
+namespace core { class AppDelegate; }
 class QTemporaryDir;
 
 namespace gw {
@@ -69,7 +69,7 @@ private:
     std::unique_ptr<QTemporaryDir> _home;
     std::unique_ptr<gw::Gateway> _gateway;
     std::unique_ptr<ui::Window> _window;
-    std::unique_ptr<AppDelegate> _delegate;
+    std::unique_ptr<core::AppDelegate> _delegate;
 };
 
 } // namespace qmtest

@@ -26,28 +26,28 @@ void MarketClientTest::SetUp()
 {
     AppTest::SetUp();
     _ownerConflicts.clear();
-    QVNRequestOwners::setConflictHandler([this](const QVNRequestOwners::Conflict &conflict) {
-        _ownerConflicts.append(QVNRequestOwners::describe(conflict));
+    core::RequestOwners::setConflictHandler([this](const core::RequestOwners::Conflict &conflict) {
+        _ownerConflicts.append(core::RequestOwners::describe(conflict));
     });
-    QVNWebSocketManager::Timings timings;
+    core::MarketDataStore::Timings timings;
     timings.watchdogMs = kTestWatchdogMs;
-    QVNWebSocketManager::setTimings(timings);
+    core::MarketDataStore::setTimings(timings);
     // A client made by an earlier test of this process knows another gateway.
-    QVNWebSocketManager::resetShareManager();
+    core::MarketDataStore::resetShareManager();
     ui::Application::sharedApplication().setState(ui::Application::State::Active);
-    CustomUserDefault::setValue(gateway().issueAccessToken(), CustomUserDefault::kGatewayAccessTokenKey);
-    QVNWebSocketManager &client = QVNWebSocketManager::shareManager();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client.readyState() == QVNWebSocketManager::OPEN; }, kMarketWaitMs));
+    core::SettingsStore::setValue(gateway().issueAccessToken(), core::SettingsStore::kGatewayAccessTokenKey);
+    core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.readyState() == core::MarketDataStore::OPEN; }, kMarketWaitMs));
     gateway().clearLog();
 }
 
 void MarketClientTest::TearDown()
 {
     _window.reset();
-    QVNRequestOwners::setConflictHandler({});
+    core::RequestOwners::setConflictHandler({});
     EXPECT_TRUE(_ownerConflicts.isEmpty()) << _ownerConflicts.join(QLatin1Char('\n')).toStdString();
-    QVNWebSocketManager::resetShareManager();
-    QVNWebSocketManager::setTimings({});
+    core::MarketDataStore::resetShareManager();
+    core::MarketDataStore::setTimings({});
     ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
     AppTest::TearDown();
 }
@@ -74,7 +74,7 @@ QStringList MarketClientTest::framesBeforeMarker()
     EXPECT_TRUE(runQueuedCalls(kMarketWaitMs));
     const QString marker = QString::fromLatin1(kMarkerFrame);
     const qsizetype before = gateway().wsFrames().size();
-    QVNWebSocketManager::shareManager().sendData(marker);
+    core::MarketDataStore::shareManager().sendData(marker);
     EXPECT_TRUE(QTest::qWaitFor([&] { return gateway().wsFrames().indexOf(marker, before) >= 0; }, kMarketWaitMs))
         << "the marker frame never arrived";
     const QStringList frames = gateway().wsFrames();
@@ -85,11 +85,11 @@ bool MarketClientTest::roundTrip()
 {
     if (!runQueuedCalls(kMarketWaitMs))
         return false;
-    QVNWebSocketManager &client = QVNWebSocketManager::shareManager();
+    core::MarketDataStore &client = core::MarketDataStore::shareManager();
     const QString qid = QString::number(kMarkerQid);
     bool answered = false;
     // An id no screen owns: its reply goes to the catch-all subject.
-    const rx::Disposable watch = client.callBackSubject().subscribe([&](const QVNWebSocketMessage &message) {
+    const rx::Disposable watch = client.callBackSubject().subscribe([&](const core::MarketReplyRecord &message) {
         if (message.Qid == qid)
             answered = true;
     });

@@ -24,7 +24,7 @@ constexpr int kMarketWaitMs = 5000;
 // stall past the app's few seconds, and the reconnection that follows would drop the
 // requests under test. The watchdog's own tests set their timings themselves.
 //
-// Two unrelated live owners of one request id (QVNRequestOwners) fail the test at
+// Two unrelated live owners of one request id (RequestOwners) fail the test at
 // tear-down; a test that makes such a conflict on purpose takes it with
 // takeOwnerConflicts().
 class MarketClientTest : public AppTest {

@@ -9,8 +9,8 @@
 // at the next round). Prints "soak: ready" once the watch list shows its rows, then
 // "soak: done" when the time is over, and exits 0; 1 when the app did not come up.
 #include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/WatchList/WatchListTabScreen.h"
 #include "Classes/WatchList/StockListScreen.h"
+#include "Classes/WatchList/WatchListTabScreen.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/View.h"
@@ -83,7 +83,7 @@ int main(int argc, char **argv)
         return 1;
     }
     ui::NavigationController *watchList = session.selectTab(qmtest::AppSession::kWatchListTab);
-    auto *back = watchList ? qobject_cast<QVNPortifolioBackVC *>(watchList->topViewController()) : nullptr;
+    auto *back = watchList ? qobject_cast<watchlist::WatchListTabScreen *>(watchList->topViewController()) : nullptr;
     const bool listed = qmtest::AppSession::waitFor(
         [&] { return back && back->portifolioVC() && back->portifolioVC()->rows().size() == followed; },
         qmtest::AppSession::kStartMs);
@@ -114,7 +114,7 @@ int main(int argc, char **argv)
         }
         default:
             if (ui::NavigationController *market = session.selectTab(qmtest::AppSession::kMarketTab)) {
-                if (ui::ViewController *stock = ScreenFactory::shared().makeStockDetail(QString(), stockCode))
+                if (ui::ViewController *stock = core::ScreenFactory::shared().makeStockDetail(QString(), stockCode))
                     market->pushViewController(stock, false);
             }
             break;

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace core {
+
 namespace {
 constexpr float kDesignScreenHeight = 667.0f;
 } // namespace
@@ -26,3 +28,5 @@ QFont qvnAdaptBoldFontWithSize(int size)
 {
     return ui::Font::boldSystemFontOfSize(qvnAdaptFontSize(size, ui::Screen::height()));
 }
+
+} // namespace core

@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+namespace core {
+
 // Fonts scaled from a 667-point-high design to the phone's screen height.
 
 // The point size that the design size `size` gets on a screen `screenHeight` points
@@ -12,3 +14,5 @@
 // The system font (and its bold face) at qvnAdaptFontSize for the current screen.
 [[nodiscard]] QFont qvnAdaptFontWithSize(int size);
 [[nodiscard]] QFont qvnAdaptBoldFontWithSize(int size);
+
+} // namespace core

@@ -2,12 +2,14 @@
 
 #include "Platform/UI/Label.h"
 
-QVNBaseTableViewCell::QVNBaseTableViewCell(const QString &reuseIdentifier, QWidget *parent)
+namespace core {
+
+BaseListCell::BaseListCell(const QString &reuseIdentifier, QWidget *parent)
     : ui::TableViewCell(reuseIdentifier, parent)
 {
 }
 
-ui::Label *QVNBaseTableViewCell::createLabelWithFont(const QFont &font, const QColor &textColor,
+ui::Label *BaseListCell::createLabelWithFont(const QFont &font, const QColor &textColor,
                                                      Qt::Alignment textAlignment)
 {
     auto *label = new ui::Label(this);
@@ -18,6 +20,8 @@ ui::Label *QVNBaseTableViewCell::createLabelWithFont(const QFont &font, const QC
     return label;
 }
 
-void QVNBaseTableViewCell::configureCell(const QVariant &)
+void BaseListCell::configureCell(const QVariant &)
 {
 }
+
+} // namespace core

@@ -10,15 +10,17 @@ namespace ui {
 class Label;
 }
 
+namespace core {
+
 // The base of the app's list cells: a createSubviews() hook, a label factory and a
 // configureCell() hook for the row's model.
 //
 // The constructor only makes the cell: a cell that builds subviews calls its own
 // createSubviews() (or builds inline) in its constructor.
-class QVNBaseTableViewCell : public ui::TableViewCell {
+class BaseListCell : public ui::TableViewCell {
     Q_OBJECT
 public:
-    explicit QVNBaseTableViewCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+    explicit BaseListCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
     virtual void createSubviews() {}
     // A label with an empty text, already added to the cell itself (not its content view).
@@ -26,3 +28,5 @@ public:
     // Shows the row's model; the base shows nothing.
     virtual void configureCell(const QVariant &model);
 };
+
+} // namespace core

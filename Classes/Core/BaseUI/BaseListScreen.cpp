@@ -11,13 +11,15 @@
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
 
+namespace core {
+
 namespace {
 
 const QColor kTableBackgroundColor{0, 0, 0};
 
-QVNBaseTableViewVC::VisibleViewControllerProvider &installedProvider()
+BaseListScreen::VisibleViewControllerProvider &installedProvider()
 {
-    static QVNBaseTableViewVC::VisibleViewControllerProvider provider;
+    static BaseListScreen::VisibleViewControllerProvider provider;
     return provider;
 }
 
@@ -33,12 +35,12 @@ ui::ViewController *selectedTabScreen()
 
 } // namespace
 
-QVNBaseTableViewVC::QVNBaseTableViewVC(QObject *parent)
-    : QVNBaseVC(parent)
+BaseListScreen::BaseListScreen(QObject *parent)
+    : BaseScreen(parent)
 {
 }
 
-QVNBaseTableViewVC::~QVNBaseTableViewVC()
+BaseListScreen::~BaseListScreen()
 {
     // The table lives on in the view until the base class deletes it; it must not ask
     // this half-destroyed screen for anything meanwhile.
@@ -52,7 +54,7 @@ QVNBaseTableViewVC::~QVNBaseTableViewVC()
     }
 }
 
-ui::TableView *QVNBaseTableViewVC::tableView()
+ui::TableView *BaseListScreen::tableView()
 {
     if (_tableView)
         return _tableView;
@@ -67,27 +69,27 @@ ui::TableView *QVNBaseTableViewVC::tableView()
     return _tableView;
 }
 
-qreal QVNBaseTableViewVC::width()
+qreal BaseListScreen::width()
 {
     return view()->frame().width();
 }
 
-qreal QVNBaseTableViewVC::height()
+qreal BaseListScreen::height()
 {
     return view()->frame().height();
 }
 
-qreal QVNBaseTableViewVC::originX()
+qreal BaseListScreen::originX()
 {
     return view()->frame().x();
 }
 
-qreal QVNBaseTableViewVC::originY()
+qreal BaseListScreen::originY()
 {
     return view()->frame().y();
 }
 
-void QVNBaseTableViewVC::endRefresh()
+void BaseListScreen::endRefresh()
 {
     if (!_tableView)
         return;
@@ -97,12 +99,12 @@ void QVNBaseTableViewVC::endRefresh()
         footer->endRefreshing();
 }
 
-void QVNBaseTableViewVC::addHeaderRefreshView()
+void BaseListScreen::addHeaderRefreshView()
 {
     if (tableView()->refreshHeader())
         return;
     auto *header = new ui::RefreshHeader(tableView());
-    _tableDisposables += header->refreshRequests().subscribe([weak = QPointer<QVNBaseTableViewVC>(this)](const rx::Unit &) {
+    _tableDisposables += header->refreshRequests().subscribe([weak = QPointer<BaseListScreen>(this)](const rx::Unit &) {
         if (!weak)
             return;
         weak->_page = 1;
@@ -110,53 +112,53 @@ void QVNBaseTableViewVC::addHeaderRefreshView()
     });
 }
 
-void QVNBaseTableViewVC::addFootRefreshView()
+void BaseListScreen::addFootRefreshView()
 {
     if (tableView()->refreshFooter())
         return;
     auto *footer = new ui::RefreshFooter(tableView());
-    _tableDisposables += footer->refreshRequests().subscribe([weak = QPointer<QVNBaseTableViewVC>(this)](const rx::Unit &) {
+    _tableDisposables += footer->refreshRequests().subscribe([weak = QPointer<BaseListScreen>(this)](const rx::Unit &) {
         if (weak)
             weak->loadDataSource();
     });
 }
 
-void QVNBaseTableViewVC::reloadDatas()
+void BaseListScreen::reloadDatas()
 {
     if (visibleViewController() == this)
         loadDataSource();
 }
 
-void QVNBaseTableViewVC::setVisibleViewControllerProvider(VisibleViewControllerProvider provider)
+void BaseListScreen::setVisibleViewControllerProvider(VisibleViewControllerProvider provider)
 {
     installedProvider() = std::move(provider);
 }
 
-ui::ViewController *QVNBaseTableViewVC::visibleViewController()
+ui::ViewController *BaseListScreen::visibleViewController()
 {
     if (const auto &provider = installedProvider())
         return provider();
     return selectedTabScreen();
 }
 
-int QVNBaseTableViewVC::numberOfSectionsInTableView(ui::TableView *)
+int BaseListScreen::numberOfSectionsInTableView(ui::TableView *)
 {
     return 1;
 }
 
-int QVNBaseTableViewVC::numberOfRowsInSection(ui::TableView *, int)
+int BaseListScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return 0;
 }
 
-ui::TableViewCell *QVNBaseTableViewVC::cellForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
+ui::TableViewCell *BaseListScreen::cellForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
     return nullptr;
 }
 
-void QVNBaseTableViewVC::viewDidLoad()
+void BaseListScreen::viewDidLoad()
 {
-    QVNBaseVC::viewDidLoad();
+    BaseScreen::viewDidLoad();
     view()->addSubview(tableView());
     _tableView->setFrame(view()->bounds());
     _page = 1;
@@ -164,20 +166,22 @@ void QVNBaseTableViewVC::viewDidLoad()
     // The observers belong to this screen: they end with it, so a notice that comes
     // after it is gone reaches nothing.
     auto &center = fnd::NotificationCenter::defaultCenter();
-    center.addObserver(QString::fromLatin1(QVNWebSocketManager::kNotificationWebSocketFailed), this,
+    center.addObserver(QString::fromLatin1(MarketDataStore::kNotificationWebSocketFailed), this,
                        [this](const fnd::Notification &) {
                            endRefresh();
                            hideLoadingView();
                        });
-    center.addObserver(QString::fromLatin1(QVNWebSocketManager::kNotificationWebSocketConnected), this,
+    center.addObserver(QString::fromLatin1(MarketDataStore::kNotificationWebSocketConnected), this,
                        [this](const fnd::Notification &) { reloadDatas(); });
 }
 
-void QVNBaseTableViewVC::viewWillLayoutSubviews()
+void BaseListScreen::viewWillLayoutSubviews()
 {
-    QVNBaseVC::viewWillLayoutSubviews();
+    BaseScreen::viewWillLayoutSubviews();
     if (!_tableView)
         return;
     const QRectF area = view()->bounds();
     _tableView->setFrame(0, kTableTop, area.width(), qMax(0.0, area.height() - kTableTop));
 }
+
+} // namespace core

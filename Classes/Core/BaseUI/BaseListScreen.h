@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace core {
+
 // The base of the app's list screens: a lazily made black table without separators
 // 40 points below the top, the row models, a page counter, pull-to-refresh controls,
 // and the answers to the market-data connection's notices: a new connection reloads
@@ -19,15 +21,15 @@
 // Subclasses override loadDataSource() to request their rows, and the row count and
 // cell maker; reply handlers set dataSource, reload the table, endRefresh() and
 // hideLoadingView(); paging handlers append rows and advance page.
-class QVNBaseTableViewVC : public QVNBaseVC, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class BaseListScreen : public BaseScreen, public ui::TableViewDataSource, public ui::TableViewDelegate {
     Q_OBJECT
 public:
     static constexpr qint64 kTableViewStylePlain = 0;
     static constexpr qint64 kTableViewStyleGrouped = 1;
     static constexpr qreal kTableTop = 40;
 
-    explicit QVNBaseTableViewVC(QObject *parent = nullptr);
-    ~QVNBaseTableViewVC() override;
+    explicit BaseListScreen(QObject *parent = nullptr);
+    ~BaseListScreen() override;
 
     // Read only when the table is first made: grouped screens set it in their constructor.
     [[nodiscard]] qint64 tableViewStyle() const { return _tableViewStyle; }
@@ -87,3 +89,5 @@ private:
     int _page = 1;
     rx::CompositeDisposable _tableDisposables; // keep last
 };
+
+} // namespace core

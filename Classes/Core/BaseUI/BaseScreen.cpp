@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+namespace core {
+
 namespace {
 
 const QColor kNavigationColor{40, 40, 40};
@@ -52,8 +54,8 @@ protected:
     void layoutSubviews() override
     {
         ui::Button::layoutSubviews();
-        auto *label = qobject_cast<ui::Label *>(viewWithTag(QVNBaseVC::kTitleImageLabelTag));
-        auto *imageView = qobject_cast<ui::ImageView *>(viewWithTag(QVNBaseVC::kTitleImageImageTag));
+        auto *label = qobject_cast<ui::Label *>(viewWithTag(BaseScreen::kTitleImageLabelTag));
+        auto *imageView = qobject_cast<ui::ImageView *>(viewWithTag(BaseScreen::kTitleImageImageTag));
         if (!label || !imageView)
             return;
         const qreal textWidth = ui::Label::widthOfText(label->text(), label->font());
@@ -66,15 +68,15 @@ protected:
 
 } // namespace
 
-QVNBaseVC::QVNBaseVC(QObject *parent)
+BaseScreen::BaseScreen(QObject *parent)
     : ui::ViewController(parent)
     , _navigationColor(kNavigationColor)
 {
 }
 
-QVNBaseVC::~QVNBaseVC() = default;
+BaseScreen::~BaseScreen() = default;
 
-ui::Label *QVNBaseVC::createLabelWithFont(const QFont &font, const QColor &textColor,
+ui::Label *BaseScreen::createLabelWithFont(const QFont &font, const QColor &textColor,
                                           Qt::Alignment textAlignment) const
 {
     auto *label = new ui::Label();
@@ -85,13 +87,13 @@ ui::Label *QVNBaseVC::createLabelWithFont(const QFont &font, const QColor &textC
     return label;
 }
 
-void QVNBaseVC::hideNavigationBarHairLineWithColor(const QColor &)
+void BaseScreen::hideNavigationBarHairLineWithColor(const QColor &)
 {
     if (ui::NavigationController *navigation = navigationController())
         navigation->navigationBar()->setBackgroundImage(imageWithColor(_navigationColor));
 }
 
-void QVNBaseVC::viewDidLoad()
+void BaseScreen::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     if (ui::NavigationController *navigation = navigationController()) {
@@ -102,7 +104,7 @@ void QVNBaseVC::viewDidLoad()
     hideNavigationBarHairLineWithColor(_navigationColor);
 }
 
-void QVNBaseVC::leftButtonClick(ui::View *)
+void BaseScreen::leftButtonClick(ui::View *)
 {
     ui::NavigationController *navigation = navigationController();
     if (!navigation || navigation->viewControllers().size() < 2)
@@ -111,16 +113,16 @@ void QVNBaseVC::leftButtonClick(ui::View *)
         navigation->popViewControllerAnimated(true);
 }
 
-void QVNBaseVC::rightButtonClick(ui::View *)
+void BaseScreen::rightButtonClick(ui::View *)
 {
 }
 
-void QVNBaseVC::wireBarButton(ui::Button *button, bool isLeft)
+void BaseScreen::wireBarButton(ui::Button *button, bool isLeft)
 {
     // Kept by the screen; it holds the screen weakly: a tap that arrives after the
     // screen is gone does nothing.
     _barButtonClicks += button->clicks().subscribe(
-        [weak = QPointer<QVNBaseVC>(this), sender = QPointer<ui::Button>(button), isLeft](const rx::Unit &) {
+        [weak = QPointer<BaseScreen>(this), sender = QPointer<ui::Button>(button), isLeft](const rx::Unit &) {
             if (!weak)
                 return;
             if (isLeft)
@@ -130,7 +132,7 @@ void QVNBaseVC::wireBarButton(ui::Button *button, bool isLeft)
         });
 }
 
-ui::Button *QVNBaseVC::createButton(bool isLeft, int titleLength)
+ui::Button *BaseScreen::createButton(bool isLeft, int titleLength)
 {
     auto *button = new ui::Button();
     button->setFrame(kBarButtonFrame);
@@ -150,7 +152,7 @@ ui::Button *QVNBaseVC::createButton(bool isLeft, int titleLength)
     return button;
 }
 
-ui::BarButtonItem *QVNBaseVC::createBarItemWithTitle(const QString &title, const QColor &color, bool isLeft)
+ui::BarButtonItem *BaseScreen::createBarItemWithTitle(const QString &title, const QColor &color, bool isLeft)
 {
     ui::Button *button = createButton(isLeft, int(title.size()));
     button->setTitle(title);
@@ -166,39 +168,39 @@ ui::BarButtonItem *QVNBaseVC::createBarItemWithTitle(const QString &title, const
     return new ui::BarButtonItem(button);
 }
 
-ui::BarButtonItem *QVNBaseVC::createBarItemWithImage(const ui::Image &image, bool isLeft)
+ui::BarButtonItem *BaseScreen::createBarItemWithImage(const ui::Image &image, bool isLeft)
 {
     ui::Button *button = createButton(isLeft, 0);
     button->setImage(image);
     return new ui::BarButtonItem(button);
 }
 
-void QVNBaseVC::setBackNavigationItem()
+void BaseScreen::setBackNavigationItem()
 {
     setLeftNavigationItemBarImage(ui::Image::named(kBackImageName));
 }
 
-void QVNBaseVC::setLeftNavigationItemBarTitle(const QString &title, const QColor &color)
+void BaseScreen::setLeftNavigationItemBarTitle(const QString &title, const QColor &color)
 {
     navigationItem()->setLeftBarButtonItem(createBarItemWithTitle(title, color, true));
 }
 
-void QVNBaseVC::setLeftNavigationItemBarImage(const ui::Image &image)
+void BaseScreen::setLeftNavigationItemBarImage(const ui::Image &image)
 {
     navigationItem()->setLeftBarButtonItem(createBarItemWithImage(image, true));
 }
 
-void QVNBaseVC::setRightNavigationItemBarTitle(const QString &title, const QColor &color)
+void BaseScreen::setRightNavigationItemBarTitle(const QString &title, const QColor &color)
 {
     navigationItem()->setRightBarButtonItem(createBarItemWithTitle(title, color, false));
 }
 
-void QVNBaseVC::setRightNavigationItemBarImage(const ui::Image &image)
+void BaseScreen::setRightNavigationItemBarImage(const ui::Image &image)
 {
     navigationItem()->setRightBarButtonItem(createBarItemWithImage(image, false));
 }
 
-void QVNBaseVC::setRightNavigationItemBarImage(const ui::Image &image, const QString &title, const QColor &color)
+void BaseScreen::setRightNavigationItemBarImage(const ui::Image &image, const QString &title, const QColor &color)
 {
     if (_rightTitleImageButton) {
         if (auto *label = qobject_cast<ui::Label *>(_rightTitleImageButton->viewWithTag(kTitleImageLabelTag)))
@@ -224,23 +226,23 @@ void QVNBaseVC::setRightNavigationItemBarImage(const ui::Image &image, const QSt
     navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(control));
 }
 
-void QVNBaseVC::showLoadingView()
+void BaseScreen::showLoadingView()
 {
     if (_loadingView) {
         _loadingView->stopAnimation();
         _loadingView->removeFromSuperview();
     }
-    _loadingView = QVNNetWorkLoadingView::showLoadingViewInView(view());
+    _loadingView = NetworkLoadingView::showLoadingViewInView(view());
     _loadingView->startAnimation();
 }
 
-void QVNBaseVC::showLoadingViewWithMessage(const QString &message)
+void BaseScreen::showLoadingViewWithMessage(const QString &message)
 {
     showLoadingView();
     _loadingView->setText(message);
 }
 
-void QVNBaseVC::hideLoadingView()
+void BaseScreen::hideLoadingView()
 {
     if (!_loadingView)
         return;
@@ -249,12 +251,14 @@ void QVNBaseVC::hideLoadingView()
     _loadingView = nullptr;
 }
 
-bool QVNBaseVC::shouldAutorotateToInterfaceOrientation(int) const
+bool BaseScreen::shouldAutorotateToInterfaceOrientation(int) const
 {
     return true;
 }
 
-void QVNBaseVC::bindSubscribersAfterMemoryWarning(std::function<void()> bindSubscribers)
+void BaseScreen::bindSubscribersAfterMemoryWarning(std::function<void()> bindSubscribers)
 {
     fnd::Dispatch::mainAfter(this, kMemoryWarningRebindDelayMs, std::move(bindSubscribers));
 }
+
+} // namespace core

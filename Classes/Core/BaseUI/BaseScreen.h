@@ -17,7 +17,9 @@ namespace ui {
 class BarButtonItem;
 class Label;
 class View;
-} // namespace ui
+}
+
+namespace core { // namespace ui
 
 // The base of the app's screens: the dark navigation bar with a white bold title,
 // bar buttons wired to leftButtonClick / rightButtonClick, the full-screen loading
@@ -26,7 +28,7 @@ class View;
 // Subclasses call viewDidLoad() first in their own, then typically set their back
 // item and title, build their views, showLoadingView(), bind their subscriptions and
 // request data.
-class QVNBaseVC : public ui::ViewController {
+class BaseScreen : public ui::ViewController {
     Q_OBJECT
 public:
     // Interface orientations and their masks.
@@ -45,13 +47,13 @@ public:
     // How long a screen waits after a memory warning before binding its subscriptions again.
     static constexpr int kMemoryWarningRebindDelayMs = 1000;
 
-    explicit QVNBaseVC(QObject *parent = nullptr);
-    ~QVNBaseVC() override;
+    explicit BaseScreen(QObject *parent = nullptr);
+    ~BaseScreen() override;
 
     [[nodiscard]] QColor navigationColor() const { return _navigationColor; }
     void setNavigationColor(const QColor &color) { _navigationColor = color; }
     // The loading view on show, or null.
-    [[nodiscard]] QVNNetWorkLoadingView *loadingView() const { return _loadingView; }
+    [[nodiscard]] NetworkLoadingView *loadingView() const { return _loadingView; }
     // The text-and-image right control, once made.
     [[nodiscard]] ui::Button *rightTitleImageButton() const { return _rightTitleImageButton; }
 
@@ -112,7 +114,9 @@ private:
     void wireBarButton(ui::Button *button, bool isLeft);
 
     QColor _navigationColor;
-    QPointer<QVNNetWorkLoadingView> _loadingView;
+    QPointer<NetworkLoadingView> _loadingView;
     QPointer<ui::Button> _rightTitleImageButton;
     rx::CompositeDisposable _barButtonClicks;  // keep last
 };
+
+} // namespace core

@@ -2,22 +2,24 @@
 
 #include "Platform/UI/Label.h"
 
+namespace core {
+
 namespace {
 const QString kLabelPlaceholder = QStringLiteral("--");
 } // namespace
 
-QVNBaseView::QVNBaseView(QWidget *parent)
+BaseView::BaseView(QWidget *parent)
     : ui::View(parent)
 {
 }
 
-QVNBaseView::QVNBaseView(const QRectF &frame, QWidget *parent)
+BaseView::BaseView(const QRectF &frame, QWidget *parent)
     : ui::View(parent)
 {
     setFrame(frame);
 }
 
-ui::Label *QVNBaseView::createLabelWithFont(const QFont &font, const QColor &textColor, Qt::Alignment textAlignment)
+ui::Label *BaseView::createLabelWithFont(const QFont &font, const QColor &textColor, Qt::Alignment textAlignment)
 {
     auto *label = new ui::Label(this);
     label->setFont(font);
@@ -26,3 +28,5 @@ ui::Label *QVNBaseView::createLabelWithFont(const QFont &font, const QColor &tex
     label->setText(kLabelPlaceholder);
     return label;
 }
+
+} // namespace core

@@ -9,17 +9,19 @@ namespace ui {
 class Label;
 }
 
+namespace core {
+
 // The base of the app's composite views: a createSubviews() hook, a label factory and
 // frame shorthands.
 //
 // C++ calls no override from a base constructor, so the base constructor runs only the
 // base's (empty) createSubviews(); a view that overrides it calls it once, at the end
 // of its own constructor.
-class QVNBaseView : public ui::View {
+class BaseView : public ui::View {
     Q_OBJECT
 public:
-    explicit QVNBaseView(QWidget *parent = nullptr);
-    QVNBaseView(const QRectF &frame, QWidget *parent);
+    explicit BaseView(QWidget *parent = nullptr);
+    BaseView(const QRectF &frame, QWidget *parent);
 
     virtual void createSubviews() {}
 
@@ -35,3 +37,5 @@ public:
     [[nodiscard]] qreal minX() const { return frame().left(); }
     [[nodiscard]] qreal minY() const { return frame().top(); }
 };
+
+} // namespace core

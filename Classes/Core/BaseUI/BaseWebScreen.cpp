@@ -9,6 +9,8 @@
 
 #include <array>
 
+namespace core {
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcWeb, "qm.baseui.web")
@@ -24,10 +26,10 @@ const QString kSpanFormat = QStringLiteral("<span size='4' style='background-col
 // pages. The market-data gateway, the open platform and the development news server
 // belong to others.
 constexpr std::array kMakerBases{
-    QVNUrlTable::ImageBase,        QVNUrlTable::MainApiBase,   QVNUrlTable::InfluenceApiBase,
-    QVNUrlTable::AnalystApiBase,   QVNUrlTable::MobileHomePage, QVNUrlTable::MakerSite,
-    QVNUrlTable::ShareNewsPage,    QVNUrlTable::ExplainExpertPage, QVNUrlTable::ExplainEffectPage,
-    QVNUrlTable::WeChatPageBase,
+    UrlTable::ImageBase,        UrlTable::MainApiBase,   UrlTable::InfluenceApiBase,
+    UrlTable::AnalystApiBase,   UrlTable::MobileHomePage, UrlTable::MakerSite,
+    UrlTable::ShareNewsPage,    UrlTable::ExplainExpertPage, UrlTable::ExplainEffectPage,
+    UrlTable::WeChatPageBase,
 };
 
 bool isWebScheme(const QUrl &url)
@@ -55,12 +57,12 @@ QUrl cookieAddress(const QUrl &url)
 
 } // namespace
 
-QVNBaseWebViewController::QVNBaseWebViewController(QObject *parent)
-    : QVNBaseVC(parent)
+BaseWebScreen::BaseWebScreen(QObject *parent)
+    : BaseScreen(parent)
 {
 }
 
-QVNBaseWebViewController::~QVNBaseWebViewController()
+BaseWebScreen::~BaseWebScreen()
 {
     _webDisposables.dispose();
     if (_webView) {
@@ -71,13 +73,13 @@ QVNBaseWebViewController::~QVNBaseWebViewController()
     }
 }
 
-ui::WebView *QVNBaseWebViewController::webView()
+ui::WebView *BaseWebScreen::webView()
 {
     if (_webView)
         return _webView;
     _webView = new ui::WebView(isViewLoaded() ? view() : nullptr);
     _webView->setBackgroundColor(kWebBackgroundColor);
-    const QPointer<QVNBaseWebViewController> weak(this);
+    const QPointer<BaseWebScreen> weak(this);
     _webDisposables += _webView->loadStarts().subscribe([weak](const rx::Unit &) {
         if (weak)
             weak->webViewDidStartLoad();
@@ -93,36 +95,36 @@ ui::WebView *QVNBaseWebViewController::webView()
     return _webView;
 }
 
-void QVNBaseWebViewController::viewDidLoad()
+void BaseWebScreen::viewDidLoad()
 {
-    QVNBaseVC::viewDidLoad();
+    BaseScreen::viewDidLoad();
     view()->addSubview(webView());
     setBackNavigationItem();
 }
 
-void QVNBaseWebViewController::viewWillLayoutSubviews()
+void BaseWebScreen::viewWillLayoutSubviews()
 {
-    QVNBaseVC::viewWillLayoutSubviews();
+    BaseScreen::viewWillLayoutSubviews();
     if (_webView && isViewLoaded())
         _webView->setGeometry(0, 0, view()->width(), view()->height());
 }
 
-QUrl QVNBaseWebViewController::addressOfUrl(const QString &url)
+QUrl BaseWebScreen::addressOfUrl(const QString &url)
 {
     const QByteArray encoded = QUrl::toPercentEncoding(url, kQueryAllowedPunctuation);
     return QUrl::fromEncoded(encoded, QUrl::TolerantMode);
 }
 
-void QVNBaseWebViewController::loadRequestWithUrl(const QString &url)
+void BaseWebScreen::loadRequestWithUrl(const QString &url)
 {
     const QUrl address = addressOfUrl(url);
     applyTokenCookie(webView(), address);
     webView()->load(address);
 }
 
-void QVNBaseWebViewController::applyTokenCookie(ui::WebView *view, const QUrl &address)
+void BaseWebScreen::applyTokenCookie(ui::WebView *view, const QUrl &address)
 {
-    const QString token = CustomUserDefault::getLoginToken();
+    const QString token = SettingsStore::getLoginToken();
     if (token.isEmpty()) {
         removeTokenCookies();
     } else if (view && isMakerWebAddress(address)) {
@@ -135,13 +137,13 @@ void QVNBaseWebViewController::applyTokenCookie(ui::WebView *view, const QUrl &a
         // the next page load.
         if (!_followsLogout) {
             _followsLogout = true;
-            _webDisposables += CustomUserDefault::logoutRequests().subscribe(
+            _webDisposables += SettingsStore::logoutRequests().subscribe(
                 [](const rx::Unit &) { removeTokenCookies(); });
         }
     }
 }
 
-QString QVNBaseWebViewController::highlighted(const QStringList &words, const QString &countText)
+QString BaseWebScreen::highlighted(const QStringList &words, const QString &countText)
 {
     QString text = countText;
     for (const QString &word : words) {
@@ -153,19 +155,19 @@ QString QVNBaseWebViewController::highlighted(const QStringList &words, const QS
     return text;
 }
 
-bool QVNBaseWebViewController::isMakerWebAddress(const QUrl &url)
+bool BaseWebScreen::isMakerWebAddress(const QUrl &url)
 {
     if (!url.isValid() || !isWebScheme(url) || url.host().isEmpty())
         return false;
     for (const int index : kMakerBases) {
-        const QUrl base(QVNUrlTable::at(index));
+        const QUrl base(UrlTable::at(index));
         if (isWebScheme(base) && base.host().compare(url.host(), Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
 }
 
-void QVNBaseWebViewController::removeTokenCookies()
+void BaseWebScreen::removeTokenCookies()
 {
     const QList<QUrl> addresses = std::exchange(tokenCookieAddresses(), {});
     if (addresses.isEmpty())
@@ -174,19 +176,21 @@ void QVNBaseWebViewController::removeTokenCookies()
         ui::WebView::deleteSharedCookie(QString::fromLatin1(kTokenCookieName), address);
 }
 
-void QVNBaseWebViewController::webViewDidStartLoad()
+void BaseWebScreen::webViewDidStartLoad()
 {
     qCInfo(lcWeb) << "webView start load";
 }
 
-void QVNBaseWebViewController::webViewDidFinishLoad()
+void BaseWebScreen::webViewDidFinishLoad()
 {
     qCInfo(lcWeb) << "webView finish load";
     hideLoadingView();
 }
 
-void QVNBaseWebViewController::webViewDidFailLoad()
+void BaseWebScreen::webViewDidFailLoad()
 {
     hideLoadingView();
     qCInfo(lcWeb) << "webView fail load";
 }
+
+} // namespace core

@@ -10,16 +10,18 @@
 #include <QStringList>
 #include <QUrl>
 
+namespace core {
+
 // The base of the screens that show a web page (document reader, article, theme and
 // watch-list pages): a full-screen web view on the dark page colour, the back item,
 // and the login token handed to the maker's own pages as the cookie "token".
-class QVNBaseWebViewController : public QVNBaseVC {
+class BaseWebScreen : public BaseScreen {
     Q_OBJECT
 public:
     static constexpr char kTokenCookieName[] = "token";
 
-    explicit QVNBaseWebViewController(QObject *parent = nullptr);
-    ~QVNBaseWebViewController() override;
+    explicit BaseWebScreen(QObject *parent = nullptr);
+    ~BaseWebScreen() override;
 
     // Made on first use, also before the screen's view is.
     ui::WebView *webView();
@@ -63,3 +65,5 @@ private:
     bool _followsLogout = false;
     rx::CompositeDisposable _webDisposables; // keep last
 };
+
+} // namespace core

@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+namespace core {
+
 namespace {
 const QColor kSelectedBackground(90, 150, 255);
 const QColor kDark(36, 36, 36);
@@ -16,3 +18,5 @@ void installButtonSelectedLook()
         button.setTitleColor(selected ? kDark : QColor(Qt::white), ui::Button::State::Normal);
     });
 }
+
+} // namespace core

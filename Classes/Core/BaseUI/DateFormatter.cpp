@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace core {
+
 namespace {
 
 constexpr int kDefaultYear = 2000;
@@ -18,7 +20,7 @@ constexpr int kSecondsPerMinute = 60;
 constexpr int kHoursPerHalfDay = 12;
 
 // One piece of a pattern: a run of one field letter, or literal text.
-struct Token {
+struct DatePatternToken {
     QChar letter; // null for literal text
     int count = 0;
     QString literal;
@@ -30,16 +32,16 @@ bool isPatternLetter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-QList<Token> tokenize(const QString &pattern)
+QList<DatePatternToken> tokenize(const QString &pattern)
 {
-    QList<Token> tokens;
+    QList<DatePatternToken> tokens;
     auto appendLiteral = [&tokens](const QString &text) {
         if (text.isEmpty())
             return;
         if (!tokens.isEmpty() && !tokens.last().isField())
             tokens.last().literal += text;
         else
-            tokens.append(Token{QChar(), 0, text});
+            tokens.append(DatePatternToken{QChar(), 0, text});
     };
     for (int i = 0; i < pattern.size();) {
         const QChar c = pattern.at(i);
@@ -47,7 +49,7 @@ QList<Token> tokenize(const QString &pattern)
             int end = i;
             while (end < pattern.size() && pattern.at(end) == c)
                 ++end;
-            tokens.append(Token{c, end - i, {}});
+            tokens.append(DatePatternToken{c, end - i, {}});
             i = end;
         } else if (c == u'\'') {
             if (i + 1 < pattern.size() && pattern.at(i + 1) == u'\'') {
@@ -77,7 +79,7 @@ QList<Token> tokenize(const QString &pattern)
     return tokens;
 }
 
-bool isNumericField(const Token &token)
+bool isNumericField(const DatePatternToken &token)
 {
     if (!token.isField())
         return false;
@@ -125,7 +127,7 @@ QString gmtText(int seconds, bool longForm)
     return text;
 }
 
-QString formatField(const Token &token, const QDateTime &local, const QLocale &locale)
+QString formatField(const DatePatternToken &token, const QDateTime &local, const QLocale &locale)
 {
     const QDate date = local.date();
     const QTime time = local.time();
@@ -199,7 +201,7 @@ QString formatField(const Token &token, const QDateTime &local, const QLocale &l
 }
 
 // What a parse has read so far.
-struct Fields {
+struct ParsedDateFields {
     int year = kDefaultYear;
     int month = 1;
     int day = 1;
@@ -213,9 +215,9 @@ struct Fields {
     std::optional<int> offset;
 };
 
-class Parser {
+class DateParser {
 public:
-    Parser(const QString &text, const QLocale &locale)
+    DateParser(const QString &text, const QLocale &locale)
         : _text(text)
         , _locale(locale)
     {
@@ -331,7 +333,7 @@ int fullYearFromTwoDigits(int twoDigits)
     return year;
 }
 
-bool parseField(const Token &token, bool abutting, Parser &parser, Fields &fields)
+bool parseField(const DatePatternToken &token, bool abutting, DateParser &parser, ParsedDateFields &fields)
 {
     const int width = abutting ? token.count : 0;
     const QLocale &locale = parser.locale();
@@ -429,11 +431,11 @@ std::optional<QDateTime> parse(const QString &text, const QString &pattern, cons
 {
     if (pattern.isEmpty() || text.isEmpty())
         return std::nullopt;
-    const QList<Token> tokens = tokenize(pattern);
-    Parser parser(text, locale);
-    Fields fields;
+    const QList<DatePatternToken> tokens = tokenize(pattern);
+    DateParser parser(text, locale);
+    ParsedDateFields fields;
     for (int i = 0; i < tokens.size(); ++i) {
-        const Token &token = tokens.at(i);
+        const DatePatternToken &token = tokens.at(i);
         if (!token.isField()) {
             if (!parser.literal(token.literal))
                 return std::nullopt;
@@ -479,7 +481,7 @@ QString DateFormatter::stringFromDate(const QDateTime &date) const
         return {};
     const QDateTime local = date.toTimeZone(_timeZone);
     QString text;
-    for (const Token &token : tokenize(_dateFormat))
+    for (const DatePatternToken &token : tokenize(_dateFormat))
         text += token.isField() ? formatField(token, local, _locale) : token.literal;
     return text.isNull() ? QStringLiteral("") : text;
 }
@@ -552,3 +554,5 @@ QString DateFormatter::dateStringFromFormater(const QDateTime &date, DateFormatt
     formatter.setDateFormat(format);
     return formatter.stringFromDate(date);
 }
+
+} // namespace core

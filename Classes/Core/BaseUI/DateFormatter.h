@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace core {
+
 // A date formatter with the phone platform's pattern language (Unicode date field
 // symbols: "yyyy-MM-dd'T'HH:mm:ss.sss'Z'", "MM月dd日", "yyyyMMddHHmmss", ...), a time
 // zone and a locale (for month and weekday names and AM/PM).
@@ -66,3 +68,5 @@ private:
     QTimeZone _timeZone;
     QLocale _locale;
 };
+
+} // namespace core

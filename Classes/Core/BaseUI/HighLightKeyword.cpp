@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 
+namespace core {
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcHighlight, "qm.baseui.highlight")
@@ -62,3 +64,5 @@ void removeAllHighlights(ui::WebView *webView)
     if (webView)
         webView->evaluateJavaScript(kRemoveCall);
 }
+
+} // namespace core

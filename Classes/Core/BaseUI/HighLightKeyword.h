@@ -8,6 +8,8 @@ namespace ui {
 class WebView;
 }
 
+namespace core {
+
 // Keyword highlighting in a loaded page, through the app's script "HighLightKeyword".
 
 // Wraps every occurrence of `keyword` in the page's text in a highlight and hands the
@@ -20,3 +22,5 @@ void removeAllHighlights(ui::WebView *webView);
 
 // `text` as a script string literal, quotes included.
 [[nodiscard]] QString javaScriptStringLiteral(const QString &text);
+
+} // namespace core

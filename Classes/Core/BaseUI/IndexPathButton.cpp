@@ -1,6 +1,10 @@
 #include "Classes/Core/BaseUI/IndexPathButton.h"
 
-selfYBButton::selfYBButton(QWidget *parent)
+namespace core {
+
+IndexPathButton::IndexPathButton(QWidget *parent)
     : ui::Button(parent)
 {
 }
+
+} // namespace core

@@ -2,12 +2,14 @@
 
 #include "Platform/UI/Button.h"
 
+namespace core {
+
 // A button that carries the row and section it stands for, so that one action can tell
 // which row's button was tapped.
-class selfYBButton : public ui::Button {
+class IndexPathButton : public ui::Button {
     Q_OBJECT
 public:
-    explicit selfYBButton(QWidget *parent = nullptr);
+    explicit IndexPathButton(QWidget *parent = nullptr);
 
     [[nodiscard]] qint64 row() const { return _row; }
     void setRow(qint64 row) { _row = row; }
@@ -18,3 +20,5 @@ private:
     qint64 _row = 0;
     qint64 _section = 0;
 };
+
+} // namespace core

@@ -4,14 +4,16 @@
 
 #include <QPointer>
 
+namespace core {
+
 // A placeholder row: a centred text ("数据载入中..." until set) 30 points below the top.
 // The text is white on a white cell; its user colours the row as it appears.
-class QVNLoadingCell : public QVNBaseTableViewCell {
+class LoadingCell : public BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kDefaultText[] = "数据载入中...";
 
-    explicit QVNLoadingCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+    explicit LoadingCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
     void createSubviews() override;
     void setCellText(const QString &text);
@@ -23,3 +25,5 @@ protected:
 private:
     QPointer<ui::Label> _loadingLabel;
 };
+
+} // namespace core

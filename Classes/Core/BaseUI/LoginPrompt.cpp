@@ -1,21 +1,25 @@
 #include "Classes/Core/BaseUI/LoginPrompt.h"
 
+namespace core {
+
 namespace {
-LoginRequest::Requester &requester()
+LoginPrompt::Requester &requester()
 {
-    static LoginRequest::Requester installed;
+    static LoginPrompt::Requester installed;
     return installed;
 }
 } // namespace
 
-void LoginRequest::setRequester(Requester value)
+void LoginPrompt::setRequester(Requester value)
 {
     requester() = std::move(value);
 }
 
-rx::Signal<rx::Unit> LoginRequest::login()
+rx::Signal<rx::Unit> LoginPrompt::login()
 {
     if (const auto &installed = requester())
         return installed();
     return rx::Signal<rx::Unit>::never();
 }
+
+} // namespace core

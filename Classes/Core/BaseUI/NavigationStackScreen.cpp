@@ -2,18 +2,22 @@
 
 #include "Classes/Core/BaseUI/BaseScreen.h"
 
-QVNBaseNavigationController::QVNBaseNavigationController(ui::ViewController *rootViewController, QObject *parent)
+namespace core {
+
+NavigationStackScreen::NavigationStackScreen(ui::ViewController *rootViewController, QObject *parent)
     : ui::NavigationController(rootViewController, parent)
 {
 }
 
-int QVNBaseNavigationController::supportedInterfaceOrientations() const
+int NavigationStackScreen::supportedInterfaceOrientations() const
 {
-    return QVNBaseVC::kOrientationMaskPortrait;
+    return BaseScreen::kOrientationMaskPortrait;
 }
 
-bool QVNBaseNavigationController::shouldAutorotateToInterfaceOrientation(int orientation) const
+bool NavigationStackScreen::shouldAutorotateToInterfaceOrientation(int orientation) const
 {
-    return orientation == QVNBaseVC::kOrientationPortrait
-        || orientation == QVNBaseVC::kOrientationPortraitUpsideDown;
+    return orientation == BaseScreen::kOrientationPortrait
+        || orientation == BaseScreen::kOrientationPortraitUpsideDown;
 }
+
+} // namespace core

@@ -2,12 +2,14 @@
 
 #include "Platform/UI/NavigationController.h"
 
+namespace core {
+
 // The navigation stack around every tab root. It keeps the app in portrait: being the
 // container, its answers are the ones that count for every screen pushed inside it.
-class QVNBaseNavigationController : public ui::NavigationController {
+class NavigationStackScreen : public ui::NavigationController {
     Q_OBJECT
 public:
-    explicit QVNBaseNavigationController(ui::ViewController *rootViewController = nullptr,
+    explicit NavigationStackScreen(ui::ViewController *rootViewController = nullptr,
                                          QObject *parent = nullptr);
 
     [[nodiscard]] virtual bool shouldAutorotate() const { return false; }
@@ -16,3 +18,5 @@ public:
     // True for portrait and portrait upside down.
     [[nodiscard]] virtual bool shouldAutorotateToInterfaceOrientation(int orientation) const;
 };
+
+} // namespace core

@@ -8,6 +8,8 @@
 
 #include <QList>
 
+namespace core {
+
 namespace {
 
 const QColor kBackingColor{0, 0, 0};
@@ -21,23 +23,23 @@ constexpr qreal kTextHeight = 20;
 
 } // namespace
 
-QVNNetWorkLoadingView::QVNNetWorkLoadingView(const QRectF &frame, QWidget *parent)
+NetworkLoadingView::NetworkLoadingView(const QRectF &frame, QWidget *parent)
     : ui::View(parent)
 {
     setFrame(frame);
     createSubviews();
 }
 
-QVNNetWorkLoadingView *QVNNetWorkLoadingView::showLoadingViewInView(ui::View *host)
+NetworkLoadingView *NetworkLoadingView::showLoadingViewInView(ui::View *host)
 {
     if (!host)
         return nullptr;
-    auto *loadingView = new QVNNetWorkLoadingView(host->bounds(), host);
+    auto *loadingView = new NetworkLoadingView(host->bounds(), host);
     host->addSubview(loadingView);
     return loadingView;
 }
 
-void QVNNetWorkLoadingView::createSubviews()
+void NetworkLoadingView::createSubviews()
 {
     _backgroundView = new ui::View(this);
     _backgroundView->setBackgroundColor(kBackingColor);
@@ -61,7 +63,7 @@ void QVNNetWorkLoadingView::createSubviews()
     setNeedsLayout();
 }
 
-void QVNNetWorkLoadingView::layoutSubviews()
+void NetworkLoadingView::layoutSubviews()
 {
     const QRectF area = bounds();
     _backgroundView->setFrame(area);
@@ -72,23 +74,25 @@ void QVNNetWorkLoadingView::layoutSubviews()
     _loadingLabel->setFrame(0, square.bottom() + kTextGap, area.width(), kTextHeight);
 }
 
-void QVNNetWorkLoadingView::startAnimation()
+void NetworkLoadingView::startAnimation()
 {
     _loadingImageView->startAnimating();
 }
 
-void QVNNetWorkLoadingView::stopAnimation()
+void NetworkLoadingView::stopAnimation()
 {
     _loadingImageView->stopAnimating();
 }
 
-QString QVNNetWorkLoadingView::text() const
+QString NetworkLoadingView::text() const
 {
     return _loadingLabel->text();
 }
 
-void QVNNetWorkLoadingView::setText(const QString &text)
+void NetworkLoadingView::setText(const QString &text)
 {
     _loadingLabel->setText(text);
     _loadingLabel->setHidden(text.isEmpty());
 }
+
+} // namespace core

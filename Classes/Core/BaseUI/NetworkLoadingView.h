@@ -7,19 +7,21 @@
 #include <QPointer>
 #include <QString>
 
+namespace core {
+
 // The full-screen loading animation: a dimmed backing and the six loading frames
 // ("1.png" to "6.png") turning once every 0.6 s, centred, with an optional message
 // below them.
-class QVNNetWorkLoadingView : public ui::View {
+class NetworkLoadingView : public ui::View {
     Q_OBJECT
 public:
     static constexpr int kFrameCount = 6;
     static constexpr qreal kAnimationDuration = 0.6;
 
-    explicit QVNNetWorkLoadingView(const QRectF &frame, QWidget *parent = nullptr);
+    explicit NetworkLoadingView(const QRectF &frame, QWidget *parent = nullptr);
 
     // A loading view over the host's bounds, added on top of the host's subviews.
-    static QVNNetWorkLoadingView *showLoadingViewInView(ui::View *host);
+    static NetworkLoadingView *showLoadingViewInView(ui::View *host);
 
     void startAnimation();
     void stopAnimation();
@@ -42,3 +44,5 @@ private:
     QPointer<ui::ImageView> _loadingImageView;
     QPointer<ui::Label> _loadingLabel;
 };
+
+} // namespace core

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace core {
+
 namespace {
 
 // A decimal number at the start of a text, after optional white space.
@@ -189,3 +191,5 @@ float floatValueOfText(const QString &text)
 {
     return float(doubleFromText(text));
 }
+
+} // namespace core

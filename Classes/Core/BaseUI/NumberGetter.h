@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantList>
 
+namespace core {
+
 // Bounds-safe reads of numbers from vendor arrays by position. An index outside the
 // array (negative ones included), a null element, or an element that is neither a
 // number, a bool nor a text reads 0. Texts read their leading number as the platform
@@ -20,3 +22,5 @@
 // The leading number of a text as the platform's floatValue read it, in single
 // precision: "12.5" reads 12.5, "-3abc" reads -3, "abc", an empty or a null text 0.
 [[nodiscard]] float floatValueOfText(const QString &text);
+
+} // namespace core

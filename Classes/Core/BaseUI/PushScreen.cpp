@@ -3,6 +3,8 @@
 #include "Platform/UI/BottomBar.h"
 #include "Platform/UI/NavigationController.h"
 
+namespace core {
+
 void pushHidingBottomBar(ui::ViewController *from, ui::ViewController *screen)
 {
     if (!screen)
@@ -15,3 +17,5 @@ void pushHidingBottomBar(ui::ViewController *from, ui::ViewController *screen)
     ui::setHidesBottomBarWhenPushed(screen, true);
     navigation->pushViewController(screen, true);
 }
+
+} // namespace core

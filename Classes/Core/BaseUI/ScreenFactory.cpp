@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+namespace core {
+
 namespace {
 
 // Calls `maker` when one is installed; warns and makes nothing otherwise.
@@ -23,7 +25,7 @@ ScreenFactory &ScreenFactory::shared()
     return instance;
 }
 
-ScreenFactory::LoginScreen ScreenFactory::makeLoginScreen() const
+ScreenFactory::LoginHandle ScreenFactory::makeLoginScreen() const
 {
     if (!_login) {
         qWarning().noquote() << "no login screen is installed";
@@ -68,7 +70,7 @@ ui::ViewController *ScreenFactory::makeThemeSearch() const
     return makeWith(_themeSearch, "theme search");
 }
 
-QVNBaseTableViewVC *ScreenFactory::makeThemePage() const
+BaseListScreen *ScreenFactory::makeThemePage() const
 {
     return makeWith(_themePage, "theme page");
 }
@@ -93,3 +95,5 @@ ui::ViewController *ScreenFactory::makeHeadlinePower(const HeadlinePower &power)
 {
     return makeWith(_headlinePower, "headline influence screen", power);
 }
+
+} // namespace core

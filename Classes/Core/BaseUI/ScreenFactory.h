@@ -14,7 +14,9 @@
 namespace ui {
 class ViewController;
 }
-class QVNBaseTableViewVC;
+
+namespace core {
+class BaseListScreen;
 
 // The screens that the shell and the lower feature folders open but that belong to
 // folders they may not link (the core links no feature folder; the watch list lies
@@ -26,13 +28,13 @@ class ScreenFactory {
 public:
     // A new login screen and its `loginSuccessSignal` (one value per successful
     // login, never completes while the screen lives).
-    struct LoginScreen {
+    struct LoginHandle {
         ui::ViewController *screen = nullptr;
         rx::Signal<rx::Unit> loginSuccessSignal;
     };
-    using LoginMaker = std::function<LoginScreen()>;
+    using LoginMaker = std::function<LoginHandle()>;
     // A new message list of one message type. The screen's class must keep the
-    // name "QVNAlertMessageListVC" and the property "alertMessageType", by which the
+    // name "alerts::MessageListScreen" and the property "alertMessageType", by which the
     // shell recognizes it on screen.
     using AlertMessageListMaker = std::function<ui::ViewController *(int alertMessageType)>;
     // A new stock screen for the stock's name and market-prefixed code, in the form of
@@ -49,7 +51,7 @@ public:
     // search.
     using PlainMaker = std::function<ui::ViewController *()>;
     // A new followed-themes page, hosted as a child list screen by the watch-list tab.
-    using ThemePageMaker = std::function<QVNBaseTableViewVC *()>;
+    using ThemePageMaker = std::function<BaseListScreen *()>;
     // A new theme screen for the theme's name and code.
     using ThemeDetailMaker = std::function<ui::ViewController *(const QString &sName, const QString &sCode)>;
     // What a headline's influence screen is opened with: the headline (`newsId` its `_id`,
@@ -67,7 +69,7 @@ public:
     };
     using HeadlinePowerMaker = std::function<ui::ViewController *(const HeadlinePower &power)>;
     // The root screen of one tab of the tab shell, in the tab bar's order. The research
-    // root's class must keep the name "QVNAnalyst2ViewController": the tab shell
+    // root's class must keep the name "research::ResearchTabScreen": the tab shell
     // recognizes it by that name to ask for a login first.
     enum class TabRoot { HeadLines, Portifolio, Analyst, Market, Mine };
     static constexpr int kTabRootCount = 5;
@@ -92,7 +94,7 @@ public:
     void setHeadlinePowerMaker(HeadlinePowerMaker maker) { _headlinePower = std::move(maker); }
     void setTabRootMaker(TabRoot tab, TabRootMaker maker);
 
-    [[nodiscard]] LoginScreen makeLoginScreen() const;
+    [[nodiscard]] LoginHandle makeLoginScreen() const;
     [[nodiscard]] ui::ViewController *makeAlertMessageList(int alertMessageType) const;
     [[nodiscard]] ui::ViewController *makeStockDetail(const QString &sName, const QString &sCode,
                                                       int marketType = 0) const;
@@ -102,7 +104,7 @@ public:
     [[nodiscard]] ui::ViewController *makeMessageCenter() const;
     [[nodiscard]] ui::ViewController *makeStockSearch() const;
     [[nodiscard]] ui::ViewController *makeThemeSearch() const;
-    [[nodiscard]] QVNBaseTableViewVC *makeThemePage() const;
+    [[nodiscard]] BaseListScreen *makeThemePage() const;
     [[nodiscard]] ui::ViewController *makeThemeDetail(const QString &sName, const QString &sCode) const;
     [[nodiscard]] ui::ViewController *makeHeadlinePower(const HeadlinePower &power) const;
     // Null when no maker is installed for `tab`: tests and tools run the shell without
@@ -123,3 +125,5 @@ private:
     HeadlinePowerMaker _headlinePower;
     std::array<TabRootMaker, kTabRootCount> _tabRoots;
 };
+
+} // namespace core

@@ -3,6 +3,8 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 
+namespace core {
+
 namespace {
 constexpr float kHorizontalMargin = 16;
 constexpr float kExtraHeight = 6;
@@ -15,3 +17,5 @@ float heightForString(const QString &text, float fontSize, float width)
     const qreal height = ui::Label::heightOfText(text, ui::Font::systemFontOfSize(fontSize), wrapWidth);
     return float(height) + kExtraHeight;
 }
+
+} // namespace core

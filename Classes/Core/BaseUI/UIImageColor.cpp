@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace core {
+
 namespace {
 constexpr QSizeF kUnitSize{1, 1};
 } // namespace
@@ -22,3 +24,5 @@ ui::Image createImageWithColor(const QColor &color, const QSizeF &size)
     image.fill(color.isValid() ? color : QColor(Qt::transparent));
     return ui::Image(image, 1);
 }
+
+} // namespace core

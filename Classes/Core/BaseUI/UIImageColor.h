@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QSizeF>
 
+namespace core {
+
 // Solid pictures, such as the navigation bar's background.
 
 // A 1 x 1 picture of `color`.
@@ -12,3 +14,5 @@
 // A picture of `size` points (one pixel per point) filled entirely with `color`.
 // An empty size gives a null picture.
 [[nodiscard]] ui::Image createImageWithColor(const QColor &color, const QSizeF &size);
+
+} // namespace core

@@ -2,6 +2,8 @@
 
 #include "Platform/Foundation/Clock.h"
 
+namespace core {
+
 namespace market_clock {
 namespace {
 
@@ -65,3 +67,5 @@ QString textOfSeconds(qint64 seconds, const QString &pattern)
 }
 
 } // namespace market_clock
+
+} // namespace core

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTimeZone>
 
+namespace core {
+
 // The market's clock. The exchanges trade on Beijing time (China Standard Time, UTC+8
 // all year), so every market-day key and every Beijing-time text of the app comes from
 // here, whatever zone the device is in. "Now" is fnd::Clock's, so tests can put the app
@@ -33,3 +35,5 @@ namespace market_clock {
 [[nodiscard]] QString textOfSeconds(qint64 seconds, const QString &pattern);
 
 } // namespace market_clock
+
+} // namespace core

@@ -1,8 +1,10 @@
 #include "Classes/Core/Models/AlertMessageRecord.h"
 
-const fnd::FieldTable<QVNAlertMessageModel> &QVNAlertMessageModel::fields()
+namespace core {
+
+const fnd::FieldTable<AlertMessageRecord> &AlertMessageRecord::fields()
 {
-    using M = QVNAlertMessageModel;
+    using M = AlertMessageRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("name", &M::name), fnd::field("sCode", &M::sCode),
         fnd::field("price", &M::price), fnd::field("pdfUrl", &M::pdfUrl),
@@ -10,3 +12,5 @@ const fnd::FieldTable<QVNAlertMessageModel> &QVNAlertMessageModel::fields()
         fnd::field("messageType", &M::messageType), fnd::field("policyType", &M::policyType));
     return table;
 }
+
+} // namespace core

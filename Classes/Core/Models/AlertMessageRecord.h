@@ -6,9 +6,11 @@
 
 #include <optional>
 
+namespace core {
+
 // One pushed alert message, as the push carries it ("pushData") and as the
 // local inbox keeps it.
-class QVNAlertMessageModel : public QVNBaseModel {
+class AlertMessageRecord : public BaseRecord {
 public:
     // The categories that arrive in `messageType`.
     static constexpr qint64 kTypePrice = 11;
@@ -27,5 +29,7 @@ public:
     // 1 read, 0 unread; set before storing, never mapped, not read back from the inbox.
     std::optional<qint64> hasRead;
 
-    static const fnd::FieldTable<QVNAlertMessageModel> &fields();
+    static const fnd::FieldTable<AlertMessageRecord> &fields();
 };
+
+} // namespace core

@@ -1,10 +1,14 @@
 #include "Classes/Core/Models/BaseRecord.h"
 
+namespace core {
+
 namespace {
 constexpr char kStatusCodeProperty[] = "statusCode";
 }
 
-bool QVNBaseModel::propertyIsIgnored(const QString &propertyName)
+bool BaseRecord::propertyIsIgnored(const QString &propertyName)
 {
     return propertyName == QLatin1String(kStatusCodeProperty);
 }
+
+} // namespace core

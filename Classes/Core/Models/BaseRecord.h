@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace core {
+
 // The base of every model mapped from JSON.
 //
 // A model lists its mapped members once, in a static table returned by
@@ -13,17 +15,17 @@
 // is missing or null makes the whole model map to nothing. Members that are not
 // in the table (app flags such as `hasAdd`, and `statusCode`) are never mapped.
 //
-//   class QVNExampleModel : public QVNBaseModel {
+//   class ExampleModel : public BaseRecord {
 //   public:
 //       QString name;
-//       static const fnd::FieldTable<QVNExampleModel> &fields();
+//       static const fnd::FieldTable<ExampleModel> &fields();
 //   };
-//   // .cpp: static const auto table = fnd::fields<QVNExampleModel>(
-//   //           fnd::field("name", &QVNExampleModel::name).required());
+//   // .cpp: static const auto table = fnd::fields<ExampleModel>(
+//   //           fnd::field("name", &ExampleModel::name).required());
 //
 // Map with fnd::mapModel<M>(object) / fnd::mapArray<M>(array); write back with
 // fnd::toJson(model).
-class QVNBaseModel {
+class BaseRecord {
 public:
     // Always ignored by the mapping: stays 0 even when the JSON carries it.
     // Never list it in a model's table.
@@ -32,3 +34,5 @@ public:
     // True for the properties that the mapping never reads: "statusCode" only.
     [[nodiscard]] static bool propertyIsIgnored(const QString &propertyName);
 };
+
+} // namespace core

@@ -1,10 +1,14 @@
 #include "Classes/Core/Models/CodeMatchRecord.h"
 
-const fnd::FieldTable<QVNSearchStockModel> &QVNSearchStockModel::fields()
+namespace core {
+
+const fnd::FieldTable<CodeMatchRecord> &CodeMatchRecord::fields()
 {
-    using M = QVNSearchStockModel;
+    using M = CodeMatchRecord;
     static const auto table =
         fnd::fields<M>(fnd::field("DaiMa", &M::DaiMa), fnd::field("ShuXing", &M::ShuXing),
                        fnd::field("MingCheng", &M::MingCheng));
     return table;
 }
+
+} // namespace core

@@ -4,13 +4,17 @@
 
 #include <QString>
 
+namespace core {
+
 // One row of the gateway's code lookup.
-class QVNSearchStockModel : public QVNBaseModel {
+class CodeMatchRecord : public BaseRecord {
 public:
     QString DaiMa;       // market-prefixed code, such as SH600000
     QString ShuXing;     // the gateway's attribute of the match; kept, not read
     QString MingCheng;   // Chinese short name
     bool hasAdd = false; // in the watch list; set by screens, never mapped
 
-    static const fnd::FieldTable<QVNSearchStockModel> &fields();
+    static const fnd::FieldTable<CodeMatchRecord> &fields();
 };
+
+} // namespace core

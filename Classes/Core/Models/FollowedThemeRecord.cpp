@@ -1,9 +1,13 @@
 #include "Classes/Core/Models/FollowedThemeRecord.h"
 
-const fnd::FieldTable<QVNPortifolioThemeModel> &QVNPortifolioThemeModel::fields()
+namespace core {
+
+const fnd::FieldTable<FollowedThemeRecord> &FollowedThemeRecord::fields()
 {
-    using M = QVNPortifolioThemeModel;
+    using M = FollowedThemeRecord;
     static const auto table =
         fnd::fields<M>(fnd::field("theme", &M::theme), fnd::field("stock", &M::stock));
     return table;
 }
+
+} // namespace core

@@ -6,14 +6,18 @@
 
 #include <optional>
 
+namespace core {
+
 // One followed theme with its leading stock.
-class QVNPortifolioThemeModel : public QVNBaseModel {
+class FollowedThemeRecord : public BaseRecord {
 public:
     // None when the JSON has no theme; local rows always carry one.
-    std::optional<QVNTopicModel> theme;
+    std::optional<ThemeRecord> theme;
     // None when the theme has no leading stock.
-    std::optional<QVNThemeStockInfo> stock;
+    std::optional<ThemeLeaderRecord> stock;
     bool selected = false; // check mark of the theme edit page, never mapped
 
-    static const fnd::FieldTable<QVNPortifolioThemeModel> &fields();
+    static const fnd::FieldTable<FollowedThemeRecord> &fields();
 };
+
+} // namespace core

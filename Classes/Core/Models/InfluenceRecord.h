@@ -5,11 +5,13 @@
 #include <QHash>
 #include <QString>
 
+namespace core {
+
 // One influence value: `effect` is a fraction (screens show it x 100 with "%"). Every
 // key is optional; a record without `rid` belongs to nothing and maps keyed by rid skip
 // it. The headline card writes a scaled or ticked value back and sets `first` once it
 // has scaled it; a reply leaves `first` false.
-class QVNPowerModel : public QVNBaseModel {
+class InfluenceRecord : public BaseRecord {
 public:
     double power = 0;
     double effect = 0;
@@ -19,8 +21,10 @@ public:
     QString rid;
     bool first = false;
 
-    static const fnd::FieldTable<QVNPowerModel> &fields();
+    static const fnd::FieldTable<InfluenceRecord> &fields();
 };
 
 // Influence values by rid (a headline's `_id`, a theme's eCode + ".index").
-using QVNPowerMap = QHash<QString, QVNPowerModel>;
+using InfluenceMap = QHash<QString, InfluenceRecord>;
+
+} // namespace core

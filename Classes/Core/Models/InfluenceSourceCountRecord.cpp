@@ -2,16 +2,18 @@
 
 #include <QRegularExpression>
 
-const fnd::FieldTable<QVNPowerGroupStatisModel> &QVNPowerGroupStatisModel::fields()
+namespace core {
+
+const fnd::FieldTable<InfluenceSourceCountRecord> &InfluenceSourceCountRecord::fields()
 {
-    using M = QVNPowerGroupStatisModel;
+    using M = InfluenceSourceCountRecord;
     static const auto table = fnd::fields<M>(fnd::field("source_type", &M::source_type),
                                              fnd::field("sourceType", &M::sourceType), fnd::field("count", &M::count),
                                              fnd::field("name", &M::name));
     return table;
 }
 
-qint64 QVNPowerGroupStatisModel::countValue() const
+qint64 InfluenceSourceCountRecord::countValue() const
 {
     // "2.5" counts 2, "12x" 12, "x" 0: the number at the start of the text, as a
     // C-style integer reading would take it.
@@ -31,18 +33,20 @@ double decimalOf(const QString &text)
 
 } // namespace
 
-QList<QVNPowerGroupStatisModel> QVNPowerGroupStatisModel::sharesOf(const QJsonArray &payload)
+QList<InfluenceSourceCountRecord> InfluenceSourceCountRecord::sharesOf(const QJsonArray &payload)
 {
-    QList<QVNPowerGroupStatisModel> rows;
+    QList<InfluenceSourceCountRecord> rows;
     for (const QJsonValue value : payload) {
-        if (auto row = fnd::mapModel<QVNPowerGroupStatisModel>(value))
+        if (auto row = fnd::mapModel<InfluenceSourceCountRecord>(value))
             rows.append(*row);
     }
     qint64 sum = 0;
-    for (const QVNPowerGroupStatisModel &row : rows)
+    for (const InfluenceSourceCountRecord &row : rows)
         sum += row.countValue();
     const double divisor = sum == 0 ? 1.0 : double(sum);
-    for (QVNPowerGroupStatisModel &row : rows)
+    for (InfluenceSourceCountRecord &row : rows)
         row.rate = decimalOf(row.count) / divisor;
     return rows;
 }
+
+} // namespace core

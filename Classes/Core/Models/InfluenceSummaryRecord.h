@@ -4,13 +4,17 @@
 
 #include <QString>
 
+namespace core {
+
 // A headline's influence summary. `_id` is read from the key "id".
-class QVNInternetPowerModel : public QVNBaseModel {
+class InfluenceSummaryRecord : public BaseRecord {
 public:
     QString date;
     QString _id;
     QString power;
     QString upPower;
 
-    static const fnd::FieldTable<QVNInternetPowerModel> &fields();
+    static const fnd::FieldTable<InfluenceSummaryRecord> &fields();
 };
+
+} // namespace core

@@ -1,11 +1,15 @@
 #include "Classes/Core/Models/IpoRecord.h"
 
-const fnd::FieldTable<QVNNewStockModel> &QVNNewStockModel::fields()
+namespace core {
+
+const fnd::FieldTable<IpoRecord> &IpoRecord::fields()
 {
-    using M = QVNNewStockModel;
+    using M = IpoRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("eCode", &M::eCode), fnd::field("iCode", &M::iCode),
         fnd::field("ipoCode", &M::ipoCode), fnd::field("ipoPrice", &M::ipoPrice),
         fnd::field("ipoPurchaseDate", &M::ipoPurchaseDate), fnd::field("name", &M::name));
     return table;
 }
+
+} // namespace core

@@ -4,8 +4,10 @@
 
 #include <QString>
 
+namespace core {
+
 // One record of the IPO calendar.
-class QVNNewStockModel : public QVNBaseModel {
+class IpoRecord : public BaseRecord {
 public:
     QString eCode;   // market-prefixed code of the new share
     QString iCode;   // the maker's internal code
@@ -15,5 +17,7 @@ public:
     QString ipoPurchaseDate;
     QString name;
 
-    static const fnd::FieldTable<QVNNewStockModel> &fields();
+    static const fnd::FieldTable<IpoRecord> &fields();
 };
+
+} // namespace core

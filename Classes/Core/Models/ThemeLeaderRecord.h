@@ -4,12 +4,16 @@
 
 #include <QString>
 
+namespace core {
+
 // The leading stock of a theme, as the server names it.
-class QVNThemeStockInfo : public QVNBaseModel {
+class ThemeLeaderRecord : public BaseRecord {
 public:
     QString iCode;
     QString eCode;
     QString name;
 
-    static const fnd::FieldTable<QVNThemeStockInfo> &fields();
+    static const fnd::FieldTable<ThemeLeaderRecord> &fields();
 };
+
+} // namespace core

@@ -1,8 +1,10 @@
 #include "Classes/Core/Models/ThemeRecord.h"
 
-const fnd::FieldTable<QVNTopicModel> &QVNTopicModel::fields()
+namespace core {
+
+const fnd::FieldTable<ThemeRecord> &ThemeRecord::fields()
 {
-    using M = QVNTopicModel;
+    using M = ThemeRecord;
     static const auto table =
         fnd::fields<M>(fnd::field("_id", &M::_id), fnd::field("name", &M::name),
                        fnd::field("pinyin", &M::pinyin), fnd::field("pinyinF", &M::pinyinF),
@@ -10,3 +12,5 @@ const fnd::FieldTable<QVNTopicModel> &QVNTopicModel::fields()
                        fnd::field("topicIndex", &M::topicIndex), fnd::field("market", &M::market));
     return table;
 }
+
+} // namespace core

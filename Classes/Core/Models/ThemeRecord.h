@@ -5,8 +5,10 @@
 #include <QJsonArray>
 #include <QString>
 
+namespace core {
+
 // A theme (a group of stocks around a topic, quoted like an index block).
-class QVNTopicModel : public QVNBaseModel {
+class ThemeRecord : public BaseRecord {
 public:
     QString _id;
     QString name;
@@ -18,5 +20,7 @@ public:
     QJsonArray market;
     bool hasAdd = false; // followed; set by screens from the follow map, never mapped
 
-    static const fnd::FieldTable<QVNTopicModel> &fields();
+    static const fnd::FieldTable<ThemeRecord> &fields();
 };
+
+} // namespace core

@@ -6,8 +6,10 @@
 
 #include <optional>
 
+namespace core {
+
 // The logged-in user's profile.
-class QVNUserInfoModel : public QVNBaseModel {
+class UserProfileRecord : public BaseRecord {
 public:
     QString _id;
     QString mobile; // the account's phone number
@@ -15,5 +17,7 @@ public:
     QString updatedAt;
     std::optional<bool> alarmDisabled; // push alerts switched off for the account
 
-    static const fnd::FieldTable<QVNUserInfoModel> &fields();
+    static const fnd::FieldTable<UserProfileRecord> &fields();
 };
+
+} // namespace core

@@ -1,10 +1,14 @@
 #include "Classes/Core/Models/WatchedStockRecord.h"
 
-const fnd::FieldTable<QVNUserPortifolioModel> &QVNUserPortifolioModel::fields()
+namespace core {
+
+const fnd::FieldTable<WatchedStockRecord> &WatchedStockRecord::fields()
 {
-    using M = QVNUserPortifolioModel;
+    using M = WatchedStockRecord;
     static const auto table =
         fnd::fields<M>(fnd::field("eCode", &M::eCode), fnd::field("iCode", &M::iCode),
                        fnd::field("name", &M::name));
     return table;
 }
+
+} // namespace core

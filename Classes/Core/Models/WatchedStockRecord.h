@@ -4,13 +4,17 @@
 
 #include <QString>
 
+namespace core {
+
 // One stock of the watch list.
-class QVNUserPortifolioModel : public QVNBaseModel {
+class WatchedStockRecord : public BaseRecord {
 public:
     QString eCode; // market-prefixed code, the key of the entry
     QString iCode; // the maker's internal code; empty for entries kept on the device
     QString name;
     bool selected = false; // check mark of the edit page, never mapped
 
-    static const fnd::FieldTable<QVNUserPortifolioModel> &fields();
+    static const fnd::FieldTable<WatchedStockRecord> &fields();
 };
+
+} // namespace core

@@ -5,12 +5,14 @@
 #include <QMetaType>
 #include <QVariantList>
 
+namespace core {
+
 namespace {
 
 // Left as they are in names so that "a[]" and "c[k]" reach the server readable.
 const QByteArray kUnescapedInNames = "[]";
 
-using PairList = QList<QByteArray>;
+using FormPairList = QList<QByteArray>;
 
 QString valueText(const QVariant &value)
 {
@@ -25,7 +27,7 @@ QString valueText(const QVariant &value)
     }
 }
 
-void appendPairs(PairList &pairs, const QString &name, const QVariant &value)
+void appendPairs(FormPairList &pairs, const QString &name, const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::QVariantMap:
@@ -46,28 +48,30 @@ void appendPairs(PairList &pairs, const QString &name, const QVariant &value)
         break;
     }
     if (!value.isValid() || value.isNull()) {
-        pairs.append(QVNFormEncoder::escapeName(name));
+        pairs.append(FormEncoder::escapeName(name));
         return;
     }
-    pairs.append(QVNFormEncoder::escapeName(name) + '=' + QVNFormEncoder::escapeValue(valueText(value)));
+    pairs.append(FormEncoder::escapeName(name) + '=' + FormEncoder::escapeValue(valueText(value)));
 }
 
 } // namespace
 
-QByteArray QVNFormEncoder::queryString(const QVariantMap &parameters)
+QByteArray FormEncoder::queryString(const QVariantMap &parameters)
 {
-    PairList pairs;
+    FormPairList pairs;
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
         appendPairs(pairs, it.key(), it.value());
     return pairs.join('&');
 }
 
-QByteArray QVNFormEncoder::escapeName(const QString &name)
+QByteArray FormEncoder::escapeName(const QString &name)
 {
     return name.toUtf8().toPercentEncoding(kUnescapedInNames);
 }
 
-QByteArray QVNFormEncoder::escapeValue(const QString &value)
+QByteArray FormEncoder::escapeValue(const QString &value)
 {
     return value.toUtf8().toPercentEncoding();
 }
+
+} // namespace core

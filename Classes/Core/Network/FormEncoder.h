@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantMap>
 
+namespace core {
+
 // Writes request parameters as "name=value" pairs joined by "&": the query of a GET
 // and the "application/x-www-form-urlencoded" body of a POST, PUT or DELETE.
 //
@@ -13,11 +15,13 @@
 // their shortest text, booleans "1" and "0". Names and values are percent-escaped as
 // UTF-8, every reserved character included; only letters, digits and "-._~" stay as
 // they are, and "[" and "]" too in names.
-class QVNFormEncoder {
+class FormEncoder {
 public:
-    QVNFormEncoder() = delete;
+    FormEncoder() = delete;
 
     [[nodiscard]] static QByteArray queryString(const QVariantMap &parameters);
     [[nodiscard]] static QByteArray escapeName(const QString &name);
     [[nodiscard]] static QByteArray escapeValue(const QString &value);
 };
+
+} // namespace core

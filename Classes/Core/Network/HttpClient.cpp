@@ -1,9 +1,9 @@
 #include "Classes/Core/Network/HttpClient.h"
 
 #include "Classes/Core/Network/FormEncoder.h"
+#include "Classes/Core/Network/Md5Digest.h"
 #include "Classes/Core/Network/RequestQueue.h"
 #include "Classes/Core/Network/UrlTable.h"
-#include "Classes/Core/Network/Md5Digest.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/KeyedArchive.h"
@@ -16,6 +16,8 @@
 #include <QUrl>
 #include <QUuid>
 #include <QtEndian>
+
+namespace core {
 
 namespace {
 
@@ -72,60 +74,60 @@ int statusOf(const rx::Error &error)
 
 } // namespace
 
-QVNNetWorkRequest &QVNNetWorkRequest::shareRequest()
+HttpClient &HttpClient::shareRequest()
 {
-    static QPointer<QVNNetWorkRequest> instance;
+    static QPointer<HttpClient> instance;
     if (!instance)
-        instance = new QVNNetWorkRequest(QCoreApplication::instance());
+        instance = new HttpClient(QCoreApplication::instance());
     return *instance;
 }
 
-QVNNetWorkRequest::QVNNetWorkRequest(QObject *parent)
+HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
-    , _queue(new QVNRequestQueue(this))
-    , _agent(QString::fromLatin1(kAgentFormat).arg(CustomUserDefault::getAppVersion(), newUuidText()))
+    , _queue(new RequestQueue(this))
+    , _agent(QString::fromLatin1(kAgentFormat).arg(SettingsStore::getAppVersion(), newUuidText()))
     , _openId(newUuidText().remove(u'-'))
 {
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::getWithMethod(const QString &method, const QVariantMap &param)
+rx::Signal<QJsonObject> HttpClient::getWithMethod(const QString &method, const QVariantMap &param)
 {
     return apiRequest(Verb::Get, method, param, false, RequestTypeMain);
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::getWithMethod(const QString &method, const QVariantMap &param, int type)
+rx::Signal<QJsonObject> HttpClient::getWithMethod(const QString &method, const QVariantMap &param, int type)
 {
     return apiRequest(Verb::Get, method, param, false, type);
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::getWithMethod(const QString &method, const QVariantMap &param,
+rx::Signal<QJsonObject> HttpClient::getWithMethod(const QString &method, const QVariantMap &param,
                                                          bool shouldArchive)
 {
     return apiRequest(Verb::Get, method, param, shouldArchive, RequestTypeMain);
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::getWithMethod(const QString &method, const QVariantMap &param,
+rx::Signal<QJsonObject> HttpClient::getWithMethod(const QString &method, const QVariantMap &param,
                                                          bool shouldArchive, int type)
 {
     return apiRequest(Verb::Get, method, param, shouldArchive, type);
 }
 
-rx::Signal<QJsonArray> QVNNetWorkRequest::getArrayWithMethod(const QString &method, const QVariantMap &param)
+rx::Signal<QJsonArray> HttpClient::getArrayWithMethod(const QString &method, const QVariantMap &param)
 {
     return apiRequest(Verb::Get, method, param, false, RequestTypeMain, true).map([](const QJsonObject &reply) {
-        return reply.value(QLatin1String(QVNRequestQueue::kArrayReplyKey)).toArray();
+        return reply.value(QLatin1String(RequestQueue::kArrayReplyKey)).toArray();
     });
 }
 
-rx::Signal<QJsonArray> QVNNetWorkRequest::getListWithMethod(const QString &method, const QVariantMap &param)
+rx::Signal<QJsonArray> HttpClient::getListWithMethod(const QString &method, const QVariantMap &param)
 {
     return apiRequest(Verb::Get, method, param, false, RequestTypeMain, true).map([](const QJsonObject &reply) {
-        const QJsonValue bare = reply.value(QLatin1String(QVNRequestQueue::kArrayReplyKey));
+        const QJsonValue bare = reply.value(QLatin1String(RequestQueue::kArrayReplyKey));
         return bare.isArray() ? bare.toArray() : reply.value(QLatin1String("payload")).toArray();
     });
 }
 
-rx::Signal<QJsonArray> QVNNetWorkRequest::getArrayWithMethodSegment(const QString &method, const QString &segment)
+rx::Signal<QJsonArray> HttpClient::getArrayWithMethodSegment(const QString &method, const QString &segment)
 {
     // An address keeps no "%2E": "." and ".." would be read as the folder itself or the
     // one above, another endpoint. Nothing can be found under them, so nothing is asked.
@@ -133,11 +135,11 @@ rx::Signal<QJsonArray> QVNNetWorkRequest::getArrayWithMethodSegment(const QStrin
         return rx::Signal<QJsonArray>::just(QJsonArray());
     const QString tail = QLatin1Char('/') + QString::fromLatin1(segment.toUtf8().toPercentEncoding(QByteArray(), "."));
     return apiRequest(Verb::Get, method, {}, false, RequestTypeMain, true, tail).map([](const QJsonObject &reply) {
-        return reply.value(QLatin1String(QVNRequestQueue::kArrayReplyKey)).toArray();
+        return reply.value(QLatin1String(RequestQueue::kArrayReplyKey)).toArray();
     });
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::getWithMethodSegment(const QString &method, const QString &segment,
+rx::Signal<QJsonObject> HttpClient::getWithMethodSegment(const QString &method, const QString &segment,
                                                                 const QString &rest, int type)
 {
     if (segment == QLatin1String(".") || segment == QLatin1String(".."))
@@ -147,47 +149,47 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::getWithMethodSegment(const QString &m
     return apiRequest(Verb::Get, method, {}, false, type, false, tail);
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::postWithMethod(const QString &method, const QVariantMap &param)
+rx::Signal<QJsonObject> HttpClient::postWithMethod(const QString &method, const QVariantMap &param)
 {
     return apiRequest(Verb::Post, method, param, false, RequestTypeMain);
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::postWithMethod(const QString &method, const QVariantMap &param, int type)
+rx::Signal<QJsonObject> HttpClient::postWithMethod(const QString &method, const QVariantMap &param, int type)
 {
     return apiRequest(Verb::Post, method, param, false, type);
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::putWithMethod(const QString &method, const QVariantMap &param)
+rx::Signal<QJsonObject> HttpClient::putWithMethod(const QString &method, const QVariantMap &param)
 {
     return apiRequest(Verb::Put, method, param, false, RequestTypeMain);
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::deleteWithMethod(const QString &method, const QVariantMap &param)
+rx::Signal<QJsonObject> HttpClient::deleteWithMethod(const QString &method, const QVariantMap &param)
 {
     return apiRequest(Verb::Delete, method, param, false, RequestTypeMain);
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::deleteWithMethod(const QString &method, const QVariantMap &param,
+rx::Signal<QJsonObject> HttpClient::deleteWithMethod(const QString &method, const QVariantMap &param,
                                                             int type)
 {
     return apiRequest(Verb::Delete, method, param, false, type);
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::getWithUrlString(const QString &urlString, const QVariantMap &param)
+rx::Signal<QJsonObject> HttpClient::getWithUrlString(const QString &urlString, const QVariantMap &param)
 {
     Call call;
-    call.request = baseRequest(urlWithQuery(urlString, QVNFormEncoder::queryString(param)));
+    call.request = baseRequest(urlWithQuery(urlString, FormEncoder::queryString(param)));
     call.verb = "GET";
     call.handling = Handling::AbsoluteGet;
     return send(std::move(call));
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::getGatewayAccessToken()
+rx::Signal<QJsonObject> HttpClient::getGatewayAccessToken()
 {
     return getGatewayAccessToken(false);
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::getGatewayAccessToken(bool reportFailure)
+rx::Signal<QJsonObject> HttpClient::getGatewayAccessToken(bool reportFailure)
 {
     // The secret travels in the query because the gateway asks for it there; the
     // address is therefore never logged or put into an error text.
@@ -198,23 +200,23 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::getGatewayAccessToken(bool reportFail
     };
     Call call;
     call.request = baseRequest(
-        urlWithQuery(QVNUrlTable::at(QVNUrlTable::GatewayTokenAccess), QVNFormEncoder::queryString(param)));
+        urlWithQuery(UrlTable::at(UrlTable::GatewayTokenAccess), FormEncoder::queryString(param)));
     call.verb = "GET";
     call.handling = reportFailure ? Handling::TokenFetchReportingFailure : Handling::TokenFetch;
     return send(std::move(call));
 }
 
-QString QVNNetWorkRequest::getUrlByMethodName(const QString &method, int type) const
+QString HttpClient::getUrlByMethodName(const QString &method, int type) const
 {
-    int base = QVNUrlTable::MainApiBase;
+    int base = UrlTable::MainApiBase;
     if (type == RequestTypeInfluence)
-        base = QVNUrlTable::InfluenceApiBase;
+        base = UrlTable::InfluenceApiBase;
     else if (type == RequestTypeAnalyst)
-        base = QVNUrlTable::AnalystApiBase;
-    return QVNUrlTable::at(base) + u'/' + method;
+        base = UrlTable::AnalystApiBase;
+    return UrlTable::at(base) + u'/' + method;
 }
 
-QString QVNNetWorkRequest::cachePathForUrl(const QString &url) const
+QString HttpClient::cachePathForUrl(const QString &url) const
 {
     // The first 8 bytes of SHA-1, read big-endian and kept non-negative, so that an
     // address names the same file in every run.
@@ -224,26 +226,26 @@ QString QVNNetWorkRequest::cachePathForUrl(const QString &url) const
     return QDir(fnd::Config::cachesPath()).filePath(QString::fromLatin1(kArchiveFilePrefix) + QString::number(key));
 }
 
-QString QVNNetWorkRequest::message(const rx::Error &failure)
+QString HttpClient::message(const rx::Error &failure)
 {
     const QByteArray body = failure.userInfo.value(QString::fromLatin1(kBodyKey)).toString().toUtf8();
     const QJsonValue value = QJsonDocument::fromJson(body).object().value(QLatin1String(kMessageKey));
     const QString text = value.isString() ? value.toString() : QString();
     if (statusOf(failure) != kUnauthorizedStatus || !text.contains(QLatin1String(kUnauthorizedCode)))
         return text;
-    if (CustomUserDefault::getLoginToken().isEmpty())
+    if (SettingsStore::getLoginToken().isEmpty())
         return text;
-    CustomUserDefault::removeLoginToken();
+    SettingsStore::removeLoginToken();
     _forcedLogouts.sendNext({});
     return text;
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::apiRequest(Verb verb, const QString &method, const QVariantMap &param,
+rx::Signal<QJsonObject> HttpClient::apiRequest(Verb verb, const QString &method, const QVariantMap &param,
                                                       bool shouldArchive, int type, bool acceptsArray,
                                                       const QString &escapedTail)
 {
     const QString address = getUrlByMethodName(method, type);
-    const QByteArray encoded = QVNFormEncoder::queryString(param);
+    const QByteArray encoded = FormEncoder::queryString(param);
     Call call;
     if (verb == Verb::Get) {
         const QString escaped = escapedAddress(address) + escapedTail;
@@ -258,7 +260,7 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::apiRequest(Verb verb, const QString &
         call.verb = verb == Verb::Post ? "POST" : verb == Verb::Put ? "PUT" : "DELETE";
     }
     // Read at every request, so a logout takes the header away from the next one.
-    const QString token = CustomUserDefault::getLoginToken();
+    const QString token = SettingsStore::getLoginToken();
     if (!token.isEmpty()) {
         call.request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
         // A redirect must not carry the login token to another host.
@@ -266,19 +268,19 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::apiRequest(Verb verb, const QString &
                                   QNetworkRequest::SameOriginRedirectPolicy);
     }
     if (acceptsArray)
-        call.request.setAttribute(QVNRequestQueue::kAcceptsArrayAttribute, true);
+        call.request.setAttribute(RequestQueue::kAcceptsArrayAttribute, true);
     call.handling = Handling::ApiRequest;
     return send(std::move(call));
 }
 
-QNetworkRequest QVNNetWorkRequest::baseRequest(const QUrl &url) const
+QNetworkRequest HttpClient::baseRequest(const QUrl &url) const
 {
     QNetworkRequest request(url);
     request.setRawHeader(kAgentHeader, _agent.toUtf8());
     return request;
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::send(Call call)
+rx::Signal<QJsonObject> HttpClient::send(Call call)
 {
     rx::ReplaySubject<QJsonObject> result;
     if (!call.archivePath.isEmpty()) {
@@ -289,7 +291,7 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::send(Call call)
             result.sendNext(copy);
         }
     }
-    const QPointer<QVNNetWorkRequest> self(this);
+    const QPointer<HttpClient> self(this);
     auto finished = std::make_shared<bool>(false);
     const auto ticket = _queue->enqueue(
                     call.request, call.verb, call.body,
@@ -318,11 +320,11 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::send(Call call)
     return cancellable(result.signal(), ticket, finished);
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::cancellable(const rx::Signal<QJsonObject> &result, quint64 ticket,
+rx::Signal<QJsonObject> HttpClient::cancellable(const rx::Signal<QJsonObject> &result, quint64 ticket,
                                                        const std::shared_ptr<bool> &finished)
 {
     auto subscribers = std::make_shared<int>(0);
-    const QPointer<QVNRequestQueue> queue(_queue);
+    const QPointer<RequestQueue> queue(_queue);
     return rx::Signal<QJsonObject>([result, ticket, finished, subscribers, queue](
                                        const rx::Subscriber<QJsonObject> &out) {
         ++*subscribers;
@@ -339,24 +341,24 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::cancellable(const rx::Signal<QJsonObj
     });
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::hsLogin()
+rx::Signal<QJsonObject> HttpClient::hsLogin()
 {
     const QString credentials = openPlatformCredentials();
     const QByteArray authorization =
-        "Basic " + StringMD5::base64EncodedStringFrom(credentials.toUtf8()).toLatin1();
+        "Basic " + Md5Digest::base64EncodedStringFrom(credentials.toUtf8()).toLatin1();
     return hsTokenRequest(QStringLiteral("client_credentials"), authorization);
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::hsRefreshToken()
+rx::Signal<QJsonObject> HttpClient::hsRefreshToken()
 {
-    const QByteArray authorization = "Basic " + StringMD5::getMd5_32Bit(openPlatformCredentials()).toLatin1();
+    const QByteArray authorization = "Basic " + Md5Digest::getMd5_32Bit(openPlatformCredentials()).toLatin1();
     return hsTokenRequest(QStringLiteral("refresh_token"), authorization);
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::getHSWithMethod(const QString &method, const QVariantMap &param)
+rx::Signal<QJsonObject> HttpClient::getHSWithMethod(const QString &method, const QVariantMap &param)
 {
     Call call;
-    call.request = baseRequest(urlWithQuery(openPlatformAddress(method), QVNFormEncoder::queryString(param)));
+    call.request = baseRequest(urlWithQuery(openPlatformAddress(method), FormEncoder::queryString(param)));
     call.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(kJsonContentType));
     setOpenPlatformBearer(call.request);
     call.verb = "GET";
@@ -364,12 +366,12 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::getHSWithMethod(const QString &method
     return send(std::move(call));
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::postHSWithMethod(const QString &method, const QVariantMap &param)
+rx::Signal<QJsonObject> HttpClient::postHSWithMethod(const QString &method, const QVariantMap &param)
 {
     return postHSWithUrlString(openPlatformAddress(method), param);
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::postHSWithUrlString(const QString &urlString, const QVariantMap &param)
+rx::Signal<QJsonObject> HttpClient::postHSWithUrlString(const QString &urlString, const QVariantMap &param)
 {
     Call call;
     call.request = baseRequest(QUrl(urlString, QUrl::TolerantMode));
@@ -381,40 +383,42 @@ rx::Signal<QJsonObject> QVNNetWorkRequest::postHSWithUrlString(const QString &ur
     return send(std::move(call));
 }
 
-QString QVNNetWorkRequest::openPlatformAddress(const QString &method)
+QString HttpClient::openPlatformAddress(const QString &method)
 {
-    return QVNUrlTable::at(QVNUrlTable::OpenPlatformBase) + u'/' + method;
+    return UrlTable::at(UrlTable::OpenPlatformBase) + u'/' + method;
 }
 
-QString QVNNetWorkRequest::openPlatformCredentials()
+QString HttpClient::openPlatformCredentials()
 {
     return fnd::Config::secret(kOpenClientIdSetting, QString()) + u':'
         + fnd::Config::secret(kOpenClientSecretSetting, QString());
 }
 
-void QVNNetWorkRequest::setOpenPlatformBearer(QNetworkRequest &request) const
+void HttpClient::setOpenPlatformBearer(QNetworkRequest &request) const
 {
     if (_oauthModel && !_oauthModel->access_token.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + _oauthModel->access_token.toUtf8());
 }
 
-rx::Signal<QJsonObject> QVNNetWorkRequest::hsTokenRequest(const QString &grantType, const QByteArray &authorization)
+rx::Signal<QJsonObject> HttpClient::hsTokenRequest(const QString &grantType, const QByteArray &authorization)
 {
     const QVariantMap param{{QStringLiteral("grant_type"), grantType}, {QStringLiteral("open_id"), _openId}};
     Call call;
-    call.request = baseRequest(QUrl(openPlatformAddress(QVNUrlTable::at(QVNUrlTable::OpenPlatformToken)),
+    call.request = baseRequest(QUrl(openPlatformAddress(UrlTable::at(UrlTable::OpenPlatformToken)),
                                     QUrl::TolerantMode));
     call.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(kFormContentType));
     call.request.setRawHeader("Authorization", authorization);
-    call.body = QVNFormEncoder::queryString(param);
+    call.body = FormEncoder::queryString(param);
     call.verb = "POST";
     call.handling = Handling::AbsoluteGet;
-    const QPointer<QVNNetWorkRequest> self(this);
+    const QPointer<HttpClient> self(this);
     auto signal = send(std::move(call));
     // The model follows every token reply, whether or not anybody subscribes.
     _disposables += signal.subscribe([self](const QJsonObject &reply) {
         if (self)
-            self->_oauthModel = QVNHSOauthModel::fromJson(reply);
+            self->_oauthModel = OpenPlatformTokenRecord::fromJson(reply);
     });
     return signal;
 }
+
+} // namespace core

@@ -17,7 +17,9 @@
 #include <memory>
 #include <optional>
 
-class QVNRequestQueue;
+namespace core {
+
+class RequestQueue;
 
 // The app's one HTTP client: the maker's API by path and request type, absolute
 // GETs of the market-data gateway's HTTP form, and the gateway's access token.
@@ -26,7 +28,7 @@ class QVNRequestQueue;
 // returns a signal that replays to every subscriber, late ones included, the one
 // decoded reply object and then its completion, or the one error. An archived GET may
 // first send the stored copy (marked "IsArchiveData" = true). Replies must be JSON
-// objects; errors are as QVNRequestQueue describes them ("http", status and body).
+// objects; errors are as RequestQueue describes them ("http", status and body).
 //
 // Headers: "X-QM-Agent" on every request; "Authorization: Bearer <login token>"
 // only on requests by path (the maker's API) and only while a login token is
@@ -37,7 +39,7 @@ class QVNRequestQueue;
 // leaves the queue and a running one is aborted, so its late subscribers get the
 // error QNetworkReply::OperationCanceledError. Requests that change data (POST,
 // PUT, DELETE) always run to their end.
-class QVNNetWorkRequest : public QObject {
+class HttpClient : public QObject {
 public:
     // The base of a request by path; any other number means the main API.
     enum RequestType : int {
@@ -50,7 +52,7 @@ public:
     static constexpr char kAgentHeader[] = "X-QM-Agent";
 
     // Made on first use; owned by the application object.
-    static QVNNetWorkRequest &shareRequest();
+    static HttpClient &shareRequest();
 
     rx::Signal<QJsonObject> getWithMethod(const QString &method, const QVariantMap &param);
     rx::Signal<QJsonObject> getWithMethod(const QString &method, const QVariantMap &param, int type);
@@ -103,19 +105,19 @@ public:
     [[nodiscard]] rx::Signal<rx::Unit> forcedLogouts() const { return _forcedLogouts.signal(); }
 
     // The queue every request goes through (its counts tell what is under way).
-    [[nodiscard]] const QVNRequestQueue &requestQueue() const { return *_queue; }
+    [[nodiscard]] const RequestQueue &requestQueue() const { return *_queue; }
 
     // The open-platform client, which nothing in the app starts. Its credentials
     // are settings (QUILLMERE_OPEN_PLATFORM_CLIENT_ID / _CLIENT_SECRET).
     rx::Signal<QJsonObject> hsLogin();
     rx::Signal<QJsonObject> hsRefreshToken();
-    [[nodiscard]] std::optional<QVNHSOauthModel> getOauthModel() const { return _oauthModel; }
+    [[nodiscard]] std::optional<OpenPlatformTokenRecord> getOauthModel() const { return _oauthModel; }
     rx::Signal<QJsonObject> getHSWithMethod(const QString &method, const QVariantMap &param);
     rx::Signal<QJsonObject> postHSWithMethod(const QString &method, const QVariantMap &param);
     rx::Signal<QJsonObject> postHSWithUrlString(const QString &urlString, const QVariantMap &param);
 
 private:
-    explicit QVNNetWorkRequest(QObject *parent);
+    explicit HttpClient(QObject *parent);
 
     enum class Verb { Get, Post, Put, Delete };
     // ApiRequest: the 401 handling, then the error. AbsoluteGet: the error only.
@@ -143,10 +145,12 @@ private:
     [[nodiscard]] static QString openPlatformAddress(const QString &method);
     [[nodiscard]] static QString openPlatformCredentials();
 
-    QVNRequestQueue *_queue = nullptr;
+    RequestQueue *_queue = nullptr;
     const QString _agent;   // the same for every request of one run
     const QString _openId;  // the open platform's "open_id" of this run
-    std::optional<QVNHSOauthModel> _oauthModel;
+    std::optional<OpenPlatformTokenRecord> _oauthModel;
     rx::Subject<rx::Unit> _forcedLogouts;
     rx::CompositeDisposable _disposables;  // keep last
 };
+
+} // namespace core

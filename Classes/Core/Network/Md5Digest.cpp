@@ -2,12 +2,16 @@
 
 #include <QCryptographicHash>
 
-QString StringMD5::getMd5_32Bit(const QString &text)
+namespace core {
+
+QString Md5Digest::getMd5_32Bit(const QString &text)
 {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-QString StringMD5::base64EncodedStringFrom(const QByteArray &data)
+QString Md5Digest::base64EncodedStringFrom(const QByteArray &data)
 {
     return QString::fromLatin1(data.toBase64());
 }
+
+} // namespace core

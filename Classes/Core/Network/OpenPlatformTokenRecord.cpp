@@ -3,6 +3,8 @@
 #include <QJsonValue>
 #include <QLocale>
 
+namespace core {
+
 namespace {
 
 QString textOf(const QJsonValue &value)
@@ -16,9 +18,9 @@ QString textOf(const QJsonValue &value)
 
 } // namespace
 
-QVNHSOauthModel QVNHSOauthModel::fromJson(const QJsonObject &object)
+OpenPlatformTokenRecord OpenPlatformTokenRecord::fromJson(const QJsonObject &object)
 {
-    QVNHSOauthModel model;
+    OpenPlatformTokenRecord model;
     model.access_token = textOf(object.value(QLatin1String("access_token")));
     model.token_type = textOf(object.value(QLatin1String("token_type")));
     model.expires_in = textOf(object.value(QLatin1String("expires_in")));
@@ -26,3 +28,5 @@ QVNHSOauthModel QVNHSOauthModel::fromJson(const QJsonObject &object)
     model.refresh_token = textOf(object.value(QLatin1String("refresh_token")));
     return model;
 }
+
+} // namespace core

@@ -3,9 +3,11 @@
 #include <QJsonObject>
 #include <QString>
 
+namespace core {
+
 // The token of the open quote platform, as its token endpoint answers it.
 // Every field is optional (a null text when the reply lacks it).
-class QVNHSOauthModel {
+class OpenPlatformTokenRecord {
 public:
     QString access_token;
     QString token_type;
@@ -14,5 +16,7 @@ public:
     QString refresh_token;
 
     // Texts and numbers are taken as text; other kinds leave the field null.
-    [[nodiscard]] static QVNHSOauthModel fromJson(const QJsonObject &object);
+    [[nodiscard]] static OpenPlatformTokenRecord fromJson(const QJsonObject &object);
 };
+
+} // namespace core

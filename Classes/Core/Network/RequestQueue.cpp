@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace core {
+
 namespace {
 
 constexpr char kDomain[] = "http";
@@ -23,7 +25,7 @@ constexpr int kFirstSuccessStatus = 200;
 constexpr int kLastSuccessStatus = 299;
 const QByteArray kGetVerb = "GET";
 
-struct Running {
+struct RunningReply {
     QPointer<QNetworkReply> reply;
     bool timedOut = false;
 };
@@ -68,7 +70,7 @@ QByteArray mediaType(const QNetworkReply *reply)
 
 } // namespace
 
-QVNRequestQueue::QVNRequestQueue(QObject *parent)
+RequestQueue::RequestQueue(QObject *parent)
     : QObject(parent)
     , _manager(fnd::NetworkAccess::manager())
 {
@@ -76,7 +78,7 @@ QVNRequestQueue::QVNRequestQueue(QObject *parent)
 
 // Waiting requests are dropped with the queue and running ones aborted; no completion
 // is called. The manager is shared and outlives the queue.
-QVNRequestQueue::~QVNRequestQueue()
+RequestQueue::~RequestQueue()
 {
     for (const QPointer<QNetworkReply> &reply : std::as_const(_running)) {
         if (!reply)
@@ -87,14 +89,14 @@ QVNRequestQueue::~QVNRequestQueue()
     }
 }
 
-const QList<QByteArray> &QVNRequestQueue::acceptedContentTypes()
+const QList<QByteArray> &RequestQueue::acceptedContentTypes()
 {
     static const QList<QByteArray> kTypes{"application/json", "text/json", "text/javascript",
                                           "text/html",        "text/plain", "application/xml"};
     return kTypes;
 }
 
-QVNRequestQueue::Ticket QVNRequestQueue::enqueue(const QNetworkRequest &request, const QByteArray &verb,
+RequestQueue::Ticket RequestQueue::enqueue(const QNetworkRequest &request, const QByteArray &verb,
                                                  const QByteArray &body, Completion completion)
 {
     const Ticket ticket = ++_lastTicket;
@@ -103,7 +105,7 @@ QVNRequestQueue::Ticket QVNRequestQueue::enqueue(const QNetworkRequest &request,
     return ticket;
 }
 
-void QVNRequestQueue::cancel(Ticket ticket)
+void RequestQueue::cancel(Ticket ticket)
 {
     if (const auto running = _running.constFind(ticket); running != _running.cend()) {
         // Aborting finishes the reply, which completes it as cancelled.
@@ -122,7 +124,7 @@ void QVNRequestQueue::cancel(Ticket ticket)
                          transportMessage(QNetworkReply::OperationCanceledError), 0, QByteArray()));
 }
 
-void QVNRequestQueue::startWaiting()
+void RequestQueue::startWaiting()
 {
     while (_inFlight < kMaxInFlight && !_waiting.empty()) {
         Pending next = std::move(_waiting.front());
@@ -131,7 +133,7 @@ void QVNRequestQueue::startWaiting()
     }
 }
 
-void QVNRequestQueue::start(Pending pending)
+void RequestQueue::start(Pending pending)
 {
     ++_inFlight;
     QNetworkReply *reply = pending.verb == kGetVerb
@@ -140,7 +142,7 @@ void QVNRequestQueue::start(Pending pending)
     const Ticket ticket = pending.ticket;
     _running.insert(ticket, reply);
 
-    auto running = std::make_shared<Running>();
+    auto running = std::make_shared<RunningReply>();
     running->reply = reply;
     auto *timer = new QTimer(reply);
     timer->setSingleShot(true);
@@ -161,7 +163,7 @@ void QVNRequestQueue::start(Pending pending)
     timer->start();
 }
 
-void QVNRequestQueue::finish(QNetworkReply *reply, bool timedOut, const Completion &completion)
+void RequestQueue::finish(QNetworkReply *reply, bool timedOut, const Completion &completion)
 {
     --_inFlight;
     reply->deleteLater();
@@ -213,3 +215,5 @@ void QVNRequestQueue::finish(QNetworkReply *reply, bool timedOut, const Completi
     startWaiting();
     completion(ok, object, error);
 }
+
+} // namespace core

@@ -16,6 +16,8 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
+namespace core {
+
 // Runs the app's HTTP requests: at most kMaxInFlight at a time (the rest wait in
 // order), each aborted when it has not finished kTimeout after it started, and
 // every reply decoded as one JSON object.
@@ -35,7 +37,7 @@ class QNetworkReply;
 // A request can be cancelled by its ticket: a waiting one leaves the queue, a
 // running one is aborted; either way its completion runs at once with
 // QNetworkReply::OperationCanceledError.
-class QVNRequestQueue : public QObject {
+class RequestQueue : public QObject {
     Q_OBJECT
 
 public:
@@ -51,8 +53,8 @@ public:
     static constexpr int kMaxInFlight = 4;
     static constexpr std::chrono::milliseconds kTimeout{10000};
 
-    explicit QVNRequestQueue(QObject *parent);
-    ~QVNRequestQueue() override;
+    explicit RequestQueue(QObject *parent);
+    ~RequestQueue() override;
 
     // `completion` runs once, on the main thread, unless the queue is destroyed first.
     Ticket enqueue(const QNetworkRequest &request, const QByteArray &verb, const QByteArray &body,
@@ -90,3 +92,5 @@ private:
     int _inFlight = 0;
     std::chrono::milliseconds _timeout = kTimeout;
 };
+
+} // namespace core

@@ -4,16 +4,18 @@
 
 #include <array>
 
+namespace core {
+
 namespace {
 
 // A base is resolved through the configuration under its name; a path has no name.
-struct Entry {
+struct UrlEntry {
     const char *configName;
     const char *text;
 };
 
 // "%1" stands for the default gateway authority, 127.0.0.1 and kDefaultPort.
-constexpr std::array<Entry, QVNUrlTable::kCount> kEntries{{
+constexpr std::array<UrlEntry, UrlTable::kCount> kEntries{{
     {"IMAGE_BASE", "http://%1/img"},
     {"API_BASE", "http://%1/main"},
     {"INFLUENCE_BASE", "http://%1/influence"},
@@ -75,19 +77,21 @@ constexpr char kTokenAccessAddress[] = "http://%1/token/access";
 
 QString defaultAuthority()
 {
-    return QStringLiteral("%1:%2").arg(QLatin1String(kDefaultHost)).arg(QVNUrlTable::kDefaultPort);
+    return QStringLiteral("%1:%2").arg(QLatin1String(kDefaultHost)).arg(UrlTable::kDefaultPort);
 }
 
 } // namespace
 
-QString QVNUrlTable::at(int index)
+QString UrlTable::at(int index)
 {
     if (index < 0 || index >= kCount)
         return {};
     if (index == GatewayTokenAccess)
         return QString::fromLatin1(kTokenAccessAddress).arg(at(GatewayHost));
-    const Entry &entry = kEntries[std::size_t(index)];
+    const UrlEntry &entry = kEntries[std::size_t(index)];
     if (!entry.configName)
         return QString::fromLatin1(entry.text);
     return fnd::Config::base(entry.configName, QString::fromLatin1(entry.text).arg(defaultAuthority()));
 }
+
+} // namespace core

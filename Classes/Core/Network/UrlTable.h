@@ -2,15 +2,17 @@
 
 #include <QString>
 
+namespace core {
+
 // The one table of base addresses and API paths (53 entries, indexed from 0).
 //
 // Bases are plain-HTTP addresses without a trailing "/". Their defaults point at the
 // local gateway on 127.0.0.1 (kDefaultPort); QUILLMERE_SERVER=host:port moves every
 // base there and QUILLMERE_<NAME> replaces one base (names below). Bases are resolved
 // on every read, so a change of the environment takes effect on the next request.
-class QVNUrlTable {
+class UrlTable {
 public:
-    QVNUrlTable() = delete;
+    UrlTable() = delete;
 
     enum Index : int {
         ImageBase = 0,             // IMAGE_BASE        "%@/%@" with a picture path
@@ -74,3 +76,5 @@ public:
     // The entry's text; an empty text for an index outside the table.
     [[nodiscard]] static QString at(int index);
 };
+
+} // namespace core

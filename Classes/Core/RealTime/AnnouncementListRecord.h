@@ -8,12 +8,16 @@
 
 #include <optional>
 
+namespace core {
+
 // One list block of announcements: the items of one code, in the gateway's order.
-class QVNGongGaoDataModel : public QVNBaseModel {
+class AnnouncementListRecord : public BaseRecord {
 public:
     QString Obj;                       // the code, market prefix included
     std::optional<double> TotalCount;  // how many items the gateway holds for it
-    QList<QVNGongGaoModel> Data;
+    QList<AnnouncementRecord> Data;
 
-    static const fnd::FieldTable<QVNGongGaoDataModel> &fields();
+    static const fnd::FieldTable<AnnouncementListRecord> &fields();
 };
+
+} // namespace core

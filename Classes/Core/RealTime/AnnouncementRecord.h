@@ -4,13 +4,17 @@
 
 #include <QString>
 
+namespace core {
+
 // One announcement of a stock ("RepDataGongGaoXinXiOutput" -> Data).
-class QVNGongGaoModel : public QVNBaseModel {
+class AnnouncementRecord : public BaseRecord {
 public:
     QString title;   // headline
     QString date;    // "yyyyMMddHHmmss"
     QString source;  // publisher
     QString context; // address of the document
 
-    static const fnd::FieldTable<QVNGongGaoModel> &fields();
+    static const fnd::FieldTable<AnnouncementRecord> &fields();
 };
+
+} // namespace core

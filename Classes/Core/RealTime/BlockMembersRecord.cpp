@@ -1,8 +1,12 @@
 #include "Classes/Core/RealTime/BlockMembersRecord.h"
 
-const fnd::FieldTable<QVNBlockComponentModel> &QVNBlockComponentModel::fields()
+namespace core {
+
+const fnd::FieldTable<BlockMembersRecord> &BlockMembersRecord::fields()
 {
-    using M = QVNBlockComponentModel;
+    using M = BlockMembersRecord;
     static const auto table = fnd::fields<M>(fnd::field("obj", &M::obj));
     return table;
 }
+
+} // namespace core

@@ -4,10 +4,14 @@
 
 #include <QStringList>
 
+namespace core {
+
 // One element of "RepDataBlockObjOutput": the member codes of a block.
-class QVNBlockComponentModel : public QVNBaseModel {
+class BlockMembersRecord : public BaseRecord {
 public:
     QStringList obj;
 
-    static const fnd::FieldTable<QVNBlockComponentModel> &fields();
+    static const fnd::FieldTable<BlockMembersRecord> &fields();
 };
+
+} // namespace core

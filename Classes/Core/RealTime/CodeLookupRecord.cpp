@@ -1,9 +1,13 @@
 #include "Classes/Core/RealTime/CodeLookupRecord.h"
 
-const fnd::FieldTable<QVNKbSpiritResponseModel> &QVNKbSpiritResponseModel::fields()
+namespace core {
+
+const fnd::FieldTable<CodeLookupRecord> &CodeLookupRecord::fields()
 {
-    using M = QVNKbSpiritResponseModel;
+    using M = CodeLookupRecord;
     static const auto table =
         fnd::fields<M>(fnd::field("GuanJianZi", &M::GuanJianZi), fnd::field("JieGuo", &M::JieGuo));
     return table;
 }
+
+} // namespace core

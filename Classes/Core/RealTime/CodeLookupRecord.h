@@ -6,11 +6,15 @@
 #include <QList>
 #include <QString>
 
+namespace core {
+
 // One element of "RepDataJianPanBaoShuChu": the code lookup of one keyword.
-class QVNKbSpiritResponseModel : public QVNBaseModel {
+class CodeLookupRecord : public BaseRecord {
 public:
     QString GuanJianZi;                  // the keyword as typed
-    QList<QVNKbSpiritDataModel> JieGuo;  // groups of matches
+    QList<CodeMatchGroupRecord> JieGuo;  // groups of matches
 
-    static const fnd::FieldTable<QVNKbSpiritResponseModel> &fields();
+    static const fnd::FieldTable<CodeLookupRecord> &fields();
 };
+
+} // namespace core

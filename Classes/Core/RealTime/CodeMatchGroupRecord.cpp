@@ -1,9 +1,13 @@
 #include "Classes/Core/RealTime/CodeMatchGroupRecord.h"
 
-const fnd::FieldTable<QVNKbSpiritDataModel> &QVNKbSpiritDataModel::fields()
+namespace core {
+
+const fnd::FieldTable<CodeMatchGroupRecord> &CodeMatchGroupRecord::fields()
 {
-    using M = QVNKbSpiritDataModel;
+    using M = CodeMatchGroupRecord;
     static const auto table =
         fnd::fields<M>(fnd::field("LeiXing", &M::LeiXing), fnd::field("ShuJu", &M::ShuJu));
     return table;
 }
+
+} // namespace core

@@ -7,11 +7,15 @@
 
 #include <optional>
 
+namespace core {
+
 // One group of code-lookup matches.
-class QVNKbSpiritDataModel : public QVNBaseModel {
+class CodeMatchGroupRecord : public BaseRecord {
 public:
     std::optional<double> LeiXing;     // the kind of the matches
-    QList<QVNSearchStockModel> ShuJu;  // the matches
+    QList<CodeMatchRecord> ShuJu;  // the matches
 
-    static const fnd::FieldTable<QVNKbSpiritDataModel> &fields();
+    static const fnd::FieldTable<CodeMatchGroupRecord> &fields();
 };
+
+} // namespace core

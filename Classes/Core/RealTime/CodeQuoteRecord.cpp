@@ -1,8 +1,12 @@
 #include "Classes/Core/RealTime/CodeQuoteRecord.h"
 
-const fnd::FieldTable<QVNGatewayStockDataModel> &QVNGatewayStockDataModel::fields()
+namespace core {
+
+const fnd::FieldTable<CodeQuoteRecord> &CodeQuoteRecord::fields()
 {
-    using M = QVNGatewayStockDataModel;
+    using M = CodeQuoteRecord;
     static const auto table = fnd::fields<M>(fnd::field("Obj", &M::Obj), fnd::field("Data", &M::Data));
     return table;
 }
+
+} // namespace core

@@ -5,11 +5,15 @@
 
 #include <QString>
 
+namespace core {
+
 // One element of "RepDataQuoteDynaSingle": an index code and its quote record.
-class QVNGatewayStockDataModel : public QVNBaseModel {
+class CodeQuoteRecord : public BaseRecord {
 public:
     QString Obj;                // market-prefixed code, such as "SH000001"
-    QVNGatewayStockModel Data;  // empty when the reply has none
+    StockQuoteRecord Data;  // empty when the reply has none
 
-    static const fnd::FieldTable<QVNGatewayStockDataModel> &fields();
+    static const fnd::FieldTable<CodeQuoteRecord> &fields();
 };
+
+} // namespace core

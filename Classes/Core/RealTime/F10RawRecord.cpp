@@ -2,7 +2,9 @@
 
 #include <QJsonArray>
 
-bool QVNF10Record::fits(const QJsonValue &value, int depth)
+namespace core {
+
+bool F10RawRecord::fits(const QJsonValue &value, int depth)
 {
     if (!value.isObject() || depth + 1 > fnd::kMaxMappingDepth)
         return false;
@@ -21,3 +23,5 @@ bool QVNF10Record::fits(const QJsonValue &value, int depth)
     }
     return true;
 }
+
+} // namespace core

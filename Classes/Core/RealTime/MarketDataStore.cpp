@@ -23,6 +23,8 @@
 #include <array>
 #include <limits>
 
+namespace core {
+
 // Every line the client logs per message or connection event; silence them with
 // QT_LOGGING_RULES="quillmere.realtime.socket=false".
 Q_LOGGING_CATEGORY(lcMarketSocket, "quillmere.realtime.socket", QtInfoMsg)
@@ -31,9 +33,9 @@ namespace {
 
 constexpr int kUnauthorizedStatus = 401;
 
-QVNWebSocketManager::Timings &configuredTimings()
+MarketDataStore::Timings &configuredTimings()
 {
-    static QVNWebSocketManager::Timings timings;
+    static MarketDataStore::Timings timings;
     return timings;
 }
 
@@ -43,9 +45,9 @@ Reachability::Source &configuredReachabilitySource()
     return source;
 }
 
-QPointer<QVNWebSocketManager> &instance()
+QPointer<MarketDataStore> &instance()
 {
-    static QPointer<QVNWebSocketManager> manager;
+    static QPointer<MarketDataStore> manager;
     return manager;
 }
 
@@ -97,7 +99,7 @@ bool applicationIsActive()
 
 } // namespace
 
-int QVNWebSocketManager::socketErrorCode(QAbstractSocket::SocketError error)
+int MarketDataStore::socketErrorCode(QAbstractSocket::SocketError error)
 {
     // "Not connected" means the connection to the gateway was there and is gone, or
     // the socket was used without one: the cases that a plain reconnect repairs.
@@ -119,30 +121,30 @@ int QVNWebSocketManager::socketErrorCode(QAbstractSocket::SocketError error)
     }
 }
 
-QVNWebSocketManager &QVNWebSocketManager::shareManager()
+MarketDataStore &MarketDataStore::shareManager()
 {
     auto &manager = instance();
     if (!manager) {
-        manager = new QVNWebSocketManager(QCoreApplication::instance());
+        manager = new MarketDataStore(QCoreApplication::instance());
         manager->start();
     }
     return *manager;
 }
 
-void QVNWebSocketManager::resetShareManager()
+void MarketDataStore::resetShareManager()
 {
     delete instance().data();
     instance().clear();
 }
 
-QVNWebSocketManager::QVNWebSocketManager(QObject *parent)
+MarketDataStore::MarketDataStore(QObject *parent)
     : QObject(parent)
     , _timings(configuredTimings())
 {
     _wsTimer = new QTimer(this);
     _wsTimer->setSingleShot(true);
     _wsTimer->setInterval(_timings.watchdogMs);
-    connect(_wsTimer, &QTimer::timeout, this, &QVNWebSocketManager::sendFailed);
+    connect(_wsTimer, &QTimer::timeout, this, &MarketDataStore::sendFailed);
 
     // The market socket reopens at one fixed delay, whatever happened before.
     _link = new svc::ReconnectingWebSocket({_timings.reopenDelayMs, _timings.reopenDelayMs}, this);
@@ -152,11 +154,11 @@ QVNWebSocketManager::QVNWebSocketManager(QObject *parent)
     _tokenRetryMs = _timings.tokenRetryInitialMs;
     _tokenRetryTimer = new QTimer(this);
     _tokenRetryTimer->setSingleShot(true);
-    connect(_tokenRetryTimer, &QTimer::timeout, this, &QVNWebSocketManager::open);
+    connect(_tokenRetryTimer, &QTimer::timeout, this, &MarketDataStore::open);
 
-    _decoder = std::make_unique<QVNReplyDecoder>(this, [this](const QVNReplyDecoder::Result &result) {
+    _decoder = std::make_unique<RankingReplyDecoder>(this, [this](const RankingReplyDecoder::Result &result) {
         if (!result.message)
-            deliver(0, nullptr, nullptr, QVNWebSocketMessage());
+            deliver(0, nullptr, nullptr, MarketReplyRecord());
         else if (!result.bytes.isEmpty())
             deliver(leadingInteger(result.message->Qid), nullptr, &result.bytes, *result.message);
         else
@@ -164,32 +166,32 @@ QVNWebSocketManager::QVNWebSocketManager(QObject *parent)
     });
 }
 
-void QVNWebSocketManager::setTimings(const Timings &timings)
+void MarketDataStore::setTimings(const Timings &timings)
 {
     configuredTimings() = timings;
 }
 
-QVNWebSocketManager::Timings QVNWebSocketManager::timings()
+MarketDataStore::Timings MarketDataStore::timings()
 {
     return configuredTimings();
 }
 
-void QVNWebSocketManager::setReachabilitySource(Reachability::Source source)
+void MarketDataStore::setReachabilitySource(Reachability::Source source)
 {
     configuredReachabilitySource() = source;
 }
 
-QVNWebSocketManager::~QVNWebSocketManager()
+MarketDataStore::~MarketDataStore()
 {
     _tokenFetch.dispose();
     _disposables.dispose();
     forgetWebSocket();
 }
 
-void QVNWebSocketManager::start()
+void MarketDataStore::start()
 {
     connectWebSocket();
-    _reachability = new Reachability(QVNUrlTable::at(QVNUrlTable::GatewayHost), this);
+    _reachability = new Reachability(UrlTable::at(UrlTable::GatewayHost), this);
     _reachability->setSource(configuredReachabilitySource());
     _reachability->setTimings(_timings.reachability);
     _disposables += _reachability->reachabilityChanges().subscribe(
@@ -200,7 +202,7 @@ void QVNWebSocketManager::start()
     _reachability->startNotifier();
 }
 
-void QVNWebSocketManager::sendData(const QString &text)
+void MarketDataStore::sendData(const QString &text)
 {
     logLine(QStringLiteral("senddata:%1").arg(text));
     _wsTimer->start();
@@ -208,23 +210,23 @@ void QVNWebSocketManager::sendData(const QString &text)
         _webSocket->sendTextMessage(text);
 }
 
-void QVNWebSocketManager::cancelWithQid(QVNRequestId id)
+void MarketDataStore::cancelWithQid(MarketRequestId id)
 {
     const int qid = qidValue(id);
-    if (QVNReplyDecoder::decodesQid(qid))
+    if (RankingReplyDecoder::decodesQid(qid))
         _decoder->forget(qid);
     logLine(QStringLiteral("cancel qid:%1").arg(qid));
     sendData(QStringLiteral("/cancel?qid=%1").arg(qid));
 }
 
-void QVNWebSocketManager::sendRequest(QVNRequestId id, const QString &text, QObject *owner)
+void MarketDataStore::sendRequest(MarketRequestId id, const QString &text, QObject *owner)
 {
     cancelWithQid(id);
     claim(id, owner);
     sendData(text);
 }
 
-bool QVNWebSocketManager::cancelIfOwner(QVNRequestId id, const QObject *owner)
+bool MarketDataStore::cancelIfOwner(MarketRequestId id, const QObject *owner)
 {
     if (!_owners.releaseIfOwner(id, owner))
         return false;
@@ -232,12 +234,12 @@ bool QVNWebSocketManager::cancelIfOwner(QVNRequestId id, const QObject *owner)
     return true;
 }
 
-void QVNWebSocketManager::cancelAll()
+void MarketDataStore::cancelAll()
 {
     sendData(QStringLiteral("/cancel"));
 }
 
-void QVNWebSocketManager::open()
+void MarketDataStore::open()
 {
     logLine(QStringLiteral("status: %1").arg(int(readyState())));
     if (_webSocket && readyState() == CLOSED)
@@ -261,39 +263,39 @@ void QVNWebSocketManager::open()
     }
 }
 
-void QVNWebSocketManager::close()
+void MarketDataStore::close()
 {
     if (_webSocket)
         _webSocket->close();
 }
 
-void QVNWebSocketManager::connectWebSocket()
+void MarketDataStore::connectWebSocket()
 {
-    const QString token = CustomUserDefault::getGatewayAccessToken();
+    const QString token = SettingsStore::getGatewayAccessToken();
     if (token.isEmpty()) {
         fetchToken();
         return;
     }
-    _webSocketUrl = QStringLiteral("ws://%1/ws?token=%2").arg(QVNUrlTable::at(QVNUrlTable::GatewayHost), token);
+    _webSocketUrl = QStringLiteral("ws://%1/ws?token=%2").arg(UrlTable::at(UrlTable::GatewayHost), token);
     forgetWebSocket();
     _webSocket = makeWebSocket(this);
     startWebSocket();
     logLine(QStringLiteral("open success!"));
 }
 
-QString QVNWebSocketManager::getQidForQid(int qid)
+QString MarketDataStore::getQidForQid(int qid)
 {
     return QStringLiteral("request_qid_%1").arg(qid);
 }
 
-void QVNWebSocketManager::redirectWithUrl(const QString &url, QVNWebSocketDelegate *delegate)
+void MarketDataStore::redirectWithUrl(const QString &url, MarketSocketDelegate *delegate)
 {
     forgetWebSocket();
     _webSocketUrl = url;
     _webSocket = makeWebSocket(delegate);
 }
 
-QVNWebSocketManager::ReadyState QVNWebSocketManager::readyState() const
+MarketDataStore::ReadyState MarketDataStore::readyState() const
 {
     if (!_webSocket || !_webSocketStarted)
         return CONNECTING;
@@ -311,10 +313,10 @@ QVNWebSocketManager::ReadyState QVNWebSocketManager::readyState() const
     }
 }
 
-void QVNWebSocketManager::fetchToken()
+void MarketDataStore::fetchToken()
 {
     _tokenRetryTimer->stop();
-    _tokenFetch.set(QVNNetWorkRequest::shareRequest().getGatewayAccessToken(true).subscribe(
+    _tokenFetch.set(HttpClient::shareRequest().getGatewayAccessToken(true).subscribe(
         [weak = QPointer(this)](const QJsonObject &reply) {
             if (!weak)
                 return;
@@ -323,8 +325,8 @@ void QVNWebSocketManager::fetchToken()
             const QJsonValue token = tokens.isEmpty() ? QJsonValue()
                                                       : tokens.first().toObject().value(QLatin1String("token"));
             const QString text = token.isString() ? token.toString() : QString();
-            CustomUserDefault::setValue(text.isEmpty() ? QVariant() : QVariant(text),
-                                        CustomUserDefault::kGatewayAccessTokenKey);
+            SettingsStore::setValue(text.isEmpty() ? QVariant() : QVariant(text),
+                                        SettingsStore::kGatewayAccessTokenKey);
             if (!text.isEmpty()) {
                 weak->open();
                 return;
@@ -340,16 +342,16 @@ void QVNWebSocketManager::fetchToken()
         }));
 }
 
-void QVNWebSocketManager::scheduleTokenRetry()
+void MarketDataStore::scheduleTokenRetry()
 {
     _tokenRetryTimer->start(_tokenRetryMs);
     _tokenRetryMs = qMin(_tokenRetryMs * 2, _timings.tokenRetryMaxMs);
 }
 
-void QVNWebSocketManager::refreshStaleToken()
+void MarketDataStore::refreshStaleToken()
 {
     // The gateway no longer knows the token: keeping it would only be refused again.
-    CustomUserDefault::setValue(QVariant(), CustomUserDefault::kGatewayAccessTokenKey);
+    SettingsStore::setValue(QVariant(), SettingsStore::kGatewayAccessTokenKey);
     forgetWebSocket();
     // The first refusal fetches at once; refusals of fresh tokens wait their turn.
     if (_refusalsInARow++ == 0)
@@ -358,7 +360,7 @@ void QVNWebSocketManager::refreshStaleToken()
         scheduleTokenRetry();
 }
 
-QWebSocket *QVNWebSocketManager::makeWebSocket(QVNWebSocketDelegate *delegate)
+QWebSocket *MarketDataStore::makeWebSocket(MarketSocketDelegate *delegate)
 {
     _webSocketStarted = false;
     _webSocketFailed = false;
@@ -381,7 +383,7 @@ QWebSocket *QVNWebSocketManager::makeWebSocket(QVNWebSocketDelegate *delegate)
     return _link->makeSocket(events);
 }
 
-void QVNWebSocketManager::startWebSocket()
+void MarketDataStore::startWebSocket()
 {
     if (!_webSocket)
         return;
@@ -389,7 +391,7 @@ void QVNWebSocketManager::startWebSocket()
     _webSocket->open(QUrl(_webSocketUrl));
 }
 
-void QVNWebSocketManager::forgetWebSocket()
+void MarketDataStore::forgetWebSocket()
 {
     QWebSocket *socket = _webSocket.data();
     _webSocket.clear();
@@ -398,18 +400,18 @@ void QVNWebSocketManager::forgetWebSocket()
     _link->release(socket);
 }
 
-void QVNWebSocketManager::stopWatchdog()
+void MarketDataStore::stopWatchdog()
 {
     _wsTimer->stop();
 }
 
-void QVNWebSocketManager::sendFailed()
+void MarketDataStore::sendFailed()
 {
     forgetWebSocket();
     open();
 }
 
-void QVNWebSocketManager::webSocketDidOpen(QWebSocket *socket)
+void MarketDataStore::webSocketDidOpen(QWebSocket *socket)
 {
     if (socket != _webSocket)
         return;
@@ -419,7 +421,7 @@ void QVNWebSocketManager::webSocketDidOpen(QWebSocket *socket)
     fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(kNotificationWebSocketConnected));
 }
 
-void QVNWebSocketManager::webSocketDidReceiveMessage(QWebSocket *socket, const QByteArray &bytes)
+void MarketDataStore::webSocketDidReceiveMessage(QWebSocket *socket, const QByteArray &bytes)
 {
     if (socket != _webSocket)
         return;
@@ -429,9 +431,9 @@ void QVNWebSocketManager::webSocketDidReceiveMessage(QWebSocket *socket, const Q
         _reachability->reportActivity();
     // A push of the whole market is parsed and mapped on the decoder's thread and
     // delivered from there, in order, through deliver().
-    if (bytes.size() >= QVNReplyDecoder::kMinBytes) {
-        const std::optional<int> qid = QVNReplyDecoder::peekQid(bytes);
-        if (qid && QVNReplyDecoder::decodesQid(*qid)) {
+    if (bytes.size() >= RankingReplyDecoder::kMinBytes) {
+        const std::optional<int> qid = RankingReplyDecoder::peekQid(bytes);
+        if (qid && RankingReplyDecoder::decodesQid(*qid)) {
             if (lcMarketSocket().isInfoEnabled())
                 logLine(QStringLiteral("qid %1").arg(*qid));
             _decoder->decode(bytes);
@@ -439,12 +441,12 @@ void QVNWebSocketManager::webSocketDidReceiveMessage(QWebSocket *socket, const Q
         }
     }
     // Quote replies, most of the traffic, are read straight from their bytes.
-    if (std::optional<QVNWebSocketMessage> read = QVNQuoteReplyReader::read(bytes)) {
+    if (std::optional<MarketReplyRecord> read = QuoteReplyReader::read(bytes)) {
         const int qid = leadingInteger(read->Qid);
         if (lcMarketSocket().isInfoEnabled())
             logLine(QStringLiteral("qid %1").arg(qid));
         // Behind the replies of the same kind still on the decoder's thread, never before.
-        if (QVNReplyDecoder::decodesQid(qid) && _decoder->busy()) {
+        if (RankingReplyDecoder::decodesQid(qid) && _decoder->busy()) {
             _decoder->pass({QJsonObject(), bytes, std::move(read)});
             return;
         }
@@ -458,23 +460,23 @@ void QVNWebSocketManager::webSocketDidReceiveMessage(QWebSocket *socket, const Q
     const QJsonObject reply = document.object();
     if (lcMarketSocket().isInfoEnabled())
         logLine(QStringLiteral("qid %1").arg(integerValue(reply.value(QLatin1String("Qid")))));
-    std::optional<QVNWebSocketMessage> mapped;
+    std::optional<MarketReplyRecord> mapped;
     if (error.error == QJsonParseError::NoError && document.isObject())
-        mapped = fnd::mapModel<QVNWebSocketMessage>(reply);
+        mapped = fnd::mapModel<MarketReplyRecord>(reply);
     if (!mapped) {
-        deliver(0, nullptr, nullptr, QVNWebSocketMessage());
+        deliver(0, nullptr, nullptr, MarketReplyRecord());
         return;
     }
     const int qid = leadingInteger(mapped->Qid);
     // Behind the replies of the same kind still on the decoder's thread, never before.
-    if (QVNReplyDecoder::decodesQid(qid) && _decoder->busy()) {
+    if (RankingReplyDecoder::decodesQid(qid) && _decoder->busy()) {
         _decoder->pass({reply, QByteArray(), std::move(mapped)});
         return;
     }
     deliver(qid, &reply, nullptr, *mapped);
 }
 
-void QVNWebSocketManager::webSocketDidFailWithError(QWebSocket *socket, int code, const QString &description)
+void MarketDataStore::webSocketDidFailWithError(QWebSocket *socket, int code, const QString &description)
 {
     if (socket != _webSocket)
         return;
@@ -502,7 +504,7 @@ void QVNWebSocketManager::webSocketDidFailWithError(QWebSocket *socket, int code
         _webSocket->abort();
 }
 
-void QVNWebSocketManager::webSocketDidCloseWithCode(QWebSocket *socket, int, const QString &, bool)
+void MarketDataStore::webSocketDidCloseWithCode(QWebSocket *socket, int, const QString &, bool)
 {
     if (socket != _webSocket)
         return;
@@ -512,7 +514,7 @@ void QVNWebSocketManager::webSocketDidCloseWithCode(QWebSocket *socket, int, con
         _link->scheduleReconnect();
 }
 
-void QVNWebSocketManager::reachabilityChanged(bool reachable)
+void MarketDataStore::reachabilityChanged(bool reachable)
 {
     if (!reachable) {
         // A connection that has just carried a message is alive, whatever a probe says.
@@ -527,10 +529,12 @@ void QVNWebSocketManager::reachabilityChanged(bool reachable)
         open();
 }
 
-QString QVNWebSocketManager::masked(QString text) const
+QString MarketDataStore::masked(QString text) const
 {
-    const QString token = CustomUserDefault::getGatewayAccessToken();
+    const QString token = SettingsStore::getGatewayAccessToken();
     if (!token.isEmpty())
         text.replace(token, QStringLiteral("***"));
     return text;
 }
+
+} // namespace core

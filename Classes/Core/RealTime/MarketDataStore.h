@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Classes/Core/RealTime/MarketRequestId.h"
-#include "Classes/Core/RealTime/RequestOwners.h"
-#include "Classes/Core/RealTime/MarketSocketDelegate.h"
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
+#include "Classes/Core/RealTime/MarketRequestId.h"
+#include "Classes/Core/RealTime/MarketSocketDelegate.h"
+#include "Classes/Core/RealTime/RequestOwners.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Signal.h"
 #include "Platform/Reactive/Subject.h"
@@ -22,71 +22,73 @@
 #include <memory>
 
 class QTimer;
-class QVNReplyDecoder;
 
 namespace svc {
 class ReconnectingWebSocket;
 }
 
+namespace core {
+class RankingReplyDecoder;
+
 // The delivery channels of the market-data client: X(name, value type). Each reply
 // goes to exactly one of them, chosen by its request id (see deliver()):
-//   QVNWebSocketMessage  the mapped reply
+//   MarketReplyRecord  the mapped reply
 //   QJsonObject          the reply's "Data" (…HangYeSort, …AllBanKuai, …CapitalData)
 //                        or the whole reply (…KlineData, …TechIndicator)
 //   QJsonValue           "Data" → "JsonTbl" or "Data" → "RepDataZhiBiaoShuChu" (…MaValue)
-#define QVN_WEBSOCKET_SUBJECTS(X) \
-    X(callBackPortifolio, QVNWebSocketMessage) \
-    X(callBackHangqing, QVNWebSocketMessage) \
-    X(callBackZhangFu, QVNWebSocketMessage) \
-    X(callBackDieFu, QVNWebSocketMessage) \
-    X(callBackKbspirit, QVNWebSocketMessage) \
-    X(callBack5MinZhangFu, QVNWebSocketMessage) \
-    X(callBack5MinDieFu, QVNWebSocketMessage) \
-    X(callBackHangYeZhangFu, QVNWebSocketMessage) \
-    X(callBackGaiNianZhangFu, QVNWebSocketMessage) \
+#define QM_WEBSOCKET_SUBJECTS(X) \
+    X(callBackPortifolio, core::MarketReplyRecord) \
+    X(callBackHangqing, core::MarketReplyRecord) \
+    X(callBackZhangFu, core::MarketReplyRecord) \
+    X(callBackDieFu, core::MarketReplyRecord) \
+    X(callBackKbspirit, core::MarketReplyRecord) \
+    X(callBack5MinZhangFu, core::MarketReplyRecord) \
+    X(callBack5MinDieFu, core::MarketReplyRecord) \
+    X(callBackHangYeZhangFu, core::MarketReplyRecord) \
+    X(callBackGaiNianZhangFu, core::MarketReplyRecord) \
     X(callBackHangYeSort, QJsonObject) \
-    X(callBackAllZhangFu, QVNWebSocketMessage) \
-    X(callBackAll5MinZhangFu, QVNWebSocketMessage) \
+    X(callBackAllZhangFu, core::MarketReplyRecord) \
+    X(callBackAll5MinZhangFu, core::MarketReplyRecord) \
     X(callBackAllBanKuai, QJsonObject) \
-    X(callBackAllBanKuaiZhangFu, QVNWebSocketMessage) \
-    X(callBackAllSingleStockInfo, QVNWebSocketMessage) \
-    X(callBackYanBao, QVNWebSocketMessage) \
-    X(callBackNews, QVNWebSocketMessage) \
-    X(callBackGongGao, QVNWebSocketMessage) \
-    X(callBackBlockComponent, QVNWebSocketMessage) \
-    X(callBackBlockStockDetail, QVNWebSocketMessage) \
-    X(callBackPortifolioNews, QVNWebSocketMessage) \
-    X(callBackPortifolioIndex, QVNWebSocketMessage) \
-    X(callBackPortifolioTheme, QVNWebSocketMessage) \
+    X(callBackAllBanKuaiZhangFu, core::MarketReplyRecord) \
+    X(callBackAllSingleStockInfo, core::MarketReplyRecord) \
+    X(callBackYanBao, core::MarketReplyRecord) \
+    X(callBackNews, core::MarketReplyRecord) \
+    X(callBackGongGao, core::MarketReplyRecord) \
+    X(callBackBlockComponent, core::MarketReplyRecord) \
+    X(callBackBlockStockDetail, core::MarketReplyRecord) \
+    X(callBackPortifolioNews, core::MarketReplyRecord) \
+    X(callBackPortifolioIndex, core::MarketReplyRecord) \
+    X(callBackPortifolioTheme, core::MarketReplyRecord) \
     X(callBackQuoteMin, QJsonValue) \
     X(callBackQuoteTick, QJsonValue) \
-    X(callBackFiveRange, QVNWebSocketMessage) \
+    X(callBackFiveRange, core::MarketReplyRecord) \
     X(callBackKlineData, QJsonObject) \
     X(callBackMaValue, QJsonValue) \
     X(callBack5DaysMlineData, QJsonValue) \
-    X(callBackHotestStocks, QVNWebSocketMessage) \
+    X(callBackHotestStocks, core::MarketReplyRecord) \
     X(callBackCapitalData, QJsonObject) \
     X(callBackStockPowerCapital, QJsonValue) \
     X(callBackTodayCapitalFlow, QJsonValue) \
-    X(callBackJunJia, QVNWebSocketMessage) \
+    X(callBackJunJia, core::MarketReplyRecord) \
     X(callBackTechIndicator, QJsonObject) \
-    X(callBackMarket, QVNWebSocketMessage) \
-    X(callBackMarketAH, QVNWebSocketMessage) \
-    X(callBackMarketHSI, QVNWebSocketMessage) \
-    X(callBackMarketCN, QVNWebSocketMessage) \
-    X(callBackMarketTECH, QVNWebSocketMessage) \
-    X(callBackMarketDJ, QVNWebSocketMessage) \
-    X(callBackMarketMAIN, QVNWebSocketMessage) \
-    X(callBackMarketQQ, QVNWebSocketMessage) \
-    X(callBackMarketDZSP, QVNWebSocketMessage) \
-    X(callBackMarketRMB, QVNWebSocketMessage) \
-    X(callBackMarketWHSC, QVNWebSocketMessage) \
-    X(callBackSubject, QVNWebSocketMessage)
+    X(callBackMarket, core::MarketReplyRecord) \
+    X(callBackMarketAH, core::MarketReplyRecord) \
+    X(callBackMarketHSI, core::MarketReplyRecord) \
+    X(callBackMarketCN, core::MarketReplyRecord) \
+    X(callBackMarketTECH, core::MarketReplyRecord) \
+    X(callBackMarketDJ, core::MarketReplyRecord) \
+    X(callBackMarketMAIN, core::MarketReplyRecord) \
+    X(callBackMarketQQ, core::MarketReplyRecord) \
+    X(callBackMarketDZSP, core::MarketReplyRecord) \
+    X(callBackMarketRMB, core::MarketReplyRecord) \
+    X(callBackMarketWHSC, core::MarketReplyRecord) \
+    X(callBackSubject, core::MarketReplyRecord)
 
 // The one client of the market-data gateway's WebSocket ("ws://HOST/ws?token=T").
 //
 // Requests go out as text frames through sendData(); every reply is parsed,
-// mapped to a QVNWebSocketMessage and sent on the subject of its request id
+// mapped to a MarketReplyRecord and sent on the subject of its request id
 // ("Qid"). The client keeps one connection and remakes it when nothing answers
 // within kWatchdogMs of a send, kReopenDelayMs after a close while the app is
 // active or a failure with kSocketNotConnected, and when the gateway host becomes
@@ -102,10 +104,10 @@ class ReconnectingWebSocket;
 // A connection the client lets go of is closed, and events of connections that
 // are no longer current are ignored.
 //
-// The client also knows who owns each request id (QVNRequestOwners): a sender
+// The client also knows who owns each request id (RequestOwners): a sender
 // claims an id when it asks (sendRequest() does both) and, when it goes away,
 // cancels the id only while it still owns it (cancelIfOwner()). Main thread only.
-class QVNWebSocketManager : public QObject, public QVNWebSocketDelegate {
+class MarketDataStore : public QObject, public MarketSocketDelegate {
     Q_OBJECT
 public:
     // The ready states of a connection; "no connection" reads as CONNECTING.
@@ -145,7 +147,7 @@ public:
     static constexpr char kNotificationWebSocketFailed[] = "NotificationWebSocketFailed";
 
     // Made, and connected, on first use; lives until the application object goes.
-    static QVNWebSocketManager &shareManager();
+    static MarketDataStore &shareManager();
     // For tests: ends the client (closing its connection and completing its
     // subjects); the next shareManager() starts a new one.
     static void resetShareManager();
@@ -154,21 +156,21 @@ public:
     // the text is dropped and the watchdog will remake the connection.
     void sendData(const QString &text);
     // Logs "cancel qid:N" and sends "/cancel?qid=N", whoever owns the id.
-    void cancelWithQid(QVNRequestId id);
+    void cancelWithQid(MarketRequestId id);
     void cancelAll();
 
     // Cancels `id` (so that the request replaces any standing one of that id),
     // records `owner` as the id's owner, then sends `text`.
-    void sendRequest(QVNRequestId id, const QString &text, QObject *owner);
-    // `owner` now owns `id` (see QVNRequestOwners::claim).
-    void claim(QVNRequestId id, QObject *owner) { _owners.claim(id, owner); }
+    void sendRequest(MarketRequestId id, const QString &text, QObject *owner);
+    // `owner` now owns `id` (see RequestOwners::claim).
+    void claim(MarketRequestId id, QObject *owner) { _owners.claim(id, owner); }
     // True, and the record cleared, when `owner` owns `id`; nothing is sent.
-    bool releaseIfOwner(QVNRequestId id, const QObject *owner) { return _owners.releaseIfOwner(id, owner); }
+    bool releaseIfOwner(MarketRequestId id, const QObject *owner) { return _owners.releaseIfOwner(id, owner); }
     // When `owner` owns `id`: clears the record and cancels the id (true). Otherwise
     // nothing is sent (false): the id is someone else's, or nobody's.
-    bool cancelIfOwner(QVNRequestId id, const QObject *owner);
-    [[nodiscard]] QObject *ownerOf(QVNRequestId id) const { return _owners.ownerOf(id); }
-    [[nodiscard]] bool isOwner(QVNRequestId id, const QObject *owner) const { return _owners.isOwner(id, owner); }
+    bool cancelIfOwner(MarketRequestId id, const QObject *owner);
+    [[nodiscard]] QObject *ownerOf(MarketRequestId id) const { return _owners.ownerOf(id); }
+    [[nodiscard]] bool isOwner(MarketRequestId id, const QObject *owner) const { return _owners.isOwner(id, owner); }
     // Makes sure a connection exists and is starting; an open one is remade.
     void open();
     // Asks the current connection to close.
@@ -178,19 +180,19 @@ public:
     [[nodiscard]] static QString getQidForQid(int qid);
     // Drops the current connection and stores a new, unstarted one to `url` whose
     // events go to `delegate` (which must outlive it); open() starts it.
-    void redirectWithUrl(const QString &url, QVNWebSocketDelegate *delegate);
+    void redirectWithUrl(const QString &url, MarketSocketDelegate *delegate);
 
     [[nodiscard]] ReadyState readyState() const;
     [[nodiscard]] QWebSocket *webSocket() const { return _webSocket; }
     [[nodiscard]] Reachability *reachability() const { return _reachability; }
 
-#define QVN_SUBJECT_GETTER(name, Type) \
+#define QM_SUBJECT_GETTER(name, Type) \
     [[nodiscard]] rx::Signal<Type> name() const { return _##name.signal(); }
-    QVN_WEBSOCKET_SUBJECTS(QVN_SUBJECT_GETTER)
-#undef QVN_SUBJECT_GETTER
+    QM_WEBSOCKET_SUBJECTS(QM_SUBJECT_GETTER)
+#undef QM_SUBJECT_GETTER
 
     // Hooks run with the delivered value just before the subject sends it.
-    using MessageHook = std::function<void(const QVNWebSocketMessage &)>;
+    using MessageHook = std::function<void(const MarketReplyRecord &)>;
     using DataHook = std::function<void(const QJsonObject &)>;
     void setCallBack5MinZhangFuBlock(MessageHook hook) { _callBack5MinZhangFuBlock = std::move(hook); }
     void setCallBackHangyeZhangFuBlock(MessageHook hook) { _callBackHangyeZhangFuBlock = std::move(hook); }
@@ -207,10 +209,10 @@ public:
     void webSocketDidFailWithError(QWebSocket *socket, int code, const QString &description) override;
     void webSocketDidCloseWithCode(QWebSocket *socket, int code, const QString &reason, bool wasClean) override;
 
-    ~QVNWebSocketManager() override;
+    ~MarketDataStore() override;
 
 private:
-    explicit QVNWebSocketManager(QObject *parent);
+    explicit MarketDataStore(QObject *parent);
     void start();
 
     void sendFailed();
@@ -218,7 +220,7 @@ private:
 
     // `reply` is the parsed reply; a reply read straight from its bytes passes them
     // instead (`reply` null), parsed again only if its route hands on the raw reply.
-    void deliver(int qid, const QJsonObject *reply, const QByteArray *bytes, const QVNWebSocketMessage &message);
+    void deliver(int qid, const QJsonObject *reply, const QByteArray *bytes, const MarketReplyRecord &message);
     template <typename Channel, typename Hook, typename Value>
     static void sendWithHook(Channel &subject, const Hook &hook, const Value &value)
     {
@@ -226,7 +228,7 @@ private:
             hook(value);
         subject.sendNext(value);
     }
-    QWebSocket *makeWebSocket(QVNWebSocketDelegate *delegate);
+    QWebSocket *makeWebSocket(MarketSocketDelegate *delegate);
     void startWebSocket();
     void forgetWebSocket();
     void stopWatchdog();
@@ -248,7 +250,7 @@ private:
     int _refusalsInARow = 0;          // handshakes refused for the token since the last open
     QElapsedTimer _lastMessage;
     Reachability *_reachability = nullptr;
-    std::unique_ptr<QVNReplyDecoder> _decoder; // the whole-market rankings, off the main thread
+    std::unique_ptr<RankingReplyDecoder> _decoder; // the whole-market rankings, off the main thread
 
     MessageHook _callBack5MinZhangFuBlock;
     MessageHook _callBackHangyeZhangFuBlock;
@@ -259,12 +261,14 @@ private:
     DataHook _callBackAllBanKuaiBlock;
     MessageHook _callBackAllBanKuaiZhangFuBlock;
 
-#define QVN_SUBJECT_MEMBER(name, Type) rx::Subject<Type> _##name;
-    QVN_WEBSOCKET_SUBJECTS(QVN_SUBJECT_MEMBER)
-#undef QVN_SUBJECT_MEMBER
+#define QM_SUBJECT_MEMBER(name, Type) rx::Subject<Type> _##name;
+    QM_WEBSOCKET_SUBJECTS(QM_SUBJECT_MEMBER)
+#undef QM_SUBJECT_MEMBER
 
-    QVNRequestOwners _owners;
+    RequestOwners _owners;
 
     rx::SerialDisposable _tokenFetch;
     rx::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
+
+} // namespace core

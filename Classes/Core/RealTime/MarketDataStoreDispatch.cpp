@@ -1,20 +1,22 @@
-// The dispatch of QVNWebSocketManager: which subject each request id reaches,
+// The dispatch of MarketDataStore: which subject each request id reaches,
 // and with which value.
-#include "Classes/Core/RealTime/MarketRequestId.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/RealTime/MarketRequestId.h"
 
 #include <QJsonDocument>
 
 #include <array>
 #include <optional>
 
-void QVNWebSocketManager::deliver(int qid, const QJsonObject *reply, const QByteArray *bytes,
-                                  const QVNWebSocketMessage &message)
+namespace core {
+
+void MarketDataStore::deliver(int qid, const QJsonObject *reply, const QByteArray *bytes,
+                                  const MarketReplyRecord &message)
 {
     struct Incoming {
         const QJsonObject *parsed;
         const QByteArray *bytes;
-        const QVNWebSocketMessage &message;
+        const MarketReplyRecord &message;
         mutable std::optional<QJsonObject> reparsed;
         [[nodiscard]] const QJsonObject &reply() const
         {
@@ -27,8 +29,8 @@ void QVNWebSocketManager::deliver(int qid, const QJsonObject *reply, const QByte
         [[nodiscard]] QJsonObject data() const { return reply().value(QLatin1String("Data")).toObject(); }
         [[nodiscard]] QJsonValue dataKey(const char *key) const { return data().value(QLatin1String(key)); }
     };
-    using Route = void (*)(QVNWebSocketManager &, const Incoming &);
-    using Id = QVNRequestId;
+    using Route = void (*)(MarketDataStore &, const Incoming &);
+    using Id = MarketRequestId;
     constexpr int kRoutes = qidValue(Id::MarketWHSC) + 1;
 
     // Hooks run first, synchronously, with the value the subject then sends.
@@ -39,7 +41,7 @@ void QVNWebSocketManager::deliver(int qid, const QJsonObject *reply, const QByte
                 table[size_t(id)] = route;
         };
         const auto one = [&range](Id id, Route route) { range(id, id, route); };
-        using M = QVNWebSocketManager;
+        using M = MarketDataStore;
         using In = Incoming;
         one(Id::Portifolio, [](M &m, const In &in) { m._callBackPortifolio.sendNext(in.message); });
         one(Id::Hangqing, [](M &m, const In &in) { m._callBackHangqing.sendNext(in.message); });
@@ -116,3 +118,5 @@ void QVNWebSocketManager::deliver(int qid, const QJsonObject *reply, const QByte
     else
         _callBackSubject.sendNext(message);
 }
+
+} // namespace core

@@ -1,8 +1,10 @@
 #include "Classes/Core/RealTime/MarketReplyDataRecord.h"
 
-const fnd::FieldTable<QVNWebSocketData> &QVNWebSocketData::fields()
+namespace core {
+
+const fnd::FieldTable<MarketReplyDataRecord> &MarketReplyDataRecord::fields()
 {
-    using M = QVNWebSocketData;
+    using M = MarketReplyDataRecord;
     static const auto table = fnd::fields<M>(
         fnd::field("Id", &M::Id),
         fnd::field("RepDataQuoteDynaSingle", &M::RepDataQuoteDynaSingle),
@@ -28,3 +30,5 @@ const fnd::FieldTable<QVNWebSocketData> &QVNWebSocketData::fields()
         fnd::field("RepDataF10CwtsXjllbzyOutput", &M::RepDataF10CwtsXjllbzyOutput));
     return table;
 }
+
+} // namespace core

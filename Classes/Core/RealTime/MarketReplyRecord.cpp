@@ -1,16 +1,20 @@
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
 
-const fnd::FieldTable<QVNWebSocketMessage> &QVNWebSocketMessage::fields()
+namespace core {
+
+const fnd::FieldTable<MarketReplyRecord> &MarketReplyRecord::fields()
 {
-    using M = QVNWebSocketMessage;
+    using M = MarketReplyRecord;
     static const auto table = fnd::fields<M>(fnd::field("Qid", &M::Qid), fnd::field("Err", &M::Err),
                                              fnd::field("Counter", &M::Counter),
                                              fnd::field("Data", &M::Data));
     return table;
 }
 
-const QVNWebSocketData &QVNWebSocketMessage::data() const
+const MarketReplyDataRecord &MarketReplyRecord::data() const
 {
-    static const QVNWebSocketData empty;
+    static const MarketReplyDataRecord empty;
     return Data ? *Data : empty;
 }
+
+} // namespace core

@@ -1,7 +1,9 @@
 #pragma once
 
+namespace core {
+
 // The request ids ("qid=N") of the market-data gateway, each named once. A reply
-// carries its request's id in "Qid"; QVNWebSocketManager delivers it by this id.
+// carries its request's id in "Qid"; MarketDataStore delivers it by this id.
 // Ids that no request uses (4, 13, 14, 26, negative ones, above MarketWHSC) have
 // no name and reach the catch-all subject.
 //
@@ -9,8 +11,8 @@
 // requests of one id, the second kind has a name of its own for the same number
 // (HeadLineStocks is Portifolio, 0): the gateway keeps one standing request per id
 // and delivers every reply to whoever listens on that id, so those owners hand the
-// id over to each other (the last one to ask owns it; see QVNRequestOwners).
-enum class QVNRequestId : int {
+// id over to each other (the last one to ask owns it; see RequestOwners).
+enum class MarketRequestId : int {
     Portifolio = 0,       // the watch list's quotes
     HeadLineStocks = 0,   // the headline influence screen's related stocks
     Hangqing = 1,
@@ -69,39 +71,41 @@ enum class QVNRequestId : int {
     MarketWHSC = 61,
 };
 
-[[nodiscard]] constexpr int qidValue(QVNRequestId id)
+[[nodiscard]] constexpr int qidValue(MarketRequestId id)
 {
     return static_cast<int>(id);
 }
 
 // The id `offset` places after `first`: a candlestick period after KlineChart, an
 // indicator after TechIndicatorFirst.
-[[nodiscard]] constexpr QVNRequestId qidAfter(QVNRequestId first, int offset)
+[[nodiscard]] constexpr MarketRequestId qidAfter(MarketRequestId first, int offset)
 {
-    return static_cast<QVNRequestId>(qidValue(first) + offset);
+    return static_cast<MarketRequestId>(qidValue(first) + offset);
 }
 
 // Whether screens or charts of different kinds send requests of `id` by design (the
 // names above that share one number, and ids one view model sends for several
 // screens). Owners of one kind always hand an id over to each other; owners of two
 // kinds only for these.
-[[nodiscard]] constexpr bool isSharedRequestId(QVNRequestId id)
+[[nodiscard]] constexpr bool isSharedRequestId(MarketRequestId id)
 {
     switch (id) {
-    case QVNRequestId::Portifolio:
-    case QVNRequestId::Kbspirit:
-    case QVNRequestId::AllSingleStockInfo:
-    case QVNRequestId::BlockComponent:
-    case QVNRequestId::BlockStockDetail:
-    case QVNRequestId::PortifolioIndex:
-    case QVNRequestId::PortifolioTheme:
-    case QVNRequestId::QuoteMin:
-    case QVNRequestId::KlineChart:
-    case QVNRequestId::MaValue:
-    case QVNRequestId::HotestStocks:
-    case QVNRequestId::CapitalData:
+    case MarketRequestId::Portifolio:
+    case MarketRequestId::Kbspirit:
+    case MarketRequestId::AllSingleStockInfo:
+    case MarketRequestId::BlockComponent:
+    case MarketRequestId::BlockStockDetail:
+    case MarketRequestId::PortifolioIndex:
+    case MarketRequestId::PortifolioTheme:
+    case MarketRequestId::QuoteMin:
+    case MarketRequestId::KlineChart:
+    case MarketRequestId::MaValue:
+    case MarketRequestId::HotestStocks:
+    case MarketRequestId::CapitalData:
         return true;
     default:
-        return qidValue(id) >= qidValue(QVNRequestId::Market) && qidValue(id) <= qidValue(QVNRequestId::MarketWHSC);
+        return qidValue(id) >= qidValue(MarketRequestId::Market) && qidValue(id) <= qidValue(MarketRequestId::MarketWHSC);
     }
 }
+
+} // namespace core

@@ -8,11 +8,13 @@
 #include <charconv>
 #include <cmath>
 
+namespace core {
+
 namespace {
 
 constexpr int kMaxSkipDepth = 64;
 
-struct Scalar {
+struct JsonScalar {
     bool isText = false;
     QString text;      // a text
     QJsonValue value;  // anything else
@@ -21,9 +23,9 @@ struct Scalar {
 
 // One pass over the bytes. Every reader returns false on anything it does not take,
 // and the whole read then gives nothing.
-class Cursor {
+class ReplyCursor {
 public:
-    explicit Cursor(QByteArrayView bytes)
+    explicit ReplyCursor(QByteArrayView bytes)
         : _at(bytes.data())
         , _end(bytes.data() + bytes.size())
     {
@@ -150,7 +152,7 @@ public:
     }
 
     // A scalar: a text (kept as a QString, not wrapped in a value), a number or a literal.
-    bool scalar(Scalar &out)
+    bool scalar(JsonScalar &out)
     {
         if (peek() == '"') {
             QByteArrayView bytes;
@@ -196,7 +198,7 @@ public:
             } while (take(','));
             return take(close);
         }
-        Scalar ignored;
+        JsonScalar ignored;
         return scalar(ignored);
     }
 
@@ -280,19 +282,19 @@ private:
 };
 
 // One quote record: scalars only, each field at most once.
-bool readRecord(Cursor &in, QVNGatewayStockModel &record)
+bool readRecord(ReplyCursor &in, StockQuoteRecord &record)
 {
     if (!in.take('{'))
         return false;
-    QVNGatewayStockRecordBuilder builder(record);
+    StockQuoteBuilder builder(record);
     if (!in.take('}')) {
-        std::bitset<QVNGatewayStockModel::kFieldCount> seen;
+        std::bitset<StockQuoteRecord::kFieldCount> seen;
         QByteArray scratch;
         do {
             QByteArrayView key;
             if (!in.text(key, scratch) || !in.take(':'))
                 return false;
-            const int slot = QVNGatewayStockRecordBuilder::slotOf(QLatin1StringView(key));
+            const int slot = StockQuoteBuilder::slotOf(QLatin1StringView(key));
             if (slot < 0) {
                 if (!in.skipValue())
                     return false;
@@ -301,7 +303,7 @@ bool readRecord(Cursor &in, QVNGatewayStockModel &record)
             if (seen.test(size_t(slot)))
                 return false;
             seen.set(size_t(slot));
-            Scalar value;
+            JsonScalar value;
             if (!in.scalar(value))
                 return false;
             if (!(value.isText ? builder.takeText(slot, std::move(value.text)) : builder.take(slot, value.value)))
@@ -314,14 +316,14 @@ bool readRecord(Cursor &in, QVNGatewayStockModel &record)
     return true;
 }
 
-bool readRecords(Cursor &in, QList<QVNGatewayStockModel> &records)
+bool readRecords(ReplyCursor &in, QList<StockQuoteRecord> &records)
 {
     if (!in.take('['))
         return false;
     if (in.take(']'))
         return true;
     do {
-        QVNGatewayStockModel &record = records.emplace_back();
+        StockQuoteRecord &record = records.emplace_back();
         if (!readRecord(in, record))
             return false;
     } while (in.take(','));
@@ -330,13 +332,13 @@ bool readRecords(Cursor &in, QList<QVNGatewayStockModel> &records)
 
 // A scalar through the mapper's converter of the member it goes to.
 template <class T>
-bool readScalar(Cursor &in, T &out)
+bool readScalar(ReplyCursor &in, T &out)
 {
-    Scalar value;
+    JsonScalar value;
     return in.scalar(value) && fnd::JsonConverter<T>::read(value.asValue(), out, 0);
 }
 
-enum Seen : unsigned {
+enum SeenKeys : unsigned {
     kQid = 1,
     kErr = 2,
     kCounter = 4,
@@ -345,7 +347,7 @@ enum Seen : unsigned {
     kRows = 32,
 };
 
-bool once(unsigned &seen, Seen key)
+bool once(unsigned &seen, SeenKeys key)
 {
     if (seen & key)
         return false;
@@ -353,7 +355,7 @@ bool once(unsigned &seen, Seen key)
     return true;
 }
 
-bool readData(Cursor &in, std::optional<QVNWebSocketData> &out)
+bool readData(ReplyCursor &in, std::optional<MarketReplyDataRecord> &out)
 {
     if (in.null()) {
         out.reset();
@@ -361,7 +363,7 @@ bool readData(Cursor &in, std::optional<QVNWebSocketData> &out)
     }
     if (!in.take('{'))
         return false;
-    QVNWebSocketData &data = out.emplace();
+    MarketReplyDataRecord &data = out.emplace();
     if (in.take('}'))
         return true;
     unsigned seen = 0;
@@ -387,12 +389,12 @@ bool readData(Cursor &in, std::optional<QVNWebSocketData> &out)
 
 } // namespace
 
-std::optional<QVNWebSocketMessage> QVNQuoteReplyReader::read(QByteArrayView bytes)
+std::optional<MarketReplyRecord> QuoteReplyReader::read(QByteArrayView bytes)
 {
-    Cursor in(bytes);
+    ReplyCursor in(bytes);
     if (!in.take('{'))
         return std::nullopt;
-    QVNWebSocketMessage message;
+    MarketReplyRecord message;
     if (!in.take('}')) {
         unsigned seen = 0;
         QByteArray scratch;
@@ -421,3 +423,5 @@ std::optional<QVNWebSocketMessage> QVNQuoteReplyReader::read(QByteArrayView byte
         return std::nullopt;
     return message;
 }
+
+} // namespace core

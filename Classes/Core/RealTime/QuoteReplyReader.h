@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace core {
+
 // Reads a quote reply straight from its bytes into the message the model mapper
 // makes of the parsed document, with no JSON document in between:
 //
@@ -17,7 +19,9 @@
 // integers beyond 64 bits, numbers that are not finite doubles, a key given twice,
 // bytes that are no UTF-8, nesting deeper than 64, a value the mapper would refuse):
 // the caller then parses and maps the reply the general way, which decides.
-class QVNQuoteReplyReader {
+class QuoteReplyReader {
 public:
-    [[nodiscard]] static std::optional<QVNWebSocketMessage> read(QByteArrayView bytes);
+    [[nodiscard]] static std::optional<MarketReplyRecord> read(QByteArrayView bytes);
 };
+
+} // namespace core

@@ -14,12 +14,14 @@
 
 #include <limits>
 
-struct QVNReplyDecoder::State {
-    QHash<int, QList<QVNGatewayStockModel>> lastRows; // the rows last decoded per id
+namespace core {
+
+struct RankingReplyDecoder::State {
+    QHash<int, QList<StockQuoteRecord>> lastRows; // the rows last decoded per id
 };
 
 // What a finished job reaches on the receiver's thread, as long as the decoder lives.
-struct QVNReplyDecoder::Hub {
+struct RankingReplyDecoder::Hub {
     Done done;
     int pending = 0;
 };
@@ -54,16 +56,16 @@ std::optional<int> leadingDigits(QByteArrayView text)
 }
 
 // The rows of `message` against those last decoded for the same id.
-void attachRowChanges(QVNWebSocketMessage &message, int qid, QHash<int, QList<QVNGatewayStockModel>> &last)
+void attachRowChanges(MarketReplyRecord &message, int qid, QHash<int, QList<StockQuoteRecord>> &last)
 {
     if (!message.Data) {
         last.remove(qid);
         return;
     }
-    const QList<QVNGatewayStockModel> &rows = std::as_const(message.Data->RepDataStkData);
-    auto changes = std::make_shared<QVNStockRowChanges>();
+    const QList<StockQuoteRecord> &rows = std::as_const(message.Data->RepDataStkData);
+    auto changes = std::make_shared<StockRowChanges>();
     changes->previous = last.value(qid);
-    const QList<QVNGatewayStockModel> &previous = std::as_const(changes->previous);
+    const QList<StockQuoteRecord> &previous = std::as_const(changes->previous);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (i >= previous.size() || !rows.at(i).sameValues(previous.at(i)))
             changes->changed.append(int(i));
@@ -74,29 +76,29 @@ void attachRowChanges(QVNWebSocketMessage &message, int qid, QHash<int, QList<QV
 
 } // namespace
 
-QVNReplyDecoder::QVNReplyDecoder(QObject *receiver, Done done)
+RankingReplyDecoder::RankingReplyDecoder(QObject *receiver, Done done)
     : _receiver(receiver)
     , _hub(std::make_shared<Hub>())
     , _state(std::make_shared<State>())
 {
     _pool.setMaxThreadCount(1);
     _pool.setThreadPriority(QThread::LowPriority);
-    _pool.setObjectName(QStringLiteral("QVNReplyDecoder"));
+    _pool.setObjectName(QStringLiteral("RankingReplyDecoder"));
     _hub->done = std::move(done);
 }
 
-QVNReplyDecoder::~QVNReplyDecoder()
+RankingReplyDecoder::~RankingReplyDecoder()
 {
     _pool.clear();
     _pool.waitForDone();
 }
 
-bool QVNReplyDecoder::decodesQid(int qid)
+bool RankingReplyDecoder::decodesQid(int qid)
 {
-    return qid == qidValue(QVNRequestId::AllZhangFu) || qid == qidValue(QVNRequestId::All5MinZhangFu);
+    return qid == qidValue(MarketRequestId::AllZhangFu) || qid == qidValue(MarketRequestId::All5MinZhangFu);
 }
 
-std::optional<int> QVNReplyDecoder::peekQid(QByteArrayView bytes)
+std::optional<int> RankingReplyDecoder::peekQid(QByteArrayView bytes)
 {
     // A quotation mark inside a text is escaped, so `"Qid"` followed by a colon can
     // only be a key; the replies carry it once, at the top.
@@ -133,12 +135,12 @@ std::optional<int> QVNReplyDecoder::peekQid(QByteArrayView bytes)
     return leadingDigits(bytes.sliced(at, end - at));
 }
 
-bool QVNReplyDecoder::busy() const
+bool RankingReplyDecoder::busy() const
 {
     return _hub->pending > 0;
 }
 
-void QVNReplyDecoder::post(std::function<Result(State &)> job)
+void RankingReplyDecoder::post(std::function<Result(State &)> job)
 {
     ++_hub->pending;
     // The worker holds the hub weakly and never touches it: only the posted call,
@@ -157,11 +159,11 @@ void QVNReplyDecoder::post(std::function<Result(State &)> job)
     });
 }
 
-void QVNReplyDecoder::decode(const QByteArray &bytes)
+void RankingReplyDecoder::decode(const QByteArray &bytes)
 {
     post([bytes](State &state) {
         Result result;
-        if (std::optional<QVNWebSocketMessage> read = QVNQuoteReplyReader::read(bytes)) {
+        if (std::optional<MarketReplyRecord> read = QuoteReplyReader::read(bytes)) {
             result.bytes = bytes;
             result.message = std::move(read);
         } else {
@@ -169,7 +171,7 @@ void QVNReplyDecoder::decode(const QByteArray &bytes)
             const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
             if (error.error == QJsonParseError::NoError && document.isObject()) {
                 result.reply = document.object();
-                result.message = fnd::mapModel<QVNWebSocketMessage>(result.reply);
+                result.message = fnd::mapModel<MarketReplyRecord>(result.reply);
             }
         }
         if (result.message) {
@@ -181,13 +183,15 @@ void QVNReplyDecoder::decode(const QByteArray &bytes)
     });
 }
 
-void QVNReplyDecoder::pass(Result result)
+void RankingReplyDecoder::pass(Result result)
 {
     post([result = std::move(result)](State &) { return result; });
 }
 
-void QVNReplyDecoder::forget(int qid)
+void RankingReplyDecoder::forget(int qid)
 {
     // Behind the replies already given, so none of them is compared with nothing.
     _pool.start([state = _state, qid] { state->lastRows.remove(qid); });
 }
+
+} // namespace core

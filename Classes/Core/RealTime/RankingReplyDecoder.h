@@ -12,19 +12,21 @@
 #include <memory>
 #include <optional>
 
+namespace core {
+
 // Parses and maps the large replies of the whole-market rankings (ids 11 and 12) on a
 // worker thread of its own, so that a push of every A-share never holds the main
 // thread. Replies are decoded one at a time in the order given, and each result is
 // handed to `done` on the receiver's thread, in that same order.
 //
 // The quote rows of each result carry what changed against the previous reply of the
-// same id decoded here (QVNWebSocketMessage::stockRowChanges), so a list that shows
+// same id decoded here (MarketReplyRecord::stockRowChanges), so a list that shows
 // that previous reply redraws only the rows that changed.
 //
 // Nothing of the worker is reachable from the receiver's thread until handed over: the
 // worker owns the bytes it parses and the rows it remembers (implicitly shared values,
 // read-only once made), and posts each finished result.
-class QVNReplyDecoder {
+class RankingReplyDecoder {
 public:
     // Smaller replies parse in a fraction of a millisecond: they stay on the caller's thread.
     static constexpr qsizetype kMinBytes = 16 * 1024;
@@ -32,18 +34,18 @@ public:
     struct Result {
         QJsonObject reply;                           // empty when the bytes are no JSON object or were read directly
         QByteArray bytes;                            // the reply's bytes when they were read directly (not parsed)
-        std::optional<QVNWebSocketMessage> message;  // nothing when the reply does not map
+        std::optional<MarketReplyRecord> message;  // nothing when the reply does not map
     };
     using Done = std::function<void(const Result &)>;
 
     // `done` runs on `receiver`'s thread while the decoder lives; the receiver must
     // outlive the decoder.
-    QVNReplyDecoder(QObject *receiver, Done done);
+    RankingReplyDecoder(QObject *receiver, Done done);
     // Waits for the reply being decoded; results not yet handed over are dropped.
-    ~QVNReplyDecoder();
+    ~RankingReplyDecoder();
 
-    QVNReplyDecoder(const QVNReplyDecoder &) = delete;
-    QVNReplyDecoder &operator=(const QVNReplyDecoder &) = delete;
+    RankingReplyDecoder(const RankingReplyDecoder &) = delete;
+    RankingReplyDecoder &operator=(const RankingReplyDecoder &) = delete;
 
     // Whether replies of `qid` are decoded off the caller's thread.
     [[nodiscard]] static bool decodesQid(int qid);
@@ -73,3 +75,5 @@ private:
     std::shared_ptr<State> _state;   // worker only
     QThreadPool _pool;               // one thread: jobs run in the order given
 };
+
+} // namespace core

@@ -4,20 +4,22 @@
 
 #include <typeinfo>
 
+namespace core {
+
 namespace {
 
-void defaultConflictHandler(const QVNRequestOwners::Conflict &conflict)
+void defaultConflictHandler(const RequestOwners::Conflict &conflict)
 {
 #ifdef QT_DEBUG
-    qFatal("%s", qPrintable(QVNRequestOwners::describe(conflict)));
+    qFatal("%s", qPrintable(RequestOwners::describe(conflict)));
 #else
-    qWarning().noquote() << QVNRequestOwners::describe(conflict);
+    qWarning().noquote() << RequestOwners::describe(conflict);
 #endif
 }
 
-QVNRequestOwners::ConflictHandler &conflictHandler()
+RequestOwners::ConflictHandler &conflictHandler()
 {
-    static QVNRequestOwners::ConflictHandler handler;
+    static RequestOwners::ConflictHandler handler;
     return handler;
 }
 
@@ -33,7 +35,7 @@ QString nameOf(const QObject *object)
 
 } // namespace
 
-void QVNRequestOwners::claim(QVNRequestId id, QObject *owner)
+void RequestOwners::claim(MarketRequestId id, QObject *owner)
 {
     const int key = qidValue(id);
     const QPointer<QObject> holder = _owners.value(key);
@@ -50,7 +52,7 @@ void QVNRequestOwners::claim(QVNRequestId id, QObject *owner)
     }
 }
 
-bool QVNRequestOwners::releaseIfOwner(QVNRequestId id, const QObject *owner)
+bool RequestOwners::releaseIfOwner(MarketRequestId id, const QObject *owner)
 {
     if (!isOwner(id, owner))
         return false;
@@ -58,17 +60,17 @@ bool QVNRequestOwners::releaseIfOwner(QVNRequestId id, const QObject *owner)
     return true;
 }
 
-QObject *QVNRequestOwners::ownerOf(QVNRequestId id) const
+QObject *RequestOwners::ownerOf(MarketRequestId id) const
 {
     return _owners.value(qidValue(id)).data();
 }
 
-bool QVNRequestOwners::isOwner(QVNRequestId id, const QObject *owner) const
+bool RequestOwners::isOwner(MarketRequestId id, const QObject *owner) const
 {
     return owner && ownerOf(id) == owner;
 }
 
-bool QVNRequestOwners::isHandOver(QVNRequestId id, const QObject *holder, const QObject *claimer)
+bool RequestOwners::isHandOver(MarketRequestId id, const QObject *holder, const QObject *claimer)
 {
     if (!holder || !claimer || holder == claimer || isSharedRequestId(id))
         return true;
@@ -77,15 +79,17 @@ bool QVNRequestOwners::isHandOver(QVNRequestId id, const QObject *holder, const 
     return typeid(*holder) == typeid(*claimer);
 }
 
-QString QVNRequestOwners::describe(const Conflict &conflict)
+QString RequestOwners::describe(const Conflict &conflict)
 {
     return QStringLiteral("request id %1: %2 claimed it while %3 still owns it; unrelated owners need ids of their own")
         .arg(QString::number(qidValue(conflict.id)), nameOf(conflict.claimer), nameOf(conflict.holder));
 }
 
-QVNRequestOwners::ConflictHandler QVNRequestOwners::setConflictHandler(ConflictHandler handler)
+RequestOwners::ConflictHandler RequestOwners::setConflictHandler(ConflictHandler handler)
 {
     ConflictHandler previous = std::move(conflictHandler());
     conflictHandler() = std::move(handler);
     return previous;
 }
+
+} // namespace core

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace core {
+
 // Which object owns each market-data request id now. The gateway keeps one standing
 // request per id and connection, and a new request of an id replaces the one before
 // it, so an id belongs to whoever asked for it last: a sender claims the id when it
@@ -25,10 +27,10 @@
 // default a fatal error in debug builds and a warning in release builds).
 //
 // Main thread only.
-class QVNRequestOwners {
+class RequestOwners {
 public:
     struct Conflict {
-        QVNRequestId id;
+        MarketRequestId id;
         QPointer<QObject> holder;  // the live owner the id was taken from
         QPointer<QObject> claimer;
     };
@@ -36,16 +38,16 @@ public:
 
     // `owner` now owns `id`. A null owner clears the record: the id's request is then
     // nobody's to end.
-    void claim(QVNRequestId id, QObject *owner);
+    void claim(MarketRequestId id, QObject *owner);
     // True, and the record cleared, when `owner` owns `id`; false otherwise (a null
     // owner owns nothing).
-    bool releaseIfOwner(QVNRequestId id, const QObject *owner);
+    bool releaseIfOwner(MarketRequestId id, const QObject *owner);
     // The current owner of `id`, or null.
-    [[nodiscard]] QObject *ownerOf(QVNRequestId id) const;
-    [[nodiscard]] bool isOwner(QVNRequestId id, const QObject *owner) const;
+    [[nodiscard]] QObject *ownerOf(MarketRequestId id) const;
+    [[nodiscard]] bool isOwner(MarketRequestId id, const QObject *owner) const;
 
     // Whether `claimer` taking `id` from the live `holder` is a hand-over (see above).
-    [[nodiscard]] static bool isHandOver(QVNRequestId id, const QObject *holder, const QObject *claimer);
+    [[nodiscard]] static bool isHandOver(MarketRequestId id, const QObject *holder, const QObject *claimer);
     // The text a conflict is reported with.
     [[nodiscard]] static QString describe(const Conflict &conflict);
 
@@ -56,3 +58,5 @@ public:
 private:
     QHash<int, QPointer<QObject>> _owners;
 };
+
+} // namespace core

@@ -8,12 +8,16 @@
 
 #include <optional>
 
+namespace core {
+
 // One list block of research reports: the items of one code, in the gateway's order.
-class QVNYanBaoDataModel : public QVNBaseModel {
+class ResearchReportListRecord : public BaseRecord {
 public:
     QString Obj;                       // the code, market prefix included
     std::optional<double> TotalCount;  // how many items the gateway holds for it
-    QList<QVNYanBaoModel> Data;
+    QList<ResearchReportRecord> Data;
 
-    static const fnd::FieldTable<QVNYanBaoDataModel> &fields();
+    static const fnd::FieldTable<ResearchReportListRecord> &fields();
 };
+
+} // namespace core

@@ -1,8 +1,10 @@
 #include "Classes/Core/RealTime/ResearchReportRecord.h"
 
-const fnd::FieldTable<QVNYanBaoModel> &QVNYanBaoModel::fields()
+namespace core {
+
+const fnd::FieldTable<ResearchReportRecord> &ResearchReportRecord::fields()
 {
-    using M = QVNYanBaoModel;
+    using M = ResearchReportRecord;
     static const auto table = fnd::fields<M>(fnd::field("baoGaoRiQi", &M::baoGaoRiQi),
                                              fnd::field("yanJiuJiGou", &M::yanJiuJiGou),
                                              fnd::field("pinJiLeiBie", &M::pinJiLeiBie),
@@ -11,3 +13,5 @@ const fnd::FieldTable<QVNYanBaoModel> &QVNYanBaoModel::fields()
                                              fnd::field("yanBaoNeiRong", &M::yanBaoNeiRong));
     return table;
 }
+
+} // namespace core

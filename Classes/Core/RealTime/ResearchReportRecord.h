@@ -4,8 +4,10 @@
 
 #include <QString>
 
+namespace core {
+
 // One research report on a stock ("RepDataGeGuTouZiYanBaoOutPut" -> Data).
-class QVNYanBaoModel : public QVNBaseModel {
+class ResearchReportRecord : public BaseRecord {
 public:
     QString baoGaoRiQi;    // report date, "yyyyMMddHHmmss"
     QString yanJiuJiGou;   // research institution
@@ -14,5 +16,7 @@ public:
     QString yanBaoBiaoTi;  // title
     QString yanBaoNeiRong; // address of the document
 
-    static const fnd::FieldTable<QVNYanBaoModel> &fields();
+    static const fnd::FieldTable<ResearchReportRecord> &fields();
 };
+
+} // namespace core

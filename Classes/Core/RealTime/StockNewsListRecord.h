@@ -8,12 +8,16 @@
 
 #include <optional>
 
+namespace core {
+
 // One list block of news: the items of one code, in the gateway's order.
-class QVNGatewayStockNewsDataModel : public QVNBaseModel {
+class StockNewsListRecord : public BaseRecord {
 public:
     QString Obj;                       // the code, market prefix included
     std::optional<double> TotalCount;  // how many items the gateway holds for it
-    QList<QVNGatewayStockNewsModel> Data;
+    QList<StockNewsRecord> Data;
 
-    static const fnd::FieldTable<QVNGatewayStockNewsDataModel> &fields();
+    static const fnd::FieldTable<StockNewsListRecord> &fields();
 };
+
+} // namespace core

@@ -4,13 +4,17 @@
 
 #include <QString>
 
+namespace core {
+
 // One news item of a stock ("RepDataXinWenXinXiOutput" -> Data).
-class QVNGatewayStockNewsModel : public QVNBaseModel {
+class StockNewsRecord : public BaseRecord {
 public:
     QString title;   // headline
     QString date;    // "yyyyMMddHHmmss"
     QString source;  // publisher
     QString context; // address of the full text
 
-    static const fnd::FieldTable<QVNGatewayStockNewsModel> &fields();
+    static const fnd::FieldTable<StockNewsRecord> &fields();
 };
+
+} // namespace core

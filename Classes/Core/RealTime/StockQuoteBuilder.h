@@ -8,17 +8,19 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+namespace core {
+
 // Fills a quote record one wire field at a time by the model mapper's rules. fill()
 // reads a JSON object through it; the quote reply reader feeds it straight from the
 // reply's bytes. A fresh record gathers its texts and packs them into one buffer in
 // finish(); a record that holds texts already takes them one by one.
-class QVNGatewayStockRecordBuilder {
+class StockQuoteBuilder {
 public:
     static constexpr int kDigitsCapacity = 32;
 
-    explicit QVNGatewayStockRecordBuilder(QVNGatewayStockModel &record);
-    QVNGatewayStockRecordBuilder(const QVNGatewayStockRecordBuilder &) = delete;
-    QVNGatewayStockRecordBuilder &operator=(const QVNGatewayStockRecordBuilder &) = delete;
+    explicit StockQuoteBuilder(StockQuoteRecord &record);
+    StockQuoteBuilder(const StockQuoteBuilder &) = delete;
+    StockQuoteBuilder &operator=(const StockQuoteBuilder &) = delete;
 
     // The field slot of a wire key (0 .. kFieldCount - 1), or -1 for a key that is no field.
     [[nodiscard]] static int slotOf(QStringView key);
@@ -34,14 +36,16 @@ public:
 
 private:
     struct Pending {
-        QVNGatewayStockModel::Field field;
+        StockQuoteRecord::Field field;
         QString text;   // or, for a plain number:
         int digitCount; // its characters in `digits`
         char digits[kDigitsCapacity];
         [[nodiscard]] qsizetype size() const { return digitCount > 0 ? digitCount : text.size(); }
     };
 
-    QVNGatewayStockModel &_record;
+    StockQuoteRecord &_record;
     const bool _fresh;
     QVarLengthArray<Pending, 16> _pending;
 };
+
+} // namespace core

@@ -5,8 +5,8 @@
 // wire keys: add or rename a field here only. X(name) is expanded once per field.
 //
 // The record's three further vendor fields (ShiFouTingPai, RongZiRongQuanBiaoJi,
-// LingZhangGu) are not texts and are declared by hand in QVNGatewayStockModel.h.
-#define QVN_GATEWAY_STOCK_TEXT_FIELDS(X) \
+// LingZhangGu) are not texts and are declared by hand in StockQuoteRecord.h.
+#define QM_GATEWAY_STOCK_TEXT_FIELDS(X) \
     /* identity and classification */ \
     X(Id) X(Obj) X(ZhongWenJianCheng) X(ShiJian) X(LeiXing) X(ZiLeiXing) \
     X(LeiXingMingCheng) X(PinZhongObj) X(ShangShiRiQi) \

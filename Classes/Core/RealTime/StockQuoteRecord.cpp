@@ -1,5 +1,5 @@
-#include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Classes/Core/RealTime/StockQuoteBuilder.h"
+#include "Classes/Core/RealTime/StockQuoteRecord.h"
 
 #include <QVarLengthArray>
 
@@ -9,14 +9,16 @@
 #include <cmath>
 #include <cstring>
 
+namespace core {
+
 namespace {
 
-using Field = QVNGatewayStockModel::Field;
+using QuoteField = StockQuoteRecord::Field;
 
-constexpr std::array<QLatin1StringView, QVNGatewayStockModel::kTextFieldCount> kTextNames = {
-#define QVN_FIELD_NAME(name) QLatin1StringView(#name),
-    QVN_GATEWAY_STOCK_TEXT_FIELDS(QVN_FIELD_NAME)
-#undef QVN_FIELD_NAME
+constexpr std::array<QLatin1StringView, StockQuoteRecord::kTextFieldCount> kTextNames = {
+#define QM_FIELD_NAME(name) QLatin1StringView(#name),
+    QM_GATEWAY_STOCK_TEXT_FIELDS(QM_FIELD_NAME)
+#undef QM_FIELD_NAME
 };
 
 constexpr QLatin1StringView kSuspendedKey("ShiFouTingPai");
@@ -25,7 +27,7 @@ constexpr QLatin1StringView kLeaderKey("LingZhangGu");
 
 // Lookup slots past the texts: the three fields that are not texts.
 enum OtherSlot : int {
-    kSuspendedSlot = QVNGatewayStockModel::kTextFieldCount,
+    kSuspendedSlot = StockQuoteRecord::kTextFieldCount,
     kMarginSlot,
     kLeaderSlot,
 };
@@ -48,12 +50,12 @@ QLatin1StringView slotName(int slot)
 // Key to slot, for the mapping's hot loop: an open-addressed table on a cheap hash
 // of the key's characters, each hit confirmed by comparing the whole name.
 // (QHash<QString, int> spent more time hashing than the rest of the mapping.)
-class SlotTable {
+class QuoteSlotTable {
 public:
-    SlotTable()
+    QuoteSlotTable()
     {
         _slots.fill(kEmpty);
-        for (int slot = 0; slot < QVNGatewayStockModel::kFieldCount; ++slot) {
+        for (int slot = 0; slot < StockQuoteRecord::kFieldCount; ++slot) {
             const QLatin1StringView name = slotName(slot);
             quint32 i = hash(name) & kMask;
             while (_slots[i] != kEmpty)
@@ -94,9 +96,9 @@ private:
     std::array<qint16, kSize> _slots{};
 };
 
-const SlotTable &slotTable()
+const QuoteSlotTable &slotTable()
 {
-    static const SlotTable table;
+    static const QuoteSlotTable table;
     return table;
 }
 
@@ -109,7 +111,7 @@ bool readFlag(const QJsonValue &value, std::optional<bool> &out)
 // A JSON number's text as the mapper writes it (an integer exactly, anything else
 // in its shortest form), for the numbers whose text needs no exponent: written into
 // `digits` without a temporary string. False for the others, which the mapper formats.
-constexpr int kDigitsCapacity = QVNGatewayStockRecordBuilder::kDigitsCapacity;
+constexpr int kDigitsCapacity = StockQuoteBuilder::kDigitsCapacity;
 bool plainNumberText(const QJsonValue &value, char (&digits)[kDigitsCapacity], int &count)
 {
     const qint64 low = value.toInteger(0);
@@ -130,9 +132,9 @@ bool plainNumberText(const QJsonValue &value, char (&digits)[kDigitsCapacity], i
 
 } // namespace
 
-static_assert(int(Field::QiTaChengJiaoE) + 1 == QVNGatewayStockModel::kTextFieldCount,
+static_assert(int(QuoteField::QiTaChengJiaoE) + 1 == StockQuoteRecord::kTextFieldCount,
               "the field list must hold exactly the vendor's text fields");
-static_assert(QVNGatewayStockModel::kTextFieldCount <= 0x80, "a field must fit the header's low 7 bits");
+static_assert(StockQuoteRecord::kTextFieldCount <= 0x80, "a field must fit the header's low 7 bits");
 
 namespace {
 
@@ -142,7 +144,7 @@ namespace {
 constexpr qsizetype kLongLength = 0x1FF;
 
 struct PackedEntry {
-    Field field;
+    QuoteField field;
     qsizetype begin;  // first character of the text
     qsizetype length;
     [[nodiscard]] qsizetype end() const { return begin + length; }
@@ -156,7 +158,7 @@ PackedEntry entryAt(const char16_t *chars, qsizetype at)
         length = qsizetype(chars[at]) | (qsizetype(chars[at + 1]) << 16);
         at += 2;
     }
-    return PackedEntry{Field(header & 0x7F), at, length};
+    return PackedEntry{QuoteField(header & 0x7F), at, length};
 }
 
 qsizetype packedSize(qsizetype length)
@@ -164,7 +166,7 @@ qsizetype packedSize(qsizetype length)
     return 1 + (length >= kLongLength ? 2 : 0) + length;
 }
 
-char16_t *appendPacked(char16_t *out, Field field, QStringView text)
+char16_t *appendPacked(char16_t *out, QuoteField field, QStringView text)
 {
     const qsizetype length = text.size();
     const auto fieldBits = char16_t(quint8(field));
@@ -181,7 +183,7 @@ char16_t *appendPacked(char16_t *out, Field field, QStringView text)
 }
 
 // The entry of `field` in `texts`, or where it would go (`found` false).
-PackedEntry findPacked(const QString &texts, Field field, bool &found, qsizetype &entryStart)
+PackedEntry findPacked(const QString &texts, QuoteField field, bool &found, qsizetype &entryStart)
 {
     const auto *chars = reinterpret_cast<const char16_t *>(texts.constData());
     const qsizetype size = texts.size();
@@ -202,7 +204,7 @@ PackedEntry findPacked(const QString &texts, Field field, bool &found, qsizetype
 
 } // namespace
 
-QString QVNGatewayStockModel::text(Field field) const
+QString StockQuoteRecord::text(QuoteField field) const
 {
     bool found = false;
     qsizetype start = 0;
@@ -213,7 +215,7 @@ QString QVNGatewayStockModel::text(Field field) const
     return QString(_texts.constData() + entry.begin, entry.length);
 }
 
-bool QVNGatewayStockModel::hasText(Field field) const
+bool StockQuoteRecord::hasText(QuoteField field) const
 {
     bool found = false;
     qsizetype start = 0;
@@ -221,7 +223,7 @@ bool QVNGatewayStockModel::hasText(Field field) const
     return found;
 }
 
-int QVNGatewayStockModel::textCount() const
+int StockQuoteRecord::textCount() const
 {
     const auto *chars = reinterpret_cast<const char16_t *>(_texts.constData());
     int count = 0;
@@ -230,12 +232,12 @@ int QVNGatewayStockModel::textCount() const
     return count;
 }
 
-bool QVNGatewayStockModel::sameValues(const QVNGatewayStockModel &other) const
+bool StockQuoteRecord::sameValues(const StockQuoteRecord &other) const
 {
     return _flags == other._flags && _texts == other._texts && _lingZhangGu == other._lingZhangGu;
 }
 
-void QVNGatewayStockModel::setText(Field field, const QString &value)
+void StockQuoteRecord::setText(QuoteField field, const QString &value)
 {
     bool found = false;
     qsizetype start = 0;
@@ -257,20 +259,20 @@ void QVNGatewayStockModel::setText(Field field, const QString &value)
     _texts = texts.isEmpty() ? QString() : std::move(texts);
 }
 
-QLatin1StringView QVNGatewayStockModel::fieldName(Field field)
+QLatin1StringView StockQuoteRecord::fieldName(QuoteField field)
 {
     return kTextNames[size_t(field)];
 }
 
-std::optional<QVNGatewayStockModel::Field> QVNGatewayStockModel::fieldForName(QStringView name)
+std::optional<StockQuoteRecord::Field> StockQuoteRecord::fieldForName(QStringView name)
 {
     const int slot = slotTable().find(name);
     if (slot < 0 || slot >= kTextFieldCount)
         return std::nullopt;
-    return Field(slot);
+    return QuoteField(slot);
 }
 
-const QStringList &QVNGatewayStockModel::fieldNames()
+const QStringList &StockQuoteRecord::fieldNames()
 {
     static const QStringList names = [] {
         QStringList list;
@@ -283,25 +285,25 @@ const QStringList &QVNGatewayStockModel::fieldNames()
     return names;
 }
 
-QVNGatewayStockRecordBuilder::QVNGatewayStockRecordBuilder(QVNGatewayStockModel &record)
+StockQuoteBuilder::StockQuoteBuilder(StockQuoteRecord &record)
     : _record(record)
     , _fresh(record._texts.isEmpty())
 {
 }
 
-int QVNGatewayStockRecordBuilder::slotOf(QStringView key)
+int StockQuoteBuilder::slotOf(QStringView key)
 {
     return slotTable().find(key);
 }
 
-int QVNGatewayStockRecordBuilder::slotOf(QLatin1StringView key)
+int StockQuoteBuilder::slotOf(QLatin1StringView key)
 {
     return slotTable().find(key);
 }
 
-bool QVNGatewayStockRecordBuilder::take(int slot, const QJsonValue &value)
+bool StockQuoteBuilder::take(int slot, const QJsonValue &value)
 {
-    using Model = QVNGatewayStockModel;
+    using Model = StockQuoteRecord;
     switch (slot) {
     case kSuspendedSlot:
     case kMarginSlot: {
@@ -323,7 +325,7 @@ bool QVNGatewayStockRecordBuilder::take(int slot, const QJsonValue &value)
     }
     if (_fresh && value.isDouble()) {
         Pending &number = _pending.emplace_back();
-        number.field = Field(slot);
+        number.field = QuoteField(slot);
         number.digitCount = 0;
         if (plainNumberText(value, number.digits, number.digitCount) && number.digitCount > 0)
             return true;
@@ -334,21 +336,21 @@ bool QVNGatewayStockRecordBuilder::take(int slot, const QJsonValue &value)
     if (!fnd::JsonConverter<QString>::read(value, text, 0))
         return false;
     if (!_fresh)
-        _record.setText(Field(slot), text);
+        _record.setText(QuoteField(slot), text);
     else if (!text.isNull())
-        _pending.append(Pending{Field(slot), std::move(text), 0, {}});
+        _pending.append(Pending{QuoteField(slot), std::move(text), 0, {}});
     return true;
 }
 
-bool QVNGatewayStockRecordBuilder::takeText(int slot, QString text)
+bool StockQuoteBuilder::takeText(int slot, QString text)
 {
-    if (slot >= QVNGatewayStockModel::kTextFieldCount || !_fresh || text.isNull())
+    if (slot >= StockQuoteRecord::kTextFieldCount || !_fresh || text.isNull())
         return take(slot, QJsonValue(text));
-    _pending.append(Pending{Field(slot), std::move(text), 0, {}});
+    _pending.append(Pending{QuoteField(slot), std::move(text), 0, {}});
     return true;
 }
 
-void QVNGatewayStockRecordBuilder::finish()
+void StockQuoteBuilder::finish()
 {
     if (!_fresh || _pending.isEmpty())
         return;
@@ -376,11 +378,11 @@ void QVNGatewayStockRecordBuilder::finish()
     _record._texts = std::move(texts);
 }
 
-bool QVNGatewayStockModel::fill(const QJsonObject &object)
+bool StockQuoteRecord::fill(const QJsonObject &object)
 {
-    QVNGatewayStockRecordBuilder builder(*this);
+    StockQuoteBuilder builder(*this);
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        const int slot = QVNGatewayStockRecordBuilder::slotOf(it.key());
+        const int slot = StockQuoteBuilder::slotOf(it.key());
         if (slot < 0)
             continue; // keys the record does not declare are ignored
         if (!builder.take(slot, it.value()))
@@ -390,15 +392,15 @@ bool QVNGatewayStockModel::fill(const QJsonObject &object)
     return true;
 }
 
-std::optional<QVNGatewayStockModel> QVNGatewayStockModel::fromJson(const QJsonObject &object)
+std::optional<StockQuoteRecord> StockQuoteRecord::fromJson(const QJsonObject &object)
 {
-    QVNGatewayStockModel record;
+    StockQuoteRecord record;
     if (!record.fill(object))
         return std::nullopt;
     return record;
 }
 
-QJsonObject QVNGatewayStockModel::toJson() const
+QJsonObject StockQuoteRecord::toJson() const
 {
     QJsonObject object;
     const auto *chars = reinterpret_cast<const char16_t *>(_texts.constData());
@@ -415,3 +417,5 @@ QJsonObject QVNGatewayStockModel::toJson() const
         object.insert(kLeaderKey, _lingZhangGu);
     return object;
 }
+
+} // namespace core

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+namespace core {
+
 // The gateway's quote record of one security: the vendor's fields, all optional,
 // plus the app's flags. A reply fills only the fields its request asked for, so
 // the texts are kept sparsely, in field order, instead of as 127 members; all of a
@@ -23,16 +25,16 @@
 // Texts are kept as the gateway sends them (a JSON number keeps its decimal text);
 // an absent text reads as a null QString, which converts to the number 0.
 //
-// Mapping: fnd::JsonConverter<QVNGatewayStockModel> below applies the mapper's
+// Mapping: fnd::JsonConverter<StockQuoteRecord> below applies the mapper's
 // rules, so the record maps inside any model (arrays, nested "Data") like a table
 // model does; fromJson() maps one object on its own.
-class QVNGatewayStockModel : public QVNBaseModel {
+class StockQuoteRecord : public BaseRecord {
 public:
     // One value per text field, in the vendor's order.
     enum class Field : quint8 {
-#define QVN_FIELD_ENUM(name) name,
-        QVN_GATEWAY_STOCK_TEXT_FIELDS(QVN_FIELD_ENUM)
-#undef QVN_FIELD_ENUM
+#define QM_FIELD_ENUM(name) name,
+        QM_GATEWAY_STOCK_TEXT_FIELDS(QM_FIELD_ENUM)
+#undef QM_FIELD_ENUM
     };
     static constexpr int kTextFieldCount = 127;
     // The texts plus ShiFouTingPai, RongZiRongQuanBiaoJi and LingZhangGu.
@@ -40,11 +42,11 @@ public:
 
     // Text fields: `ZuiXinJia()` reads, `setZuiXinJia(text)` writes; a null text
     // removes the field.
-#define QVN_FIELD_ACCESSORS(name) \
+#define QM_FIELD_ACCESSORS(name) \
     [[nodiscard]] QString name() const { return text(Field::name); } \
     void set##name(const QString &value) { setText(Field::name, value); }
-    QVN_GATEWAY_STOCK_TEXT_FIELDS(QVN_FIELD_ACCESSORS)
-#undef QVN_FIELD_ACCESSORS
+    QM_GATEWAY_STOCK_TEXT_FIELDS(QM_FIELD_ACCESSORS)
+#undef QM_FIELD_ACCESSORS
 
     // Numbers read as booleans: absent reads false.
     [[nodiscard]] bool ShiFouTingPai() const { return hasFlag(kSuspendedValue); }
@@ -68,7 +70,7 @@ public:
     [[nodiscard]] int textCount() const;
     // Whether `other` holds the same vendor values (texts, flags, leader); the app's
     // flags are not compared.
-    [[nodiscard]] bool sameValues(const QVNGatewayStockModel &other) const;
+    [[nodiscard]] bool sameValues(const StockQuoteRecord &other) const;
 
     // The wire key of a text field, and the reverse lookup.
     [[nodiscard]] static QLatin1StringView fieldName(Field field);
@@ -79,12 +81,12 @@ public:
     // Fills the record from one JSON object by the mapper's rules; false (and the
     // record is not to be used) when some field cannot be mapped.
     bool fill(const QJsonObject &object);
-    [[nodiscard]] static std::optional<QVNGatewayStockModel> fromJson(const QJsonObject &object);
+    [[nodiscard]] static std::optional<StockQuoteRecord> fromJson(const QJsonObject &object);
     // Every field that is set, under its wire key.
     [[nodiscard]] QJsonObject toJson() const;
 
 private:
-    friend class QVNGatewayStockRecordBuilder;
+    friend class StockQuoteBuilder;
 
     enum FlagBit : quint8 {
         kSuspendedSet = 0x1,
@@ -108,16 +110,18 @@ private:
     QJsonObject _lingZhangGu;
 };
 
-// The record inside table models (QList<QVNGatewayStockModel>, a nested "Data"):
+} // namespace core
+
+// The record inside table models (QList<StockQuoteRecord>, a nested "Data"):
 // a null keeps the record as it is, anything but an object does not map.
 template <>
-struct fnd::JsonConverter<QVNGatewayStockModel> {
+struct fnd::JsonConverter<core::StockQuoteRecord> {
     static constexpr bool kNullable = false;
-    static bool read(const QJsonValue &value, QVNGatewayStockModel &out, int depth)
+    static bool read(const QJsonValue &value, core::StockQuoteRecord &out, int depth)
     {
         if (value.isNull())
             return true;
         return depth <= kMaxMappingDepth && value.isObject() && out.fill(value.toObject());
     }
-    static QJsonValue write(const QVNGatewayStockModel &model) { return model.toJson(); }
+    static QJsonValue write(const core::StockQuoteRecord &model) { return model.toJson(); }
 };

@@ -30,9 +30,11 @@
 #include <atomic>
 #include <utility>
 
+namespace core {
+
 namespace {
 
-constexpr char kDocumentReaderClass[] = "QVNPdfReaderViewController";
+constexpr char kDocumentReaderClass[] = "stock::DocumentReaderScreen";
 constexpr char kUserInfoUpdatedLog[] = "更新用户信息成功。";
 constexpr char kWeiboCallbackPath[] = "/sina2/callback";
 
@@ -100,7 +102,7 @@ AppDelegate::AppDelegate(ui::Window *window, QObject *parent)
     gSharedDelegate = this;
 
     const QPointer<AppDelegate> weak(this);
-    LoginRequest::setRequester([weak] {
+    LoginPrompt::setRequester([weak] {
         return weak ? weak->login() : rx::Signal<rx::Unit>::never();
     });
     _pushService->setHandlers({
@@ -120,7 +122,7 @@ AppDelegate::AppDelegate(ui::Window *window, QObject *parent)
         },
     });
     followApplicationState();
-    _disposables += QVNNetWorkRequest::shareRequest().forcedLogouts().subscribe([weak](const rx::Unit &) {
+    _disposables += HttpClient::shareRequest().forcedLogouts().subscribe([weak](const rx::Unit &) {
         if (weak)
             weak->showForcedLogoutAlert();
     });
@@ -130,7 +132,7 @@ AppDelegate::~AppDelegate()
 {
     if (gSharedDelegate == this) {
         gSharedDelegate = nullptr;
-        LoginRequest::setRequester({});
+        LoginPrompt::setRequester({});
     }
 }
 
@@ -218,13 +220,13 @@ void AppDelegate::followApplicationState()
 
 bool AppDelegate::isLogin() const
 {
-    return !CustomUserDefault::getLoginToken().isEmpty();
+    return !SettingsStore::getLoginToken().isEmpty();
 }
 
 rx::Signal<rx::Unit> AppDelegate::login()
 {
-    CustomUserDefault::removeLoginToken();
-    const ScreenFactory::LoginScreen loginScreen = ScreenFactory::shared().makeLoginScreen();
+    SettingsStore::removeLoginToken();
+    const ScreenFactory::LoginHandle loginScreen = ScreenFactory::shared().makeLoginScreen();
     if (!loginScreen.screen)
         return rx::Signal<rx::Unit>::never();
     const rx::Signal<rx::Unit> successes = loginScreen.loginSuccessSignal;
@@ -243,7 +245,7 @@ void AppDelegate::presentToViewController(ui::ViewController *controller)
 {
     if (!controller)
         return;
-    auto *tabs = qobject_cast<MainTabBarController *>(rootViewController());
+    auto *tabs = qobject_cast<TabShellScreen *>(rootViewController());
     auto *navigation = tabs ? qobject_cast<ui::NavigationController *>(tabs->selectedViewController()) : nullptr;
     if (!navigation) {
         controller->deleteLater();
@@ -272,7 +274,7 @@ bool AppDelegate::isInViewController(const QString &className) const
 void AppDelegate::goMainController()
 {
     if (_window)
-        _window->setRootViewController(new MainTabBarController());
+        _window->setRootViewController(new TabShellScreen());
 }
 
 ui::ViewController *AppDelegate::rootViewController() const
@@ -291,7 +293,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
 {
     installButtonSelectedLook();
     svc::Analytics::shared().start(AppKeys::analyticsAppKey());
-    CustomUserDefault::setBool(false, CustomUserDefault::kHasRefreshHeadlineKey);
+    SettingsStore::setBool(false, SettingsStore::kHasRefreshHeadlineKey);
     // What the first screen does not need waits for its first frame: the keyboards (made
     // off the main thread, then put together on it), the database (opened on first use
     // if someone asks before) and the registration for notifications.
@@ -300,16 +302,16 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
             if (const SharedKeyboardsMaker maker = gKeyboardsMaker.load())
                 maker();
         });
-        (void)SqlManager::shareManager();
+        (void)DatabaseStore::shareManager();
         _pushService->registerForRemoteNotifications(kRemoteNotificationTypes);
     });
     if (_window) {
-        if (CustomUserDefault::isFirstLaunch())
-            _window->setRootViewController(new QVNStartViewController());
+        if (SettingsStore::isFirstLaunch())
+            _window->setRootViewController(new WelcomeScreen());
         else
-            _window->setRootViewController(new MainTabBarController());
+            _window->setRootViewController(new TabShellScreen());
     }
-    QVNRemoteNotificationCenter::shareCenter().didFinishLaunchingWithOptions(launchOptions);
+    PushCentre::shareCenter().didFinishLaunchingWithOptions(launchOptions);
     wxRegister();
     registerShareKit();
     return true;
@@ -362,28 +364,28 @@ void AppDelegate::applicationDidBecomeActive()
     const bool resumed = std::exchange(_inForeground, true);
     const auto socketIsOpen = [] {
         // Asked without making the client: a new client connects on its own.
-        const auto *socket = QCoreApplication::instance()->findChild<QVNWebSocketManager *>(
+        const auto *socket = QCoreApplication::instance()->findChild<MarketDataStore *>(
             QString(), Qt::FindDirectChildrenOnly);
-        return socket && socket->readyState() == QVNWebSocketManager::OPEN;
+        return socket && socket->readyState() == MarketDataStore::OPEN;
     };
 
     if (!socketIsOpen()) {
-        _foregroundRequests += QVNNetWorkRequest::shareRequest().getGatewayAccessToken().take(1).subscribe(
+        _foregroundRequests += HttpClient::shareRequest().getGatewayAccessToken().take(1).subscribe(
             [socketIsOpen](const QJsonObject &reply) {
                 const QString token = gatewayToken(reply);
-                CustomUserDefault::setValue(token.isEmpty() ? QVariant() : QVariant(token),
-                                            CustomUserDefault::kGatewayAccessTokenKey);
+                SettingsStore::setValue(token.isEmpty() ? QVariant() : QVariant(token),
+                                            SettingsStore::kGatewayAccessTokenKey);
                 // Opening an open socket would close it to remake it.
                 if (!socketIsOpen())
-                    QVNWebSocketManager::shareManager().open();
+                    MarketDataStore::shareManager().open();
             });
     }
 
     if (resumed || !isLogin())
         return;
-    if (const auto refresh = CustomUserDefault::updateUserInfo()) {
+    if (const auto refresh = SettingsStore::updateUserInfo()) {
         _foregroundRequests += refresh->take(1).subscribe(
-            [](const QVNUserInfoModel &) {
+            [](const UserProfileRecord &) {
                 qInfo().noquote() << kUserInfoUpdatedLog;
                 fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(kNotificationUpdateUserInfo));
             },
@@ -402,15 +404,15 @@ void AppDelegate::applicationDidEnterBackground()
     // must not reopen the socket.
     _foregroundRequests.dispose();
     _inForeground = false;
-    QVNWebSocketManager::shareManager().close();
-    CustomUserDefault::setBool(false, CustomUserDefault::kHasRefreshHeadlineKey);
+    MarketDataStore::shareManager().close();
+    SettingsStore::setBool(false, SettingsStore::kHasRefreshHeadlineKey);
 }
 
 // MARK: notifications
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken)
 {
-    QVNRemoteNotificationCenter::shareCenter().didRegisterForRemoteNotificationsWithDeviceToken(deviceToken);
+    PushCentre::shareCenter().didRegisterForRemoteNotificationsWithDeviceToken(deviceToken);
     const QString description = tokenDescription(deviceToken);
     qInfo().noquote() << QStringLiteral("deviceToken:%1").arg(description);
     QString plain = description;
@@ -420,13 +422,13 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteAr
 
 void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const rx::Error &error)
 {
-    QVNRemoteNotificationCenter::shareCenter().didFailToRegisterForRemoteNotificationsWithError(error);
+    PushCentre::shareCenter().didFailToRegisterForRemoteNotificationsWithError(error);
     qInfo().noquote() << QStringLiteral("register notification failed:%1").arg(error.message);
 }
 
 void AppDelegate::didReceiveRemoteNotification(const QVariantMap &userInfo)
 {
-    QVNRemoteNotificationCenter::shareCenter().didReceiveRemoteNotification(userInfo);
+    PushCentre::shareCenter().didReceiveRemoteNotification(userInfo);
     qInfo().noquote() << "notifications:" << userInfo;
     if (ui::Application::sharedApplication().applicationState() == ui::Application::State::Active)
         showPushAlert(userInfo);
@@ -439,7 +441,7 @@ void AppDelegate::didReceiveRemoteNotification(const QVariantMap &userInfo,
         if (completionHandler)
             completionHandler(svc::PushService::FetchResult::NewData);
     };
-    QVNRemoteNotificationCenter::shareCenter().didReceiveRemoteNotification(userInfo);
+    PushCentre::shareCenter().didReceiveRemoteNotification(userInfo);
     qInfo().noquote() << "notifications fetchCompletionHandler:" << userInfo;
     if (ui::Application::sharedApplication().applicationState() != ui::Application::State::Active) {
         complete();
@@ -459,9 +461,9 @@ void AppDelegate::showPushAlert(const QVariantMap &userInfo)
 {
     if (!_window || !rootViewController())
         return;
-    const QString message = userInfo.value(QString::fromLatin1(QVNRemoteNotificationCenter::kApsKey))
+    const QString message = userInfo.value(QString::fromLatin1(PushCentre::kApsKey))
                                 .toMap()
-                                .value(QString::fromLatin1(QVNRemoteNotificationCenter::kAlertKey))
+                                .value(QString::fromLatin1(PushCentre::kAlertKey))
                                 .toString();
     auto *alert = new ui::AlertController(QString::fromUtf8(kPushAlertTitle), message);
     const QPointer<AppDelegate> weak(this);
@@ -501,16 +503,16 @@ void AppDelegate::alertViewClickedButtonAtIndex(const QVariantMap &userInfo, int
 {
     if (buttonIndex != 0)
         return;
-    if (isInViewController(QString::fromLatin1(QVNRemoteNotificationCenter::kAlertMessageListClass)))
+    if (isInViewController(QString::fromLatin1(PushCentre::kAlertMessageListClass)))
         return;
-    const auto message = QVNRemoteNotificationCenter::alertMessageFromUserInfo(userInfo);
+    const auto message = PushCentre::alertMessageFromUserInfo(userInfo);
     if (!message)
         return;
     const qint64 type = message->messageType.value_or(0);
     ui::ViewController *list = ScreenFactory::shared().makeAlertMessageList(int(type));
     if (!list)
         return;
-    list->setTitle(QVNRemoteNotificationCenter::listTitleForType(type));
+    list->setTitle(PushCentre::listTitleForType(type));
     presentToViewController(list);
 }
 
@@ -532,3 +534,5 @@ int AppDelegate::supportedInterfaceOrientationsForWindow() const
     return isInViewController(QString::fromLatin1(kDocumentReaderClass)) ? kOrientationMaskAll
                                                                           : kOrientationMaskPortrait;
 }
+
+} // namespace core

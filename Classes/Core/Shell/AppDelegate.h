@@ -21,7 +21,9 @@
 namespace ui {
 class AlertController;
 class ViewController;
-} // namespace ui
+}
+
+namespace core { // namespace ui
 
 // The application delegate: runs the launch sequence, follows the application's
 // state (active, background), receives the push events and hands them to the push
@@ -153,3 +155,5 @@ private:
     rx::CompositeDisposable _foregroundRequests;
     rx::CompositeDisposable _disposables;  // keep last
 };
+
+} // namespace core

@@ -2,6 +2,8 @@
 
 #include "Platform/Foundation/Config.h"
 
+namespace core {
+
 namespace {
 
 // Defaults for local runs against the test gateway; deployments set the variables.
@@ -60,3 +62,5 @@ QString AppKeys::weiboAppSecret()
 {
     return setting("QUILLMERE_WEIBO_APP_SECRET", kWeiboAppSecret);
 }
+
+} // namespace core

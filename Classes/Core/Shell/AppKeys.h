@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace core {
+
 // The product's registrations with outside services: application ids, keys and
 // secrets. Each is a setting (the environment variable named in AppKeys.cpp) with a
 // default for local runs. Never log, show or store what these return.
@@ -18,3 +20,5 @@ public:
     [[nodiscard]] static QString weiboAppKey();       // 10 digits
     [[nodiscard]] static QString weiboAppSecret();    // 32 hexadecimal digits
 };
+
+} // namespace core

@@ -1,6 +1,10 @@
 #include "Classes/Core/Shell/EmptyScreen.h"
 
-ViewController::ViewController(QObject *parent)
+namespace core {
+
+EmptyScreen::EmptyScreen(QObject *parent)
     : ui::ViewController(parent)
 {
 }
+
+} // namespace core

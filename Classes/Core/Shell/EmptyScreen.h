@@ -2,10 +2,14 @@
 
 #include "Platform/UI/ViewController.h"
 
+namespace core {
+
 // An empty screen that nothing opens.
-class ViewController : public ui::ViewController {
+class EmptyScreen : public ui::ViewController {
     Q_OBJECT
 
 public:
-    explicit ViewController(QObject *parent = nullptr);
+    explicit EmptyScreen(QObject *parent = nullptr);
 };
+
+} // namespace core

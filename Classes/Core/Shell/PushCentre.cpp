@@ -14,6 +14,8 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+namespace core {
+
 namespace {
 
 constexpr char kUploadPath[] = "pushTokens";
@@ -30,78 +32,78 @@ bool applicationIsActive()
 const QObject *visibleAlertMessageList()
 {
     const AppDelegate *delegate = AppDelegate::shareAppDelegate();
-    if (!delegate || !delegate->isInViewController(QString::fromLatin1(QVNRemoteNotificationCenter::kAlertMessageListClass)))
+    if (!delegate || !delegate->isInViewController(QString::fromLatin1(PushCentre::kAlertMessageListClass)))
         return nullptr;
     return delegate->visibleViewController();
 }
 
 } // namespace
 
-QVNRemoteNotificationCenter &QVNRemoteNotificationCenter::shareCenter()
+PushCentre &PushCentre::shareCenter()
 {
-    static QVNRemoteNotificationCenter instance;
+    static PushCentre instance;
     return instance;
 }
 
-QString QVNRemoteNotificationCenter::deviceTokenString(const QByteArray &deviceToken)
+QString PushCentre::deviceTokenString(const QByteArray &deviceToken)
 {
     return QString::fromLatin1(deviceToken.toHex());
 }
 
-QString QVNRemoteNotificationCenter::listTitleForType(qint64 messageType)
+QString PushCentre::listTitleForType(qint64 messageType)
 {
     switch (messageType) {
-    case QVNAlertMessageModel::kTypeAnnouncement:
+    case AlertMessageRecord::kTypeAnnouncement:
         return QStringLiteral("公告");
-    case QVNAlertMessageModel::kTypeStrategy:
+    case AlertMessageRecord::kTypeStrategy:
         return QStringLiteral("策略");
-    case QVNAlertMessageModel::kTypePrice:
+    case AlertMessageRecord::kTypePrice:
         return QStringLiteral("股价");
     default:
         return QString();
     }
 }
 
-void QVNRemoteNotificationCenter::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken)
+void PushCentre::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken)
 {
-    CustomUserDefault::setValue(deviceToken, CustomUserDefault::kDeviceTokenKey);
-    if (CustomUserDefault::getLoginToken().isEmpty())
+    SettingsStore::setValue(deviceToken, SettingsStore::kDeviceTokenKey);
+    if (SettingsStore::getLoginToken().isEmpty())
         return;
     // The upload starts when it is made; its answer is not looked at.
-    (void)QVNNetWorkRequest::shareRequest().postWithMethod(
+    (void)HttpClient::shareRequest().postWithMethod(
         QString::fromLatin1(kUploadPath), {{QString::fromLatin1(kUploadParameter), deviceTokenString(deviceToken)}});
 }
 
-void QVNRemoteNotificationCenter::didFailToRegisterForRemoteNotificationsWithError(const rx::Error &error)
+void PushCentre::didFailToRegisterForRemoteNotificationsWithError(const rx::Error &error)
 {
     Q_UNUSED(error);
 }
 
-void QVNRemoteNotificationCenter::didReceiveRemoteNotification(const QVariantMap &userInfo)
+void PushCentre::didReceiveRemoteNotification(const QVariantMap &userInfo)
 {
     const auto message = saveMessage(userInfo);
     if (message && !applicationIsActive())
         showStockDetailVC(*message);
 }
 
-void QVNRemoteNotificationCenter::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
+void PushCentre::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
 {
     (void)saveMessage(launchOptions);
 }
 
-std::optional<QVNAlertMessageModel> QVNRemoteNotificationCenter::alertMessageFromUserInfo(const QVariantMap &userInfo)
+std::optional<AlertMessageRecord> PushCentre::alertMessageFromUserInfo(const QVariantMap &userInfo)
 {
     const QVariant pushData = userInfo.value(QString::fromLatin1(kPushDataKey));
     if (!pushData.isValid() || pushData.isNull())
         return std::nullopt;
     if (pushData.typeId() == QMetaType::QVariantMap)
-        return fnd::mapModel<QVNAlertMessageModel>(QJsonObject::fromVariantMap(pushData.toMap()));
+        return fnd::mapModel<AlertMessageRecord>(QJsonObject::fromVariantMap(pushData.toMap()));
     if (pushData.typeId() != QMetaType::QString && pushData.typeId() != QMetaType::QByteArray)
         return std::nullopt;
-    return fnd::mapModel<QVNAlertMessageModel>(pushData.toString().toUtf8());
+    return fnd::mapModel<AlertMessageRecord>(pushData.toString().toUtf8());
 }
 
-std::optional<QVNAlertMessageModel> QVNRemoteNotificationCenter::saveMessage(const QVariantMap &userInfo)
+std::optional<AlertMessageRecord> PushCentre::saveMessage(const QVariantMap &userInfo)
 {
     if (!userInfo.contains(QString::fromLatin1(kPushDataKey)))
         return std::nullopt;
@@ -119,11 +121,11 @@ std::optional<QVNAlertMessageModel> QVNRemoteNotificationCenter::saveMessage(con
         read = ok && message->messageType && *message->messageType == listType;
     }
     message->hasRead = read ? kRead : kUnread;
-    SqlManager::shareManager().saveAlertMessage(*message);
+    DatabaseStore::shareManager().saveAlertMessage(*message);
     return message;
 }
 
-void QVNRemoteNotificationCenter::showStockDetailVC(const QVNAlertMessageModel &message)
+void PushCentre::showStockDetailVC(const AlertMessageRecord &message)
 {
     AppDelegate *delegate = AppDelegate::shareAppDelegate();
     if (!delegate || !delegate->rootViewController())
@@ -132,8 +134,8 @@ void QVNRemoteNotificationCenter::showStockDetailVC(const QVNAlertMessageModel &
         visible->dismissViewControllerAnimated(true);
 
     ui::ViewController *screen = nullptr;
-    if (message.messageType == QVNAlertMessageModel::kTypeAnnouncement)
-        screen = ScreenFactory::shared().makeAlertMessageList(int(QVNAlertMessageModel::kTypeAnnouncement));
+    if (message.messageType == AlertMessageRecord::kTypeAnnouncement)
+        screen = ScreenFactory::shared().makeAlertMessageList(int(AlertMessageRecord::kTypeAnnouncement));
     else
         screen = ScreenFactory::shared().makeStockDetail(message.name, message.sCode);
     if (!screen)
@@ -141,17 +143,19 @@ void QVNRemoteNotificationCenter::showStockDetailVC(const QVNAlertMessageModel &
     delegate->rootViewController()->presentViewController(new ui::NavigationController(screen), true);
 }
 
-rx::Signal<QList<QVNAlertMessageModel>> QVNRemoteNotificationCenter::getAllAlertMessagesByType(qint64 messageType)
+rx::Signal<QList<AlertMessageRecord>> PushCentre::getAllAlertMessagesByType(qint64 messageType)
 {
-    return SqlManager::shareManager().getAlertMessagesByType(messageType);
+    return DatabaseStore::shareManager().getAlertMessagesByType(messageType);
 }
 
-void QVNRemoteNotificationCenter::setHasRead()
+void PushCentre::setHasRead()
 {
-    SqlManager::shareManager().setMessageHasReaded();
+    DatabaseStore::shareManager().setMessageHasReaded();
 }
 
-qint64 QVNRemoteNotificationCenter::getUnreadCount()
+qint64 PushCentre::getUnreadCount()
 {
-    return SqlManager::shareManager().getUnreadMessageCount();
+    return DatabaseStore::shareManager().getUnreadMessageCount();
 }
+
+} // namespace core

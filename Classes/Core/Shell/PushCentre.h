@@ -11,23 +11,25 @@
 
 #include <optional>
 
+namespace core {
+
 // The push centre: keeps the device token, stores each pushed alert message in the
 // local inbox with its read state, opens the screen of a notification that the user
 // opened the app from, and serves the inbox to the message screens. No state of
 // its own. Main thread only.
-class QVNRemoteNotificationCenter {
+class PushCentre {
 public:
     // The key of the alert message (a JSON text) in a notification's user info.
     static constexpr char kPushDataKey[] = "pushData";
     static constexpr char kApsKey[] = "aps";
     static constexpr char kAlertKey[] = "alert";
-    static constexpr char kAlertMessageListClass[] = "QVNAlertMessageListVC";
+    static constexpr char kAlertMessageListClass[] = "alerts::MessageListScreen";
     static constexpr char kAlertMessageTypeProperty[] = "alertMessageType";
 
-    static QVNRemoteNotificationCenter &shareCenter();
+    static PushCentre &shareCenter();
 
-    QVNRemoteNotificationCenter(const QVNRemoteNotificationCenter &) = delete;
-    QVNRemoteNotificationCenter &operator=(const QVNRemoteNotificationCenter &) = delete;
+    PushCentre(const PushCentre &) = delete;
+    PushCentre &operator=(const PushCentre &) = delete;
 
     // Stores the token's bytes (settings key 2); while logged in also uploads it.
     void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken);
@@ -38,24 +40,26 @@ public:
     void didFinishLaunchingWithOptions(const QVariantMap &launchOptions);
     // Replaces what is presented with the message's screen: the announcement list
     // for announcements, the stock's screen otherwise.
-    void showStockDetailVC(const QVNAlertMessageModel &message);
+    void showStockDetailVC(const AlertMessageRecord &message);
 
     // One list of the stored messages of that type, newest first.
-    [[nodiscard]] rx::Signal<QList<QVNAlertMessageModel>> getAllAlertMessagesByType(qint64 messageType);
+    [[nodiscard]] rx::Signal<QList<AlertMessageRecord>> getAllAlertMessagesByType(qint64 messageType);
     void setHasRead();
     [[nodiscard]] qint64 getUnreadCount();
 
     // The message a notification carries, or none when "pushData" is missing or is
     // not a JSON object that maps to a message.
-    [[nodiscard]] static std::optional<QVNAlertMessageModel> alertMessageFromUserInfo(const QVariantMap &userInfo);
+    [[nodiscard]] static std::optional<AlertMessageRecord> alertMessageFromUserInfo(const QVariantMap &userInfo);
     // The token as the server wants it: two lower-case hexadecimal digits per byte.
     [[nodiscard]] static QString deviceTokenString(const QByteArray &deviceToken);
     // The message list's title for a message type; empty for other types.
     [[nodiscard]] static QString listTitleForType(qint64 messageType);
 
 private:
-    QVNRemoteNotificationCenter() = default;
+    PushCentre() = default;
 
     // Stores the message of `userInfo`, read when the list of its type is on view.
-    std::optional<QVNAlertMessageModel> saveMessage(const QVariantMap &userInfo);
+    std::optional<AlertMessageRecord> saveMessage(const QVariantMap &userInfo);
 };
+
+} // namespace core

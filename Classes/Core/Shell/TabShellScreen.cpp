@@ -13,16 +13,18 @@
 #include <QList>
 #include <QPointer>
 
+namespace core {
+
 namespace {
 
-struct Tab {
+struct TabSpec {
     ScreenFactory::TabRoot root;
     const char *title;
     const char *unselectedImage;
     const char *selectedImage;
 };
 
-const Tab kTabs[MainTabBarController::kTabCount] = {
+const TabSpec kTabs[TabShellScreen::kTabCount] = {
     {ScreenFactory::TabRoot::HeadLines, "头条内参", "headlines_u.png", "headlines_s.png"},
     {ScreenFactory::TabRoot::Portifolio, "自选", "portifolio_u.png", "portifolio_s.png"},
     {ScreenFactory::TabRoot::Analyst, "研究员", "analyst_Graff", "analyst_Blaff"},
@@ -32,19 +34,19 @@ const Tab kTabs[MainTabBarController::kTabCount] = {
 
 } // namespace
 
-MainTabBarController::MainTabBarController(QObject *parent)
+TabShellScreen::TabShellScreen(QObject *parent)
     : ui::TabBarController(parent)
 {
 }
 
-MainTabBarController::~MainTabBarController() = default;
+TabShellScreen::~TabShellScreen() = default;
 
-void MainTabBarController::viewDidLoad()
+void TabShellScreen::viewDidLoad()
 {
     ui::TabBarController::viewDidLoad();
     qmres::init();
     QList<ui::ViewController *> tabs;
-    for (const Tab &tab : kTabs) {
+    for (const TabSpec &tab : kTabs) {
         ui::ViewController *root = ScreenFactory::shared().makeTabRoot(tab.root);
         if (!root)
             root = new ui::ViewController();
@@ -77,7 +79,7 @@ void MainTabBarController::viewDidLoad()
     setBackGroundColor();
 }
 
-void MainTabBarController::viewDidLayoutSubviews()
+void TabShellScreen::viewDidLayoutSubviews()
 {
     ui::TabBarController::viewDidLayoutSubviews();
     // The bar follows the window's width; its backing has to follow the bar.
@@ -85,13 +87,13 @@ void MainTabBarController::viewDidLayoutSubviews()
         _tabBarBacking->setFrame(tabBar()->bounds());
 }
 
-ui::ViewController *MainTabBarController::viewControllerWithController(ui::ViewController *controller,
+ui::ViewController *TabShellScreen::viewControllerWithController(ui::ViewController *controller,
                                                                        const QString &title,
                                                                        const QString &unselect,
                                                                        const QString &select)
 {
     controller->setTitle(title);
-    auto *navigation = new QVNBaseNavigationController(controller);
+    auto *navigation = new NavigationStackScreen(controller);
     ui::TabBarItem *item = navigation->tabBarItem();
     item->setTitle(title);
     item->setImage(ui::Image::named(unselect));
@@ -99,7 +101,7 @@ ui::ViewController *MainTabBarController::viewControllerWithController(ui::ViewC
     return navigation;
 }
 
-void MainTabBarController::setBackGroundColor()
+void TabShellScreen::setBackGroundColor()
 {
     ui::TabBar *bar = tabBar();
     auto *backing = new ui::View();
@@ -109,21 +111,23 @@ void MainTabBarController::setBackGroundColor()
     _tabBarBacking = backing;
 }
 
-bool MainTabBarController::shouldSelectViewController(ui::ViewController *controller)
+bool TabShellScreen::shouldSelectViewController(ui::ViewController *controller)
 {
     auto *navigation = qobject_cast<ui::NavigationController *>(controller);
     const ui::ViewController *top = navigation ? navigation->topViewController() : nullptr;
     if (!top || !top->inherits(kAnalystClassName))
         return true;
-    if (!CustomUserDefault::getLoginToken().isEmpty())
+    if (!SettingsStore::getLoginToken().isEmpty())
         return true;
     AppDelegate *delegate = AppDelegate::shareAppDelegate();
     if (!delegate)
         return false;
-    const QPointer<MainTabBarController> weak(this);
+    const QPointer<TabShellScreen> weak(this);
     _loginRequest.set(delegate->login().subscribe({}, {}, [weak] {
         if (weak)
             weak->setSelectedIndex(kAnalystTabIndex);
     }));
     return false;
 }
+
+} // namespace core

@@ -7,22 +7,24 @@
 #include <QPointer>
 #include <QString>
 
+namespace core {
+
 // The tab shell: five tabs, each a navigation stack around the tab root that the
 // screen factory makes for it. It decides itself which tab taps may switch: the
 // research tab wants a login first.
-class MainTabBarController : public ui::TabBarController {
+class TabShellScreen : public ui::TabBarController {
     Q_OBJECT
 
 public:
     static constexpr int kTabCount = 5;
     static constexpr int kAnalystTabIndex = 2;
     // The research tab's root, recognized by class name (the core cannot link it).
-    static constexpr char kAnalystClassName[] = "QVNAnalyst2ViewController";
+    static constexpr char kAnalystClassName[] = "research::ResearchTabScreen";
     // What lies behind the tab bar's items.
     static inline const QColor kTabBarBackingColor{36, 36, 36};
 
-    explicit MainTabBarController(QObject *parent = nullptr);
-    ~MainTabBarController() override;
+    explicit TabShellScreen(QObject *parent = nullptr);
+    ~TabShellScreen() override;
 
 protected:
     void viewDidLoad() override;
@@ -43,3 +45,5 @@ private:
     // The pending login of a research-tab tap; a new tap replaces it.
     rx::SerialDisposable _loginRequest;  // keep last
 };
+
+} // namespace core

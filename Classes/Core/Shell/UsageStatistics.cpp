@@ -4,6 +4,8 @@
 
 #include <QVariantMap>
 
+namespace core {
+
 namespace {
 
 constexpr int kPageViewSeconds = 1;
@@ -11,28 +13,28 @@ constexpr char kValueWhenUnnamed[] = "0";
 
 } // namespace
 
-QVNDataStatistics &QVNDataStatistics::shareStatistics()
+UsageStatistics &UsageStatistics::shareStatistics()
 {
-    static QVNDataStatistics instance;
+    static UsageStatistics instance;
     return instance;
 }
 
-void QVNDataStatistics::beginStockClickCount(const QString &page)
+void UsageStatistics::beginStockClickCount(const QString &page)
 {
     svc::Analytics::shared().beginLogPageView(page);
 }
 
-void QVNDataStatistics::endStockClickCount(const QString &page)
+void UsageStatistics::endStockClickCount(const QString &page)
 {
     svc::Analytics::shared().endLogPageView(page);
 }
 
-void QVNDataStatistics::logPageTheLength(const QString &page)
+void UsageStatistics::logPageTheLength(const QString &page)
 {
     svc::Analytics::shared().logPageView(page, kPageViewSeconds);
 }
 
-void QVNDataStatistics::clickCount(const QString &eventName, const QStringList &attributes)
+void UsageStatistics::clickCount(const QString &eventName, const QStringList &attributes)
 {
     QVariantMap attribute;
     if (attributes.size() == 1)
@@ -41,3 +43,5 @@ void QVNDataStatistics::clickCount(const QString &eventName, const QStringList &
         attribute.insert(attributes.at(0), attributes.at(1));
     svc::Analytics::shared().event(eventName, attribute);
 }
+
+} // namespace core

@@ -3,13 +3,15 @@
 #include <QString>
 #include <QStringList>
 
-// The app's wrapper of the usage-analytics client.
-class QVNDataStatistics {
-public:
-    static QVNDataStatistics &shareStatistics();
+namespace core {
 
-    QVNDataStatistics(const QVNDataStatistics &) = delete;
-    QVNDataStatistics &operator=(const QVNDataStatistics &) = delete;
+// The app's wrapper of the usage-analytics client.
+class UsageStatistics {
+public:
+    static UsageStatistics &shareStatistics();
+
+    UsageStatistics(const UsageStatistics &) = delete;
+    UsageStatistics &operator=(const UsageStatistics &) = delete;
 
     // Start and end the timing of the named page.
     static void beginStockClickCount(const QString &page);
@@ -21,5 +23,7 @@ public:
     static void clickCount(const QString &eventName, const QStringList &attributes);
 
 private:
-    QVNDataStatistics() = default;
+    UsageStatistics() = default;
 };
+
+} // namespace core

@@ -13,6 +13,8 @@
 #include <QList>
 #include <QPointer>
 
+namespace core {
+
 namespace {
 
 const QColor kBackgroundColor{255, 255, 255};
@@ -36,39 +38,39 @@ constexpr int kStartFontSize = 18;
 
 } // namespace
 
-QVNStartViewController::QVNStartViewController(QObject *parent)
-    : QVNBaseVC(parent)
+WelcomeScreen::WelcomeScreen(QObject *parent)
+    : BaseScreen(parent)
 {
 }
 
-QVNStartViewController::~QVNStartViewController() = default;
+WelcomeScreen::~WelcomeScreen() = default;
 
-void QVNStartViewController::goLogin()
+void WelcomeScreen::goLogin()
 {
     if (AppDelegate *delegate = AppDelegate::shareAppDelegate())
         delegate->goMainController();
 }
 
-bool QVNStartViewController::shouldAutorotateToInterfaceOrientation(int orientation) const
+bool WelcomeScreen::shouldAutorotateToInterfaceOrientation(int orientation) const
 {
     return orientation == kOrientationPortrait || orientation == kOrientationPortraitUpsideDown;
 }
 
-void QVNStartViewController::viewDidLoad()
+void WelcomeScreen::viewDidLoad()
 {
-    QVNBaseVC::viewDidLoad();
+    BaseScreen::viewDidLoad();
     view()->setBackgroundColor(kBackgroundColor);
     createSubviews();
 }
 
-void QVNStartViewController::viewWillLayoutSubviews()
+void WelcomeScreen::viewWillLayoutSubviews()
 {
-    QVNBaseVC::viewWillLayoutSubviews();
+    BaseScreen::viewWillLayoutSubviews();
     if (_contentScrollView)
         _contentScrollView->setFrame(0, 0, view()->bounds().width(), view()->bounds().height());
 }
 
-void QVNStartViewController::createSubviews()
+void WelcomeScreen::createSubviews()
 {
     qmres::init();
     const qreal screenWidth = ui::Screen::width();
@@ -80,7 +82,7 @@ void QVNStartViewController::createSubviews()
     scroll->setPagingEnabled(true);
     scroll->setContentSize(QSizeF(kPageCount * screenWidth, viewHeight));
     _contentScrollView = scroll;
-    const QPointer<QVNStartViewController> weak(this);
+    const QPointer<WelcomeScreen> weak(this);
     _disposables += scroll->didEndDragging().subscribe([weak](const bool &willDecelerate) {
         if (weak)
             weak->scrollViewDidEndDragging(willDecelerate);
@@ -125,9 +127,11 @@ void QVNStartViewController::createSubviews()
     });
 }
 
-void QVNStartViewController::scrollViewDidEndDragging(bool)
+void WelcomeScreen::scrollViewDidEndDragging(bool)
 {
     const qreal lastPage = (kPageCount - 1) * ui::Screen::width();
     if (_contentScrollView && _contentScrollView->contentOffset().x() > lastPage + kOverDragToEnter)
         goLogin();
 }
+
+} // namespace core

@@ -6,10 +6,12 @@
 
 #include <QPointer>
 
+namespace core {
+
 // The welcome pages shown at launch until the headline list has loaded once: three
 // pictures side by side on a paging scroll view. The skip image on the first two, the
 // "立即体验" button on the last, or a drag on past the last page enters the tab shell.
-class QVNStartViewController : public QVNBaseVC {
+class WelcomeScreen : public BaseScreen {
     Q_OBJECT
 
 public:
@@ -18,8 +20,8 @@ public:
     static constexpr qreal kOverDragToEnter = 30;
     static constexpr char kStartExperienceTitle[] = "立即体验";
 
-    explicit QVNStartViewController(QObject *parent = nullptr);
-    ~QVNStartViewController() override;
+    explicit WelcomeScreen(QObject *parent = nullptr);
+    ~WelcomeScreen() override;
 
     [[nodiscard]] ui::ScrollView *contentScrollView() const { return _contentScrollView; }
 
@@ -42,3 +44,5 @@ private:
     QPointer<ui::ScrollView> _contentScrollView;
     rx::CompositeDisposable _disposables;  // keep last
 };
+
+} // namespace core

@@ -1,7 +1,7 @@
 #include "Classes/Core/Storage/DatabaseStore.h"
 
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStoreStatements.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/SqliteStatement.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -17,7 +17,9 @@
 #include <memory>
 #include <sqlite3.h>
 
-using namespace sqlmanager;
+namespace core {
+
+using namespace database_sql;
 
 namespace {
 
@@ -44,9 +46,9 @@ void warn(const QString &text)
     qCWarning(lcSql).noquote() << text;
 }
 
-std::unique_ptr<SqlManager> &sharedInstance()
+std::unique_ptr<DatabaseStore> &sharedInstance()
 {
-    static std::unique_ptr<SqlManager> instance;
+    static std::unique_ptr<DatabaseStore> instance;
     return instance;
 }
 
@@ -127,27 +129,27 @@ rx::Signal<T> replayOnce(const T &value)
 
 } // namespace
 
-SqlManager &SqlManager::shareManager()
+DatabaseStore &DatabaseStore::shareManager()
 {
     std::lock_guard guard(sharedInstanceMutex());
     auto &instance = sharedInstance();
     if (!instance)
-        instance.reset(new SqlManager());
+        instance.reset(new DatabaseStore());
     return *instance;
 }
 
-void SqlManager::resetShared()
+void DatabaseStore::resetShared()
 {
     std::lock_guard guard(sharedInstanceMutex());
     sharedInstance().reset();
 }
 
-void SqlManager::setClock(std::function<double()> now)
+void DatabaseStore::setClock(std::function<double()> now)
 {
     clockOverride() = std::move(now);
 }
 
-SqlManager::SqlManager()
+DatabaseStore::DatabaseStore()
 {
     std::lock_guard guard(_lock);
     _strDBPath =
@@ -156,13 +158,13 @@ SqlManager::SqlManager()
     open();
 }
 
-SqlManager::~SqlManager()
+DatabaseStore::~DatabaseStore()
 {
     std::lock_guard guard(_lock);
     sqlite3_close_v2(_dataBase);
 }
 
-void SqlManager::open()
+void DatabaseStore::open()
 {
     _isOpen = false;
     sqlite3 *connection = nullptr;
@@ -184,33 +186,33 @@ void SqlManager::open()
     upgradeSchema();
 }
 
-void SqlManager::createTables()
+void DatabaseStore::createTables()
 {
     for (const char *sql :
          {kCreatePortifolioStocks, kCreatePortifolioThemes, kCreateAlertMessage, kCreateNewStocks})
         execSql(sql);
 }
 
-void SqlManager::upgradeSchema()
+void DatabaseStore::upgradeSchema()
 {
-    const qint64 version = CustomUserDefault::getOldDBVersion();
+    const qint64 version = SettingsStore::getOldDBVersion();
     if (version == kCurrentSchemaVersion)
         return;
     // Version 0 is the schema before messages carried a document. A table made by this
     // version already has the column: only an older one gets it added.
     if (version == 0 && !alertMessageHasPdfUrl())
         execSql(kAddPdfUrlColumn);
-    CustomUserDefault::setNewDBVersion(kCurrentSchemaVersion);
+    SettingsStore::setNewDBVersion(kCurrentSchemaVersion);
 }
 
-bool SqlManager::alertMessageHasPdfUrl()
+bool DatabaseStore::alertMessageHasPdfUrl()
 {
     std::lock_guard guard(_lock);
     const SqliteStatement columns(_dataBase, kAlertMessageColumns);
     return columns.columnIndex(QStringLiteral("pdfUrl")) >= 0;
 }
 
-bool SqlManager::execSql(const char *sql)
+bool DatabaseStore::execSql(const char *sql)
 {
     std::lock_guard guard(_lock);
     SqliteStatement statement(_dataBase, sql);
@@ -221,7 +223,7 @@ bool SqlManager::execSql(const char *sql)
     return true;
 }
 
-bool SqlManager::hasRow(const char *sql, const QString *key)
+bool DatabaseStore::hasRow(const char *sql, const QString *key)
 {
     SqliteStatement lookUp(_dataBase, sql);
     if (key)
@@ -229,14 +231,14 @@ bool SqlManager::hasRow(const char *sql, const QString *key)
     return lookUp.nextRow();
 }
 
-QString SqlManager::charToString(const char *text)
+QString DatabaseStore::charToString(const char *text)
 {
     return text ? QString::fromUtf8(text) : QString(QLatin1String(""));
 }
 
 // --- watch list -----------------------------------------------------------------------
 
-void SqlManager::savePortifolioStocks(const QVNSearchStockModel &stock)
+void DatabaseStore::savePortifolioStocks(const CodeMatchRecord &stock)
 {
     std::lock_guard guard(_lock);
     const QString name = storedText(stock.MingCheng);
@@ -257,14 +259,14 @@ void SqlManager::savePortifolioStocks(const QVNSearchStockModel &stock)
                  .arg(QLatin1String(kInsertStock), name, eCode));
 }
 
-rx::Signal<QJsonObject> SqlManager::settopPortifolioStocks(const QString &eCode)
+rx::Signal<QJsonObject> DatabaseStore::settopPortifolioStocks(const QString &eCode)
 {
     std::lock_guard guard(_lock);
     settopPortifolioStocksWithEcode(eCode);
     return okReply();
 }
 
-void SqlManager::settopPortifolioStocksWithEcode(const QString &eCode)
+void DatabaseStore::settopPortifolioStocksWithEcode(const QString &eCode)
 {
     std::lock_guard guard(_lock);
     const QString key = storedText(eCode);
@@ -276,7 +278,7 @@ void SqlManager::settopPortifolioStocksWithEcode(const QString &eCode)
         qCWarning(lcSql) << kLogUpdateFailed;
 }
 
-void SqlManager::deletePortifolioStock(const QString &eCode)
+void DatabaseStore::deletePortifolioStock(const QString &eCode)
 {
     std::lock_guard guard(_lock);
     const QString key = storedText(eCode);
@@ -289,7 +291,7 @@ void SqlManager::deletePortifolioStock(const QString &eCode)
                  .arg(QLatin1String(kDeleteStock), key));
 }
 
-void SqlManager::clearPortifolioStocks()
+void DatabaseStore::clearPortifolioStocks()
 {
     std::lock_guard guard(_lock);
     if (!hasRow(kAnyStock))
@@ -300,16 +302,16 @@ void SqlManager::clearPortifolioStocks()
                  .arg(QLatin1String(kDeleteAllStocks)));
 }
 
-QList<QVNUserPortifolioModel> SqlManager::getPortifolioStocksArray()
+QList<WatchedStockRecord> DatabaseStore::getPortifolioStocksArray()
 {
     std::lock_guard guard(_lock);
-    QList<QVNUserPortifolioModel> stocks;
+    QList<WatchedStockRecord> stocks;
     SqliteStatement rows(_dataBase, kAllStocks);
     const int name = rows.columnIndex(QStringLiteral("name"));
     const int iCode = rows.columnIndex(QStringLiteral("iCode"));
     const int eCode = rows.columnIndex(QStringLiteral("eCode"));
     while (rows.nextRow()) {
-        QVNUserPortifolioModel stock;
+        WatchedStockRecord stock;
         stock.name = rows.text(name);
         stock.iCode = rows.text(iCode);
         stock.eCode = rows.text(eCode);
@@ -318,18 +320,18 @@ QList<QVNUserPortifolioModel> SqlManager::getPortifolioStocksArray()
     return stocks;
 }
 
-rx::Signal<QList<QVNUserPortifolioModel>> SqlManager::getPortifolioStocks()
+rx::Signal<QList<WatchedStockRecord>> DatabaseStore::getPortifolioStocks()
 {
     return replayOnce(getPortifolioStocksArray());
 }
 
 // --- followed themes --------------------------------------------------------------------
 
-void SqlManager::savePortifolioThemes(const QVNPortifolioThemeModel &entry)
+void DatabaseStore::savePortifolioThemes(const FollowedThemeRecord &entry)
 {
     std::lock_guard guard(_lock);
     // A missing theme is stored with the missing-text marker, as its fields would be.
-    const QVNTopicModel theme = entry.theme.value_or(QVNTopicModel());
+    const ThemeRecord theme = entry.theme.value_or(ThemeRecord());
     const QString name = storedText(theme.name);
     const QString iCode = storedText(theme.iCode);
     const QString eCode = storedText(theme.eCode);
@@ -350,14 +352,14 @@ void SqlManager::savePortifolioThemes(const QVNPortifolioThemeModel &entry)
                  .arg(QLatin1String(kInsertTheme), name, iCode));
 }
 
-rx::Signal<QJsonObject> SqlManager::settopPortifolioThemes(const QString &eCode)
+rx::Signal<QJsonObject> DatabaseStore::settopPortifolioThemes(const QString &eCode)
 {
     std::lock_guard guard(_lock);
     settopPortifolioThemesWithEcode(eCode);
     return okReply();
 }
 
-void SqlManager::settopPortifolioThemesWithEcode(const QString &eCode)
+void DatabaseStore::settopPortifolioThemesWithEcode(const QString &eCode)
 {
     std::lock_guard guard(_lock);
     const QString key = storedText(eCode);
@@ -369,7 +371,7 @@ void SqlManager::settopPortifolioThemesWithEcode(const QString &eCode)
         qCWarning(lcSql) << kLogUpdateFailed;
 }
 
-void SqlManager::deletePortifolioTheme(const QString &iCode)
+void DatabaseStore::deletePortifolioTheme(const QString &iCode)
 {
     std::lock_guard guard(_lock);
     const QString key = storedText(iCode);
@@ -382,7 +384,7 @@ void SqlManager::deletePortifolioTheme(const QString &iCode)
                  .arg(QLatin1String(kDeleteTheme), key));
 }
 
-void SqlManager::clearPortifolioThemes()
+void DatabaseStore::clearPortifolioThemes()
 {
     std::lock_guard guard(_lock);
     if (!hasRow(kAnyTheme))
@@ -393,23 +395,23 @@ void SqlManager::clearPortifolioThemes()
                  .arg(QLatin1String(kDeleteAllThemes)));
 }
 
-QList<QVNPortifolioThemeModel> SqlManager::getPortifolioThemesArray()
+QList<FollowedThemeRecord> DatabaseStore::getPortifolioThemesArray()
 {
     std::lock_guard guard(_lock);
-    QList<QVNPortifolioThemeModel> entries;
+    QList<FollowedThemeRecord> entries;
     SqliteStatement rows(_dataBase, kAllThemes);
     const int name = rows.columnIndex(QStringLiteral("name"));
     const int iCode = rows.columnIndex(QStringLiteral("iCode"));
     const int eCode = rows.columnIndex(QStringLiteral("eCode"));
     const int leadStock = rows.columnIndex(QStringLiteral("leadStock"));
     while (rows.nextRow()) {
-        QVNTopicModel theme;
+        ThemeRecord theme;
         theme.name = rows.text(name);
         theme.iCode = rows.text(iCode);
         theme.eCode = rows.text(eCode);
-        QVNThemeStockInfo stock;
+        ThemeLeaderRecord stock;
         stock.name = rows.text(leadStock);
-        QVNPortifolioThemeModel entry;
+        FollowedThemeRecord entry;
         entry.theme = theme;
         entry.stock = stock;
         entries.append(entry);
@@ -417,14 +419,14 @@ QList<QVNPortifolioThemeModel> SqlManager::getPortifolioThemesArray()
     return entries;
 }
 
-rx::Signal<QList<QVNPortifolioThemeModel>> SqlManager::getPortifolioThemes()
+rx::Signal<QList<FollowedThemeRecord>> DatabaseStore::getPortifolioThemes()
 {
     return replayOnce(getPortifolioThemesArray());
 }
 
 // --- alert messages ---------------------------------------------------------------------
 
-void SqlManager::saveAlertMessage(const QVNAlertMessageModel &message)
+void DatabaseStore::saveAlertMessage(const AlertMessageRecord &message)
 {
     std::lock_guard guard(_lock);
     const QString name = storedText(message.name);
@@ -455,10 +457,10 @@ void SqlManager::saveAlertMessage(const QVNAlertMessageModel &message)
                  .arg(QLatin1String(kInsertMessage), name, sCode));
 }
 
-QList<QVNAlertMessageModel> SqlManager::getAlertMessageArrayByType(qint64 messageType)
+QList<AlertMessageRecord> DatabaseStore::getAlertMessageArrayByType(qint64 messageType)
 {
     std::lock_guard guard(_lock);
-    QList<QVNAlertMessageModel> messages;
+    QList<AlertMessageRecord> messages;
     SqliteStatement rows(_dataBase, kMessagesOfType);
     rows.bind(1, messageType);
     // By name: a table upgraded with ALTER has pdfUrl as its last column.
@@ -471,7 +473,7 @@ QList<QVNAlertMessageModel> SqlManager::getAlertMessageArrayByType(qint64 messag
     const int pdfUrl = rows.columnIndex(QStringLiteral("pdfUrl"));
     const int insertTime = rows.columnIndex(QStringLiteral("insertTime"));
     while (rows.nextRow()) {
-        QVNAlertMessageModel message;
+        AlertMessageRecord message;
         message.name = rows.text(name);
         message.sCode = rows.text(sCode);
         message.price = rows.text(price);
@@ -485,19 +487,19 @@ QList<QVNAlertMessageModel> SqlManager::getAlertMessageArrayByType(qint64 messag
     return messages;
 }
 
-rx::Signal<QList<QVNAlertMessageModel>> SqlManager::getAlertMessagesByType(qint64 messageType)
+rx::Signal<QList<AlertMessageRecord>> DatabaseStore::getAlertMessagesByType(qint64 messageType)
 {
     return replayOnce(getAlertMessageArrayByType(messageType));
 }
 
-qint64 SqlManager::getUnreadMessageCount()
+qint64 DatabaseStore::getUnreadMessageCount()
 {
     std::lock_guard guard(_lock);
     SqliteStatement count(_dataBase, kUnreadCount);
     return count.nextRow() ? count.integer(0) : 0;
 }
 
-void SqlManager::setMessageHasReaded()
+void DatabaseStore::setMessageHasReaded()
 {
     std::lock_guard guard(_lock);
     if (!hasRow(kAnyMessage))
@@ -507,7 +509,7 @@ void SqlManager::setMessageHasReaded()
         qCWarning(lcSql) << kLogUpdateFailed;
 }
 
-void SqlManager::deleteAlertMessage(qint64 insertTime)
+void DatabaseStore::deleteAlertMessage(qint64 insertTime)
 {
     std::lock_guard guard(_lock);
     {
@@ -524,7 +526,7 @@ void SqlManager::deleteAlertMessage(qint64 insertTime)
                  .arg(insertTime));
 }
 
-void SqlManager::clearAlertMessage()
+void DatabaseStore::clearAlertMessage()
 {
     std::lock_guard guard(_lock);
     if (!hasRow(kAnyMessage))
@@ -537,14 +539,14 @@ void SqlManager::clearAlertMessage()
 
 // --- IPO calendar -------------------------------------------------------------------------
 
-void SqlManager::saveNewStocks(const QList<QVNNewStockModel> &stocks)
+void DatabaseStore::saveNewStocks(const QList<IpoRecord> &stocks)
 {
     std::lock_guard guard(_lock);
     // One transaction for the batch: one sync to disk instead of one per record,
     // and a batch that fails half-way leaves nothing of itself behind (it is saved
     // whole when the list comes again).
     const bool inTransaction = execSql(kBeginTransaction);
-    for (const QVNNewStockModel &stock : stocks) {
+    for (const IpoRecord &stock : stocks) {
         const QString eCode = storedText(stock.eCode);
         // A record that is already stored is left as it is; the rest of the list
         // may still hold new records, so the save goes on.
@@ -570,13 +572,13 @@ void SqlManager::saveNewStocks(const QList<QVNNewStockModel> &stocks)
         execSql(kRollbackTransaction);
 }
 
-bool SqlManager::didHasNewStocksAddToCalendar()
+bool DatabaseStore::didHasNewStocksAddToCalendar()
 {
     std::lock_guard guard(_lock);
     return hasRow(kNewStocksNotInCalendar);
 }
 
-void SqlManager::setHasAddToCalendar()
+void DatabaseStore::setHasAddToCalendar()
 {
     std::lock_guard guard(_lock);
     if (!hasRow(kNewStocksNotInCalendar))
@@ -586,7 +588,7 @@ void SqlManager::setHasAddToCalendar()
         qCWarning(lcSql) << kLogUpdateFailed;
 }
 
-void SqlManager::deleteNewStocksByDate(qint64 seconds)
+void DatabaseStore::deleteNewStocksByDate(qint64 seconds)
 {
     std::lock_guard guard(_lock);
     if (!hasRow(kAnyNewStock))
@@ -600,36 +602,38 @@ void SqlManager::deleteNewStocksByDate(qint64 seconds)
 
 // --- profile values in the settings store -------------------------------------------------
 
-void SqlManager::setSecodeUpdateTime(const QString &time)
+void DatabaseStore::setSecodeUpdateTime(const QString &time)
 {
     fnd::UserDefaults::standard().setValue(QString::fromLatin1(kSecodeUpdateTimeKey), time);
 }
 
-QString SqlManager::getSecodeUpdateTime() const
+QString DatabaseStore::getSecodeUpdateTime() const
 {
     return fnd::UserDefaults::standard()
         .value(QString::fromLatin1(kSecodeUpdateTimeKey))
         .toString();
 }
 
-void SqlManager::updateHeadImageUrl(const QString &url)
+void DatabaseStore::updateHeadImageUrl(const QString &url)
 {
     fnd::UserDefaults::standard().setValue(QString::fromLatin1(kHeadImageKey), url);
     fnd::UserDefaults::standard().synchronize();
 }
 
-QString SqlManager::getHeadImageUrl() const
+QString DatabaseStore::getHeadImageUrl() const
 {
     return fnd::UserDefaults::standard().value(QString::fromLatin1(kHeadImageKey)).toString();
 }
 
-void SqlManager::updateAccount(const QString &account)
+void DatabaseStore::updateAccount(const QString &account)
 {
     fnd::UserDefaults::standard().setValue(QString::fromLatin1(kAccountKey), account);
     fnd::UserDefaults::standard().synchronize();
 }
 
-QString SqlManager::getAccount() const
+QString DatabaseStore::getAccount() const
 {
     return fnd::UserDefaults::standard().value(QString::fromLatin1(kAccountKey)).toString();
 }
+
+} // namespace core

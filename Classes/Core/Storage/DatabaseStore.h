@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Classes/Core/Models/AlertMessageRecord.h"
-#include "Classes/Core/Models/IpoRecord.h"
-#include "Classes/Core/Models/FollowedThemeRecord.h"
 #include "Classes/Core/Models/CodeMatchRecord.h"
+#include "Classes/Core/Models/FollowedThemeRecord.h"
+#include "Classes/Core/Models/IpoRecord.h"
 #include "Classes/Core/Models/WatchedStockRecord.h"
 #include "Platform/Reactive/Signal.h"
 
@@ -16,6 +16,8 @@
 
 struct sqlite3;
 
+namespace core {
+
 // The app's local SQLite database ("edrUser.sqlite" in the documents folder):
 // the logged-out watch list and followed themes, the inbox of pushed alert
 // messages and the IPO calendar entries.
@@ -24,10 +26,10 @@ struct sqlite3;
 // because some operations call others. No operation reports a failure to its
 // caller: a database that could not be opened reads empty and logs its writes'
 // failures. Values are always bound as statement parameters.
-class SqlManager {
+class DatabaseStore {
 public:
     // Opens the database on first call: creates the tables and upgrades the schema.
-    static SqlManager &shareManager();
+    static DatabaseStore &shareManager();
     // Test support: closes the shared instance, so that the next shareManager()
     // opens the database again from the current documents folder.
     static void resetShared();
@@ -35,33 +37,33 @@ public:
     // an empty function restores the system clock.
     static void setClock(std::function<double()> now);
 
-    ~SqlManager();
-    SqlManager(const SqlManager &) = delete;
-    SqlManager &operator=(const SqlManager &) = delete;
+    ~DatabaseStore();
+    DatabaseStore(const DatabaseStore &) = delete;
+    DatabaseStore &operator=(const DatabaseStore &) = delete;
 
     // The watch list of a logged-out user, keyed by eCode; newest first.
-    void savePortifolioStocks(const QVNSearchStockModel &stock);
+    void savePortifolioStocks(const CodeMatchRecord &stock);
     [[nodiscard]] rx::Signal<QJsonObject> settopPortifolioStocks(const QString &eCode);
     void settopPortifolioStocksWithEcode(const QString &eCode);
     void deletePortifolioStock(const QString &eCode);
     void clearPortifolioStocks();
-    [[nodiscard]] QList<QVNUserPortifolioModel> getPortifolioStocksArray();
-    [[nodiscard]] rx::Signal<QList<QVNUserPortifolioModel>> getPortifolioStocks();
+    [[nodiscard]] QList<WatchedStockRecord> getPortifolioStocksArray();
+    [[nodiscard]] rx::Signal<QList<WatchedStockRecord>> getPortifolioStocks();
 
     // Followed themes of a logged-out user: saved and deleted by the theme's
     // iCode, set on top by its eCode; newest first.
-    void savePortifolioThemes(const QVNPortifolioThemeModel &entry);
+    void savePortifolioThemes(const FollowedThemeRecord &entry);
     [[nodiscard]] rx::Signal<QJsonObject> settopPortifolioThemes(const QString &eCode);
     void settopPortifolioThemesWithEcode(const QString &eCode);
     void deletePortifolioTheme(const QString &iCode);
     void clearPortifolioThemes();
-    [[nodiscard]] QList<QVNPortifolioThemeModel> getPortifolioThemesArray();
-    [[nodiscard]] rx::Signal<QList<QVNPortifolioThemeModel>> getPortifolioThemes();
+    [[nodiscard]] QList<FollowedThemeRecord> getPortifolioThemesArray();
+    [[nodiscard]] rx::Signal<QList<FollowedThemeRecord>> getPortifolioThemes();
 
     // The inbox of pushed alert messages; newest first by the time of saving.
-    void saveAlertMessage(const QVNAlertMessageModel &message);
-    [[nodiscard]] QList<QVNAlertMessageModel> getAlertMessageArrayByType(qint64 messageType);
-    [[nodiscard]] rx::Signal<QList<QVNAlertMessageModel>>
+    void saveAlertMessage(const AlertMessageRecord &message);
+    [[nodiscard]] QList<AlertMessageRecord> getAlertMessageArrayByType(qint64 messageType);
+    [[nodiscard]] rx::Signal<QList<AlertMessageRecord>>
     getAlertMessagesByType(qint64 messageType);
     [[nodiscard]] qint64 getUnreadMessageCount();
     void setMessageHasReaded();
@@ -70,7 +72,7 @@ public:
     void clearAlertMessage();
 
     // IPO calendar entries, one per eCode.
-    void saveNewStocks(const QList<QVNNewStockModel> &stocks);
+    void saveNewStocks(const QList<IpoRecord> &stocks);
     [[nodiscard]] bool didHasNewStocksAddToCalendar();
     void setHasAddToCalendar();
     void deleteNewStocksByDate(qint64 seconds);
@@ -90,7 +92,7 @@ public:
     [[nodiscard]] bool isOpen() const { return _isOpen; }
 
 private:
-    SqlManager();
+    DatabaseStore();
 
     void open();
     void createTables();
@@ -105,3 +107,5 @@ private:
     std::recursive_mutex _lock;
     bool _isOpen = false;
 };
+
+} // namespace core

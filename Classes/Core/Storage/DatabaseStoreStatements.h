@@ -1,10 +1,12 @@
 #pragma once
 
+namespace core {
+
 // The statements of SqlManager. Values are always bound to the "?" parameters,
 // never written into the texts. The CREATE texts are kept exactly as the
 // tables have always been made, since SQLite stores them in the file.
 
-namespace sqlmanager {
+namespace database_sql {
 
 constexpr char kCreatePortifolioStocks[] =
     "CREATE TABLE IF NOT EXISTS PortifolioStocks (ID INTEGER PRIMARY KEY AUTOINCREMENT, name "
@@ -78,4 +80,6 @@ constexpr char kAllNewStocksInCalendar[] = "update NewStocks set HasAddToCalenda
 constexpr char kAnyNewStock[] = "select * from NewStocks";
 constexpr char kDeleteNewStocksBefore[] = "delete from NewStocks where ipoPurchaseDate < ?";
 
-} // namespace sqlmanager
+} // namespace database_sql
+
+} // namespace core

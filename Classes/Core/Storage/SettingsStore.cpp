@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace core {
+
 namespace {
 
 rx::Subject<rx::Unit> &logoutSubject()
@@ -60,17 +62,17 @@ QString printf1(const char *format, double value)
 
 } // namespace
 
-QString CustomUserDefault::getRealKeyForKey(int key)
+QString SettingsStore::getRealKeyForKey(int key)
 {
     return QString::fromLatin1(kKeyFormat).arg(key);
 }
 
-QVariant CustomUserDefault::valueForKey(int key)
+QVariant SettingsStore::valueForKey(int key)
 {
     return store().value(getRealKeyForKey(key));
 }
 
-void CustomUserDefault::setValue(const QVariant &value, int key)
+void SettingsStore::setValue(const QVariant &value, int key)
 {
     const bool wasLoggedIn = key == kLoginTokenKey && !getLoginToken().isEmpty();
     store().setValue(getRealKeyForKey(key), value);
@@ -82,90 +84,90 @@ void CustomUserDefault::setValue(const QVariant &value, int key)
         logoutSubject().sendNext({});
 }
 
-bool CustomUserDefault::boolForKey(int key)
+bool SettingsStore::boolForKey(int key)
 {
     return valueForKey(key).toBool();
 }
 
-void CustomUserDefault::setBool(bool value, int key)
+void SettingsStore::setBool(bool value, int key)
 {
     setValue(value, key);
 }
 
-qint64 CustomUserDefault::integerForKey(int key)
+qint64 SettingsStore::integerForKey(int key)
 {
     return valueForKey(key).toLongLong();
 }
 
-void CustomUserDefault::setInteger(qint64 value, int key)
+void SettingsStore::setInteger(qint64 value, int key)
 {
     setValue(value, key);
 }
 
-void CustomUserDefault::removeValueForKey(int key)
+void SettingsStore::removeValueForKey(int key)
 {
     setValue(QVariant(), key);
 }
 
-rx::Signal<rx::Unit> CustomUserDefault::logoutRequests()
+rx::Signal<rx::Unit> SettingsStore::logoutRequests()
 {
     return logoutSubject().signal();
 }
 
-QString CustomUserDefault::getLoginToken()
+QString SettingsStore::getLoginToken()
 {
     return valueForKey(kLoginTokenKey).toString();
 }
 
-void CustomUserDefault::setLoginToken(const QString &token)
+void SettingsStore::setLoginToken(const QString &token)
 {
     setValue(token, kLoginTokenKey);
     // The token itself is a credential and stays out of the log.
     qCInfo(lcSettings) << "login token stored";
 }
 
-void CustomUserDefault::removeLoginToken()
+void SettingsStore::removeLoginToken()
 {
     removeValueForKey(kLoginTokenKey);
     qCInfo(lcSettings) << "remove token";
 }
 
-QString CustomUserDefault::getGatewayAccessToken()
+QString SettingsStore::getGatewayAccessToken()
 {
     return valueForKey(kGatewayAccessTokenKey).toString();
 }
 
-bool CustomUserDefault::isFirstLaunch()
+bool SettingsStore::isFirstLaunch()
 {
     return !boolForKey(kHasLaunchKey);
 }
 
-void CustomUserDefault::setHasLaunch()
+void SettingsStore::setHasLaunch()
 {
     setBool(true, kHasLaunchKey);
 }
 
-bool CustomUserDefault::shouldRefreshHeadline()
+bool SettingsStore::shouldRefreshHeadline()
 {
     return !boolForKey(kHasRefreshHeadlineKey);
 }
 
-void CustomUserDefault::setHasRefreshHeadline()
+void SettingsStore::setHasRefreshHeadline()
 {
     setBool(true, kHasRefreshHeadlineKey);
 }
 
-qint64 CustomUserDefault::getOldDBVersion()
+qint64 SettingsStore::getOldDBVersion()
 {
     return integerForKey(kDBVersionKey);
 }
 
-void CustomUserDefault::setNewDBVersion(qint64 version)
+void SettingsStore::setNewDBVersion(qint64 version)
 {
     setInteger(version, kDBVersionKey);
 }
 
-qint64 CustomUserDefault::getHeadlineDragCount()
+qint64 SettingsStore::getHeadlineDragCount()
 {
     if (!valueForKey(kHeadlineDragCountKey).isValid()) {
         setInteger(kInitialHeadlineDragCount, kHeadlineDragCountKey);
@@ -174,34 +176,34 @@ qint64 CustomUserDefault::getHeadlineDragCount()
     return integerForKey(kHeadlineDragCountKey);
 }
 
-void CustomUserDefault::reduceHeadlineDragCount()
+void SettingsStore::reduceHeadlineDragCount()
 {
     const qint64 count = integerForKey(kHeadlineDragCountKey);
     if (count != 0)
         setInteger(count - 1, kHeadlineDragCountKey);
 }
 
-qint64 CustomUserDefault::getGlobalMarketVersion()
+qint64 SettingsStore::getGlobalMarketVersion()
 {
     return integerForKey(kGlobalMarketVersionKey);
 }
 
-void CustomUserDefault::updateGlobalMarketVersion(qint64 version)
+void SettingsStore::updateGlobalMarketVersion(qint64 version)
 {
     setInteger(version, kGlobalMarketVersionKey);
 }
 
-QVariantMap CustomUserDefault::getGlobalMarketInfoByMarket(int key)
+QVariantMap SettingsStore::getGlobalMarketInfoByMarket(int key)
 {
     return valueForKey(key).toMap();
 }
 
-void CustomUserDefault::updateGlobalMarketInfo(const QVariantMap &lists, int key)
+void SettingsStore::updateGlobalMarketInfo(const QVariantMap &lists, int key)
 {
     setValue(lists, key);
 }
 
-std::optional<QVNUserInfoModel> CustomUserDefault::getUserInfoModel()
+std::optional<UserProfileRecord> SettingsStore::getUserInfoModel()
 {
     if (UserProfileSource *source = profileSource().load()) {
         if (auto model = source->userModel())
@@ -210,10 +212,10 @@ std::optional<QVNUserInfoModel> CustomUserDefault::getUserInfoModel()
     const QVariant cached = valueForKey(kUserInfoKey);
     if (cached.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
-    return fnd::mapModel<QVNUserInfoModel>(QJsonObject::fromVariantMap(cached.toMap()));
+    return fnd::mapModel<UserProfileRecord>(QJsonObject::fromVariantMap(cached.toMap()));
 }
 
-std::optional<rx::Signal<QVNUserInfoModel>> CustomUserDefault::updateUserInfo()
+std::optional<rx::Signal<UserProfileRecord>> SettingsStore::updateUserInfo()
 {
     UserProfileSource *source = profileSource().load();
     if (!source) {
@@ -223,65 +225,65 @@ std::optional<rx::Signal<QVNUserInfoModel>> CustomUserDefault::updateUserInfo()
     return source->getUserInfo();
 }
 
-void CustomUserDefault::updateUserInfoWithInfo(const QJsonObject &info)
+void SettingsStore::updateUserInfoWithInfo(const QJsonObject &info)
 {
     UserProfileSource *source = profileSource().load();
     if (!source) {
         qCWarning(lcSettings) << "profile set before the account layer is set up";
         return;
     }
-    if (auto model = fnd::mapModel<QVNUserInfoModel>(info))
+    if (auto model = fnd::mapModel<UserProfileRecord>(info))
         source->setUserModel(*model);
 }
 
-bool CustomUserDefault::isCollectionNews(const QString &newsId)
+bool SettingsStore::isCollectionNews(const QString &newsId)
 {
     UserProfileSource *source = profileSource().load();
     return source && source->isCollectionNews(newsId);
 }
 
-void CustomUserDefault::addNewsToCollection(const QJsonObject &news)
+void SettingsStore::addNewsToCollection(const QJsonObject &news)
 {
     if (UserProfileSource *source = profileSource().load())
         source->addNewsToCollection(news);
 }
 
-void CustomUserDefault::deleteNewsFromCollection(const QJsonObject &news)
+void SettingsStore::deleteNewsFromCollection(const QJsonObject &news)
 {
     if (UserProfileSource *source = profileSource().load())
         source->deleteNewsFromCollection(news);
 }
 
-std::optional<QJsonArray> CustomUserDefault::getPortifolioNews()
+std::optional<QJsonArray> SettingsStore::getPortifolioNews()
 {
     UserProfileSource *source = profileSource().load();
     return source ? source->getPortifolioNews() : std::nullopt;
 }
 
-std::optional<QJsonArray> CustomUserDefault::getPortifolioStocks()
+std::optional<QJsonArray> SettingsStore::getPortifolioStocks()
 {
     UserProfileSource *source = profileSource().load();
     return source ? source->getPortifolioStocks() : std::nullopt;
 }
 
-std::optional<QJsonArray> CustomUserDefault::getPortifolioTopics()
+std::optional<QJsonArray> SettingsStore::getPortifolioTopics()
 {
     UserProfileSource *source = profileSource().load();
     return source ? source->getPortifolioTopics() : std::nullopt;
 }
 
-void CustomUserDefault::setUserProfileSource(UserProfileSource *source)
+void SettingsStore::setUserProfileSource(UserProfileSource *source)
 {
     profileSource().store(source);
 }
 
-QString CustomUserDefault::getAppVersion()
+QString SettingsStore::getAppVersion()
 {
     const QString version = QCoreApplication::applicationVersion();
     return version.isEmpty() ? QString::fromLatin1(QM_APP_VERSION) : version;
 }
 
-QString CustomUserDefault::getFormateStringByValue(qint64 value)
+QString SettingsStore::getFormateStringByValue(qint64 value)
 {
     const QString sign = value < 0 ? QStringLiteral("-") : QString();
     // Unsigned, so that the most negative value has a magnitude too.
@@ -296,7 +298,7 @@ QString CustomUserDefault::getFormateStringByValue(qint64 value)
     return sign + QString::number(magnitude);
 }
 
-QString CustomUserDefault::formate4lengthStringByValue(float value)
+QString SettingsStore::formate4lengthStringByValue(float value)
 {
     // Beyond what a long holds only the whole number can be shown.
     if (!std::isfinite(value) || std::fabs(value) >= kLongLimit)
@@ -308,3 +310,5 @@ QString CustomUserDefault::formate4lengthStringByValue(float value)
         return printf1("%0.1f", double(value));
     return printf1("%0.2f", double(value));
 }
+
+} // namespace core

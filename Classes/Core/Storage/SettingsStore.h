@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace core {
+
 class UserProfileSource;
 
 // The app's small persistent settings, each under a numbered key stored as
@@ -17,9 +19,9 @@ class UserProfileSource;
 // once; the tokens (keys 0, 1 and 2) are on disk before the setter returns, the
 // other keys with the store's next write at the end of the event-loop pass. Class methods only; no state of its own beyond the
 // profile source that the account layer installs.
-class CustomUserDefault {
+class SettingsStore {
 public:
-    CustomUserDefault() = delete;
+    SettingsStore() = delete;
 
     // The numbered keys.
     static constexpr int kLoginTokenKey = 0;
@@ -78,10 +80,10 @@ public:
 
     // The user's profile: the in-memory one of the profile source when it holds
     // one, else the copy cached under key 8; none when neither gives a profile.
-    [[nodiscard]] static std::optional<QVNUserInfoModel> getUserInfoModel();
+    [[nodiscard]] static std::optional<UserProfileRecord> getUserInfoModel();
     // The profile refresh of the profile source; none while logged out or while
     // no source is installed.
-    [[nodiscard]] static std::optional<rx::Signal<QVNUserInfoModel>> updateUserInfo();
+    [[nodiscard]] static std::optional<rx::Signal<UserProfileRecord>> updateUserInfo();
     // Sets the in-memory profile from a login reply's payload; key 8 is not written.
     static void updateUserInfoWithInfo(const QJsonObject &info);
     // Forwarded to the account view model; none or NO before it is set up.
@@ -102,3 +104,5 @@ public:
     // The number part of that text: no decimals from 1000 up, one from 100, else two.
     [[nodiscard]] static QString formate4lengthStringByValue(float value);
 };
+
+} // namespace core

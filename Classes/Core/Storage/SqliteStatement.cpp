@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+namespace core {
+
 SqliteStatement::SqliteStatement(sqlite3 *connection, const char *sql)
     : _connection(connection)
 {
@@ -105,3 +107,5 @@ QString SqliteStatement::errorMessage() const
     return _connection ? QString::fromUtf8(sqlite3_errmsg(_connection))
                        : QStringLiteral("no database connection");
 }
+
+} // namespace core

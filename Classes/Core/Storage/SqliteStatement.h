@@ -5,6 +5,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace core {
+
 // One prepared statement of a connection. It is finalized when it goes out of
 // scope, so every early return of a caller releases it. A statement that failed
 // to prepare (or has no connection) is invalid: binding does nothing, stepping
@@ -46,3 +48,5 @@ private:
     sqlite3_stmt *_statement = nullptr;
     bool _hasRow = false;
 };
+
+} // namespace core

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace core {
+
 // The keeper of the logged-in user's profile in memory, which the account layer
 // provides. The settings store reaches it through this interface because the
 // profile refresh needs the HTTP client, which sits above storage.
@@ -17,10 +19,10 @@ public:
     virtual ~UserProfileSource() = default;
 
     // The in-memory profile, or none before a login or refresh has set one.
-    [[nodiscard]] virtual std::optional<QVNUserInfoModel> userModel() const = 0;
-    virtual void setUserModel(const QVNUserInfoModel &model) = 0;
+    [[nodiscard]] virtual std::optional<UserProfileRecord> userModel() const = 0;
+    virtual void setUserModel(const UserProfileRecord &model) = 0;
     // The profile refresh ("users/me"); none when no login token is stored.
-    [[nodiscard]] virtual std::optional<rx::Signal<QVNUserInfoModel>> getUserInfo() = 0;
+    [[nodiscard]] virtual std::optional<rx::Signal<UserProfileRecord>> getUserInfo() = 0;
 
     // Saved headlines and the account's lists (a headline travels as its JSON record).
     // The account keeps none of them on the device: no headline is collected, adding
@@ -32,3 +34,5 @@ public:
     [[nodiscard]] virtual std::optional<QJsonArray> getPortifolioStocks() const { return std::nullopt; }
     [[nodiscard]] virtual std::optional<QJsonArray> getPortifolioTopics() const { return std::nullopt; }
 };
+
+} // namespace core

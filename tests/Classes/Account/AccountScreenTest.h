@@ -3,8 +3,8 @@
 #include "Classes/Core/BaseUI/LoginPrompt.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Network/HttpClient.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Reactive/Signal.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/BarButtonItem.h"
@@ -36,9 +36,9 @@ protected:
     {
         AppTest::SetUp();
         qmres::init();
-        SqlManager::resetShared();
+        core::DatabaseStore::resetShared();
         ui::Animation::setInstant(true);
-        ScreenFactory::shared().setMessageCenterMaker([this] {
+        core::ScreenFactory::shared().setMessageCenterMaker([this] {
             _opened.append(QStringLiteral("messages"));
             return new ui::ViewController();
         });
@@ -48,11 +48,11 @@ protected:
     void TearDown() override
     {
         _window.reset();
-        ScreenFactory::shared().setMessageCenterMaker({});
-        LoginRequest::setRequester({});
-        CustomUserDefault::removeLoginToken();
+        core::ScreenFactory::shared().setMessageCenterMaker({});
+        core::LoginPrompt::setRequester({});
+        core::SettingsStore::removeLoginToken();
         ui::Animation::setInstant(false);
-        SqlManager::resetShared();
+        core::DatabaseStore::resetShared();
         AppTest::TearDown();
     }
 
@@ -71,10 +71,10 @@ protected:
     // value and completion. Counts how often a login was asked for.
     void installLogin(const QString &mobile)
     {
-        LoginRequest::setRequester([this, mobile] {
+        core::LoginPrompt::setRequester([this, mobile] {
             ++_loginsAsked;
-            CustomUserDefault::setLoginToken(gateway().issueLoginToken());
-            CustomUserDefault::updateUserInfoWithInfo(QJsonObject{{"mobile", mobile}, {"_id", "u1"}});
+            core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+            core::SettingsStore::updateUserInfoWithInfo(QJsonObject{{"mobile", mobile}, {"_id", "u1"}});
             return rx::Signal<rx::Unit>::just(rx::Unit{});
         });
     }

@@ -16,11 +16,11 @@ using qmtest::kAccountWaitMs;
 class FeedbackFormTest : public qmtest::AccountScreenTest {
 protected:
     // The form pushed over a root screen, on view.
-    QVNFeedBackVC *openForm()
+    account::FeedbackScreen *openForm()
     {
         auto *root = new ui::ViewController();
         _nav = show(root);
-        auto *form = new QVNFeedBackVC();
+        auto *form = new account::FeedbackScreen();
         _nav->pushViewController(form, false);
         form->view()->layoutIfNeeded();
         return form;
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(FeedbackFormTest, TheFormTakesTheKeyboardAndTyping)
 {
-    QVNFeedBackVC *form = openForm();
+    account::FeedbackScreen *form = openForm();
     EXPECT_EQ(form->title(), QStringLiteral("意见反馈"));
     EXPECT_TRUE(form->textView()->isFirstResponder()) << "the text view takes the keyboard when the form shows";
     EXPECT_EQ(form->nameTextField()->placeholder(), QStringLiteral("非必填"));
@@ -66,7 +66,7 @@ TEST_F(FeedbackFormTest, TheFormTakesTheKeyboardAndTyping)
 
 TEST_F(FeedbackFormTest, AnEmptyTextIsRefusedAndNothingIsSent)
 {
-    QVNFeedBackVC *form = openForm();
+    account::FeedbackScreen *form = openForm();
     form->nameTextField()->setText(QStringLiteral("张三"));
     form->rightButtonClick(nullptr);
     ui::AlertController *alert = alertWith(QStringLiteral("反馈内容不能为空！"));
@@ -94,8 +94,8 @@ TEST_F(FeedbackFormTest, ASubmissionSendsTheThreeFieldsAndPopsAfterTheConfirmati
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         gateway().clearLog();
-        QVNFeedBackVC *form = openForm();
-        const QPointer<QVNFeedBackVC> guarded = form;
+        account::FeedbackScreen *form = openForm();
+        const QPointer<account::FeedbackScreen> guarded = form;
         form->textView()->setText(c.content);
         form->nameTextField()->setText(c.name_);
         form->numberTextField()->setText(c.contact);
@@ -124,7 +124,7 @@ TEST_F(FeedbackFormTest, ASubmissionSendsTheThreeFieldsAndPopsAfterTheConfirmati
 
 TEST_F(FeedbackFormTest, AFailedSubmissionRemovesTheLoadingViewAndKeepsTheTextsForAnotherTry)
 {
-    QVNFeedBackVC *form = openForm();
+    account::FeedbackScreen *form = openForm();
     form->textView()->setText(QStringLiteral("闪退"));
     form->nameTextField()->setText(QStringLiteral("王五"));
     gateway().setNextReply(QStringLiteral("/main/feedbacks"), 500, "application/json", R"({"message":"serverError"})");

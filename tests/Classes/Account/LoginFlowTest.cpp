@@ -51,8 +51,8 @@ protected:
     {
         LoginTest::SetUp();
         svc::WeChatApi::reset();
-        svc::WeChatApi::registerApp(AppKeys::weChatAppId(), QStringLiteral("quillmere"));
-        _flow = std::make_unique<QVNLoginFlow>();
+        svc::WeChatApi::registerApp(core::AppKeys::weChatAppId(), QStringLiteral("quillmere"));
+        _flow = std::make_unique<account::LoginFlow>();
         _d += _flow->finishes().subscribe([this](const rx::Unit &) { ++_finishes; });
         _d += _flow->failures().subscribe([this](const QString &text) { _failures.append(text); });
     }
@@ -64,7 +64,7 @@ protected:
         LoginTest::TearDown();
     }
 
-    std::unique_ptr<QVNLoginFlow> _flow;
+    std::unique_ptr<account::LoginFlow> _flow;
     int _finishes = 0;
     QStringList _failures;
     rx::CompositeDisposable _d;
@@ -85,8 +85,8 @@ TEST_F(LoginFlowTest, TheWeChatPathLogsInWithTheTopLevelTokenAndNeverLogsTheSecr
 
     const QList<gw::LoggedRequest> fetches = requestsTo(kTokenPath);
     ASSERT_EQ(fetches.size(), 1);
-    EXPECT_EQ(fetches.first().queryValue("appid"), AppKeys::weChatAppId());
-    EXPECT_EQ(fetches.first().queryValue("secret"), AppKeys::weChatAppSecret());
+    EXPECT_EQ(fetches.first().queryValue("appid"), core::AppKeys::weChatAppId());
+    EXPECT_EQ(fetches.first().queryValue("secret"), core::AppKeys::weChatAppSecret());
     EXPECT_EQ(fetches.first().queryValue("code"), code);
     EXPECT_EQ(fetches.first().queryValue("grant_type"), QStringLiteral("authorization_code"));
     const QList<gw::LoggedRequest> logins = requestsTo(kWeixinLogin);
@@ -94,10 +94,10 @@ TEST_F(LoginFlowTest, TheWeChatPathLogsInWithTheTopLevelTokenAndNeverLogsTheSecr
     EXPECT_EQ(logins.first().formValue("openid"), QStringLiteral("openid-1"));
     EXPECT_EQ(logins.first().formValue("accesstoken"), _flow->viewModel().accessToken);
 
-    EXPECT_EQ(CustomUserDefault::getLoginToken(), gateway().accounts().tokenOf(QStringLiteral("wx:openid-1")));
-    EXPECT_TRUE(QVNMineViewModel::shareViewModel().userModel()->_id.isEmpty()) << "this path sets no profile";
+    EXPECT_EQ(core::SettingsStore::getLoginToken(), gateway().accounts().tokenOf(QStringLiteral("wx:openid-1")));
+    EXPECT_TRUE(account::UserProfileStore::shareViewModel().userModel()->_id.isEmpty()) << "this path sets no profile";
     for (const QString &line : LogCapture::lines()) {
-        EXPECT_FALSE(line.contains(AppKeys::weChatAppSecret())) << line.toStdString();
+        EXPECT_FALSE(line.contains(core::AppKeys::weChatAppSecret())) << line.toStdString();
         EXPECT_FALSE(line.contains(QLatin1String(kTokenPath))) << line.toStdString();
     }
 }
@@ -126,7 +126,7 @@ TEST_F(LoginFlowTest, TheWeChatPathEndsQuietlyOnARefusalOrABadCode)
     }
     EXPECT_EQ(_finishes, 0);
     EXPECT_TRUE(_failures.isEmpty()) << "no message on this path";
-    EXPECT_TRUE(CustomUserDefault::getLoginToken().isEmpty());
+    EXPECT_TRUE(core::SettingsStore::getLoginToken().isEmpty());
 }
 
 TEST_F(LoginFlowTest, AWeChatLoginReplyWithoutATokenStoresNothing)
@@ -136,7 +136,7 @@ TEST_F(LoginFlowTest, AWeChatLoginReplyWithoutATokenStoresNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !_failures.isEmpty(); }, kLoginWaitMs));
     EXPECT_EQ(_failures, QStringList{QStringLiteral("登录失败")});
     EXPECT_EQ(_finishes, 0);
-    EXPECT_TRUE(CustomUserDefault::getLoginToken().isEmpty());
+    EXPECT_TRUE(core::SettingsStore::getLoginToken().isEmpty());
 }
 
 } // namespace

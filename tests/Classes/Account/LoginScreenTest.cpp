@@ -28,7 +28,7 @@ protected:
     // Every request made so far has been answered.
     static void settle()
     {
-        const QVNRequestQueue &queue = QVNNetWorkRequest::shareRequest().requestQueue();
+        const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
         EXPECT_TRUE(QTest::qWaitFor([&] { return queue.inFlightCount() == 0 && queue.waitingCount() == 0; },
                                     kLoginWaitMs));
         QCoreApplication::processEvents();
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(LoginScreenTest, ACodeIsAskedOnlyForElevenDigitsAndCountsDownFromFiftyNine)
 {
-    QVNLoginVC *login = present();
+    account::LoginScreen *login = present();
     ui::Button *code = login->getVCodeButton();
     ASSERT_EQ(code->title(), QStringLiteral("点击获取"));
 
@@ -82,7 +82,7 @@ TEST_F(LoginScreenTest, ACodeIsAskedOnlyForElevenDigitsAndCountsDownFromFiftyNin
 
 TEST_F(LoginScreenTest, TheCountdownRunsOnTheOneSecondTimer)
 {
-    QVNLoginVC *login = present();
+    account::LoginScreen *login = present();
     login->flow()->setTicksAutomatically(true);
     type(login->userNameField(), QStringLiteral("13800138001"));
     login->getVCodeButton()->sendActionsForTap();
@@ -93,7 +93,7 @@ TEST_F(LoginScreenTest, TheCountdownRunsOnTheOneSecondTimer)
 
 TEST_F(LoginScreenTest, TheLoginButtonNeedsBothFields)
 {
-    QVNLoginVC *login = present();
+    account::LoginScreen *login = present();
     EXPECT_FALSE(login->loginButton()->isEnabled());
     type(login->userNameField(), QStringLiteral("1"));
     EXPECT_FALSE(login->loginButton()->isEnabled());
@@ -108,7 +108,7 @@ TEST_F(LoginScreenTest, TheLoginButtonNeedsBothFields)
 
 TEST_F(LoginScreenTest, BothFieldsTypeDigitsFromTheNumberPadOnly)
 {
-    QVNLoginVC *login = present();
+    account::LoginScreen *login = present();
     ui::NumberPad *pad = login->numberPad();
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(login->userNameField()->inputView(), pad);
@@ -128,7 +128,7 @@ TEST_F(LoginScreenTest, BothFieldsTypeDigitsFromTheNumberPadOnly)
 
 TEST_F(LoginScreenTest, TheFormIsLaidOutForTheScreenWidth)
 {
-    QVNLoginVC *login = present();
+    account::LoginScreen *login = present();
     EXPECT_EQ(login->title(), QStringLiteral("登录"));
     EXPECT_EQ(login->hintLabel()->frame(), QRectF(0, 0, 375, 35));
     EXPECT_EQ(login->hintLabel()->text(), QStringLiteral("我们将严格保密您的手机号，不会泄露给任何第三方"));
@@ -160,8 +160,8 @@ TEST_F(LoginScreenTest, TheFormIsLaidOutForTheScreenWidth)
 
 TEST_F(LoginScreenTest, TheUnderLineIsAGreyHairlineAlongTheFieldsBottom)
 {
-    QVNLoginVC *login = present();
-    QVNTextField *field = login->userNameField();
+    account::LoginScreen *login = present();
+    account::LoginTextField *field = login->userNameField();
     const auto bottomPixel = [field] {
         const QImage image = field->grab().toImage();
         return image.pixelColor(image.width() / 2, image.height() - 1);
@@ -215,8 +215,8 @@ TEST_F(LoginScreenTest, ASuccessfulLoginAsksToUploadOnlyForANewAccountWithLocalL
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString mobile = QStringLiteral("139%1").arg(++n, 8, 10, QLatin1Char('0'));
-        SqlManager::shareManager().clearPortifolioStocks();
-        SqlManager::shareManager().clearPortifolioThemes();
+        core::DatabaseStore::shareManager().clearPortifolioStocks();
+        core::DatabaseStore::shareManager().clearPortifolioThemes();
         if (c.stocks)
             saveStocks(stocks);
         if (c.themes)
@@ -228,7 +228,7 @@ TEST_F(LoginScreenTest, ASuccessfulLoginAsksToUploadOnlyForANewAccountWithLocalL
             token = gateway().accounts().addAccount(mobile);
         gateway().clearLog();
 
-        QVNLoginVC *login = present();
+        account::LoginScreen *login = present();
         if (c.account == Account::Unsaid) {
             // A reply that does not say whether the account is new counts as not new.
             token = gateway().issueLoginToken();
@@ -245,8 +245,8 @@ TEST_F(LoginScreenTest, ASuccessfulLoginAsksToUploadOnlyForANewAccountWithLocalL
         EXPECT_TRUE(ui::ProgressHUD::visibleHUDs().isEmpty()) << "the login overlay is gone";
         if (c.account == Account::New)
             token = gateway().accounts().tokenOf(mobile);
-        EXPECT_EQ(CustomUserDefault::getLoginToken(), token) << "the token is stored before any question";
-        EXPECT_EQ(CustomUserDefault::getUserInfoModel()->mobile, mobile);
+        EXPECT_EQ(core::SettingsStore::getLoginToken(), token) << "the token is stored before any question";
+        EXPECT_EQ(core::SettingsStore::getUserInfoModel()->mobile, mobile);
 
         EXPECT_EQ(visibleAlert() != nullptr, c.prompt);
         if (c.prompt) {
@@ -284,7 +284,7 @@ TEST_F(LoginScreenTest, ASuccessfulLoginAsksToUploadOnlyForANewAccountWithLocalL
         }
         EXPECT_EQ(localStocks(), c.tablesCleared ? QStringList() : stocksBefore);
         EXPECT_EQ(localThemes(), c.tablesCleared ? QStringList() : themesBefore);
-        CustomUserDefault::removeLoginToken();
+        core::SettingsStore::removeLoginToken();
     }
 }
 
@@ -305,7 +305,7 @@ TEST_F(LoginScreenTest, IsNewCreatedIsReadAsATruthValue)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString mobile = QStringLiteral("138%1").arg(++n, 8, 10, QLatin1Char('0'));
-        SqlManager::shareManager().clearPortifolioStocks();
+        core::DatabaseStore::shareManager().clearPortifolioStocks();
         saveStocks({QStringLiteral("SZ000001")});
         const QString token = gateway().issueLoginToken();
         const QJsonObject reply{
@@ -313,7 +313,7 @@ TEST_F(LoginScreenTest, IsNewCreatedIsReadAsATruthValue)
             {"payload", QJsonObject{{"token", token}, {"isNewCreated", c.isNew}, {"mobile", mobile}, {"_id", "u1"}}}};
         gateway().setNextReply(kSmsLogin, 200, "application/json", QJsonDocument(reply).toJson());
 
-        QVNLoginVC *login = present();
+        account::LoginScreen *login = present();
         type(login->userNameField(), mobile);
         type(login->vCodeField(), QStringLiteral("123456"));
         login->loginButton()->sendActionsForTap();
@@ -328,13 +328,13 @@ TEST_F(LoginScreenTest, IsNewCreatedIsReadAsATruthValue)
         EXPECT_EQ(_values, 1);
         // A new account's local list goes either way; an existing account keeps it.
         EXPECT_EQ(localStocks().isEmpty(), c.prompt);
-        CustomUserDefault::removeLoginToken();
+        core::SettingsStore::removeLoginToken();
     }
 }
 
 TEST_F(LoginScreenTest, AFailedLoginShowsLoginFailedKeepsTheScreenAndStoresNothing)
 {
-    QVNLoginVC *login = present();
+    account::LoginScreen *login = present();
     type(login->userNameField(), QStringLiteral("13800138002"));
     login->getVCodeButton()->sendActionsForTap();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !gateway().accounts().codeFor("13800138002").isEmpty(); }, kLoginWaitMs));
@@ -352,7 +352,7 @@ TEST_F(LoginScreenTest, AFailedLoginShowsLoginFailedKeepsTheScreenAndStoresNothi
     EXPECT_TRUE(ui::ProgressHUD::visibleHUDs().isEmpty());
     EXPECT_FALSE(screenClosed());
     EXPECT_EQ(login->userNameField()->text(), QStringLiteral("13800138002"));
-    EXPECT_TRUE(CustomUserDefault::getLoginToken().isEmpty());
+    EXPECT_TRUE(core::SettingsStore::getLoginToken().isEmpty());
     EXPECT_EQ(_values, 0);
 
     // The user corrects the code and tries again.
@@ -367,13 +367,13 @@ TEST_F(LoginScreenTest, AFailedLoginShowsLoginFailedKeepsTheScreenAndStoresNothi
 TEST_F(LoginScreenTest, AReplyWithoutATokenIsAFailedLogin)
 {
     gateway().accounts().setLoginWithoutToken(true);
-    QVNLoginVC *login = present();
+    account::LoginScreen *login = present();
     logInWith(QStringLiteral("13800138003"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ui::Toast::visibleTexts().contains(QStringLiteral("登录失败")); },
                                 kLoginWaitMs));
     settle();
-    EXPECT_TRUE(CustomUserDefault::getLoginToken().isEmpty()) << "logged out, as before";
-    EXPECT_TRUE(QVNMineViewModel::shareViewModel().userModel()->mobile.isEmpty()) << "no profile from it";
+    EXPECT_TRUE(core::SettingsStore::getLoginToken().isEmpty()) << "logged out, as before";
+    EXPECT_TRUE(account::UserProfileStore::shareViewModel().userModel()->mobile.isEmpty()) << "no profile from it";
     EXPECT_EQ(_values, 0);
     EXPECT_FALSE(screenClosed());
     EXPECT_TRUE(ui::ProgressHUD::visibleHUDs().isEmpty());
@@ -385,7 +385,7 @@ TEST_F(LoginScreenTest, AFailedUploadKeepsItsRowsAndStillEndsTheLogin)
     saveStocks({"SH600000", "SZ000001"});
     saveThemes(gatewayThemes(1));
     gateway().accounts().setStockSyncFailStatus(500);
-    QVNLoginVC *login = present();
+    account::LoginScreen *login = present();
     logInWith(QStringLiteral("13800138004"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return visibleAlert() != nullptr; }, kLoginWaitMs));
     gateway().setPathDelay(kThemeSync, 200);
@@ -397,7 +397,7 @@ TEST_F(LoginScreenTest, AFailedUploadKeepsItsRowsAndStillEndsTheLogin)
     EXPECT_EQ(_completions, 1);
     EXPECT_EQ(localStocks(), (QStringList{"SH600000", "SZ000001"})) << "the failed upload's rows stay";
     EXPECT_TRUE(localThemes().isEmpty()) << "the upload that went through cleared its table";
-    EXPECT_FALSE(CustomUserDefault::getLoginToken().isEmpty()) << "the login itself stands";
+    EXPECT_FALSE(core::SettingsStore::getLoginToken().isEmpty()) << "the login itself stands";
 }
 
 TEST_F(LoginScreenTest, ThePushTokenIsUploadedForTheNewLoginOnlyWhenOneIsStored)
@@ -405,7 +405,7 @@ TEST_F(LoginScreenTest, ThePushTokenIsUploadedForTheNewLoginOnlyWhenOneIsStored)
     const QByteArray device = QByteArray::fromHex("0a1b2c3d4e5f");
     for (const bool stored : {true, false}) {
         SCOPED_TRACE(stored);
-        CustomUserDefault::setValue(stored ? QVariant(device) : QVariant(), CustomUserDefault::kDeviceTokenKey);
+        core::SettingsStore::setValue(stored ? QVariant(device) : QVariant(), core::SettingsStore::kDeviceTokenKey);
         gateway().clearLog();
         present();
         logInWith(stored ? QStringLiteral("13800138005") : QStringLiteral("13800138006"));
@@ -415,9 +415,9 @@ TEST_F(LoginScreenTest, ThePushTokenIsUploadedForTheNewLoginOnlyWhenOneIsStored)
         ASSERT_EQ(uploads.size(), stored ? 1 : 0);
         if (stored) {
             EXPECT_EQ(uploads.first().formValue("deviceToken"), QStringLiteral("0a1b2c3d4e5f"));
-            EXPECT_EQ(uploads.first().bearerToken(), CustomUserDefault::getLoginToken()) << "for the new login";
+            EXPECT_EQ(uploads.first().bearerToken(), core::SettingsStore::getLoginToken()) << "for the new login";
         }
-        CustomUserDefault::removeLoginToken();
+        core::SettingsStore::removeLoginToken();
     }
 }
 
@@ -433,7 +433,7 @@ TEST_F(LoginScreenTest, LeavingBeforeTheLoginAnswersStaysSilentAndStoresNothing)
     settle();
     EXPECT_EQ(requestsTo(kSmsLogin).size(), 1);
     EXPECT_EQ(_values, 0) << "leaving is not a login";
-    EXPECT_TRUE(CustomUserDefault::getLoginToken().isEmpty()) << "a late answer stores nothing";
+    EXPECT_TRUE(core::SettingsStore::getLoginToken().isEmpty()) << "a late answer stores nothing";
 }
 
 TEST_F(LoginScreenTest, APresentedLoginScreenCanBeLeftByItsBackItem)

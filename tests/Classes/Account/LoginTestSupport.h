@@ -4,13 +4,13 @@
 // fixture's gateway, with the local watch-list tables at hand.
 #include "Classes/Account/LoginFlow.h"
 #include "Classes/Account/LoginScreen.h"
-#include "Classes/Account/UserProfileStore.h"
 #include "Classes/Account/LoginTextField.h"
+#include "Classes/Account/UserProfileStore.h"
 #include "Classes/Core/Models/CodeMatchRecord.h"
 #include "Classes/Core/Shell/AppKeys.h"
 #include "Classes/Core/Shell/PushCentre.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationController.h"
@@ -42,15 +42,15 @@ protected:
     {
         AppTest::SetUp();
         qmres::init();
-        SqlManager::resetShared();
-        SqlManager::setClock([this] { return _now; });
-        QVNMineViewModel::shareViewModel().setUserModel(QVNUserInfoModel());
+        core::DatabaseStore::resetShared();
+        core::DatabaseStore::setClock([this] { return _now; });
+        account::UserProfileStore::shareViewModel().setUserModel(core::UserProfileRecord());
         // As the app sets them at start-up.
-        QVNLoginFlow::setShellServices({[](const QByteArray &device) {
-                                            QVNRemoteNotificationCenter::shareCenter()
+        account::LoginFlow::setShellServices({[](const QByteArray &device) {
+                                            core::PushCentre::shareCenter()
                                                 .didRegisterForRemoteNotificationsWithDeviceToken(device);
                                         },
-                                        &AppKeys::weChatAppId, &AppKeys::weChatAppSecret});
+                                        &core::AppKeys::weChatAppId, &core::AppKeys::weChatAppSecret});
         _window = std::make_unique<ui::Window>();
         _window->setRootViewController(new ui::ViewController());
         _window->makeKeyAndVisible();
@@ -60,18 +60,18 @@ protected:
         _subscription.dispose();
         _window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CustomUserDefault::removeLoginToken();
-        SqlManager::setClock({});
-        SqlManager::resetShared();
+        core::SettingsStore::removeLoginToken();
+        core::DatabaseStore::setClock({});
+        core::DatabaseStore::resetShared();
         AppTest::TearDown();
     }
 
     ui::Window &window() { return *_window; }
 
     // Presents a new login screen over the root and listens to its signal.
-    QVNLoginVC *present()
+    account::LoginScreen *present()
     {
-        _login = new QVNLoginVC();
+        _login = new account::LoginScreen();
         _values = 0;
         _completions = 0;
         _valueBeforeCompletion = true;
@@ -89,7 +89,7 @@ protected:
     }
     [[nodiscard]] bool screenClosed() { return window().rootViewController()->presentedViewController() == nullptr; }
 
-    static void type(QVNTextField *field, const QString &text)
+    static void type(account::LoginTextField *field, const QString &text)
     {
         field->becomeFirstResponder();
         field->insertText(text);
@@ -109,36 +109,36 @@ protected:
     void saveStocks(const QStringList &codes)
     {
         for (qsizetype i = codes.size() - 1; i >= 0; --i) {
-            QVNSearchStockModel stock;
+            core::CodeMatchRecord stock;
             stock.DaiMa = codes.at(i);
             stock.MingCheng = codes.at(i);
-            SqlManager::shareManager().savePortifolioStocks(stock);
+            core::DatabaseStore::shareManager().savePortifolioStocks(stock);
             _now += 1;
         }
     }
     void saveThemes(const QStringList &codes)
     {
         for (qsizetype i = codes.size() - 1; i >= 0; --i) {
-            QVNPortifolioThemeModel entry;
-            entry.theme = QVNTopicModel();
+            core::FollowedThemeRecord entry;
+            entry.theme = core::ThemeRecord();
             entry.theme->eCode = codes.at(i);
             entry.theme->iCode = QStringLiteral("I") + codes.at(i);
             entry.theme->name = codes.at(i);
-            SqlManager::shareManager().savePortifolioThemes(entry);
+            core::DatabaseStore::shareManager().savePortifolioThemes(entry);
             _now += 1;
         }
     }
     static QStringList localStocks()
     {
         QStringList codes;
-        for (const QVNUserPortifolioModel &stock : SqlManager::shareManager().getPortifolioStocksArray())
+        for (const core::WatchedStockRecord &stock : core::DatabaseStore::shareManager().getPortifolioStocksArray())
             codes.append(stock.eCode);
         return codes;
     }
     static QStringList localThemes()
     {
         QStringList codes;
-        for (const QVNPortifolioThemeModel &entry : SqlManager::shareManager().getPortifolioThemesArray())
+        for (const core::FollowedThemeRecord &entry : core::DatabaseStore::shareManager().getPortifolioThemesArray())
             codes.append(entry.theme ? entry.theme->eCode : QString());
         return codes;
     }
@@ -169,7 +169,7 @@ protected:
         return alerts.isEmpty() ? nullptr : alerts.last();
     }
 
-    QPointer<QVNLoginVC> _login;
+    QPointer<account::LoginScreen> _login;
     int _values = 0;
     int _completions = 0;
     bool _valueBeforeCompletion = true;

@@ -1,11 +1,11 @@
 // The Mine tab on a shown window against the gateway: its rows logged in and out, the
 // logged-out overlay and its login button, logout, copying the WeChat id, the footer,
 // the message button and the store address.
-#include "Classes/Account/AccountSettings.h"
-#include "Classes/Account/FeedbackScreen.h"
 #include "Classes/Account/AccountInfoCell.h"
 #include "Classes/Account/AccountLinkCell.h"
+#include "Classes/Account/AccountSettings.h"
 #include "Classes/Account/AccountTabScreen.h"
+#include "Classes/Account/FeedbackScreen.h"
 #include "Classes/Account/UserProfileStore.h"
 #include "Classes/Themes/FollowedThemeStore.h"
 #include "Classes/WatchList/WatchListStore.h"
@@ -34,76 +34,76 @@ protected:
     void SetUp() override
     {
         AccountScreenTest::SetUp();
-        QVNMineViewModel::shareViewModel().setUserModel(QVNUserInfoModel());
+        account::UserProfileStore::shareViewModel().setUserModel(core::UserProfileRecord());
         _noProfile = true;
-        QVNPortifolioViewModel::resetShareViewmodel();
-        QVNThemeViewModel::resetShareViewmodel();
+        watchlist::WatchListStore::resetShareViewmodel();
+        themes::FollowedThemeStore::resetShareViewmodel();
     }
     void TearDown() override
     {
         svc::AppUrlOpener::reset();
-        QVNPortifolioViewModel::resetShareViewmodel();
-        QVNThemeViewModel::resetShareViewmodel();
+        watchlist::WatchListStore::resetShareViewmodel();
+        themes::FollowedThemeStore::resetShareViewmodel();
         AccountScreenTest::TearDown();
     }
 
-    QVNMineVC *openMine()
+    account::AccountTabScreen *openMine()
     {
-        auto *mine = new QVNMineVC();
+        auto *mine = new account::AccountTabScreen();
         show(mine);
         mine->view()->layoutIfNeeded();
         return mine;
     }
 
-    static QString rightTitle(QVNMineVC *mine)
+    static QString rightTitle(account::AccountTabScreen *mine)
     {
         ui::Button *control = mine->rightTitleImageButton();
-        auto *label = control ? qobject_cast<ui::Label *>(control->viewWithTag(QVNBaseVC::kTitleImageLabelTag)) : nullptr;
+        auto *label = control ? qobject_cast<ui::Label *>(control->viewWithTag(core::BaseScreen::kTitleImageLabelTag)) : nullptr;
         return label ? label->text() : QString();
     }
-    static QString rightImage(QVNMineVC *mine)
+    static QString rightImage(account::AccountTabScreen *mine)
     {
         ui::Button *control = mine->rightTitleImageButton();
-        auto *image = control ? qobject_cast<ui::ImageView *>(control->viewWithTag(QVNBaseVC::kTitleImageImageTag)) : nullptr;
+        auto *image = control ? qobject_cast<ui::ImageView *>(control->viewWithTag(core::BaseScreen::kTitleImageImageTag)) : nullptr;
         return image ? image->image().name() : QString();
     }
-    static QString leftImage(QVNMineVC *mine)
+    static QString leftImage(account::AccountTabScreen *mine)
     {
         ui::BarButtonItem *item = mine->navigationItem()->leftBarButtonItem();
         auto *button = item ? qobject_cast<ui::Button *>(item->customView()) : nullptr;
         return button ? button->image().name() : QString();
     }
-    static QVNMineShowNextCell *nextCell(QVNMineVC *mine, int row)
+    static account::AccountLinkCell *nextCell(account::AccountTabScreen *mine, int row)
     {
-        return qobject_cast<QVNMineShowNextCell *>(mine->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+        return qobject_cast<account::AccountLinkCell *>(mine->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
     }
-    static QVNMineInfoCell *infoCell(QVNMineVC *mine)
+    static account::AccountInfoCell *infoCell(account::AccountTabScreen *mine)
     {
-        return qobject_cast<QVNMineInfoCell *>(mine->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(2, 0)));
+        return qobject_cast<account::AccountInfoCell *>(mine->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(2, 0)));
     }
-    static bool overlayShown(QVNMineVC *mine)
+    static bool overlayShown(account::AccountTabScreen *mine)
     {
         return mine->bgImageView() && !mine->bgImageView()->isHidden() && !mine->btnLogin()->isHidden()
             && !mine->loginImage()->isHidden();
     }
     void saveUnreadMessage()
     {
-        QVNAlertMessageModel message;
+        core::AlertMessageRecord message;
         message.name = QStringLiteral("浦发银行");
         message.sCode = QStringLiteral("SH600000");
-        message.messageType = QVNAlertMessageModel::kTypePrice;
+        message.messageType = core::AlertMessageRecord::kTypePrice;
         message.insertTime = double(QDateTime::currentSecsSinceEpoch());
         message.hasRead = 0;
-        SqlManager::shareManager().saveAlertMessage(message);
+        core::DatabaseStore::shareManager().saveAlertMessage(message);
     }
     // The gateway's profile for a login token.
     QString gatewayMobile()
     {
-        auto refresh = CustomUserDefault::updateUserInfo();
-        std::optional<QVNUserInfoModel> profile;
+        auto refresh = core::SettingsStore::updateUserInfo();
+        std::optional<core::UserProfileRecord> profile;
         if (!refresh)
             return QString();
-        auto subscription = refresh->subscribe([&](const QVNUserInfoModel &m) { profile = m; }, [](const rx::Error &) {});
+        auto subscription = refresh->subscribe([&](const core::UserProfileRecord &m) { profile = m; }, [](const rx::Error &) {});
         EXPECT_TRUE(QTest::qWaitFor([&] { return profile.has_value(); }, kAccountWaitMs));
         return profile ? profile->mobile : QString();
     }
@@ -131,22 +131,22 @@ TEST_F(MineScreenTest, RowsAndBarItemsFollowTheLoginState)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SqlManager::shareManager().clearAlertMessage();
-        CustomUserDefault::removeLoginToken();
-        CustomUserDefault::removeValueForKey(CustomUserDefault::kUserInfoKey);
-        QVNMineViewModel::shareViewModel().setUserModel(QVNUserInfoModel());
+        core::DatabaseStore::shareManager().clearAlertMessage();
+        core::SettingsStore::removeLoginToken();
+        core::SettingsStore::removeValueForKey(core::SettingsStore::kUserInfoKey);
+        account::UserProfileStore::shareViewModel().setUserModel(core::UserProfileRecord());
         QString mobile;
         if (c.loggedIn) {
-            CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+            core::SettingsStore::setLoginToken(gateway().issueLoginToken());
             mobile = gatewayMobile();
             ASSERT_FALSE(mobile.isEmpty());
-            QVNMineViewModel::shareViewModel().setUserModel(QVNUserInfoModel());
-            CustomUserDefault::removeValueForKey(CustomUserDefault::kUserInfoKey);
+            account::UserProfileStore::shareViewModel().setUserModel(core::UserProfileRecord());
+            core::SettingsStore::removeValueForKey(core::SettingsStore::kUserInfoKey);
         }
         if (c.unread)
             saveUnreadMessage();
         gateway().clearLog();
-        QVNMineVC *mine = openMine();
+        account::AccountTabScreen *mine = openMine();
         EXPECT_EQ(mine->title(), QStringLiteral("个人中心"));
         EXPECT_EQ(leftImage(mine), QString::fromUtf8(c.left));
         EXPECT_EQ(rightTitle(mine), QString::fromUtf8(c.right));
@@ -165,9 +165,9 @@ TEST_F(MineScreenTest, RowsAndBarItemsFollowTheLoginState)
         for (int reload = 0; reload < 3; ++reload) {
             mine->tableView()->reloadData();
             mine->tableView()->layoutIfNeeded();
-            QVNMineShowNextCell *account = nextCell(mine, 0);
-            QVNMineShowNextCell *feedback = nextCell(mine, 1);
-            QVNMineInfoCell *group = infoCell(mine);
+            account::AccountLinkCell *account = nextCell(mine, 0);
+            account::AccountLinkCell *feedback = nextCell(mine, 1);
+            account::AccountInfoCell *group = infoCell(mine);
             ASSERT_TRUE(account && feedback && group);
             EXPECT_EQ(account->titleLabel()->text(), QStringLiteral("当前账号"));
             EXPECT_EQ(account->infoLabel()->text(), mobile);
@@ -189,7 +189,7 @@ TEST_F(MineScreenTest, TheLoginButtonLogsInAndRebuildsTheRowsBeforeTheProfileRef
 {
     installLogin(QStringLiteral("13912345678"));
     gateway().setPathDelay(QStringLiteral("/main/users/me"), 3000);
-    QVNMineVC *mine = openMine();
+    account::AccountTabScreen *mine = openMine();
     ASSERT_TRUE(overlayShown(mine));
     // The overlay covers the rows: a tap there reaches the login button's picture, not a row.
     EXPECT_EQ(mine->bgImageView()->frame(), QRectF(0, 0, ui::Screen::width(), 280));
@@ -210,32 +210,32 @@ TEST_F(MineScreenTest, TheLoginButtonLogsInAndRebuildsTheRowsBeforeTheProfileRef
 
 TEST_F(MineScreenTest, LogoutDropsTheTokenAndSharedDataButKeepsTheLocalTablesAndSendsNothing)
 {
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
-    QVNSearchStockModel stock;
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::CodeMatchRecord stock;
     stock.DaiMa = QStringLiteral("SH600000");
     stock.MingCheng = QStringLiteral("浦发银行");
-    SqlManager::shareManager().savePortifolioStocks(stock);
-    QVNPortifolioViewModel::shareViewmodel().getPortiCodeMap()->insert(QStringLiteral("SH600000"), QStringLiteral("1"));
-    QVNThemeViewModel::shareViewmodel().getPortiCodeMap()->insert(QStringLiteral("B$993001"), QString());
-    QVNUserInfoModel profile;
+    core::DatabaseStore::shareManager().savePortifolioStocks(stock);
+    watchlist::WatchListStore::shareViewmodel().getPortiCodeMap()->insert(QStringLiteral("SH600000"), QStringLiteral("1"));
+    themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap()->insert(QStringLiteral("B$993001"), QString());
+    core::UserProfileRecord profile;
     profile.mobile = QStringLiteral("13800001111");
-    QVNMineViewModel::shareViewModel().setUserModel(profile);
+    account::UserProfileStore::shareViewModel().setUserModel(profile);
 
-    QVNMineVC *mine = openMine();
+    account::AccountTabScreen *mine = openMine();
     ASSERT_TRUE(QTest::qWaitFor([&] { return httpLog().contains(QStringLiteral("GET /main/users/me")); }, kAccountWaitMs));
     ASSERT_EQ(rightTitle(mine), QStringLiteral("登出"));
     gateway().clearLog();
 
     tapBarItem(mine->navigationItem()->rightBarButtonItem());
-    EXPECT_TRUE(CustomUserDefault::getLoginToken().isEmpty());
+    EXPECT_TRUE(core::SettingsStore::getLoginToken().isEmpty());
     EXPECT_EQ(rightTitle(mine), QStringLiteral("登入"));
     EXPECT_EQ(rightImage(mine), QStringLiteral("login.png"));
     EXPECT_TRUE(overlayShown(mine));
-    EXPECT_TRUE(QVNPortifolioViewModel::shareViewmodel().getPortiCodeMap()->isEmpty());
-    EXPECT_TRUE(QVNThemeViewModel::shareViewmodel().getPortiCodeMap()->isEmpty());
-    EXPECT_EQ(SqlManager::shareManager().getPortifolioStocksArray().size(), 1) << "local tables stay";
-    ASSERT_TRUE(CustomUserDefault::getUserInfoModel().has_value());
-    EXPECT_EQ(CustomUserDefault::getUserInfoModel()->mobile, QStringLiteral("13800001111")) << "the profile stays";
+    EXPECT_TRUE(watchlist::WatchListStore::shareViewmodel().getPortiCodeMap()->isEmpty());
+    EXPECT_TRUE(themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap()->isEmpty());
+    EXPECT_EQ(core::DatabaseStore::shareManager().getPortifolioStocksArray().size(), 1) << "local tables stay";
+    ASSERT_TRUE(core::SettingsStore::getUserInfoModel().has_value());
+    EXPECT_EQ(core::SettingsStore::getUserInfoModel()->mobile, QStringLiteral("13800001111")) << "the profile stays";
     ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_TRUE(httpLog().isEmpty()) << httpLog().join(", ").toStdString();
     EXPECT_EQ(_loginsAsked, 0);
@@ -244,7 +244,7 @@ TEST_F(MineScreenTest, LogoutDropsTheTokenAndSharedDataButKeepsTheLocalTablesAnd
 TEST_F(MineScreenTest, TheRightItemLogsInWhenLoggedOut)
 {
     installLogin(QStringLiteral("13700000000"));
-    QVNMineVC *mine = openMine();
+    account::AccountTabScreen *mine = openMine();
     tapBarItem(mine->navigationItem()->rightBarButtonItem());
     EXPECT_EQ(_loginsAsked, 1);
     EXPECT_EQ(rightTitle(mine), QStringLiteral("登出"));
@@ -253,9 +253,9 @@ TEST_F(MineScreenTest, TheRightItemLogsInWhenLoggedOut)
 TEST_F(MineScreenTest, CopyingTheWeChatIdShowsANoticeThatFadesAndEndsRemovedAtFullOpacity)
 {
     qmtest::ManualAnimationClock clock;
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     QApplication::clipboard()->clear();
-    QVNMineVC *mine = openMine();
+    account::AccountTabScreen *mine = openMine();
     ui::Label *notice = mine->alertLable();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->text(), QStringLiteral("您已成功复制"));
@@ -297,11 +297,11 @@ TEST_F(MineScreenTest, CopyingTheWeChatIdShowsANoticeThatFadesAndEndsRemovedAtFu
 
 TEST_F(MineScreenTest, TheFooterShowsTheVersionAndTheServiceNumber)
 {
-    QVNMineVC *mine = openMine();
+    account::AccountTabScreen *mine = openMine();
     ASSERT_NE(mine->versionLabel(), nullptr);
-    EXPECT_EQ(mine->versionLabel()->text(), QStringLiteral("青榕盯盘 V") + CustomUserDefault::getAppVersion());
-    EXPECT_EQ(mine->phoneLabel()->text(), QStringLiteral("客服电话：") + AccountSettings::serviceNumber());
-    EXPECT_FALSE(AccountSettings::serviceNumber().isEmpty());
+    EXPECT_EQ(mine->versionLabel()->text(), QStringLiteral("青榕盯盘 V") + core::SettingsStore::getAppVersion());
+    EXPECT_EQ(mine->phoneLabel()->text(), QStringLiteral("客服电话：") + account::AccountSettings::serviceNumber());
+    EXPECT_FALSE(account::AccountSettings::serviceNumber().isEmpty());
     const qreal w = ui::Screen::width();
     EXPECT_EQ(mine->tableView()->tableFooterView()->frame().size(), QSizeF(w, w / 2 + 80));
 }
@@ -309,7 +309,7 @@ TEST_F(MineScreenTest, TheFooterShowsTheVersionAndTheServiceNumber)
 TEST_F(MineScreenTest, TheMessageButtonLogsInFirstWhenLoggedOut)
 {
     installLogin(QStringLiteral("13600000000"));
-    QVNMineVC *mine = openMine();
+    account::AccountTabScreen *mine = openMine();
     tapBarItem(mine->navigationItem()->leftBarButtonItem());
     EXPECT_EQ(_loginsAsked, 1);
     EXPECT_EQ(_opened, QStringList{QStringLiteral("messages")});
@@ -323,11 +323,11 @@ TEST_F(MineScreenTest, TheMessageButtonLogsInFirstWhenLoggedOut)
 
 TEST_F(MineScreenTest, TheFeedbackRowPushesTheFormWithTheTabBarHidden)
 {
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
-    QVNMineVC *mine = openMine();
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    account::AccountTabScreen *mine = openMine();
     mine->didSelectRowAtIndexPath(mine->tableView(), ui::IndexPath::forRow(1, 0));
     ui::NavigationController *nav = mine->navigationController();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<QVNFeedBackVC *>(nav->topViewController()); }, kAccountWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<account::FeedbackScreen *>(nav->topViewController()); }, kAccountWaitMs));
     EXPECT_TRUE(ui::hidesBottomBarWhenPushed(nav->topViewController()));
     // The account row does nothing.
     const int depth = int(nav->viewControllers().size());
@@ -338,12 +338,12 @@ TEST_F(MineScreenTest, TheFeedbackRowPushesTheFormWithTheTabBarHidden)
 
 TEST_F(MineScreenTest, TheStorePageIsOpenedThroughTheStoreScheme)
 {
-    QVNMineVC mine;
+    account::AccountTabScreen mine;
     mine.goToAppStore();
     ASSERT_EQ(svc::AppUrlOpener::openedUrls().size(), 1);
     const QUrl url = svc::AppUrlOpener::openedUrls().first();
     EXPECT_EQ(url.scheme(), QStringLiteral("itms-apps"));
-    EXPECT_TRUE(url.toString().endsWith(QStringLiteral("/id") + AccountSettings::appStoreId()));
+    EXPECT_TRUE(url.toString().endsWith(QStringLiteral("/id") + account::AccountSettings::appStoreId()));
 }
 
 } // namespace

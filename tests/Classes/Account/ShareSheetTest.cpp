@@ -25,11 +25,11 @@ using Kit = svc::ShareKitShare;
 const QString kLink = QStringLiteral("http://127.0.0.1/m/?type=share&newsId=n1");
 
 // A host that closes (deletes) the sheet when told of a success, as the readers do.
-class Host : public QObject, public QVNStockShareViewDelgate, public QVNPopupHBviewDelgate {
+class Host : public QObject, public component::ShareSheetDelegate, public component::RedEnvelopeViewDelegate {
 public:
     int successes = 0;
     QList<int> abandoned;
-    QPointer<QVNStockShareView> sheet;
+    QPointer<component::ShareSheetView> sheet;
     bool deleteSheet = false;
     void shareSuccessClick() override
     {
@@ -48,9 +48,9 @@ protected:
         Kit::reset();
         svc::WeChatApi::reset();
         // The app hands the account screens its WeChat id at start-up.
-        QVNLoginFlow::setShellServices({{}, [] { return QStringLiteral("wxtest"); }, {}});
-        QVNShareMakers::shared().setPopupHBviewMaker([](QVNPopupHBviewDelgate *delegate) {
-            auto *popup = new QVNPopupHBview();
+        account::LoginFlow::setShellServices({{}, [] { return QStringLiteral("wxtest"); }, {}});
+        component::ShareMakers::shared().setPopupHBviewMaker([](component::RedEnvelopeViewDelegate *delegate) {
+            auto *popup = new account::RedEnvelopeView();
             popup->setPDelegate(delegate);
             return popup;
         });
@@ -58,26 +58,26 @@ protected:
     }
     void TearDown() override
     {
-        QVNShareMakers::shared().setPopupHBviewMaker({});
-        QVNLoginFlow::setShellServices({});
+        component::ShareMakers::shared().setPopupHBviewMaker({});
+        account::LoginFlow::setShellServices({});
         Kit::reset();
         svc::WeChatApi::reset();
         AccountScreenTest::TearDown();
     }
 
-    QVNStockShareView *openSheet(const QString &content, const QString &title = QStringLiteral("标题"))
+    component::ShareSheetView *openSheet(const QString &content, const QString &title = QStringLiteral("标题"))
     {
         const qreal w = ui::Screen::width();
-        auto *sheet = new QVNStockShareView(QRectF(0, ui::Screen::height() - 230, w, 230), content, title, kLink,
-                                            QVNShareImage(QStringLiteral("http://127.0.0.1/img/p1")), _window.get());
+        auto *sheet = new component::ShareSheetView(QRectF(0, ui::Screen::height() - 230, w, 230), content, title, kLink,
+                                            component::ShareImage(QStringLiteral("http://127.0.0.1/img/p1")), _window.get());
         sheet->show();
         return sheet;
     }
 
-    QList<QVNPopupHBview *> popups() const
+    QList<account::RedEnvelopeView *> popups() const
     {
-        QList<QVNPopupHBview *> out;
-        for (QVNPopupHBview *popup : _window->findChildren<QVNPopupHBview *>(Qt::FindDirectChildrenOnly)) {
+        QList<account::RedEnvelopeView *> out;
+        for (account::RedEnvelopeView *popup : _window->findChildren<account::RedEnvelopeView *>(Qt::FindDirectChildrenOnly)) {
             if (!popup->isHidden())
                 out.append(popup);
         }
@@ -129,7 +129,7 @@ TEST_F(ShareSheetTest, EachTargetHandsTheKitItsPlatformAndParameters)
         SCOPED_TRACE(c.name);
         Kit::reset();
         Kit::setAnswer(Kit::StateCancel);
-        QVNStockShareView *sheet = openSheet(c.content);
+        component::ShareSheetView *sheet = openSheet(c.content);
         if (c.tag < 6)
             sheet->targetButtons().at(c.tag)->sendActionsForTap();
         else
@@ -180,7 +180,7 @@ TEST_F(ShareSheetTest, TheKitsAnswerDecidesBetweenThePopupTheFailureAlertAndNoth
         Kit::setAnswer(c.state, QStringLiteral("用户未授权"));
         Host host;
         host.deleteSheet = c.hostDeletesSheet;
-        QVNStockShareView *sheet = openSheet(QStringLiteral("正文"));
+        component::ShareSheetView *sheet = openSheet(QStringLiteral("正文"));
         host.sheet = sheet;
         sheet->setPDelegate(&host);
         sheet->targetButtons().at(c.tag)->sendActionsForTap();
@@ -200,7 +200,7 @@ TEST_F(ShareSheetTest, TheKitsAnswerDecidesBetweenThePopupTheFailureAlertAndNoth
             failureAlert()->tapButtonWithTitle(QStringLiteral("确定"));
         }
         if (c.popup) {
-            QVNPopupHBview *popup = popups().first();
+            account::RedEnvelopeView *popup = popups().first();
             EXPECT_EQ(popup->frame(), ui::Screen::bounds());
             EXPECT_EQ(popup->backgroundColor(), QColor(51, 51, 51, 128));
             EXPECT_EQ(sheet == host.sheet.data() ? sheet->popupHBview() : popup, popup);
@@ -218,7 +218,7 @@ TEST_F(ShareSheetTest, TheKitsAnswerDecidesBetweenThePopupTheFailureAlertAndNoth
 TEST_F(ShareSheetTest, TheGridHeaderAndLinesSitWhereTheScreenWidthPutsThem)
 {
     ASSERT_EQ(ui::Screen::width(), 375);
-    QVNStockShareView *sheet = openSheet(QString());
+    component::ShareSheetView *sheet = openSheet(QString());
     sheet->layoutIfNeeded();
     const QList<ui::Button *> buttons = sheet->targetButtons();
     const QList<ui::Label *> labels = sheet->targetLabels();
@@ -231,7 +231,7 @@ TEST_F(ShareSheetTest, TheGridHeaderAndLinesSitWhereTheScreenWidthPutsThem)
         EXPECT_EQ(buttons.at(i)->frame(), frames.at(i));
         EXPECT_EQ(buttons.at(i)->tag(), i);
         EXPECT_EQ(buttons.at(i)->backgroundImage().name(), images.at(i));
-        EXPECT_EQ(labels.at(i)->text(), QVNStockShareView::targetTitles().at(i));
+        EXPECT_EQ(labels.at(i)->text(), component::ShareSheetView::targetTitles().at(i));
         EXPECT_EQ(labels.at(i)->frame().top(), frames.at(i).bottom() + 3);
         EXPECT_EQ(labels.at(i)->frame().height(), 20);
         EXPECT_EQ(labels.at(i)->frame().center().x(), frames.at(i).center().x());
@@ -252,7 +252,7 @@ TEST_F(ShareSheetTest, TheGridHeaderAndLinesSitWhereTheScreenWidthPutsThem)
 
 TEST_F(ShareSheetTest, TheRulesButtonShowsTheRulesUntilTheBackdropIsTapped)
 {
-    QVNStockShareView *sheet = openSheet(QString());
+    component::ShareSheetView *sheet = openSheet(QString());
     sheet->layoutIfNeeded();
     sheet->rulesButton()->sendActionsForTap();
     ui::View *backdrop = sheet->baseView();
@@ -284,7 +284,7 @@ TEST_F(ShareSheetTest, TheRulesButtonShowsTheRulesUntilTheBackdropIsTapped)
 TEST_F(ShareSheetTest, ThePopupsAddButtonOpensWeChatAndKeepsItOnlyAbandonRemovesIt)
 {
     Host host;
-    auto *popup = new QVNPopupHBview();
+    auto *popup = new account::RedEnvelopeView();
     popup->setPDelegate(&host);
     popup->setBackgroundColor(QColor(51, 51, 51, 128));
     popup->setFrame(ui::Screen::bounds());
@@ -303,7 +303,7 @@ TEST_F(ShareSheetTest, ThePopupsAddButtonOpensWeChatAndKeepsItOnlyAbandonRemoves
     EXPECT_EQ(popup->abandonButton()->borderWidth(), 1);
     qmtest::saveScreenshot(_window.get(), "account-share-popup");
 
-    const QPointer<QVNPopupHBview> guarded = popup;
+    const QPointer<account::RedEnvelopeView> guarded = popup;
     struct Case {
         const char *name;
         bool installed;
@@ -330,12 +330,12 @@ TEST_F(ShareSheetTest, ThePopupsAddButtonOpensWeChatAndKeepsItOnlyAbandonRemoves
 TEST_F(ShareSheetTest, APopupWhoseDelegateIsGoneIsStillDismissed)
 {
     auto host = std::make_unique<Host>();
-    auto *popup = new QVNPopupHBview();
+    auto *popup = new account::RedEnvelopeView();
     popup->setPDelegate(host.get());
     popup->setFrame(ui::Screen::bounds());
     _window->addSubview(popup);
     host.reset();
-    const QPointer<QVNPopupHBview> guarded = popup;
+    const QPointer<account::RedEnvelopeView> guarded = popup;
     popup->abandonButton()->sendActionsForTap();
     ASSERT_TRUE(QTest::qWaitFor([&] { return guarded.isNull(); }, kAccountWaitMs));
 }

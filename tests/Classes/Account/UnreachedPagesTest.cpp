@@ -28,7 +28,7 @@ protected:
     {
         for (const QString &id : ids) {
             bool done = false;
-            auto s = QVNNetWorkRequest::shareRequest()
+            auto s = core::HttpClient::shareRequest()
                          .postWithMethod(QStringLiteral("api/users/news/add"), {{"nid", id}})
                          .subscribe([&](const QJsonObject &) { done = true; }, [&](const rx::Error &) { done = true; });
             ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kAccountWaitMs));
@@ -49,19 +49,19 @@ protected:
 
 TEST_F(UnreachedPagesTest, FavouritesListTheSavedHeadlinesAndATapOpensOne)
 {
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     const QStringList ids = feedIds(4);
     ASSERT_EQ(ids.size(), 4);
     save({ids.at(1), ids.at(3)});
 
-    auto *favourites = new QVNMyFavoriesVC();
+    auto *favourites = new account::SavedHeadlinesScreen();
     ui::NavigationController *nav = show(favourites);
     EXPECT_EQ(favourites->title(), QStringLiteral("我的收藏"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return favourites->headlines().size() == 2; }, kAccountWaitMs));
     EXPECT_EQ(favourites->headlines().at(0)._id, ids.at(3)) << "the latest saved first";
     EXPECT_EQ(favourites->headlines().at(1)._id, ids.at(1));
     favourites->tableView()->layoutIfNeeded();
-    auto *cell = qobject_cast<QVNHeadLineSearchCell *>(
+    auto *cell = qobject_cast<headlines::HeadlineRowCell *>(
         favourites->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->reuseIdentifier(), QStringLiteral("cell"));
@@ -71,9 +71,9 @@ TEST_F(UnreachedPagesTest, FavouritesListTheSavedHeadlinesAndATapOpensOne)
     qmtest::saveScreenshot(_window.get(), "account-favourites");
 
     favourites->didSelectRowAtIndexPath(favourites->tableView(), ui::IndexPath::forRow(1, 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<QVNHeadLineWebVC *>(nav->topViewController()); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<headlines::ArticlePagerScreen *>(nav->topViewController()); },
                                 kAccountWaitMs));
-    auto *page = qobject_cast<QVNHeadLineWebVC *>(nav->topViewController());
+    auto *page = qobject_cast<headlines::ArticlePagerScreen *>(nav->topViewController());
     EXPECT_EQ(page->strNewsId, ids.at(1));
     // The title the page was given is replaced by the pager's own when its view loads.
     EXPECT_FALSE(page->title().isEmpty());
@@ -81,11 +81,11 @@ TEST_F(UnreachedPagesTest, FavouritesListTheSavedHeadlinesAndATapOpensOne)
 
 TEST_F(UnreachedPagesTest, DeletingTheFavouritesWithRowsShownIsClean)
 {
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     const QStringList ids = feedIds(3);
     ASSERT_EQ(ids.size(), 3);
     save(ids);
-    QPointer<QVNMyFavoriesVC> favourites = new QVNMyFavoriesVC();
+    QPointer<account::SavedHeadlinesScreen> favourites = new account::SavedHeadlinesScreen();
     show(favourites);
     ASSERT_TRUE(QTest::qWaitFor([&] { return favourites->headlines().size() == 3; }, kAccountWaitMs));
     favourites->tableView()->layoutIfNeeded();
@@ -99,7 +99,7 @@ TEST_F(UnreachedPagesTest, DeletingTheFavouritesWithRowsShownIsClean)
 TEST_F(UnreachedPagesTest, FavouritesStayEmptyWhenTheRequestFails)
 {
     // No login token: the gateway refuses the list.
-    auto *favourites = new QVNMyFavoriesVC();
+    auto *favourites = new account::SavedHeadlinesScreen();
     show(favourites);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -117,7 +117,7 @@ TEST_F(UnreachedPagesTest, FavouritesStayEmptyWhenTheRequestFails)
 
 TEST_F(UnreachedPagesTest, PersonalInformationShowsItsThreeFixedRows)
 {
-    auto *info = new QVNMineUserInfoVC();
+    auto *info = new account::PersonalInfoScreen();
     show(info);
     info->tableView()->layoutIfNeeded();
     EXPECT_EQ(info->title(), QStringLiteral("个人信息"));
@@ -127,12 +127,12 @@ TEST_F(UnreachedPagesTest, PersonalInformationShowsItsThreeFixedRows)
         QString info;
         qreal height;
     };
-    const QList<Row> rows{{"头像", "", 60}, {"昵称", QString::fromUtf8(QVNMineUserInfoVC::kPlaceholderNickname), 50},
+    const QList<Row> rows{{"头像", "", 60}, {"昵称", QString::fromUtf8(account::PersonalInfoScreen::kPlaceholderNickname), 50},
                           {"绑定邮箱", "暂未绑定", 50}};
     ASSERT_EQ(info->numberOfRowsInSection(info->tableView(), 0), rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
-        auto *cell = qobject_cast<QVNMineShowNextCell *>(info->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(i, 0)));
+        auto *cell = qobject_cast<account::AccountLinkCell *>(info->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(i, 0)));
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->titleLabel()->text(), rows.at(i).title);
         EXPECT_EQ(cell->infoLabel()->text(), rows.at(i).info);
@@ -140,14 +140,14 @@ TEST_F(UnreachedPagesTest, PersonalInformationShowsItsThreeFixedRows)
         EXPECT_FALSE(cell->arrowView()->isHidden());
         EXPECT_EQ(info->tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(i, 0)).height(), rows.at(i).height);
     }
-    auto *avatar = qobject_cast<QVNMineShowNextCell *>(info->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    auto *avatar = qobject_cast<account::AccountLinkCell *>(info->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     EXPECT_EQ(avatar->iconView()->image().name(), QStringLiteral("mine_u.png"));
     qmtest::saveScreenshot(_window.get(), "account-personal-information");
 }
 
 TEST_F(UnreachedPagesTest, TheUserCellAndTheEmptyScreenBuildTheirViews)
 {
-    QVNMineUserCell cell(QStringLiteral("user"));
+    account::AccountUserCell cell(QStringLiteral("user"));
     cell.resize(375, 60);
     cell.layoutIfNeeded();
     EXPECT_EQ(cell.iconView()->frame(), QRectF(10, 20, 20, 20));
@@ -158,7 +158,7 @@ TEST_F(UnreachedPagesTest, TheUserCellAndTheEmptyScreenBuildTheirViews)
     EXPECT_EQ(cell.accountLabel()->frame().top(), cell.nameLabel()->frame().bottom() + 5);
     EXPECT_EQ(cell.arrowView()->frame().right(), 375 - 12);
 
-    QVNPositionVC empty;
+    account::PositionScreen empty;
     ASSERT_NE(empty.view(), nullptr);
     EXPECT_TRUE(empty.view()->findChildren<ui::Label *>(Qt::FindDirectChildrenOnly).isEmpty());
 }

@@ -24,24 +24,24 @@ class MineViewModelTest : public qmtest::AppTest {
 protected:
     // Subscribes to a refresh and waits for its one outcome.
     struct Outcome {
-        std::optional<QVNUserInfoModel> model;
+        std::optional<core::UserProfileRecord> model;
         std::optional<rx::Error> error;
     };
-    Outcome refresh(const rx::Signal<QVNUserInfoModel> &signal)
+    Outcome refresh(const rx::Signal<core::UserProfileRecord> &signal)
     {
         Outcome outcome;
-        auto subscription = signal.subscribe([&](const QVNUserInfoModel &m) { outcome.model = m; },
+        auto subscription = signal.subscribe([&](const core::UserProfileRecord &m) { outcome.model = m; },
                                              [&](const rx::Error &e) { outcome.error = e; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.model || outcome.error; }, kWaitMs));
         return outcome;
     }
 
-    QVNMineViewModel &model() { return QVNMineViewModel::shareViewModel(); }
+    account::UserProfileStore &model() { return account::UserProfileStore::shareViewModel(); }
 
     // A request starts the moment it is made, so one made would be counted here.
     static void expectNoRequestUnderWay()
     {
-        const QVNRequestQueue &queue = QVNNetWorkRequest::shareRequest().requestQueue();
+        const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
         EXPECT_EQ(queue.inFlightCount(), 0);
         EXPECT_EQ(queue.waitingCount(), 0);
     }
@@ -51,40 +51,40 @@ TEST_F(MineViewModelTest, LoggedOutRefreshSendsNothingAndReturnsNone)
 {
     model();
     EXPECT_FALSE(model().getUserInfo().has_value());
-    EXPECT_FALSE(CustomUserDefault::updateUserInfo().has_value());
+    EXPECT_FALSE(core::SettingsStore::updateUserInfo().has_value());
     expectNoRequestUnderWay();
 }
 
 TEST_F(MineViewModelTest, RefreshKeepsTheProfileAndCachesThePayloadUnchanged)
 {
     model(); // made at start-up, as the app does
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
-    auto signal = CustomUserDefault::updateUserInfo(); // reaches the shared view model
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    auto signal = core::SettingsStore::updateUserInfo(); // reaches the shared view model
     ASSERT_TRUE(signal.has_value());
     const Outcome outcome = refresh(*signal);
     ASSERT_TRUE(outcome.model.has_value());
     EXPECT_FALSE(outcome.model->mobile.isEmpty());
 
     // The cached copy is the reply's payload as it came.
-    const QVariantMap cached = CustomUserDefault::valueForKey(CustomUserDefault::kUserInfoKey).toMap();
+    const QVariantMap cached = core::SettingsStore::valueForKey(core::SettingsStore::kUserInfoKey).toMap();
     EXPECT_EQ(cached.value("mobile").toString(), outcome.model->mobile);
     EXPECT_EQ(cached.value("_id").toString(), outcome.model->_id);
     EXPECT_TRUE(cached.contains("validAt")) << "keys the profile does not model are kept in the cache";
     EXPECT_EQ(cached, gw::makerUserProfile(gateway().seed()).toVariantMap()) << "exactly the reply's payload";
 
-    const auto stored = CustomUserDefault::getUserInfoModel();
+    const auto stored = core::SettingsStore::getUserInfoModel();
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->mobile, outcome.model->mobile);
 }
 
 TEST_F(MineViewModelTest, FailedRefreshKeepsTheEarlierProfileAndCache)
 {
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
-    QVNUserInfoModel earlier;
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::UserProfileRecord earlier;
     earlier.mobile = QStringLiteral("13900000000");
     model().setUserModel(earlier);
     const QVariantMap cached{{"mobile", "13900000000"}};
-    CustomUserDefault::setValue(cached, CustomUserDefault::kUserInfoKey);
+    core::SettingsStore::setValue(cached, core::SettingsStore::kUserInfoKey);
 
     gateway().setNextReply(QStringLiteral("/main/users/me"), 500, "application/json",
                            R"({"message":"systemError"})");
@@ -92,20 +92,20 @@ TEST_F(MineViewModelTest, FailedRefreshKeepsTheEarlierProfileAndCache)
     ASSERT_TRUE(outcome.error.has_value());
     EXPECT_EQ(outcome.error->code, 500);
     EXPECT_EQ(model().userModel()->mobile, earlier.mobile);
-    EXPECT_EQ(CustomUserDefault::valueForKey(CustomUserDefault::kUserInfoKey).toMap(), cached);
+    EXPECT_EQ(core::SettingsStore::valueForKey(core::SettingsStore::kUserInfoKey).toMap(), cached);
 }
 
 TEST_F(MineViewModelTest, CollectionAndListQuestionsHaveFixedAnswersAndSendNothing)
 {
     model();
     const QJsonObject news{{"id", "n1"}, {"title", "t"}};
-    EXPECT_FALSE(CustomUserDefault::isCollectionNews(QStringLiteral("n1")));
-    CustomUserDefault::addNewsToCollection(news);
-    EXPECT_FALSE(CustomUserDefault::isCollectionNews(QStringLiteral("n1")));
-    CustomUserDefault::deleteNewsFromCollection(news);
-    EXPECT_FALSE(CustomUserDefault::getPortifolioNews().has_value());
-    EXPECT_FALSE(CustomUserDefault::getPortifolioStocks().has_value());
-    EXPECT_FALSE(CustomUserDefault::getPortifolioTopics().has_value());
+    EXPECT_FALSE(core::SettingsStore::isCollectionNews(QStringLiteral("n1")));
+    core::SettingsStore::addNewsToCollection(news);
+    EXPECT_FALSE(core::SettingsStore::isCollectionNews(QStringLiteral("n1")));
+    core::SettingsStore::deleteNewsFromCollection(news);
+    EXPECT_FALSE(core::SettingsStore::getPortifolioNews().has_value());
+    EXPECT_FALSE(core::SettingsStore::getPortifolioStocks().has_value());
+    EXPECT_FALSE(core::SettingsStore::getPortifolioTopics().has_value());
     expectNoRequestUnderWay();
 }
 
@@ -121,7 +121,7 @@ TEST_F(MineViewModelTest, SettingsAndFlagsStartEmptyAndAskNothing)
 
 TEST_F(MineViewModelTest, FeedbackPostsItsFormAndReportsAFailure)
 {
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     QList<gw::Request> received;
     int status = 200;
     gateway().route("POST", QStringLiteral("/main/feedbacks"), [&](const gw::Request &request) {
@@ -146,7 +146,7 @@ TEST_F(MineViewModelTest, FeedbackPostsItsFormAndReportsAFailure)
 
 TEST_F(MineViewModelTest, SavedHeadlinesReadABareListOrAPayloadList)
 {
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     const QJsonArray list{QJsonObject{{"_id", "n1"}, {"title", "第一条"}}, QJsonValue(7),
                           QJsonObject{{"_id", "n2"}, {"title", "第二条"}}};
     struct Case {
@@ -166,7 +166,7 @@ TEST_F(MineViewModelTest, SavedHeadlinesReadABareListOrAPayloadList)
         const auto news = qmtest::firstValue(model().getMyCollectionNews());
         ASSERT_TRUE(news.has_value());
         QStringList ids;
-        for (const QVNHeadLineNewsModel &headline : *news)
+        for (const headlines::HeadlineRecord &headline : *news)
             ids.append(headline._id);
         EXPECT_EQ(ids, c.ids);
     }
@@ -180,11 +180,11 @@ TEST_F(MineViewModelTest, SavedHeadlinesReadABareListOrAPayloadList)
 TEST_F(MineViewModelTest, TheProfileOfAnSmsAccountIsItsOwn)
 {
     const QString token = gateway().accounts().addAccount(QStringLiteral("13700000001"));
-    CustomUserDefault::setLoginToken(token);
+    core::SettingsStore::setLoginToken(token);
     const Outcome outcome = refresh(*model().getUserInfo());
     ASSERT_TRUE(outcome.model.has_value());
     EXPECT_EQ(outcome.model->mobile, QStringLiteral("13700000001"));
-    EXPECT_EQ(CustomUserDefault::getUserInfoModel()->mobile, QStringLiteral("13700000001"));
+    EXPECT_EQ(core::SettingsStore::getUserInfoModel()->mobile, QStringLiteral("13700000001"));
 }
 
 } // namespace

@@ -18,9 +18,9 @@ double beijing(int year, int month, int day, int hour, int minute)
     return double(QDateTime(QDate(year, month, day), QTime(hour, minute), kBeijing).toSecsSinceEpoch());
 }
 
-QVNAlertMessageModel message(qint64 type, qint64 rule, const QString &price)
+core::AlertMessageRecord message(qint64 type, qint64 rule, const QString &price)
 {
-    QVNAlertMessageModel m;
+    core::AlertMessageRecord m;
     m.name = QStringLiteral("A");
     m.sCode = QStringLiteral("SZ000001");
     m.price = price;
@@ -32,7 +32,7 @@ QVNAlertMessageModel message(qint64 type, qint64 rule, const QString &price)
 }
 
 // The coloured text of a row and its colour; empty when nothing is coloured.
-QString colouredText(const QVNAlertMessageRow &row)
+QString colouredText(const alerts::MessageRowTexts &row)
 {
     if (row.contentRanges.isEmpty())
         return {};
@@ -74,7 +74,7 @@ TEST(AlertMessageRow, RulesGiveTheirTitleContentAndColouredPart)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QVNAlertMessageRow row = QVNAlertMessageRow::make(message(11, c.rule, c.price), 11);
+        const alerts::MessageRowTexts row = alerts::MessageRowTexts::make(message(11, c.rule, c.price), 11);
         EXPECT_EQ(row.title, c.title);
         EXPECT_EQ(row.content, c.content);
         EXPECT_EQ(colouredText(row), c.coloured);
@@ -88,9 +88,9 @@ TEST(AlertMessageRow, RulesGiveTheirTitleContentAndColouredPart)
 TEST(AlertMessageRow, ColouredPartIsTheFirstOccurrence)
 {
     // A stock whose name holds the coloured word: the name's occurrence comes first.
-    QVNAlertMessageModel m = message(11, 5, QStringLiteral("9"));
+    core::AlertMessageRecord m = message(11, 5, QStringLiteral("9"));
     m.name = QStringLiteral("涨停科技");
-    const QVNAlertMessageRow row = QVNAlertMessageRow::make(m, 11);
+    const alerts::MessageRowTexts row = alerts::MessageRowTexts::make(m, 11);
     ASSERT_EQ(row.contentRanges.size(), 1);
     EXPECT_EQ(row.contentRanges.first().start, 0);
     EXPECT_EQ(colouredText(row), QStringLiteral("涨停"));
@@ -98,9 +98,9 @@ TEST(AlertMessageRow, ColouredPartIsTheFirstOccurrence)
 
 TEST(AlertMessageRow, AnnouncementsShowTheirTextUncoloured)
 {
-    QVNAlertMessageModel m = message(31, 1, QStringLiteral("12.3"));
+    core::AlertMessageRecord m = message(31, 1, QStringLiteral("12.3"));
     m.name = QStringLiteral("浦发银行关于召开股东大会的公告");
-    const QVNAlertMessageRow row = QVNAlertMessageRow::make(m, 31);
+    const alerts::MessageRowTexts row = alerts::MessageRowTexts::make(m, 31);
     EXPECT_EQ(row.title, QStringLiteral("公司公告"));
     EXPECT_EQ(row.content, m.name);
     EXPECT_TRUE(row.contentRanges.isEmpty());
@@ -126,7 +126,7 @@ TEST(AlertMessageRow, CategoryLabelColourIconAndButtonFollowTheirTypes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);
-        const QVNAlertMessageRow row = QVNAlertMessageRow::make(message(c.type, 1, QStringLiteral("1")), int(c.type));
+        const alerts::MessageRowTexts row = alerts::MessageRowTexts::make(message(c.type, 1, QStringLiteral("1")), int(c.type));
         EXPECT_EQ(row.nameText, c.label);
         EXPECT_EQ(row.nameColor, c.colour);
         EXPECT_EQ(row.iconName, c.icon);
@@ -141,48 +141,48 @@ TEST(AlertMessageRow, DisplayedCodeDropsTheFirstMarketPrefix)
         {"SH600000", "600000"}, {"SZ000001", "000001"}, {"HK00700", "HK00700"}, {"", ""}, {"600SH123", "123"},
     };
     for (const auto &[code, shown] : cases)
-        EXPECT_EQ(QVNAlertMessageRow::displayCode(code), shown) << code.toStdString();
+        EXPECT_EQ(alerts::MessageRowTexts::displayCode(code), shown) << code.toStdString();
 }
 
 TEST(AlertMessageRow, TimesAreBeijingTimeWhateverZoneIsSet)
 {
     qmtest::TimeZoneScope zone("America/New_York");
     // Another screen left the shared formatter in UTC.
-    DateFormatter::sharedDateFormatter().setTimeZone(QTimeZone::utc());
-    const QVNAlertMessageRow row = QVNAlertMessageRow::make(message(11, 1, QStringLiteral("12.3")), 11);
+    core::DateFormatter::sharedDateFormatter().setTimeZone(QTimeZone::utc());
+    const alerts::MessageRowTexts row = alerts::MessageRowTexts::make(message(11, 1, QStringLiteral("12.3")), 11);
     EXPECT_EQ(row.timeText, QStringLiteral("2016-02-18 09:42"));
     EXPECT_TRUE(row.content.contains(QStringLiteral("于2016-02-18 09:41达到")));
-    EXPECT_EQ(QVNAlertMessageRow::formatTime(std::nullopt), QString());
+    EXPECT_EQ(alerts::MessageRowTexts::formatTime(std::nullopt), QString());
 }
 
 TEST(AlertMessageRow, OnlyANameAndACodeMakeTheButtonOpen)
 {
-    QVNAlertMessageModel m = message(11, 1, QStringLiteral("1"));
-    EXPECT_TRUE(QVNAlertMessageRow::canOpen(m));
+    core::AlertMessageRecord m = message(11, 1, QStringLiteral("1"));
+    EXPECT_TRUE(alerts::MessageRowTexts::canOpen(m));
     m.name = QString();
-    EXPECT_FALSE(QVNAlertMessageRow::canOpen(m));
+    EXPECT_FALSE(alerts::MessageRowTexts::canOpen(m));
     m.name = QStringLiteral("A");
     m.sCode = QStringLiteral("");
-    EXPECT_FALSE(QVNAlertMessageRow::canOpen(m));
+    EXPECT_FALSE(alerts::MessageRowTexts::canOpen(m));
     // What the inbox reads back for a message that came without a code.
     m.sCode = QStringLiteral("(null)");
-    EXPECT_FALSE(QVNAlertMessageRow::canOpen(m));
+    EXPECT_FALSE(alerts::MessageRowTexts::canOpen(m));
 }
 
 TEST(AlertMessageRow, RuleShortNames)
 {
     const QStringList names{"", "股价上涨7%", "股价下跌7%", "股价涨停", "股价跌停", "涨停打开", "跌停打开", "盘中放量", ""};
     for (int rule = 0; rule < names.size(); ++rule)
-        EXPECT_EQ(QVNAlertMessageRow::keyStringByPolicyType(rule), names.at(rule)) << rule;
+        EXPECT_EQ(alerts::MessageRowTexts::keyStringByPolicyType(rule), names.at(rule)) << rule;
 }
 
 TEST(AlertMessageBgView, BubbleOutlineHasATabAtTheArrow)
 {
-    const QPolygonF path = QVNAlertMessageBgView::bubblePath(QRectF(0, 0, 300, 150), 30);
+    const QPolygonF path = alerts::MessageBubbleView::bubblePath(QRectF(0, 0, 300, 150), 30);
     const QPolygonF expected{{{0, 8}, {30, 8}, {38, 0}, {46, 8}, {300, 8}, {300, 150}, {0, 150}, {0, 8}}};
     EXPECT_EQ(path, expected);
     // Offset rectangles keep the tab where the arrow says.
-    const QPolygonF moved = QVNAlertMessageBgView::bubblePath(QRectF(5, 10, 100, 50), 30);
+    const QPolygonF moved = alerts::MessageBubbleView::bubblePath(QRectF(5, 10, 100, 50), 30);
     EXPECT_EQ(moved.at(2), QPointF(38, 10));
     EXPECT_EQ(moved.at(5), QPointF(105, 60));
 }

@@ -1,12 +1,12 @@
 // The alert-setting screens: their rows, the empty influence switches, nothing kept
 // after leaving, and the influence popup's close button.
-#include "Classes/Alerts/MessageSettingsScreen.h"
 #include "Classes/Alerts/AlertSettingsScreen.h"
-#include "Classes/Alerts/InfluenceHelpView.h"
-#include "Classes/Alerts/ThresholdInputCell.h"
 #include "Classes/Alerts/AlertSwitchCell.h"
+#include "Classes/Alerts/InfluenceHelpView.h"
+#include "Classes/Alerts/MessageSettingsScreen.h"
 #include "Classes/Alerts/StockAlertScreen.h"
 #include "Classes/Alerts/ThemeAlertScreen.h"
+#include "Classes/Alerts/ThresholdInputCell.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Switch.h"
@@ -37,9 +37,9 @@ QList<QList<Shown>> rowsOf(ui::TableView *table)
             table->scrollToRowAtIndexPath(ip, ui::TableView::ScrollPosition::Top, false);
             ui::TableViewCell *cell = table->cellForRowAtIndexPath(ip);
             EXPECT_EQ(table->rectForRowAtIndexPath(ip).height(), table->delegate()->heightForRowAtIndexPath(table, ip));
-            if (auto *input = qobject_cast<QVNInputCell *>(cell))
+            if (auto *input = qobject_cast<alerts::ThresholdInputCell *>(cell))
                 rows.append(Shown{input->nameLabel()->text(), input->inputField()->text() + "|" + input->unitLabel()->text()});
-            else if (auto *toggle = qobject_cast<QVNSwitchCell *>(cell))
+            else if (auto *toggle = qobject_cast<alerts::AlertSwitchCell *>(cell))
                 rows.append(Shown{toggle->nameLabel()->text(), toggle->switchButton()->isOn() ? "on" : "off"});
             else
                 rows.append(Shown{"?", "?"});
@@ -62,18 +62,18 @@ TEST_F(AlertSettingScreensTest, ThresholdScreensShowTheirRowsAndKeepNothingEnter
         QString screenshot;
     };
     const Case cases[] = {
-        {"stock", [] { return new QVNTallowmereVC(); },
+        {"stock", [] { return new alerts::StockAlertScreen(); },
          {{{"股票涨至", "|元"}, {"股票跌至", "|元"}, {"日涨幅超过", "|%"}},
           {{"日跌幅超过", "|%"}, {"日成交量超过", "|万手"}},
           {{"卖点预警推送", "on"}, {"推送公告", "off"}, {"推送研报", "on"}, {"新闻推送", "off"}}},
          "alerts-stock-alert"},
-        {"theme", [] { return new QVNThemeAlertVC(); },
+        {"theme", [] { return new alerts::ThemeAlertScreen(); },
          {{{"题材涨至", "|元"}, {"题材跌至", "|元"}, {"日涨幅超过", "|%"}}, {{"题材卖点预警", "on"}}},
          "alerts-theme-alert"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto *screen = qobject_cast<QVNBaseTableViewVC *>(c.make());
+        auto *screen = qobject_cast<core::BaseListScreen *>(c.make());
         showScreen(screen);
         EXPECT_EQ(screen->title(), QStringLiteral("个股提醒"));
         EXPECT_EQ(rightButton(screen)->title(), QStringLiteral("保存"));
@@ -86,7 +86,7 @@ TEST_F(AlertSettingScreensTest, ThresholdScreensShowTheirRowsAndKeepNothingEnter
 
         // Type into the first field, flip a switch, save, leave, open again.
         table->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 0), ui::TableView::ScrollPosition::Top, false);
-        auto *input = qobject_cast<QVNInputCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+        auto *input = qobject_cast<alerts::ThresholdInputCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
         ASSERT_NE(input, nullptr);
         QString typed;
         auto d = input->inputSignal().subscribe([&](const QString &text) { typed = text; });
@@ -98,14 +98,14 @@ TEST_F(AlertSettingScreensTest, ThresholdScreensShowTheirRowsAndKeepNothingEnter
         const int last = int(c.rows.size()) - 1;
         const ui::IndexPath switchRow = ui::IndexPath::forRow(0, last);
         table->scrollToRowAtIndexPath(switchRow, ui::TableView::ScrollPosition::Top, false);
-        auto *toggle = qobject_cast<QVNSwitchCell *>(table->cellForRowAtIndexPath(switchRow));
+        auto *toggle = qobject_cast<alerts::AlertSwitchCell *>(table->cellForRowAtIndexPath(switchRow));
         ASSERT_NE(toggle, nullptr);
         QTest::mouseClick(toggle->switchButton(), Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_FALSE(toggle->switchButton()->isOn());
         rightButton(screen)->sendActionsForTap();
         EXPECT_TRUE(ui::AlertController::visibleAlerts().isEmpty());
 
-        auto *again = qobject_cast<QVNBaseTableViewVC *>(c.make());
+        auto *again = qobject_cast<core::BaseListScreen *>(c.make());
         showScreen(again);
         EXPECT_EQ(rowsOf(again->tableView()), c.rows) << "the next opening shows the rows as made";
     }
@@ -113,7 +113,7 @@ TEST_F(AlertSettingScreensTest, ThresholdScreensShowTheirRowsAndKeepNothingEnter
 
 TEST_F(AlertSettingScreensTest, InfluenceSwitchesHaveNoRowsAndSaveShowsNothing)
 {
-    auto *screen = new QVNAlertSettingVC();
+    auto *screen = new alerts::AlertSettingsScreen();
     showScreen(screen);
     EXPECT_EQ(screen->title(), QStringLiteral("个股提醒"));
     EXPECT_EQ(screen->tableView()->numberOfSections(), 0);
@@ -125,17 +125,17 @@ TEST_F(AlertSettingScreensTest, InfluenceSwitchesHaveNoRowsAndSaveShowsNothing)
     QCoreApplication::processEvents();
     EXPECT_TRUE(ui::AlertController::visibleAlerts().isEmpty());
     EXPECT_EQ(_nav->topViewController(), screen);
-    EXPECT_EQ(QVNAlertSettingVC::settingKey(0, 0), QStringLiteral("StockSell"));
-    EXPECT_EQ(QVNAlertSettingVC::settingKey(0, 1), QStringLiteral("StockBuy"));
-    EXPECT_EQ(QVNAlertSettingVC::settingKey(1, 0), QStringLiteral("TopicSell"));
-    EXPECT_EQ(QVNAlertSettingVC::settingKey(1, 1), QStringLiteral("TopicBuy"));
-    EXPECT_EQ(QVNAlertSettingVC::settingKey(2, 0), QString());
+    EXPECT_EQ(alerts::AlertSettingsScreen::settingKey(0, 0), QStringLiteral("StockSell"));
+    EXPECT_EQ(alerts::AlertSettingsScreen::settingKey(0, 1), QStringLiteral("StockBuy"));
+    EXPECT_EQ(alerts::AlertSettingsScreen::settingKey(1, 0), QStringLiteral("TopicSell"));
+    EXPECT_EQ(alerts::AlertSettingsScreen::settingKey(1, 1), QStringLiteral("TopicBuy"));
+    EXPECT_EQ(alerts::AlertSettingsScreen::settingKey(2, 0), QString());
     qmtest::saveScreenshot(_window.get(), QStringLiteral("alerts-influence-switches"));
 }
 
 TEST_F(AlertSettingScreensTest, MessageAlertSettingsShowTwoSwitches)
 {
-    auto *screen = new QVNAlertMessageSettingVC();
+    auto *screen = new alerts::MessageSettingsScreen();
     showScreen(screen);
     EXPECT_EQ(screen->title(), QStringLiteral("提醒设置"));
     EXPECT_EQ(rowsOf(screen->tableView()),
@@ -151,9 +151,9 @@ TEST_F(AlertSettingScreensTest, InfluencePopupCloseRemovesPopupAndBacking)
     showScreen(host);
     QCoreApplication::processEvents();
     const QRectF frame = host->view()->bounds();
-    auto *popup = new QVNInfluenceAlertView(frame);
+    auto *popup = new alerts::InfluenceHelpView(frame);
     host->view()->addSubview(popup);
-    QPointer<QVNInfluenceAlertView> watched(popup);
+    QPointer<alerts::InfluenceHelpView> watched(popup);
     QPointer<ui::OverlayView> backing(popup->dimmingView());
     ASSERT_TRUE(backing);
     EXPECT_EQ(backing->frame(), QRectF(QPointF(), frame.size()));

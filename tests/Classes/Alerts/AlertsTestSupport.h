@@ -2,8 +2,8 @@
 
 #include "Classes/Core/BaseUI/BaseListScreen.h"
 #include "Classes/Core/Models/AlertMessageRecord.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
@@ -32,7 +32,7 @@ class AlertsTest : public qmtest::MarketClientTest {
 protected:
     void SetUp() override
     {
-        SqlManager::resetShared();
+        core::DatabaseStore::resetShared();
         fnd::UserDefaults::resetStandard();
         qmtest::MarketClientTest::SetUp();
         qmres::init();
@@ -43,18 +43,18 @@ protected:
         for (ui::OverlayView *overlay : ui::OverlayView::visibleOverlays())
             overlay->dismiss();
         _window.reset();
-        QVNBaseTableViewVC::setVisibleViewControllerProvider({});
+        core::BaseListScreen::setVisibleViewControllerProvider({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CustomUserDefault::removeLoginToken();
+        core::SettingsStore::removeLoginToken();
         qmtest::MarketClientTest::TearDown();
-        SqlManager::resetShared();
+        core::DatabaseStore::resetShared();
         fnd::UserDefaults::resetStandard();
     }
 
     ui::NavigationController *showScreen(ui::ViewController *root)
     {
         _nav = show(root);
-        QVNBaseTableViewVC::setVisibleViewControllerProvider([this]() -> ui::ViewController * {
+        core::BaseListScreen::setVisibleViewControllerProvider([this]() -> ui::ViewController * {
             return _nav ? _nav->topViewController() : nullptr;
         });
         QCoreApplication::processEvents();
@@ -90,7 +90,7 @@ protected:
     static void store(qint64 type, qint64 rule, const QString &name, const QString &code, const QString &price,
                       const QString &pdfUrl = {}, bool read = false)
     {
-        QVNAlertMessageModel m;
+        core::AlertMessageRecord m;
         m.name = name;
         m.sCode = code;
         m.price = price;
@@ -99,7 +99,7 @@ protected:
         m.messageType = type;
         m.policyType = rule;
         m.hasRead = read ? 1 : 0;
-        SqlManager::shareManager().saveAlertMessage(m);
+        core::DatabaseStore::shareManager().saveAlertMessage(m);
     }
 
     QPointer<ui::NavigationController> _nav;

@@ -1,9 +1,9 @@
 // The event monitor's post cells and header rules as data: keyword colouring, the
 // hours-ago text, icons, colouring at once for a reused or deleted cell, legend frames, the header
 // height, the palette, and the touch-direction view.
-#include "Classes/Alerts/MonitorMicroblogCell.h"
-#include "Classes/Alerts/EventMonitorScreen.h"
 #include "Classes/Alerts/DragDirectionView.h"
+#include "Classes/Alerts/EventMonitorScreen.h"
+#include "Classes/Alerts/MonitorMicroblogCell.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TouchTracker.h"
@@ -42,7 +42,7 @@ TEST(DynMonitorCells, KeywordColouring)
          {{12, 2}, {5, 6}, {0, 4}}, true},
     };
     for (const Case &c : cases) {
-        const auto ranges = QVNDynMonitorWeiBoCell::keywordRanges(c.summary, c.words);
+        const auto ranges = alerts::MonitorMicroblogCell::keywordRanges(c.summary, c.words);
         ASSERT_EQ(ranges.has_value(), c.coloured) << c.name;
         if (!ranges)
             continue;
@@ -77,9 +77,9 @@ TEST(DynMonitorCells, HoursAgoTodayAndMonthDayBefore)
         {"", ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(QVNDynMonitorWeiBoCell::timeTextOf(c.releaseDate, now), c.text) << c.releaseDate.toStdString();
+        EXPECT_EQ(alerts::MonitorMicroblogCell::timeTextOf(c.releaseDate, now), c.text) << c.releaseDate.toStdString();
     // The same instant given in UTC reads the same.
-    EXPECT_EQ(QVNDynMonitorWeiBoCell::timeTextOf("2016-02-18 09:41:00", now.toUTC()), "3小时前");
+    EXPECT_EQ(alerts::MonitorMicroblogCell::timeTextOf("2016-02-18 09:41:00", now.toUTC()), "3小时前");
 }
 
 TEST(DynMonitorCells, IconOfTheMedium)
@@ -89,17 +89,17 @@ TEST(DynMonitorCells, IconOfTheMedium)
         {"雪球", "dyn_default.png"},     {"", "dyn_default.png"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(QVNDynMonitorWeiBoCell::iconNameOfMedia(c.first), c.second) << c.first.toStdString();
+        EXPECT_EQ(alerts::MonitorMicroblogCell::iconNameOfMedia(c.first), c.second) << c.first.toStdString();
 }
 
 TEST(DynMonitorCells, KeywordsAreColouredAsTheCellIsConfiguredAndAReusedCellShowsOnlyItsNewPost)
 {
     qmres::init();
-    QVNDynMonitorWeiBoCell cell;
-    QVNDynamicMonitorModel first;
+    alerts::MonitorMicroblogCell cell;
+    alerts::MonitorPostRecord first;
     first.summary = "今日放量上涨";
     first.releaseDate = "2016-02-18 09:41:00";
-    QVNDynamicMonitorModel second;
+    alerts::MonitorPostRecord second;
     second.summary = "平淡的一天";
 
     cell.configureCell(first, {"放量"});
@@ -120,10 +120,10 @@ TEST(DynMonitorCells, KeywordsAreColouredAsTheCellIsConfiguredAndAReusedCellShow
 TEST(DynMonitorCells, ACellDeletedRightAfterItsConfigurationLeavesNothingBehind)
 {
     qmres::init();
-    QVNDynamicMonitorModel post;
+    alerts::MonitorPostRecord post;
     post.summary = QString("今日放量上涨，").repeated(50);
     for (int i = 0; i < 50; ++i) {
-        auto cell = std::make_unique<QVNDynMonitorWeiBoCell>();
+        auto cell = std::make_unique<alerts::MonitorMicroblogCell>();
         cell->configureCell(post, {"放量", "上涨"});
     }
     // Nothing of a cell waits on the main loop or on another thread (the sanitized
@@ -132,7 +132,7 @@ TEST(DynMonitorCells, ACellDeletedRightAfterItsConfigurationLeavesNothingBehind)
     QCoreApplication::processEvents();
 
     // A cell deleted by its list while shown: the same.
-    auto shown = std::make_unique<QVNDynMonitorWeiBoCell>();
+    auto shown = std::make_unique<alerts::MonitorMicroblogCell>();
     shown->configureCell(post, {"放量"});
     const QPointer<ui::Label> text = shown->contentLabel();
     EXPECT_EQ(text->textRanges().size(), 2);
@@ -142,29 +142,29 @@ TEST(DynMonitorCells, ACellDeletedRightAfterItsConfigurationLeavesNothingBehind)
 
 TEST(DynMonitorHeader, HeightLegendsAndPalette)
 {
-    EXPECT_FLOAT_EQ(QVNDynamicMonitorVC::headViewHeightOf(375), 125.0f + 560.0f);
+    EXPECT_FLOAT_EQ(alerts::EventMonitorScreen::headViewHeightOf(375), 125.0f + 560.0f);
     // Four entries: two lines of two.
     const qreal w = 375;
     const QList<QRectF> frames{{0, 175, 187.5, 20}, {187.5, 175, 187.5, 20}, {0, 205, 187.5, 20}, {187.5, 205, 187.5, 20}};
     for (int i = 0; i < frames.size(); ++i)
-        EXPECT_EQ(QVNDynamicMonitorVC::legendFrame(i, w, w), frames.at(i)) << i;
-    const auto &palette = QVNDynamicMonitorVC::arrAliceColor();
+        EXPECT_EQ(alerts::EventMonitorScreen::legendFrame(i, w, w), frames.at(i)) << i;
+    const auto &palette = alerts::EventMonitorScreen::arrAliceColor();
     EXPECT_EQ(palette.at(0), QColor(30, 136, 229));
     EXPECT_EQ(palette.at(7), QColor(98, 185, 0));
 }
 
 TEST(DynMonitorHeader, MoreSlicesThanColoursTakeThePaletteInTurn)
 {
-    QVNDynamicMonitorVC monitor;
+    alerts::EventMonitorScreen monitor;
     EXPECT_EQ(monitor.colorForSliceAtIndex(8), monitor.colorForSliceAtIndex(0));
     EXPECT_EQ(monitor.colorForSliceAtIndex(9), QColor(54, 199, 184));
     EXPECT_EQ(monitor.numberOfSlicesInPieChart(), 0);
-    EXPECT_EQ(monitor.heightForHeadView(), qreal(QVNDynamicMonitorVC::headViewHeightOf(ui::Screen::width())));
+    EXPECT_EQ(monitor.heightForHeadView(), qreal(alerts::EventMonitorScreen::headViewHeightOf(ui::Screen::width())));
 }
 
 TEST(DynMonitorHeader, TouchDirection)
 {
-    QVNDynamicMonitorView view(QRectF(0, 0, 100, 100));
+    alerts::DragDirectionView view(QRectF(0, 0, 100, 100));
     QList<bool> ups;
     rx::Disposable d = view.touchSignal().subscribe([&](bool up) { ups << up; });
     view.touchTracker()->send(ui::Touch::Phase::Began, QPointF(50, 50));

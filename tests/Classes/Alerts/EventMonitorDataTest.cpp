@@ -48,9 +48,9 @@ protected:
         return types;
     }
 
-    std::unique_ptr<QVNDynamicMonitorVC> refreshed()
+    std::unique_ptr<alerts::EventMonitorScreen> refreshed()
     {
-        auto monitor = std::make_unique<QVNDynamicMonitorVC>();
+        auto monitor = std::make_unique<alerts::EventMonitorScreen>();
         monitor->setECode(kStock);
         monitor->setSName(QStringLiteral("浦发银行"));
         monitor->refreshView();
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(DynMonitorDataTest, PostsOfEachMediumAndNewsComeFromTheGateway)
 {
-    QVNDynMonitorViewModel model;
+    stock::EventMonitorRequests model;
     for (int type : {4, 11, 3, 1, 2}) {
         const auto reply = firstValue(model.getAbnormalDptWithEcode(kStock, type));
         ASSERT_TRUE(reply) << type;
@@ -77,8 +77,8 @@ TEST_F(DynMonitorDataTest, PostsOfEachMediumAndNewsComeFromTheGateway)
 
 TEST_F(DynMonitorDataTest, InfluenceOfTheStockRecordAndItsShares)
 {
-    QVNDynMonitorViewModel model;
-    EXPECT_EQ(QVNDynMonitorViewModel::ridOfCode(kStock), "SH600000.stk");
+    stock::EventMonitorRequests model;
+    EXPECT_EQ(stock::EventMonitorRequests::ridOfCode(kStock), "SH600000.stk");
     const auto series = firstValue(model.getAllPowerByIcode("SH600000.stk"));
     ASSERT_TRUE(series && *series);
     EXPECT_EQ((*series)->size(), 30);
@@ -120,14 +120,14 @@ TEST_F(DynMonitorDataTest, InfluenceOfTheStockRecordAndItsShares)
 
 TEST_F(DynMonitorDataTest, MarketRequestsCancelFirstAndAreAnsweredOnce)
 {
-    QVNDynMonitorViewModel model;
-    std::optional<std::optional<QVNDynMonitorViewModel::CapitalMap>> capital;
+    stock::EventMonitorRequests model;
+    std::optional<std::optional<stock::EventMonitorRequests::CapitalMap>> capital;
     std::optional<std::optional<QJsonArray>> today;
-    std::optional<QVNWebSocketMessage> junJia;
+    std::optional<core::MarketReplyRecord> junJia;
     rx::CompositeDisposable d;
     d += model.getStockCapitalSignal().subscribe([&](const auto &v) { capital = v; });
     d += model.getTodayCapitalFlowSignal().subscribe([&](const auto &v) { today = v; });
-    d += model.getJunJiaSignal().subscribe([&](const QVNWebSocketMessage &v) { junJia = v; });
+    d += model.getJunJiaSignal().subscribe([&](const core::MarketReplyRecord &v) { junJia = v; });
 
     model.getStockCapitalWithCode(kStock);
     model.getTodayCapitalFlowWithCode(kStock);
@@ -180,10 +180,10 @@ TEST(DynMonitorTables, CapitalTableNesting)
     for (const char *zone : {"Asia/Shanghai", "America/Los_Angeles"}) {
         SCOPED_TRACE(zone);
         const qmtest::TimeZoneScope scope(zone);
-        const auto full = QVNDynMonitorViewModel::rowsOfTable(table(rows));
+        const auto full = stock::EventMonitorRequests::rowsOfTable(table(rows));
         ASSERT_TRUE(full);
         EXPECT_EQ(full->size(), 3);
-        const auto map = QVNDynMonitorViewModel::capitalMapOfRows(*full);
+        const auto map = stock::EventMonitorRequests::capitalMapOfRows(*full);
         EXPECT_EQ(map.size(), 3);
         EXPECT_EQ(map.value(QString::number(midnight * 1000)), (QJsonArray{midnight, 500, 300}));
         EXPECT_EQ(map.value(QString::number((midnight + 86400) * 1000)), (QJsonArray{close, 0, 0}))
@@ -192,27 +192,27 @@ TEST(DynMonitorTables, CapitalTableNesting)
             << "00:30 in Beijing is the Beijing day, the day before west of it";
     }
 
-    const auto empty = QVNDynMonitorViewModel::rowsOfTable(table(QJsonArray()));
+    const auto empty = stock::EventMonitorRequests::rowsOfTable(table(QJsonArray()));
     ASSERT_TRUE(empty);
-    EXPECT_TRUE(QVNDynMonitorViewModel::capitalMapOfRows(*empty).isEmpty()) << "no rows: an empty map";
+    EXPECT_TRUE(stock::EventMonitorRequests::capitalMapOfRows(*empty).isEmpty()) << "no rows: an empty map";
 
     const QJsonObject shortPair{
         {"data", QJsonArray{QJsonArray{QJsonObject{{"data", QJsonArray{QJsonArray{"SH600000"}}}}}}}};
     const QList<QJsonValue> broken{QJsonObject{}, QJsonObject{{"data", QJsonArray()}},
                                    QJsonObject{{"data", QJsonArray{QJsonArray()}}}, shortPair, QJsonValue()};
     for (const QJsonValue &value : broken)
-        EXPECT_FALSE(QVNDynMonitorViewModel::rowsOfTable(value)) << QJsonDocument(value.toObject()).toJson().toStdString();
+        EXPECT_FALSE(stock::EventMonitorRequests::rowsOfTable(value)) << QJsonDocument(value.toObject()).toJson().toStdString();
 }
 
 TEST_F(DynMonitorDataTest, RefreshWithoutACodeSendsNothing)
 {
-    QVNDynamicMonitorVC monitor;
+    alerts::EventMonitorScreen monitor;
     monitor.refreshView();
     monitor.selectMedium(1);
     // Then a monitor with a code: its refresh goes the same ways (HTTP, the market
     // socket), so whatever the first one sent, at once or on a later pass of the loop,
     // is logged before what this one sends.
-    std::unique_ptr<QVNDynamicMonitorVC> marker = refreshed();
+    std::unique_ptr<alerts::EventMonitorScreen> marker = refreshed();
     const QString q44 = "/quote/l2stat?obj=SH600000&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE&start=-1&count=-30&qid=44";
     ASSERT_TRUE(waitForFrame(q44));
     ASSERT_TRUE(settleHttp());
@@ -225,7 +225,7 @@ TEST_F(DynMonitorDataTest, RefreshWithoutACodeSendsNothing)
 
 TEST_F(DynMonitorDataTest, MediaAreFetchedOncePerRefreshAndFiledUnderTheirOwnMedium)
 {
-    std::unique_ptr<QVNDynamicMonitorVC> monitor = refreshed();
+    std::unique_ptr<alerts::EventMonitorScreen> monitor = refreshed();
     ui::TableView table;
     EXPECT_EQ(monitor->numberOfRowsInSection(table, 0), 1) << "the loading row";
     ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(0); }, kMarketWaitMs));
@@ -282,7 +282,7 @@ TEST_F(DynMonitorDataTest, AFailedOrEmptyHandedFetchEndsLoadingAndIsAskedAgain)
     for (const Case &c : cases) {
         gateway().clearLog();
         c.fault(gateway());
-        QVNDynamicMonitorVC monitor;
+        alerts::EventMonitorScreen monitor;
         monitor.setECode(c.code);
         monitor.refreshView();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor.isLoading(0); }, kMarketWaitMs)) << c.name;
@@ -290,7 +290,7 @@ TEST_F(DynMonitorDataTest, AFailedOrEmptyHandedFetchEndsLoadingAndIsAskedAgain)
         EXPECT_EQ(monitor.numberOfRowsInSection(table, 0), 1) << c.name;
         std::unique_ptr<ui::TableViewCell> cell(monitor.cellForRowAtIndexPath(table, ui::IndexPath::forRow(0, 0)));
         monitor.willDisplayCell(table, cell.get(), ui::IndexPath::forRow(0, 0));
-        auto *loading = qobject_cast<QVNLoadingCell *>(cell.get());
+        auto *loading = qobject_cast<core::LoadingCell *>(cell.get());
         ASSERT_NE(loading, nullptr);
         EXPECT_EQ(loading->reuseIdentifier(), "loadingCell");
         EXPECT_EQ(loading->loadingLabel()->text(), "该条目为空") << c.name;
@@ -310,12 +310,12 @@ TEST_F(DynMonitorDataTest, AFailedOrEmptyHandedFetchEndsLoadingAndIsAskedAgain)
 TEST(DynMonitorRules, PostsSortNewestFirstKeepingTiesAndUnreadableLast)
 {
     const auto post = [](const QString &title, const QString &time) {
-        QVNDynamicMonitorModel m;
+        alerts::MonitorPostRecord m;
         m.title = title;
         m.releaseDate = time;
         return m;
     };
-    const QList<QVNDynamicMonitorModel> sorted = QVNDynamicMonitorVC::sortListWithArray({
+    const QList<alerts::MonitorPostRecord> sorted = alerts::EventMonitorScreen::sortListWithArray({
         post("bad", "yesterday"),
         post("old", "2016-02-17 09:00:00"),
         post("tie1", "2016-02-18 09:41:00"),
@@ -324,16 +324,16 @@ TEST(DynMonitorRules, PostsSortNewestFirstKeepingTiesAndUnreadableLast)
         post("new", "2016-02-18 15:00:00"),
     });
     QStringList titles;
-    for (const QVNDynamicMonitorModel &m : sorted)
+    for (const alerts::MonitorPostRecord &m : sorted)
         titles << m.title;
     EXPECT_EQ(titles, (QStringList{"new", "tie1", "tie2", "old", "bad", "missing"}));
 
-    QVNGatewayStockNewsModel a, b;
+    core::StockNewsRecord a, b;
     a.title = "a";
     a.date = "20160217090000";
     b.title = "b";
     b.date = "20160218090000";
-    const auto news = QVNDynamicMonitorVC::sortNewsList({a, b});
+    const auto news = alerts::EventMonitorScreen::sortNewsList({a, b});
     EXPECT_EQ(news.first().title, "b");
 }
 
@@ -350,16 +350,16 @@ TEST(DynMonitorRules, KeywordsOfAStock)
         {"HK00700", {"HK00700", "平安银行"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(QVNDynamicMonitorVC::keywordsOf(words, c.code, "平安银行"), words + c.added) << c.code.toStdString();
-    EXPECT_TRUE(QVNDynamicMonitorVC::keywordsOf(std::nullopt, "SZ000001", "平安银行").isEmpty())
+        EXPECT_EQ(alerts::EventMonitorScreen::keywordsOf(words, c.code, "平安银行"), words + c.added) << c.code.toStdString();
+    EXPECT_TRUE(alerts::EventMonitorScreen::keywordsOf(std::nullopt, "SZ000001", "平安银行").isEmpty())
         << "no word list: no words at all";
 
-    EXPECT_FALSE(QVNDynamicMonitorVC::loadAbnormalKeywords(":/texts/missing.txt"));
+    EXPECT_FALSE(alerts::EventMonitorScreen::loadAbnormalKeywords(":/texts/missing.txt"));
     QTemporaryFile file;
     ASSERT_TRUE(file.open());
     file.write(QStringLiteral("涨停\r\n\n放量\n").toUtf8());
     file.close();
-    EXPECT_EQ(QVNDynamicMonitorVC::loadAbnormalKeywords(file.fileName()), (QStringList{"涨停", "放量"}));
+    EXPECT_EQ(alerts::EventMonitorScreen::loadAbnormalKeywords(file.fileName()), (QStringList{"涨停", "放量"}));
 }
 
 TEST(DynMonitorRules, RowsAndHeights)
@@ -372,21 +372,21 @@ TEST(DynMonitorRules, RowsAndHeights)
     };
     for (const Case &c : QList<Case>{{true, true, 5, 0}, {true, false, 5, 0}, {false, true, 5, 1},
                                       {false, false, 0, 1}, {false, false, 7, 7}})
-        EXPECT_EQ(QVNDynamicMonitorVC::rowCount(c.capital, c.loading, c.items), c.rows);
+        EXPECT_EQ(alerts::EventMonitorScreen::rowCount(c.capital, c.loading, c.items), c.rows);
 
     const QString summary = QStringLiteral("今日放量异动");
     const qreal w = 375, h = 667;
-    const qreal measured = ui::Label::heightOfText(summary, qvnAdaptFontWithSize(14), w - 50);
-    EXPECT_DOUBLE_EQ(QVNDynamicMonitorVC::weiBoRowHeight(summary, w, h), measured + qreal(667 * 0.017991f) + 64);
-    EXPECT_DOUBLE_EQ(QVNDynamicMonitorVC::boKeRowHeight(summary, w), measured + 82);
-    EXPECT_DOUBLE_EQ(QVNDynamicMonitorVC::newsRowHeight(736), qreal(736 * 0.12743628f));
+    const qreal measured = ui::Label::heightOfText(summary, core::qvnAdaptFontWithSize(14), w - 50);
+    EXPECT_DOUBLE_EQ(alerts::EventMonitorScreen::weiBoRowHeight(summary, w, h), measured + qreal(667 * 0.017991f) + 64);
+    EXPECT_DOUBLE_EQ(alerts::EventMonitorScreen::boKeRowHeight(summary, w), measured + 82);
+    EXPECT_DOUBLE_EQ(alerts::EventMonitorScreen::newsRowHeight(736), qreal(736 * 0.12743628f));
     const QString huge(20000, QChar(u'字'));
-    EXPECT_DOUBLE_EQ(QVNDynamicMonitorVC::boKeRowHeight(huge, w), 1000 + 82) << "measured up to 1000";
+    EXPECT_DOUBLE_EQ(alerts::EventMonitorScreen::boKeRowHeight(huge, w), 1000 + 82) << "measured up to 1000";
 
-    EXPECT_EQ(QVNDynamicMonitorVC::sourceTypeOfIndex(3), 0);
-    EXPECT_EQ(QVNDynamicMonitorVC::sourceTypeOfIndex(6), -1);
-    EXPECT_EQ(QVNDynamicMonitorVC::indexOfSourceType(11), 1);
-    EXPECT_EQ(QVNDynamicMonitorVC::indexOfSourceType(7), -1);
+    EXPECT_EQ(alerts::EventMonitorScreen::sourceTypeOfIndex(3), 0);
+    EXPECT_EQ(alerts::EventMonitorScreen::sourceTypeOfIndex(6), -1);
+    EXPECT_EQ(alerts::EventMonitorScreen::indexOfSourceType(11), 1);
+    EXPECT_EQ(alerts::EventMonitorScreen::indexOfSourceType(7), -1);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // The event monitor inside a stock screen against the local gateway: the header (chart,
 // capital bar, pie and legends, ring, media bar), the post rows of each kind, taps on
 // both bars and on posts, and the crosshair holding the screen still.
-#include "Classes/Alerts/MonitorPostCell.h"
-#include "Classes/Alerts/MonitorMicroblogCell.h"
 #include "Classes/Alerts/EventMonitorScreen.h"
+#include "Classes/Alerts/MonitorMicroblogCell.h"
+#include "Classes/Alerts/MonitorPostCell.h"
 #include "Classes/Component/SegmentButton.h"
 #include "Classes/Component/SegmentedBarView.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
@@ -13,11 +13,11 @@
 #include "Classes/StockDetail/DocumentReaderScreen.h"
 #include "Classes/StockDetail/PdfPagesView.h" // the reader's header needs it whole
 #include "Classes/StockDetail/StockNewsCell.h"
-#include "Classes/StockDetail/StockTabSection.h"
 #include "Classes/StockDetail/StockScreen.h"
+#include "Classes/StockDetail/StockTabSection.h"
 #include "Classes/Themes/CapitalFlowRingView.h"
-#include "Classes/Themes/PieLegendRowView.h"
 #include "Classes/Themes/InfluenceColumnsView.h"
+#include "Classes/Themes/PieLegendRowView.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
@@ -64,24 +64,24 @@ protected:
         MonitorScreenTest::SetUp();
         fnd::Clock::setNow(kNow);
         gateway().setNow(kNow);
-        QVNDynamicMonitorBase::setMaker([] { return new QVNDynamicMonitorVC(); });
+        stock::BaseEventMonitorScreen::setMaker([] { return new alerts::EventMonitorScreen(); });
     }
     void TearDown() override
     {
-        QVNDynamicMonitorBase::setMaker({});
-        CustomUserDefault::removeLoginToken();
+        stock::BaseEventMonitorScreen::setMaker({});
+        core::SettingsStore::removeLoginToken();
         MonitorScreenTest::TearDown();
         fnd::Clock::setNow(std::nullopt);
     }
 
     // A stock screen on its first tab, its monitor's microblog posts and pie in.
-    QVNDynamicMonitorVC *open()
+    alerts::EventMonitorScreen *open()
     {
-        _screen = new QVNStockDetailViewController();
+        _screen = new stock::StockScreen();
         _screen->setSCode(kStock);
         _screen->setSName(kName);
         show(_screen);
-        auto *monitor = qobject_cast<QVNDynamicMonitorVC *>(_screen->tabSection()->dynamicMonitorVC());
+        auto *monitor = qobject_cast<alerts::EventMonitorScreen *>(_screen->tabSection()->dynamicMonitorVC());
         EXPECT_NE(monitor, nullptr);
         if (!monitor)
             return nullptr;
@@ -124,7 +124,7 @@ protected:
         const QPoint inTable = widget->mapTo(table, QPoint(0, 0));
         table->setContentOffset(QPointF(0, std::max<qreal>(0, table->contentOffset().y() + inTable.y() - 300)));
     }
-    void tapItem(QVNSegmentView *bar, int index)
+    void tapItem(component::SegmentedBarView *bar, int index)
     {
         bringIntoView(bar->arrButtons().at(index));
         tap(bar->arrButtons().at(index));
@@ -142,17 +142,17 @@ protected:
         table->setContentOffset(QPointF(0, table->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).y() - 40));
     }
 
-    QVNStockDetailViewController *_screen = nullptr;
+    stock::StockScreen *_screen = nullptr;
     TimeZoneScope _zone{GetParam()};
 };
 
 TEST_P(DynMonitorScreenTest, HeaderHoldsTheChartPieLegendsAndMediaBar)
 {
-    QVNDynamicMonitorVC *monitor = open();
+    alerts::EventMonitorScreen *monitor = open();
     ASSERT_NE(monitor, nullptr);
     const qreal w = ui::Screen::width();
     EXPECT_FLOAT_EQ(float(rowHeight(0)), float(w) / 3.0f + 560);
-    QVNBaseView *head = monitor->headView();
+    core::BaseView *head = monitor->headView();
     EXPECT_EQ(head->frame(), QRectF(0, 0, w, qreal(float(w) / 3.0f + 560)));
     EXPECT_EQ(monitor->powerColumnarView()->frame(), QRectF(0, 0, w, 300));
     EXPECT_EQ(monitor->powerColumnarView()->chartType(), 1);
@@ -165,11 +165,11 @@ TEST_P(DynMonitorScreenTest, HeaderHoldsTheChartPieLegendsAndMediaBar)
     // The 30 days of the stock's record and its capital rows reached the chart: a bar on
     // every trading day of the 30 days up to the gateway's market day (Monday 12-14), a
     // zero line on the weekends and on Tuesday, whose session has not begun.
-    QVNPowerColumnarView *columns = monitor->powerColumnarView();
+    themes::InfluenceColumnsView *columns = monitor->powerColumnarView();
     EXPECT_EQ(columns->dataSource().size(), 30);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !columns->mapCapitalData().isEmpty(); }, kScreenWaitMs));
-    const QList<QVNPowerColumnarView::CapitalBar> bars = columns->capitalBars();
-    ASSERT_EQ(bars.size(), QVNPowerColumnarView::kDays);
+    const QList<themes::InfluenceColumnsView::CapitalBar> bars = columns->capitalBars();
+    ASSERT_EQ(bars.size(), themes::InfluenceColumnsView::kDays);
     EXPECT_EQ(columns->dayTextOfSlot(29), "12/15");
     EXPECT_EQ(columns->dayTextOfSlot(28), "12/14");
     EXPECT_EQ(columns->dayTextOfSlot(27), "周日");
@@ -184,23 +184,23 @@ TEST_P(DynMonitorScreenTest, HeaderHoldsTheChartPieLegendsAndMediaBar)
     EXPECT_EQ(drawn, 21);
 
     // One legend row per slice, tagged 97531 + i, in the palette's colours.
-    const QList<QVNPieChartIndicationView *> legends = monitor->legendRows();
+    const QList<themes::PieLegendRowView *> legends = monitor->legendRows();
     ASSERT_EQ(legends.size(), monitor->sliceDataSource().size());
     for (int i = 0; i < legends.size(); ++i) {
-        EXPECT_EQ(legends.at(i)->tag(), QVNDynamicMonitorVC::kLegendTagBase + i);
-        EXPECT_EQ(legends.at(i)->frame(), QVNDynamicMonitorVC::legendFrame(i, w, w));
+        EXPECT_EQ(legends.at(i)->tag(), alerts::EventMonitorScreen::kLegendTagBase + i);
+        EXPECT_EQ(legends.at(i)->frame(), alerts::EventMonitorScreen::legendFrame(i, w, w));
         EXPECT_EQ(legends.at(i)->nameLabel()->text(), monitor->sliceDataSource().at(i).name);
     }
     ASSERT_EQ(monitor->pieChartView()->slices().size(), legends.size());
     EXPECT_EQ(monitor->pieChartView()->slices().at(2).color, QColor(211, 31, 32));
 
     // Bars as they start.
-    QVNSegmentView *capital = monitor->powerCapitalSegment();
+    component::SegmentedBarView *capital = monitor->powerCapitalSegment();
     EXPECT_EQ(capital->getTextAtIndex(0), "影响力分布");
     EXPECT_EQ(capital->getTextAtIndex(1), "日内资金流向");
     EXPECT_EQ(capital->arrButtons().at(0)->titleLabel()->textColor(), kBlue);
     EXPECT_EQ(capital->arrButtons().at(1)->titleLabel()->textColor(), kGrey);
-    QVNSegmentView *media = monitor->segmentView();
+    component::SegmentedBarView *media = monitor->segmentView();
     const QStringList titles{"微博", "微信", "博客", "资讯", "BBS", "股吧"};
     for (int i = 0; i < titles.size(); ++i)
         EXPECT_EQ(media->getTextAtIndex(i), titles.at(i));
@@ -213,23 +213,23 @@ TEST_P(DynMonitorScreenTest, HeaderHoldsTheChartPieLegendsAndMediaBar)
 
 TEST_P(DynMonitorScreenTest, MicroblogRowsShowAuthorTimeIconAndColouredWords)
 {
-    QVNDynamicMonitorVC *monitor = open();
+    alerts::EventMonitorScreen *monitor = open();
     ASSERT_NE(monitor, nullptr);
-    const QList<QVNDynamicMonitorModel> posts = monitor->postsOf(0);
+    const QList<alerts::MonitorPostRecord> posts = monitor->postsOf(0);
     ASSERT_EQ(posts.size(), gw::abnormal::kPostCount);
     EXPECT_EQ(posts.last().releaseDate, "昨天") << "an unreadable time sorts last";
     const qreal w = ui::Screen::width(), h = ui::Screen::height();
     for (int row = 1; row <= 3; ++row) {
-        auto *cell = qobject_cast<QVNDynMonitorWeiBoCell *>(cellAt(row));
+        auto *cell = qobject_cast<alerts::MonitorMicroblogCell *>(cellAt(row));
         ASSERT_NE(cell, nullptr) << row;
-        const QVNDynamicMonitorModel &post = posts.at(row - 1);
+        const alerts::MonitorPostRecord &post = posts.at(row - 1);
         EXPECT_EQ(cell->reuseIdentifier(), "dynamicMonitorWeiBoCell");
         EXPECT_EQ(cell->nameLabel()->text(), post.author);
         EXPECT_EQ(cell->sourceLabel()->text(), "来自：" + post.mediaName);
-        EXPECT_EQ(cell->iconImageView()->image().name(), QVNDynMonitorWeiBoCell::iconNameOfMedia(post.mediaName));
+        EXPECT_EQ(cell->iconImageView()->image().name(), alerts::MonitorMicroblogCell::iconNameOfMedia(post.mediaName));
         EXPECT_TRUE(cell->underline()->isHidden());
         EXPECT_EQ(cell->backgroundColor(), row % 2 == 0 ? QColor(40, 40, 40) : kBand) << "post row " << row - 1;
-        EXPECT_DOUBLE_EQ(rowHeight(row), QVNDynamicMonitorVC::weiBoRowHeight(post.summary, w, h));
+        EXPECT_DOUBLE_EQ(rowHeight(row), alerts::EventMonitorScreen::weiBoRowHeight(post.summary, w, h));
         // The summary holds the name and the code: grey with those words in yellow.
         const QList<ui::TextRange> ranges = cell->contentLabel()->textRanges();
         ASSERT_GE(ranges.size(), 3) << row;
@@ -239,10 +239,10 @@ TEST_P(DynMonitorScreenTest, MicroblogRowsShowAuthorTimeIconAndColouredWords)
             return r.start == code.start && r.length == code.length && r.color == QColor(255, 255, 0);
         }));
     }
-    auto *first = qobject_cast<QVNDynMonitorWeiBoCell *>(cellAt(1));
+    auto *first = qobject_cast<alerts::MonitorMicroblogCell *>(cellAt(1));
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->timeLabel()->text().endsWith("小时前")) << "released today";
-    auto *third = qobject_cast<QVNDynMonitorWeiBoCell *>(cellAt(3));
+    auto *third = qobject_cast<alerts::MonitorMicroblogCell *>(cellAt(3));
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->timeLabel()->text(), posts.at(2).releaseDate.mid(5, 5).replace('-', '/'));
     showRow(1);
@@ -251,7 +251,7 @@ TEST_P(DynMonitorScreenTest, MicroblogRowsShowAuthorTimeIconAndColouredWords)
 
 TEST_P(DynMonitorScreenTest, CapitalFlowItemGrowsTheHeaderShowsTheRingAndHidesPosts)
 {
-    QVNDynamicMonitorVC *monitor = open();
+    alerts::EventMonitorScreen *monitor = open();
     ASSERT_NE(monitor, nullptr);
     const qreal start = rowHeight(0);
     gateway().clearLog();
@@ -285,9 +285,9 @@ TEST_P(DynMonitorScreenTest, CapitalFlowItemGrowsTheHeaderShowsTheRingAndHidesPo
 
 TEST_P(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
 {
-    QVNDynamicMonitorVC *monitor = open();
+    alerts::EventMonitorScreen *monitor = open();
     ASSERT_NE(monitor, nullptr);
-    QVNSegmentView *media = monitor->segmentView();
+    component::SegmentedBarView *media = monitor->segmentView();
     tapItem(media, 1);
     EXPECT_EQ(monitor->currentSourcceType(), 11);
     EXPECT_EQ(media->selectedIndex(), 1);
@@ -295,14 +295,14 @@ TEST_P(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
     EXPECT_EQ(media->arrButtons().at(0)->titleLabel()->textColor(), kWhite);
     EXPECT_EQ(rows(), 2) << "header and the loading row";
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows() == 1 + gw::abnormal::kPostCount; }, kScreenWaitMs));
-    const QList<QVNDynamicMonitorModel> posts = monitor->postsOf(1);
-    auto *cell = qobject_cast<QVNDynMonitorBoKeCell *>(cellAt(1));
+    const QList<alerts::MonitorPostRecord> posts = monitor->postsOf(1);
+    auto *cell = qobject_cast<alerts::MonitorPostCell *>(cellAt(1));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->reuseIdentifier(), "dynamicMonitorBoKeCell");
     EXPECT_EQ(cell->nameLabel()->text(), posts.first().title);
     EXPECT_EQ(cell->contentLabel()->text(), posts.first().summary);
     EXPECT_EQ(cell->timeLabel()->text(), posts.first().releaseDate + " 来自：" + posts.first().mediaName);
-    EXPECT_DOUBLE_EQ(rowHeight(1), QVNDynamicMonitorVC::boKeRowHeight(posts.first().summary, ui::Screen::width()));
+    EXPECT_DOUBLE_EQ(rowHeight(1), alerts::EventMonitorScreen::boKeRowHeight(posts.first().summary, ui::Screen::width()));
     // Laid out as the row asks: title at the top, text under it, time at the bottom.
     ASSERT_TRUE(QTest::qWaitFor([&] { return cell->nameLabel()->frame().width() > 0; }, kScreenWaitMs));
     EXPECT_EQ(cell->nameLabel()->frame().topLeft(), QPointF(10, 15));
@@ -324,17 +324,17 @@ TEST_P(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
     // News rows under 资讯.
     tapItem(media, 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(3); }, kScreenWaitMs));
-    auto *news = qobject_cast<QVNStockDetailNewsCell *>(cellAt(1));
+    auto *news = qobject_cast<stock::StockNewsCell *>(cellAt(1));
     ASSERT_NE(news, nullptr);
     EXPECT_EQ(news->reuseIdentifier(), "dynamicMonitorZiXunCell");
-    EXPECT_DOUBLE_EQ(rowHeight(1), QVNDynamicMonitorVC::newsRowHeight(ui::Screen::height()));
+    EXPECT_DOUBLE_EQ(rowHeight(1), alerts::EventMonitorScreen::newsRowHeight(ui::Screen::height()));
 
     // A news row opens its "context" in the reader under its title.
-    const QVNGatewayStockNewsModel item = monitor->newsList().first();
+    const core::StockNewsRecord item = monitor->newsList().first();
     const QString postId = QUrlQuery(QUrl(item.context).query()).queryItemValue("post");
     gateway().clearLog();
     tap(news);
-    auto *reader = qobject_cast<QVNPdfReaderViewController *>(_screen->navigationController()->topViewController());
+    auto *reader = qobject_cast<stock::DocumentReaderScreen *>(_screen->navigationController()->topViewController());
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->title(), item.title);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -349,9 +349,9 @@ TEST_P(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
 
 TEST_P(DynMonitorScreenTest, CrosshairHoldsTheScreenStill)
 {
-    QVNDynamicMonitorVC *monitor = open();
+    alerts::EventMonitorScreen *monitor = open();
     ASSERT_NE(monitor, nullptr);
-    QVNPowerColumnarView *chart = monitor->powerColumnarView();
+    themes::InfluenceColumnsView *chart = monitor->powerColumnarView();
     const QPointF inPlot = chart->getPowerRect().center();
     chart->touchTracker()->send(ui::Touch::Phase::Began, inPlot);
     EXPECT_TRUE(chart->showCursor());
@@ -364,23 +364,23 @@ TEST_P(DynMonitorScreenTest, APostOpensTheReaderAndOnlyTheMakersHostsGetTheToken
 {
     // A token the gateway knows: an unknown one is answered 401, which logs out.
     const QString token = gateway().issueLoginToken();
-    CustomUserDefault::setLoginToken(token);
-    QVNDynamicMonitorVC *monitor = open();
+    core::SettingsStore::setLoginToken(token);
+    alerts::EventMonitorScreen *monitor = open();
     ASSERT_NE(monitor, nullptr);
-    const QList<QVNDynamicMonitorModel> posts = monitor->postsOf(0);
+    const QList<alerts::MonitorPostRecord> posts = monitor->postsOf(0);
     struct Case {
         int row;
         bool cookie;
     };
     // Row 3 is the post whose link is on "localhost", another host name of the gateway.
     for (const Case &c : QList<Case>{{1, true}, {3, false}}) {
-        const QVNDynamicMonitorModel &post = posts.at(c.row - 1);
+        const alerts::MonitorPostRecord &post = posts.at(c.row - 1);
         ASSERT_EQ(post.url.contains("localhost"), !c.cookie);
         gateway().clearLog();
         ui::TableViewCell *cell = cellAt(c.row);
         ASSERT_NE(cell, nullptr);
         tap(cell);
-        auto *reader = qobject_cast<QVNPdfReaderViewController *>(_screen->navigationController()->topViewController());
+        auto *reader = qobject_cast<stock::DocumentReaderScreen *>(_screen->navigationController()->topViewController());
         ASSERT_NE(reader, nullptr) << c.row;
         EXPECT_EQ(reader->title(), post.title);
         EXPECT_EQ(reader->keyWordStr(), _screen->sName()) << "the name as the word to find";

@@ -1,8 +1,8 @@
 // The message centre against the gateway: the push switch, marking read, the category
 // rows and the lists they open; the gateway's switch route itself.
 #include "Classes/Alerts/MessageCategoryCell.h"
-#include "Classes/Alerts/MessageListScreen.h"
 #include "Classes/Alerts/MessageCentreScreen.h"
+#include "Classes/Alerts/MessageListScreen.h"
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/Network/RequestQueue.h"
 #include "Platform/UI/ImageView.h"
@@ -20,7 +20,7 @@ namespace {
 
 using alerts_test::kWaitMs;
 
-constexpr int kKey = CustomUserDefault::kAlertPushEnabledKey;
+constexpr int kKey = core::SettingsStore::kAlertPushEnabledKey;
 
 class MessageCentreTest : public alerts_test::AlertsTest {
 protected:
@@ -36,7 +36,7 @@ protected:
 
     static bool requestsDone()
     {
-        return QTest::qWaitFor([] { return QVNNetWorkRequest::shareRequest().requestQueue().inFlightCount() == 0; },
+        return QTest::qWaitFor([] { return core::HttpClient::shareRequest().requestQueue().inFlightCount() == 0; },
                                kWaitMs);
     }
 };
@@ -63,17 +63,17 @@ TEST_F(MessageCentreTest, PushSwitchSendsTheCurrentStateAndStoresItsOppositeOnly
         {"on, error", Stored::Yes, true, "关闭提醒", "1", true, "关闭提醒"},
         {"off, error", Stored::No, true, "打开提醒", "0", false, "打开提醒"},
     };
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        CustomUserDefault::removeValueForKey(kKey);
+        core::SettingsStore::removeValueForKey(kKey);
         if (c.stored != Stored::Unset)
-            CustomUserDefault::setBool(c.stored == Stored::Yes, kKey);
+            core::SettingsStore::setBool(c.stored == Stored::Yes, kKey);
         if (c.fails)
             gateway().setNextReply(QString::fromLatin1(gw::AlertRoutes::kUsersPath), 500, "application/json",
                                    R"({"message":"serverError"})");
         gateway().clearLog();
-        auto *centre = new QVNAlertMessgeVC();
+        auto *centre = new alerts::MessageCentreScreen();
         showScreen(centre);
         ui::Button *button = rightButton(centre);
         ASSERT_NE(button, nullptr);
@@ -86,7 +86,7 @@ TEST_F(MessageCentreTest, PushSwitchSendsTheCurrentStateAndStoresItsOppositeOnly
         QCoreApplication::processEvents();
         const gw::LoggedRequest sent = switchRequests().first();
         EXPECT_EQ(sent.formValue(QStringLiteral("alarmDisabled")), c.sent);
-        const QVariant key = CustomUserDefault::valueForKey(kKey);
+        const QVariant key = core::SettingsStore::valueForKey(kKey);
         if (c.keyAfter) {
             ASSERT_TRUE(key.isValid());
             EXPECT_EQ(key.toBool(), *c.keyAfter);
@@ -104,11 +104,11 @@ TEST_F(MessageCentreTest, OpeningMarksEveryCategoryReadAndShowsThreeRows)
 {
     for (qint64 type : {11, 21, 31, 41})
         store(type, 1, QStringLiteral("浦发银行"), QStringLiteral("SH600000"), QStringLiteral("10"));
-    ASSERT_EQ(SqlManager::shareManager().getUnreadMessageCount(), 4);
+    ASSERT_EQ(core::DatabaseStore::shareManager().getUnreadMessageCount(), 4);
 
-    auto *centre = new QVNAlertMessgeVC();
+    auto *centre = new alerts::MessageCentreScreen();
     showScreen(centre);
-    EXPECT_EQ(SqlManager::shareManager().getUnreadMessageCount(), 0) << "categories never opened too";
+    EXPECT_EQ(core::DatabaseStore::shareManager().getUnreadMessageCount(), 0) << "categories never opened too";
     EXPECT_EQ(centre->title(), QStringLiteral("消息"));
     EXPECT_NE(centre->viewModel(), nullptr);
 
@@ -120,7 +120,7 @@ TEST_F(MessageCentreTest, OpeningMarksEveryCategoryReadAndShowsThreeRows)
     for (int row = 0; row < 3; ++row) {
         const ui::IndexPath ip = ui::IndexPath::forRow(row, 0);
         EXPECT_EQ(table->rectForRowAtIndexPath(ip).height(), 50);
-        auto *cell = qobject_cast<QVNAlertMessageCell *>(table->cellForRowAtIndexPath(ip));
+        auto *cell = qobject_cast<alerts::MessageCategoryCell *>(table->cellForRowAtIndexPath(ip));
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->titleLabel()->text(), titles.at(row));
         EXPECT_FALSE(cell->iconImageView()->image().isNull()) << icons.at(row).toStdString();
@@ -132,12 +132,12 @@ TEST_F(MessageCentreTest, OpeningMarksEveryCategoryReadAndShowsThreeRows)
 TEST_F(MessageCentreTest, CategoryRowsOpenTheirListsSoTitled)
 {
     const std::pair<int, QString> expected[] = {{31, "公司公告"}, {11, "股价"}, {21, "策略"}};
-    auto *centre = new QVNAlertMessgeVC();
+    auto *centre = new alerts::MessageCentreScreen();
     showScreen(centre);
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         ASSERT_TRUE(centre->tableView()->tapRow(ui::IndexPath::forRow(row, 0)));
-        auto *list = qobject_cast<QVNAlertMessageListVC *>(waitForTopOver(centre));
+        auto *list = qobject_cast<alerts::MessageListScreen *>(waitForTopOver(centre));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->alertMessageType(), expected[row].first);
         EXPECT_EQ(list->title(), expected[row].second);

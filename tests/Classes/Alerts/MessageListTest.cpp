@@ -34,26 +34,26 @@ class MessageListTest : public alerts_test::AlertsTest {
 protected:
     void TearDown() override
     {
-        CustomUserDefault::removeLoginToken();
-        QVNBaseWebViewController::removeTokenCookies();
+        core::SettingsStore::removeLoginToken();
+        core::BaseWebScreen::removeTokenCookies();
         ui::WebView::deleteAllSharedCookies();
         AlertsTest::TearDown();
     }
 
-    QVNAlertMessageListVC *openList(int type, const QString &title)
+    alerts::MessageListScreen *openList(int type, const QString &title)
     {
-        auto *list = new QVNAlertMessageListVC();
+        auto *list = new alerts::MessageListScreen();
         list->setAlertMessageType(type);
         list->setTitle(title);
         showScreen(list);
         return list;
     }
 
-    static QVNAlertMessageListCell *cellAt(QVNAlertMessageListVC *list, int row)
+    static alerts::MessageListCell *cellAt(alerts::MessageListScreen *list, int row)
     {
         const ui::IndexPath ip = ui::IndexPath::forRow(row, 0);
         list->tableView()->scrollToRowAtIndexPath(ip, ui::TableView::ScrollPosition::Top, false);
-        return qobject_cast<QVNAlertMessageListCell *>(list->tableView()->cellForRowAtIndexPath(ip));
+        return qobject_cast<alerts::MessageListCell *>(list->tableView()->cellForRowAtIndexPath(ip));
     }
 
     static QString coloured(ui::Label *label)
@@ -72,12 +72,12 @@ TEST_F(MessageListTest, PriceListShowsNewestFirstWithColouredRules)
     store(11, 1, QStringLiteral("A"), QStringLiteral("SZ000001"), QStringLiteral("12.3"));
     store(11, 7, QStringLiteral("A"), QStringLiteral("SZ000001"), QStringLiteral("-1.5"));
     store(21, 3, QStringLiteral("B"), QStringLiteral("SH600000"), QStringLiteral("9")); // another category
-    QVNAlertMessageListVC *list = openList(11, QStringLiteral("股价"));
-    EXPECT_EQ(SqlManager::shareManager().getUnreadMessageCount(), 0);
+    alerts::MessageListScreen *list = openList(11, QStringLiteral("股价"));
+    EXPECT_EQ(core::DatabaseStore::shareManager().getUnreadMessageCount(), 0);
     ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 2);
     EXPECT_EQ(list->tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).height(), 200);
 
-    QVNAlertMessageListCell *surge = cellAt(list, 0);
+    alerts::MessageListCell *surge = cellAt(list, 0);
     ASSERT_NE(surge, nullptr);
     EXPECT_EQ(surge->titleLabel()->text(), QStringLiteral("A(000001)盘中放量啦！"));
     EXPECT_TRUE(surge->contentLabel()->text().endsWith(QStringLiteral("放量下跌！")));
@@ -91,7 +91,7 @@ TEST_F(MessageListTest, PriceListShowsNewestFirstWithColouredRules)
     EXPECT_EQ(surge->bgView()->arrowPositionPoint(), QPointF(30, 0));
     EXPECT_FALSE(surge->timeLabel()->text().isEmpty());
 
-    QVNAlertMessageListCell *rise = cellAt(list, 1);
+    alerts::MessageListCell *rise = cellAt(list, 1);
     ASSERT_NE(rise, nullptr);
     EXPECT_EQ(rise->contentLabel()->text(), QStringLiteral("您所关注的A(000001)于2016-02-18 09:41达到12.30,涨幅超过7%了!"));
     EXPECT_EQ(coloured(rise->contentLabel()), QStringLiteral("涨幅超过7%了!"));
@@ -104,13 +104,13 @@ TEST_F(MessageListTest, PriceAndStrategyButtonsOpenAStandAloneStockScreen)
     for (int type : {11, 21}) {
         SCOPED_TRACE(type);
         store(type, 2, nameOf("SZ000001"), QStringLiteral("SZ000001"), QStringLiteral("8.5"));
-        QVNAlertMessageListVC *list = openList(type, type == 11 ? QStringLiteral("股价") : QStringLiteral("策略"));
+        alerts::MessageListScreen *list = openList(type, type == 11 ? QStringLiteral("股价") : QStringLiteral("策略"));
         if (type == 21)
             qmtest::saveScreenshot(_window.get(), QStringLiteral("alerts-list-strategy"));
-        QVNAlertMessageListCell *cell = cellAt(list, 0);
+        alerts::MessageListCell *cell = cellAt(list, 0);
         ASSERT_NE(cell, nullptr);
         cell->checkMarketButton()->sendActionsForTap();
-        auto *stock = qobject_cast<QVNStockDetailViewController *>(waitForTopOver(list));
+        auto *stock = qobject_cast<stock::StockScreen *>(waitForTopOver(list));
         ASSERT_NE(stock, nullptr);
         EXPECT_EQ(stock->sCode(), QStringLiteral("SZ000001")) << "the market prefix is kept";
         EXPECT_EQ(stock->myParentViewController(), nullptr);
@@ -123,10 +123,10 @@ TEST_F(MessageListTest, AMessageWithoutNameOrCodeLeavesItsButtonInert)
     store(11, 1, QString(), QStringLiteral("SZ000001"), QStringLiteral("1"));
     store(11, 1, QStringLiteral("A"), QString(), QStringLiteral("1"));
     store(11, 1, QStringLiteral(""), QStringLiteral("SZ000001"), QStringLiteral("1"));
-    QVNAlertMessageListVC *list = openList(11, QStringLiteral("股价"));
+    alerts::MessageListScreen *list = openList(11, QStringLiteral("股价"));
     ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 3);
     for (int row = 0; row < 3; ++row) {
-        QVNAlertMessageListCell *cell = cellAt(list, row);
+        alerts::MessageListCell *cell = cellAt(list, row);
         ASSERT_NE(cell, nullptr);
         cell->checkMarketButton()->sendActionsForTap();
     }
@@ -136,15 +136,15 @@ TEST_F(MessageListTest, AMessageWithoutNameOrCodeLeavesItsButtonInert)
 
 TEST_F(MessageListTest, AnnouncementOpensItsDocumentTitledWithItsTextAndNoLoginCookie)
 {
-    CustomUserDefault::setLoginToken(QStringLiteral("tok-alerts"));
+    core::SettingsStore::setLoginToken(QStringLiteral("tok-alerts"));
     const QJsonObject pushed = gateway().alerts().alertMessage(31, 0, QStringLiteral("SH600000"), QString(), 1455759660);
     const QString pdfUrl = pushed.value("pdfUrl").toString();
     ASSERT_TRUE(pdfUrl.contains(QLatin1String(gw::AlertRoutes::kDocumentHost))) << "on another host";
     const QString text = pushed.value("name").toString();
     store(31, 0, text, QStringLiteral("SH600000"), QString(), pdfUrl);
 
-    QVNAlertMessageListVC *list = openList(31, QStringLiteral("公司公告"));
-    QVNAlertMessageListCell *cell = cellAt(list, 0);
+    alerts::MessageListScreen *list = openList(31, QStringLiteral("公司公告"));
+    alerts::MessageListCell *cell = cellAt(list, 0);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->titleLabel()->text(), QStringLiteral("公司公告"));
     EXPECT_EQ(cell->contentLabel()->text(), text);
@@ -158,7 +158,7 @@ TEST_F(MessageListTest, AnnouncementOpensItsDocumentTitledWithItsTextAndNoLoginC
 
     gateway().clearLog();
     cell->checkMarketButton()->sendActionsForTap();
-    auto *reader = qobject_cast<QVNPdfReaderViewController *>(waitForTopOver(list));
+    auto *reader = qobject_cast<stock::DocumentReaderScreen *>(waitForTopOver(list));
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->title(), text);
     const QString path = QUrl(pdfUrl).path();
@@ -180,8 +180,8 @@ TEST_F(MessageListTest, GeneralMessageListIsGreyAndOpensTheStockScreen)
 {
     // A list of category 41, as a push opens it: not 31, so the button opens the stock.
     store(41, 1, nameOf("SH600000"), QStringLiteral("SH600000"), QStringLiteral("3"));
-    QVNAlertMessageListVC *list = openList(41, QString());
-    QVNAlertMessageListCell *row = cellAt(list, 0);
+    alerts::MessageListScreen *list = openList(41, QString());
+    alerts::MessageListCell *row = cellAt(list, 0);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->nameLabel()->text(), QStringLiteral("消息"));
     EXPECT_EQ(row->nameLabel()->textColor(), QColor(160, 160, 160));
@@ -189,26 +189,26 @@ TEST_F(MessageListTest, GeneralMessageListIsGreyAndOpensTheStockScreen)
     ASSERT_NE(row->pdfIcon(), nullptr);
     qmtest::saveScreenshot(_window.get(), QStringLiteral("alerts-list-general"));
     row->checkMarketButton()->sendActionsForTap();
-    auto *stock = qobject_cast<QVNStockDetailViewController *>(waitForTopOver(list));
+    auto *stock = qobject_cast<stock::StockScreen *>(waitForTopOver(list));
     ASSERT_NE(stock, nullptr);
     EXPECT_EQ(stock->sCode(), QStringLiteral("SH600000"));
 }
 
 TEST_F(MessageListTest, EmptyCategoryShowsAnEmptyTableAndNoRightItem)
 {
-    QVNAlertMessageListVC *list = openList(21, QStringLiteral("策略"));
+    alerts::MessageListScreen *list = openList(21, QStringLiteral("策略"));
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
     EXPECT_EQ(list->navigationItem()->rightBarButtonItem(), nullptr);
     // Its settings action still pushes the message alert settings.
     list->rightButtonClick(nullptr);
-    EXPECT_NE(qobject_cast<QVNAlertMessageSettingVC *>(waitForTopOver(list)), nullptr);
+    EXPECT_NE(qobject_cast<alerts::MessageSettingsScreen *>(waitForTopOver(list)), nullptr);
 }
 
 TEST_F(MessageListTest, APushWhileTheListIsOnViewShowsOnTopAlreadyRead)
 {
     // The app's road: the push channel of the gateway, the push service, the delegate.
     _window = std::make_unique<ui::Window>();
-    auto delegate = std::make_unique<AppDelegate>(_window.get());
+    auto delegate = std::make_unique<core::AppDelegate>(_window.get());
     delegate->goMainController();
     auto *tabs = qobject_cast<ui::TabBarController *>(_window->rootViewController());
     ASSERT_NE(tabs, nullptr);
@@ -217,7 +217,7 @@ TEST_F(MessageListTest, APushWhileTheListIsOnViewShowsOnTopAlreadyRead)
     auto *nav = qobject_cast<ui::NavigationController *>(tabs->selectedViewController());
     ASSERT_NE(nav, nullptr);
     store(11, 1, QStringLiteral("旧"), QStringLiteral("SZ000001"), QStringLiteral("1"));
-    auto *list = new QVNAlertMessageListVC();
+    auto *list = new alerts::MessageListScreen();
     list->setAlertMessageType(11);
     nav->pushViewController(list, false);
     QCoreApplication::processEvents();
@@ -234,14 +234,14 @@ TEST_F(MessageListTest, APushWhileTheListIsOnViewShowsOnTopAlreadyRead)
     EXPECT_EQ(gateway().alerts().pushAlert(11, 3, QStringLiteral("SH600000"), QStringLiteral("10.50"), 1455759660), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->tableView()->numberOfRowsInSection(0) == 2; }, kWaitMs));
     EXPECT_EQ(list->messages().first().sCode, QStringLiteral("SH600000")) << "newest on top";
-    EXPECT_EQ(SqlManager::shareManager().getUnreadMessageCount(), 0) << "stored already read";
-    QVNAlertMessageListCell *top = cellAt(list, 0);
+    EXPECT_EQ(core::DatabaseStore::shareManager().getUnreadMessageCount(), 0) << "stored already read";
+    alerts::MessageListCell *top = cellAt(list, 0);
     ASSERT_NE(top, nullptr);
     EXPECT_TRUE(top->contentLabel()->text().startsWith(QStringLiteral("[涨停了]")));
 
     // A message of another category is stored unread and leaves the rows.
     EXPECT_EQ(gateway().alerts().pushAlert(21, 1, QStringLiteral("SH600000"), QStringLiteral("10.50"), 1455759660), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return SqlManager::shareManager().getUnreadMessageCount() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return core::DatabaseStore::shareManager().getUnreadMessageCount() == 1; }, kWaitMs));
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 2);
     for (ui::AlertController *alert : ui::AlertController::visibleAlerts())
         alert->dismissViewControllerAnimated(false);
@@ -252,11 +252,11 @@ TEST_F(MessageListTest, AThousandReloadsLeaveEachRowOneTapThatOpensOneScreen)
 {
     for (int i = 0; i < 3; ++i)
         store(11, 2, nameOf("SZ000001"), QStringLiteral("SZ000001"), QString::number(8 + i));
-    QVNAlertMessageListVC *list = openList(11, QStringLiteral("股价"));
+    alerts::MessageListScreen *list = openList(11, QStringLiteral("股价"));
     ui::TableView *table = list->tableView();
     ASSERT_EQ(table->numberOfRowsInSection(0), 3);
     for (int i = 0; i < 1000; ++i) {
-        fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(QVNAlertMessageListVC::kReloadNotification));
+        fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(alerts::MessageListScreen::kReloadNotification));
         table->layoutIfNeeded();
     }
     const QList<ui::TableViewCell *> shown = table->visibleCells();
@@ -265,10 +265,10 @@ TEST_F(MessageListTest, AThousandReloadsLeaveEachRowOneTapThatOpensOneScreen)
         EXPECT_EQ(cell->reuseDisposables().size(), 1u);
 
     const qsizetype depth = _nav->viewControllers().size();
-    QVNAlertMessageListCell *cell = cellAt(list, 0);
+    alerts::MessageListCell *cell = cellAt(list, 0);
     ASSERT_NE(cell, nullptr);
     cell->checkMarketButton()->sendActionsForTap();
-    ASSERT_NE(qobject_cast<QVNStockDetailViewController *>(waitForTopOver(list)), nullptr);
+    ASSERT_NE(qobject_cast<stock::StockScreen *>(waitForTopOver(list)), nullptr);
     EXPECT_EQ(_nav->viewControllers().size(), depth + 1) << "one screen per tap";
 }
 
@@ -276,7 +276,7 @@ TEST_F(MessageListTest, DeletingTheListWithRowsShownIsClean)
 {
     for (int i = 0; i < 3; ++i)
         store(31, 0, nameOf("SH600000"), QStringLiteral("SH600000"), QString(), QStringLiteral("http://localhost/a.pdf"));
-    QPointer<QVNAlertMessageListVC> list = openList(31, QStringLiteral("公司公告"));
+    QPointer<alerts::MessageListScreen> list = openList(31, QStringLiteral("公司公告"));
     list->tableView()->layoutIfNeeded();
     ASSERT_FALSE(list->tableView()->visibleCells().isEmpty());
     _window.reset();
@@ -284,5 +284,5 @@ TEST_F(MessageListTest, DeletingTheListWithRowsShownIsClean)
     QCoreApplication::processEvents();
     EXPECT_FALSE(list);
     // A reload asked for afterwards reaches no list.
-    fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(QVNAlertMessageListVC::kReloadNotification));
+    fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(alerts::MessageListScreen::kReloadNotification));
 }

@@ -24,14 +24,14 @@ protected:
             return;
         qmres::init();
         ASSERT_TRUE(ui::Animation::instant());
-        QVNPortifolioViewModel::resetShareViewmodel();
+        watchlist::WatchListStore::resetShareViewmodel();
         _window = std::make_unique<ui::Window>();
     }
 
     void TearDown() override
     {
         _window.reset();
-        QVNPortifolioViewModel::resetShareViewmodel();
+        watchlist::WatchListStore::resetShareViewmodel();
         MarketClientTest::TearDown();
     }
 };

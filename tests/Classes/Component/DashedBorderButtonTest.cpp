@@ -27,13 +27,13 @@ protected:
         host.setFrame(0, 0, 200, 200);
         host.setBackgroundColor(kBackground);
         host.show();
-        button = new QVNDashedBorderButton(solidImage({40, 30}), "添加", &host);
+        button = new component::DashedBorderButton(solidImage({40, 30}), "添加", &host);
         button->setFrame(25, 25, 125, 125);
         host.layoutIfNeeded();
     }
 
     ui::View host;
-    QVNDashedBorderButton *button = nullptr;
+    component::DashedBorderButton *button = nullptr;
 };
 
 TEST_F(DashedBorderButtonTest, ShowsOnlyItsImageCentredAtItsOwnSize)

@@ -31,7 +31,7 @@ protected:
         host.setFrame(0, 0, 375, 442);
         host.setBackgroundColor(kHostColor);
         host.show();
-        menu = new DropDownMenu(host.bounds(), kMinuteTitles);
+        menu = new component::DropDownMenu(host.bounds(), kMinuteTitles);
         menu->showMenuInView(&host, kAnchor);
         _reports = menu->buttonSelectedSignal().subscribe([this](int index) { reports << index; });
         QCoreApplication::processEvents(); // the first showing's drawing pass
@@ -58,7 +58,7 @@ protected:
     }
 
     ui::View host;
-    DropDownMenu *menu = nullptr;
+    component::DropDownMenu *menu = nullptr;
     QList<int> reports;
 
 private:
@@ -103,11 +103,11 @@ const TapCase kTapCases[] = {
 
 TEST_F(DropDownMenuTest, TapOnAnItemFollowsTheSelectionRules)
 {
-    DropDownMenu *original = menu;
+    component::DropDownMenu *original = menu;
     original->setHidden(true);
     for (const TapCase &c : kTapCases) {
         SCOPED_TRACE(c.name);
-        auto *fresh = new DropDownMenu(host.bounds(), kMinuteTitles);
+        auto *fresh = new component::DropDownMenu(host.bounds(), kMinuteTitles);
         fresh->showMenuInView(&host, kAnchor);
         QList<int> heard;
         auto subscription = fresh->buttonSelectedSignal().subscribe([&](int index) { heard << index; });
@@ -183,7 +183,7 @@ TEST_F(DropDownMenuTest, SelectedItemColourTouchesOnlyTheSelectedItem)
 TEST_F(DropDownMenuTest, ArrowAtTheBottomLiftsTheBoxAgainOnEachPassWithoutANewAnchor)
 {
     const qreal boxHeight = 4 * kItemH;
-    menu->setArrowArientation(DropDownMenu::ArrowAtBottom);
+    menu->setArrowArientation(component::DropDownMenu::ArrowAtBottom);
     EXPECT_DOUBLE_EQ(menu->buttonMainView()->frame().y(), 0);
 
     menu->setShowPoint(QPointF(10, 400));
@@ -204,13 +204,13 @@ TEST_F(DropDownMenuTest, ArrowAtTheBottomLiftsTheBoxAgainOnEachPassWithoutANewAn
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(menu->buttonMainView()->frame().y(), 400 - boxHeight - kArrow);
 
-    menu->setArrowArientation(DropDownMenu::ArrowOnTop);
+    menu->setArrowArientation(component::DropDownMenu::ArrowOnTop);
     EXPECT_DOUBLE_EQ(menu->buttonMainView()->frame().y(), kArrow);
 }
 
 TEST_F(DropDownMenuTest, RepaintsWithoutARequestDoNotMoveTheBox)
 {
-    menu->setArrowArientation(DropDownMenu::ArrowAtBottom);
+    menu->setArrowArientation(component::DropDownMenu::ArrowAtBottom);
     menu->setShowPoint(QPointF(10, 400));
     menu->setNeedsDisplay();
     menu->displayIfNeeded();
@@ -262,7 +262,7 @@ TEST_F(DropDownMenuTest, OutlineDrawsTheArrowTipAtTheAnchorAndTheBoxBlack)
     qmtest::saveScreenshot(&host, "component_dropdown_arrow_top");
 
     // Arrow at the bottom: the tip is at the anchor, below the box.
-    menu->setArrowArientation(DropDownMenu::ArrowAtBottom);
+    menu->setArrowArientation(component::DropDownMenu::ArrowAtBottom);
     menu->setShowPoint(QPointF(10, 400));
     menu->setNeedsDisplay();
     menu->displayIfNeeded();
@@ -279,7 +279,7 @@ TEST(DropDownMenuHost, ShownInsideAVisibleHostAtConstructionItFindsItsAnchor)
     ui::View host;
     host.setFrame(0, 0, 375, 300);
     host.show();
-    auto *menu = new DropDownMenu(host.bounds(), {"前复权", "后复权", "不复权"}, &host);
+    auto *menu = new component::DropDownMenu(host.bounds(), {"前复权", "后复权", "不复权"}, &host);
     menu->setArrowPosition(30);
     menu->setShowPoint(QPointF(10, 60));
     ASSERT_TRUE(qmtest::waitFor([&] { return menu->buttonMainView()->frame().topLeft() == QPointF(10, 70); }));

@@ -38,15 +38,15 @@ protected:
     }
 
     // Builds a bar of the given variant at the top of the host and lays it out.
-    QVNSegmentView *makeBar(int style, int selected = 0, const QStringList &titles = kFiveTitles)
+    component::SegmentedBarView *makeBar(int style, int selected = 0, const QStringList &titles = kFiveTitles)
     {
-        auto *bar = new QVNSegmentView(QRectF(0, 0, kBarWidth, kBarHeight), selected, titles, style,
+        auto *bar = new component::SegmentedBarView(QRectF(0, 0, kBarWidth, kBarHeight), selected, titles, style,
                                        &host);
         bar->layoutIfNeeded();
         return bar;
     }
 
-    QPoint centreOf(QVNSegmentView *bar, int index) const
+    QPoint centreOf(component::SegmentedBarView *bar, int index) const
     {
         return bar->arrButtons().at(index)->geometry().center() + bar->geometry().topLeft();
     }
@@ -56,15 +56,15 @@ protected:
 
 TEST_F(SegmentViewTest, FiveItemsOnAPhoneWideBarAre71PointsFrom10To365)
 {
-    auto *bar = makeBar(QVNSegmentView::SegmentStyleUnderLine, 2);
+    auto *bar = makeBar(component::SegmentedBarView::SegmentStyleUnderLine, 2);
     ASSERT_EQ(bar->arrButtons().size(), 5);
     EXPECT_DOUBLE_EQ(bar->fItemWidth(), 71);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        QVNSegmentButton *item = bar->arrButtons().at(i);
+        component::SegmentButton *item = bar->arrButtons().at(i);
         EXPECT_EQ(item->frame(), QRectF(10 + 71 * i, 0, 71, kBarHeight));
         EXPECT_EQ(item->tag(), i);
-        EXPECT_EQ(item->segmentAlignment(), QVNSegmentButton::AlignmentCenter);
+        EXPECT_EQ(item->segmentAlignment(), component::SegmentButton::AlignmentCenter);
         EXPECT_EQ(item->titleLabel()->font().pixelSize(), qRound(kBarHeight / 2));
     }
     EXPECT_EQ(bar->arrButtons().last()->frame().right(), 365);
@@ -77,7 +77,7 @@ TEST_F(SegmentViewTest, FiveItemsOnAPhoneWideBarAre71PointsFrom10To365)
 
 TEST_F(SegmentViewTest, ItemWidthsKeepTheirFractionWhenTheWidthDoesNotDivide)
 {
-    auto *bar = makeBar(QVNSegmentView::SegmentStylePlain, 0, {"分时", "五日", "日K", "周K"});
+    auto *bar = makeBar(component::SegmentedBarView::SegmentStylePlain, 0, {"分时", "五日", "日K", "周K"});
     EXPECT_DOUBLE_EQ(bar->fItemWidth(), 88.75);
     EXPECT_DOUBLE_EQ(bar->arrButtons().at(3)->frame().x(), 10 + 3 * 88.75);
     // On screen the items still tile without gaps.
@@ -87,14 +87,14 @@ TEST_F(SegmentViewTest, ItemWidthsKeepTheirFractionWhenTheWidthDoesNotDivide)
 
 TEST_F(SegmentViewTest, PlainBarHasSeparatorsBetweenItemsAndNoIndicator)
 {
-    auto *bar = makeBar(QVNSegmentView::SegmentStylePlain);
+    auto *bar = makeBar(component::SegmentedBarView::SegmentStylePlain);
     EXPECT_EQ(bar->indicatorView(), nullptr);
     EXPECT_EQ(bar->underLineView(), nullptr);
 
     // Separators are the bar's children that are not items.
     QList<QRectF> separators;
     for (QWidget *child : bar->subviews()) {
-        if (!qobject_cast<QVNSegmentButton *>(child))
+        if (!qobject_cast<component::SegmentButton *>(child))
             separators << static_cast<ui::View *>(child)->frame();
     }
     ASSERT_EQ(separators.size(), 4);
@@ -109,7 +109,7 @@ TEST_F(SegmentViewTest, PlainBarHasSeparatorsBetweenItemsAndNoIndicator)
 
 TEST_F(SegmentViewTest, IndicatorCallsChangeNothingOnAPlainBar)
 {
-    auto *bar = makeBar(QVNSegmentView::SegmentStylePlain);
+    auto *bar = makeBar(component::SegmentedBarView::SegmentStylePlain);
     const QImage before = bar->grab().toImage();
     bar->setIndicatorColor(kBlue);
     bar->setUnderlineColor(kBlue);
@@ -122,11 +122,11 @@ TEST_F(SegmentViewTest, IndicatorCallsChangeNothingOnAPlainBar)
 
 TEST_F(SegmentViewTest, TapReportsTheItemAndSlidesTheIndicatorButKeepsTheSelection)
 {
-    auto *bar = makeBar(QVNSegmentView::SegmentStyleUnderLine, 0);
+    auto *bar = makeBar(component::SegmentedBarView::SegmentStyleUnderLine, 0);
     QList<int> tapped;
     // The bar's own slide runs before any user hears of the tap.
     QList<qreal> indicatorXWhenHeard;
-    auto subscription = bar->selectedSignal().subscribe([&](QVNSegmentButton *item) {
+    auto subscription = bar->selectedSignal().subscribe([&](component::SegmentButton *item) {
         tapped << item->tag();
         indicatorXWhenHeard << bar->indicatorView()->frame().x();
     });
@@ -141,9 +141,9 @@ TEST_F(SegmentViewTest, TapReportsTheItemAndSlidesTheIndicatorButKeepsTheSelecti
 
 TEST_F(SegmentViewTest, TappingTheSelectedItemReportsItButLeavesTheIndicator)
 {
-    auto *bar = makeBar(QVNSegmentView::SegmentStyleUnderLine, 1);
+    auto *bar = makeBar(component::SegmentedBarView::SegmentStyleUnderLine, 1);
     int reports = 0;
-    auto subscription = bar->selectedSignal().subscribe([&](QVNSegmentButton *) { ++reports; });
+    auto subscription = bar->selectedSignal().subscribe([&](component::SegmentButton *) { ++reports; });
 
     tapAt(&host, centreOf(bar, 3)); // slides away from the selected item ...
     tapAt(&host, centreOf(bar, 1)); // ... and a tap on the selected one does not bring it back
@@ -160,9 +160,9 @@ TEST_F(SegmentViewTest, TappingTheSelectedItemReportsItButLeavesTheIndicator)
 
 TEST_F(SegmentViewTest, ReleaseOutsideTheItemIsNotATap)
 {
-    auto *bar = makeBar(QVNSegmentView::SegmentStyleUnderLine);
+    auto *bar = makeBar(component::SegmentedBarView::SegmentStyleUnderLine);
     int reports = 0;
-    auto subscription = bar->selectedSignal().subscribe([&](QVNSegmentButton *) { ++reports; });
+    auto subscription = bar->selectedSignal().subscribe([&](component::SegmentButton *) { ++reports; });
     qmtest::pressAndReleaseAt(&host, centreOf(bar, 2), QPoint(200, 100));
     EXPECT_EQ(reports, 0);
     subscription.dispose();
@@ -170,7 +170,7 @@ TEST_F(SegmentViewTest, ReleaseOutsideTheItemIsNotATap)
 
 TEST_F(SegmentViewTest, NarrowIndicatorImageIsCentredByTapsButNotBySetPosition)
 {
-    auto *bar = makeBar(QVNSegmentView::SegmentStyleUnderLine, 0);
+    auto *bar = makeBar(component::SegmentedBarView::SegmentStyleUnderLine, 0);
     QImage picture(21, 6, QImage::Format_ARGB32);
     picture.fill(kBlue);
     bar->setIndicatorImage(ui::Image(picture));
@@ -187,14 +187,14 @@ TEST_F(SegmentViewTest, NarrowIndicatorImageIsCentredByTapsButNotBySetPosition)
 
 TEST_F(SegmentViewTest, UnderlinePaddingInsetsTheLineFromBothEdges)
 {
-    auto *bar = makeBar(QVNSegmentView::SegmentStyleUnderLine);
+    auto *bar = makeBar(component::SegmentedBarView::SegmentStyleUnderLine);
     bar->setUnderlinePadding(15);
     EXPECT_EQ(bar->underLineView()->frame(), QRectF(15, kBarHeight - 1, kBarWidth - 30, 1));
 }
 
 TEST_F(SegmentViewTest, PerItemAppearanceAndOutOfRangeIndexes)
 {
-    auto *bar = makeBar(QVNSegmentView::SegmentStyleUnderLine);
+    auto *bar = makeBar(component::SegmentedBarView::SegmentStyleUnderLine);
     bar->setTextColor(kGrey);
     bar->setTextColor(kBlue, 2);
     bar->setText("日K", 1);
@@ -217,18 +217,18 @@ TEST_F(SegmentViewTest, PerItemAppearanceAndOutOfRangeIndexes)
 
 TEST_F(SegmentViewTest, ScreenshotsOfTheThreeVariants)
 {
-    auto *plain = makeBar(QVNSegmentView::SegmentStylePlain, 0, {"1分", "5分", "15分", "30分", "60分"});
+    auto *plain = makeBar(component::SegmentedBarView::SegmentStylePlain, 0, {"1分", "5分", "15分", "30分", "60分"});
     plain->setTextColor(kGrey);
     plain->setTextColor(kBlue, 0);
 
-    auto *underline = new QVNSegmentView(QRectF(0, 40, kBarWidth, kBarHeight), 1, kFiveTitles,
-                                         QVNSegmentView::SegmentStyleUnderLine, &host);
+    auto *underline = new component::SegmentedBarView(QRectF(0, 40, kBarWidth, kBarHeight), 1, kFiveTitles,
+                                         component::SegmentedBarView::SegmentStyleUnderLine, &host);
     underline->setTextColor(kGrey);
     underline->setTextColor(kBlue, 1);
     underline->setUnderlineColor(QColor(68, 68, 68));
     underline->setIndicatorColor(kBlue);
 
-    auto *header = new QVNSegmentView(QRectF(0, 80, kBarWidth, kBarHeight), 0,
+    auto *header = new component::SegmentedBarView(QRectF(0, 80, kBarWidth, kBarHeight), 0,
                                       {"名称", "最新价", "涨跌幅"}, {"", "back.png", "back.png"}, &host);
     header->setTextColor(kGrey);
     host.layoutIfNeeded();
@@ -260,7 +260,7 @@ TEST_P(SegmentButtonLayoutTest, TitleAndImageArePlacedByAlignment)
     host.setFrame(0, 0, 200, 40);
     host.show();
     const ui::Image image = c.withImage ? ui::Image::named("back.png") : ui::Image();
-    auto *item = new QVNSegmentButton(QRectF(0, 0, 120, 40), "涨跌幅", c.withImage ? "back.png" : "",
+    auto *item = new component::SegmentButton(QRectF(0, 0, 120, 40), "涨跌幅", c.withImage ? "back.png" : "",
                                       &host);
     item->setTitleAligment(c.alignment);
     item->layoutIfNeeded();
@@ -289,10 +289,10 @@ INSTANTIATE_TEST_SUITE_P(Alignments, SegmentButtonLayoutTest,
 
 TEST_F(SegmentViewTest, ChangedTitleReCentresTheGroup)
 {
-    auto *bar = new QVNSegmentView(QRectF(0, 0, kBarWidth, kBarHeight), 0, {"短", "短"},
+    auto *bar = new component::SegmentedBarView(QRectF(0, 0, kBarWidth, kBarHeight), 0, {"短", "短"},
                                    QStringList{"back.png", ""}, &host);
     bar->layoutIfNeeded();
-    QVNSegmentButton *item = bar->arrButtons().at(0);
+    component::SegmentButton *item = bar->arrButtons().at(0);
     const qreal before = item->titleLabel()->frame().x();
     bar->setText("很长的标题", 0);
     bar->layoutIfNeeded();

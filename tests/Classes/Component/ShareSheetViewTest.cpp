@@ -15,21 +15,21 @@
 
 namespace {
 
-class CountingDelegate : public QObject, public QVNStockShareViewDelgate {
+class CountingDelegate : public QObject, public component::ShareSheetDelegate {
 public:
     int successes = 0;
     void shareSuccessClick() override { ++successes; }
 };
 
-class QVNStockShareViewTest : public ::testing::Test {
+class ShareSheetViewTest : public ::testing::Test {
 protected:
     void SetUp() override { svc::ShareKitShare::reset(); }
     void TearDown() override { svc::ShareKitShare::reset(); }
 };
 
-TEST_F(QVNStockShareViewTest, EachTargetReportsAShareToTheDelegate)
+TEST_F(ShareSheetViewTest, EachTargetReportsAShareToTheDelegate)
 {
-    QVNStockShareView sheet(QRectF(0, 437, 375, 230), QString(), QStringLiteral("标题"),
+    component::ShareSheetView sheet(QRectF(0, 437, 375, 230), QString(), QStringLiteral("标题"),
                             QStringLiteral("http://127.0.0.1/m/news/SH600000/2"), ui::Image());
     EXPECT_EQ(sheet.backgroundColor(), QColor(Qt::white));
     CountingDelegate delegate;
@@ -38,15 +38,15 @@ TEST_F(QVNStockShareViewTest, EachTargetReportsAShareToTheDelegate)
     ASSERT_EQ(targets.size(), 6);
     for (int i = 0; i < targets.size(); ++i) {
         targets.at(i)->sendActionsForTap();
-        EXPECT_EQ(sheet.lastSharedTarget(), QVNStockShareView::targetTitles().at(i));
+        EXPECT_EQ(sheet.lastSharedTarget(), component::ShareSheetView::targetTitles().at(i));
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.successes == 6; }, 5000));
     EXPECT_EQ(svc::ShareKitShare::shares().size(), 6);
 }
 
-TEST_F(QVNStockShareViewTest, DelegateThatIsGoneIsNotTold)
+TEST_F(ShareSheetViewTest, DelegateThatIsGoneIsNotTold)
 {
-    QVNStockShareView sheet(QRectF(0, 0, 375, 230), QString(), QStringLiteral("t"), QStringLiteral("u"), ui::Image());
+    component::ShareSheetView sheet(QRectF(0, 0, 375, 230), QString(), QStringLiteral("t"), QStringLiteral("u"), ui::Image());
     auto delegate = std::make_unique<CountingDelegate>();
     sheet.setPDelegate(delegate.get());
     sheet.targetButtons().first()->sendActionsForTap();

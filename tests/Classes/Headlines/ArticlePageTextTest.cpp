@@ -21,9 +21,9 @@ QString mark(const QString &word)
     return QStringLiteral("<span size='4' style='background-color:#ff0'>") + word + QStringLiteral("</span>");
 }
 
-QVNStockModel stock(const QString &name, const QString &eCode)
+headlines::RelatedStockRecord stock(const QString &name, const QString &eCode)
 {
-    QVNStockModel s;
+    headlines::RelatedStockRecord s;
     s.name = name;
     s.eCode = eCode;
     return s;
@@ -39,9 +39,9 @@ QString page(const QString &src, const QString &title, const QString &source, co
            "</h5><span style='color:#000;font-size:24px;'>" + body + "</span></div></body>";
 }
 
-QVNHeadLineNewsModel twoStocks()
+headlines::HeadlineRecord twoStocks()
 {
-    QVNHeadLineNewsModel h;
+    headlines::HeadlineRecord h;
     h._id = QStringLiteral("t00n1");
     h.title = QStringLiteral("两家银行发布年报");
     h.source = QStringLiteral("财经快讯");
@@ -57,20 +57,20 @@ QVNHeadLineNewsModel twoStocks()
 
 TEST(HeadLinePageText, ThePageOfAHeadlineWithTwoStocksMarksThemInTextOnly)
 {
-    const QVNHeadLineNewsModel h = twoStocks();
+    const headlines::HeadlineRecord h = twoStocks();
     const QString body = "<p>" + mark("浦发银行") + "（" + mark("600000") + "）与" + mark("平安银行") + "（" +
                          mark("000001") + "）</p><p><img src=\"chart-600000.png\" alt=\"浦发银行\"/></p><p>再提" +
                          mark("浦发银行") + "，代码" + mark("600000") + "。</p>";
-    EXPECT_EQ(QVNHeadLinePageText::pageText(h, kBase, QStringLiteral("2026-03-06 07:30")),
+    EXPECT_EQ(headlines::ArticlePageText::pageText(h, kBase, QStringLiteral("2026-03-06 07:30")),
               page(QStringLiteral("http://img.test/img/p-t00n1.png"), h.title, h.source,
                    QStringLiteral("2026-03-06 07:30"), h.author, body));
 }
 
 TEST(HeadLinePageText, WithoutStocksTheBodyIsUnmarked)
 {
-    QVNHeadLineNewsModel h = twoStocks();
+    headlines::HeadlineRecord h = twoStocks();
     h.stocks.clear();
-    const QString text = QVNHeadLinePageText::pageText(h, kBase, QStringLiteral("t"));
+    const QString text = headlines::ArticlePageText::pageText(h, kBase, QStringLiteral("t"));
     EXPECT_EQ(text, page(QStringLiteral("http://img.test/img/p-t00n1.png"), h.title, h.source, QStringLiteral("t"),
                          h.author, h.content));
     EXPECT_FALSE(text.contains(QStringLiteral("background-color:#ff0")));
@@ -78,27 +78,27 @@ TEST(HeadLinePageText, WithoutStocksTheBodyIsUnmarked)
 
 TEST(HeadLinePageText, MarkupCharactersAreEscapedAndMissingFieldsLeaveEmptySlots)
 {
-    QVNHeadLineNewsModel h;
+    headlines::HeadlineRecord h;
     h.title = QStringLiteral("<b>\"A&B\"</b> 'q'");
     h.source = QStringLiteral("R&D <news>");
     h.author = QStringLiteral("O'Neil & <Co>");
     h.imgKey = QStringLiteral("a' onerror='x.png");
     h.content = QStringLiteral("<p>正文</p>");
-    EXPECT_EQ(QVNHeadLinePageText::pageText(h, kBase, QStringLiteral("<t>")),
+    EXPECT_EQ(headlines::ArticlePageText::pageText(h, kBase, QStringLiteral("<t>")),
               page(QStringLiteral("http://img.test/img/a&#39; onerror=&#39;x.png"),
                    QStringLiteral("&lt;b&gt;&quot;A&amp;B&quot;&lt;/b&gt; 'q'"), QStringLiteral("R&amp;D &lt;news&gt;"),
                    QStringLiteral("&lt;t&gt;"), QStringLiteral("O'Neil &amp; &lt;Co&gt;"), h.content));
 
     // A record with nothing: the picture address names no picture, every slot is empty.
-    const QString empty = QVNHeadLinePageText::pageText(QVNHeadLineNewsModel(), kBase, QString());
+    const QString empty = headlines::ArticlePageText::pageText(headlines::HeadlineRecord(), kBase, QString());
     EXPECT_EQ(empty, page(QStringLiteral("http://img.test/img/"), {}, {}, {}, {}, {}));
     EXPECT_FALSE(empty.contains(QStringLiteral("null")));
 
     // A "%1" in a field stays as it is.
-    h = QVNHeadLineNewsModel();
+    h = headlines::HeadlineRecord();
     h.title = QStringLiteral("%1 %2");
     h.content = QStringLiteral("%6");
-    EXPECT_EQ(QVNHeadLinePageText::pageText(h, kBase, QString()),
+    EXPECT_EQ(headlines::ArticlePageText::pageText(h, kBase, QString()),
               page(QStringLiteral("http://img.test/img/"), QStringLiteral("%1 %2"), {}, {}, {}, QStringLiteral("%6")));
 }
 
@@ -120,8 +120,8 @@ TEST(HeadLinePageText, TheTimeIsBeijingTimeAsOnTheCardInEveryZone)
         for (const Case &c : cases) {
             SCOPED_TRACE(testing::Message() << zone << " " << c.publishedAt);
             const QString publishedAt = QString::fromUtf8(c.publishedAt);
-            EXPECT_EQ(QVNHeadLinePageText::timeText(publishedAt), QString::fromUtf8(c.text));
-            EXPECT_EQ(QVNHeadLinePageText::timeText(publishedAt), TTSlideCardText::timesOf(publishedAt).time);
+            EXPECT_EQ(headlines::ArticlePageText::timeText(publishedAt), QString::fromUtf8(c.text));
+            EXPECT_EQ(headlines::ArticlePageText::timeText(publishedAt), headlines::card_text::timesOf(publishedAt).time);
         }
     }
 }
@@ -146,7 +146,7 @@ TEST(HeadLinePageText, HighlightsGoIntoTextNeverIntoMarkup)
         {"nothing to mark", "<p>正文</p>", "<p>正文</p>"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(QVNHeadLinePageText::highlightedInText(words, c.html), c.marked) << c.name;
+        EXPECT_EQ(headlines::ArticlePageText::highlightedInText(words, c.html), c.marked) << c.name;
 }
 
 TEST(HeadLinePageText, OnTextWithoutMarkupTheMarksAreTheCoresOwn)
@@ -154,11 +154,11 @@ TEST(HeadLinePageText, OnTextWithoutMarkupTheMarksAreTheCoresOwn)
     // A later word found inside an earlier mark is marked there too, as the core does.
     const QStringList words{QStringLiteral("浦发银行"), QStringLiteral("浦发"), QString()};
     const QString text = QStringLiteral("浦发银行与浦发");
-    EXPECT_EQ(QVNHeadLinePageText::highlightedInText(words, text), QVNBaseWebViewController::highlighted(words, text));
+    EXPECT_EQ(headlines::ArticlePageText::highlightedInText(words, text), core::BaseWebScreen::highlighted(words, text));
     // A later word that is part of the mark's own tag ("4" of size='4') leaves the tag whole.
-    EXPECT_EQ(QVNHeadLinePageText::highlightedInText({QStringLiteral("浦发"), QStringLiteral("4")}, QStringLiteral("浦发4")),
+    EXPECT_EQ(headlines::ArticlePageText::highlightedInText({QStringLiteral("浦发"), QStringLiteral("4")}, QStringLiteral("浦发4")),
               mark(QStringLiteral("浦发")) + mark(QStringLiteral("4")));
-    EXPECT_EQ(QVNHeadLinePageText::highlightWords({stock(QStringLiteral("浦发银行"), QStringLiteral("SH600000")),
+    EXPECT_EQ(headlines::ArticlePageText::highlightWords({stock(QStringLiteral("浦发银行"), QStringLiteral("SH600000")),
                                                    stock(QString(), QStringLiteral("SZ"))}),
               (QStringList{QStringLiteral("浦发银行"), QStringLiteral("600000"), QString(), QString()}));
 }

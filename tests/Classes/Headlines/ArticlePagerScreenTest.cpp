@@ -9,8 +9,8 @@
 #include "Classes/Core/Network/UrlTable.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Headlines/ArticlePageText.h"
-#include "Classes/Headlines/ArticlePagerScreen.h"
 #include "Classes/Headlines/ArticlePageView.h"
+#include "Classes/Headlines/ArticlePagerScreen.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationController.h"
@@ -42,43 +42,43 @@ protected:
     {
         AppTest::SetUp();
         qmres::init();
-        QVNShareMakers::shared().setStockShareViewMaker([this](const QRectF &frame, const QString &content,
+        component::ShareMakers::shared().setStockShareViewMaker([this](const QRectF &frame, const QString &content,
                                                                const QString &title, const QString &shareUrl,
-                                                               const QVNShareImage &shareImage) {
+                                                               const component::ShareImage &shareImage) {
             _sheetFrames.append(frame);
-            return new QVNStockShareView(frame, content, title, shareUrl, shareImage);
+            return new component::ShareSheetView(frame, content, title, shareUrl, shareImage);
         });
-        QVNShareMakers::shared().setPopupHBviewMaker([](QVNPopupHBviewDelgate *) { return new QVNPopupHBview(); });
+        component::ShareMakers::shared().setPopupHBviewMaker([](component::RedEnvelopeViewDelegate *) { return new account::RedEnvelopeView(); });
         _window = std::make_unique<ui::Window>();
         _window->makeKeyAndVisible();
         for (const QJsonArray &day : gateway().headlines().days())
-            _all.append(QVNHeadLineNewsModel::mapHeadLines(day));
+            _all.append(headlines::HeadlineRecord::mapHeadLines(day));
     }
     void TearDown() override
     {
         _window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVNShareMakers::shared().setStockShareViewMaker({});
-        QVNShareMakers::shared().setPopupHBviewMaker({});
-        CustomUserDefault::removeLoginToken();
-        QVNBaseWebViewController::removeTokenCookies();
+        component::ShareMakers::shared().setStockShareViewMaker({});
+        component::ShareMakers::shared().setPopupHBviewMaker({});
+        core::SettingsStore::removeLoginToken();
+        core::BaseWebScreen::removeTokenCookies();
         ui::WebView::deleteAllSharedCookies();
         AppTest::TearDown();
     }
 
     // `count` headlines of the gateway that all have a picture, stocks first.
-    QList<QVNHeadLineNewsModel> headlines(int count) const
+    QList<headlines::HeadlineRecord> headlines(int count) const
     {
-        QList<QVNHeadLineNewsModel> list;
-        for (const QVNHeadLineNewsModel &h : _all) {
+        QList<headlines::HeadlineRecord> list;
+        for (const headlines::HeadlineRecord &h : _all) {
             if (!h.imgKey.isEmpty() && list.size() < count)
                 list.append(h);
         }
         return list;
     }
-    QVNHeadLineNewsModel byId(const QString &id) const
+    headlines::HeadlineRecord byId(const QString &id) const
     {
-        for (const QVNHeadLineNewsModel &h : _all) {
+        for (const headlines::HeadlineRecord &h : _all) {
             if (h._id == id)
                 return h;
         }
@@ -87,13 +87,13 @@ protected:
 
     // Opens the pager over `list` at `index` the way the headlines tab does: pushed over a
     // root screen.
-    QVNHeadLineWebVC *open(const QList<QVNHeadLineNewsModel> &list, qint64 index, int type = 0)
+    headlines::ArticlePagerScreen *open(const QList<headlines::HeadlineRecord> &list, qint64 index, int type = 0)
     {
         _root = new ui::ViewController();
-        _nav = new QVNBaseNavigationController(_root);
+        _nav = new core::NavigationStackScreen(_root);
         _window->setRootViewController(_nav);
         QCoreApplication::processEvents();
-        auto *pager = new QVNHeadLineWebVC();
+        auto *pager = new headlines::ArticlePagerScreen();
         pager->arrNewsModels = list;
         pager->curIndex = index;
         pager->webRequestType = type;
@@ -105,7 +105,7 @@ protected:
     }
 
     // Whether the gateway was asked for the picture of `headline`.
-    bool pictureAsked(const QVNHeadLineNewsModel &headline)
+    bool pictureAsked(const headlines::HeadlineRecord &headline)
     {
         for (const gw::Request &request : gateway().requests()) {
             if (request.path == QStringLiteral("/img/") + headline.imgKey)
@@ -113,7 +113,7 @@ protected:
         }
         return false;
     }
-    bool waitForPicture(const QVNHeadLineNewsModel &headline)
+    bool waitForPicture(const headlines::HeadlineRecord &headline)
     {
         return QTest::qWaitFor([&] { return pictureAsked(headline); }, kLoadTimeoutMs);
     }
@@ -124,20 +124,20 @@ protected:
         QString id;
         int tag;
     };
-    static QList<ViewState> states(QVNHeadLineWebVC *pager)
+    static QList<ViewState> states(headlines::ArticlePagerScreen *pager)
     {
         QList<ViewState> result;
-        for (QVNShareWebView *view : pager->pageViews())
+        for (headlines::ArticlePageView *view : pager->pageViews())
             result.append({qint64(view->frame().x() / ui::Screen::width()), view->model._id, view->tag()});
         return result;
     }
-    void expectShows(QVNHeadLineWebVC *pager, const QList<QVNHeadLineNewsModel> &list, const QList<qint64> &pages)
+    void expectShows(headlines::ArticlePagerScreen *pager, const QList<headlines::HeadlineRecord> &list, const QList<qint64> &pages)
     {
         const QList<ViewState> now = states(pager);
         ASSERT_EQ(now.size(), pages.size());
         for (int k = 0; k < now.size(); ++k) {
             SCOPED_TRACE(testing::Message() << "view " << k);
-            EXPECT_EQ(now.at(k).tag, QVNHeadLineWebVC::kPageTagBase + k);
+            EXPECT_EQ(now.at(k).tag, headlines::ArticlePagerScreen::kPageTagBase + k);
             EXPECT_EQ(now.at(k).page, pages.at(k));
             EXPECT_EQ(now.at(k).id, pages.at(k) < list.size() ? list.at(int(pages.at(k)))._id : QString());
         }
@@ -166,27 +166,27 @@ protected:
 
     std::unique_ptr<ui::Window> _window;
     QPointer<ui::ViewController> _root;
-    QPointer<QVNBaseNavigationController> _nav;
-    QList<QVNHeadLineNewsModel> _all;
+    QPointer<core::NavigationStackScreen> _nav;
+    QList<headlines::HeadlineRecord> _all;
     QList<QRectF> _sheetFrames;
 };
 
 TEST_F(HeadLineWebVCTest, ThreeViewsAtMostShowTheCurrentHeadlineAndItsNeighboursAndMoveOnPaging)
 {
     const qreal w = ui::Screen::width();
-    const QList<QVNHeadLineNewsModel> ten = headlines(10);
+    const QList<headlines::HeadlineRecord> ten = headlines(10);
     ASSERT_EQ(ten.size(), 10);
 
     // Opened at 5 of 10: 4, 5 and 6, each page built and its picture fetched.
-    QVNHeadLineWebVC *pager = open(ten, 5);
+    headlines::ArticlePagerScreen *pager = open(ten, 5);
     expectShows(pager, ten, {4, 5, 6});
     EXPECT_EQ(pager->iCurrentPage(), 5);
     EXPECT_EQ(pager->scrollView()->contentOffset(), QPointF(5 * w, 0));
     EXPECT_EQ(pager->scrollView()->contentSize(), QSizeF(10 * w, ui::Screen::height()));
     EXPECT_EQ(pager->view()->findChildren<ui::WebView *>().size(), 3);
-    for (QVNShareWebView *view : pager->pageViews()) {
-        EXPECT_EQ(view->html(), QVNHeadLinePageText::pageText(view->model, QVNUrlTable::at(QVNUrlTable::ImageBase),
-                                                              QVNHeadLinePageText::timeText(view->model.publishedAt)));
+    for (headlines::ArticlePageView *view : pager->pageViews()) {
+        EXPECT_EQ(view->html(), headlines::ArticlePageText::pageText(view->model, core::UrlTable::at(core::UrlTable::ImageBase),
+                                                              headlines::ArticlePageText::timeText(view->model.publishedAt)));
         EXPECT_FALSE(view->webView()->isJavaScriptEnabled());
     }
     for (int i : {4, 5, 6})
@@ -236,9 +236,9 @@ TEST_F(HeadLineWebVCTest, ThreeViewsAtMostShowTheCurrentHeadlineAndItsNeighbours
 TEST_F(HeadLineWebVCTest, ArticlesShowEscapedTextsWithTheirStocksMarkedAndRunNoPageScript)
 {
     // The headline with markup characters, then one with stocks.
-    QVNHeadLineNewsModel markup = byId(gw::HeadlineArticles::markupHeadlineId());
-    QVNHeadLineNewsModel withStocks;
-    for (const QVNHeadLineNewsModel &h : _all) {
+    headlines::HeadlineRecord markup = byId(gw::HeadlineArticles::markupHeadlineId());
+    headlines::HeadlineRecord withStocks;
+    for (const headlines::HeadlineRecord &h : _all) {
         if (h.stocks.size() == 2 && !h.imgKey.isEmpty()) {
             withStocks = h;
             break;
@@ -248,14 +248,14 @@ TEST_F(HeadLineWebVCTest, ArticlesShowEscapedTextsWithTheirStocksMarkedAndRunNoP
     // A body that would change the page if its script ran.
     markup.content += QStringLiteral("<p id='s'>quiet</p><script>document.getElementById('s').textContent='ran'</script>");
 
-    QVNHeadLineWebVC *pager = open({markup, withStocks}, 0);
+    headlines::ArticlePagerScreen *pager = open({markup, withStocks}, 0);
     ui::WebView *first = pager->pageViews().at(0)->webView();
     const QString text = waitForPageText(first, gw::HeadlineArticles::markupTitle());
     EXPECT_TRUE(text.contains(gw::HeadlineArticles::markupTitle())) << text.toStdString();
     const auto sourceLine = evaluate(first, QStringLiteral("document.querySelector('h5').textContent"));
     ASSERT_TRUE(sourceLine.has_value());
     EXPECT_EQ(sourceLine->toString(), gw::HeadlineArticles::markupSource() + "   " +
-                                          QVNHeadLinePageText::timeText(markup.publishedAt) + "   " +
+                                          headlines::ArticlePageText::timeText(markup.publishedAt) + "   " +
                                           gw::HeadlineArticles::markupAuthor());
     EXPECT_TRUE(text.contains(QStringLiteral("quiet"))) << "the page's own script did not run";
 
@@ -265,7 +265,7 @@ TEST_F(HeadLineWebVCTest, ArticlesShowEscapedTextsWithTheirStocksMarkedAndRunNoP
         "Array.from(document.querySelectorAll('span[size]')).map(function (s) { return s.textContent; }).join(',')"));
     ASSERT_TRUE(marked.has_value());
     const QStringList words = marked->toString().split(QLatin1Char(','));
-    for (const QString &word : QVNHeadLinePageText::highlightWords(withStocks.stocks))
+    for (const QString &word : headlines::ArticlePageText::highlightWords(withStocks.stocks))
         EXPECT_GE(words.count(word), 1) << word.toStdString();
     const auto src = evaluate(second, QStringLiteral("document.querySelectorAll('img')[1].getAttribute('src')"));
     ASSERT_TRUE(src.has_value());
@@ -282,7 +282,7 @@ TEST_F(HeadLineWebVCTest, ModeZeroHidesTheBarBehindItsOwnButtonsAndCloses)
 {
     const qreal w = ui::Screen::width();
     const qreal h = ui::Screen::height();
-    QVNHeadLineWebVC *pager = open(headlines(3), 1);
+    headlines::ArticlePagerScreen *pager = open(headlines(3), 1);
     EXPECT_EQ(pager->title(), QStringLiteral("头条影响力"));
     EXPECT_TRUE(_nav->isNavigationBarHidden());
     EXPECT_EQ(pager->view()->frame().size(), QSizeF(w, h));
@@ -301,7 +301,7 @@ TEST_F(HeadLineWebVCTest, ModeZeroHidesTheBarBehindItsOwnButtonsAndCloses)
     EXPECT_DOUBLE_EQ(red->cornerRadius(), 17);
     EXPECT_DOUBLE_EQ(red->alpha(), 0.9);
 
-    const QPointer<QVNHeadLineWebVC> guarded = pager;
+    const QPointer<headlines::ArticlePagerScreen> guarded = pager;
     pager->closeButton()->sendActionsForTap();
     EXPECT_EQ(_nav->topViewController(), _root.data());
     EXPECT_FALSE(_nav->isNavigationBarHidden());
@@ -312,17 +312,17 @@ TEST_F(HeadLineWebVCTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAddressA
 {
     const qreal w = ui::Screen::width();
     const qreal h = ui::Screen::height();
-    QVNHeadLineNewsModel small = headlines(1).first();
+    headlines::HeadlineRecord small = headlines(1).first();
     small.smallImgKey = QStringLiteral("s-%1.png").arg(small._id);
-    QVNHeadLineNewsModel plain = headlines(2).last();
+    headlines::HeadlineRecord plain = headlines(2).last();
     plain.smallImgKey.clear();
-    QVNHeadLineWebVC *pager = open({small, plain}, 0);
+    headlines::ArticlePagerScreen *pager = open({small, plain}, 0);
     ASSERT_TRUE(waitForPicture(small)); // the article shows under the backdrop in the picture
     (void)qmtest::waitFor([] { return false; }, 300);
 
     ui::Animation::setInstant(false);
     pager->shareBtn()->sendActionsForTap();
-    QVNStockShareView *sheet = pager->shareView();
+    component::ShareSheetView *sheet = pager->shareView();
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(_sheetFrames.size(), 1);
     EXPECT_EQ(_sheetFrames.first(), QRectF(0, h, w, 230)) << "made below the screen";
@@ -334,7 +334,7 @@ TEST_F(HeadLineWebVCTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAddressA
     EXPECT_EQ(sheet->content(), small.summary);
     EXPECT_EQ(sheet->title(), small.title);
     EXPECT_TRUE(sheet->shareUrl().endsWith(QStringLiteral("?type=share&newsId=") + small._id)) << sheet->shareUrl().toStdString();
-    EXPECT_EQ(sheet->shareImageUrl(), QVNUrlTable::at(QVNUrlTable::ImageBase) + "/" + small.smallImgKey);
+    EXPECT_EQ(sheet->shareImageUrl(), core::UrlTable::at(core::UrlTable::ImageBase) + "/" + small.smallImgKey);
     EXPECT_TRUE(sheet->shareImage().isNull());
     ui::View *backdrop = pager->baseView();
     ASSERT_NE(backdrop, nullptr);
@@ -346,7 +346,7 @@ TEST_F(HeadLineWebVCTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAddressA
     qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines-article-share-sheet"));
 
     // A tap on the backdrop removes both.
-    const QPointer<QVNStockShareView> firstSheet = sheet;
+    const QPointer<component::ShareSheetView> firstSheet = sheet;
     const QPointer<ui::View> firstBackdrop = backdrop;
     qmtest::tapAt(_window.get(), QPoint(int(w / 2), 100));
     EXPECT_EQ(pager->shareView(), nullptr);
@@ -371,9 +371,9 @@ TEST_F(HeadLineWebVCTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAddressA
 
 TEST_F(HeadLineWebVCTest, TheRedEnvelopeButtonPutsThePopupOnTheKeyWindow)
 {
-    QVNHeadLineWebVC *pager = open(headlines(3), 0);
+    headlines::ArticlePagerScreen *pager = open(headlines(3), 0);
     pager->titleBtn()->sendActionsForTap();
-    auto *popup = qobject_cast<QVNPopupHBview *>(pager->popupHBview());
+    auto *popup = qobject_cast<account::RedEnvelopeView *>(pager->popupHBview());
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->parentWidget(), _window.get());
     EXPECT_EQ(popup->frame(), ui::Screen::bounds());
@@ -381,7 +381,7 @@ TEST_F(HeadLineWebVCTest, TheRedEnvelopeButtonPutsThePopupOnTheKeyWindow)
     EXPECT_NEAR(popup->backgroundColor().alphaF(), 0.5, 0.01);
     _window->layoutIfNeeded();
     popup->layoutIfNeeded();
-    const QPointer<QVNPopupHBview> guarded = popup;
+    const QPointer<account::RedEnvelopeView> guarded = popup;
     ui::Button *abandon = popup->abandonButton();
     qmtest::tapAt(_window.get(), abandon->mapTo(_window.get(), abandon->rect().center()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return guarded.isNull(); }, kLoadTimeoutMs));
@@ -389,7 +389,7 @@ TEST_F(HeadLineWebVCTest, TheRedEnvelopeButtonPutsThePopupOnTheKeyWindow)
 
 TEST_F(HeadLineWebVCTest, WebModeLoadsTheWeChatPageWithTheTokenOnlyWhenLoggedIn)
 {
-    const QList<QVNHeadLineNewsModel> three = headlines(3);
+    const QList<headlines::HeadlineRecord> three = headlines(3);
     struct Case {
         const char *name;
         QString token;
@@ -408,14 +408,14 @@ TEST_F(HeadLineWebVCTest, WebModeLoadsTheWeChatPageWithTheTokenOnlyWhenLoggedIn)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.token.isEmpty())
-            CustomUserDefault::removeLoginToken();
+            core::SettingsStore::removeLoginToken();
         else
-            CustomUserDefault::setLoginToken(c.token);
+            core::SettingsStore::setLoginToken(c.token);
         gateway().clearLog();
-        QVNHeadLineWebVC *pager = open(three, 1, 1);
+        headlines::ArticlePagerScreen *pager = open(three, 1, 1);
         EXPECT_FALSE(_nav->isNavigationBarHidden());
         EXPECT_EQ(pager->closeButton(), nullptr);
-        QVNShareWebView *view = pager->pageViews().at(1);
+        headlines::ArticlePageView *view = pager->pageViews().at(1);
         EXPECT_EQ(view->frame(), QRectF(ui::Screen::width(), 0, ui::Screen::width(), ui::Screen::height() - 64));
         const ui::WebRequest request = view->webView()->request();
         EXPECT_EQ(request.url.toString(), QString::fromUtf8(weChatBase) + "/top-infos/" + three.at(1)._id);

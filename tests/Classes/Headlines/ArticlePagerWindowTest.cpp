@@ -8,7 +8,7 @@
 
 namespace {
 
-using Move = QVNHeadLinePagerWindow::Move;
+using Move = headlines::ArticlePagerWindow::Move;
 using Pages = QList<qint64>;
 
 TEST(HeadLinePagerWindow, FirstPagesKeepANeighbourOnEachSideWhereOneExists)
@@ -37,13 +37,13 @@ TEST(HeadLinePagerWindow, FirstPagesKeepANeighbourOnEachSideWhereOneExists)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "n " << c.count << ", curIndex " << c.curIndex);
-        const QVNHeadLinePagerWindow window(c.count, c.curIndex);
+        const headlines::ArticlePagerWindow window(c.count, c.curIndex);
         EXPECT_EQ(window.pages(), c.pages);
         for (int k = 0; k < int(c.pages.size()); ++k)
             EXPECT_EQ(window.showsHeadline(k), k != c.emptyView) << "view " << k;
     }
-    EXPECT_EQ(QVNHeadLinePagerWindow(10, 14).currentPage(), 9);
-    EXPECT_EQ(QVNHeadLinePagerWindow(10, -3).currentPage(), 0);
+    EXPECT_EQ(headlines::ArticlePagerWindow(10, 14).currentPage(), 9);
+    EXPECT_EQ(headlines::ArticlePagerWindow(10, -3).currentPage(), 0);
 }
 
 TEST(HeadLinePagerWindow, PagingRecyclesTheViewTwoPagesBehindOrAhead)
@@ -74,7 +74,7 @@ TEST(HeadLinePagerWindow, PagingRecyclesTheViewTwoPagesBehindOrAhead)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNHeadLinePagerWindow window(c.count, c.curIndex);
+        headlines::ArticlePagerWindow window(c.count, c.curIndex);
         for (const Step &step : c.steps) {
             SCOPED_TRACE(testing::Message() << "to page " << step.page);
             const std::optional<Move> move = window.pageTo(step.page);
@@ -96,8 +96,8 @@ TEST(HeadLinePagerWindow, TheNearestPageTurnsAtHalfAPage)
     };
     const Case cases[] = {{0, 0}, {187.4, 0}, {187.5, 1}, {375, 1}, {562.4, 1}, {562.5, 2}, {3375, 9}};
     for (const Case &c : cases)
-        EXPECT_EQ(QVNHeadLinePagerWindow::nearestPage(c.offset, 375), c.page) << c.offset;
-    EXPECT_EQ(QVNHeadLinePagerWindow::nearestPage(100, 0), 0);
+        EXPECT_EQ(headlines::ArticlePagerWindow::nearestPage(c.offset, 375), c.page) << c.offset;
+    EXPECT_EQ(headlines::ArticlePagerWindow::nearestPage(100, 0), 0);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ struct Deck {
     int made = 0;
     int asked = 0;
     QList<int> requested;
-    TTSlideDeckState state{{[this] { return made++; },
+    headlines::CardDeckState state{{[this] { return made++; },
                             [this](int index) {
                                 ++asked;
                                 requested.append(index);
@@ -28,12 +28,12 @@ struct Deck {
 };
 
 // The four invariants, once no card is flying.
-void expectInvariants(const TTSlideDeckState &s)
+void expectInvariants(const headlines::CardDeckState &s)
 {
     ASSERT_FALSE(s.isFlying());
     EXPECT_LE(s.ownedCount(), 4);
     if (s.count() > 0) {
-        const auto front = s.cardWithTag(TTSlideDeckState::kTagBase + s.currentIndex());
+        const auto front = s.cardWithTag(headlines::CardDeckState::kTagBase + s.currentIndex());
         ASSERT_TRUE(front) << "a front card";
         EXPECT_EQ(s.headlineOf(*front), s.currentIndex());
         EXPECT_TRUE(s.isOnScreen(*front));
@@ -46,8 +46,8 @@ void expectInvariants(const TTSlideDeckState &s)
     }
     for (int card : s.container()) {
         const int tag = s.tagOf(card);
-        if (tag >= TTSlideDeckState::kTagBase) {
-            EXPECT_EQ(s.headlineOf(card), tag - TTSlideDeckState::kTagBase) << "card " << card;
+        if (tag >= headlines::CardDeckState::kTagBase) {
+            EXPECT_EQ(s.headlineOf(card), tag - headlines::CardDeckState::kTagBase) << "card " << card;
         }
     }
     if (const auto slot = s.dequeue()) {
@@ -85,7 +85,7 @@ TEST(SlideDeckState, AReloadShowsTheHeadlinesFromItsIndexInTheSlots)
         // A spare card answers no lookup.
         for (int card : deck.state.container()) {
             if (deck.state.isHidden(card)) {
-                EXPECT_EQ(deck.state.tagOf(card), TTSlideDeckState::kSpareTag);
+                EXPECT_EQ(deck.state.tagOf(card), headlines::CardDeckState::kSpareTag);
             }
         }
     }
@@ -199,10 +199,10 @@ TEST(SlideDeckState, ASwipeDuringAFlyOutFinishesItFirst)
 TEST(SlideDeckState, SlotGeometry)
 {
     const QSizeF size(375, 500);
-    EXPECT_EQ(TTSlideDeckState::slotFrame(0, size), QRectF(20, 15, 340, 470));
-    EXPECT_EQ(TTSlideDeckState::slotFrame(1, size), QRectF(10, 15 + 0.025 * 470, 0.95 * 340, 0.95 * 470));
-    EXPECT_EQ(TTSlideDeckState::slotFrame(2, size), QRectF(0, 15 + 0.05 * 470, 0.9 * 340, 0.9 * 470));
-    EXPECT_DOUBLE_EQ(TTSlideDeckState::slotAlpha(2), 0.2);
+    EXPECT_EQ(headlines::CardDeckState::slotFrame(0, size), QRectF(20, 15, 340, 470));
+    EXPECT_EQ(headlines::CardDeckState::slotFrame(1, size), QRectF(10, 15 + 0.025 * 470, 0.95 * 340, 0.95 * 470));
+    EXPECT_EQ(headlines::CardDeckState::slotFrame(2, size), QRectF(0, 15 + 0.05 * 470, 0.9 * 340, 0.9 * 470));
+    EXPECT_DOUBLE_EQ(headlines::CardDeckState::slotAlpha(2), 0.2);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The card-flip page view: resting transforms of the four cards, the drag table
 // (flip, return, sideways, tap, downwards), its touch notices, and a flip that a new
 // drag interrupts.
-#include "Classes/Headlines/FlipCardView.h"
 #include "Classes/Headlines/CardFlipView.h"
+#include "Classes/Headlines/FlipCardView.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Button.h"
@@ -32,7 +32,7 @@ protected:
         auto *root = new ui::ViewController();
         _window->setRootViewController(root);
         _window->makeKeyAndVisible();
-        _views = new PageViews(QRectF(0, 40, 375, 520), {}, root->view());
+        _views = new headlines::CardFlipView(QRectF(0, 40, 375, 520), {}, root->view());
         _window->layoutIfNeeded();
         auto &center = fnd::NotificationCenter::defaultCenter();
         for (const char *name : {"PageViewsBeginTouch", "PageViewsEndTouch"}) {
@@ -65,14 +65,14 @@ protected:
     static qreal shiftOf(const QTransform &t) { return t.dx(); }
 
     std::unique_ptr<ui::Window> _window;
-    PageViews *_views = nullptr;
+    headlines::CardFlipView *_views = nullptr;
     QStringList _notices;
     QList<fnd::NotificationCenter::ObserverId> _observers;
 };
 
 TEST_F(PageViewsTest, CardsRestSqueezedAndShiftedBackToFront)
 {
-    const QList<PageViewItem *> &items = _views->arrSubViews();
+    const QList<headlines::FlipCardView *> &items = _views->arrSubViews();
     ASSERT_EQ(items.size(), 4);
     const qreal scales[] = {0.8, 0.85, 0.9, 0.95};
     const qreal shifts[] = {0, 10, 20, 30};
@@ -84,7 +84,7 @@ TEST_F(PageViewsTest, CardsRestSqueezedAndShiftedBackToFront)
         EXPECT_EQ(items.at(i)->backgroundColor(), QColor(32, 39, 65));
         EXPECT_EQ(items.at(i)->isHidden(), i == 0) << i;
     }
-    PageViewItem *front = _views->frontItem();
+    headlines::FlipCardView *front = _views->frontItem();
     EXPECT_EQ(front->imageView()->frame(), QRectF(0, 0, 345, 200));
     EXPECT_EQ(front->titleLabel()->frame(), QRectF(23, 220, 345 - 46, 16));
     EXPECT_DOUBLE_EQ(front->timeLabel()->frame().top(), 246);
@@ -110,8 +110,8 @@ TEST_F(PageViewsTest, DragTable)
     };
     for (const Case &c : cases) {
         _notices.clear();
-        PageViewItem *front = _views->frontItem();
-        PageViewItem *behind = _views->arrSubViews().at(2);
+        headlines::FlipCardView *front = _views->frontItem();
+        headlines::FlipCardView *behind = _views->arrSubViews().at(2);
         drag({150, 300}, c.to);
         EXPECT_EQ(_notices, (QStringList{QStringLiteral("PageViewsBeginTouch"), QStringLiteral("PageViewsEndTouch")}))
             << c.name;
@@ -134,7 +134,7 @@ TEST_F(PageViewsTest, DragTable)
 TEST_F(PageViewsTest, AVerticalDragTiltsAndMovesTheFrontCardWhileASidewaysOneDoesNot)
 {
     ui::TouchTracker *tracker = _views->touchTracker();
-    PageViewItem *front = _views->frontItem();
+    headlines::FlipCardView *front = _views->frontItem();
     tracker->send(Phase::Began, {150, 300});
     tracker->send(Phase::Moved, {155, 270});
     const QTransform expected = QTransform().rotateRadians(M_PI / 48).translate(0, -30);
@@ -157,8 +157,8 @@ TEST_F(PageViewsTest, AVerticalDragTiltsAndMovesTheFrontCardWhileASidewaysOneDoe
 TEST_F(PageViewsTest, AFlipInterruptedByANewDragChangesNothing)
 {
     ui::Animation::setInstant(false);
-    PageViewItem *front = _views->frontItem();
-    const QList<PageViewItem *> order = _views->arrSubViews();
+    headlines::FlipCardView *front = _views->frontItem();
+    const QList<headlines::FlipCardView *> order = _views->arrSubViews();
     _views->nextPage();
     drag({150, 300}, {150, 280}); // takes the card before the flip has ended
     ui::Animation::finishAll();

@@ -16,9 +16,9 @@ namespace {
 
 using qmtest::TimeZoneScope;
 
-QVNPowerMap mapWith(const QString &rid, double effect)
+core::InfluenceMap mapWith(const QString &rid, double effect)
 {
-    QVNPowerModel record;
+    core::InfluenceRecord record;
     record.rid = rid;
     record.effect = effect;
     return {{rid, record}};
@@ -26,11 +26,11 @@ QVNPowerMap mapWith(const QString &rid, double effect)
 
 TEST(SlideCardText, TheFirstDisplayScalesOnceAndTheSecondShowsTheSameValue)
 {
-    QVNPowerMap map = mapWith(QStringLiteral("a"), 0.0123456789);
-    EXPECT_EQ(TTSlideCardText::configureInfluence(map, QStringLiteral("a")), QStringLiteral("1.11111110%"));
+    core::InfluenceMap map = mapWith(QStringLiteral("a"), 0.0123456789);
+    EXPECT_EQ(headlines::card_text::configureInfluence(map, QStringLiteral("a")), QStringLiteral("1.11111110%"));
     EXPECT_NEAR(map.value(QStringLiteral("a")).effect, 0.01111111101, 1e-15);
     EXPECT_TRUE(map.value(QStringLiteral("a")).first);
-    EXPECT_EQ(TTSlideCardText::configureInfluence(map, QStringLiteral("a")), QStringLiteral("1.11111110%"));
+    EXPECT_EQ(headlines::card_text::configureInfluence(map, QStringLiteral("a")), QStringLiteral("1.11111110%"));
     EXPECT_NEAR(map.value(QStringLiteral("a")).effect, 0.01111111101, 1e-15);
 }
 
@@ -38,7 +38,7 @@ TEST(SlideCardText, ValuesTooSmallOrAbsentReadDashesAndDoNotTick)
 {
     struct Case {
         const char *name;
-        QVNPowerMap map;
+        core::InfluenceMap map;
         std::optional<QString> readOut;
     };
     const Case cases[] = {
@@ -48,9 +48,9 @@ TEST(SlideCardText, ValuesTooSmallOrAbsentReadDashesAndDoNotTick)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNPowerMap map = c.map;
-        EXPECT_EQ(TTSlideCardText::configureInfluence(map, QStringLiteral("a")), c.readOut);
-        EXPECT_EQ(TTSlideCardText::tickInfluence(map, QStringLiteral("a"), 7), std::nullopt);
+        core::InfluenceMap map = c.map;
+        EXPECT_EQ(headlines::card_text::configureInfluence(map, QStringLiteral("a")), c.readOut);
+        EXPECT_EQ(headlines::card_text::tickInfluence(map, QStringLiteral("a"), 7), std::nullopt);
         EXPECT_EQ(map.value(QStringLiteral("a")).effect, c.map.value(QStringLiteral("a")).effect);
         EXPECT_FALSE(map.contains(QStringLiteral("a")) && !c.map.contains(QStringLiteral("a")));
     }
@@ -58,10 +58,10 @@ TEST(SlideCardText, ValuesTooSmallOrAbsentReadDashesAndDoNotTick)
 
 TEST(SlideCardText, ATickRaisesTheEighthDecimalByItsNumber)
 {
-    QVNPowerMap map = mapWith(QStringLiteral("a"), 0.0123456789);
-    (void)TTSlideCardText::configureInfluence(map, QStringLiteral("a"));
-    EXPECT_EQ(TTSlideCardText::tickInfluence(map, QStringLiteral("a"), 0), QStringLiteral("1.11111110%"));
-    EXPECT_EQ(TTSlideCardText::tickInfluence(map, QStringLiteral("a"), 7), QStringLiteral("1.11111117%"));
+    core::InfluenceMap map = mapWith(QStringLiteral("a"), 0.0123456789);
+    (void)headlines::card_text::configureInfluence(map, QStringLiteral("a"));
+    EXPECT_EQ(headlines::card_text::tickInfluence(map, QStringLiteral("a"), 0), QStringLiteral("1.11111110%"));
+    EXPECT_EQ(headlines::card_text::tickInfluence(map, QStringLiteral("a"), 7), QStringLiteral("1.11111117%"));
     EXPECT_NEAR(map.value(QStringLiteral("a")).effect, 0.01111111101 + 7e-10, 1e-16);
 }
 
@@ -70,24 +70,24 @@ TEST(SlideCardText, TimesAreChinaTimeWhateverTheZoneAndTodayReadsToday)
     for (const char *zone : {"Asia/Shanghai", "UTC", "America/New_York", "America/Los_Angeles"}) {
         SCOPED_TRACE(zone);
         TimeZoneScope scope(zone);
-        const auto times = TTSlideCardText::timesOf(QStringLiteral("2016-03-05T15:30:00.000Z"));
+        const auto times = headlines::card_text::timesOf(QStringLiteral("2016-03-05T15:30:00.000Z"));
         EXPECT_EQ(times.ribbon, QStringLiteral("03月05日"));
         EXPECT_EQ(times.time, QStringLiteral("2016-03-05 23:30"));
 
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        const auto today = TTSlideCardText::timesOf(now.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'")));
+        const auto today = headlines::card_text::timesOf(now.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'")));
         EXPECT_EQ(today.ribbon, QStringLiteral("今日"));
         EXPECT_EQ(today.time, now.addSecs(8 * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 
         // "Today" is the market day of the app's clock: at 00:30 in Beijing, a headline of
         // 23:50 the evening before is not today's, though it is on the same day west of it.
         fnd::Clock::setNow(QDateTime(QDate(2026, 12, 13), QTime(16, 30), QTimeZone::utc()));
-        EXPECT_EQ(TTSlideCardText::timesOf(QStringLiteral("2026-12-13T15:50:00.000Z")).ribbon, QStringLiteral("12月13日"));
-        EXPECT_EQ(TTSlideCardText::timesOf(QStringLiteral("2026-12-13T16:10:00.000Z")).ribbon, QStringLiteral("今日"));
+        EXPECT_EQ(headlines::card_text::timesOf(QStringLiteral("2026-12-13T15:50:00.000Z")).ribbon, QStringLiteral("12月13日"));
+        EXPECT_EQ(headlines::card_text::timesOf(QStringLiteral("2026-12-13T16:10:00.000Z")).ribbon, QStringLiteral("今日"));
         fnd::Clock::setNow(std::nullopt);
     }
     for (const QString &bad : {QString(), QStringLiteral("2016-03-05 15:30"), QStringLiteral("yesterday")}) {
-        const auto times = TTSlideCardText::timesOf(bad);
+        const auto times = headlines::card_text::timesOf(bad);
         EXPECT_TRUE(times.ribbon.isEmpty());
         EXPECT_TRUE(times.time.isEmpty());
     }
@@ -99,7 +99,7 @@ TEST(SlideCardText, StockCodes)
         {"SH600000", "600000"}, {"SZ000001", "000001"}, {"HKHSI", "HKHSI"}, {"XSH1", "1"}, {"", ""},
     };
     for (const auto &[code, shown] : cases)
-        EXPECT_EQ(TTSlideCardText::stockCodeOf(QString::fromLatin1(code)), QString::fromLatin1(shown)) << code;
+        EXPECT_EQ(headlines::card_text::stockCodeOf(QString::fromLatin1(code)), QString::fromLatin1(shown)) << code;
 }
 
 TEST(SlideCardText, TheLeadingDigitsTwoDecimalsAndThePointAreLarger)
@@ -111,7 +111,7 @@ TEST(SlideCardText, TheLeadingDigitsTwoDecimalsAndThePointAreLarger)
         int lead;
     } cases[] = {{QStringLiteral("1.23456789%"), 4}, {QStringLiteral("12.34567890%"), 5}, {QStringLiteral("7%"), 2}};
     for (const auto &c : cases) {
-        const auto ranges = TTSlideCardText::restyleRanges(c.text, big);
+        const auto ranges = headlines::card_text::restyleRanges(c.text, big);
         ASSERT_EQ(ranges.size(), 1);
         EXPECT_EQ(ranges.first().start, 0);
         EXPECT_EQ(ranges.first().length, c.lead) << c.text.toStdString();

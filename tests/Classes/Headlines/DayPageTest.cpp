@@ -28,23 +28,23 @@ void drag(QWidget *widget, QPoint from, QPoint to)
     QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
 }
 
-QList<QVNHeadLineNewsModel> day(int count, const QString &tag = QStringLiteral("h"))
+QList<headlines::HeadlineRecord> day(int count, const QString &tag = QStringLiteral("h"))
 {
-    QList<QVNHeadLineNewsModel> list;
+    QList<headlines::HeadlineRecord> list;
     for (int i = 0; i < count; ++i) {
-        QVNHeadLineNewsModel r;
+        headlines::HeadlineRecord r;
         r._id = tag + QString::number(i);
         r.title = QStringLiteral("标题 %1").arg(i);
         r.summary = QStringLiteral("摘要 %1").arg(i);
         r.publishedAt = QStringLiteral("2016-03-05T15:30:00.000Z");
-        QVNStockModel stock;
+        headlines::RelatedStockRecord stock;
         stock.name = QStringLiteral("平安银行");
         stock.eCode = QStringLiteral("SZ000001");
-        QVNStockModel second;
+        headlines::RelatedStockRecord second;
         second.name = QStringLiteral("浦发银行");
         second.eCode = QStringLiteral("SH600000");
         r.stocks = {stock, second};
-        QVNTopicModel theme;
+        core::ThemeRecord theme;
         theme.name = QStringLiteral("锂电池");
         r.themes = {theme};
         list.append(r);
@@ -58,26 +58,26 @@ protected:
     {
         AppTest::SetUp();
         qmres::init();
-        QVNHeadLineViewModel::shareViewModel().powerMap.clear();
+        headlines::HeadlineStore::shareViewModel().powerMap.clear();
         _window = std::make_unique<ui::Window>();
         auto *root = new ui::ViewController();
         _window->setRootViewController(root);
         _window->makeKeyAndVisible();
-        _page = new QVNHeadLineCollectionCell(root->view());
+        _page = new headlines::DayPageCell(root->view());
         _page->setFrame(10, 0, 355, 554);
         _page->layoutIfNeeded();
     }
     void TearDown() override
     {
         _window.reset();
-        QVNHeadLineViewModel::shareViewModel().powerMap.clear();
+        headlines::HeadlineStore::shareViewModel().powerMap.clear();
         AppTest::TearDown();
     }
-    TTSlideView *deck() const { return _page->slideView(); }
-    TTSlideViewCell *front() const { return deck()->cardWithTag(100 + deck()->currentIndex()); }
+    headlines::CardDeckView *deck() const { return _page->slideView(); }
+    headlines::HeadlineCardView *front() const { return deck()->cardWithTag(100 + deck()->currentIndex()); }
 
     std::unique_ptr<ui::Window> _window;
-    QVNHeadLineCollectionCell *_page = nullptr;
+    headlines::DayPageCell *_page = nullptr;
 };
 
 TEST_F(DayPageTest, ACardReusedForAnotherHeadlineForwardsOnlyTheNewOne)
@@ -86,7 +86,7 @@ TEST_F(DayPageTest, ACardReusedForAnotherHeadlineForwardsOnlyTheNewOne)
     // Card of headline 3: asked at the first swipe, it flies out at the fourth and is
     // handed out again for headline 7 at the fifth.
     deck()->swipeUp();
-    TTSlideViewCell *card = deck()->cardWithTag(103);
+    headlines::HeadlineCardView *card = deck()->cardWithTag(103);
     ASSERT_NE(card, nullptr);
     for (int i = 0; i < 4; ++i)
         deck()->swipeUp();
@@ -97,13 +97,13 @@ TEST_F(DayPageTest, ACardReusedForAnotherHeadlineForwardsOnlyTheNewOne)
     QStringList stocks;
     QStringList selected;
     rx::CompositeDisposable bag;
-    bag.add(_page->relativeStock().subscribe([&](const QVNHeadLineNewsModel &r) { stocks.append(r._id); }));
-    bag.add(_page->itemsSelectedSignal().subscribe([&](const QVNHeadLineNewsModel &r) { selected.append(r._id); }));
+    bag.add(_page->relativeStock().subscribe([&](const headlines::HeadlineRecord &r) { stocks.append(r._id); }));
+    bag.add(_page->itemsSelectedSignal().subscribe([&](const headlines::HeadlineRecord &r) { selected.append(r._id); }));
     card->stockMoreButton()->sendActionsForTap();
     EXPECT_EQ(stocks, QStringList{QStringLiteral("h7")});
 
     // A real tap on the card's title selects it.
-    TTSlideViewCell *frontCard = front();
+    headlines::HeadlineCardView *frontCard = front();
     ASSERT_TRUE(qmtest::runQueuedCalls()); // the layout the swipe asked for
     const QPoint title = frontCard->titleLabel()->mapTo(frontCard, QPoint(5, 5));
     QTest::mouseClick(frontCard, Qt::LeftButton, {}, title);
@@ -117,14 +117,14 @@ TEST_F(DayPageTest, AReusedPageNoLongerDeliversToEarlierSubscriptions)
     QStringList after;
     QList<int> pages;
     rx::CompositeDisposable bag;
-    bag.add(_page->powerSignal().subscribe([&](const QVNHeadLineNewsModel &r) { before.append(r._id); }));
+    bag.add(_page->powerSignal().subscribe([&](const headlines::HeadlineRecord &r) { before.append(r._id); }));
     bag.add(_page->pageChangeSignal().subscribe([&](int n) { pages.append(n); }));
     front()->influenceButton()->sendActionsForTap();
     EXPECT_EQ(before, QStringList{QStringLiteral("h0")});
 
     _page->prepareForReuse();
     _page->reloadDataWithDatas(day(3, QStringLiteral("x")), 0);
-    bag.add(_page->powerSignal().subscribe([&](const QVNHeadLineNewsModel &r) { after.append(r._id); }));
+    bag.add(_page->powerSignal().subscribe([&](const headlines::HeadlineRecord &r) { after.append(r._id); }));
     front()->influenceButton()->sendActionsForTap();
     deck()->swipeUp();
     EXPECT_EQ(before, QStringList{QStringLiteral("h0")});
@@ -156,7 +156,7 @@ TEST_F(DayPageTest, ACardBroughtBackIsOpaqueAtOnceAndOnlyMoves)
 
     const RealAnimations real;
     deck()->swipeDown();
-    TTSlideViewCell *back = front();
+    headlines::HeadlineCardView *back = front();
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->model()->_id, QStringLiteral("h0"));
     EXPECT_GT(ui::Animation::runningCount(), 0) << "still on its way in";
@@ -165,7 +165,7 @@ TEST_F(DayPageTest, ACardBroughtBackIsOpaqueAtOnceAndOnlyMoves)
     EXPECT_EQ(qAlpha(drawn.pixel(drawn.rect().center())), 255);
     EXPECT_DOUBLE_EQ(back->alpha(), 1.0);
     ui::Animation::finishAll();
-    EXPECT_EQ(back->frame(), TTSlideDeckState::slotFrame(0, deck()->bounds().size()));
+    EXPECT_EQ(back->frame(), headlines::CardDeckState::slotFrame(0, deck()->bounds().size()));
     EXPECT_DOUBLE_EQ(back->alpha(), 1.0);
     EXPECT_FALSE(back->isHidden());
 }
@@ -189,9 +189,9 @@ TEST_F(DayPageTest, AVerticalDragSwipesTheDeckAndASidewaysDragDoesNot)
 
 TEST_F(DayPageTest, OnlyTheFrontCardTicksAndNothingTicksAfterEndTimer)
 {
-    QVNPowerMap &map = QVNHeadLineViewModel::shareViewModel().powerMap;
+    core::InfluenceMap &map = headlines::HeadlineStore::shareViewModel().powerMap;
     for (const QString &id : {QStringLiteral("h0"), QStringLiteral("h1")}) {
-        QVNPowerModel r;
+        core::InfluenceRecord r;
         r.rid = id;
         r.effect = 0.0123456789;
         map.insert(id, r);
@@ -213,9 +213,9 @@ TEST_F(DayPageTest, OnlyTheFrontCardTicksAndNothingTicksAfterEndTimer)
 
 TEST_F(DayPageTest, ACardShowsItsHeadlineAndNoneForMissingRelations)
 {
-    QList<QVNHeadLineNewsModel> records = day(1);
+    QList<headlines::HeadlineRecord> records = day(1);
     _page->reloadDataWithDatas(records, 0);
-    TTSlideViewCell *card = front();
+    headlines::HeadlineCardView *card = front();
     EXPECT_EQ(card->titleLabel()->text(), QStringLiteral("标题 0"));
     EXPECT_EQ(card->markLabel()->text(), QStringLiteral("03月05日"));
     EXPECT_EQ(card->timeLabel()->text(), QStringLiteral("2016-03-05 23:30"));
@@ -224,7 +224,7 @@ TEST_F(DayPageTest, ACardShowsItsHeadlineAndNoneForMissingRelations)
     EXPECT_EQ(card->sectorLabel()->text(), QStringLiteral("锂电池"));
     EXPECT_EQ(card->percentCountLabel()->text(), QStringLiteral("--"));
 
-    QVNHeadLineNewsModel bare;
+    headlines::HeadlineRecord bare;
     bare._id = QStringLiteral("bare");
     bare.title = QStringLiteral("无关联");
     _page->reloadDataWithDatas({bare}, 0);
@@ -239,7 +239,7 @@ TEST_F(DayPageTest, ACardShowsItsHeadlineAndNoneForMissingRelations)
 
 TEST_F(DayPageTest, TheSummaryIsCutOnTheLastLineThatFits)
 {
-    QList<QVNHeadLineNewsModel> records = day(1);
+    QList<headlines::HeadlineRecord> records = day(1);
     records[0].summary = QString(400, QChar(0x6587));
     _page->reloadDataWithDatas(records, 0);
     _page->layoutIfNeeded();
@@ -260,17 +260,17 @@ TEST(HeadLineDepth, APageRecedesWithItsDistanceFromTheCentre)
         qreal scale;
     } cases[] = {{0, 0, 1}, {W / 2, W / 10, 1 / 1.075}, {-W / 2, W / 10, 1 / 1.075}, {W, W / 5, 1 / 1.15}};
     for (const auto &c : cases) {
-        EXPECT_DOUBLE_EQ(QVNHeadLineDepth::depth(c.d), c.depth) << c.d;
-        EXPECT_DOUBLE_EQ(QVNHeadLineDepth::scale(c.d), c.scale) << c.d;
+        EXPECT_DOUBLE_EQ(headlines::CarouselDepth::depth(c.d), c.depth) << c.d;
+        EXPECT_DOUBLE_EQ(headlines::CarouselDepth::scale(c.d), c.scale) << c.d;
     }
-    EXPECT_DOUBLE_EQ(QVNHeadLineDepth::distance(1.5 * W, 1, W), W / 2);
-    EXPECT_TRUE(QVNHeadLineDepth::transform(0).isIdentity());
+    EXPECT_DOUBLE_EQ(headlines::CarouselDepth::distance(1.5 * W, 1, W), W / 2);
+    EXPECT_TRUE(headlines::CarouselDepth::transform(0).isIdentity());
 }
 
 TEST(HeadLineDepth, TheMainPageIsTheOneSeenAloneBefore)
 {
     using ui::IndexPath;
-    QVNHeadLineDepth depth;
+    headlines::CarouselDepth depth;
     depth.update({IndexPath::forRow(0, 2)});
     EXPECT_EQ(depth.mainIndexPath(), IndexPath::forRow(0, 2));
     EXPECT_FALSE(depth.movingInIndexPath());

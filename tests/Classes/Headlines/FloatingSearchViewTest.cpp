@@ -89,9 +89,9 @@ protected:
         AppTest::SetUp();
         installLookupRoute();
         ui::Application::sharedApplication().setState(ui::Application::State::Active);
-        CustomUserDefault::setValue(gateway().issueAccessToken(), CustomUserDefault::kGatewayAccessTokenKey);
+        core::SettingsStore::setValue(gateway().issueAccessToken(), core::SettingsStore::kGatewayAccessTokenKey);
         ASSERT_TRUE(QTest::qWaitFor(
-            [] { return QVNWebSocketManager::shareManager().readyState() == QVNWebSocketManager::OPEN; }, kWaitMs))
+            [] { return core::MarketDataStore::shareManager().readyState() == core::MarketDataStore::OPEN; }, kWaitMs))
             << "the market-data socket did not open";
         gateway().clearLog();
 
@@ -104,7 +104,7 @@ protected:
     {
         _subscriptions.dispose();
         _host.reset();
-        QVNWebSocketManager::resetShareManager();
+        core::MarketDataStore::resetShareManager();
         ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
         AppTest::TearDown();
     }
@@ -125,21 +125,21 @@ protected:
     }
 
     // A list as the headlines tab lays it out: below the bar, table half the screen.
-    QVNFloatingTableView *makeList()
+    headlines::FloatingSearchView *makeList()
     {
-        auto *list = new QVNFloatingTableView(_host.get());
+        auto *list = new headlines::FloatingSearchView(_host.get());
         list->setMaxHeight(kScreenHeight / 2.0);
         list->setFrame(0, kListTop, kScreenWidth, kScreenHeight - kListTop);
         _host->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(_host.get()));
         _subscriptions += list->tapViewSignal().subscribe([this](ui::GestureRecognizer *) { ++_taps; });
         _subscriptions += list->selectedCellSignal().subscribe(
-            [this](const QVNSearchStockModel &model) { _selected.append({model.DaiMa, model.MingCheng}); });
+            [this](const core::CodeMatchRecord &model) { _selected.append({model.DaiMa, model.MingCheng}); });
         return list;
     }
 
     // The rows the list shows, read from its cells.
-    static QList<Match> shownRows(QVNFloatingTableView *list)
+    static QList<Match> shownRows(headlines::FloatingSearchView *list)
     {
         list->tableView()->layoutIfNeeded();
         QList<Match> rows;
@@ -147,7 +147,7 @@ protected:
         for (int row = 0; row < count; ++row) {
             list->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0),
                                                       ui::TableView::ScrollPosition::None, false);
-            auto *cell = qobject_cast<QVNFloatingCell *>(
+            auto *cell = qobject_cast<headlines::FloatingSearchCell *>(
                 list->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
             if (!cell)
                 return {};
@@ -318,7 +318,7 @@ TEST_F(FloatingTableViewTest, tapOnARowPicksItsStockAndATapBesideTheRowsClosesTh
     qmtest::saveScreenshot(_host.get(), QStringLiteral("floating-list-two-rows"));
 
     const QPoint listOrigin(0, kListTop);
-    const qreal rowHeight = QVNFloatingTableView::kRowHeight;
+    const qreal rowHeight = headlines::FloatingSearchView::kRowHeight;
     struct Case {
         const char *name;
         QPoint pointInList;
@@ -347,10 +347,10 @@ TEST_F(FloatingTableViewTest, rowsShowNameAndCodeOnTheRowColour)
 {
     auto *list = makeList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->tableView()->visibleCells().isEmpty(); }, kWaitMs));
-    auto *cell = qobject_cast<QVNFloatingCell *>(list->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    auto *cell = qobject_cast<headlines::FloatingSearchCell *>(list->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(cell);
     cell->layoutIfNeeded();
-    EXPECT_EQ(cell->frame().height(), QVNFloatingTableView::kRowHeight);
+    EXPECT_EQ(cell->frame().height(), headlines::FloatingSearchView::kRowHeight);
     EXPECT_EQ(cell->nameLabel()->frame(), QRectF(23, 12, 120, 26));
     EXPECT_EQ(cell->codeLabel()->frame().left(), 23 + 120 + 40);
     EXPECT_EQ(cell->underLineView()->frame(), QRectF(0, 49.5, cell->frame().width(), 0.5));

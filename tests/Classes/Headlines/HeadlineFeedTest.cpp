@@ -29,16 +29,16 @@ QJsonObject reply(const QString &tag, int days, int perDay, int total, bool stor
 
 TEST(HeadLinesFeed, AStoredCopyThenTheFreshReplyCountAsPageOne)
 {
-    QVNHeadLinesFeed feed;
+    headlines::HeadlineFeed feed;
     const auto load = feed.beginLoad();
     EXPECT_EQ(load.page, 1);
     EXPECT_TRUE(load.shouldArchive);
     EXPECT_FALSE(feed.bLoadFinished);
-    EXPECT_EQ(feed.applyReply(load, reply(QStringLiteral("old"), 7, 2, 100, true)), QVNHeadLinesFeed::Reply::Stored);
+    EXPECT_EQ(feed.applyReply(load, reply(QStringLiteral("old"), 7, 2, 100, true)), headlines::HeadlineFeed::Reply::Stored);
     EXPECT_EQ(feed.dayCount(), 7);
     EXPECT_EQ(feed.iPageNum, 1);
     EXPECT_FALSE(feed.bLoadFinished) << "a stored copy does not end the load";
-    EXPECT_EQ(feed.applyReply(load, reply(QStringLiteral("new"), 7, 3, 100)), QVNHeadLinesFeed::Reply::Fresh);
+    EXPECT_EQ(feed.applyReply(load, reply(QStringLiteral("new"), 7, 3, 100)), headlines::HeadlineFeed::Reply::Fresh);
     EXPECT_EQ(feed.dayCount(), 7);
     EXPECT_EQ(feed.arrAllNewsModel.size(), 21);
     EXPECT_EQ(feed.arrAllNewsModel.first()._id, QStringLiteral("newd0n0"));
@@ -78,7 +78,7 @@ TEST(HeadLinesFeed, LoadMoreOnlyAtRestOnTheLastDayWhileHeadlinesRemain)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNHeadLinesFeed feed;
+        headlines::HeadlineFeed feed;
         auto load = feed.beginLoad();
         feed.applyReply(load, reply(QStringLiteral("a"), c.days, 1, c.total));
         if (c.loadRunning)
@@ -89,7 +89,7 @@ TEST(HeadLinesFeed, LoadMoreOnlyAtRestOnTheLastDayWhileHeadlinesRemain)
 
 TEST(HeadLinesFeed, OnlyAPullPastThirtyPointsReloadsAndNotDuringALoad)
 {
-    QVNHeadLinesFeed feed;
+    headlines::HeadlineFeed feed;
     feed.applyReply(feed.beginLoad(), reply(QStringLiteral("a"), 3, 1, 10));
     EXPECT_FALSE(feed.shouldPullReload(-30));
     EXPECT_TRUE(feed.shouldPullReload(-31));
@@ -99,27 +99,27 @@ TEST(HeadLinesFeed, OnlyAPullPastThirtyPointsReloadsAndNotDuringALoad)
 
 TEST(HeadLinesFeed, TheReadOutCountsTheFrontCardOfTheDay)
 {
-    QVNHeadLinesFeed feed;
+    headlines::HeadlineFeed feed;
     feed.applyReply(feed.beginLoad(), reply(QStringLiteral("a"), 2, 5, 10));
     EXPECT_EQ(feed.readOut(1), QStringLiteral("1/5"));
     feed.mapPageInfo[1] = 1;
     EXPECT_EQ(feed.readOut(1), QStringLiteral("2/5"));
-    EXPECT_EQ(QVNHeadLinesFeed::dayAt(375 * 1.9, 375), 1);
+    EXPECT_EQ(headlines::HeadlineFeed::dayAt(375 * 1.9, 375), 1);
 }
 
 TEST(HeadLinesFeed, ALateReplyOfAnOlderLoadIsDroppedOnceANewerFirstPageBegan)
 {
-    QVNHeadLinesFeed feed;
+    headlines::HeadlineFeed feed;
     feed.applyReply(feed.beginLoad(), reply(QStringLiteral("p1"), 7, 1, 100));
     const auto pageTwo = feed.beginLoad();
     EXPECT_EQ(pageTwo.page, 2);
     // Coming back from the background reloads page 1 while page 2 is still out.
     feed.iPageNum = 1;
     const auto refresh = feed.beginLoad();
-    EXPECT_EQ(feed.applyReply(pageTwo, reply(QStringLiteral("late"), 7, 1, 100)), QVNHeadLinesFeed::Reply::Dropped);
+    EXPECT_EQ(feed.applyReply(pageTwo, reply(QStringLiteral("late"), 7, 1, 100)), headlines::HeadlineFeed::Reply::Dropped);
     EXPECT_FALSE(feed.applyError(pageTwo));
     EXPECT_FALSE(feed.bLoadFinished);
-    EXPECT_EQ(feed.applyReply(refresh, reply(QStringLiteral("fresh"), 7, 1, 100)), QVNHeadLinesFeed::Reply::Fresh);
+    EXPECT_EQ(feed.applyReply(refresh, reply(QStringLiteral("fresh"), 7, 1, 100)), headlines::HeadlineFeed::Reply::Fresh);
     EXPECT_EQ(feed.dayCount(), 7);
     EXPECT_EQ(feed.arrAllNewsModel.first()._id, QStringLiteral("freshd0n0"));
     EXPECT_EQ(feed.iPageNum, 2);
@@ -127,7 +127,7 @@ TEST(HeadLinesFeed, ALateReplyOfAnOlderLoadIsDroppedOnceANewerFirstPageBegan)
 
 TEST(HeadLinesFeed, AnErrorShowsTheOverlayOnlyWithNothingLoaded)
 {
-    QVNHeadLinesFeed feed;
+    headlines::HeadlineFeed feed;
     const auto first = feed.beginLoad();
     EXPECT_TRUE(feed.applyError(first));
     EXPECT_TRUE(feed.bLoadFinished);
@@ -143,7 +143,7 @@ TEST(HeadLinesFeed, AnElementThatIsNoListOfHeadlinesAddsNoDay)
     payload.prepend(QJsonObject{{QStringLiteral("_id"), QStringLiteral("x")}});
     payload.insert(2, QJsonArray{QStringLiteral("not a headline")});
     bad.insert(QStringLiteral("payload"), payload);
-    QVNHeadLinesFeed feed;
+    headlines::HeadlineFeed feed;
     feed.applyReply(feed.beginLoad(), bad);
     EXPECT_EQ(feed.dayCount(), 2);
     EXPECT_EQ(feed.arrAllNewsModel.size(), 4);
@@ -161,11 +161,11 @@ TEST(HeadLineDayNews, TheFirstKeyIsTheDateAndItsListTheHeadlines)
     const QJsonObject dictionary{{QStringLiteral("2016-03-05"),
                                   QJsonArray{QJsonObject{{QStringLiteral("_id"), QStringLiteral("a")}},
                                              QJsonObject{{QStringLiteral("_id"), QStringLiteral("b")}}}}};
-    const QVNHeadLineDayNewsModel day = QVNHeadLineDayNewsModel::fromDictionary(dictionary);
+    const headlines::HeadlineDayRecord day = headlines::HeadlineDayRecord::fromDictionary(dictionary);
     EXPECT_EQ(day.date, QStringLiteral("2016-03-05"));
     ASSERT_EQ(day.dataList.size(), 2);
     EXPECT_EQ(day.dataList.at(1)._id, QStringLiteral("b"));
-    EXPECT_TRUE(QVNHeadLineDayNewsModel::fromDictionary({}).date.isNull());
+    EXPECT_TRUE(headlines::HeadlineDayRecord::fromDictionary({}).date.isNull());
 }
 
 } // namespace

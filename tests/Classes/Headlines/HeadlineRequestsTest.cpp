@@ -2,8 +2,8 @@
 // one headline, the favourite calls, and the influence request with its merge into the
 // shared power map.
 #include "Classes/Core/Network/HttpClient.h"
-#include "Classes/Headlines/HeadlineStore.h"
 #include "Classes/Headlines/ArticleRequests.h"
+#include "Classes/Headlines/HeadlineStore.h"
 #include "tests/support/AppTest.h"
 #include "tools/gateway/HeadlineRoutes.h"
 
@@ -28,7 +28,7 @@ protected:
         model().powerMap.clear();
         AppTest::TearDown();
     }
-    static QVNHeadLineViewModel &model() { return QVNHeadLineViewModel::shareViewModel(); }
+    static headlines::HeadlineStore &model() { return headlines::HeadlineStore::shareViewModel(); }
 
     // "path?query" of every request to `path`, in order.
     QStringList asked(const QString &path)
@@ -56,9 +56,9 @@ protected:
         return values;
     }
 
-    static QVNHeadLineNewsModel record(const QString &id)
+    static headlines::HeadlineRecord record(const QString &id)
     {
-        QVNHeadLineNewsModel r;
+        headlines::HeadlineRecord r;
         r._id = id;
         return r;
     }
@@ -74,7 +74,7 @@ TEST_F(HeadLineRequestsTest, AListPageAsksSevenDaysOfThatPage)
     EXPECT_EQ(days.size(), 7);
     EXPECT_EQ(replies.first().value(QStringLiteral("pageInfo")).toObject().value(QStringLiteral("totalNum")).toInt(),
               gateway().headlines().headlineCount());
-    EXPECT_FALSE(replies.first().contains(QString::fromLatin1(QVNNetWorkRequest::kArchiveFlagKey)));
+    EXPECT_FALSE(replies.first().contains(QString::fromLatin1(core::HttpClient::kArchiveFlagKey)));
 }
 
 TEST_F(HeadLineRequestsTest, TheStoredCopyComesFirstOnlyOnceOneIsStored)
@@ -83,14 +83,14 @@ TEST_F(HeadLineRequestsTest, TheStoredCopyComesFirstOnlyOnceOneIsStored)
     QList<QJsonObject> first = collect(model().getNewsListWithPage(1, true), 1);
     ASSERT_EQ(first.size(), 1);
     // The copy is written in the background.
-    QVNNetWorkRequest &client = QVNNetWorkRequest::shareRequest();
+    core::HttpClient &client = core::HttpClient::shareRequest();
     const QString copy = client.cachePathForUrl(
-        client.getUrlByMethodName(QString::fromLatin1(QVNHeadLineViewModel::kListMethod), 0));
+        client.getUrlByMethodName(QString::fromLatin1(headlines::HeadlineStore::kListMethod), 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(copy); }, kWaitMs));
     const QList<QJsonObject> second = collect(model().getNewsListWithPage(1, true), 2);
     ASSERT_EQ(second.size(), 2);
-    EXPECT_TRUE(second.at(0).value(QString::fromLatin1(QVNNetWorkRequest::kArchiveFlagKey)).toBool());
-    EXPECT_FALSE(second.at(1).contains(QString::fromLatin1(QVNNetWorkRequest::kArchiveFlagKey)));
+    EXPECT_TRUE(second.at(0).value(QString::fromLatin1(core::HttpClient::kArchiveFlagKey)).toBool());
+    EXPECT_FALSE(second.at(1).contains(QString::fromLatin1(core::HttpClient::kArchiveFlagKey)));
     EXPECT_EQ(second.at(0).value(QStringLiteral("payload")), second.at(1).value(QStringLiteral("payload")));
 }
 
@@ -102,7 +102,7 @@ TEST_F(HeadLineRequestsTest, OneHeadlineByIdAndTheFavouriteCalls)
     EXPECT_EQ(replies.first().value(QStringLiteral("payload")).toObject().value(QStringLiteral("_id")).toString(), id);
     EXPECT_EQ(gateway().requests().last().path, QStringLiteral("/main/infos/topInfos/") + id);
 
-    QVNHeadLineWebViewModel web;
+    headlines::ArticleRequests web;
     ASSERT_EQ(collect(web.collectNewsWithId(id), 1).size(), 1);
     ASSERT_EQ(collect(web.uncollectNewsWithId(id), 1).size(), 1);
     EXPECT_EQ(gateway().headlines().collectLog(), (QStringList{QLatin1Char('+') + id, QLatin1Char('-') + id}));
@@ -123,7 +123,7 @@ TEST_F(HeadLineRequestsTest, TheInfluenceRidsListEveryIdWithATrailingComma)
 
 TEST_F(HeadLineRequestsTest, AReplyMergesIntoTheOneMapLaterDuplicatesWinAndRecordsWithoutRidAreSkipped)
 {
-    QVNPowerModel shown;
+    core::InfluenceRecord shown;
     shown.rid = QStringLiteral("a");
     shown.effect = 0.5;
     shown.first = true;
@@ -131,7 +131,7 @@ TEST_F(HeadLineRequestsTest, AReplyMergesIntoTheOneMapLaterDuplicatesWinAndRecor
     gateway().setNextReply(kPowerPath, 200, "application/json",
                            R"({"message":"ok","payload":[{"rid":"a","effect":0.1},{"rid":"b","effect":0.3},)"
                            R"({"rid":"a","effect":0.2},{"effect":0.9}]})");
-    const QList<QVNPowerMap *> maps = collect(model().getNewsPower(QList{record("a"), record("b")}), 1);
+    const QList<core::InfluenceMap *> maps = collect(model().getNewsPower(QList{record("a"), record("b")}), 1);
     ASSERT_EQ(maps.size(), 1);
     EXPECT_EQ(maps.first(), &model().powerMap);
     EXPECT_EQ(model().powerMap.size(), 2);
@@ -143,12 +143,12 @@ TEST_F(HeadLineRequestsTest, AReplyMergesIntoTheOneMapLaterDuplicatesWinAndRecor
 TEST_F(HeadLineRequestsTest, TheGatewayLeavesSomeIdsWithoutAValueAndAnErrorKeepsTheMap)
 {
     const QJsonArray page = collect(model().getNewsListWithPage(1, false), 1).first().value(QStringLiteral("payload")).toArray();
-    const QList<QVNPowerMap *> maps = collect(model().getNewsPower(page), 1);
+    const QList<core::InfluenceMap *> maps = collect(model().getNewsPower(page), 1);
     ASSERT_EQ(maps.size(), 1);
-    const int asked = int(QVNHeadLineViewModel::ridsOf(page).count(QLatin1Char(',')));
+    const int asked = int(headlines::HeadlineStore::ridsOf(page).count(QLatin1Char(',')));
     EXPECT_GT(model().powerMap.size(), 0);
     EXPECT_LT(model().powerMap.size(), asked) << "some headlines have no influence record";
-    const QVNPowerMap before = model().powerMap;
+    const core::InfluenceMap before = model().powerMap;
 
     gateway().headlines().setFailingPath(kPowerPath);
     bool failed = false;
@@ -159,7 +159,7 @@ TEST_F(HeadLineRequestsTest, TheGatewayLeavesSomeIdsWithoutAValueAndAnErrorKeeps
 
 TEST_F(HeadLineRequestsTest, TheMergeHappensOnceHoweverManySubscribe)
 {
-    const rx::Signal<QVNPowerMap *> signal = model().getNewsPower(QList{record("t00n0")});
+    const rx::Signal<core::InfluenceMap *> signal = model().getNewsPower(QList{record("t00n0")});
     ASSERT_EQ(collect(signal, 1).size(), 1);
     model().powerMap[QStringLiteral("t00n0")].effect = 0.75; // a card ticked it since
     ASSERT_EQ(collect(signal, 1).size(), 1);                   // a late subscriber

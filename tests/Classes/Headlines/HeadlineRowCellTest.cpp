@@ -39,10 +39,10 @@ protected:
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return !days.isEmpty(); }, kWaitMs));
         bool powered = false;
-        rx::Disposable power = model().getNewsPower(days).subscribe([&](QVNPowerMap *) { powered = true; });
+        rx::Disposable power = model().getNewsPower(days).subscribe([&](core::InfluenceMap *) { powered = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return powered; }, kWaitMs));
         for (const QJsonValue &day : days)
-            _headlines += QVNHeadLineNewsModel::mapHeadLines(day.toArray());
+            _headlines += headlines::HeadlineRecord::mapHeadLines(day.toArray());
         ASSERT_GE(_headlines.size(), 8);
     }
     void TearDown() override
@@ -50,9 +50,9 @@ protected:
         model().powerMap.clear();
         AppTest::TearDown();
     }
-    static QVNHeadLineViewModel &model() { return QVNHeadLineViewModel::shareViewModel(); }
+    static headlines::HeadlineStore &model() { return headlines::HeadlineStore::shareViewModel(); }
 
-    QVNHeadLineNewsModel first(const std::function<bool(const QVNHeadLineNewsModel &)> &wanted) const
+    headlines::HeadlineRecord first(const std::function<bool(const headlines::HeadlineRecord &)> &wanted) const
     {
         for (const auto &headline : _headlines) {
             if (wanted(headline))
@@ -62,7 +62,7 @@ protected:
         return {};
     }
 
-    QList<QVNHeadLineNewsModel> _headlines;
+    QList<headlines::HeadlineRecord> _headlines;
 };
 
 TEST_F(HeadLineRowTest, FieldsShareTheRowWidthInThirds)
@@ -72,7 +72,7 @@ TEST_F(HeadLineRowTest, FieldsShareTheRowWidthInThirds)
         qreal fieldWidth;
     };
     for (const Case &c : {Case{320, 100}, Case{375, 355.0 / 3}}) {
-        QVNHeadLineSearchCell cell;
+        headlines::HeadlineRowCell cell;
         cell.setFrame(0, 0, c.rowWidth, 120);
         cell.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return cell.underLineView()->frame().width() == c.rowWidth; }, kWaitMs));
@@ -94,7 +94,7 @@ TEST_F(HeadLineRowTest, ShowsFirstStockAndThemeAndNoneAgainAfterReuse)
 {
     const auto both = first([](const auto &h) { return h.stocks.size() >= 1 && !h.themes.isEmpty(); });
     const auto neither = first([](const auto &h) { return h.stocks.isEmpty() && h.themes.isEmpty(); });
-    QVNHeadLineSearchCell cell;
+    headlines::HeadlineRowCell cell;
     EXPECT_EQ(cell.canpanyNameLabel()->text(), QStringLiteral("无"));
     EXPECT_EQ(cell.sectorLabel()->text(), QStringLiteral("无"));
 
@@ -111,13 +111,13 @@ TEST_F(HeadLineRowTest, ShowsFirstStockAndThemeAndNoneAgainAfterReuse)
 
 TEST_F(HeadLineRowTest, TimeIsShownCharacterForCharacter)
 {
-    QVNHeadLineSearchCell cell;
+    headlines::HeadlineRowCell cell;
     const auto sent = _headlines.first();
     cell.configureCell(sent);
     EXPECT_EQ(cell.timeLabel()->text(), sent.publishTime);
     ASSERT_FALSE(sent.publishTime.isEmpty());
 
-    QVNHeadLineNewsModel odd = sent;
+    headlines::HeadlineRecord odd = sent;
     odd.publishTime = QStringLiteral(" 2016-05-20T09:30:00.000Z 昨天 ");
     cell.configureCell(odd);
     EXPECT_EQ(cell.timeLabel()->text(), odd.publishTime);
@@ -129,7 +129,7 @@ TEST_F(HeadLineRowTest, InfluenceComesFromTheSharedMapOrShowsDashes)
     const auto unvalued = first([this](const auto &h) { return gateway().headlines().effectOf(h._id).isEmpty(); });
     const double effect = gateway().headlines().effectOf(valued._id).value(QStringLiteral("effect")).toDouble();
 
-    QVNHeadLineSearchCell cell;
+    headlines::HeadlineRowCell cell;
     cell.configureCell(valued);
     EXPECT_EQ(cell.percentCountLabel()->text(), QString::asprintf("%0.2f%%", effect * 100));
     EXPECT_TRUE(cell.percentCountLabel()->text().endsWith(QLatin1Char('%')));
@@ -147,7 +147,7 @@ TEST_F(HeadLineRowTest, InfluenceComesFromTheSharedMapOrShowsDashes)
 
 TEST_F(HeadLineRowTest, EarlierSubscriptionGetsNothingAfterReuse)
 {
-    QVNHeadLineSearchCell cell;
+    headlines::HeadlineRowCell cell;
     cell.configureCell(_headlines.at(0));
     int earlier = 0;
     int later = 0;
@@ -166,13 +166,13 @@ TEST_F(HeadLineRowTest, EarlierSubscriptionGetsNothingAfterReuse)
 // A list of rows as the search and watch-list pages show them.
 class RowSource : public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
-    explicit RowSource(QList<QVNHeadLineNewsModel> rows) : _rows(std::move(rows)) {}
+    explicit RowSource(QList<headlines::HeadlineRecord> rows) : _rows(std::move(rows)) {}
     int numberOfRowsInSection(ui::TableView *, int) override { return int(_rows.size()); }
     ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &path) override
     {
-        auto *cell = qobject_cast<QVNHeadLineSearchCell *>(table->dequeueReusableCell(QStringLiteral("cell")));
+        auto *cell = qobject_cast<headlines::HeadlineRowCell *>(table->dequeueReusableCell(QStringLiteral("cell")));
         if (!cell)
-            cell = new QVNHeadLineSearchCell(QStringLiteral("cell"));
+            cell = new headlines::HeadlineRowCell(QStringLiteral("cell"));
         cell->setBackgroundColor(QColor(32, 39, 65));
         cell->configureCell(_rows.at(path.row));
         return cell;
@@ -180,7 +180,7 @@ public:
     qreal heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &) override { return 120; }
 
 private:
-    QList<QVNHeadLineNewsModel> _rows;
+    QList<headlines::HeadlineRecord> _rows;
 };
 
 TEST_F(HeadLineRowTest, ScreenshotOfATableOfRows)
@@ -197,7 +197,7 @@ TEST_F(HeadLineRowTest, ScreenshotOfATableOfRows)
     table->setDelegate(&source);
     table->reloadData();
     window.layoutIfNeeded();
-    auto *cell = qobject_cast<QVNHeadLineSearchCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    auto *cell = qobject_cast<headlines::HeadlineRowCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     ASSERT_NE(cell, nullptr);
     EXPECT_DOUBLE_EQ(cell->frame().height(), 120);
     EXPECT_EQ(cell->titleLabel()->text(), _headlines.first().title);

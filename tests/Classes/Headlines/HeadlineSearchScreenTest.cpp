@@ -5,9 +5,9 @@
 #include "Classes/Core/BaseUI/BaseWebScreen.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Headlines/ArticlePagerScreen.h"
 #include "Classes/Headlines/HeadlineRowCell.h"
 #include "Classes/Headlines/HeadlineSearchScreen.h"
-#include "Classes/Headlines/ArticlePagerScreen.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationController.h"
@@ -35,16 +35,16 @@ protected:
         _nav = new ui::NavigationController(new ui::ViewController());
         _window->setRootViewController(_nav);
         _window->makeKeyAndVisible();
-        _search = new QVNHeadLineSearchVC();
+        _search = new headlines::HeadlineSearchScreen();
         _nav->pushViewController(_search, false);
         ASSERT_TRUE(QTest::qWaitFor([&] { return _search->isViewLoaded(); }, kWaitMs));
-        QVNBaseTableViewVC::setVisibleViewControllerProvider([this] { return _nav->topViewController(); });
+        core::BaseListScreen::setVisibleViewControllerProvider([this] { return _nav->topViewController(); });
     }
     void TearDown() override
     {
-        QVNBaseTableViewVC::setVisibleViewControllerProvider({});
+        core::BaseListScreen::setVisibleViewControllerProvider({});
         _window.reset();
-        CustomUserDefault::removeLoginToken();
+        core::SettingsStore::removeLoginToken();
         AppTest::TearDown();
     }
 
@@ -70,7 +70,7 @@ protected:
 
     std::unique_ptr<ui::Window> _window;
     ui::NavigationController *_nav = nullptr;
-    QVNHeadLineSearchVC *_search = nullptr;
+    headlines::HeadlineSearchScreen *_search = nullptr;
 };
 
 TEST_F(HeadLineSearchTest, TypingSendsNothingAndReturnSearchesTheKeyword)
@@ -83,7 +83,7 @@ TEST_F(HeadLineSearchTest, TypingSendsNothingAndReturnSearchesTheKeyword)
     EXPECT_TRUE(searched().isEmpty());
     EXPECT_EQ(_search->tableView()->numberOfRowsInSection(0), 0);
 
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     searchFor(QStringLiteral("芯片"));
     EXPECT_NE(_search->loadingView(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return _search->results().size() == 6; }, kWaitMs));
@@ -95,7 +95,7 @@ TEST_F(HeadLineSearchTest, TypingSendsNothingAndReturnSearchesTheKeyword)
 
 TEST_F(HeadLineSearchTest, TheKeywordIsOnePathSegment)
 {
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     for (const QString &keyword : {QStringLiteral("a/b?c"), QStringLiteral("x#y%z"), QStringLiteral("a.b"),
                                    QStringLiteral("../../users/me")}) {
         SCOPED_TRACE(keyword.toStdString());
@@ -110,7 +110,7 @@ TEST_F(HeadLineSearchTest, TheKeywordIsOnePathSegment)
 
 TEST_F(HeadLineSearchTest, ADotSegmentAsksNothingAndFindsNothing)
 {
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     searchFor(QStringLiteral("储能"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return _search->results().size() == 6; }, kWaitMs));
     for (const QString &keyword : {QStringLiteral("."), QStringLiteral("..")}) {
@@ -145,11 +145,11 @@ TEST_F(HeadLineSearchTest, AnEmptyArrayEmptiesTheListAndAnErrorKeepsIt)
 TEST_F(HeadLineSearchTest, ANewConnectionRepeatsTheLastKeywordButNothingBeforeTheFirst)
 {
     auto &center = fnd::NotificationCenter::defaultCenter();
-    center.post(QString::fromLatin1(QVNWebSocketManager::kNotificationWebSocketConnected));
+    center.post(QString::fromLatin1(core::MarketDataStore::kNotificationWebSocketConnected));
     EXPECT_TRUE(searched().isEmpty());
     searchFor(QStringLiteral("医药"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return searched().size() == 1; }, kWaitMs));
-    center.post(QString::fromLatin1(QVNWebSocketManager::kNotificationWebSocketConnected));
+    center.post(QString::fromLatin1(core::MarketDataStore::kNotificationWebSocketConnected));
     ASSERT_TRUE(QTest::qWaitFor([&] { return searched().size() == 2; }, kWaitMs));
     EXPECT_EQ(searched(), (QStringList{QStringLiteral("医药"), QStringLiteral("医药")}));
 }
@@ -161,7 +161,7 @@ TEST_F(HeadLineSearchTest, RowsOpenThePagerOnTheResultsAndTheInfluencePage)
     _window->layoutIfNeeded();
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("headline_search_results")).isEmpty());
     ASSERT_TRUE(_search->tableView()->tapRow(ui::IndexPath::forRow(2, 0)));
-    auto *pager = qobject_cast<QVNHeadLineWebVC *>(_nav->topViewController());
+    auto *pager = qobject_cast<headlines::ArticlePagerScreen *>(_nav->topViewController());
     ASSERT_NE(pager, nullptr);
     EXPECT_EQ(pager->curIndex, 2);
     EXPECT_EQ(pager->strNewsId, _search->results().at(2)._id);
@@ -171,10 +171,10 @@ TEST_F(HeadLineSearchTest, RowsOpenThePagerOnTheResultsAndTheInfluencePage)
     EXPECT_EQ(pager->arrNewsModels.at(3)._id, _search->results().at(3)._id);
     _nav->popViewControllerAnimated(false);
 
-    auto *cell = qobject_cast<QVNHeadLineSearchCell *>(_search->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)));
+    auto *cell = qobject_cast<headlines::HeadlineRowCell *>(_search->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)));
     ASSERT_NE(cell, nullptr);
     cell->stockButton()->sendActionsForTap();
-    auto *page = qobject_cast<QVNBaseWebViewController *>(_nav->topViewController());
+    auto *page = qobject_cast<core::BaseWebScreen *>(_nav->topViewController());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->title(), _search->results().at(1).title);
     ASSERT_TRUE(QTest::qWaitFor([&] {

@@ -40,7 +40,7 @@ struct Opened {
     QString role;
     QString name;
     QString code;
-    ScreenFactory::HeadlinePower power;
+    core::ScreenFactory::HeadlinePower power;
 };
 
 class HeadLinesTabTest : public qmtest::AppTest {
@@ -49,9 +49,9 @@ protected:
     {
         AppTest::SetUp();
         qmres::init();
-        SqlManager::resetShared();
-        QVNHeadLineViewModel::shareViewModel().powerMap.clear();
-        ScreenFactory &screens = ScreenFactory::shared();
+        core::DatabaseStore::resetShared();
+        headlines::HeadlineStore::shareViewModel().powerMap.clear();
+        core::ScreenFactory &screens = core::ScreenFactory::shared();
         const auto named = [](const QString &name) {
             auto *screen = new ui::ViewController();
             screen->setObjectName(name);
@@ -65,7 +65,7 @@ protected:
             _opened.append({QStringLiteral("theme"), name, code, {}});
             return named(QStringLiteral("theme"));
         });
-        screens.setHeadlinePowerMaker([this, named](const ScreenFactory::HeadlinePower &power) {
+        screens.setHeadlinePowerMaker([this, named](const core::ScreenFactory::HeadlinePower &power) {
             _opened.append({QStringLiteral("power"), {}, {}, power});
             return named(QStringLiteral("power"));
         });
@@ -77,7 +77,7 @@ protected:
             _opened.append({QStringLiteral("search"), {}, {}, {}});
             return named(QStringLiteral("search"));
         });
-        LoginRequest::setRequester([this] {
+        core::LoginPrompt::setRequester([this] {
             ++_logins;
             return _loginDone.signal();
         });
@@ -86,30 +86,30 @@ protected:
     void TearDown() override
     {
         _window.reset();
-        LoginRequest::setRequester({});
-        for (auto *screens = &ScreenFactory::shared(); screens; screens = nullptr) {
+        core::LoginPrompt::setRequester({});
+        for (auto *screens = &core::ScreenFactory::shared(); screens; screens = nullptr) {
             screens->setStockDetailMaker({});
             screens->setThemeDetailMaker({});
             screens->setHeadlinePowerMaker({});
             screens->setMessageCenterMaker({});
             screens->setStockSearchMaker({});
         }
-        CustomUserDefault::removeLoginToken();
-        QVNHeadLineViewModel::shareViewModel().powerMap.clear();
-        SqlManager::resetShared();
+        core::SettingsStore::removeLoginToken();
+        headlines::HeadlineStore::shareViewModel().powerMap.clear();
+        core::DatabaseStore::resetShared();
         AppTest::TearDown();
     }
 
     // A launch: a new tab in a tab shell, on screen, its first load answered.
-    void launch(bool waitForDays = true, QVNHeadLinesVC *tab = nullptr)
+    void launch(bool waitForDays = true, headlines::HeadlinesTabScreen *tab = nullptr)
     {
         _window = std::make_unique<ui::Window>();
-        _tab = tab ? tab : new QVNHeadLinesVC();
+        _tab = tab ? tab : new headlines::HeadlinesTabScreen();
         _nav = new ui::NavigationController(_tab);
         _shell = new ui::TabBarController();
         _shell->setViewControllers({_nav});
         _window->setRootViewController(_shell);
-        CustomUserDefault::removeValueForKey(CustomUserDefault::kHasRefreshHeadlineKey);
+        core::SettingsStore::removeValueForKey(core::SettingsStore::kHasRefreshHeadlineKey);
         gateway().clearLog();
         _window->makeKeyAndVisible();
         if (waitForDays)
@@ -123,7 +123,7 @@ protected:
     }
     static bool idle()
     {
-        const QVNRequestQueue &queue = QVNNetWorkRequest::shareRequest().requestQueue();
+        const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
         return queue.inFlightCount() == 0 && queue.waitingCount() == 0;
     }
     QStringList asked(const QString &path)
@@ -135,19 +135,19 @@ protected:
         }
         return list;
     }
-    QVNHeadLineCollectionCell *page(int day) const { return _tab->pageForSection(day); }
-    TTSlideView *deck(int day) const { return page(day)->slideView(); }
-    TTSlideViewCell *front(int day) const { return deck(day)->cardWithTag(100 + deck(day)->currentIndex()); }
+    headlines::DayPageCell *page(int day) const { return _tab->pageForSection(day); }
+    headlines::CardDeckView *deck(int day) const { return page(day)->slideView(); }
+    headlines::HeadlineCardView *front(int day) const { return deck(day)->cardWithTag(100 + deck(day)->currentIndex()); }
     void restAt(int day)
     {
         ui::ScrollView *carousel = _tab->collectionView();
         carousel->setContentOffset(QPointF(day * carousel->width(), 0));
         _tab->scrollViewDidEndDecelerating();
     }
-    int guidanceCount() const { return int(_shell->view()->findChildren<QVNGuidanceView *>().size()); }
+    int guidanceCount() const { return int(_shell->view()->findChildren<component::GuidanceView *>().size()); }
 
     std::unique_ptr<ui::Window> _window;
-    QPointer<QVNHeadLinesVC> _tab;
+    QPointer<headlines::HeadlinesTabScreen> _tab;
     QPointer<ui::NavigationController> _nav;
     QPointer<ui::TabBarController> _shell;
     QList<Opened> _opened;
@@ -156,29 +156,29 @@ protected:
 };
 
 // The tab, counting the carousel's reloads: each asks the number of days once.
-class ReloadCountingTab : public QVNHeadLinesVC {
+class ReloadCountingTab : public headlines::HeadlinesTabScreen {
 public:
     int numberOfSectionsInCollectionView(ui::CollectionView *collectionView) override
     {
         ++reloads;
-        return QVNHeadLinesVC::numberOfSectionsInCollectionView(collectionView);
+        return headlines::HeadlinesTabScreen::numberOfSectionsInCollectionView(collectionView);
     }
     int reloads = 0;
 };
 
 TEST_F(HeadLinesTabTest, EachPageReplyReloadsTheCarouselOnceAndItsInfluenceGoesOntoTheCardsInPlace)
 {
-    CustomUserDefault::setHasLaunch();
+    core::SettingsStore::setHasLaunch();
     auto *tab = new ReloadCountingTab();
     launch(true, tab);
     ASSERT_TRUE(qmtest::runQueuedCalls());
     ASSERT_EQ(asked(kPowerPath).size(), 1);
-    TTSlideViewCell *card = front(0);
+    headlines::HeadlineCardView *card = front(0);
     ASSERT_NE(card, nullptr);
 
     // The next page: one reply, one influence reply, one reload.
     gateway().clearLog();
-    QVNHeadLineViewModel::shareViewModel().powerMap.clear();
+    headlines::HeadlineStore::shareViewModel().powerMap.clear();
     card->percentCountLabel()->setText(QStringLiteral("stale"));
     const int before = tab->reloads;
     _tab->loadDataSource();
@@ -187,7 +187,7 @@ TEST_F(HeadLinesTabTest, EachPageReplyReloadsTheCarouselOnceAndItsInfluenceGoesO
     ASSERT_EQ(asked(kListPath).size(), 1);
     ASSERT_EQ(asked(kPowerPath).size(), 1) << "the page's influence was asked and answered";
     EXPECT_EQ(tab->reloads - before, 1);
-    EXPECT_FALSE(QVNHeadLineViewModel::shareViewModel().powerMap.isEmpty());
+    EXPECT_FALSE(headlines::HeadlineStore::shareViewModel().powerMap.isEmpty());
     // The card on screen shows the new influence reply's value without a reload.
     EXPECT_EQ(front(0), card);
     EXPECT_NE(card->percentCountLabel()->text(), QStringLiteral("stale"));
@@ -195,11 +195,11 @@ TEST_F(HeadLinesTabTest, EachPageReplyReloadsTheCarouselOnceAndItsInfluenceGoesO
 
 TEST_F(HeadLinesTabTest, AReloadOfTheCarouselKeepsTheCardPicturesOnScreen)
 {
-    CustomUserDefault::setHasLaunch();
+    core::SettingsStore::setHasLaunch();
     launch();
-    TTSlideViewCell *card = nullptr;
+    headlines::HeadlineCardView *card = nullptr;
     for (int id : deck(0)->state().container()) {
-        TTSlideViewCell *candidate = deck(0)->card(id);
+        headlines::HeadlineCardView *candidate = deck(0)->card(id);
         if (candidate && candidate->model() && !candidate->model()->imgKey.isEmpty())
             card = candidate;
     }
@@ -213,7 +213,7 @@ TEST_F(HeadLinesTabTest, AReloadOfTheCarouselKeepsTheCardPicturesOnScreen)
     _tab->collectionView()->reloadData();
     ASSERT_FALSE(_tab->collectionView()->visibleCells().isEmpty());
     for (int id : deck(0)->state().container()) {
-        const TTSlideViewCell *shown = deck(0)->card(id);
+        const headlines::HeadlineCardView *shown = deck(0)->card(id);
         if (shown && shown->model() && shown->model()->_id == card->model()->_id) {
             EXPECT_EQ(shown->imageView()->image(), picture) << "no placeholder flash";
         }
@@ -224,7 +224,7 @@ TEST_F(HeadLinesTabTest, AReloadOfTheCarouselKeepsTheCardPicturesOnScreen)
 
 TEST_F(HeadLinesTabTest, ScreenshotOfTheCarouselBetweenTwoDaysWithTheirPictures)
 {
-    CustomUserDefault::setHasLaunch();
+    core::SettingsStore::setHasLaunch();
     launch();
     ui::ScrollView *carousel = _tab->collectionView();
     carousel->setContentOffset(QPointF(carousel->width() * 0.5, 0));
@@ -234,7 +234,7 @@ TEST_F(HeadLinesTabTest, ScreenshotOfTheCarouselBetweenTwoDaysWithTheirPictures)
     const auto picturesShown = [&] {
         for (int day : {0, 1}) {
             for (int id : deck(day)->state().container()) {
-                const TTSlideViewCell *card = deck(day)->card(id);
+                const headlines::HeadlineCardView *card = deck(day)->card(id);
                 if (card && card->model() && !card->model()->imgKey.isEmpty()
                     && card->imageView()->image() == loading)
                     return false;
@@ -249,14 +249,14 @@ TEST_F(HeadLinesTabTest, ScreenshotOfTheCarouselBetweenTwoDaysWithTheirPictures)
 
 TEST_F(HeadLinesTabTest, TheFirstStartShowsTheGuidanceOnceAndRemembersIt)
 {
-    ASSERT_TRUE(CustomUserDefault::isFirstLaunch());
+    ASSERT_TRUE(core::SettingsStore::isFirstLaunch());
     launch(false);
     EXPECT_NE(_tab->loadingView(), nullptr) << "loading until the reply";
     waitForLoad();
     EXPECT_EQ(asked(kListPath), QStringList{QStringLiteral("days=7&page=1")});
     EXPECT_EQ(_tab->feed().dayCount(), 7);
     EXPECT_EQ(guidanceCount(), 1);
-    EXPECT_FALSE(CustomUserDefault::isFirstLaunch());
+    EXPECT_FALSE(core::SettingsStore::isFirstLaunch());
     EXPECT_EQ(_tab->navigationItem()->titleView(), _tab->titleButton());
     EXPECT_EQ(_tab->titleButton()->title(), QStringLiteral("头条内参 "));
     ASSERT_NE(page(0), nullptr);
@@ -269,7 +269,7 @@ TEST_F(HeadLinesTabTest, AStoredCopyThenTheFreshFirstPage)
 {
     launch();
     // The copy is written in the background by the first launch.
-    QVNNetWorkRequest &client = QVNNetWorkRequest::shareRequest();
+    core::HttpClient &client = core::HttpClient::shareRequest();
     const QString copy = client.cachePathForUrl(client.getUrlByMethodName(QStringLiteral("infos/appTopInfos"), 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(copy); }, kWaitMs));
     launch();
@@ -358,7 +358,7 @@ TEST_F(HeadLinesTabTest, RefreshOnAppearingOnlyAfterLaunchOrTheBackground)
     ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_TRUE(asked(kListPath).isEmpty());
 
-    CustomUserDefault::removeValueForKey(CustomUserDefault::kHasRefreshHeadlineKey); // the trip to the background
+    core::SettingsStore::removeValueForKey(core::SettingsStore::kHasRefreshHeadlineKey); // the trip to the background
     _nav->pushViewController(new ui::ViewController(), false);
     _nav->popViewControllerAnimated(false);
     waitForLoad();
@@ -374,7 +374,7 @@ TEST_F(HeadLinesTabTest, ALateReplyOfAnOlderLoadDoesNotUndoTheNewFirstPage)
     restAt(6); // page 2, held back
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked(kListPath).size() == 1; }, kWaitMs));
     gateway().setPathDelay(kListPath, 0);
-    CustomUserDefault::removeValueForKey(CustomUserDefault::kHasRefreshHeadlineKey);
+    core::SettingsStore::removeValueForKey(core::SettingsStore::kHasRefreshHeadlineKey);
     _nav->pushViewController(new ui::ViewController(), false);
     _nav->popViewControllerAnimated(false);
     waitForLoad();
@@ -390,17 +390,17 @@ TEST_F(HeadLinesTabTest, AFailedLoadShowsOneOverlayWhoseButtonLoadsAgain)
     gateway().headlines().setFailingPath(kListPath);
     launch();
     ASSERT_NE(_tab->loadFailedView(), nullptr);
-    EXPECT_EQ(_tab->loadFailedView()->tag(), QVNHeadLineLoadFailedView::kTag);
+    EXPECT_EQ(_tab->loadFailedView()->tag(), headlines::LoadFailedView::kTag);
     EXPECT_EQ(_tab->loadFailedView()->frame(), _tab->view()->bounds());
     _window->repaint();
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines_tab_load_failed")).isNull());
     _tab->loadDataSource();
     waitForLoad();
-    EXPECT_EQ(_tab->view()->findChildren<QVNHeadLineLoadFailedView *>().size(), 1) << "at most one overlay";
+    EXPECT_EQ(_tab->view()->findChildren<headlines::LoadFailedView *>().size(), 1) << "at most one overlay";
 
     gateway().headlines().setFailingPath(QString());
     gateway().clearLog();
-    QPointer<QVNHeadLineLoadFailedView> overlay = _tab->loadFailedView();
+    QPointer<headlines::LoadFailedView> overlay = _tab->loadFailedView();
     overlay->refreshButton()->sendActionsForTap();
     EXPECT_TRUE(overlay->isHidden());
     waitForLoad();
@@ -435,7 +435,7 @@ TEST_F(HeadLinesTabTest, TheReadOutShowsTheFrontCardAndFadesAfterTwoSeconds)
     EXPECT_EQ(label->text(), QStringLiteral("2/3"));
     EXPECT_TRUE(_tab->pageNumTimer()->isActive());
     EXPECT_EQ(_tab->pageNumTimer()->interval(), 2000);
-    EXPECT_EQ(CustomUserDefault::getHeadlineDragCount(), 1);
+    EXPECT_EQ(core::SettingsStore::getHeadlineDragCount(), 1);
 
     ui::Animation::setInstant(false);
     _tab->hidePageNumLabel(); // the timer fires
@@ -449,7 +449,7 @@ TEST_F(HeadLinesTabTest, TheReadOutShowsTheFrontCardAndFadesAfterTwoSeconds)
     deck(0)->swipeDown();
     ui::Animation::finishAll();
     EXPECT_EQ(label->text(), QStringLiteral("1/3"));
-    EXPECT_EQ(CustomUserDefault::getHeadlineDragCount(), 1) << "a swipe back does not count";
+    EXPECT_EQ(core::SettingsStore::getHeadlineDragCount(), 1) << "a swipe back does not count";
     EXPECT_TRUE(_tab->dragHintImageView());
 }
 
@@ -491,7 +491,7 @@ TEST_F(HeadLinesTabTest, TheDragHintGoesAfterTwoForwardSwipesAcrossLaunches)
     ui::Animation::finishAll();
     EXPECT_FALSE(_tab->dragHintImageView());
     EXPECT_TRUE(!hint || hint->isHidden());
-    EXPECT_EQ(CustomUserDefault::getHeadlineDragCount(), 0);
+    EXPECT_EQ(core::SettingsStore::getHeadlineDragCount(), 0);
     launch();
     EXPECT_FALSE(_tab->dragHintImageView());
 }
@@ -516,7 +516,7 @@ TEST_F(HeadLinesTabTest, EveryTenMinutesTheInfluenceOfEveryLoadedHeadlineIsAsked
     _tab->updateHeadlinesPower();
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked(kPowerPath).size() == 1; }, kWaitMs));
     EXPECT_EQ(asked(kPowerPath).first(),
-              QStringLiteral("rids=") + QVNHeadLineViewModel::ridsOf(_tab->feed().arrAllNewsModel));
+              QStringLiteral("rids=") + headlines::HeadlineStore::ridsOf(_tab->feed().arrAllNewsModel));
 }
 
 TEST_F(HeadLinesTabTest, TheInfluenceRefreshAsksForAtMostAHundredIdsPerRequest)
@@ -526,7 +526,7 @@ TEST_F(HeadLinesTabTest, TheInfluenceRefreshAsksForAtMostAHundredIdsPerRequest)
         restAt(lastDay);
         waitForLoad();
     }
-    const QList<QVNHeadLineNewsModel> all = _tab->feed().arrAllNewsModel;
+    const QList<headlines::HeadlineRecord> all = _tab->feed().arrAllNewsModel;
     constexpr int kMaxIds = 100;
     ASSERT_GT(all.size(), kMaxIds);
     // The last loaded headline is asked by a later request than the first hundred.
@@ -545,13 +545,13 @@ TEST_F(HeadLinesTabTest, TheInfluenceRefreshAsksForAtMostAHundredIdsPerRequest)
         askedIds += ids;
     }
     QStringList loaded;
-    for (const QVNHeadLineNewsModel &headline : all)
+    for (const headlines::HeadlineRecord &headline : all)
         loaded.append(headline._id);
     askedIds.sort();
     loaded.sort();
     EXPECT_EQ(askedIds, loaded) << "each loaded headline once";
-    ASSERT_TRUE(QVNHeadLineViewModel::shareViewModel().powerMap.contains(last));
-    EXPECT_DOUBLE_EQ(QVNHeadLineViewModel::shareViewModel().powerMap.value(last).effect, 0.4321);
+    ASSERT_TRUE(headlines::HeadlineStore::shareViewModel().powerMap.contains(last));
+    EXPECT_DOUBLE_EQ(headlines::HeadlineStore::shareViewModel().powerMap.value(last).effect, 0.4321);
 }
 
 TEST_F(HeadLinesTabTest, TheCardFlipPagesSwitchTheCarouselScrollingOffAndOn)
@@ -567,10 +567,10 @@ TEST_F(HeadLinesTabTest, TheCardFlipPagesSwitchTheCarouselScrollingOffAndOn)
 TEST_F(HeadLinesTabTest, EachCardActionOpensItsScreen)
 {
     launch();
-    QVNPowerMap &map = QVNHeadLineViewModel::shareViewModel().powerMap;
+    core::InfluenceMap &map = headlines::HeadlineStore::shareViewModel().powerMap;
     ASSERT_TRUE(QTest::qWaitFor([&] { return map.contains(QStringLiteral("t00n0")); }, kWaitMs));
-    TTSlideViewCell *card = front(0);
-    const QVNHeadLineNewsModel headline = *card->model();
+    headlines::HeadlineCardView *card = front(0);
+    const headlines::HeadlineRecord headline = *card->model();
     ASSERT_FALSE(headline.stocks.isEmpty());
 
     // Logged out, the influence button only asks for a login.
@@ -578,7 +578,7 @@ TEST_F(HeadLinesTabTest, EachCardActionOpensItsScreen)
     EXPECT_EQ(_logins, 1);
     EXPECT_TRUE(_opened.isEmpty());
 
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     card->influenceButton()->sendActionsForTap();
     card->stockMoreButton()->sendActionsForTap();
     card->topicMoreButton()->sendActionsForTap();
@@ -619,7 +619,7 @@ TEST_F(HeadLinesTabTest, EachCardActionOpensItsScreen)
     deck(0)->swipeUp();
     ui::Animation::finishAll();
     QTest::mouseClick(front(0), Qt::LeftButton, {}, front(0)->titleLabel()->mapTo(front(0), QPoint(5, 5)));
-    auto *pager = qobject_cast<QVNHeadLineWebVC *>(_nav->topViewController());
+    auto *pager = qobject_cast<headlines::ArticlePagerScreen *>(_nav->topViewController());
     ASSERT_NE(pager, nullptr);
     EXPECT_EQ(pager->arrNewsModels.size(), _tab->feed().arrAllNewsModel.size());
     EXPECT_EQ(pager->curIndex, 1);
@@ -630,7 +630,7 @@ TEST_F(HeadLinesTabTest, EachCardActionOpensItsScreen)
 
     // The title explains the influence.
     _tab->titleButton()->sendActionsForTap();
-    auto *help = qobject_cast<QVNPdfReaderViewController *>(_nav->topViewController());
+    auto *help = qobject_cast<stock::DocumentReaderScreen *>(_nav->topViewController());
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->title(), QStringLiteral("头条内参说明"));
 }
@@ -650,7 +650,7 @@ TEST_F(HeadLinesTabTest, TheMessageButtonAsksForALoginFirst)
 
 TEST_F(HeadLinesTabTest, ScreenshotsOfTheDeckAndOfTheCarouselBetweenTwoDays)
 {
-    CustomUserDefault::setHasLaunch(); // no guidance over the pictures
+    core::SettingsStore::setHasLaunch(); // no guidance over the pictures
     launch();
     deck(0)->swipeUp();
     ui::Animation::finishAll();
@@ -659,13 +659,13 @@ TEST_F(HeadLinesTabTest, ScreenshotsOfTheDeckAndOfTheCarouselBetweenTwoDays)
     // its title, the third behind it, the read-out at 2 of 3.
     const QJsonArray today = gateway().headlines().days().first();
     ASSERT_GE(today.size(), 3);
-    TTSlideViewCell *card = front(0);
+    headlines::HeadlineCardView *card = front(0);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->model()->_id, today.at(1)["_id"].toString());
     EXPECT_EQ(card->titleLabel()->text(), today.at(1)["title"].toString());
     EXPECT_TRUE(card->isVisible());
     EXPECT_DOUBLE_EQ(card->alpha(), 1.0);
-    TTSlideViewCell *behind = deck(0)->cardWithTag(102);
+    headlines::HeadlineCardView *behind = deck(0)->cardWithTag(102);
     ASSERT_NE(behind, nullptr);
     EXPECT_EQ(behind->model()->_id, today.at(2)["_id"].toString());
     EXPECT_TRUE(behind->isVisible());

@@ -1,8 +1,8 @@
 // The native article view of a gateway headline: its texts, fonts and frames, the
 // content height with its capped measures, and the repeated request by id.
 #include "Classes/Core/BaseUI/AdaptFont.h"
-#include "Classes/Headlines/NativeArticleScreen.h"
 #include "Classes/Headlines/HeadlineStore.h"
+#include "Classes/Headlines/NativeArticleScreen.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
@@ -27,18 +27,18 @@ protected:
         qmres::init();
         const QString id = gateway().headlines().days().at(0).at(0).toObject().value(QStringLiteral("_id")).toString();
         QJsonObject reply;
-        rx::Disposable d = QVNHeadLineViewModel::shareViewModel().getNewsInfoById(id).subscribe(
+        rx::Disposable d = headlines::HeadlineStore::shareViewModel().getNewsInfoById(id).subscribe(
             [&](const QJsonObject &r) { reply = r; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return !reply.isEmpty(); }, kWaitMs));
-        _headline = QVNHeadLineNewsModel::mapHeadLines(QJsonArray{reply.value(QStringLiteral("payload"))}).value(0);
+        _headline = headlines::HeadlineRecord::mapHeadLines(QJsonArray{reply.value(QStringLiteral("payload"))}).value(0);
         ASSERT_EQ(_headline._id, id);
     }
 
     // Shows the view of `headline` in a window and returns it.
-    QVNHeadLineNewsContentVC *show(const QVNHeadLineNewsModel &headline)
+    headlines::NativeArticleScreen *show(const headlines::HeadlineRecord &headline)
     {
         _window = std::make_unique<ui::Window>();
-        auto *vc = new QVNHeadLineNewsContentVC();
+        auto *vc = new headlines::NativeArticleScreen();
         vc->newsModel = headline;
         _window->setRootViewController(vc);
         _window->makeKeyAndVisible();
@@ -46,13 +46,13 @@ protected:
         return vc;
     }
 
-    QVNHeadLineNewsModel _headline;
+    headlines::HeadlineRecord _headline;
     std::unique_ptr<ui::Window> _window;
 };
 
 TEST_F(HeadLineNewsContentTest, ShowsTitleSourceLineAndBodyInTheirFontsAndPlaces)
 {
-    QVNHeadLineNewsContentVC *vc = show(_headline);
+    headlines::NativeArticleScreen *vc = show(_headline);
     const qreal w = ui::Screen::width();
     EXPECT_EQ(vc->scrollView()->frame(), vc->view()->bounds());
     EXPECT_EQ(vc->scrollView()->backgroundColor(), QColor(Qt::black));
@@ -60,7 +60,7 @@ TEST_F(HeadLineNewsContentTest, ShowsTitleSourceLineAndBodyInTheirFontsAndPlaces
     EXPECT_EQ(vc->headerImageView()->frame(), QRectF(0, 0, w, 150));
 
     EXPECT_EQ(vc->titleLabel()->text(), _headline.title);
-    EXPECT_EQ(vc->titleLabel()->font(), qvnAdaptBoldFontWithSize(18));
+    EXPECT_EQ(vc->titleLabel()->font(), core::qvnAdaptBoldFontWithSize(18));
     EXPECT_EQ(vc->titleLabel()->textColor(), QColor(Qt::white));
     EXPECT_EQ(vc->titleLabel()->numberOfLines(), 0);
     EXPECT_EQ(vc->titleLabel()->frame().topLeft(), QPointF(10, 160));
@@ -68,12 +68,12 @@ TEST_F(HeadLineNewsContentTest, ShowsTitleSourceLineAndBodyInTheirFontsAndPlaces
 
     EXPECT_EQ(vc->otherInfoLabel()->text(),
               _headline.source + QStringLiteral("   ") + _headline.publishTime + QStringLiteral("   ") + _headline.author);
-    EXPECT_EQ(vc->otherInfoLabel()->font(), qvnAdaptFontWithSize(10));
+    EXPECT_EQ(vc->otherInfoLabel()->font(), core::qvnAdaptFontWithSize(10));
     EXPECT_EQ(vc->otherInfoLabel()->textColor(), QColor(160, 160, 160));
     EXPECT_DOUBLE_EQ(vc->otherInfoLabel()->frame().top(), vc->titleLabel()->frame().bottom() + 10);
 
     EXPECT_EQ(vc->contentLabel()->text(), _headline.content);
-    EXPECT_EQ(vc->contentLabel()->font(), qvnAdaptFontWithSize(12));
+    EXPECT_EQ(vc->contentLabel()->font(), core::qvnAdaptFontWithSize(12));
     EXPECT_DOUBLE_EQ(vc->contentLabel()->frame().top(), vc->otherInfoLabel()->frame().bottom() + 10);
     EXPECT_GT(vc->contentLabel()->frame().height(), 0);
 
@@ -87,13 +87,13 @@ TEST_F(HeadLineNewsContentTest, ContentHeightMeasuresBothTextsWithTheTitleFontAn
         int titleRepeat;
         int bodyRepeat;
     };
-    const QFont measure = qvnAdaptBoldFontWithSize(18);
+    const QFont measure = core::qvnAdaptBoldFontWithSize(18);
     const qreal width = ui::Screen::width() - 20;
     for (const Case &c : {Case{"short", 1, 1}, Case{"long body capped", 1, 4000}, Case{"long title capped", 300, 1}}) {
-        QVNHeadLineNewsModel headline = _headline;
+        headlines::HeadlineRecord headline = _headline;
         headline.title = _headline.title.repeated(c.titleRepeat);
         headline.content = QStringLiteral("正文内容 text ").repeated(c.bodyRepeat);
-        QVNHeadLineNewsContentVC *vc = show(headline);
+        headlines::NativeArticleScreen *vc = show(headline);
         const qreal t = std::min<qreal>(1000, ui::Label::heightOfText(headline.title, measure, width));
         const qreal b = std::min<qreal>(10000, ui::Label::heightOfText(headline.content, measure, width));
         EXPECT_DOUBLE_EQ(vc->scrollView()->contentSize().height(), t + 160 + 30 + b) << c.name;
@@ -109,9 +109,9 @@ TEST_F(HeadLineNewsContentTest, ContentHeightMeasuresBothTextsWithTheTitleFontAn
 
 TEST_F(HeadLineNewsContentTest, MissingFieldsLeaveEmptySlotsAndLoadNewsInfoAsksById)
 {
-    QVNHeadLineNewsModel bare;
+    headlines::HeadlineRecord bare;
     bare._id = _headline._id;
-    QVNHeadLineNewsContentVC *vc = show(bare);
+    headlines::NativeArticleScreen *vc = show(bare);
     EXPECT_EQ(vc->otherInfoLabel()->text(), QStringLiteral("      "));
     EXPECT_TRUE(vc->titleLabel()->text().isEmpty());
 

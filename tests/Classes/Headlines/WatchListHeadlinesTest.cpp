@@ -24,14 +24,14 @@ namespace {
 
 constexpr int kWaitMs = 5000;
 
-QVNHeadLineNewsModel headline(const char *json)
+headlines::HeadlineRecord headline(const char *json)
 {
-    return *fnd::mapModel<QVNHeadLineNewsModel>(QByteArray(json));
+    return *fnd::mapModel<headlines::HeadlineRecord>(QByteArray(json));
 }
 
 TEST(HeadLineSearchCell, ShowsTheFirstRelatedStockAndThemeAndNoneWhenThereIsNone)
 {
-    QVNHeadLineSearchCell cell;
+    headlines::HeadlineRowCell cell;
     cell.resize(375, 120);
     EXPECT_EQ(cell.canpanyNameLabel()->text(), QStringLiteral("无")) << "a new row before configuring";
     cell.configureCell(headline(R"({"title": "标题一", "publishTime": "2016-05-06 09:30:07 +0800",
@@ -57,7 +57,7 @@ TEST(HeadLineSearchCell, FieldsShareTheWidthAndFollowIt)
     } const cases[] = {{320, 100}, {375, 118.333}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.width);
-        QVNHeadLineSearchCell cell;
+        headlines::HeadlineRowCell cell;
         cell.resize(int(c.width), 120);
         cell.show(); // delivers the resize
         EXPECT_NEAR(cell.influenceButton()->frame().width(), c.field, 0.01);
@@ -73,7 +73,7 @@ TEST(HeadLineSearchCell, ATapReachesOnlyTheSubscriptionOfTheHeadlineShown)
 {
     // A list subscribes per row in the cell's own bag, which the table empties each time
     // it hands the cell out again (for another row, or the same row reloaded).
-    QVNHeadLineSearchCell cell;
+    headlines::HeadlineRowCell cell;
     cell.resize(375, 120);
     cell.show();
     int earlier = 0;
@@ -99,15 +99,15 @@ protected:
     void TearDown() override
     {
         _window.reset();
-        CustomUserDefault::removeLoginToken();
+        core::SettingsStore::removeLoginToken();
         AppTest::TearDown();
     }
 
-    QVNPortifolioHeadLineVC *open()
+    headlines::WatchListHeadlinesScreen *open()
     {
-        auto *page = new QVNPortifolioHeadLineVC();
+        auto *page = new headlines::WatchListHeadlinesScreen();
         _window = std::make_unique<ui::Window>();
-        _window->setRootViewController(new QVNBaseNavigationController(page));
+        _window->setRootViewController(new core::NavigationStackScreen(page));
         _window->makeKeyAndVisible();
         return page;
     }
@@ -128,8 +128,8 @@ protected:
 TEST_F(PortifolioHeadLineTest, LoggedInTheRelatedHeadlinesShowInTheServersOrder)
 {
     gateway().favorStocks().setCodes({"SZ000001", "SH600000", "SZ300001"});
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
-    QVNPortifolioHeadLineVC *page = open();
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    headlines::WatchListHeadlinesScreen *page = open();
     EXPECT_EQ(page->title(), QStringLiteral("自选头条"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->replyCount() == 1; }, kWaitMs));
     ui::TableView *table = page->tableView();
@@ -138,7 +138,7 @@ TEST_F(PortifolioHeadLineTest, LoggedInTheRelatedHeadlinesShowInTheServersOrder)
     EXPECT_EQ(table->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).height(), 120);
     const QStringList order{"SZ000001", "SH600000", "SZ300001"};
     for (int row = 0; row < 3; ++row) {
-        auto *cell = qobject_cast<QVNHeadLineSearchCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+        auto *cell = qobject_cast<headlines::HeadlineRowCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
         ASSERT_NE(cell, nullptr);
         const QJsonObject want = gateway().favorStocks().relatedHeadline(order.at(row), row + 1);
         EXPECT_EQ(cell->titleLabel()->text(), want.value("title").toString());
@@ -153,7 +153,7 @@ TEST_F(PortifolioHeadLineTest, LoggedInTheRelatedHeadlinesShowInTheServersOrder)
 
 TEST_F(PortifolioHeadLineTest, LoggedOutTheRequestGoesWithoutBearerAndAnEmptyArrayShowsNoRows)
 {
-    QVNPortifolioHeadLineVC *page = open();
+    headlines::WatchListHeadlinesScreen *page = open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->replyCount() == 1; }, kWaitMs));
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
     ASSERT_EQ(relatedRequests().size(), 1);
@@ -176,7 +176,7 @@ TEST_F(PortifolioHeadLineTest, AnErrorOrAnObjectReplyLeavesTheListEmpty)
         gateway().clearLog();
         gateway().setNextReply(QString::fromLatin1(gw::FavorStocks::kRelatedNewsPath), c.status, "application/json",
                                c.body);
-        QVNPortifolioHeadLineVC *page = open();
+        headlines::WatchListHeadlinesScreen *page = open();
         ASSERT_TRUE(QTest::qWaitFor([&] { return relatedRequests().size() == 1; }, kWaitMs));
         ASSERT_TRUE(qmtest::settleHttp()); // the bad reply has been handled
         EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);

@@ -12,7 +12,7 @@
 namespace {
 
 using qmtest::cancel;
-using Choice = QVNMarketViewModel::SectorChoice;
+using Choice = market::AShareMarketRequests::SectorChoice;
 
 QJsonObject entry(const QString &code, const QJsonValue &value)
 {
@@ -62,7 +62,7 @@ TEST(MarketSectorChoice, TakesTheBestThreeAndWorstThreeOfEachKind)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const Choice got = QVNMarketViewModel::getHangyeTop3AndBottom3(c.ranking);
+        const Choice got = market::AShareMarketRequests::getHangyeTop3AndBottom3(c.ranking);
         EXPECT_EQ(got.GaiNian, c.expected.GaiNian);
         EXPECT_EQ(got.HangYe, c.expected.HangYe);
     }
@@ -70,7 +70,7 @@ TEST(MarketSectorChoice, TakesTheBestThreeAndWorstThreeOfEachKind)
 
 class MarketViewModelTest : public qmtest::MarketTest {
 protected:
-    QVNMarketViewModel _vm;
+    market::AShareMarketRequests _vm;
 };
 
 TEST_F(MarketViewModelTest, CancelAllSendsEightCancelsInItsOrder)
@@ -110,18 +110,18 @@ TEST_F(MarketViewModelTest, RankingRowsReachTheirSignalsInTheOrderReceived)
     const QJsonArray unsorted{QJsonObject{{"Obj", "SZ000002"}, {"ZhangFu", 1.0}},
                               QJsonObject{{"Obj", "SZ000001"}, {"ZhangFu", 3.0}},
                               QJsonObject{{"Obj", "SH600000"}, {"ZhangFu", 2.0}}};
-    QList<QVNWebSocketMessage> gainers;
-    QList<QVNWebSocketMessage> losers;
-    QList<QVNWebSocketMessage> indexes;
+    QList<core::MarketReplyRecord> gainers;
+    QList<core::MarketReplyRecord> losers;
+    QList<core::MarketReplyRecord> indexes;
     rx::CompositeDisposable bag;
-    bag.add(_vm.getZhangFuTop10Signal().subscribe([&](const QVNWebSocketMessage &m) { gainers.append(m); }));
-    bag.add(_vm.getDieFuTop10Signal().subscribe([&](const QVNWebSocketMessage &m) { losers.append(m); }));
-    bag.add(_vm.getIndexInfoSignal().subscribe([&](const QVNWebSocketMessage &m) { indexes.append(m); }));
+    bag.add(_vm.getZhangFuTop10Signal().subscribe([&](const core::MarketReplyRecord &m) { gainers.append(m); }));
+    bag.add(_vm.getDieFuTop10Signal().subscribe([&](const core::MarketReplyRecord &m) { losers.append(m); }));
+    bag.add(_vm.getIndexInfoSignal().subscribe([&](const core::MarketReplyRecord &m) { indexes.append(m); }));
     gateway().setNextMarketData("/stkdata", QJsonObject{{"RepDataStkData", unsorted}});
     _vm.getZhangFuTop10();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !gainers.isEmpty(); }, qmtest::kMarketWaitMs));
     QStringList codes;
-    for (const QVNGatewayStockModel &row : gainers.first().data().RepDataStkData)
+    for (const core::StockQuoteRecord &row : gainers.first().data().RepDataStkData)
         codes.append(row.Obj());
     EXPECT_EQ(codes, (QStringList{"SZ000002", "SZ000001", "SH600000"}));
     EXPECT_TRUE(losers.isEmpty());
@@ -141,7 +141,7 @@ TEST_F(MarketViewModelTest, EachRankingPushCancelsTheSectorQuotesAndChoosesFromT
     _vm.getHangYeSort();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !choices.isEmpty(); }, qmtest::kMarketWaitMs));
     const QJsonArray ranking = gw::MarketBlocks::ranking(gateway().market());
-    EXPECT_EQ(choices.first(), QVNMarketViewModel::getHangyeTop3AndBottom3(ranking));
+    EXPECT_EQ(choices.first(), market::AShareMarketRequests::getHangyeTop3AndBottom3(ranking));
     EXPECT_EQ(choices.first().HangYe.size(), 6);
     EXPECT_EQ(choices.first().GaiNian.size(), 6);
     EXPECT_EQ(framesSoFar(), (QStringList{"/sort/range?output=json&field=ZhangFu&market=B$&desc=true&mode=2&sub=1&qid=10",
@@ -157,14 +157,14 @@ TEST_F(MarketViewModelTest, EachRankingPushCancelsTheSectorQuotesAndChoosesFromT
 
 TEST_F(MarketViewModelTest, SectorQuotesReachTheirSignalWithTheirLeadingStock)
 {
-    QList<QVNWebSocketMessage> replies;
+    QList<core::MarketReplyRecord> replies;
     rx::CompositeDisposable bag;
-    bag.add(_vm.getHangYeZhangFuSignal().subscribe([&](const QVNWebSocketMessage &m) { replies.append(m); }));
+    bag.add(_vm.getHangYeZhangFuSignal().subscribe([&](const core::MarketReplyRecord &m) { replies.append(m); }));
     _vm.getHangYeZhangFu({"B$991001", "B$991002", "B$991003"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !replies.isEmpty(); }, qmtest::kMarketWaitMs));
-    const QList<QVNGatewayStockModel> rows = replies.first().data().RepDataStkData;
+    const QList<core::StockQuoteRecord> rows = replies.first().data().RepDataStkData;
     ASSERT_EQ(rows.size(), 3);
-    for (const QVNGatewayStockModel &row : rows) {
+    for (const core::StockQuoteRecord &row : rows) {
         EXPECT_FALSE(row.ZhongWenJianCheng().isEmpty());
         EXPECT_FALSE(row.LingZhangGu().value("ZhongWenJianCheng").toString().isEmpty());
     }

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace calendar_weeks;
+using namespace market::calendar_weeks;
 
 QDateTime beijingTime(int y, int m, int d, int h, int min)
 {
@@ -38,7 +38,7 @@ TEST(CalendarWeeks, AnchorsAreTheMondaysOfTheBeijingWeek)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const Weeks weeks = weeksFor(c.now);
+        const CalendarWeeks weeks = weeksFor(c.now);
         EXPECT_EQ(weeks.dateCurrentWeek, c.current);
         EXPECT_EQ(weeks.dateLastWeek, c.current.addDays(-7));
         EXPECT_EQ(weeks.dateNextWeek, c.current.addDays(7));
@@ -71,7 +71,7 @@ TEST(CalendarWeeks, DayTypesAroundToday)
 
 TEST(CalendarWeeks, RemindersRunFromTodayToNextFriday)
 {
-    const Weeks weeks = weeksFor(beijingTime(2026, 12, 16, 9, 0));
+    const CalendarWeeks weeks = weeksFor(beijingTime(2026, 12, 16, 9, 0));
     const QList<QDate> days = reminderDays(weeks, QDate(2026, 12, 16));
     ASSERT_EQ(days.size(), 10);
     EXPECT_EQ(days.first(), QDate(2026, 12, 16));
@@ -96,9 +96,9 @@ TEST(CalendarWeeks, WeekdayNames)
         EXPECT_EQ(getWeekdayStringFrom(i), names.at(i)) << i;
 }
 
-QVNNewStockModel ipo()
+core::IpoRecord ipo()
 {
-    QVNNewStockModel record;
+    core::IpoRecord record;
     record.name = "新股甲";
     record.ipoCode = "730002";
     return record;
@@ -106,7 +106,7 @@ QVNNewStockModel ipo()
 
 TEST(CalendarCard, DecisionsByDayTypeRecordAndWeekday)
 {
-    using namespace calendar_card;
+    using namespace market::calendar_card;
     struct Case {
         const char *name;
         const char *day;
@@ -127,7 +127,7 @@ TEST(CalendarCard, DecisionsByDayTypeRecordAndWeekday)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const Card card = cardFor(QSizeF(355, 100), QString::fromLatin1(c.day), c.type,
+        const CalendarCardLayout card = cardFor(QSizeF(355, 100), QString::fromLatin1(c.day), c.type,
                                   c.record ? std::optional(ipo()) : std::nullopt);
         EXPECT_EQ(card.clockImage, c.clock);
         EXPECT_EQ(card.clockEnabled, c.enabled);
@@ -139,8 +139,8 @@ TEST(CalendarCard, DecisionsByDayTypeRecordAndWeekday)
 
 TEST(CalendarCard, GeometryOfAWeekdayAndAWeekendCard)
 {
-    using namespace calendar_card;
-    const Card day = cardFor(QSizeF(355, 100), "2026/12/16", Today, ipo());
+    using namespace market::calendar_card;
+    const CalendarCardLayout day = cardFor(QSizeF(355, 100), "2026/12/16", Today, ipo());
     EXPECT_EQ(day.weekdayText, "周三");
     EXPECT_EQ(day.block, QRectF(0, 0, 118, 100));
     EXPECT_EQ(day.dateRect, QRectF(10, 5, 355, 24));
@@ -156,12 +156,12 @@ TEST(CalendarCard, GeometryOfAWeekdayAndAWeekendCard)
               (QStringList{"申购", "新股甲", "申购码", "730002"}));
     EXPECT_EQ(day.tags[0].valueColor, kInk);
 
-    const Card none = cardFor(QSizeF(355, 100), "2026/12/16", Today, std::nullopt);
+    const CalendarCardLayout none = cardFor(QSizeF(355, 100), "2026/12/16", Today, std::nullopt);
     EXPECT_EQ(none.tags[0].value, "无");
     EXPECT_EQ(none.tags[1].value, "--");
     EXPECT_EQ(none.tags[0].valueColor, kGrey);
 
-    const Card weekend = cardFor(QSizeF(355, 100), "2026/12/19", ToCome, std::nullopt);
+    const CalendarCardLayout weekend = cardFor(QSizeF(355, 100), "2026/12/19", ToCome, std::nullopt);
     EXPECT_EQ(weekend.weekdayText, "周六");
     EXPECT_TRUE(weekend.tags.isEmpty());
     EXPECT_EQ(weekend.cupRect, QRectF(128, 32.5, 35, 35));

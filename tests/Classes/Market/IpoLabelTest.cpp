@@ -25,21 +25,21 @@ protected:
     void SetUp() override
     {
         MarketTest::SetUp();
-        QVNStockCalendarViewModel::resetShared();
+        market::IpoCalendarStore::resetShared();
         gateway().setNow(QDateTime(kWednesday, QTime(10, 0), QTimeZone(8 * 3600)));
         fnd::Clock::setNow(beijing(kWednesday, 10));
     }
     void TearDown() override
     {
         fnd::Clock::setNow(std::nullopt);
-        QVNStockCalendarViewModel::resetShared();
+        market::IpoCalendarStore::resetShared();
         MarketTest::TearDown();
     }
 
-    static ui::Label *label(QVNMarketViewController *page)
+    static ui::Label *label(market::AShareMarketScreen *page)
     {
         return qobject_cast<ui::Label *>(
-            page->stockCalendarButton()->viewWithTag(QVNMarketViewController::kIpoLabelTag));
+            page->stockCalendarButton()->viewWithTag(market::AShareMarketScreen::kIpoLabelTag));
     }
 
     int newStocksRequests()
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(IpoLabelTest, CountsEveryIpoOfTodayWithTheDigitBoldWhite)
 {
-    auto *page = new QVNMarketViewController();
+    auto *page = new market::AShareMarketScreen();
     show(page);
     ASSERT_NE(label(page), nullptr);
     // Before the first answer.
@@ -77,9 +77,9 @@ TEST_F(IpoLabelTest, CountsEveryIpoOfTodayWithTheDigitBoldWhite)
     fnd::Clock::setNow(beijing(kWednesday.addDays(-1), 23));
     page->loadDataSource();
     EXPECT_EQ(label(page)->text(), "今日0新股申购");
-    EXPECT_FALSE(QVNStockCalendarViewModel::shareViewModel().dictMapToDate().has_value());
+    EXPECT_FALSE(market::IpoCalendarStore::shareViewModel().dictMapToDate().has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return newStocksRequests() == 2; }, qmtest::kMarketWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QVNStockCalendarViewModel::shareViewModel().dictMapToDate().has_value(); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return market::IpoCalendarStore::shareViewModel().dictMapToDate().has_value(); },
                                 qmtest::kMarketWaitMs));
     EXPECT_EQ(label(page)->text(), "今日0新股申购");
 }
@@ -87,18 +87,18 @@ TEST_F(IpoLabelTest, CountsEveryIpoOfTodayWithTheDigitBoldWhite)
 TEST_F(IpoLabelTest, FailedCalendarRequestLeavesTheLabel)
 {
     gateway().worldLists().setNewStocksFailStatus(500);
-    auto *page = new QVNMarketViewController();
+    auto *page = new market::AShareMarketScreen();
     show(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return newStocksRequests() == 1; }, qmtest::kMarketWaitMs));
     // The gateway answered the page's request before this one, which fails the same way.
     bool failed = false;
-    rx::Disposable d = QVNNetWorkRequest::shareRequest()
+    rx::Disposable d = core::HttpClient::shareRequest()
                            .getWithMethod(QStringLiteral("newStocks"), {})
                            .subscribe([](const QJsonObject &) {}, [&](const rx::Error &) { failed = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return failed; }, qmtest::kMarketWaitMs));
     d.dispose();
     EXPECT_EQ(label(page)->text(), "今日新股");
-    EXPECT_FALSE(QVNStockCalendarViewModel::shareViewModel().dictMapToDate().has_value());
+    EXPECT_FALSE(market::IpoCalendarStore::shareViewModel().dictMapToDate().has_value());
 }
 
 } // namespace

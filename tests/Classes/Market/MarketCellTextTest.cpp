@@ -1,12 +1,12 @@
 // Texts, colours and frames of the market rows, the ranking rows and the index tile,
 // read as values and from built cells.
-#include "Classes/Market/MarketIndexButton.h"
-#include "Classes/Market/SectorCell.h"
-#include "Classes/Market/MarketQuoteCell.h"
-#include "Classes/Market/MarketCellText.h"
-#include "Classes/Market/MarketLayout.h"
 #include "Classes/Market/FiveMinuteGainersCell.h"
 #include "Classes/Market/GainersCell.h"
+#include "Classes/Market/MarketCellText.h"
+#include "Classes/Market/MarketIndexButton.h"
+#include "Classes/Market/MarketLayout.h"
+#include "Classes/Market/MarketQuoteCell.h"
+#include "Classes/Market/SectorCell.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Resources/Resources.h"
 #include "tests/support/Taps.h"
@@ -15,12 +15,12 @@
 
 namespace {
 
-namespace text = market_cell_text;
-namespace layout = market_layout;
+namespace text = market::cell_text;
+namespace layout = market::layout;
 
-QVNGatewayStockModel record(QJsonObject fields)
+core::StockQuoteRecord record(QJsonObject fields)
 {
-    return *QVNGatewayStockModel::fromJson(fields);
+    return *core::StockQuoteRecord::fromJson(fields);
 }
 
 TEST(MarketCellText, PriceDecimalsRateSignAndColour)
@@ -45,7 +45,7 @@ TEST(MarketCellText, PriceDecimalsRateSignAndColour)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const text::MarketRow row = text::marketRow(record({{"ZuiXinJia", c.price}}), c.type, c.rate);
+        const text::MarketRowTexts row = text::marketRow(record({{"ZuiXinJia", c.price}}), c.type, c.rate);
         EXPECT_EQ(row.price, c.priceText);
         EXPECT_EQ(row.rate, c.rateText);
         EXPECT_EQ(row.colour, c.colour);
@@ -55,7 +55,7 @@ TEST(MarketCellText, PriceDecimalsRateSignAndColour)
 TEST(MarketCellText, FiveMinuteRowsColourByTheFiveMinuteChange)
 {
     qmres::init();
-    QVNMarketCell cell;
+    market::MarketQuoteCell cell;
     cell.configure5MinsCellWithStockModel(
         record({{"ZhongWenJianCheng", "甲"}, {"ZuiXinJia", 9.1}, {"ZhangFu", 3.0}, {"FenZhongZhangFu5", -0.5}}));
     EXPECT_EQ(cell.nameLabel()->text(), "甲");
@@ -74,7 +74,7 @@ TEST(MarketCellText, SectorRowShowsItsLeadingStock)
     struct Case {
         const char *name;
         QJsonObject fields;
-        text::SectorRow expected;
+        text::SectorRowTexts expected;
     } const cases[] = {
         {"rising sector, falling leader",
          {{"ZhangFu", 1.5}, {"LingZhangGu", QJsonObject{{"ZhongWenJianCheng", "龙头"}, {"ZhangFu", -0.3}, {"ZuiXinJia", 8.456}}}},
@@ -85,7 +85,7 @@ TEST(MarketCellText, SectorRowShowsItsLeadingStock)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const text::SectorRow row = text::sectorRow(record(c.fields));
+        const text::SectorRowTexts row = text::sectorRow(record(c.fields));
         EXPECT_EQ(row.rate, c.expected.rate);
         EXPECT_EQ(row.rateColour, c.expected.rateColour);
         EXPECT_EQ(row.leadName, c.expected.leadName);
@@ -114,7 +114,7 @@ TEST(MarketCellText, IndexTileSignsAndColoursByTheChangeAlone)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const text::IndexTile tile =
+        const text::IndexTileTexts tile =
             text::indexTile(record({{"ZuiXinJia", c.level}, {"ZhangDie", c.change}, {"ZhangFu", c.rate}}));
         EXPECT_EQ(tile.index, c.index);
         EXPECT_EQ(tile.change, c.changeText);
@@ -138,8 +138,8 @@ TEST(MarketCellText, RankingAndFiveMinuteRows)
     struct Case {
         const char *name;
         QJsonObject fields;
-        text::RankingRow ranking;
-        text::FiveMinRow fiveMin;
+        text::RankingRowTexts ranking;
+        text::FiveMinuteRowTexts fiveMin;
     } const cases[] = {
         {"rise", {{"ZhongWenJianCheng", "甲"}, {"ZuiXinJia", 10.5}, {"ZhangDie", 0.2}, {"ZhangFu", 1.94}, {"FenZhongZhangFu5", 0.3}},
          {"甲", "10.500", "0.20", "1.94%", text::kRed}, {"甲", "10.50", "0.30", "1.94%", text::kRed, text::kRed}},
@@ -152,13 +152,13 @@ TEST(MarketCellText, RankingAndFiveMinuteRows)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const text::RankingRow r = text::rankingRow(record(c.fields));
+        const text::RankingRowTexts r = text::rankingRow(record(c.fields));
         EXPECT_EQ(r.name, c.ranking.name);
         EXPECT_EQ(r.price, c.ranking.price);
         EXPECT_EQ(r.change, c.ranking.change);
         EXPECT_EQ(r.rate, c.ranking.rate);
         EXPECT_EQ(r.colour, c.ranking.colour);
-        const text::FiveMinRow f = text::fiveMinRow(record(c.fields));
+        const text::FiveMinuteRowTexts f = text::fiveMinRow(record(c.fields));
         EXPECT_EQ(f.price, c.fiveMin.price);
         EXPECT_EQ(f.fiveMin, c.fiveMin.fiveMin);
         EXPECT_EQ(f.rate, c.fiveMin.rate);
@@ -170,18 +170,18 @@ TEST(MarketCellText, RankingAndFiveMinuteRows)
 TEST(MarketCellText, BuiltCellsCopyTheirTexts)
 {
     qmres::init();
-    QVNMoreZhangFuCell more;
+    market::GainersCell more;
     more.configureCell(QVariant::fromValue(record({{"ZhongWenJianCheng", "丁"}, {"ShiFouTingPai", 1}})));
     EXPECT_EQ(more.newestLabel()->text(), "--");
     EXPECT_EQ(more.priceChangeLabel()->text(), "--");
     EXPECT_EQ(more.priceRateLabel()->text(), "停牌");
     EXPECT_EQ(more.priceRateLabel()->textColor(), text::kFlatGrey);
-    QVNMore5MinZhangFuCell five;
+    market::FiveMinuteGainersCell five;
     five.configureCell(record({{"ZhongWenJianCheng", "甲"}, {"ZuiXinJia", 10.5}, {"FenZhongZhangFu5", 0}, {"ZhangFu", 0}}));
     EXPECT_EQ(five.newestLabel()->text(), "10.50");
     EXPECT_EQ(five.fiveMineRateLabel()->textColor(), text::kRed);
     EXPECT_EQ(five.priceRateLabel()->textColor(), text::kFlatGrey);
-    QVNHangYeCell sector;
+    market::SectorCell sector;
     EXPECT_EQ(sector.leadNameLabel()->text(), "--");
     sector.configureCell(record({{"ZhongWenJianCheng", "银行"}, {"ZhangFu", 1}}));
     EXPECT_EQ(sector.nameLabel()->text(), "银行");
@@ -192,13 +192,13 @@ TEST(MarketCellText, BuiltCellsCopyTheirTexts)
 TEST(MarketIndexTile, StartsEmptyTakesNamesByCodeAndSendsOneValuePerTap)
 {
     qmres::init();
-    MarketIndexButton tile(QRectF(0, 0, 125, 100), nullptr);
+    market::MarketIndexButton tile(QRectF(0, 0, 125, 100), nullptr);
     EXPECT_EQ(tile.nameLabel()->text(), "");
     EXPECT_EQ(tile.indexLabel()->text(), "--");
     EXPECT_EQ(tile.changRateLabel()->text(), "-- --");
     EXPECT_EQ(tile.indexLabel()->textColor(), text::kRed);
 
-    QVNGatewayStockDataModel element;
+    core::CodeQuoteRecord element;
     element.Obj = "SH000905";
     element.Data = record({{"ZuiXinJia", 6001.2}, {"ZhangDie", -1.5}, {"ZhangFu", -0.05}});
     tile.configureViewWithData(element);
@@ -222,7 +222,7 @@ TEST(MarketLayout, FramesAtTwoScreenSizes)
     // 375 × 667: the A-share page's rows are 45 high, the tiles 100.
     const QSizeF phone(375, 667);
     EXPECT_FLOAT_EQ(layout::pageRowHeight(phone), 45.0);
-    const layout::PageHeader header = layout::pageHeader(phone, 375);
+    const layout::PageHeaderLayout header = layout::pageHeader(phone, 375);
     EXPECT_EQ(header.tiles.size(), 6);
     EXPECT_FLOAT_EQ(header.tiles[0].height(), 100.0);
     EXPECT_FLOAT_EQ(header.tiles[4].x(), 125.0);
@@ -230,7 +230,7 @@ TEST(MarketLayout, FramesAtTwoScreenSizes)
     EXPECT_FLOAT_EQ(header.backing.height(), 240.6);
     EXPECT_EQ(header.ipoButton, QRectF(0, 201, 375, 40));
 
-    const layout::MarketRow row = layout::marketRow(phone, QSizeF(375, 45), QSizeF());
+    const layout::MarketRowLayout row = layout::marketRow(phone, QSizeF(375, 45), QSizeF());
     EXPECT_EQ(row.icon.x(), 5);
     EXPECT_FLOAT_EQ(row.name.x(), 10);
     EXPECT_FLOAT_EQ(row.name.y(), 15);
@@ -239,24 +239,24 @@ TEST(MarketLayout, FramesAtTwoScreenSizes)
     EXPECT_FLOAT_EQ(row.price.right(), 365 - 83 - 20);
     EXPECT_FLOAT_EQ(row.price.width(), 88.75);
     EXPECT_EQ(row.underLine, QRectF(10, 44, 355, 0.5));
-    const layout::MarketRow withIcon = layout::marketRow(phone, QSizeF(375, 45), QSizeF(16, 12));
+    const layout::MarketRowLayout withIcon = layout::marketRow(phone, QSizeF(375, 45), QSizeF(16, 12));
     EXPECT_EQ(withIcon.icon, QRectF(10, 16.5, 16, 12));
     EXPECT_FLOAT_EQ(withIcon.name.x(), 31);
 
-    const layout::SectorRow sector = layout::sectorRow(phone, QSizeF(375, 45));
+    const layout::SectorRowLayout sector = layout::sectorRow(phone, QSizeF(375, 45));
     EXPECT_FLOAT_EQ(sector.leadName.right(), 365);
     EXPECT_FLOAT_EQ(sector.leadRate.x(), 375 - (93.75 / 2 + 10));
     EXPECT_FLOAT_EQ(sector.leadPrice.right(), sector.leadRate.x() - 5);
     EXPECT_FLOAT_EQ(sector.price.right(), sector.leadName.x() - 20);
 
-    const layout::IndexTile tile = layout::indexTile(phone, QSizeF(125, 100));
+    const layout::IndexTileLayout tile = layout::indexTile(phone, QSizeF(125, 100));
     EXPECT_FLOAT_EQ(tile.name.y(), 20);
     EXPECT_FLOAT_EQ(tile.index.y(), 45);
     EXPECT_FLOAT_EQ(tile.change.y(), 73);
     EXPECT_FLOAT_EQ(tile.divider.right(), 124.8);
     EXPECT_FLOAT_EQ(tile.divider.bottom(), 85);
 
-    const layout::RankingRow ranking = layout::rankingRow(phone, QSizeF(375, 44));
+    const layout::RankingRowLayout ranking = layout::rankingRow(phone, QSizeF(375, 44));
     EXPECT_EQ(ranking.price, QRectF(103.75, 0, 93.75, 44));
     EXPECT_FLOAT_EQ(ranking.rate.right(), 365);
     EXPECT_FLOAT_EQ(ranking.rate.height(), 22);
@@ -264,15 +264,15 @@ TEST(MarketLayout, FramesAtTwoScreenSizes)
     // 414 × 736: every factor scales, in single precision.
     const QSizeF plus(414, 736);
     EXPECT_FLOAT_EQ(layout::pageRowHeight(plus), float(736.0f * (45.0f / 667.0f)));
-    const layout::PageHeader big = layout::pageHeader(plus, 414);
+    const layout::PageHeaderLayout big = layout::pageHeader(plus, 414);
     const float t = 736.0f * (100.0f / 667.0f);
     EXPECT_FLOAT_EQ(big.tiles[5].x(), 2 * 414.0 / 3);
     EXPECT_FLOAT_EQ(big.tiles[5].height(), t);
     EXPECT_FLOAT_EQ(big.ipoButton.y(), 2 * double(t) + 1);
-    const layout::MarketRow bigRow = layout::marketRow(plus, QSizeF(414, 49.66), QSizeF());
+    const layout::MarketRowLayout bigRow = layout::marketRow(plus, QSizeF(414, 49.66), QSizeF());
     EXPECT_FLOAT_EQ(bigRow.rate.width(), float(414.0f * (83.0f / 375.0f)));
     EXPECT_FLOAT_EQ(bigRow.name.y(), float(736.0f * (15.0f / 667.0f)));
-    const layout::RankingRow bigRanking = layout::rankingRow(plus, QSizeF(414, 44));
+    const layout::RankingRowLayout bigRanking = layout::rankingRow(plus, QSizeF(414, 44));
     EXPECT_FLOAT_EQ(bigRanking.rate.width(), 83.0 / 375 * 414);
     EXPECT_FLOAT_EQ(bigRanking.rate.right(), 414 - 10.0 / 375 * 414);
 }

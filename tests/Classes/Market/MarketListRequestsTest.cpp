@@ -1,10 +1,10 @@
 // The request objects of the ranking pages, the sector lists, the block constituents
 // and the full market lists, against the gateway.
 #include "Classes/Core/Storage/SettingsStore.h"
-#include "Classes/Market/SectorListRequests.h"
 #include "Classes/Market/BlockMembersRequests.h"
-#include "Classes/Market/MarketKeyListViewModel.h"
 #include "Classes/Market/GainersRequests.h"
+#include "Classes/Market/MarketKeyListViewModel.h"
+#include "Classes/Market/SectorListRequests.h"
 #include "Platform/Reactive/Disposable.h"
 #include "tests/Classes/Market/MarketTestSupport.h"
 #include "tests/support/Settle.h"
@@ -35,7 +35,7 @@ TEST(MarketSectorFilter, KeepsTheCodesOfOneKindInOrder)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);
-        EXPECT_EQ(QVNBanKuaiViewModel::getBanKuaiByType(c.type, ranking), c.expected);
+        EXPECT_EQ(market::SectorListRequests::getBanKuaiByType(c.type, ranking), c.expected);
     }
 }
 
@@ -43,7 +43,7 @@ class MarketListRequestsTest : public qmtest::MarketTest {};
 
 TEST_F(MarketListRequestsTest, RankingLoadsCancelThenAskForTheWholeBlockInTheChosenOrder)
 {
-    QVNMoreZhangFuViewModel vm;
+    market::GainersRequests vm;
     vm.cancelAllSubscribe();
     vm.getAllZhangFu(3, 1);
     EXPECT_EQ(framesSoFar(), (QStringList{cancel(11), cancel(12), cancel(11),
@@ -58,10 +58,10 @@ TEST_F(MarketListRequestsTest, GatewayAnswersTheWholeBlockInTheAskedOrder)
 {
     for (int i = 0; i < 10; ++i)
         gateway().tick();
-    QVNMoreZhangFuViewModel vm;
-    QList<QVNWebSocketMessage> replies;
+    market::GainersRequests vm;
+    QList<core::MarketReplyRecord> replies;
     rx::CompositeDisposable bag;
-    bag.add(vm.getAllZhangFuSignal().subscribe([&](const QVNWebSocketMessage &m) { replies.append(m); }));
+    bag.add(vm.getAllZhangFuSignal().subscribe([&](const core::MarketReplyRecord &m) { replies.append(m); }));
     struct Case {
         int column;
         int direction;
@@ -72,7 +72,7 @@ TEST_F(MarketListRequestsTest, GatewayAnswersTheWholeBlockInTheAskedOrder)
         replies.clear();
         vm.getAllZhangFu(c.column, c.direction);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !replies.isEmpty(); }, qmtest::kMarketWaitMs));
-        const QList<QVNGatewayStockModel> rows = replies.first().data().RepDataStkData;
+        const QList<core::StockQuoteRecord> rows = replies.first().data().RepDataStkData;
         ASSERT_EQ(rows.size(), 200);
         for (int i = 1; i < rows.size(); ++i) {
             if (!c.field) {
@@ -91,7 +91,7 @@ TEST_F(MarketListRequestsTest, GatewayAnswersTheWholeBlockInTheAskedOrder)
 
 TEST_F(MarketListRequestsTest, SectorQuotesAskForTheCodesOfOneKindAndNothingWithoutCodes)
 {
-    QVNBanKuaiViewModel vm;
+    market::SectorListRequests vm;
     vm.cancelAllSubscribe();
     vm.getAllBanKuaiByType(1);
     vm.getHangYeZhangFu({"B$993001", "B$994007"}, 2, 0);
@@ -104,10 +104,10 @@ TEST_F(MarketListRequestsTest, SectorQuotesAskForTheCodesOfOneKindAndNothingWith
 
 TEST_F(MarketListRequestsTest, BlockMembersByNameThenTheirQuotes)
 {
-    QVNBlockCompViewModel vm;
-    QList<QVNWebSocketMessage> members;
+    market::BlockMembersRequests vm;
+    QList<core::MarketReplyRecord> members;
     rx::CompositeDisposable bag;
-    bag.add(vm.getBlockComponentSignal().subscribe([&](const QVNWebSocketMessage &m) { members.append(m); }));
+    bag.add(vm.getBlockComponentSignal().subscribe([&](const core::MarketReplyRecord &m) { members.append(m); }));
     vm.getBlockComponentByName(QStringLiteral("光伏"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !members.isEmpty(); }, qmtest::kMarketWaitMs));
     ASSERT_EQ(members.first().data().RepDataBlockObjOutput.size(), 1);
@@ -130,7 +130,7 @@ TEST_F(MarketListRequestsTest, BlockMembersByNameThenTheirQuotes)
 
 TEST_F(MarketListRequestsTest, ABlockNameCannotAddOrReplaceParameters)
 {
-    QVNBlockCompViewModel vm;
+    market::BlockMembersRequests vm;
     vm.getBlockComponentByName(QStringLiteral("A&qid=99 #?%+B=C"));
     const QStringList frames = framesSoFar(QStringLiteral("/cancel?qid=98"));
     ASSERT_EQ(frames.size(), 1);
@@ -144,20 +144,20 @@ TEST_F(MarketListRequestsTest, ABlockNameCannotAddOrReplaceParameters)
 
 TEST_F(MarketListRequestsTest, FullListReadsTheMarketsStoredListsAndNamesFromThem)
 {
-    CustomUserDefault::updateGlobalMarketInfo(
+    core::SettingsStore::updateGlobalMarketInfo(
         {{"HSI", QVariantList{QVariantMap{{"obj", "HK00001"}, {"name", "恒指甲"}}, QVariantMap{{"name", "无代码"}},
                               QVariantMap{{"obj", "HK00012"}}}}},
-        CustomUserDefault::kGlobalMarketOtherKey);
-    CustomUserDefault::updateGlobalMarketInfo({{"DJ", QVariantList{QVariantMap{{"obj", "USAQM"}, {"name", "道指甲"}}}}},
-                                              CustomUserDefault::kGlobalMarketUSKey);
+        core::SettingsStore::kGlobalMarketOtherKey);
+    core::SettingsStore::updateGlobalMarketInfo({{"DJ", QVariantList{QVariantMap{{"obj", "USAQM"}, {"name", "道指甲"}}}}},
+                                              core::SettingsStore::kGlobalMarketUSKey);
     struct Case {
         const char *key;
         int market;
     } const cases[] = {{"HSI", 10}, {"AH", 10}, {"DJ", 11}, {"CN", 11}};
     for (const Case &c : cases)
-        EXPECT_EQ(QVNGlobalMarketBlockVM::marketKeyForListKey(c.key), c.market) << c.key;
+        EXPECT_EQ(market::MarketKeyListViewModel::marketKeyForListKey(c.key), c.market) << c.key;
 
-    QVNGlobalMarketBlockVM vm;
+    market::MarketKeyListViewModel vm;
     const std::optional<QString> url = vm.urlForKey("HSI", 3, 1);
     ASSERT_TRUE(url.has_value());
     const QUrlQuery query(QUrl(*url).query());
@@ -166,9 +166,9 @@ TEST_F(MarketListRequestsTest, FullListReadsTheMarketsStoredListsAndNamesFromThe
     EXPECT_EQ(query.queryItemValue("desc"), "true");
     EXPECT_EQ(vm.nameCodeMap(), (QHash<QString, QString>{{"HK00001", "恒指甲"}}));
 
-    std::optional<QList<QVNGatewayStockModel>> rows;
+    std::optional<QList<core::StockQuoteRecord>> rows;
     rx::CompositeDisposable bag;
-    bag.add(vm.getGlobalStkdataByKey("HSI", 2, 0).subscribe([&](const QList<QVNGatewayStockModel> &r) { rows = r; }));
+    bag.add(vm.getGlobalStkdataByKey("HSI", 2, 0).subscribe([&](const QList<core::StockQuoteRecord> &r) { rows = r; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows.has_value(); }, qmtest::kMarketWaitMs));
     ASSERT_EQ(rows->size(), 2);
     EXPECT_LE(rows->at(0).ZuiXinJia().toDouble(), rows->at(1).ZuiXinJia().toDouble());
@@ -177,17 +177,17 @@ TEST_F(MarketListRequestsTest, FullListReadsTheMarketsStoredListsAndNamesFromThe
 
 TEST_F(MarketListRequestsTest, FullListCodesAndTokenCannotAddParameters)
 {
-    CustomUserDefault::updateGlobalMarketInfo({{"DJ", QVariantList{QVariantMap{{"obj", "USAQM&token=stolen"}}}}},
-                                              CustomUserDefault::kGlobalMarketUSKey);
-    QVNGlobalMarketBlockVM vm;
+    core::SettingsStore::updateGlobalMarketInfo({{"DJ", QVariantList{QVariantMap{{"obj", "USAQM&token=stolen"}}}}},
+                                              core::SettingsStore::kGlobalMarketUSKey);
+    market::MarketKeyListViewModel vm;
     const QUrlQuery query(QUrl(*vm.urlForKey("DJ", 3, 1)).query());
-    EXPECT_EQ(query.allQueryItemValues("token"), QStringList{CustomUserDefault::getGatewayAccessToken()});
+    EXPECT_EQ(query.allQueryItemValues("token"), QStringList{core::SettingsStore::getGatewayAccessToken()});
     EXPECT_EQ(query.queryItemValue("obj", QUrl::FullyDecoded), "USAQM&token=stolen,");
 }
 
 TEST_F(MarketListRequestsTest, FullListWithoutStoredListsSendsNothing)
 {
-    QVNGlobalMarketBlockVM vm;
+    market::MarketKeyListViewModel vm;
     bool answered = false;
     rx::CompositeDisposable bag;
     bag.add(vm.getGlobalStkdataByKey("HSI", 3, 1).subscribe([&](const auto &) { answered = true; },

@@ -1,15 +1,15 @@
 // The market's full lists against the gateway: the ranking pages and their sort
 // header, the sector lists, a block's constituents and the full list of one market key.
 #include "Classes/Core/Storage/SettingsStore.h"
-#include "Classes/Market/SectorListScreen.h"
-#include "Classes/Market/SectorListRequests.h"
 #include "Classes/Market/BlockMembersScreen.h"
-#include "Classes/Market/MarketKeyListScreen.h"
-#include "Classes/Market/MarketQuoteCell.h"
 #include "Classes/Market/FiveMinuteGainersCell.h"
 #include "Classes/Market/FiveMinuteGainersScreen.h"
 #include "Classes/Market/GainersCell.h"
 #include "Classes/Market/GainersScreen.h"
+#include "Classes/Market/MarketKeyListScreen.h"
+#include "Classes/Market/MarketQuoteCell.h"
+#include "Classes/Market/SectorListRequests.h"
+#include "Classes/Market/SectorListScreen.h"
 #include "Platform/UI/RefreshHeader.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Classes/Market/MarketTestSupport.h"
@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         MarketTest::SetUp();
-        ScreenFactory &screens = ScreenFactory::shared();
+        core::ScreenFactory &screens = core::ScreenFactory::shared();
         screens.setThemeDetailMaker([this](const QString &name, const QString &code) {
             _opened.append({"theme", name, code});
             return new ui::ViewController();
@@ -55,9 +55,9 @@ protected:
             Opened o{"pager", {}, {}, index};
             o.marketType = market;
             for (const QVariant &m : models)
-                o.names.append(m.value<QVNGatewayStockModel>().ZhongWenJianCheng());
+                o.names.append(m.value<core::StockQuoteRecord>().ZhongWenJianCheng());
             if (index >= 0 && index < models.size())
-                o.code = models.at(index).value<QVNGatewayStockModel>().Obj();
+                o.code = models.at(index).value<core::StockQuoteRecord>().Obj();
             _opened.append(o);
             return new ui::ViewController();
         });
@@ -65,8 +65,8 @@ protected:
 
     void TearDown() override
     {
-        ScreenFactory::shared().setThemeDetailMaker({});
-        ScreenFactory::shared().setStockPagerMaker({});
+        core::ScreenFactory::shared().setThemeDetailMaker({});
+        core::ScreenFactory::shared().setStockPagerMaker({});
         MarketTest::TearDown();
     }
 
@@ -77,19 +77,19 @@ protected:
         _nav->pushViewController(screen, false);
     }
 
-    static void tapHeader(QVNMarketSortedListVC *screen, int item)
+    static void tapHeader(market::SortedListScreen *screen, int item)
     {
-        QVNSegmentButton *button = screen->segmentView()->arrButtons().at(item);
+        component::SegmentButton *button = screen->segmentView()->arrButtons().at(item);
         qmtest::tapAt(button, button->rect().center());
     }
 
-    static QString imageOf(QVNMarketSortedListVC *screen, int item)
+    static QString imageOf(market::SortedListScreen *screen, int item)
     {
         const ui::Image image = screen->segmentView()->arrButtons().at(item)->imageView()->image();
         return image.isNull() ? QString() : image.name();
     }
 
-    static bool loading(QVNBaseVC *screen) { return screen->loadingView() != nullptr; }
+    static bool loading(core::BaseScreen *screen) { return screen->loadingView() != nullptr; }
 
     QList<Opened> _opened;
     QPointer<ui::NavigationController> _nav;
@@ -97,7 +97,7 @@ protected:
 
 TEST_F(MarketListScreensTest, RankingPageSortTaps)
 {
-    auto *page = new QVNMoreZhangFuVC();
+    auto *page = new market::GainersScreen();
     open(page);
     EXPECT_EQ(page->title(), "涨跌幅");
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 200; }, qmtest::kMarketWaitMs));
@@ -129,7 +129,7 @@ TEST_F(MarketListScreensTest, RankingPageSortTaps)
     tapHeader(page, 2);
     EXPECT_EQ(framesSoFar(), (QStringList{cancel(11), cancel(12), cancel(11), rankingText("ZhangDie", "true")}));
     const auto byChange = [&] {
-        const QList<QVNGatewayStockModel> &rows = page->rows();
+        const QList<core::StockQuoteRecord> &rows = page->rows();
         for (int i = 1; i < rows.size(); ++i) {
             if (rows[i - 1].ZhangDie().toDouble() < rows[i].ZhangDie().toDouble())
                 return false;
@@ -153,13 +153,13 @@ TEST_F(MarketListScreensTest, RankingPageSortTaps)
 
 TEST_F(MarketListScreensTest, APressOnASortColumnThatSpansAPushStillSorts)
 {
-    auto *page = new QVNMoreZhangFuVC();
+    auto *page = new market::GainersScreen();
     open(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 200; }, qmtest::kMarketWaitMs));
     int pushes = 0;
-    const rx::Disposable counting = QVNWebSocketManager::shareManager().callBackAllZhangFu().subscribe(
-        [&](const QVNWebSocketMessage &) { ++pushes; });
-    QVNSegmentButton *column = page->segmentView()->arrButtons().at(1);
+    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackAllZhangFu().subscribe(
+        [&](const core::MarketReplyRecord &) { ++pushes; });
+    component::SegmentButton *column = page->segmentView()->arrButtons().at(1);
     const QPoint centre = column->rect().center();
     QPointer<QWidget> target = column->childAt(centre) ? column->childAt(centre) : column;
     QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(column, centre));
@@ -191,7 +191,7 @@ TEST_F(MarketListScreensTest, APushThatChangesOneRowRedrawsThatRowAlone)
         }
         return QJsonObject{{"RepDataStkData", rows}};
     });
-    auto *page = new QVNMoreZhangFuVC();
+    auto *page = new market::GainersScreen();
     open(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 2000; }, qmtest::kMarketWaitMs));
     ui::TableView *table = page->tableView();
@@ -199,9 +199,9 @@ TEST_F(MarketListScreensTest, APushThatChangesOneRowRedrawsThatRowAlone)
     const QList<ui::IndexPath> shown = table->indexPathsForVisibleRows();
     ASSERT_GT(shown.size(), 3);
     // Marks written behind the table's back stay wherever a row is not drawn again.
-    QHash<int, QPointer<QVNMoreZhangFuCell>> cells;
+    QHash<int, QPointer<market::GainersCell>> cells;
     for (const ui::IndexPath &path : shown) {
-        auto *cell = qobject_cast<QVNMoreZhangFuCell *>(table->cellForRowAtIndexPath(path));
+        auto *cell = qobject_cast<market::GainersCell *>(table->cellForRowAtIndexPath(path));
         ASSERT_NE(cell, nullptr);
         cell->nameLabel()->setText(QStringLiteral("mark"));
         cells.insert(path.row, cell);
@@ -214,7 +214,7 @@ TEST_F(MarketListScreensTest, APushThatChangesOneRowRedrawsThatRowAlone)
     table->layoutIfNeeded();
     for (const ui::IndexPath &path : shown) {
         SCOPED_TRACE(path.row);
-        auto *cell = qobject_cast<QVNMoreZhangFuCell *>(table->cellForRowAtIndexPath(path));
+        auto *cell = qobject_cast<market::GainersCell *>(table->cellForRowAtIndexPath(path));
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell, cells.value(path.row).data()) << "every row keeps its cell";
         if (path.row == 1) {
@@ -229,7 +229,7 @@ TEST_F(MarketListScreensTest, APushThatChangesOneRowRedrawsThatRowAlone)
     // A row that comes into view later shows the newest push.
     table->scrollToRowAtIndexPath(ui::IndexPath::forRow(1500, 0), ui::TableView::ScrollPosition::Top, false);
     table->layoutIfNeeded();
-    auto *far = qobject_cast<QVNMoreZhangFuCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(1500, 0)));
+    auto *far = qobject_cast<market::GainersCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(1500, 0)));
     ASSERT_NE(far, nullptr);
     EXPECT_EQ(far->newestLabel()->text(), QStringLiteral("9.500"));
     EXPECT_EQ(far->nameLabel()->text(), QStringLiteral("股票1500"));
@@ -239,7 +239,7 @@ TEST_F(MarketListScreensTest, FiveMinutePageRanksByTheFiveMinuteChange)
 {
     for (int i = 0; i < 30; ++i)
         gateway().tick();
-    auto *page = new QVNMore5MinZhangFuVC();
+    auto *page = new market::FiveMinuteGainersScreen();
     open(page);
     EXPECT_EQ(page->title(), "5分钟涨幅");
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 200; }, qmtest::kMarketWaitMs));
@@ -248,7 +248,7 @@ TEST_F(MarketListScreensTest, FiveMinutePageRanksByTheFiveMinuteChange)
     EXPECT_EQ(imageOf(page, 2), "sort_down.png");
     for (int i = 1; i < page->rows().size(); ++i)
         ASSERT_GE(page->rows()[i - 1].FenZhongZhangFu5().toDouble(), page->rows()[i].FenZhongZhangFu5().toDouble());
-    auto *cell = qobject_cast<QVNMore5MinZhangFuCell *>(page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    auto *cell = qobject_cast<market::FiveMinuteGainersCell *>(page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->nameLabel()->text(), page->rows().first().ZhongWenJianCheng());
     qmtest::saveScreenshot(_window->rootViewController()->view(), "market_ranking_5min");
@@ -267,13 +267,13 @@ TEST_F(MarketListScreensTest, SectorListsAskForTheirKindAtEveryRankingPush)
     } const cases[] = {{1, "所有概念"}, {0, "所有行业"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);
-        auto *list = new QVNBanKuaiViewController();
+        auto *list = new market::SectorListScreen();
         list->setBanKuaiType(c.type);
         open(list);
         EXPECT_EQ(list->title(), c.title);
-        const QStringList codes = QVNBanKuaiViewModel::getBanKuaiByType(c.type, ranking);
+        const QStringList codes = market::SectorListRequests::getBanKuaiByType(c.type, ranking);
         const auto ofTheKind = [&] {
-            for (const QVNGatewayStockModel &row : list->rows()) {
+            for (const core::StockQuoteRecord &row : list->rows()) {
                 if (!codes.contains(row.Obj()))
                     return false;
             }
@@ -287,7 +287,7 @@ TEST_F(MarketListScreensTest, SectorListsAskForTheirKindAtEveryRankingPush)
             "/sort/range?output=json&field=ZhangFu&market=B$&desc=true&mode=2&sub=1&qid=15",
             cancel(16), cancel(9), cancel(16), quotes}));
         for (int i = 1; i < list->rows().size(); ++i) {
-            if (list->rows()[i].hasText(QVNGatewayStockModel::Field::ZhangFu)) {
+            if (list->rows()[i].hasText(core::StockQuoteRecord::Field::ZhangFu)) {
                 ASSERT_GE(list->rows()[i - 1].ZhangFu().toDouble(), list->rows()[i].ZhangFu().toDouble());
             }
         }
@@ -322,7 +322,7 @@ TEST_F(MarketListScreensTest, SectorListsAskForTheirKindAtEveryRankingPush)
 TEST_F(MarketListScreensTest, ASectorPushWithoutCodesOfTheKindAsksNothingAndEndsTheWait)
 {
     // Every ranking answer lacks the ranking.
-    auto *list = new QVNBanKuaiViewController();
+    auto *list = new market::SectorListScreen();
     list->setBanKuaiType(1);
     gateway().setNextMarketData("/sort/range", QJsonObject{{"Id", 30}});
     open(list);
@@ -337,7 +337,7 @@ TEST_F(MarketListScreensTest, ConstituentsAskForTheMembersThenTheirQuotes)
 {
     const gw::Sector *sector = gw::MarketBlocks::findSector("B$993002");
     ASSERT_NE(sector, nullptr);
-    auto *page = new QVNBlockComponentVC();
+    auto *page = new market::BlockMembersScreen();
     page->setBlockName(sector->name);
     page->setTitle(sector->name);
     open(page);
@@ -364,7 +364,7 @@ TEST_F(MarketListScreensTest, ConstituentsAskForTheMembersThenTheirQuotes)
 
 TEST_F(MarketListScreensTest, ConstituentsOfAnUnknownBlockAskNoQuotesAndEndTheWait)
 {
-    auto *page = new QVNBlockComponentVC();
+    auto *page = new market::BlockMembersScreen();
     page->setBlockName("没有这个板块");
     open(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !loading(page); }, qmtest::kMarketWaitMs));
@@ -376,10 +376,10 @@ TEST_F(MarketListScreensTest, ConstituentsOfAnUnknownBlockAskNoQuotesAndEndTheWa
 
 TEST_F(MarketListScreensTest, FullListShowsTheListsNamesAndSnapshotsOnEachTap)
 {
-    CustomUserDefault::updateGlobalMarketInfo(
+    core::SettingsStore::updateGlobalMarketInfo(
         {{"HSI", QVariantList{QVariantMap{{"obj", "HK00001"}, {"name", "恒指甲"}}, QVariantMap{{"obj", "HK00012"}}}}},
-        CustomUserDefault::kGlobalMarketOtherKey);
-    auto *page = new QVNGlobalMarketBlockVC();
+        core::SettingsStore::kGlobalMarketOtherKey);
+    auto *page = new market::MarketKeyListScreen();
     page->setKey("HSI");
     open(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 2; }, qmtest::kMarketWaitMs));
@@ -390,7 +390,7 @@ TEST_F(MarketListScreensTest, FullListShowsTheListsNamesAndSnapshotsOnEachTap)
     EXPECT_EQ(request.queryValue("orderby"), "ZhangFu");
     EXPECT_EQ(request.queryValue("desc"), "true");
     QStringList names;
-    for (const QVNGatewayStockModel &row : page->rows())
+    for (const core::StockQuoteRecord &row : page->rows())
         names.append(row.ZhongWenJianCheng());
     EXPECT_TRUE(names.contains("恒指甲"));
     EXPECT_TRUE(names.contains(gw::MarketBlocks::findWorld("HK00012")->name));
@@ -420,9 +420,9 @@ TEST_F(MarketListScreensTest, FullListShowsTheListsNamesAndSnapshotsOnEachTap)
 
 TEST_F(MarketListScreensTest, FullListOfAUSKeyReadsKeyElevenAndWithoutListsAsksNothing)
 {
-    CustomUserDefault::updateGlobalMarketInfo({{"DJ", QVariantList{QVariantMap{{"obj", "USAQM"}, {"name", "道指甲"}}}}},
-                                              CustomUserDefault::kGlobalMarketUSKey);
-    auto *dj = new QVNGlobalMarketBlockVC();
+    core::SettingsStore::updateGlobalMarketInfo({{"DJ", QVariantList{QVariantMap{{"obj", "USAQM"}, {"name", "道指甲"}}}}},
+                                              core::SettingsStore::kGlobalMarketUSKey);
+    auto *dj = new market::MarketKeyListScreen();
     dj->setKey("DJ");
     open(dj);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dj->rows().size() == 1; }, qmtest::kMarketWaitMs));
@@ -430,7 +430,7 @@ TEST_F(MarketListScreensTest, FullListOfAUSKeyReadsKeyElevenAndWithoutListsAsksN
     _window.reset();
     gateway().clearLog();
 
-    auto *hsi = new QVNGlobalMarketBlockVC();
+    auto *hsi = new market::MarketKeyListScreen();
     hsi->setKey("HSI");
     open(hsi);
     tapHeader(hsi, 1);
@@ -446,7 +446,7 @@ namespace {
 
 TEST_F(MarketListScreensTest, AMemoryWarningDropsTheRowsUntilTheNextPushAfterTheRebinding)
 {
-    auto *page = new QVNMoreZhangFuVC();
+    auto *page = new market::GainersScreen();
     open(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 200; }, qmtest::kMarketWaitMs));
     page->didReceiveMemoryWarning();
@@ -454,8 +454,8 @@ TEST_F(MarketListScreensTest, AMemoryWarningDropsTheRowsUntilTheNextPushAfterThe
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
     // A push before the rebinding reaches nothing; the request itself still runs.
     int pushes = 0;
-    const rx::Disposable counting = QVNWebSocketManager::shareManager().callBackAllZhangFu().subscribe(
-        [&](const QVNWebSocketMessage &) { ++pushes; });
+    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackAllZhangFu().subscribe(
+        [&](const core::MarketReplyRecord &) { ++pushes; });
     gateway().tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pushes == 1; }, qmtest::kMarketWaitMs));
     EXPECT_TRUE(page->rows().isEmpty());

@@ -29,7 +29,7 @@ const QString kHsiCodes = QStringLiteral(
 class MarketBaseViewModelTest : public qmtest::MarketTest {
 protected:
     // Runs one "quotes" request to its end; the list dictionary, or nothing on error.
-    std::optional<QVariantMap> fetch(QVNMarketBaseViewModel &model, const QString &market, qint64 version)
+    std::optional<QVariantMap> fetch(market::MarketPageViewModel &model, const QString &market, qint64 version)
     {
         std::optional<QVariantMap> value;
         bool failed = false;
@@ -56,8 +56,8 @@ protected:
 TEST_F(MarketBaseViewModelTest, StoresListsAndTheSharedVersionByTheVersionRule)
 {
     constexpr qint64 V = gw::WorldLists::kDefaultVersion;
-    const int hk = CustomUserDefault::kGlobalMarketOtherKey;
-    const int us = CustomUserDefault::kGlobalMarketUSKey;
+    const int hk = core::SettingsStore::kGlobalMarketOtherKey;
+    const int us = core::SettingsStore::kGlobalMarketUSKey;
     struct Case {
         const char *name;
         qint64 storedVersion; // what the page sends
@@ -78,17 +78,17 @@ TEST_F(MarketBaseViewModelTest, StoresListsAndTheSharedVersionByTheVersionRule)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        CustomUserDefault::updateGlobalMarketInfo(stale(), c.key);
-        CustomUserDefault::updateGlobalMarketVersion(c.storedVersion);
+        core::SettingsStore::updateGlobalMarketInfo(stale(), c.key);
+        core::SettingsStore::updateGlobalMarketVersion(c.storedVersion);
         gateway().worldLists().setListMissing(c.listMissing);
-        QVNMarketBaseViewModel model;
+        market::MarketPageViewModel model;
         const std::optional<QVariantMap> lists = fetch(model, c.market, c.storedVersion);
         ASSERT_TRUE(lists.has_value());
         EXPECT_EQ(lastQuotesQuery("market"), c.market);
         EXPECT_EQ(lastQuotesQuery("version"), QString::number(c.storedVersion));
-        const QVariantMap stored = CustomUserDefault::getGlobalMarketInfoByMarket(c.key);
+        const QVariantMap stored = core::SettingsStore::getGlobalMarketInfoByMarket(c.key);
         EXPECT_EQ(stored, c.expectStoredList ? *lists : c.expectStaleRemains ? stale() : QVariantMap());
-        EXPECT_EQ(CustomUserDefault::getGlobalMarketVersion(), c.expectVersion);
+        EXPECT_EQ(core::SettingsStore::getGlobalMarketVersion(), c.expectVersion);
         EXPECT_EQ(lists->isEmpty(), c.listMissing);
         framesSoFar();
     }
@@ -96,7 +96,7 @@ TEST_F(MarketBaseViewModelTest, StoresListsAndTheSharedVersionByTheVersionRule)
 
 TEST_F(MarketBaseViewModelTest, SendsOneListRequestPerKeyInTableOrderAndNamesByCode)
 {
-    QVNMarketBaseViewModel model;
+    market::MarketPageViewModel model;
     EXPECT_FALSE(model.nameCodeMap().has_value());
     ASSERT_TRUE(fetch(model, "HK", 0));
     EXPECT_EQ(framesSoFar(), (QStringList{listText(kAhCodes, 52), listText(kHsiCodes, 53)}));
@@ -130,7 +130,7 @@ TEST_F(MarketBaseViewModelTest, CodesGoOutEncodedExactlyWhateverTheyHold)
                             {"payload", QJsonObject{{"list", QJsonObject{{"AH", ah}}}}},
                             {"version", gw::WorldLists::kDefaultVersion}};
     gateway().setNextReply("/main/quotes", 200, "application/json", QJsonDocument(reply).toJson());
-    QVNMarketBaseViewModel model;
+    market::MarketPageViewModel model;
     ASSERT_TRUE(fetch(model, "HK", 0));
     EXPECT_EQ(framesSoFar(), QStringList{listText("A%2BB,C%251%20D,HK00101,", 52)});
     EXPECT_EQ(model.nameCodeMap()->value("A+B"), "甲");
@@ -141,19 +141,19 @@ TEST_F(MarketBaseViewModelTest, CodesGoOutEncodedExactlyWhateverTheyHold)
 
 TEST_F(MarketBaseViewModelTest, FailedQuotesStoresAndSendsNothing)
 {
-    QVNMarketBaseViewModel model;
+    market::MarketPageViewModel model;
     gateway().worldLists().setQuotesFailStatus(500);
-    CustomUserDefault::updateGlobalMarketVersion(2);
+    core::SettingsStore::updateGlobalMarketVersion(2);
     EXPECT_FALSE(fetch(model, "US", 2).has_value());
     EXPECT_TRUE(framesSoFar().isEmpty());
     EXPECT_FALSE(model.nameCodeMap().has_value());
-    EXPECT_TRUE(CustomUserDefault::getGlobalMarketInfoByMarket(CustomUserDefault::kGlobalMarketUSKey).isEmpty());
-    EXPECT_EQ(CustomUserDefault::getGlobalMarketVersion(), 2);
+    EXPECT_TRUE(core::SettingsStore::getGlobalMarketInfoByMarket(core::SettingsStore::kGlobalMarketUSKey).isEmpty());
+    EXPECT_EQ(core::SettingsStore::getGlobalMarketVersion(), 2);
 }
 
 TEST_F(MarketBaseViewModelTest, ListSubscriptionCancelsItsIdAndGetsTheRecordsBestFirst)
 {
-    QVNMarketBaseViewModel model;
+    market::MarketPageViewModel model;
     EXPECT_EQ(model.getQidByKey("WHSC"), 61);
     EXPECT_EQ(model.getQidByKey("NOPE"), 51);
     EXPECT_FALSE(model.getHangQingSignalByKey("NOPE").has_value());
@@ -162,8 +162,8 @@ TEST_F(MarketBaseViewModelTest, ListSubscriptionCancelsItsIdAndGetsTheRecordsBes
     const auto hsi = model.getHangQingSignalByKey("HSI");
     ASSERT_TRUE(hsi.has_value());
     EXPECT_EQ(framesSoFar(), QStringList{cancel(53)});
-    QList<QVNGatewayStockModel> records;
-    rx::Disposable d = hsi->subscribe([&](const QList<QVNGatewayStockModel> &r) { records = r; });
+    QList<core::StockQuoteRecord> records;
+    rx::Disposable d = hsi->subscribe([&](const QList<core::StockQuoteRecord> &r) { records = r; });
     ASSERT_TRUE(fetch(model, "HK", 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return records.size() == 12; }, qmtest::kMarketWaitMs));
     for (int i = 1; i < records.size(); ++i)
@@ -173,9 +173,9 @@ TEST_F(MarketBaseViewModelTest, ListSubscriptionCancelsItsIdAndGetsTheRecordsBes
 
 TEST_F(MarketBaseViewModelTest, IndexQuotesCancelFirstAndArriveOnTheIndexSignal)
 {
-    QVNMarketBaseViewModel model;
-    QList<QVNGatewayStockModel> records;
-    rx::Disposable d = model.getIndexInfoSignal().subscribe([&](const QList<QVNGatewayStockModel> &r) { records = r; });
+    market::MarketPageViewModel model;
+    QList<core::StockQuoteRecord> records;
+    rx::Disposable d = model.getIndexInfoSignal().subscribe([&](const QList<core::StockQuoteRecord> &r) { records = r; });
     model.getIndexInfoWithCodes("HKHSI,HKHSCEI,HKHSCCI,");
     ASSERT_TRUE(QTest::qWaitFor([&] { return records.size() == 3; }, qmtest::kMarketWaitMs));
     EXPECT_EQ(framesSoFar(), (QStringList{cancel(51), "/stkdata?obj=HKHSI,HKHSCEI,HKHSCCI,&field=ZhangFu,ZhangDie,"

@@ -64,7 +64,7 @@ protected:
     {
         MarketTest::SetUp();
         ASSERT_TRUE(ui::Animation::instant());
-        ScreenFactory &screens = ScreenFactory::shared();
+        core::ScreenFactory &screens = core::ScreenFactory::shared();
         auto named = [](const QString &name) {
             auto *screen = new ui::ViewController();
             screen->setObjectName(name);
@@ -83,8 +83,8 @@ protected:
             EXPECT_EQ(type, 1);
             o.code = QString::number(market);
             for (const QVariant &m : models) {
-                o.codes.append(m.value<QVNGatewayStockModel>().Obj());
-                o.names.append(m.value<QVNGatewayStockModel>().ZhongWenJianCheng());
+                o.codes.append(m.value<core::StockQuoteRecord>().Obj());
+                o.names.append(m.value<core::StockQuoteRecord>().ZhongWenJianCheng());
             }
             _opened.append(o);
             return named("pager");
@@ -95,34 +95,34 @@ protected:
 
     void TearDown() override
     {
-        ScreenFactory &screens = ScreenFactory::shared();
+        core::ScreenFactory &screens = core::ScreenFactory::shared();
         screens.setIndexDetailMaker({});
         screens.setThemeDetailMaker({});
         screens.setStockPagerMaker({});
         screens.setMessageCenterMaker({});
         screens.setStockSearchMaker({});
-        QVNMarketBackVC::setLoginRequester({});
-        QVNBaseTableViewVC::setVisibleViewControllerProvider({});
+        market::MarketTabScreen::setLoginRequester({});
+        core::BaseListScreen::setVisibleViewControllerProvider({});
         MarketTest::TearDown();
     }
 
-    QVNMarketBackVC *openTab()
+    market::MarketTabScreen *openTab()
     {
-        auto *back = new QVNMarketBackVC();
-        QVNBaseTableViewVC::setVisibleViewControllerProvider([this]() -> ui::ViewController * {
+        auto *back = new market::MarketTabScreen();
+        core::BaseListScreen::setVisibleViewControllerProvider([this]() -> ui::ViewController * {
             return _nav ? _nav->topViewController() : nullptr;
         });
         _nav = show(back);
         return back;
     }
 
-    static QVNMarketViewController *aSharePage(QVNMarketBackVC *back)
+    static market::AShareMarketScreen *aSharePage(market::MarketTabScreen *back)
     {
-        return qobject_cast<QVNMarketViewController *>(back->viewControllers().value(0));
+        return qobject_cast<market::AShareMarketScreen *>(back->viewControllers().value(0));
     }
 
     // Waits until every list of the page is filled.
-    static bool waitForLists(QVNMarketViewController *page)
+    static bool waitForLists(market::AShareMarketScreen *page)
     {
         return QTest::qWaitFor([&] {
             return page->zhangfuDataSource().size() == 5 && page->diefuDataSource().size() == 5
@@ -131,9 +131,9 @@ protected:
         }, qmtest::kMarketWaitMs);
     }
 
-    static void tapSegment(QVNMarketBackVC *back, int index)
+    static void tapSegment(market::MarketTabScreen *back, int index)
     {
-        QVNSegmentButton *item = back->segmentView()->arrButtons().at(index);
+        component::SegmentButton *item = back->segmentView()->arrButtons().at(index);
         qmtest::tapAt(item, item->rect().center());
     }
 
@@ -148,8 +148,8 @@ protected:
 
 TEST_F(MarketTabTest, FirstShowAsksForTheASharePageThenEachRankingPushForTheChosenSectors)
 {
-    QVNMarketBackVC *back = openTab();
-    QVNMarketViewController *page = aSharePage(back);
+    market::MarketTabScreen *back = openTab();
+    market::AShareMarketScreen *page = aSharePage(back);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(waitForLists(page));
     QStringList frames = framesSoFar();
@@ -172,10 +172,10 @@ TEST_F(MarketTabTest, FirstShowAsksForTheASharePageThenEachRankingPushForTheChos
 
 TEST_F(MarketTabTest, ContainerStartsOnTheASharePageAndSwitchesAtOnce)
 {
-    QVNMarketBackVC *back = openTab();
-    QVNSegmentView *bar = back->segmentView();
+    market::MarketTabScreen *back = openTab();
+    component::SegmentedBarView *bar = back->segmentView();
     EXPECT_EQ(bar->getTextAtIndex(0), "沪深");
-    const QList<QVNSegmentButton *> items = bar->arrButtons();
+    const QList<component::SegmentButton *> items = bar->arrButtons();
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0]->titleLabel()->textColor(), kAccentBlue);
     for (int i = 1; i < 4; ++i)
@@ -185,7 +185,7 @@ TEST_F(MarketTabTest, ContainerStartsOnTheASharePageAndSwitchesAtOnce)
     EXPECT_EQ(left->image(ui::Button::State::Normal).name(), "message.png");
     auto *right = qobject_cast<ui::Button *>(back->navigationItem()->rightBarButtonItem()->customView());
     EXPECT_EQ(right->image(ui::Button::State::Normal).name(), "search.png");
-    QVNMarketViewController *page = aSharePage(back);
+    market::AShareMarketScreen *page = aSharePage(back);
     ASSERT_TRUE(waitForLists(page));
     EXPECT_EQ(page->appearanceState(), ui::ViewController::AppearanceState::Appeared);
     EXPECT_EQ(page->view()->frame().y(), 40);
@@ -194,7 +194,7 @@ TEST_F(MarketTabTest, ContainerStartsOnTheASharePageAndSwitchesAtOnce)
     gateway().clearLog();
 
     tapSegment(back, 2);
-    auto *us = qobject_cast<QVNMarketUSVC *>(back->viewControllers().at(2));
+    auto *us = qobject_cast<market::UsMarketScreen *>(back->viewControllers().at(2));
     ASSERT_NE(us, nullptr);
     // Done in the same pass: both pages told, the index moved.
     EXPECT_EQ(back->selectedIndex(), 2);
@@ -234,13 +234,13 @@ TEST_F(MarketTabTest, ContainerStartsOnTheASharePageAndSwitchesAtOnce)
 
 TEST_F(MarketTabTest, AReconnectionReloadsOnlyTheSelectedPageOnce)
 {
-    QVNMarketBackVC *back = openTab();
-    QVNMarketViewController *page = aSharePage(back);
+    market::MarketTabScreen *back = openTab();
+    market::AShareMarketScreen *page = aSharePage(back);
     ASSERT_TRUE(waitForLists(page));
     int connections = 0;
     QObject watcher;
     fnd::NotificationCenter::defaultCenter().addObserver(
-        QString::fromLatin1(QVNWebSocketManager::kNotificationWebSocketConnected), &watcher,
+        QString::fromLatin1(core::MarketDataStore::kNotificationWebSocketConnected), &watcher,
         [&](const fnd::Notification &) { ++connections; });
     const QString indexText = firstShowFrames().at(8);
 
@@ -264,16 +264,16 @@ TEST_F(MarketTabTest, ALoggedOutMessageTapLogsInFirst)
 {
     rx::Subject<rx::Unit> logins;
     int asked = 0;
-    QVNMarketBackVC::setLoginRequester([&]() {
+    market::MarketTabScreen::setLoginRequester([&]() {
         ++asked;
         return logins.signal();
     });
-    QVNMarketBackVC *back = openTab();
+    market::MarketTabScreen *back = openTab();
     auto *left = qobject_cast<ui::Button *>(back->navigationItem()->leftBarButtonItem()->customView());
     left->sendActionsForTap();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(_nav->topViewController(), back);
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     logins.sendNext(rx::Unit{});
     logins.sendCompleted();
     ASSERT_TRUE(QTest::qWaitFor([&] { return _nav->topViewController()->objectName() == "messageCenter"; },
@@ -296,21 +296,21 @@ TEST_F(MarketTabTest, RowsTilesAndTheirTaps)
 {
     for (int i = 0; i < 10; ++i)
         gateway().tick();
-    QVNMarketBackVC *back = openTab();
-    QVNMarketViewController *page = aSharePage(back);
+    market::MarketTabScreen *back = openTab();
+    market::AShareMarketScreen *page = aSharePage(back);
     ASSERT_TRUE(waitForLists(page));
     ui::TableView *table = page->tableView();
     EXPECT_EQ(table->numberOfSections(), 4);
     EXPECT_EQ(table->numberOfRowsInSection(2), 10);
-    const QList<MarketIndexButton *> tiles = page->indexButtons();
+    const QList<market::MarketIndexButton *> tiles = page->indexButtons();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tiles.last()->indexLabel()->text() != "--"; }, qmtest::kMarketWaitMs));
     QStringList names;
-    for (MarketIndexButton *tile : tiles)
+    for (market::MarketIndexButton *tile : tiles)
         names.append(tile->nameLabel()->text());
     EXPECT_EQ(names, (QStringList{"上证指数", "深证指数", "创业板", "沪深300", "上证50", "中证500"}));
     EXPECT_TRUE(tiles[2]->devisionView()->isHidden());
     EXPECT_FALSE(tiles[1]->devisionView()->isHidden());
-    EXPECT_NE(page->stockCalendarButton()->viewWithTag(QVNMarketViewController::kIpoLabelTag), nullptr);
+    EXPECT_NE(page->stockCalendarButton()->viewWithTag(market::AShareMarketScreen::kIpoLabelTag), nullptr);
     qmtest::saveScreenshot(_window->rootViewController()->view(), "market_ashare_page");
 
     // Row 7 of "涨跌幅": the second loser, all ten to swipe through.
@@ -330,7 +330,7 @@ TEST_F(MarketTabTest, RowsTilesAndTheirTaps)
     EXPECT_EQ(_opened[1].role, "theme");
     EXPECT_TRUE(_opened[1].code.startsWith("B$993") || _opened[1].code.startsWith("B$994"));
     EXPECT_EQ(_opened[1].name, page->gainianDataSource().first().ZhongWenJianCheng());
-    auto *cell = qobject_cast<QVNHangYeCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    auto *cell = qobject_cast<market::SectorCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     ASSERT_NE(cell, nullptr);
     EXPECT_FALSE(cell->leadNameLabel()->text().isEmpty());
     _nav->popViewControllerAnimated(false);
@@ -346,7 +346,7 @@ TEST_F(MarketTabTest, RowsTilesAndTheirTaps)
 
     // The IPO button opens the calendar.
     page->stockCalendarButton()->sendActionsForTap();
-    EXPECT_NE(qobject_cast<QVNNewStockCalendarVC *>(_nav->topViewController()), nullptr);
+    EXPECT_NE(qobject_cast<market::IpoCalendarScreen *>(_nav->topViewController()), nullptr);
 }
 
 // What opens from a section's "more": the sector lists, then the two rankings.
@@ -355,21 +355,21 @@ void expectFullListOf(int section, ui::ViewController *top)
     switch (section) {
     case 0:
     case 1: {
-        auto *list = qobject_cast<QVNBanKuaiViewController *>(top);
+        auto *list = qobject_cast<market::SectorListScreen *>(top);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->banKuaiType(), section == 0 ? 1 : 0);
         break;
     }
-    case 2: EXPECT_NE(qobject_cast<QVNMoreZhangFuVC *>(top), nullptr); break;
-    case 3: EXPECT_NE(qobject_cast<QVNMore5MinZhangFuVC *>(top), nullptr); break;
+    case 2: EXPECT_NE(qobject_cast<market::GainersScreen *>(top), nullptr); break;
+    case 3: EXPECT_NE(qobject_cast<market::FiveMinuteGainersScreen *>(top), nullptr); break;
     default: FAIL();
     }
 }
 
 TEST_F(MarketTabTest, SectionHeadersOpenTheirFullLists)
 {
-    QVNMarketBackVC *back = openTab();
-    QVNMarketViewController *page = aSharePage(back);
+    market::MarketTabScreen *back = openTab();
+    market::AShareMarketScreen *page = aSharePage(back);
     ASSERT_TRUE(waitForLists(page));
     const QStringList titles = {"概念涨跌", "行业涨跌", "涨跌幅", "5分钟涨幅榜"};
     for (int section = 0; section < 4; ++section) {
@@ -399,13 +399,13 @@ void settle(ui::TableView *table)
 
 TEST_F(MarketTabTest, APressOnMoreThatSpansARankingPushStillOpensTheFullList)
 {
-    QVNMarketBackVC *back = openTab();
-    QVNMarketViewController *page = aSharePage(back);
+    market::MarketTabScreen *back = openTab();
+    market::AShareMarketScreen *page = aSharePage(back);
     ASSERT_TRUE(waitForLists(page));
     ui::TableView *table = page->tableView();
     int pushes = 0;
-    const rx::Disposable counting = QVNWebSocketManager::shareManager().callBackZhangFu().subscribe(
-        [&](const QVNWebSocketMessage &) { ++pushes; });
+    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackZhangFu().subscribe(
+        [&](const core::MarketReplyRecord &) { ++pushes; });
     for (int section = 0; section < 4; ++section) {
         SCOPED_TRACE(section);
         table->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, section), ui::TableView::ScrollPosition::Top, false);
@@ -433,8 +433,8 @@ TEST_F(MarketTabTest, APressOnMoreThatSpansARankingPushStillOpensTheFullList)
 
 TEST_F(MarketTabTest, ManyRankingPushesKeepEachHeaderAndOneTapPerHeader)
 {
-    QVNMarketBackVC *back = openTab();
-    QVNMarketViewController *page = aSharePage(back);
+    market::MarketTabScreen *back = openTab();
+    market::AShareMarketScreen *page = aSharePage(back);
     ASSERT_TRUE(waitForLists(page));
     ui::TableView *table = page->tableView();
     settle(table);
@@ -447,8 +447,8 @@ TEST_F(MarketTabTest, ManyRankingPushesKeepEachHeaderAndOneTapPerHeader)
     ASSERT_GE(subscriptions, 8u);
 
     int pushes = 0;
-    const rx::Disposable counting = QVNWebSocketManager::shareManager().callBackZhangFu().subscribe(
-        [&](const QVNWebSocketMessage &) { ++pushes; });
+    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackZhangFu().subscribe(
+        [&](const core::MarketReplyRecord &) { ++pushes; });
     // Each push reloads the whole page: 400 of them keep this inside a loaded CI's time and
     // would still show a bag that grows by one per push.
     constexpr int kPushes = 400;
@@ -475,8 +475,8 @@ TEST_F(MarketTabTest, ManyRankingPushesKeepEachHeaderAndOneTapPerHeader)
 
 TEST_F(MarketTabTest, DeletingTheTabWithRowsAndHeadersShownIsClean)
 {
-    QVNMarketBackVC *back = openTab();
-    QPointer<QVNMarketViewController> page = aSharePage(back);
+    market::MarketTabScreen *back = openTab();
+    QPointer<market::AShareMarketScreen> page = aSharePage(back);
     ASSERT_TRUE(waitForLists(page));
     settle(page->tableView());
     ASSERT_FALSE(page->tableView()->visibleCells().isEmpty());
@@ -492,9 +492,9 @@ TEST_F(MarketTabTest, DeletingTheTabWithRowsAndHeadersShownIsClean)
 
     // Rankings that come afterwards reach nothing of the page.
     int pushes = 0;
-    const rx::Disposable counting = QVNWebSocketManager::shareManager().callBackZhangFu().subscribe(
-        [&](const QVNWebSocketMessage &) { ++pushes; });
-    QVNWebSocketManager::shareManager().sendData(firstShowFrames().at(9));
+    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackZhangFu().subscribe(
+        [&](const core::MarketReplyRecord &) { ++pushes; });
+    core::MarketDataStore::shareManager().sendData(firstShowFrames().at(9));
     gateway().tick();
     EXPECT_TRUE(QTest::qWaitFor([&] { return pushes >= 2; }, qmtest::kMarketWaitMs));
     counting.dispose();
@@ -503,10 +503,10 @@ TEST_F(MarketTabTest, DeletingTheTabWithRowsAndHeadersShownIsClean)
 TEST_F(MarketTabTest, AnIndexErrorLeavesTheTilesAndALosersErrorEmptiesOnlyTheLosers)
 {
     gateway().setErrorQid("1");
-    QVNMarketBackVC *back = openTab();
-    QVNMarketViewController *page = aSharePage(back);
+    market::MarketTabScreen *back = openTab();
+    market::AShareMarketScreen *page = aSharePage(back);
     ASSERT_TRUE(waitForLists(page));
-    for (MarketIndexButton *tile : page->indexButtons()) {
+    for (market::MarketIndexButton *tile : page->indexButtons()) {
         EXPECT_EQ(tile->indexLabel()->text(), "--");
         EXPECT_EQ(tile->changRateLabel()->text(), "-- --");
     }
@@ -520,7 +520,7 @@ TEST_F(MarketTabTest, AnIndexErrorLeavesTheTilesAndALosersErrorEmptiesOnlyTheLos
 
 TEST_F(MarketTabTest, EveryPageOfTheTabAndTheIpoScreenOnScreen)
 {
-    QVNMarketBackVC *back = openTab();
+    market::MarketTabScreen *back = openTab();
     ASSERT_TRUE(waitForLists(aSharePage(back)));
     const char *shots[] = {"market_tab_ashare_pages", "market_tab_hk", "market_tab_us_page", "market_tab_global"};
     for (int index : {1, 2, 3, 0}) {
@@ -530,7 +530,7 @@ TEST_F(MarketTabTest, EveryPageOfTheTabAndTheIpoScreenOnScreen)
         qmtest::saveScreenshot(_window->rootViewController()->view(), shots[index]);
     }
     aSharePage(back)->stockCalendarButton()->sendActionsForTap();
-    ASSERT_NE(qobject_cast<QVNNewStockCalendarVC *>(_nav->topViewController()), nullptr);
+    ASSERT_NE(qobject_cast<market::IpoCalendarScreen *>(_nav->topViewController()), nullptr);
     qmtest::saveScreenshot(_window->rootViewController()->view(), "market_ipo_placeholder");
 }
 

@@ -2,8 +2,8 @@
 
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
@@ -29,15 +29,15 @@ protected:
     {
         MarketClientTest::SetUp();
         qmres::init();
-        SqlManager::resetShared();
+        core::DatabaseStore::resetShared();
         gateway().clearLog();
     }
 
     void TearDown() override
     {
         _window.reset();
-        CustomUserDefault::removeLoginToken();
-        SqlManager::resetShared();
+        core::SettingsStore::removeLoginToken();
+        core::DatabaseStore::resetShared();
         MarketClientTest::TearDown();
     }
 
@@ -45,7 +45,7 @@ protected:
     // arrived too. Returns the frames before the sentinel and clears the log.
     QStringList framesSoFar(const QString &sentinel = QStringLiteral("/cancel?qid=99"))
     {
-        QVNWebSocketManager::shareManager().sendData(sentinel);
+        core::MarketDataStore::shareManager().sendData(sentinel);
         EXPECT_TRUE(waitForFrame(sentinel));
         QStringList frames = gateway().wsFrames();
         frames.removeAll(sentinel);

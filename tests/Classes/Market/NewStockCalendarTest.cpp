@@ -75,7 +75,7 @@ protected:
     {
         MarketTest::SetUp();
         qunsetenv(svc::EventStore::kAccessSetting);
-        QVNStockCalendarViewModel::resetShared();
+        market::IpoCalendarStore::resetShared();
         gateway().setNow(QDateTime(kWednesday, QTime(10, 0), QTimeZone(8 * 3600)));
         fnd::Clock::setNow(beijing(kWednesday, 10));
     }
@@ -85,33 +85,33 @@ protected:
             alert->tapButtonWithTitle("确定");
         qunsetenv(svc::EventStore::kAccessSetting);
         fnd::Clock::setNow(std::nullopt);
-        QVNStockCalendarViewModel::resetShared();
+        market::IpoCalendarStore::resetShared();
         MarketTest::TearDown();
     }
 
-    QVNNewStockCalendarVC *open()
+    market::IpoCalendarScreen *open()
     {
-        auto *screen = new QVNNewStockCalendarVC();
+        auto *screen = new market::IpoCalendarScreen();
         _nav = show(new ui::ViewController());
         _nav->pushViewController(screen, false);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->mapModelToDate().isEmpty(); }, qmtest::kMarketWaitMs));
         return screen;
     }
 
-    static QVNNewStockCalendarCell *card(QVNNewStockCalendarVC *screen, int item)
+    static market::IpoCalendarCell *card(market::IpoCalendarScreen *screen, int item)
     {
         ui::CollectionView *view = screen->collectionView();
         view->scrollToItemAtIndexPath(ui::IndexPath::forRow(item, 0), ui::CollectionView::ScrollPosition::None, false);
-        return qobject_cast<QVNNewStockCalendarCell *>(view->cellForItemAtIndexPath(ui::IndexPath::forRow(item, 0)));
+        return qobject_cast<market::IpoCalendarCell *>(view->cellForItemAtIndexPath(ui::IndexPath::forRow(item, 0)));
     }
 
-    static void tapWeek(QVNNewStockCalendarVC *screen, int index)
+    static void tapWeek(market::IpoCalendarScreen *screen, int index)
     {
-        QVNSegmentButton *item = screen->segmentView()->arrButtons().at(index);
+        component::SegmentButton *item = screen->segmentView()->arrButtons().at(index);
         qmtest::tapAt(item, item->rect().center());
     }
 
-    static void tapAdd(QVNNewStockCalendarVC *screen)
+    static void tapAdd(market::IpoCalendarScreen *screen)
     {
         auto *button = qobject_cast<ui::Button *>(screen->navigationItem()->rightBarButtonItem()->customView());
         ASSERT_NE(button, nullptr);
@@ -135,10 +135,10 @@ protected:
 
 TEST_F(NewStockCalendarTest, ShowsThisWeeksCardsAndSwitchesWeeks)
 {
-    QVNNewStockCalendarVC *screen = open();
+    market::IpoCalendarScreen *screen = open();
     EXPECT_EQ(screen->title(), "新股日历");
     EXPECT_EQ(screen->weeks().dateCurrentWeek, QDate(2026, 12, 14));
-    const QList<QVNSegmentButton *> items = screen->segmentView()->arrButtons();
+    const QList<component::SegmentButton *> items = screen->segmentView()->arrButtons();
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[1]->titleLabel()->textColor(), kBlue);
     EXPECT_EQ(items[0]->titleLabel()->textColor(), QColor(Qt::white));
@@ -161,7 +161,7 @@ TEST_F(NewStockCalendarTest, ShowsThisWeeksCardsAndSwitchesWeeks)
     };
     for (const Case &c : thisWeek) {
         SCOPED_TRACE(c.day);
-        QVNNewStockCalendarCell *cell = card(screen, c.item);
+        market::IpoCalendarCell *cell = card(screen, c.item);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->dateString(), c.day);
         EXPECT_EQ(cell->dayType(), c.type);
@@ -183,7 +183,7 @@ TEST_F(NewStockCalendarTest, ShowsThisWeeksCardsAndSwitchesWeeks)
     EXPECT_EQ(items[0]->titleLabel()->textColor(), kBlue);
     EXPECT_EQ(items[1]->titleLabel()->textColor(), kGrey);
     EXPECT_EQ(items[2]->titleLabel()->textColor(), QColor(Qt::white));
-    QVNNewStockCalendarCell *lastTuesday = card(screen, 1);
+    market::IpoCalendarCell *lastTuesday = card(screen, 1);
     EXPECT_EQ(lastTuesday->dateString(), "2026/12/08");
     EXPECT_EQ(lastTuesday->dayType(), 0);
     EXPECT_EQ(lastTuesday->card().tags[0].value, "旧股二");
@@ -194,7 +194,7 @@ TEST_F(NewStockCalendarTest, ShowsThisWeeksCardsAndSwitchesWeeks)
     tapWeek(screen, 2);
     EXPECT_EQ(items[0]->titleLabel()->textColor(), kGrey);
     EXPECT_EQ(items[2]->titleLabel()->textColor(), kBlue);
-    QVNNewStockCalendarCell *nextMonday = card(screen, 0);
+    market::IpoCalendarCell *nextMonday = card(screen, 0);
     EXPECT_EQ(nextMonday->dateString(), "2026/12/21");
     EXPECT_EQ(nextMonday->dayType(), 2);
     EXPECT_EQ(nextMonday->card().tags[1].value, "730007");
@@ -209,7 +209,7 @@ TEST_F(NewStockCalendarTest, ShowsThisWeeksCardsAndSwitchesWeeks)
 
 TEST_F(NewStockCalendarTest, AddsOneReminderPerIpoFromTodayToNextFridayOnce)
 {
-    QVNNewStockCalendarVC *screen = open();
+    market::IpoCalendarScreen *screen = open();
     tapAdd(screen);
     EXPECT_EQ(takeAlert(), "添加日历成功");
     const QList<Reminder> reminders = readCalendar();
@@ -221,47 +221,47 @@ TEST_F(NewStockCalendarTest, AddsOneReminderPerIpoFromTodayToNextFridayOnce)
                                    "新股申购  新股五 730004 青榕盯盘", "新股申购  下股一 730007 青榕盯盘",
                                    "新股申购  下股四 730008 青榕盯盘"}));
     ASSERT_EQ(reminders.size(), 5);
-    EXPECT_EQ(reminders[0].notes, "新股甲 730002 -青榕盯盘 " + QString(QVNNewStockCalendarVC::kDefaultAppLink));
+    EXPECT_EQ(reminders[0].notes, "新股甲 730002 -青榕盯盘 " + QString(market::IpoCalendarScreen::kDefaultAppLink));
     EXPECT_EQ(reminders[0].start, beijing(kWednesday, 14, 30).toUTC());
     EXPECT_EQ(reminders[3].start, beijing(QDate(2026, 12, 21), 14, 30).toUTC());
     EXPECT_FALSE(reminders[0].hasEnd);
     EXPECT_EQ(reminders[0].alarms, QList<int>{0});
-    EXPECT_FALSE(SqlManager::shareManager().didHasNewStocksAddToCalendar());
+    EXPECT_FALSE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
 
     // A new record arrives unmarked; adding again writes the same reminders once.
-    QVNNewStockModel fresh;
+    core::IpoRecord fresh;
     fresh.eCode = "SH699999";
     fresh.name = "新来";
     fresh.ipoPurchaseDate = "2026-12-30T16:30:00.000Z";
-    SqlManager::shareManager().saveNewStocks({fresh});
-    ASSERT_TRUE(SqlManager::shareManager().didHasNewStocksAddToCalendar());
+    core::DatabaseStore::shareManager().saveNewStocks({fresh});
+    ASSERT_TRUE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
     tapAdd(screen);
     EXPECT_EQ(takeAlert(), "添加日历成功");
     EXPECT_EQ(readCalendar().size(), 5);
-    EXPECT_FALSE(SqlManager::shareManager().didHasNewStocksAddToCalendar());
+    EXPECT_FALSE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
 }
 
 TEST_F(NewStockCalendarTest, RefusedAccessOrAFailedSaveTellsAndMarksNothing)
 {
-    QVNNewStockCalendarVC *screen = open();
+    market::IpoCalendarScreen *screen = open();
     qputenv(svc::EventStore::kAccessSetting, "denied");
     tapAdd(screen);
     EXPECT_EQ(takeAlert(), "添加日历失败");
     EXPECT_FALSE(QFile::exists(svc::EventStore::calendarFilePath()));
-    EXPECT_TRUE(SqlManager::shareManager().didHasNewStocksAddToCalendar());
+    EXPECT_TRUE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
 
     qunsetenv(svc::EventStore::kAccessSetting);
     ASSERT_TRUE(QDir().mkpath(svc::EventStore::calendarFilePath()));
     tapAdd(screen);
     EXPECT_EQ(takeAlert(), "添加日历失败");
-    EXPECT_TRUE(SqlManager::shareManager().didHasNewStocksAddToCalendar());
+    EXPECT_TRUE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
 }
 
 TEST_F(NewStockCalendarTest, NothingDueStillSucceedsAndWritesNothing)
 {
     // Two weeks on: every IPO of the reply lies in the past.
     fnd::Clock::setNow(beijing(kWednesday.addDays(14), 9));
-    QVNNewStockCalendarVC *screen = open();
+    market::IpoCalendarScreen *screen = open();
     tapAdd(screen);
     EXPECT_EQ(takeAlert(), "添加日历成功");
     EXPECT_FALSE(QFile::exists(svc::EventStore::calendarFilePath()));
@@ -270,11 +270,11 @@ TEST_F(NewStockCalendarTest, NothingDueStillSucceedsAndWritesNothing)
 TEST_F(NewStockCalendarTest, FailedFetchShowsSevenCardsWithoutIpos)
 {
     gateway().worldLists().setNewStocksFailStatus(500);
-    auto *screen = new QVNNewStockCalendarVC();
+    auto *screen = new market::IpoCalendarScreen();
     _nav = show(new ui::ViewController());
     _nav->pushViewController(screen, false);
     ASSERT_EQ(screen->collectionView()->numberOfItemsInSection(0), 7);
-    QVNNewStockCalendarCell *cell = card(screen, 2);
+    market::IpoCalendarCell *cell = card(screen, 2);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->card().tags[0].value, "无");
     EXPECT_EQ(cell->card().tags[1].value, "--");

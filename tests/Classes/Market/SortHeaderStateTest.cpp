@@ -5,7 +5,7 @@
 
 namespace {
 
-using Variant = QVNSortHeaderState::Variant;
+using Variant = market::SortHeaderState::Variant;
 
 struct Step {
     int item;
@@ -16,11 +16,11 @@ struct Step {
     QList<std::pair<int, QString>> images;
 };
 
-void run(QVNSortHeaderState state, const QList<Step> &steps)
+void run(market::SortHeaderState state, const QList<Step> &steps)
 {
     for (const Step &s : steps) {
         SCOPED_TRACE(s.item);
-        const QVNSortHeaderState::Tap tap = state.tap(s.item);
+        const market::SortHeaderState::Tap tap = state.tap(s.item);
         EXPECT_EQ(tap.load, s.load);
         EXPECT_EQ(state.curMainSortType(), s.column);
         EXPECT_EQ(state.curSortType(), s.direction);
@@ -31,7 +31,7 @@ void run(QVNSortHeaderState state, const QList<Step> &steps)
 
 TEST(SortHeaderState, RankingVariant)
 {
-    run(QVNSortHeaderState(Variant::Ranking, 3, 3, 1, {-1, 2, 0, 3}),
+    run(market::SortHeaderState(Variant::Ranking, 3, 3, 1, {-1, 2, 0, 3}),
         {
             {3, true, 3, 0, 3, {{3, "sort_up.png"}}},
             {3, true, 3, 1, 3, {{3, "sort_down.png"}}},
@@ -40,13 +40,13 @@ TEST(SortHeaderState, RankingVariant)
             {2, true, 0, 1, 2, {{1, "sort.png"}, {2, "sort_down.png"}}},
         });
     // The five-minute page: item 2 is the five-minute column.
-    run(QVNSortHeaderState(Variant::Ranking, 2, 4, 1, {-1, 2, 4, 3}),
+    run(market::SortHeaderState(Variant::Ranking, 2, 4, 1, {-1, 2, 4, 3}),
         {{3, true, 3, 1, 3, {{2, "sort.png"}, {3, "sort_down.png"}}}, {2, true, 4, 1, 2, {{3, "sort.png"}, {2, "sort_down.png"}}}});
 }
 
 TEST(SortHeaderState, SectorVariantIgnoresItsFirstTwoItems)
 {
-    run(QVNSortHeaderState(Variant::Sector, 3, 3, 1, {-1, -1, 2, 3}),
+    run(market::SortHeaderState(Variant::Sector, 3, 3, 1, {-1, -1, 2, 3}),
         {
             {0, false, 3, 1, 3, {}},
             {1, false, 3, 1, 3, {}},

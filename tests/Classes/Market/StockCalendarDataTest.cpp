@@ -12,7 +12,7 @@
 
 namespace {
 
-using DayMap = QVNStockCalendarViewModel::DayMap;
+using DayMap = market::IpoCalendarStore::DayMap;
 
 // A Wednesday: its week runs 2026/12/14 to 2026/12/20.
 const QDate kWednesday(2026, 12, 16);
@@ -21,7 +21,7 @@ QStringList newStockNames()
 {
     QStringList names;
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(SqlManager::shareManager().databasePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
+    if (sqlite3_open_v2(core::DatabaseStore::shareManager().databasePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
                         nullptr)
         != SQLITE_OK) {
         sqlite3_close(db);
@@ -41,12 +41,12 @@ protected:
     void SetUp() override
     {
         MarketTest::SetUp();
-        QVNStockCalendarViewModel::resetShared();
+        market::IpoCalendarStore::resetShared();
         gateway().setNow(QDateTime(kWednesday, QTime(10, 0), QTimeZone(8 * 3600)));
     }
     void TearDown() override
     {
-        QVNStockCalendarViewModel::resetShared();
+        market::IpoCalendarStore::resetShared();
         MarketTest::TearDown();
     }
 
@@ -54,7 +54,7 @@ protected:
     {
         std::optional<DayMap> value;
         bool failed = false;
-        rx::Disposable d = QVNStockCalendarViewModel::shareViewModel().getNewStocks().subscribe(
+        rx::Disposable d = market::IpoCalendarStore::shareViewModel().getNewStocks().subscribe(
             [&](const DayMap &map) { value = map; }, [&](const rx::Error &) { failed = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return value || failed; }, qmtest::kMarketWaitMs));
         d.dispose();
@@ -78,7 +78,7 @@ TEST(StockCalendarDayText, IsTheBeijingDayOfTheUtcStamp)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stamp);
-        EXPECT_EQ(QVNStockCalendarViewModel::dayTextOf(QString::fromLatin1(c.stamp)), QString::fromLatin1(c.day));
+        EXPECT_EQ(market::IpoCalendarStore::dayTextOf(QString::fromLatin1(c.stamp)), QString::fromLatin1(c.day));
     }
 }
 
@@ -91,16 +91,16 @@ TEST_F(StockCalendarDataTest, MapsEachDayToItsLastRecordAndKeepsEveryRecordOfADa
                                         "2026/12/21", "2026/12/24"}));
     EXPECT_EQ(map->value("2026/12/16").name, "新股乙");
     EXPECT_EQ(map->value("2026/12/16").ipoPurchaseDate, "2026/12/16");
-    const QVNStockCalendarViewModel &model = QVNStockCalendarViewModel::shareViewModel();
+    const market::IpoCalendarStore &model = market::IpoCalendarStore::shareViewModel();
     ASSERT_TRUE(model.dictMapToDate().has_value());
     EXPECT_EQ(model.dictMapToDate()->keys(), map->keys());
-    const QList<QVNNewStockModel> wednesday = model.recordsByDate().value("2026/12/16");
+    const QList<core::IpoRecord> wednesday = model.recordsByDate().value("2026/12/16");
     ASSERT_EQ(wednesday.size(), 2);
     EXPECT_EQ(wednesday.at(0).name, "新股甲");
     // Every record reaches the table, in the order currentWeek, lastWeek, nextWeek.
     EXPECT_EQ(newStockNames(), (QStringList{"新股一", "新股甲", "新股乙", "新股五", "旧股二", "旧股四", "下股一",
                                             "下股四", "坏日期"}));
-    EXPECT_TRUE(SqlManager::shareManager().didHasNewStocksAddToCalendar());
+    EXPECT_TRUE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
 }
 
 TEST_F(StockCalendarDataTest, ReplyWithoutLastWeekUsesTheOtherTwo)
@@ -116,13 +116,13 @@ TEST_F(StockCalendarDataTest, ReplyWithoutLastWeekUsesTheOtherTwo)
 TEST_F(StockCalendarDataTest, FailedRequestKeepsTheMapAndStoresNothing)
 {
     ASSERT_TRUE(fetch().has_value());
-    const QStringList before = QVNStockCalendarViewModel::shareViewModel().dictMapToDate()->keys();
-    SqlManager::shareManager().setHasAddToCalendar();
+    const QStringList before = market::IpoCalendarStore::shareViewModel().dictMapToDate()->keys();
+    core::DatabaseStore::shareManager().setHasAddToCalendar();
     gateway().worldLists().setNewStocksFailStatus(500);
     gateway().setNow(QDateTime(kWednesday.addDays(70), QTime(10, 0), QTimeZone(8 * 3600)));
     EXPECT_FALSE(fetch().has_value());
-    EXPECT_EQ(QVNStockCalendarViewModel::shareViewModel().dictMapToDate()->keys(), before);
-    EXPECT_FALSE(SqlManager::shareManager().didHasNewStocksAddToCalendar());
+    EXPECT_EQ(market::IpoCalendarStore::shareViewModel().dictMapToDate()->keys(), before);
+    EXPECT_FALSE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
 }
 
 } // namespace

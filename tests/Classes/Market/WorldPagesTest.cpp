@@ -1,11 +1,11 @@
 // The Hong Kong, US and global pages against the gateway: what they send and when,
 // their rows, tiles and "more" buttons, and the screens they open.
 #include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Market/GlobalMarketScreen.h"
+#include "Classes/Market/HongKongMarketScreen.h"
 #include "Classes/Market/MarketIndexButton.h"
 #include "Classes/Market/MarketKeyListScreen.h"
 #include "Classes/Market/MarketQuoteCell.h"
-#include "Classes/Market/GlobalMarketScreen.h"
-#include "Classes/Market/HongKongMarketScreen.h"
 #include "Classes/Market/UsMarketScreen.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         MarketTest::SetUp();
-        ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code, int marketType) {
+        core::ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code, int marketType) {
             _opened.append({name, code, marketType});
             return new ui::ViewController();
         });
@@ -42,7 +42,7 @@ protected:
 
     void TearDown() override
     {
-        ScreenFactory::shared().setStockDetailMaker({});
+        core::ScreenFactory::shared().setStockDetailMaker({});
         MarketTest::TearDown();
     }
 
@@ -54,15 +54,15 @@ protected:
         return page;
     }
 
-    static QVNMarketCell *cellAt(QVNMarketBaseVC *page, int section, int row)
+    static market::MarketQuoteCell *cellAt(market::MarketPageScreen *page, int section, int row)
     {
         ui::TableView *table = page->tableView();
         table->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, section), ui::TableView::ScrollPosition::Middle,
                                       false);
-        return qobject_cast<QVNMarketCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, section)));
+        return qobject_cast<market::MarketQuoteCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, section)));
     }
 
-    static QStringList rowTexts(QVNMarketCell *cell)
+    static QStringList rowTexts(market::MarketQuoteCell *cell)
     {
         return {cell->nameLabel()->text(), cell->priceLabel()->text(), cell->priceRateLabel()->text()};
     }
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(WorldPagesTest, HongKongPageSubscribesAtLoadThenAsksTilesAndListsOnShow)
 {
-    auto *page = open<QVNMarketHKVC>();
+    auto *page = open<market::HongKongMarketScreen>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->hsiDataSource().size() == 12 && page->ahDataSource().size() == 4; },
                                 qmtest::kMarketWaitMs));
     EXPECT_TRUE(quotesRequested());
@@ -94,10 +94,10 @@ TEST_F(WorldPagesTest, HongKongPageSubscribesAtLoadThenAsksTilesAndListsOnShow)
                            "/stkdata?obj=HK00001,HK00012,HK00023,HK00034,HK00045,HK00056,HK00101,HK00102,HK00103,"
                            "HK00104,HK00105,HK00106,"
                                + kListFields + "53"}));
-    EXPECT_EQ(CustomUserDefault::getGlobalMarketVersion(), gw::WorldLists::kDefaultVersion);
+    EXPECT_EQ(core::SettingsStore::getGlobalMarketVersion(), gw::WorldLists::kDefaultVersion);
 
     // Tiles: one row high, named, priced by their reply.
-    const QList<MarketIndexButton *> tiles = page->indexButtons();
+    const QList<market::MarketIndexButton *> tiles = page->indexButtons();
     ASSERT_EQ(tiles.size(), 3);
     EXPECT_NEAR(page->indexView()->frame().height(), tiles[0]->frame().height(), 1e-9);
     EXPECT_EQ(tiles[1]->nameLabel()->text(), "国企指数");
@@ -106,13 +106,13 @@ TEST_F(WorldPagesTest, HongKongPageSubscribesAtLoadThenAsksTilesAndListsOnShow)
     // Sections of ten rows: the first ten of HSI by change, named from the lists.
     ASSERT_EQ(page->tableView()->numberOfRowsInSection(0), 10);
     ASSERT_EQ(page->tableView()->numberOfRowsInSection(1), 10);
-    QVNMarketCell *first = cellAt(page, 0, 0);
+    market::MarketQuoteCell *first = cellAt(page, 0, 0);
     ASSERT_NE(first, nullptr);
-    const QVNGatewayStockModel best = page->hsiDataSource().first();
+    const core::StockQuoteRecord best = page->hsiDataSource().first();
     EXPECT_EQ(first->priceLabel()->text(), QString::number(best.ZuiXinJia().toDouble(), 'f', 3));
     EXPECT_EQ(first->nameLabel()->text(), page->viewModel()->nameCodeMap()->value(best.Obj()));
     // "AH" lists four entries (one code twice): rows past them stay "--".
-    QVNMarketCell *ah = cellAt(page, 1, 3);
+    market::MarketQuoteCell *ah = cellAt(page, 1, 3);
     EXPECT_NE(ah->priceLabel()->text(), "--");
     EXPECT_EQ(ah->nameLabel()->text(), page->viewModel()->nameCodeMap()->value(page->ahDataSource().at(3).Obj()));
     EXPECT_EQ(rowTexts(cellAt(page, 1, 4)), (QStringList{"--", "--", "--"}));
@@ -127,7 +127,7 @@ TEST_F(WorldPagesTest, HongKongPageSubscribesAtLoadThenAsksTilesAndListsOnShow)
 TEST_F(WorldPagesTest, RowsShowDashesUntilTheirRepliesArrive)
 {
     gateway().setFault(gw::Fault::Silent);
-    auto *page = open<QVNMarketUSVC>();
+    auto *page = open<market::UsMarketScreen>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return quotesRequested(); }, qmtest::kMarketWaitMs));
     ASSERT_EQ(page->tableView()->numberOfSections(), 3);
     for (int section = 0; section < 3; ++section) {
@@ -139,7 +139,7 @@ TEST_F(WorldPagesTest, RowsShowDashesUntilTheirRepliesArrive)
 
 TEST_F(WorldPagesTest, RowsAndTilesOpenTheStockScreenInTheWorldForm)
 {
-    auto *page = open<QVNMarketUSVC>();
+    auto *page = open<market::UsMarketScreen>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->cnDataSource().size() == 3; }, qmtest::kMarketWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->viewModel()->nameCodeMap().has_value(); }, qmtest::kMarketWaitMs));
 
@@ -159,7 +159,7 @@ TEST_F(WorldPagesTest, RowsAndTilesOpenTheStockScreenInTheWorldForm)
 
     page->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 0), ui::TableView::ScrollPosition::Top, false);
     page->tableView()->setContentOffset(QPointF(0, 0));
-    MarketIndexButton *tile = page->indexButtons().at(2);
+    market::MarketIndexButton *tile = page->indexButtons().at(2);
     qmtest::tapAt(tile, tile->rect().center());
     ASSERT_EQ(_opened.size(), 2);
     EXPECT_EQ(_opened[1].code, "IXSPX");
@@ -169,24 +169,24 @@ TEST_F(WorldPagesTest, RowsAndTilesOpenTheStockScreenInTheWorldForm)
 
 TEST_F(WorldPagesTest, UnknownOrEmptyTileCodesChangeNoTile)
 {
-    auto *page = open<QVNMarketHKVC>();
-    const QList<MarketIndexButton *> tiles = page->indexButtons();
+    auto *page = open<market::HongKongMarketScreen>();
+    const QList<market::MarketIndexButton *> tiles = page->indexButtons();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tiles[2]->indexLabel()->text() != "--"; }, qmtest::kMarketWaitMs));
     const QString before = tiles[2]->indexLabel()->text();
     for (const QString &code : {QString("HKXXXX"), QString(), QString("HKHSI,")}) {
-        QVNGatewayStockModel record;
+        core::StockQuoteRecord record;
         record.setObj(code);
         record.setZuiXinJia("1.0");
         page->updateIndexItemWithData(record);
     }
-    for (MarketIndexButton *tile : tiles)
+    for (market::MarketIndexButton *tile : tiles)
         EXPECT_NE(tile->indexLabel()->text(), "1.00");
     EXPECT_EQ(tiles[2]->indexLabel()->text(), before);
 }
 
 TEST_F(WorldPagesTest, MoreOpensTheFullListOfTheSectionsKey)
 {
-    auto *page = open<QVNMarketHKVC>();
+    auto *page = open<market::HongKongMarketScreen>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->hsiDataSource().size() == 12; }, qmtest::kMarketWaitMs));
     const QStringList titles = {"恒指成份", "AH 股"};
     const QStringList keys = {"HSI", "AH"};
@@ -199,9 +199,9 @@ TEST_F(WorldPagesTest, MoreOpensTheFullListOfTheSectionsKey)
         EXPECT_EQ(header->findChild<ui::Label *>()->text(), titles.at(section));
         auto *more = header->findChild<ui::Button *>();
         ASSERT_NE(more, nullptr);
-        EXPECT_EQ(more->tag(), QVNMarketBaseVC::kMoreTagBase + section);
+        EXPECT_EQ(more->tag(), market::MarketPageScreen::kMoreTagBase + section);
         more->sendActionsForTap();
-        auto *list = qobject_cast<QVNGlobalMarketBlockVC *>(_nav->topViewController());
+        auto *list = qobject_cast<market::MarketKeyListScreen *>(_nav->topViewController());
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->key(), keys.at(section));
         EXPECT_EQ(list->title(), titles.at(section));
@@ -211,7 +211,7 @@ TEST_F(WorldPagesTest, MoreOpensTheFullListOfTheSectionsKey)
 
 TEST_F(WorldPagesTest, APressOnMoreThatSpansAReloadStillOpensTheFullList)
 {
-    auto *page = open<QVNMarketHKVC>();
+    auto *page = open<market::HongKongMarketScreen>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->hsiDataSource().size() == 12; }, qmtest::kMarketWaitMs));
     ui::TableView *table = page->tableView();
     QPointer<ui::View> header = table->headerViewForSection(0);
@@ -227,14 +227,14 @@ TEST_F(WorldPagesTest, APressOnMoreThatSpansAReloadStillOpensTheFullList)
     EXPECT_EQ(table->headerViewForSection(0), header.data());
     EXPECT_EQ(header->findChild<ui::Label *>()->text(), "恒指成份");
     QTest::mouseRelease(more, Qt::LeftButton, {}, more->rect().center());
-    auto *list = qobject_cast<QVNGlobalMarketBlockVC *>(_nav->topViewController());
+    auto *list = qobject_cast<market::MarketKeyListScreen *>(_nav->topViewController());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->key(), "HSI");
 }
 
 TEST_F(WorldPagesTest, GlobalPageShowsEveryListedRowWithItsIconAndDecimals)
 {
-    auto *page = open<QVNMarketGlobalVC>();
+    auto *page = open<market::GlobalMarketScreen>();
     EXPECT_EQ(page->indexView(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->codeStockMap().size() == 30; }, qmtest::kMarketWaitMs));
     const QStringList frames = framesSoFar();
@@ -263,9 +263,9 @@ TEST_F(WorldPagesTest, GlobalPageShowsEveryListedRowWithItsIconAndDecimals)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNMarketCell *cell = cellAt(page, c.section, c.row);
+        market::MarketQuoteCell *cell = cellAt(page, c.section, c.row);
         ASSERT_NE(cell, nullptr);
-        const QVNMarketModel &element = page->sectionList(c.section).at(c.row);
+        const market::MarketSecurityRecord &element = page->sectionList(c.section).at(c.row);
         EXPECT_EQ(cell->nameLabel()->text(), element.name);
         const QString price = cell->priceLabel()->text();
         EXPECT_EQ(price.size() - price.indexOf('.') - 1, c.decimals) << price.toStdString();
@@ -283,13 +283,13 @@ TEST_F(WorldPagesTest, GlobalRowWithoutAQuoteShowsDashesAndAMissingKeyKeepsItsSe
 {
     gateway().worldLists().setOmittedKey("QQ");
     gateway().setErrorQid("59");
-    auto *page = open<QVNMarketGlobalVC>();
+    auto *page = open<market::GlobalMarketScreen>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->numberOfRowsInSection(0) == 6; },
                                 qmtest::kMarketWaitMs));
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(1), 0);
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(2), 6);
     framesSoFar();
-    QVNMarketCell *cell = cellAt(page, 2, 0);
+    market::MarketQuoteCell *cell = cellAt(page, 2, 0);
     EXPECT_EQ(cell->nameLabel()->text(), "COMEX黄金");
     EXPECT_EQ(cell->priceLabel()->text(), "--");
     EXPECT_EQ(cell->priceRateLabel()->text(), "--");
@@ -297,7 +297,7 @@ TEST_F(WorldPagesTest, GlobalRowWithoutAQuoteShowsDashesAndAMissingKeyKeepsItsSe
 
 TEST_F(WorldPagesTest, UsPageScreenshot)
 {
-    auto *page = open<QVNMarketUSVC>();
+    auto *page = open<market::UsMarketScreen>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->djDataSource().size() == 2; }, qmtest::kMarketWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->indexButtons()[0]->indexLabel()->text() != "--"; },
                                 qmtest::kMarketWaitMs));
@@ -309,7 +309,7 @@ TEST_F(WorldPagesTest, UsPageScreenshot)
 
     // What the picture shows: three named, priced tiles over the first section, whose
     // rows show the listed names with their prices and changes, the rest dashes.
-    const QList<MarketIndexButton *> tiles = page->indexButtons();
+    const QList<market::MarketIndexButton *> tiles = page->indexButtons();
     ASSERT_EQ(tiles.size(), 3);
     const QStringList names{"道琼斯", "纳斯达克", "标普50"};
     for (int i = 0; i < 3; ++i) {
@@ -327,14 +327,14 @@ TEST_F(WorldPagesTest, UsPageScreenshot)
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         auto *cell =
-            qobject_cast<QVNMarketCell *>(page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+            qobject_cast<market::MarketQuoteCell *>(page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
         ASSERT_NE(cell, nullptr);
-        const QVNGatewayStockModel record = page->cnDataSource().at(row);
+        const core::StockQuoteRecord record = page->cnDataSource().at(row);
         EXPECT_EQ(cell->nameLabel()->text(), page->viewModel()->nameCodeMap()->value(record.Obj()));
         EXPECT_NE(cell->priceLabel()->text(), "--");
         EXPECT_TRUE(cell->priceRateLabel()->text().endsWith('%')) << cell->priceRateLabel()->text().toStdString();
     }
-    auto *past = qobject_cast<QVNMarketCell *>(page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(3, 0)));
+    auto *past = qobject_cast<market::MarketQuoteCell *>(page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(3, 0)));
     ASSERT_NE(past, nullptr);
     EXPECT_EQ(rowTexts(past), (QStringList{"--", "--", "--"}));
     EXPECT_FALSE(qmtest::saveScreenshot(_window->rootViewController()->view(), "market_us_page").isNull());

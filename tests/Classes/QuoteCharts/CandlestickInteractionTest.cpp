@@ -34,7 +34,7 @@ protected:
 TEST_F(KLineInteractionTest, CrosshairFollowsOneFingerOverThePriceArea)
 {
     auto vc = marketScreen(0);
-    QVNKLineView chart(kChartFrame, vc.get(), nullptr);
+    charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     ui::TouchTracker *touch = chart.touchTracker();
     QList<QJsonArray> published;
     QList<bool> cursor;
@@ -101,8 +101,8 @@ TEST_F(KLineInteractionTest, CrosshairFeedsBothReadoutBars)
 {
     auto vc = marketScreen(0);
     ui::Window window(QSize(375, 667));
-    QVNKLineView chart(QRectF(0, 40, 375, 402), vc.get(), &window);
-    QVNHeadDetailView head(QRectF(0, 0, 375, 40), &window);
+    charts::CandlestickChartView chart(QRectF(0, 40, 375, 402), vc.get(), &window);
+    charts::CandleReadoutView head(QRectF(0, 0, 375, 40), &window);
     const rx::Disposable d = chart.touchMoveSignal().subscribe([&](const QJsonArray &row) { head.setupViewWithDatas(row); });
     chart.refreshDataWithCode("SH600000", 6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.dataSource().size() == 160 && chart.maDataSource().size() == 160; },
@@ -120,7 +120,7 @@ TEST_F(KLineInteractionTest, CrosshairFeedsBothReadoutBars)
 TEST_F(KLineInteractionTest, PinchStepsThePitchOncePerThrottle)
 {
     auto vc = marketScreen(0);
-    QVNKLineView chart(kChartFrame, vc.get(), nullptr);
+    charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     chart.refreshView(klinePart(risingCandles(160)));
     ui::PinchGesture *pinch = chart.pinch();
     const auto step = [&](qreal factor) {
@@ -166,7 +166,7 @@ TEST_F(KLineInteractionTest, TappingThePaneWalksThroughTheIndicators)
     auto vc = marketScreen(0);
     ui::Window window(QSize(375, 667));
     window.makeKeyAndVisible();
-    QVNKLineView chart(QRectF(0, 40, 375, 402), vc.get(), &window);
+    charts::CandlestickChartView chart(QRectF(0, 40, 375, 402), vc.get(), &window);
     chart.refreshDataWithCode("SH600000", 6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.dataSource().size() == 160; }, kChartWaitMs));
     const QString calc = QStringLiteral("/indicator/calc?obj=SH600000&type=ind&name=%1&period=1day&start=-160&split=1&qid=%2");
@@ -178,12 +178,12 @@ TEST_F(KLineInteractionTest, TappingThePaneWalksThroughTheIndicators)
     } taps[] = {
         {"capital flow", {"/cancel?qid=47", "/cancel?qid=43",
                           "/quote/l2stat?obj=SH600000&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE&start=-1&count=-160&qid=43&sub=1"},
-         QVNTechLineView::Capital, "资金流向"},
-        {"MACD", {"/cancel?qid=43", "/cancel?qid=47", calc.arg("MACD").arg(47)}, QVNTechLineView::MACD, "MACD"},
-        {"KDJ", {"/cancel?qid=47", "/cancel?qid=48", calc.arg("KDJ").arg(48)}, QVNTechLineView::KDJ, "KDJ"},
-        {"RSI", {"/cancel?qid=48", "/cancel?qid=49", calc.arg("RSI").arg(49)}, QVNTechLineView::RSI, "RSI"},
-        {"BOLL", {"/cancel?qid=49", "/cancel?qid=50", calc.arg("BOLL").arg(50)}, QVNTechLineView::BOLL, "BOLL"},
-        {"back to volume", {"/cancel?qid=50"}, QVNTechLineView::Volume, "成交量"},
+         charts::IndicatorPaneView::Capital, "资金流向"},
+        {"MACD", {"/cancel?qid=43", "/cancel?qid=47", calc.arg("MACD").arg(47)}, charts::IndicatorPaneView::MACD, "MACD"},
+        {"KDJ", {"/cancel?qid=47", "/cancel?qid=48", calc.arg("KDJ").arg(48)}, charts::IndicatorPaneView::KDJ, "KDJ"},
+        {"RSI", {"/cancel?qid=48", "/cancel?qid=49", calc.arg("RSI").arg(49)}, charts::IndicatorPaneView::RSI, "RSI"},
+        {"BOLL", {"/cancel?qid=49", "/cancel?qid=50", calc.arg("BOLL").arg(50)}, charts::IndicatorPaneView::BOLL, "BOLL"},
+        {"back to volume", {"/cancel?qid=50"}, charts::IndicatorPaneView::Volume, "成交量"},
     };
     bool first = true;
     for (const auto &t : taps) {
@@ -201,16 +201,16 @@ TEST_F(KLineInteractionTest, TappingThePaneWalksThroughTheIndicators)
         ASSERT_TRUE(QTest::qWaitFor([&] { return chart.techLineView()->techLineType == t.paneType; }, kChartWaitMs));
         EXPECT_EQ(chart.techButton()->title(), QString::fromUtf8(t.title));
         EXPECT_EQ(chart.existingTechDropMenu()->selectedIndex(), chart.currentTechType());
-        if (t.paneType != QVNTechLineView::Volume)
+        if (t.paneType != charts::IndicatorPaneView::Volume)
             saveScreenshot(&chart, QStringLiteral("kline-pane-%1").arg(t.name));
     }
     EXPECT_EQ(framesSoFar(gateway()), QStringList{"/cancel?qid=50"}) << "each tap sends once";
 
     auto other = marketScreen(1);
-    QVNKLineView global(kChartFrame, other.get(), nullptr);
+    charts::CandlestickChartView global(kChartFrame, other.get(), nullptr);
     gateway().clearLog();
     global.changeTechIndicator();
-    EXPECT_EQ(global.currentTechType(), QVNKLineView::Volume);
+    EXPECT_EQ(global.currentTechType(), charts::CandlestickChartView::Volume);
     EXPECT_EQ(global.existingTechDropMenu(), nullptr);
 }
 
@@ -219,17 +219,17 @@ TEST_F(KLineInteractionTest, TheMenusOpenOnTheKeyWindowAndReloadWithTheChosenAdj
     auto vc = marketScreen(0);
     ui::Window window(QSize(375, 667));
     window.makeKeyAndVisible();
-    QVNKLineView chart(QRectF(0, 100, 375, 402), vc.get(), &window);
+    charts::CandlestickChartView chart(QRectF(0, 100, 375, 402), vc.get(), &window);
     chart.refreshDataWithCode("SH600000", 6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.maDataSource().size() == 160; }, kChartWaitMs));
     saveScreenshot(&window, "kline-daily-volume");
 
     chart.techButton()->sendActionsForTap();
-    DropDownMenu *tech = chart.existingTechDropMenu();
+    component::DropDownMenu *tech = chart.existingTechDropMenu();
     ASSERT_NE(tech, nullptr);
     EXPECT_EQ(tech->parentWidget(), &window);
     EXPECT_FALSE(tech->isHidden());
-    EXPECT_EQ(tech->arrowOrientation(), DropDownMenu::ArrowAtBottom);
+    EXPECT_EQ(tech->arrowOrientation(), component::DropDownMenu::ArrowAtBottom);
     const QRectF button = chart.techButton()->convertRect(chart.techButton()->bounds(), &window);
     EXPECT_NEAR(button.top(), 100 + chart.clientRect.bottom() + 11, 1);
     EXPECT_NEAR(tech->point().y(), button.top() - 10, 1);
@@ -238,7 +238,7 @@ TEST_F(KLineInteractionTest, TheMenusOpenOnTheKeyWindowAndReloadWithTheChosenAdj
     tech->setHidden(true);
 
     chart.maLabelView()->drButton()->sendActionsForTap();
-    DropDownMenu *dr = chart.existingDropMenu();
+    component::DropDownMenu *dr = chart.existingDropMenu();
     ASSERT_NE(dr, nullptr);
     EXPECT_FALSE(dr->isHidden());
     EXPECT_EQ(dr->parentWidget(), &chart);
@@ -270,11 +270,11 @@ TEST_F(KLineInteractionTest, AChartScrolledAboveTheWindowOpensTheMenuBelowTheBut
     auto vc = marketScreen(0);
     ui::Window window(QSize(375, 667));
     window.makeKeyAndVisible();
-    QVNKLineView chart(QRectF(0, -50, 375, 402), vc.get(), &window);
+    charts::CandlestickChartView chart(QRectF(0, -50, 375, 402), vc.get(), &window);
     chart.showTechButton();
-    DropDownMenu *tech = chart.existingTechDropMenu();
+    component::DropDownMenu *tech = chart.existingTechDropMenu();
     ASSERT_NE(tech, nullptr);
-    EXPECT_EQ(tech->arrowOrientation(), DropDownMenu::ArrowOnTop);
+    EXPECT_EQ(tech->arrowOrientation(), component::DropDownMenu::ArrowOnTop);
     const QRectF button = chart.techButton()->convertRect(chart.techButton()->bounds(), &window);
     EXPECT_NEAR(tech->point().y(), button.bottom() + 10, 1);
 }

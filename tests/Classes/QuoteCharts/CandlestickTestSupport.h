@@ -102,7 +102,7 @@ constexpr QRectF kChartFrame(0, 0, 320, 300);
 inline QStringList framesSoFar(gw::Gateway &gateway)
 {
     const QString marker = QStringLiteral("/cancel?qid=999");
-    QVNWebSocketManager::shareManager().sendData(marker);
+    core::MarketDataStore::shareManager().sendData(marker);
     EXPECT_TRUE(QTest::qWaitFor([&] { return gateway.wsFrames().contains(marker); }, kChartWaitMs));
     QStringList frames = gateway.wsFrames();
     frames.removeAll(marker);

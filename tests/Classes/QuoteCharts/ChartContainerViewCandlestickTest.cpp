@@ -29,20 +29,20 @@ protected:
 TEST_F(AllLineViewKLineTest, DailyAndWeeklyTapsRefreshTheCandlestickChart)
 {
     auto host = marketScreen(0);
-    QVNAllLineView container(QRectF(0, 0, 375, 442), host.get(), nullptr);
+    charts::ChartContainerView container(QRectF(0, 0, 375, 442), host.get(), nullptr);
     container.show();
     container.layoutIfNeeded();
     container.segmentView()->layoutIfNeeded();
     container.refreshDataWithCode("SH600000");
     ASSERT_TRUE(waitForFrame("/quote/min?obj=SH600000&sub=0&qid=27"));
     const auto tap = [&](int item) {
-        QVNSegmentButton *button = container.segmentView()->arrButtons().at(item);
+        component::SegmentButton *button = container.segmentView()->arrButtons().at(item);
         qmtest::tapAt(&container, button->mapTo(&container, button->rect().center()));
     };
 
     gateway().clearLog();
     tap(2);
-    QVNKLineView *chart = container.kLineView();
+    charts::CandlestickChartView *chart = container.kLineView();
     EXPECT_FALSE(chart->isHidden());
     EXPECT_TRUE(waitForFrame("/quote/kline?obj=SH600000&period=1day&start=-1&count=-160&sub=0&qid=37&split=1"));
     EXPECT_TRUE(waitForFrame("/indicator/calc?obj=SH600000&start=-160&period=1day&name=MA&parameter="

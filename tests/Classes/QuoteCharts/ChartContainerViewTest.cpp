@@ -37,35 +37,35 @@ protected:
         qmres::init();
     }
 
-    std::unique_ptr<QVNAllLineView> make(int marketType)
+    std::unique_ptr<charts::ChartContainerView> make(int marketType)
     {
         _host = hostScreen(marketType);
-        auto container = std::make_unique<QVNAllLineView>(kFrame, _host.get(), nullptr);
+        auto container = std::make_unique<charts::ChartContainerView>(kFrame, _host.get(), nullptr);
         container->show();
         container->layoutIfNeeded();
         container->segmentView()->layoutIfNeeded();
         return container;
     }
 
-    void tap(QVNAllLineView &container, int item)
+    void tap(charts::ChartContainerView &container, int item)
     {
-        QVNSegmentButton *button = container.segmentView()->arrButtons().at(item);
+        component::SegmentButton *button = container.segmentView()->arrButtons().at(item);
         qmtest::tapAt(&container, button->mapTo(&container, button->rect().center()));
     }
 
-    void pick(QVNAllLineView &container, int item)
+    void pick(charts::ChartContainerView &container, int item)
     {
         ui::Button *button = container.dropMenu()->buttonAt(item);
         qmtest::tapAt(&container, button->mapTo(&container, button->rect().center()));
     }
 
-    static QString title(QVNAllLineView &c, int i) { return c.segmentView()->getTextAtIndex(i); }
-    static QColor colour(QVNAllLineView &c, int i)
+    static QString title(charts::ChartContainerView &c, int i) { return c.segmentView()->getTextAtIndex(i); }
+    static QColor colour(charts::ChartContainerView &c, int i)
     {
         return c.segmentView()->arrButtons().at(i)->titleLabel()->textColor();
     }
     // Which chart shows: "m" intraday, "5" five-day, "k" candlestick.
-    static QString showing(QVNAllLineView &c)
+    static QString showing(charts::ChartContainerView &c)
     {
         QString s;
         if (!c.mLineView()->isHidden())
@@ -190,7 +190,7 @@ TEST_F(AllLineViewTest, CrosshairsSwapTheBarForTheirReadOut)
     c->refreshDataWithCode("SH600000");
     ASSERT_TRUE(QTest::qWaitFor([&] { return c->mLineView()->drawing().drawn; }, kChartWaitMs));
 
-    QVNMLineView *intraday = c->mLineView();
+    charts::IntradayChartView *intraday = c->mLineView();
     intraday->touchTracker()->send(ui::Touch::Phase::Began, intraday->MinuteRect().center());
     EXPECT_TRUE(c->segmentView()->isHidden());
     EXPECT_FALSE(c->mLineHeadDetailView()->isHidden());
@@ -201,7 +201,7 @@ TEST_F(AllLineViewTest, CrosshairsSwapTheBarForTheirReadOut)
     EXPECT_TRUE(c->mLineHeadDetailView()->isHidden());
 
     tap(*c, 1);
-    QVNMLineMutiDayView *fiveDay = c->mLineMultiView();
+    charts::FiveDayChartView *fiveDay = c->mLineMultiView();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fiveDay->dataSource().isEmpty(); }, kChartWaitMs));
     fiveDay->touchTracker()->send(ui::Touch::Phase::Began, QPointF(fiveDay->MinuteRect().x(), 20));
     EXPECT_TRUE(c->showCursor());

@@ -30,7 +30,7 @@ QStringList cancels(std::initializer_list<int> qids)
 
 struct SendCase {
     const char *name;
-    std::function<void(const QVNLineViewViewModel &)> operation;
+    std::function<void(const charts::ChartFeedRequests &)> operation;
     QStringList frames;
 };
 
@@ -94,7 +94,7 @@ TEST_F(LineViewViewModelTest, EachOperationSendsItsTextAfterItsCancel)
         {"cancel list of weekly candles", [](auto &vm) { vm.cancelAllSubscribesWithKlineType(7); },
          cancels({27, 41, 28, 29, 38, 40, 43})},
     };
-    const QVNLineViewViewModel vm;
+    const charts::ChartFeedRequests vm;
     for (const SendCase &c : cases) {
         SCOPED_TRACE(c.name);
         gateway().clearLog();
@@ -105,18 +105,18 @@ TEST_F(LineViewViewModelTest, EachOperationSendsItsTextAfterItsCancel)
 
 TEST_F(LineViewViewModelTest, LookupsFallBackOutsideTheirTables)
 {
-    EXPECT_EQ(QVNLineViewViewModel::getKlineTypeByType(-1), "1day");
-    EXPECT_EQ(QVNLineViewViewModel::getKlineTypeByType(2), "15min");
-    EXPECT_EQ(QVNLineViewViewModel::getDRKlineTypeByType(2), "0");
-    EXPECT_EQ(QVNLineViewViewModel::getDRKlineTypeByType(-4), "1");
-    EXPECT_EQ(QVNLineViewViewModel::getQidByTechIndicatorType(5), 50);
-    EXPECT_EQ(QVNLineViewViewModel::getTechIndicatorNameByType(5), "BOLL");
-    EXPECT_EQ(QVNLineViewViewModel::getEncodeStringByString("a b=1,2"), "a%20b=1,2");
+    EXPECT_EQ(charts::ChartFeedRequests::getKlineTypeByType(-1), "1day");
+    EXPECT_EQ(charts::ChartFeedRequests::getKlineTypeByType(2), "15min");
+    EXPECT_EQ(charts::ChartFeedRequests::getDRKlineTypeByType(2), "0");
+    EXPECT_EQ(charts::ChartFeedRequests::getDRKlineTypeByType(-4), "1");
+    EXPECT_EQ(charts::ChartFeedRequests::getQidByTechIndicatorType(5), 50);
+    EXPECT_EQ(charts::ChartFeedRequests::getTechIndicatorNameByType(5), "BOLL");
+    EXPECT_EQ(charts::ChartFeedRequests::getEncodeStringByString("a b=1,2"), "a%20b=1,2");
 }
 
 TEST_F(LineViewViewModelTest, MinuteRepliesMapToTheSecurityTableOrToNothing)
 {
-    const QVNLineViewViewModel vm;
+    const charts::ChartFeedRequests vm;
     QList<std::optional<QJsonObject>> got;
     const rx::Disposable d = vm.getQuoteMinSignal().subscribe([&](const auto &t) { got.append(t); });
 
@@ -138,8 +138,8 @@ TEST_F(LineViewViewModelTest, MinuteRepliesMapToTheSecurityTableOrToNothing)
 
 TEST_F(LineViewViewModelTest, MarginQueryCarriesCodeWindowAndTokenAndMapsTheDays)
 {
-    const QVNLineViewViewModel vm;
-    std::optional<std::optional<QList<QVNRzrqModel>>> got;
+    const charts::ChartFeedRequests vm;
+    std::optional<std::optional<QList<charts::MarginDayRecord>>> got;
     const rx::Disposable d =
         vm.getRongZiRongQuanWithCode("SH600000").subscribe([&](const auto &rows) { got = rows; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, qmtest::kChartWaitMs));
@@ -152,7 +152,7 @@ TEST_F(LineViewViewModelTest, MarginQueryCarriesCodeWindowAndTokenAndMapsTheDays
     EXPECT_TRUE(gateway().isAccessToken(request.queryValue("token")));
 
     ASSERT_TRUE(got->has_value());
-    const QList<QVNRzrqModel> &rows = **got;
+    const QList<charts::MarginDayRecord> &rows = **got;
     ASSERT_EQ(rows.size(), 51);
     EXPECT_LT(rows.first().date, rows.last().date);
     EXPECT_EQ(rows.last().date.size(), QStringLiteral("yyyy-MM-dd HH:mm:ss").size());
@@ -174,7 +174,7 @@ TEST_F(LineViewViewModelTest, MarginReplyWithoutDaysIsNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(QVNLineViewViewModel::rzrqRows(c.reply).has_value());
+        EXPECT_FALSE(charts::ChartFeedRequests::rzrqRows(c.reply).has_value());
     }
     // A stock that is not open for margin trading gets an empty output from the gateway.
     const gw::Security *plain = nullptr;
@@ -185,8 +185,8 @@ TEST_F(LineViewViewModelTest, MarginReplyWithoutDaysIsNothing)
         }
     }
     ASSERT_NE(plain, nullptr);
-    std::optional<std::optional<QList<QVNRzrqModel>>> got;
-    const rx::Disposable d = QVNLineViewViewModel().getRongZiRongQuanWithCode(plain->code).subscribe(
+    std::optional<std::optional<QList<charts::MarginDayRecord>>> got;
+    const rx::Disposable d = charts::ChartFeedRequests().getRongZiRongQuanWithCode(plain->code).subscribe(
         [&](const auto &rows) { got = rows; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, qmtest::kChartWaitMs));
     EXPECT_FALSE(got->has_value());

@@ -5,7 +5,7 @@
 
 namespace {
 
-using chart_series::Merge;
+using charts::series::SeriesMerge;
 
 QJsonArray row(qint64 time, double close)
 {
@@ -21,7 +21,7 @@ struct MergeCase {
     const char *name;
     QList<QJsonArray> before;
     QList<QJsonArray> incoming;
-    Merge result;
+    SeriesMerge result;
     QList<QJsonArray> after;
 };
 
@@ -31,7 +31,7 @@ TEST_P(ChartSeriesMergeTest, MergesAsTheRuleSays)
 {
     const MergeCase &c = GetParam();
     QList<QJsonArray> rows = c.before;
-    EXPECT_EQ(chart_series::mergePushedRows(rows, c.incoming), c.result);
+    EXPECT_EQ(charts::series::mergePushedRows(rows, c.incoming), c.result);
     EXPECT_EQ(rows, c.after);
 }
 
@@ -40,21 +40,21 @@ const QList<QJsonArray> kHeld = held();
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChartSeriesMergeTest,
     ::testing::Values(
-        MergeCase{"FirstReplyFills", {}, kHeld, Merge::Filled, kHeld},
-        MergeCase{"EmptyReplyToEmptyRows", {}, {}, Merge::Ignored, {}},
-        MergeCase{"SameTimeReplacesTheLast", kHeld, {row(180, 13)}, Merge::Replaced,
+        MergeCase{"FirstReplyFills", {}, kHeld, SeriesMerge::Filled, kHeld},
+        MergeCase{"EmptyReplyToEmptyRows", {}, {}, SeriesMerge::Ignored, {}},
+        MergeCase{"SameTimeReplacesTheLast", kHeld, {row(180, 13)}, SeriesMerge::Replaced,
                   {row(60, 10), row(120, 11), row(180, 13)}},
-        MergeCase{"NewerTimeAppends", kHeld, {row(240, 13)}, Merge::Appended,
+        MergeCase{"NewerTimeAppends", kHeld, {row(240, 13)}, SeriesMerge::Appended,
                   {row(60, 10), row(120, 11), row(180, 12), row(240, 13)}},
-        MergeCase{"OlderRowIsIgnored", kHeld, {row(120, 99)}, Merge::Ignored, kHeld},
-        MergeCase{"RepeatedFullReplyIsIgnored", kHeld, {row(180, 1), row(240, 2)}, Merge::Ignored, kHeld},
-        MergeCase{"EmptyPushIsIgnored", kHeld, {}, Merge::Ignored, kHeld},
-        MergeCase{"RowWithoutTimeIsIgnored", kHeld, {QJsonArray{QJsonValue(), 1, 2}}, Merge::Ignored, kHeld},
-        MergeCase{"RowOfTextIsIgnored", kHeld, {QJsonArray{"soon", 1, 2}}, Merge::Ignored, kHeld},
-        MergeCase{"EmptyRowIsIgnored", kHeld, {QJsonArray{}}, Merge::Ignored, kHeld},
-        MergeCase{"TimeAsDigitsCounts", kHeld, {QJsonArray{"240", 1, 2}}, Merge::Appended,
+        MergeCase{"OlderRowIsIgnored", kHeld, {row(120, 99)}, SeriesMerge::Ignored, kHeld},
+        MergeCase{"RepeatedFullReplyIsIgnored", kHeld, {row(180, 1), row(240, 2)}, SeriesMerge::Ignored, kHeld},
+        MergeCase{"EmptyPushIsIgnored", kHeld, {}, SeriesMerge::Ignored, kHeld},
+        MergeCase{"RowWithoutTimeIsIgnored", kHeld, {QJsonArray{QJsonValue(), 1, 2}}, SeriesMerge::Ignored, kHeld},
+        MergeCase{"RowOfTextIsIgnored", kHeld, {QJsonArray{"soon", 1, 2}}, SeriesMerge::Ignored, kHeld},
+        MergeCase{"EmptyRowIsIgnored", kHeld, {QJsonArray{}}, SeriesMerge::Ignored, kHeld},
+        MergeCase{"TimeAsDigitsCounts", kHeld, {QJsonArray{"240", 1, 2}}, SeriesMerge::Appended,
                   {row(60, 10), row(120, 11), row(180, 12), QJsonArray{"240", 1, 2}}},
-        MergeCase{"HeldRowWithoutTimeTakesANewerRow", {QJsonArray{QJsonValue()}}, {row(60, 1)}, Merge::Appended,
+        MergeCase{"HeldRowWithoutTimeTakesANewerRow", {QJsonArray{QJsonValue()}}, {row(60, 1)}, SeriesMerge::Appended,
                   {QJsonArray{QJsonValue()}, row(60, 1)}}),
     [](const ::testing::TestParamInfo<MergeCase> &info) { return std::string(info.param.name); });
 
@@ -62,13 +62,13 @@ TEST(ChartSeriesLastRowPush, ReplacesTheLastRowWhateverItsTime)
 {
     for (const QJsonArray &pushed : {row(180, 13), row(240, 13), row(60, 13), QJsonArray{}}) {
         QList<QJsonArray> rows = held();
-        EXPECT_EQ(chart_series::mergePushedRows(rows, {pushed}, chart_series::Push::LastRow), Merge::Replaced);
+        EXPECT_EQ(charts::series::mergePushedRows(rows, {pushed}, charts::series::SeriesPush::LastRow), SeriesMerge::Replaced);
         EXPECT_EQ(rows, (QList<QJsonArray>{row(60, 10), row(120, 11), pushed}));
     }
     QList<QJsonArray> rows;
-    EXPECT_EQ(chart_series::mergePushedRows(rows, held(), chart_series::Push::LastRow), Merge::Filled);
-    EXPECT_EQ(chart_series::mergePushedRows(rows, {row(1, 1), row(2, 2)}, chart_series::Push::LastRow),
-              Merge::Ignored);
+    EXPECT_EQ(charts::series::mergePushedRows(rows, held(), charts::series::SeriesPush::LastRow), SeriesMerge::Filled);
+    EXPECT_EQ(charts::series::mergePushedRows(rows, {row(1, 1), row(2, 2)}, charts::series::SeriesPush::LastRow),
+              SeriesMerge::Ignored);
     EXPECT_EQ(rows, held());
 }
 
@@ -78,21 +78,21 @@ TEST(ChartSeriesObjectRows, MergeByTheirShiJian)
         return QJsonObject{{"ShiJian", time}, {"ZiJinJingE", net}};
     };
     QList<QJsonObject> rows{day(100, 1), day(200, 2)};
-    EXPECT_EQ(chart_series::mergePushedRows(rows, {day(200, 5)}), Merge::Replaced);
+    EXPECT_EQ(charts::series::mergePushedRows(rows, {day(200, 5)}), SeriesMerge::Replaced);
     EXPECT_EQ(rows.last(), day(200, 5));
-    EXPECT_EQ(chart_series::mergePushedRows(rows, {day(300, 6)}), Merge::Appended);
-    EXPECT_EQ(chart_series::mergePushedRows(rows, {QJsonObject{{"ZiJinJingE", 7}}}), Merge::Ignored);
-    EXPECT_EQ(chart_series::mergePushedRows(rows, {day(100, 8)}), Merge::Ignored);
+    EXPECT_EQ(charts::series::mergePushedRows(rows, {day(300, 6)}), SeriesMerge::Appended);
+    EXPECT_EQ(charts::series::mergePushedRows(rows, {QJsonObject{{"ZiJinJingE", 7}}}), SeriesMerge::Ignored);
+    EXPECT_EQ(charts::series::mergePushedRows(rows, {day(100, 8)}), SeriesMerge::Ignored);
     EXPECT_EQ(rows, (QList<QJsonObject>{day(100, 1), day(200, 5), day(300, 6)}));
 }
 
 TEST(ChartSeriesBars, ReadEveryCellOnceAndMissingCellsAsZero)
 {
-    EXPECT_EQ(QVNBar::fromRow(QJsonArray{1700000000, 10.5, 11, 10, 10.8, 12345, 1.5e6}),
-              (QVNBar{1700000000, 10.5, 11, 10, 10.8, 12345, 1.5e6}));
-    EXPECT_EQ(QVNBar::fromRow(QJsonArray{60, "10.5", QJsonValue()}), (QVNBar{60, 10.5, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(QVNBar::fromRow(QJsonArray{}), QVNBar{});
-    EXPECT_EQ(barsOfRows({row(60, 10), row(120, 11)}).at(1).close, 11);
+    EXPECT_EQ(charts::PriceBar::fromRow(QJsonArray{1700000000, 10.5, 11, 10, 10.8, 12345, 1.5e6}),
+              (charts::PriceBar{1700000000, 10.5, 11, 10, 10.8, 12345, 1.5e6}));
+    EXPECT_EQ(charts::PriceBar::fromRow(QJsonArray{60, "10.5", QJsonValue()}), (charts::PriceBar{60, 10.5, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(charts::PriceBar::fromRow(QJsonArray{}), charts::PriceBar{});
+    EXPECT_EQ(charts::barsOfRows({row(60, 10), row(120, 11)}).at(1).close, 11);
 }
 
 } // namespace

@@ -18,16 +18,16 @@ using namespace qmtest;
 using Phase = ui::Touch::Phase;
 
 // The real chart, counting the runs of its own drawing.
-class CountingKLineView : public QVNKLineView {
+class CountingKLineView : public charts::CandlestickChartView {
 public:
-    using QVNKLineView::QVNKLineView;
+    using charts::CandlestickChartView::CandlestickChartView;
     int paints = 0;
 
 protected:
     void paint(QPainter &painter) override
     {
         ++paints;
-        QVNKLineView::paint(painter);
+        charts::CandlestickChartView::paint(painter);
     }
 };
 
@@ -98,7 +98,7 @@ TEST_F(CrosshairViewTest, CachedDrawingLooksAsDrawnStraightOntoTheWindow)
     ui::View window;
     window.setFrame(QRectF(0, 0, 375, 320));
     window.setBackgroundColor(Qt::black);
-    auto *chart = new QVNKLineView(QRectF(0, 10, 375, 300), vc.get(), &window);
+    auto *chart = new charts::CandlestickChartView(QRectF(0, 10, 375, 300), vc.get(), &window);
     QList<QJsonArray> rows;
     QList<QList<double>> averages;
     for (int i = 0; i < 160; ++i) {

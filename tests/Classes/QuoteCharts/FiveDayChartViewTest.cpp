@@ -17,7 +17,7 @@
 namespace {
 
 using namespace qmtest;
-using View = QVNMLineMutiDayView;
+using View = charts::FiveDayChartView;
 
 const QRectF kFrame(0, 0, 375, 290);
 // 15:00 Beijing time of 2025-02-27.
@@ -92,10 +92,10 @@ TEST(MLineMutiDayView, DrawsAtMostTwelveHundredRowsAsFiveSeparateDays)
     view.setLastClosePrice(10);
     view.setDataSource(minutes(1201));
     view.recompute();
-    const QVNFiveDayDrawing &d = view.drawing();
+    const charts::FiveDayDrawing &d = view.drawing();
     EXPECT_EQ(d.firstSlot, 0);
     ASSERT_EQ(d.closeLines.size(), 5);
-    for (const ChartPolyline &line : d.closeLines)
+    for (const charts::ChartPolyline &line : d.closeLines)
         EXPECT_EQ(line.points.size(), 240);
     EXPECT_EQ(d.volumeBars.size(), 1200);
 }
@@ -108,7 +108,7 @@ TEST(MLineMutiDayView, ADayOfOneRowHasItsCloseAsItsMean)
     rows.append(candle(kOpening + 86400, 10, 10.4, 500));
     view.setDataSource(rows);
     view.recompute();
-    const QVNFiveDayDrawing &d = view.drawing();
+    const charts::FiveDayDrawing &d = view.drawing();
     ASSERT_EQ(d.meanLines.size(), 2);
     EXPECT_EQ(d.meanLines[1].points, d.closeLines[1].points);
     EXPECT_EQ(d.meanLines[1].color, charts::style::kAverageLine);
@@ -144,7 +144,7 @@ TEST(MLineMutiDayView, ScaleTextsSpreadTheDeviationAroundTheReference)
         for (int i = 0; i < 3; ++i)
             volumes.append(view.labelWithTag(View::kVolumeLabelTag + i)->text());
         EXPECT_EQ(volumes, QStringList({"10", "5", "0"}));
-        for (const ChartPolyline &line : view.drawing().closeLines) {
+        for (const charts::ChartPolyline &line : view.drawing().closeLines) {
             for (const QPointF &p : line.points)
                 EXPECT_TRUE(std::isfinite(p.y()));
         }

@@ -5,9 +5,9 @@
 #include "Classes/QuoteCharts/ChartFormat.h"
 #include "Classes/QuoteCharts/OrderBookRowView.h"
 #include "Classes/QuoteCharts/OrderBookView.h"
+#include "Classes/QuoteCharts/QuoteChartsStyle.h"
 #include "Classes/QuoteCharts/TradeTickRowView.h"
 #include "Classes/QuoteCharts/TradeTicksView.h"
-#include "Classes/QuoteCharts/QuoteChartsStyle.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
 #include "tests/Classes/QuoteCharts/ChartFixtures.h"
@@ -25,7 +25,7 @@ using charts::style::kVolumeFall;
 
 const QRectF kFrame(0, 0, 375, 300);
 
-QList<qint64> times(const QVNMLineView &chart)
+QList<qint64> times(const charts::IntradayChartView &chart)
 {
     QList<qint64> out;
     for (const QJsonArray &row : chart.dataSource())
@@ -58,7 +58,7 @@ TEST(MLineView, MergesAFirstReplyWholeThenOnePushedMinuteAtATime)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto host = hostScreen(1);
-        QVNMLineView chart(kFrame, host.get(), nullptr);
+        charts::IntradayChartView chart(kFrame, host.get(), nullptr);
         if (!c.held.isEmpty())
             chart.refreshView(minuteRecord(c.held, 0, 10));
         chart.refreshView(rowsOnlyRecord(c.incoming));
@@ -68,7 +68,7 @@ TEST(MLineView, MergesAFirstReplyWholeThenOnePushedMinuteAtATime)
         EXPECT_EQ(times(chart), want);
     }
     auto host = hostScreen(1);
-    QVNMLineView chart(kFrame, host.get(), nullptr);
+    charts::IntradayChartView chart(kFrame, host.get(), nullptr);
     chart.refreshView(minuteRecord(rowsAt({0, 1}), 0, 10));
     chart.refreshView(rowsOnlyRecord(rowsAt({1}, 11)));
     EXPECT_EQ(chart.dataSource().constLast().at(1).toDouble(), 11);
@@ -94,7 +94,7 @@ TEST(MLineView, DrawsOnlyOnceTheHeaderHasComeAndFromTheAuctionCountOn)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNMLineView chart(kFrame, nullptr, nullptr);
+        charts::IntradayChartView chart(kFrame, nullptr, nullptr);
         QJsonArray rows;
         for (int i = 0; i < c.rows; ++i)
             rows.append(minuteRow(kOpening + 60 * i, 10 + 0.01 * (i % 3), 100 * (i + 1), 0, 10));
@@ -102,7 +102,7 @@ TEST(MLineView, DrawsOnlyOnceTheHeaderHasComeAndFromTheAuctionCountOn)
             chart.refreshView(minuteRecord(rows, c.auction, 10));
         else
             chart.refreshView(rowsOnlyRecord(rows));
-        const QVNMLineDrawing &d = chart.drawing();
+        const charts::IntradayDrawing &d = chart.drawing();
         EXPECT_EQ(d.drawn, c.drawn);
         EXPECT_EQ(d.priceLine.points.size(), c.points);
         EXPECT_EQ(d.volumeBars.size(), c.bars);
@@ -116,13 +116,13 @@ TEST(MLineView, DrawsOnlyOnceTheHeaderHasComeAndFromTheAuctionCountOn)
 
 TEST(MLineView, ScaleLabelsAndVolumeInLotsFollowTheLargestDeviation)
 {
-    QVNMLineView chart(kFrame, nullptr, nullptr);
+    charts::IntradayChartView chart(kFrame, nullptr, nullptr);
     // One auction row of 150 000 shares, then the day; the auction row's price is not scanned.
     QJsonArray rows{minuteRow(kOpening - 300, 20, 150000)};
     rows.append(minuteRow(kOpening, 10.2, 500000, 0, 10.1));
     rows.append(minuteRow(kOpening + 60, 9.5, 584500, 0, 10.0));
     chart.refreshView(minuteRecord(rows, 1, 10));
-    const QVNMLineDrawing &d = chart.drawing();
+    const charts::IntradayDrawing &d = chart.drawing();
     EXPECT_FLOAT_EQ(d.deviation, 0.5f);
     QStringList texts;
     for (ui::Label *label : chart.scaleLabels())
@@ -147,12 +147,12 @@ TEST(MLineView, FlatOrCloselessDaysDrawAFlatMiddleLineAndNoNumberlessTexts)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNMLineView chart(kFrame, nullptr, nullptr);
+        charts::IntradayChartView chart(kFrame, nullptr, nullptr);
         QJsonArray rows;
         for (int i = 0; i < 4; ++i)
             rows.append(minuteRow(kOpening + 60 * i, 10, 0, 0, 10));
         chart.refreshView(minuteRecord(rows, 0, c.close));
-        const QVNMLineDrawing &d = chart.drawing();
+        const charts::IntradayDrawing &d = chart.drawing();
         QStringList texts;
         for (ui::Label *label : chart.scaleLabels())
             texts.append(label->text());
@@ -169,20 +169,20 @@ TEST(MLineView, FlatOrCloselessDaysDrawAFlatMiddleLineAndNoNumberlessTexts)
 
 TEST(MLineView, VolumeBarsAreRedAtOrAboveThePriceOfTheLastMinuteThatTraded)
 {
-    QVNMLineView chart(kFrame, nullptr, nullptr);
+    charts::IntradayChartView chart(kFrame, nullptr, nullptr);
     const QJsonArray rows{minuteRow(kOpening, 10, 100), minuteRow(kOpening + 60, 10.1, 100),
                           minuteRow(kOpening + 120, 10.05, 100), minuteRow(kOpening + 180, 10.05, 0),
                           minuteRow(kOpening + 240, 9.9, 100)};
     chart.refreshView(minuteRecord(rows, 0, 10));
     QList<QColor> colors;
-    for (const ChartSegment &bar : chart.drawing().volumeBars)
+    for (const charts::ChartSegment &bar : chart.drawing().volumeBars)
         colors.append(bar.color);
     EXPECT_EQ(colors, QList<QColor>({kRise, kRise, kVolumeFall, kRise, kVolumeFall}));
 }
 
 TEST(MLineView, PricesUnderOneYuanArePrices)
 {
-    QVNMLineView chart(kFrame, nullptr, nullptr);
+    charts::IntradayChartView chart(kFrame, nullptr, nullptr);
     chart.refreshView(minuteRecord(QJsonArray{minuteRow(kOpening, 0.80, 100, 0, 0.8), minuteRow(kOpening + 60, 0.9, 100, 0, 0.85)}, 0, 0.85));
     EXPECT_NEAR(chart.drawing().deviation, 0.05, 1e-6);
     const float A = float(chart.MinuteRect().height());
@@ -191,7 +191,7 @@ TEST(MLineView, PricesUnderOneYuanArePrices)
 
 TEST(MLineView, CrosshairPublishesTheTouchedMinuteWithItsRatio)
 {
-    QVNMLineView chart(kFrame, nullptr, nullptr);
+    charts::IntradayChartView chart(kFrame, nullptr, nullptr);
     QJsonArray rows{minuteRow(kOpening - 300, 10, 1000)};
     for (int i = 0; i < 10; ++i)
         rows.append(minuteRow(kOpening + 60 * i, 10 + 0.1 * i, 100, 1000, 10));
@@ -203,7 +203,7 @@ TEST(MLineView, CrosshairPublishesTheTouchedMinuteWithItsRatio)
     subs += chart.showCursorValue().subscribe([&](bool shown) { cursor.append(shown); });
 
     const QRectF r = chart.MinuteRect();
-    const float g = float(r.width() - 1) / QVNMLineView::lineCount;
+    const float g = float(r.width() - 1) / charts::IntradayChartView::lineCount;
     chart.touchTracker()->send(ui::Touch::Phase::Began, QPointF(r.x() + 3.5 * g, r.center().y()));
     ASSERT_EQ(published.size(), 1);
     EXPECT_EQ(published[0].at(0).toInteger(), kOpening + 180) << "k = 3 past the auction row";
@@ -228,7 +228,7 @@ TEST(MLineView, CrosshairPublishesTheTouchedMinuteWithItsRatio)
 
 TEST(MLineView, TickListKeepsTheSixteenNewestTicks)
 {
-    QVNMLineView chart(kFrame, nullptr, nullptr);
+    charts::IntradayChartView chart(kFrame, nullptr, nullptr);
     QJsonArray ticks;
     for (int i = 0; i < 16; ++i)
         ticks.append(tickRow(kOpening + 3 * i, 10, 1000 * (i + 1), 1));
@@ -246,7 +246,7 @@ TEST_F(MLineViewGatewayTest, AShareChartShowsTheDayWithOrderBookAndTicks)
     for (int i = 0; i < 60; ++i)
         gateway().tick();
     const gw::Security &s = *gateway().market().find("SH600000");
-    QVNMLineView chart(kFrame, nullptr, nullptr);
+    charts::IntradayChartView chart(kFrame, nullptr, nullptr);
     chart.refreshDataWithCode("SH600000");
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.drawing().drawn; }, kChartWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.mingXiDataSource().size() == 16; }, kChartWaitMs));
@@ -260,7 +260,7 @@ TEST_F(MLineViewGatewayTest, AShareChartShowsTheDayWithOrderBookAndTicks)
         << "the order book lies over the tick list";
     EXPECT_EQ(chart.timeLabels().size(), 3);
     EXPECT_EQ(chart.fiveRangeView()->levelRow(4)->priceLabel()->text(), QString::asprintf("%0.2f", s.last + 0.01));
-    const QVNNewestTrade newest = chart.mingXiView()->getNewestData();
+    const charts::NewestTrade newest = chart.mingXiView()->getNewestData();
     EXPECT_EQ(newest.price, QString::asprintf("%0.2f", s.last));
     EXPECT_EQ(chart.fiveRangeView()->newestTradeRow()->priceLabel()->text(), newest.price);
 
@@ -292,8 +292,8 @@ TEST_F(MLineViewGatewayTest, SidePanelsWaitForTheMinuteHeader)
     gateway().setNextMarketData("/quote/min", jsonTblData(QJsonArray{"SH600000"}));
     int minuteReplies = 0;
     const rx::Disposable counting =
-        QVNLineViewViewModel().getQuoteMinSignal().subscribe([&](const auto &) { ++minuteReplies; });
-    QVNMLineView chart(kFrame, nullptr, nullptr);
+        charts::ChartFeedRequests().getQuoteMinSignal().subscribe([&](const auto &) { ++minuteReplies; });
+    charts::IntradayChartView chart(kFrame, nullptr, nullptr);
     chart.refreshDataWithCode("SH600000");
     ASSERT_TRUE(QTest::qWaitFor([&] { return minuteReplies == 1; }, kChartWaitMs));
     ASSERT_EQ(chart.mingXiDataSource().size(), 16) << "ticks came before the minutes";
@@ -311,10 +311,10 @@ TEST_F(MLineViewGatewayTest, SidePanelsWaitForTheMinuteHeader)
 
 TEST_F(MLineViewGatewayTest, ShortRepliesChangeOnlyWhatTheyHold)
 {
-    QVNMLineView chart(kFrame, nullptr, nullptr);
+    charts::IntradayChartView chart(kFrame, nullptr, nullptr);
     int minuteReplies = 0;
     const rx::Disposable counting =
-        QVNLineViewViewModel().getQuoteMinSignal().subscribe([&](const auto &) { ++minuteReplies; });
+        charts::ChartFeedRequests().getQuoteMinSignal().subscribe([&](const auto &) { ++minuteReplies; });
 
     // A security row of one cell: no rows, no header: still waiting.
     gateway().setNextMarketData("/quote/min", jsonTblData(QJsonArray{"SH600000"}));
@@ -344,10 +344,10 @@ TEST_F(MLineViewGatewayTest, ShortRepliesChangeOnlyWhatTheyHold)
 
 TEST_F(MLineViewGatewayTest, AfterAnAuctionCountOfZeroARefreshWaitsForTheReplyWithoutDrawing)
 {
-    QVNMLineView chart(kFrame, nullptr, nullptr);
+    charts::IntradayChartView chart(kFrame, nullptr, nullptr);
     int minuteReplies = 0;
     const rx::Disposable counting =
-        QVNLineViewViewModel().getQuoteMinSignal().subscribe([&](const auto &) { ++minuteReplies; });
+        charts::ChartFeedRequests().getQuoteMinSignal().subscribe([&](const auto &) { ++minuteReplies; });
     const auto texts = [&] {
         QStringList out;
         for (ui::Label *label : chart.scaleLabels())
@@ -395,7 +395,7 @@ TEST_F(MLineViewGatewayTest, AfterAnAuctionCountOfZeroARefreshWaitsForTheReplyWi
 TEST_F(MLineViewGatewayTest, OtherMarketsGetPushedMinutesAndNoSidePanel)
 {
     auto host = hostScreen(1);
-    QVNMLineView chart(kFrame, host.get(), nullptr);
+    charts::IntradayChartView chart(kFrame, host.get(), nullptr);
     EXPECT_EQ(chart.fiveRangeView(), nullptr);
     EXPECT_TRUE(chart.timeLabels().isEmpty());
     EXPECT_EQ(chart.MinuteRect().width(), kFrame.width() - 10);

@@ -34,7 +34,7 @@ TEST(MLineHeadDetailView, ReadsIntradayAndFiveDayRows)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNMLineHeadDetailView bar(QRectF(0, 0, 375, 34), nullptr);
+        charts::IntradayReadoutView bar(QRectF(0, 0, 375, 34), nullptr);
         bar.setupViewWithDatas(c.row, c.kind);
         EXPECT_EQ(bar.timeLabel()->text(), c.time);
         EXPECT_EQ(bar.pricceValueLabel()->text(), c.price);

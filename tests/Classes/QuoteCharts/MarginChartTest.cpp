@@ -1,6 +1,6 @@
 // The margin-trading popup: date rows, the line, headlines, and the card's pages.
-#include "Classes/QuoteCharts/MarginPopupView.h"
 #include "Classes/QuoteCharts/MarginChartView.h"
+#include "Classes/QuoteCharts/MarginPopupView.h"
 
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
@@ -23,18 +23,18 @@ using namespace qmtest;
 
 const QRectF kPage(0, 0, 355, 265);
 
-QVNRzrqModel day(int index, double rzje, double rqye = 1000)
+charts::MarginDayRecord day(int index, double rzje, double rqye = 1000)
 {
-    QVNRzrqModel row;
+    charts::MarginDayRecord row;
     row.date = QDate(2025, 1, 1).addDays(index).toString("yyyy-MM-dd") + " 00:00:00";
     row.rzje = rzje;
     row.rqye = rqye;
     return row;
 }
 
-QList<QVNRzrqModel> days(int count)
+QList<charts::MarginDayRecord> days(int count)
 {
-    QList<QVNRzrqModel> rows;
+    QList<charts::MarginDayRecord> rows;
     for (int i = 0; i < count; ++i)
         rows.append(day(i, 1e9 + 1e7 * (i % 7)));
     return rows;
@@ -46,7 +46,7 @@ QString mmdd(int index)
 }
 
 // Sets the rows and waits for the page to redraw.
-void load(RZRQLineView &page, const std::optional<QList<QVNRzrqModel>> &rows)
+void load(charts::MarginChartView &page, const std::optional<QList<charts::MarginDayRecord>> &rows)
 {
     page.setRows(rows);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.drawing().line.points.size() == std::max<qsizetype>(0, std::min<qsizetype>(50, page.rows().size() - 1)); }, kChartWaitMs));
@@ -68,16 +68,16 @@ TEST(RzrqLineView, DateLabelsAndLineFollowTheRowCount)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        RZRQLineView page(kPage, nullptr);
+        charts::MarginChartView page(kPage, nullptr);
         load(page, days(c.rows));
         QStringList want;
         QStringList got;
         for (int i = 0; i < 5; ++i) {
             want.append(mmdd(c.dateRows[i]));
-            got.append(page.labelWithTag(RZRQLineView::kDateLabelTag + i)->text());
+            got.append(page.labelWithTag(charts::MarginChartView::kDateLabelTag + i)->text());
         }
         EXPECT_EQ(got, want);
-        const QVNRzrqDrawing &d = page.drawing();
+        const charts::MarginDrawing &d = page.drawing();
         ASSERT_EQ(d.line.points.size(), c.points);
         const QRectF r = page.clientRect;
         EXPECT_EQ(d.line.points.first().x(), r.x());
@@ -108,9 +108,9 @@ TEST(RzrqLineView, HeadlineGivesTheNewestBalanceAndItsChange)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        RZRQLineView page(kPage, nullptr);
+        charts::MarginChartView page(kPage, nullptr);
         page.type = c.type;
-        QList<QVNRzrqModel> rows{day(0, 1), c.type == 0 ? day(1, c.before) : day(1, 1, c.before),
+        QList<charts::MarginDayRecord> rows{day(0, 1), c.type == 0 ? day(1, c.before) : day(1, 1, c.before),
                                  c.type == 0 ? day(2, c.last) : day(2, 1, c.last)};
         load(page, rows);
         const QString word = c.type == 0 ? "融资" : "融券";
@@ -122,28 +122,28 @@ TEST(RzrqLineView, HeadlineGivesTheNewestBalanceAndItsChange)
         EXPECT_EQ(ranges[0].color, c.color);
         EXPECT_EQ(ranges[1].start, headline.indexOf(word));
         EXPECT_EQ(ranges[1].color, charts::style::kOrange);
-        EXPECT_EQ(ranges[1].font->pixelSize(), qvnAdaptBoldFontWithSize(17).pixelSize());
+        EXPECT_EQ(ranges[1].font->pixelSize(), core::qvnAdaptBoldFontWithSize(17).pixelSize());
     }
 }
 
 TEST(RzrqLineView, OneRowOrOneValueGivesNoNumberlessDrawing)
 {
-    RZRQLineView one(kPage, nullptr);
-    one.setRows(QList<QVNRzrqModel>{day(0, 5)});
+    charts::MarginChartView one(kPage, nullptr);
+    one.setRows(QList<charts::MarginDayRecord>{day(0, 5)});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !one.drawing().headline.isEmpty(); }, kChartWaitMs));
     EXPECT_TRUE(one.drawing().line.points.isEmpty());
     EXPECT_TRUE(one.titleLabel()->text().endsWith("增长：--"));
-    EXPECT_EQ(one.labelWithTag(RZRQLineView::kScaleLabelTag)->text(), "--");
+    EXPECT_EQ(one.labelWithTag(charts::MarginChartView::kScaleLabelTag)->text(), "--");
 
-    RZRQLineView flat(kPage, nullptr);
-    load(flat, QList<QVNRzrqModel>{day(0, 7), day(1, 7), day(2, 7)});
+    charts::MarginChartView flat(kPage, nullptr);
+    load(flat, QList<charts::MarginDayRecord>{day(0, 7), day(1, 7), day(2, 7)});
     for (const QPointF &p : flat.drawing().line.points)
         EXPECT_EQ(p.y(), std::trunc(flat.clientRect.center().y())) << "max = min: the middle line";
-    EXPECT_EQ(flat.labelWithTag(RZRQLineView::kScaleLabelTag + 1)->text(), "7.00");
+    EXPECT_EQ(flat.labelWithTag(charts::MarginChartView::kScaleLabelTag + 1)->text(), "7.00");
 
     flat.setRows(std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return flat.drawing().line.points.isEmpty(); }, kChartWaitMs));
-    EXPECT_EQ(flat.labelWithTag(RZRQLineView::kScaleLabelTag + 1)->text(), "7.00") << "labels keep their texts";
+    EXPECT_EQ(flat.labelWithTag(charts::MarginChartView::kScaleLabelTag + 1)->text(), "7.00") << "labels keep their texts";
 }
 
 class RzrqDetailViewTest : public ChartTest {};
@@ -156,7 +156,7 @@ TEST_F(RzrqDetailViewTest, CardShowsBothPagesOfTheStockAndResetsToPageOne)
     ui::View host;
     host.setFrame(0, 0, 375, 667);
     host.setBackgroundColor(QColor(0, 0, 0, 128));
-    auto *card = new QVNRzrqDetailView(QRectF(10, (667 - 375) / 2.0, 355, 365), &host);
+    auto *card = new charts::MarginPopupView(QRectF(10, (667 - 375) / 2.0, 355, 365), &host);
     card->resetView();
     card->sName = s.name;
     card->sCode = s.code;

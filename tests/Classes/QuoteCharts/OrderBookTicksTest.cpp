@@ -1,9 +1,9 @@
 // The order book and the trade-tick list: texts, colours and fonts of their rows.
 #include "Classes/QuoteCharts/OrderBookRowView.h"
 #include "Classes/QuoteCharts/OrderBookView.h"
+#include "Classes/QuoteCharts/QuoteChartsStyle.h"
 #include "Classes/QuoteCharts/TradeTickRowView.h"
 #include "Classes/QuoteCharts/TradeTicksView.h"
-#include "Classes/QuoteCharts/QuoteChartsStyle.h"
 #include "Platform/UI/Label.h"
 #include "tests/Classes/QuoteCharts/ChartFixtures.h"
 
@@ -16,17 +16,17 @@ using namespace charts::style;
 
 const QRectF kPanel(0, 0, 120, 260);
 
-QVNGatewayStockModel book(std::initializer_list<std::pair<const char *, const char *>> fields)
+core::StockQuoteRecord book(std::initializer_list<std::pair<const char *, const char *>> fields)
 {
-    QVNGatewayStockModel record;
+    core::StockQuoteRecord record;
     for (const auto &[name, value] : fields)
-        record.setText(*QVNGatewayStockModel::fieldForName(QString::fromLatin1(name)), QString::fromLatin1(value));
+        record.setText(*core::StockQuoteRecord::fieldForName(QString::fromLatin1(name)), QString::fromLatin1(value));
     return record;
 }
 
 TEST(OrderBook, LevelsShowPriceAndLotsColouredAgainstTheClose)
 {
-    QVNFiveRangeView view(kPanel, nullptr);
+    charts::OrderBookView view(kPanel, nullptr);
     view.setupViewWithDatas({book({{"WeiTuoMaiChuJia1", "10.01"}, {"WeiTuoMaiChuLiang1", "12345"},
                                    {"WeiTuoMaiRuJia1", "9.99"}, {"WeiTuoMaiRuLiang1", "800"},
                                    {"WeiTuoMaiRuJia2", "10.00"}, {"WeiTuoMaiRuLiang2", "100"},
@@ -50,19 +50,19 @@ TEST(OrderBook, LevelsShowPriceAndLotsColouredAgainstTheClose)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QVNFiveRangeCell *row = view.levelRow(c.j);
+        const charts::OrderBookRowView *row = view.levelRow(c.j);
         EXPECT_EQ(row->titleLabel()->text(), c.title);
         EXPECT_EQ(row->priceLabel()->text(), c.price);
         EXPECT_EQ(row->volumeLabel()->text(), c.volume);
         EXPECT_EQ(row->priceLabel()->textColor(), c.color);
     }
-    const QVNFiveRangeCell *wide = view.levelRow(3);
+    const charts::OrderBookRowView *wide = view.levelRow(3);
     EXPECT_EQ(wide->priceLabel()->text(), "1234.56");
     EXPECT_EQ(wide->priceLabel()->font().pixelSize(), 9);
     EXPECT_EQ(wide->volumeLabel()->font().pixelSize(), 10);
 
-    view.setupNewestTradeWithInfo(QVNNewestTrade{"1234.56", "7", kFall}, 10);
-    const QVNFiveRangeCell *middle = view.newestTradeRow();
+    view.setupNewestTradeWithInfo(charts::NewestTrade{"1234.56", "7", kFall}, 10);
+    const charts::OrderBookRowView *middle = view.newestTradeRow();
     EXPECT_EQ(middle->titleLabel()->text(), "成交");
     EXPECT_EQ(middle->priceLabel()->font().pixelSize(), 9);
     EXPECT_EQ(middle->volumeLabel()->font().pixelSize(), 11);
@@ -84,10 +84,10 @@ QList<QJsonArray> ticks(int count, double price = 10.5, int flag = 1)
 
 TEST(TickList, SixteenTicksFillEveryRowWithTheirOwnVolumes)
 {
-    QVNMingXiView view(kPanel, nullptr);
+    charts::TradeTicksView view(kPanel, nullptr);
     const QList<QJsonArray> rows = ticks(16);
     view.setupViewWithDatas(rows, 10);
-    for (int k = 0; k < QVNMingXiView::kRowCount; ++k) {
+    for (int k = 0; k < charts::TradeTicksView::kRowCount; ++k) {
         SCOPED_TRACE(k);
         const int tick = 1 + k; // the top row shows the second-oldest tick
         const qint64 own = (rows[tick].at(2).toInteger() - rows[tick - 1].at(2).toInteger()) / 100;
@@ -100,14 +100,14 @@ TEST(TickList, SixteenTicksFillEveryRowWithTheirOwnVolumes)
 
 TEST(TickList, FewTicksFillTheBottomRowsAndLeaveTheRestAsTheyWere)
 {
-    QVNMingXiView view(kPanel, nullptr);
+    charts::TradeTicksView view(kPanel, nullptr);
     view.setupViewWithDatas(ticks(5), 10);
     for (int k = 0; k < 10; ++k)
         EXPECT_EQ(view.rowAt(k)->getPrice(), "--") << k;
     EXPECT_EQ(view.rowAt(10)->getVolume(), "0") << "the oldest has no tick before it";
     EXPECT_EQ(view.rowAt(11)->getVolume(), "11");
 
-    QVNMingXiView single(kPanel, nullptr);
+    charts::TradeTicksView single(kPanel, nullptr);
     single.setupViewWithDatas({tickRow(kOpening, 9.5, 123400, 0)}, 10);
     EXPECT_EQ(single.rowAt(14)->getVolume(), "1234") << "a lone tick shows its whole volume";
     EXPECT_EQ(single.rowAt(14)->priceLabel()->textColor(), kFall);
@@ -115,12 +115,12 @@ TEST(TickList, FewTicksFillTheBottomRowsAndLeaveTheRestAsTheyWere)
 
 TEST(TickList, DirectionFlagColoursTheVolumeWhateverThePrice)
 {
-    QVNMingXiView view(kPanel, nullptr);
+    charts::TradeTicksView view(kPanel, nullptr);
     view.setupViewWithDatas({tickRow(kOpening, 11, 100, 1), tickRow(kOpening + 3, 11, 300, 0)}, 10);
     EXPECT_EQ(view.rowAt(14)->priceLabel()->textColor(), kRise);
     EXPECT_EQ(view.rowAt(14)->getVolumeColor(), kFall);
     EXPECT_EQ(view.rowAt(13)->getVolumeColor(), kRise);
-    const QVNNewestTrade newest = view.getNewestData();
+    const charts::NewestTrade newest = view.getNewestData();
     EXPECT_EQ(newest.price, "11.00");
     EXPECT_EQ(newest.volume, "2");
     EXPECT_EQ(newest.volumeColor, kFall);

@@ -25,27 +25,27 @@ QByteArray envelope(const QJsonValue &payload)
 
 class AnalystDetailTest : public qmtest::ResearchTest {
 protected:
-    QVNAnalystDetailViewController *openPage(std::shared_ptr<QVNAnalyst2Model> analyst)
+    research::AnalystScreen *openPage(std::shared_ptr<research::AnalystRecord> analyst)
     {
         auto *root = new ui::ViewController();
         showScreen(root);
-        auto *page = new QVNAnalystDetailViewController();
+        auto *page = new research::AnalystScreen();
         page->setAnalystModel(std::move(analyst));
         _nav->pushViewController(page, false);
         EXPECT_TRUE(page->isViewLoaded());
         return page;
     }
 
-    static std::shared_ptr<QVNAnalyst2Model> analyst(const QString &id, const QString &name)
+    static std::shared_ptr<research::AnalystRecord> analyst(const QString &id, const QString &name)
     {
-        auto model = std::make_shared<QVNAnalyst2Model>();
+        auto model = std::make_shared<research::AnalystRecord>();
         model->_id = id;
         model->name = name;
         return model;
     }
 
     // The values of the five summary rows, "text" or "text|coloured part".
-    static QStringList values(QVNAnalystDetailViewController *page)
+    static QStringList values(research::AnalystScreen *page)
     {
         QStringList list;
         const ui::IndexPath rows[] = {ui::IndexPath::forRow(0, 0), ui::IndexPath::forRow(1, 0), ui::IndexPath::forRow(0, 1),
@@ -76,7 +76,7 @@ TEST_F(AnalystDetailTest, AnAnalystWithoutFiguresShowsNoneUntilTheSummaryComesAn
     const gw::AnalystRoutes::Analyst &source = gateway().analysts().analystList().at(2);
     gateway().setPathDelay(QStringLiteral("/analyst/analysts/") + source.id, 400);
     auto model = analyst(source.id, source.name);
-    QVNAnalystDetailViewController *page = openPage(model);
+    research::AnalystScreen *page = openPage(model);
     EXPECT_EQ(page->title(), source.name + QStringLiteral("的荐股详情"));
     EXPECT_EQ(values(page), (QStringList{"无", "无排名", "无", "0只|0", "0只|0只"}));
     const QJsonObject summary = gateway().analysts().analystSummary(source.id).toObject();
@@ -117,7 +117,7 @@ TEST_F(AnalystDetailTest, SummaryRepliesWithMissingFiguresOrAFailure)
         model->total = 5;
         gateway().setNextReply(QStringLiteral("/analyst/analysts/a002"), c.status, "application/json",
                                c.status == 200 ? envelope(c.payload) : QByteArray(R"({"message":"serverError"})"));
-        QVNAnalystDetailViewController *page = openPage(model);
+        research::AnalystScreen *page = openPage(model);
         ASSERT_TRUE(QTest::qWaitFor([&] { return model->win.has_value() && !page->stocks().isEmpty(); }, kWait));
         EXPECT_EQ(values(page), c.shown);
         _window.reset();
@@ -133,14 +133,14 @@ TEST_F(AnalystDetailTest, RecommendedStocksShowTheirRowsAndOpenStockAndReport)
                     {"reportDate", "2024-05-06T15:59:00.000Z"}},
     };
     gateway().setNextReply(QStringLiteral("/analyst/analysts/a001/stocks"), 200, "application/json", envelope(list));
-    QVNAnalystDetailViewController *page = openPage(analyst(QStringLiteral("a001"), QStringLiteral("张明远")));
+    research::AnalystScreen *page = openPage(analyst(QStringLiteral("a001"), QStringLiteral("张明远")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->stocks().size() == 2; }, kWait));
     EXPECT_TRUE(page->footerLabel()->isHidden());
     ui::TableView *table = page->tableView();
     EXPECT_EQ(table->numberOfRowsInSection(2), 2);
     table->scrollToRowAtIndexPath(ui::IndexPath::forRow(1, 2), ui::TableView::ScrollPosition::None, false);
-    auto *first = qobject_cast<QVNAnalystDetailCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 2)));
-    auto *second = qobject_cast<QVNAnalystDetailCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 2)));
+    auto *first = qobject_cast<research::RecommendedStockCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 2)));
+    auto *second = qobject_cast<research::RecommendedStockCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 2)));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->analystDetailName()->text(), QStringLiteral("浦发银行"));
@@ -171,14 +171,14 @@ TEST_F(AnalystDetailTest, RecommendedStocksShowTheirRowsAndOpenStockAndReport)
     EXPECT_EQ(_nav->viewControllers().size(), depth);
 
     QTest::mouseClick(second->lockBtn(), Qt::LeftButton);
-    auto *report = qobject_cast<QVNQmxReporController *>(_nav->topViewController());
+    auto *report = qobject_cast<research::ReportDetailScreen *>(_nav->topViewController());
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->qmxReportId(), 16777217);
 }
 
 TEST_F(AnalystDetailTest, FooterTellsOfNoReportsOnlyForAnEmptyList)
 {
-    QVNAnalystDetailViewController *page = openPage(analyst(QStringLiteral("a012"), QStringLiteral("孙浩然")));
+    research::AnalystScreen *page = openPage(analyst(QStringLiteral("a012"), QStringLiteral("孙浩然")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->footerLabel()->isHidden(); }, kWait));
     EXPECT_EQ(page->footerLabel()->text(), QStringLiteral("该研究员五年内都未发布过研报"));
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(2), 0);

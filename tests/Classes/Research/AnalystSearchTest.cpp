@@ -28,17 +28,17 @@ namespace {
 
 constexpr int kWaitMs = 5000;
 
-QVNAnalyst2Model analyst(const QString &id, const QString &name)
+research::AnalystRecord analyst(const QString &id, const QString &name)
 {
-    QVNAnalyst2Model model;
+    research::AnalystRecord model;
     model._id = id;
     model.name = name;
     return model;
 }
 
-QVNSearchStockModel stock(const QString &code, const QString &name)
+core::CodeMatchRecord stock(const QString &code, const QString &name)
 {
-    QVNSearchStockModel model;
+    core::CodeMatchRecord model;
     model.DaiMa = code;
     model.MingCheng = name;
     return model;
@@ -51,7 +51,7 @@ protected:
         AppTest::SetUp();
         qmres::init();
         fnd::UserDefaults::resetStandard();
-        CustomUserDefault::setValue(gateway().issueAccessToken(), CustomUserDefault::kGatewayAccessTokenKey);
+        core::SettingsStore::setValue(gateway().issueAccessToken(), core::SettingsStore::kGatewayAccessTokenKey);
     }
     void TearDown() override
     {
@@ -60,20 +60,20 @@ protected:
         AppTest::TearDown();
     }
 
-    QVNAnalystSearchController *openSearch()
+    research::ResearchSearchScreen *openSearch()
     {
         _window = std::make_unique<ui::Window>();
         _nav = new ui::NavigationController(new ui::ViewController());
         _window->setRootViewController(_nav);
         _window->makeKeyAndVisible();
-        auto *search = new QVNAnalystSearchController();
+        auto *search = new research::ResearchSearchScreen();
         _nav->pushViewController(search, false);
         EXPECT_TRUE(QTest::qWaitFor([&] { return search->isViewLoaded(); }, kWaitMs));
         return search;
     }
 
     // Types `text` as edits, then runs the pending search as if its second had passed.
-    void typeAndWait(QVNAnalystSearchController *search, const QString &text)
+    void typeAndWait(research::ResearchSearchScreen *search, const QString &text)
     {
         search->searchText()->setText(QString());
         for (const QChar c : text)
@@ -92,7 +92,7 @@ protected:
         return list;
     }
 
-    QStringList rowTitles(QVNAnalystSearchController *search)
+    QStringList rowTitles(research::ResearchSearchScreen *search)
     {
         QStringList titles;
         ui::TableView *table = search->tableView();
@@ -110,7 +110,7 @@ protected:
 
 TEST_F(AnalystSearchTest, TwoEditsWithinTheDelaySearchOnceForTheWholeText)
 {
-    QVNAnalystSearchController *search = openSearch();
+    research::ResearchSearchScreen *search = openSearch();
     EXPECT_EQ(search->selectSegmented()->selectedSegmentIndex(), 0);
     EXPECT_EQ(search->searchText()->placeholder(), QStringLiteral("请输入研究员名称"));
     // The "words" reply rebuilds the panels, shown, whenever it comes: let it come first.
@@ -133,7 +133,7 @@ TEST_F(AnalystSearchTest, TwoEditsWithinTheDelaySearchOnceForTheWholeText)
 
 TEST_F(AnalystSearchTest, ReturnSearchesAtOnceAndAKeywordIsOneQueryValue)
 {
-    QVNAnalystSearchController *search = openSearch();
+    research::ResearchSearchScreen *search = openSearch();
     search->searchText()->becomeFirstResponder();
     gateway().clearLog();
     search->searchText()->insertText(QStringLiteral("a&page=2#x"));
@@ -149,7 +149,7 @@ TEST_F(AnalystSearchTest, ReturnSearchesAtOnceAndAKeywordIsOneQueryValue)
 
 TEST_F(AnalystSearchTest, ChineseInAStockSearchIsRefusedAtTheBlockEdges)
 {
-    QVNAnalystSearchController *search = openSearch();
+    research::ResearchSearchScreen *search = openSearch();
     search->selectSegmented()->tapSegment(1);
     EXPECT_EQ(search->searchText()->placeholder(), QStringLiteral("请输入股票代码"));
     struct Case {
@@ -176,7 +176,7 @@ TEST_F(AnalystSearchTest, ChineseInAStockSearchIsRefusedAtTheBlockEdges)
 
 TEST_F(AnalystSearchTest, StockSearchKeepsOnlyMainBoardAndGrowthStocks)
 {
-    QVNAnalystSearchController *search = openSearch();
+    research::ResearchSearchScreen *search = openSearch();
     search->selectSegmented()->tapSegment(1);
     const QJsonArray rows{
         QJsonObject{{"DaiMa", "SH600000"}, {"MingCheng", "甲"}}, QJsonObject{{"DaiMa", "SH688001"}, {"MingCheng", "乙"}},
@@ -211,7 +211,7 @@ TEST_F(AnalystSearchTest, StockSearchKeepsOnlyMainBoardAndGrowthStocks)
 
 TEST_F(AnalystSearchTest, TheHttpLookupInputIsOneQueryValue)
 {
-    QVNAnalystSearchController *search = openSearch();
+    research::ResearchSearchScreen *search = openSearch();
     search->selectSegmented()->tapSegment(1);
     gateway().clearLog();
     static QStringList logged;
@@ -222,7 +222,7 @@ TEST_F(AnalystSearchTest, TheHttpLookupInputIsOneQueryValue)
     typeAndWait(search, QStringLiteral("6&token=x#y"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !analystRequests().isEmpty(); }, kWaitMs));
     qInstallMessageHandler(previous);
-    const QString token = CustomUserDefault::getGatewayAccessToken();
+    const QString token = core::SettingsStore::getGatewayAccessToken();
     ASSERT_FALSE(token.isEmpty());
     const QString lookupLine = logged.filter(QStringLiteral("kbspirit")).join(QLatin1Char('\n'));
     EXPECT_TRUE(lookupLine.contains(QStringLiteral("token=<token>"))) << lookupLine.toStdString();
@@ -235,47 +235,47 @@ TEST_F(AnalystSearchTest, TheHttpLookupInputIsOneQueryValue)
 
 TEST_F(AnalystSearchTest, RowsKeepTheirKindAfterASegmentChangeAndOpenTheirPage)
 {
-    QVNAnalystSearchController *search = openSearch();
+    research::ResearchSearchScreen *search = openSearch();
     typeAndWait(search, QStringLiteral("李"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->tableView()->numberOfRowsInSection(0) == 1; }, kWaitMs));
     gateway().clearLog();
     search->selectSegmented()->tapSegment(1);
     EXPECT_TRUE(analystRequests().isEmpty()) << "a segment change does not search";
     ASSERT_TRUE(search->tableView()->tapRow(ui::IndexPath::forRow(0, 0)));
-    auto *detail = qobject_cast<QVNAnalystDetailViewController *>(_nav->topViewController());
+    auto *detail = qobject_cast<research::AnalystScreen *>(_nav->topViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->analystModel().name, QStringLiteral("李思琪"));
-    const QVariantList history = QVNAnalystSearchController::readHistory();
+    const QVariantList history = research::ResearchSearchScreen::readHistory();
     ASSERT_EQ(history.size(), 1);
-    EXPECT_EQ(history.first().value<QVNAnalyst2Model>()._id, QStringLiteral("a002"));
+    EXPECT_EQ(history.first().value<research::AnalystRecord>()._id, QStringLiteral("a002"));
 }
 
 TEST_F(AnalystSearchTest, HistoryRepeatsKeepTheirPlaceAndTheEleventhDropsTheOldest)
 {
-    fnd::UserDefaults::standard().removeObject(QString::fromLatin1(QVNSearchNullView::kHistoryKey));
+    fnd::UserDefaults::standard().removeObject(QString::fromLatin1(research::SearchChipsView::kHistoryKey));
     for (int i = 0; i < 10; ++i)
-        QVNAnalystSearchController::saveArray(QVariant::fromValue(analyst(QString::number(i), QStringLiteral("A%1").arg(i))));
-    QVNAnalystSearchController::saveArray(QVariant::fromValue(analyst(QStringLiteral("3"), QStringLiteral("again"))));
-    QVariantList history = QVNAnalystSearchController::readHistory();
+        research::ResearchSearchScreen::saveArray(QVariant::fromValue(analyst(QString::number(i), QStringLiteral("A%1").arg(i))));
+    research::ResearchSearchScreen::saveArray(QVariant::fromValue(analyst(QStringLiteral("3"), QStringLiteral("again"))));
+    QVariantList history = research::ResearchSearchScreen::readHistory();
     ASSERT_EQ(history.size(), 10);
-    EXPECT_EQ(history.first().value<QVNAnalyst2Model>()._id, QStringLiteral("9"));
-    EXPECT_EQ(history.at(6).value<QVNAnalyst2Model>().name, QStringLiteral("A3")) << "a repeat keeps its place";
+    EXPECT_EQ(history.first().value<research::AnalystRecord>()._id, QStringLiteral("9"));
+    EXPECT_EQ(history.at(6).value<research::AnalystRecord>().name, QStringLiteral("A3")) << "a repeat keeps its place";
 
     // A stock with the code of an analyst id is another record.
-    QVNAnalystSearchController::saveArray(QVariant::fromValue(stock(QStringLiteral("0"), QStringLiteral("S"))));
-    history = QVNAnalystSearchController::readHistory();
+    research::ResearchSearchScreen::saveArray(QVariant::fromValue(stock(QStringLiteral("0"), QStringLiteral("S"))));
+    history = research::ResearchSearchScreen::readHistory();
     ASSERT_EQ(history.size(), 10);
-    EXPECT_EQ(history.first().value<QVNSearchStockModel>().MingCheng, QStringLiteral("S"));
-    EXPECT_EQ(history.last().value<QVNAnalyst2Model>()._id, QStringLiteral("1")) << "the oldest went";
+    EXPECT_EQ(history.first().value<core::CodeMatchRecord>().MingCheng, QStringLiteral("S"));
+    EXPECT_EQ(history.last().value<research::AnalystRecord>()._id, QStringLiteral("1")) << "the oldest went";
 
     // Garbage in the store reads as no history.
-    fnd::UserDefaults::standard().setValue(QString::fromLatin1(QVNSearchNullView::kHistoryKey), QStringLiteral("{nope"));
-    EXPECT_TRUE(QVNAnalystSearchController::readHistory().isEmpty());
+    fnd::UserDefaults::standard().setValue(QString::fromLatin1(research::SearchChipsView::kHistoryKey), QStringLiteral("{nope"));
+    EXPECT_TRUE(research::ResearchSearchScreen::readHistory().isEmpty());
 }
 
 TEST_F(AnalystSearchTest, HotChipsAreStoredSoTheyAreFoundAgainAndSurviveARestart)
 {
-    QVNAnalystSearchController *search = openSearch();
+    research::ResearchSearchScreen *search = openSearch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->nullView() && search->nullView()->chips().size() == 6; }, kWaitMs));
     EXPECT_FALSE(search->nullView()->isHidden());
     EXPECT_EQ(search->nullView()->titleText(), QStringLiteral("热门搜索:"));
@@ -283,12 +283,12 @@ TEST_F(AnalystSearchTest, HotChipsAreStoredSoTheyAreFoundAgainAndSurviveARestart
     const QJsonArray words = gateway().search().words();
     // Chip 0 is an analyst, chip 1 a stock.
     search->nullView()->chips().at(0)->sendActionsForTap();
-    auto *detail = qobject_cast<QVNAnalystDetailViewController *>(_nav->topViewController());
+    auto *detail = qobject_cast<research::AnalystScreen *>(_nav->topViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->analystModel()._id, words.at(0)["rid"].toString());
     _nav->popViewControllerAnimated(false);
     search->nullView()->chips().at(1)->sendActionsForTap();
-    auto *judgment = qobject_cast<QVNStockJudgmentVC *>(_nav->topViewController());
+    auto *judgment = qobject_cast<research::StockJudgmentScreen *>(_nav->topViewController());
     ASSERT_NE(judgment, nullptr);
     EXPECT_EQ(judgment->code(), words.at(1)["rid"].toString());
     _nav->popViewControllerAnimated(false);
@@ -297,12 +297,12 @@ TEST_F(AnalystSearchTest, HotChipsAreStoredSoTheyAreFoundAgainAndSurviveARestart
     typeAndWait(search, words.at(0)["word"].toString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->tableView()->numberOfRowsInSection(0) == 1; }, kWaitMs));
     search->tableView()->tapRow(ui::IndexPath::forRow(0, 0));
-    ASSERT_EQ(QVNAnalystSearchController::readHistory().size(), 2);
+    ASSERT_EQ(research::ResearchSearchScreen::readHistory().size(), 2);
 
     // After a restart the history panel shows both, newest first: the stock by its word.
     _window.reset();
     fnd::UserDefaults::resetStandard();
-    QVNAnalystSearchController *again = openSearch();
+    research::ResearchSearchScreen *again = openSearch();
     QStringList chips;
     for (ui::Button *chip : again->nullView2()->chips())
         chips.append(chip->title());
@@ -310,7 +310,7 @@ TEST_F(AnalystSearchTest, HotChipsAreStoredSoTheyAreFoundAgainAndSurviveARestart
 
     // The clear button empties the store and the panel.
     again->nullView2()->deleteButton()->sendActionsForTap();
-    EXPECT_TRUE(QVNAnalystSearchController::readHistory().isEmpty());
+    EXPECT_TRUE(research::ResearchSearchScreen::readHistory().isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return again->nullView2()->chips().isEmpty(); }, kWaitMs));
 }
 
@@ -321,7 +321,7 @@ TEST(SearchNullViewTest, ChipsFlowWithTenPointGapsAndWrapAtTheWidth)
     QStringList texts;
     for (int i = 0; i < 12; ++i)
         texts.append(QStringLiteral("热门"));
-    QVNSearchNullView panel(QRectF(0, 84, 375, 200), texts, QStringLiteral("热门搜索:"));
+    research::SearchChipsView panel(QRectF(0, 84, 375, 200), texts, QStringLiteral("热门搜索:"));
     const QList<ui::Button *> chips = panel.chips();
     ASSERT_EQ(chips.size(), 12);
     EXPECT_EQ(chips.first()->frame().topLeft(), QPointF(10, 35));
@@ -352,9 +352,9 @@ namespace {
 
 TEST_F(AnalystSearchTest, ScreenshotsWithPanelsAndWithResults)
 {
-    QVNAnalystSearchController::saveArray(QVariant::fromValue(analyst(QStringLiteral("a003"), QStringLiteral("王海峰"))));
-    QVNAnalystSearchController::saveArray(QVariant::fromValue(stock(QStringLiteral("SH600000"), QStringLiteral("浦江银行"))));
-    QVNAnalystSearchController *search = openSearch();
+    research::ResearchSearchScreen::saveArray(QVariant::fromValue(analyst(QStringLiteral("a003"), QStringLiteral("王海峰"))));
+    research::ResearchSearchScreen::saveArray(QVariant::fromValue(stock(QStringLiteral("SH600000"), QStringLiteral("浦江银行"))));
+    research::ResearchSearchScreen *search = openSearch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->nullView() && !search->nullView()->chips().isEmpty(); }, kWaitMs));
     _window->layoutIfNeeded();
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("research_search_panels")).isEmpty());

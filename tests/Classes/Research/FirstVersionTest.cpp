@@ -1,13 +1,13 @@
 // The first-version research screens against the gateway: the analyst cards, the hot
 // list they open, and the report cards of one hot stock.
 #include "Classes/Research/AnalystScreen.h"
+#include "Classes/Research/LegacyAnalystCell.h"
 #include "Classes/Research/LegacyAnalystScreen.h"
 #include "Classes/Research/LegacyHotStockScreen.h"
-#include "Classes/Research/ReportDetailScreen.h"
-#include "Classes/Research/LegacyReportCell.h"
-#include "Classes/Research/LegacyJudgmentScreen.h"
 #include "Classes/Research/LegacyJudgmentHeaderView.h"
-#include "Classes/Research/LegacyAnalystCell.h"
+#include "Classes/Research/LegacyJudgmentScreen.h"
+#include "Classes/Research/LegacyReportCell.h"
+#include "Classes/Research/ReportDetailScreen.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
@@ -30,14 +30,14 @@ QByteArray envelope(const QJsonValue &payload)
 
 class FirstVersionTest : public qmtest::ResearchTest {
 protected:
-    static analystTableViewCell *card(QVNAnalystViewController *screen, int section)
+    static research::LegacyAnalystCell *card(research::LegacyAnalystScreen *screen, int section)
     {
         const ui::IndexPath ip = ui::IndexPath::forRow(0, section);
         screen->tableView()->scrollToRowAtIndexPath(ip, ui::TableView::ScrollPosition::Top, false);
-        return qobject_cast<analystTableViewCell *>(screen->tableView()->cellForRowAtIndexPath(ip));
+        return qobject_cast<research::LegacyAnalystCell *>(screen->tableView()->cellForRowAtIndexPath(ip));
     }
 
-    static QStringList bestWorst(analystTableViewCell *cell)
+    static QStringList bestWorst(research::LegacyAnalystCell *cell)
     {
         return {cell->maxRate()->text(), cell->sNameMax()->text(), cell->sCodeMax()->text(),
                 cell->minRate()->text(), cell->sNameMin()->text(), cell->sCodeMin()->text()};
@@ -59,7 +59,7 @@ TEST_F(FirstVersionTest, AnalystCardsShowBestAndWorstStocksAlsoOnReusedRows)
                     {"maxRateStock", QJsonObject{{"sName", "宁能科技"}, {"sCode", "300750"}, {"maxRate", 2}}}},
     };
     gateway().setNextReply(QStringLiteral("/analyst/analysts"), 200, "application/json", envelope(analysts));
-    auto *screen = new QVNAnalystViewController();
+    auto *screen = new research::LegacyAnalystScreen();
     showScreen(screen);
     EXPECT_EQ(screen->title(), QStringLiteral("研究员"));
     auto *hot = qobject_cast<ui::Button *>(screen->navigationItem()->rightBarButtonItem()->customView());
@@ -68,7 +68,7 @@ TEST_F(FirstVersionTest, AnalystCardsShowBestAndWorstStocksAlsoOnReusedRows)
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->analysts().size() == 4; }, kWait));
     EXPECT_EQ(analystRequests().first(), QStringLiteral("/analyst/analysts?page=1"));
 
-    analystTableViewCell *first = card(screen, 0);
+    research::LegacyAnalystCell *first = card(screen, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->analystRank()->text(), QStringLiteral("第1名"));
     EXPECT_EQ(first->analystInstitute()->text(), QStringLiteral("华泰证券股份有限公司")) << "the full name without a short one";
@@ -77,7 +77,7 @@ TEST_F(FirstVersionTest, AnalystCardsShowBestAndWorstStocksAlsoOnReusedRows)
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_first_version_analysts"));
 
     // Scrolled down, the rows are made from reused cards: the fields follow the row.
-    analystTableViewCell *second = card(screen, 1);
+    research::LegacyAnalystCell *second = card(screen, 1);
     EXPECT_EQ(second->analystInstitute()->text(), QStringLiteral("中信证券"));
     EXPECT_EQ(bestWorst(second), (QStringList{"3.00%", "无", "", "--", "无", ""}));
     card(screen, 3);
@@ -92,7 +92,7 @@ TEST_F(FirstVersionTest, AnalystCardsShowBestAndWorstStocksAlsoOnReusedRows)
 
     // A row opens the analyst page with that analyst.
     ASSERT_TRUE(screen->tableView()->tapRow(ui::IndexPath::forRow(0, 1)));
-    auto *detail = qobject_cast<QVNAnalystDetailViewController *>(_nav->topViewController());
+    auto *detail = qobject_cast<research::AnalystScreen *>(_nav->topViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->analystModel()._id, QStringLiteral("a002"));
     EXPECT_EQ(detail->analystModel().instituteShort, QStringLiteral("中信证券"));
@@ -100,24 +100,24 @@ TEST_F(FirstVersionTest, AnalystCardsShowBestAndWorstStocksAlsoOnReusedRows)
 
 TEST_F(FirstVersionTest, HotListOpensTheReportCardsOfOneStock)
 {
-    auto *screen = new QVNAnalystViewController();
+    auto *screen = new research::LegacyAnalystScreen();
     showScreen(screen);
     screen->rightButtonClick(nullptr);
-    auto *hotList = qobject_cast<QVNHotStockViewController *>(_nav->topViewController());
+    auto *hotList = qobject_cast<research::LegacyHotStockScreen *>(_nav->topViewController());
     ASSERT_NE(hotList, nullptr);
     EXPECT_EQ(hotList->title(), QStringLiteral("最热个股"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return hotList->hotStocks().size() == gw::AnalystRoutes::kPageSize; }, kWait));
     EXPECT_TRUE(analystRequests().contains(QStringLiteral("/analyst/hotStocks?page=1")));
     EXPECT_TRUE(waitForFrame(QStringLiteral("/stkdata?obj=%1&desc=fasle&field=ZhongWenJianCheng,ShiFouTingPai,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=42")
                                  .arg(hotList->codeText())));
-    EXPECT_EQ(hotList->tableView()->frame().top(), QVNHotStockViewController::kTableTop);
+    EXPECT_EQ(hotList->tableView()->frame().top(), research::LegacyHotStockScreen::kTableTop);
     ASSERT_TRUE(QTest::qWaitFor([&] { return hotList->quotes().size() == hotList->hotStocks().size(); }, kWait));
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_first_version_hot"));
 
-    const QVNHotStockModel hot = hotList->hotStocks().at(1);
+    const research::HotStockRecord hot = hotList->hotStocks().at(1);
     gateway().clearLog();
     ASSERT_TRUE(hotList->tableView()->tapRow(ui::IndexPath::forRow(1, 0)));
-    auto *read = qobject_cast<QVNReadViewController *>(_nav->topViewController());
+    auto *read = qobject_cast<research::LegacyJudgmentScreen *>(_nav->topViewController());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->title(), QStringLiteral("个股研判"));
     EXPECT_EQ(read->hotModel()._id, hot._id);
@@ -132,16 +132,16 @@ TEST_F(FirstVersionTest, HotListOpensTheReportCardsOfOneStock)
     EXPECT_EQ(read->readView()->sharePriceLabel()->text(),
               QString::asprintf("%.2f元 - %.2f元", *hot.minFTargetPriceL, *hot.maxFTargetPriceH));
     EXPECT_EQ(read->readView()->mayLabel()->text(), QString::asprintf("%.2f%%", *hot.forceIndex));
-    auto *cell = qobject_cast<QVNReadCell *>(read->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    auto *cell = qobject_cast<research::LegacyReportCell *>(read->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     ASSERT_NE(cell, nullptr);
-    const QVNHotDetailAnalystListModel &record = read->records().first();
+    const research::LegacyReportRecord &record = read->records().first();
     EXPECT_EQ(cell->stocksDetailName()->text(), record.names.first());
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_first_version_read"));
 
     // The report button asks for the record's report, written with six decimals.
     gateway().clearLog();
     QTest::mouseClick(cell->researchReportBtn(), Qt::LeftButton);
-    auto *report = qobject_cast<QVNQmxReporController *>(_nav->topViewController());
+    auto *report = qobject_cast<research::ReportDetailScreen *>(_nav->topViewController());
     ASSERT_NE(report, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !analystRequests().isEmpty(); }, kWait));
     EXPECT_EQ(analystRequests().first(), QStringLiteral("/analyst/reports/%1.000000").arg(qint64(*record.qmxReportId)));
@@ -149,7 +149,7 @@ TEST_F(FirstVersionTest, HotListOpensTheReportCardsOfOneStock)
 
 TEST_F(FirstVersionTest, ReadPageWithoutRecordsOrNamesShowsZeroAndNobody)
 {
-    QVNHotStockModel hot;
+    research::HotStockRecord hot;
     hot._id = QStringLiteral("h002");
     hot.sName = QStringLiteral("青禾电气");
     hot.sCode = QStringLiteral("600039");
@@ -166,13 +166,13 @@ TEST_F(FirstVersionTest, ReadPageWithoutRecordsOrNamesShowsZeroAndNobody)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         gateway().setNextReply(QStringLiteral("/analyst/hotStocks//h002/reports"), 200, "application/json", envelope(c.payload));
-        auto *read = new QVNReadViewController();
+        auto *read = new research::LegacyJudgmentScreen();
         read->setHotModel(hot);
         showScreen(read);
         ASSERT_TRUE(QTest::qWaitFor([&] { return read->readView()->selectLabel()->text() == c.count; }, kWait));
         EXPECT_EQ(read->tableView()->numberOfSections(), c.payload.size());
         if (!c.payload.isEmpty()) {
-            auto *cell = qobject_cast<QVNReadCell *>(read->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+            auto *cell = qobject_cast<research::LegacyReportCell *>(read->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
             ASSERT_NE(cell, nullptr);
             EXPECT_EQ(cell->stocksDetailName()->text(), QStringLiteral("暂无"));
             EXPECT_EQ(cell->stocksDetailPrice()->text(), QStringLiteral("5.00元 - 6.00元"));
@@ -184,16 +184,16 @@ TEST_F(FirstVersionTest, ReadPageWithoutRecordsOrNamesShowsZeroAndNobody)
 
 TEST_F(FirstVersionTest, DeletingTheHotListAndTheReportCardsWithRowsShownIsClean)
 {
-    auto *screen = new QVNAnalystViewController();
+    auto *screen = new research::LegacyAnalystScreen();
     showScreen(screen);
     screen->rightButtonClick(nullptr);
-    QPointer<QVNHotStockViewController> hotList = qobject_cast<QVNHotStockViewController *>(_nav->topViewController());
+    QPointer<research::LegacyHotStockScreen> hotList = qobject_cast<research::LegacyHotStockScreen *>(_nav->topViewController());
     ASSERT_TRUE(hotList);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return !hotList->hotStocks().isEmpty() && hotList->quotes().size() == hotList->hotStocks().size();
     }, kWait));
     ASSERT_TRUE(hotList->tableView()->tapRow(ui::IndexPath::forRow(1, 0)));
-    QPointer<QVNReadViewController> read = qobject_cast<QVNReadViewController *>(_nav->topViewController());
+    QPointer<research::LegacyJudgmentScreen> read = qobject_cast<research::LegacyJudgmentScreen *>(_nav->topViewController());
     ASSERT_TRUE(read);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !read->records().isEmpty(); }, kWait));
     read->tableView()->layoutIfNeeded();

@@ -1,10 +1,10 @@
 // The research client against the gateway: the request texts, the code join, the live
 // hot quotes (request 42), the one-shot prices and the mapping of the replies.
 #include "Classes/Core/RealTime/MarketDataStore.h"
-#include "Classes/Research/ResearchRequests.h"
-#include "Classes/Research/ReportDetailScreen.h"
-#include "Classes/Research/AnalystReportRecord.h"
 #include "Classes/Research/AnalystJudgmentRecord.h"
+#include "Classes/Research/AnalystReportRecord.h"
+#include "Classes/Research/ReportDetailScreen.h"
+#include "Classes/Research/ResearchRequests.h"
 #include "tests/Classes/Research/ResearchTestSupport.h"
 #include "tools/gateway/AnalystRoutes.h"
 #include "tools/gateway/MarketData.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using Client = QVNAnalystViewModel;
+using Client = research::ResearchRequests;
 
 class ResearchApiTest : public qmtest::ResearchTest {};
 
@@ -40,8 +40,8 @@ TEST_F(ResearchApiTest, EachOperationSendsItsRequestText)
         {"hot-stock summary", [&] { return client.searchAnalystCode(QStringLiteral("600000")); }, "/analyst/hotStocks/600000"},
         {"analyst summary", [&] { return client.analystDetail(QStringLiteral("a001")); }, "/analyst/analysts/a001"},
         {"analyst stocks", [&] { return client.getAnalystDetail(QStringLiteral("a001")); }, "/analyst/analysts/a001/stocks"},
-        {"report", [&] { return client.getReportReports(QVNQmxReporController::reportIdText(1234)); }, "/analyst/reports/1234.000000"},
-        {"report id past 2^24", [&] { return client.getReportReports(QVNQmxReporController::reportIdText(16777217)); },
+        {"report", [&] { return client.getReportReports(research::ReportDetailScreen::reportIdText(1234)); }, "/analyst/reports/1234.000000"},
+        {"report id past 2^24", [&] { return client.getReportReports(research::ReportDetailScreen::reportIdText(16777217)); },
          "/analyst/reports/16777217.000000"},
         {"Chinese keyword", [&] { return client.searchAnalystKeyword(QStringLiteral("张明")); }, "/analyst/analysts?keyword=张明"},
         {"hot-search words", [&] { return client.analystWords(); }, "/analyst/words"},
@@ -76,8 +76,8 @@ TEST_F(ResearchApiTest, EveryLiveRequestCancelsTheOneBeforeSoOnlyTheLastCodesPus
 {
     const Client client;
     QSet<QString> pushed;
-    rx::Disposable d = client.getRealStockInfoSignal().subscribe([&](const QVNWebSocketMessage &message) {
-        for (const QVNGatewayStockModel &record : message.data().RepDataStkData)
+    rx::Disposable d = client.getRealStockInfoSignal().subscribe([&](const core::MarketReplyRecord &message) {
+        for (const core::StockQuoteRecord &record : message.data().RepDataStkData)
             pushed.insert(record.Obj());
     });
     client.getRealStockInfoWithObjects(QStringLiteral("SH600000,SZ000001,"));
@@ -99,9 +99,9 @@ TEST_F(ResearchApiTest, EveryLiveRequestCancelsTheOneBeforeSoOnlyTheLastCodesPus
 TEST_F(ResearchApiTest, LatestPricesComeAsRecordsWithSuspendedStocksMarked)
 {
     const Client client;
-    QList<QVNGatewayStockModel> records;
+    QList<core::StockQuoteRecord> records;
     bool done = false;
-    rx::Disposable d = client.nowPrice({"600000", "600003", "000001"}).subscribe([&](const QList<QVNGatewayStockModel> &r) {
+    rx::Disposable d = client.nowPrice({"600000", "600003", "000001"}).subscribe([&](const QList<core::StockQuoteRecord> &r) {
         records = r;
         done = true;
     });
@@ -120,8 +120,8 @@ TEST_F(ResearchApiTest, LatestPricesComeAsRecordsWithSuspendedStocksMarked)
     // A reply the gateway could not serve maps to an empty list, not an error.
     gateway().setNextReply(QStringLiteral("/stkdata"), 200, "application/json", R"({"Qid":"","Err":-1,"Data":{}})");
     done = false;
-    records = {QVNGatewayStockModel()};
-    d = client.nowPrice({"600000"}).subscribe([&](const QList<QVNGatewayStockModel> &r) {
+    records = {core::StockQuoteRecord()};
+    d = client.nowPrice({"600000"}).subscribe([&](const QList<core::StockQuoteRecord> &r) {
         records = r;
         done = true;
     });
@@ -135,8 +135,8 @@ TEST_F(ResearchApiTest, AJudgmentListWithOneBadElementMapsToNothing)
                           .value(QStringLiteral("payload"))
                           .toArray();
     ASSERT_GE(list.size(), 2);
-    ASSERT_TRUE(fnd::mapArray<QVNStockJudgmentModelV2>(list).has_value());
-    EXPECT_FALSE(fnd::mapArray<QVNStockJudgmentModelV2>(list)->first().sectionIsOpen);
+    ASSERT_TRUE(fnd::mapArray<research::AnalystJudgmentRecord>(list).has_value());
+    EXPECT_FALSE(fnd::mapArray<research::AnalystJudgmentRecord>(list)->first().sectionIsOpen);
 
     struct Case {
         const char *name;
@@ -162,23 +162,23 @@ TEST_F(ResearchApiTest, AJudgmentListWithOneBadElementMapsToNothing)
         SCOPED_TRACE(c.name);
         QJsonArray spoilt = list;
         c.spoil(spoilt);
-        EXPECT_FALSE(fnd::mapArray<QVNStockJudgmentModelV2>(spoilt).has_value());
+        EXPECT_FALSE(fnd::mapArray<research::AnalystJudgmentRecord>(spoilt).has_value());
     }
 }
 
 TEST_F(ResearchApiTest, AReportMapsFromItsCapitalisedKeysOnly)
 {
     const qint64 id = gateway().analysts().reports().first().id;
-    const QJsonObject payload = replyOf(Client().getReportReports(QVNQmxReporController::reportIdText(id)))
+    const QJsonObject payload = replyOf(Client().getReportReports(research::ReportDetailScreen::reportIdText(id)))
                                     .value(QStringLiteral("payload"))
                                     .toObject();
-    const auto report = fnd::mapModel<QVNQmxReporModel>(payload);
+    const auto report = fnd::mapModel<research::AnalystReportRecord>(payload);
     ASSERT_TRUE(report.has_value());
     EXPECT_FALSE(report->Title.isEmpty());
     EXPECT_FALSE(report->Brief.isEmpty());
     EXPECT_FALSE(report->InstituteNameCN.isEmpty());
     EXPECT_EQ(report->ID, QString::number(id));
-    const auto lower = fnd::mapModel<QVNQmxReporModel>(QJsonObject{{"title", "x"}, {"brief", "y"}});
+    const auto lower = fnd::mapModel<research::AnalystReportRecord>(QJsonObject{{"title", "x"}, {"brief", "y"}});
     ASSERT_TRUE(lower.has_value());
     EXPECT_TRUE(lower->Title.isNull());
     EXPECT_TRUE(lower->Brief.isNull());
@@ -209,7 +209,7 @@ TEST_F(ResearchApiTest, TheGatewaysListsAgreeWithEachOther)
     // Every report of the list answers the report request.
     const QJsonObject firstReport = fiveYears.at(0).toObject().value(QStringLiteral("reports")).toArray().at(0).toObject();
     const QJsonObject report = replyOf(client.getReportReports(
-        QVNQmxReporController::reportIdText(firstReport.value(QStringLiteral("qmxReportId")).toInteger()))).value(QStringLiteral("payload")).toObject();
+        research::ReportDetailScreen::reportIdText(firstReport.value(QStringLiteral("qmxReportId")).toInteger()))).value(QStringLiteral("payload")).toObject();
     EXPECT_EQ(report.value(QStringLiteral("StkCode")).toString(), code);
     // A stock that is no hot stock has no summary; past the last page there are none.
     EXPECT_TRUE(replyOf(client.searchAnalystCode(QStringLiteral("999999"))).value(QStringLiteral("payload")).isNull());

@@ -40,41 +40,41 @@ const QString kRequest42 =
 
 class ResearchTabTest : public qmtest::ResearchTest {
 protected:
-    QVNAnalyst2ViewController *openTab()
+    research::ResearchTabScreen *openTab()
     {
-        auto *tab = new QVNAnalyst2ViewController();
+        auto *tab = new research::ResearchTabScreen();
         showScreen(tab);
         EXPECT_TRUE(QTest::qWaitFor([&] { return tab->isViewLoaded(); }, kWait));
         return tab;
     }
 
-    bool waitForAnalysts(QVNAnalyst2ViewController *tab)
+    bool waitForAnalysts(research::ResearchTabScreen *tab)
     {
         return QTest::qWaitFor([&] { return !tab->analysts().isEmpty() && !tab->analystQuotes().isEmpty(); }, kWait);
     }
 
-    static QVNAnalyst2Cell *analystCell(QVNAnalyst2ViewController *tab, int section)
+    static research::AnalystCell *analystCell(research::ResearchTabScreen *tab, int section)
     {
         const ui::IndexPath ip = ui::IndexPath::forRow(0, section);
         tab->tableView()->scrollToRowAtIndexPath(ip, ui::TableView::ScrollPosition::Top, false);
-        return qobject_cast<QVNAnalyst2Cell *>(tab->tableView()->cellForRowAtIndexPath(ip));
+        return qobject_cast<research::AnalystCell *>(tab->tableView()->cellForRowAtIndexPath(ip));
     }
 
-    static QVNHotStocksCell *hotCell(QVNAnalyst2ViewController *tab, int row)
+    static research::HotStockCell *hotCell(research::ResearchTabScreen *tab, int row)
     {
         const ui::IndexPath ip = ui::IndexPath::forRow(row, 0);
         tab->tableView()->scrollToRowAtIndexPath(ip, ui::TableView::ScrollPosition::None, false);
-        return qobject_cast<QVNHotStocksCell *>(tab->tableView()->cellForRowAtIndexPath(ip));
+        return qobject_cast<research::HotStockCell *>(tab->tableView()->cellForRowAtIndexPath(ip));
     }
 
-    static void tapPeriod(QVNAnalyst2ViewController *tab, int index)
+    static void tapPeriod(research::ResearchTabScreen *tab, int index)
     {
-        QVNSegmentButton *item = tab->periodBar()->arrButtons().at(index);
+        component::SegmentButton *item = tab->periodBar()->arrButtons().at(index);
         qmtest::tapAt(item, item->rect().center());
     }
 
     // Switches to the hot list and waits for its first page and request 42.
-    void openHotList(QVNAnalyst2ViewController *tab)
+    void openHotList(research::ResearchTabScreen *tab)
     {
         tab->segmentedControl()->tapSegment(1);
         ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotStocks().size() == gw::AnalystRoutes::kPageSize; }, kWait));
@@ -85,14 +85,14 @@ protected:
     {
         QString text;
         for (const QJsonValue &h : hot)
-            text += QVNAnalystViewModel::marketCode(h.toObject().value(QStringLiteral("sCode")).toString()) + QLatin1Char(',');
+            text += research::ResearchRequests::marketCode(h.toObject().value(QStringLiteral("sCode")).toString()) + QLatin1Char(',');
         return text;
     }
 };
 
 TEST_F(ResearchTabTest, FirstOpenAsksForThreeMonthsOfAnalystsThenTheirPrices)
 {
-    QVNAnalyst2ViewController *tab = openTab();
+    research::ResearchTabScreen *tab = openTab();
     EXPECT_NE(tab->loadingView(), nullptr) << "the loading view shows until the reply";
     EXPECT_EQ(tab->navigationItem()->titleView(), tab->segmentedControl());
     EXPECT_EQ(tab->segmentedControl()->titleForSegment(0), QStringLiteral("研究员"));
@@ -103,7 +103,7 @@ TEST_F(ResearchTabTest, FirstOpenAsksForThreeMonthsOfAnalystsThenTheirPrices)
     ASSERT_FALSE(sent.isEmpty());
     EXPECT_EQ(sent.first(), QStringLiteral("/analyst/analysts?monthsAgo=3&page=1"));
     EXPECT_EQ(tab->page(), 2);
-    EXPECT_EQ(tab->tableView()->frame().top(), QVNAnalyst2ViewController::kAnalystTableTop);
+    EXPECT_EQ(tab->tableView()->frame().top(), research::ResearchTabScreen::kAnalystTableTop);
 
     // The one-shot prices ask for every analyst's latest stock, in list order.
     QStringList codes;
@@ -112,31 +112,31 @@ TEST_F(ResearchTabTest, FirstOpenAsksForThreeMonthsOfAnalystsThenTheirPrices)
     const auto price = std::find_if(gateway().requests().cbegin(), gateway().requests().cend(),
                                     [](const gw::LoggedRequest &r) { return r.path == QStringLiteral("/stkdata"); });
     ASSERT_NE(price, gateway().requests().cend());
-    EXPECT_EQ(price->queryValue(QStringLiteral("obj")), QVNAnalystViewModel::connectStringBy(QStringLiteral(","), codes));
+    EXPECT_EQ(price->queryValue(QStringLiteral("obj")), research::ResearchRequests::connectStringBy(QStringLiteral(","), codes));
     EXPECT_EQ(price->queryValue(QStringLiteral("field")), QStringLiteral("ZuiXinJia,ShiFouTingPai"));
 
-    QVNAnalyst2Cell *cell = analystCell(tab, 0);
+    research::AnalystCell *cell = analystCell(tab, 0);
     ASSERT_NE(cell, nullptr);
-    const QVNAnalyst2Model &first = *tab->analysts().first();
+    const research::AnalystRecord &first = *tab->analysts().first();
     EXPECT_EQ(cell->peopleName()->text(), first.name);
     EXPECT_EQ(cell->laiZ()->text(), QStringLiteral("来自：") + first.instituteShort);
     EXPECT_EQ(cell->zhiYBH()->text(), QStringLiteral("执业编号：") + first.certificateNum);
     EXPECT_EQ(cell->zhunQL()->text(), QString::asprintf("%.2f%%", *first.winRate));
     EXPECT_TRUE(cell->rankLabel()->isHidden());
     EXPECT_TRUE(cell->huangG()->isHidden());
-    const QVNGatewayStockModel quote =
-        tab->analystQuotes().value(QVNAnalystViewModel::marketCode(first.latestReport.value("sCode").toString()));
+    const core::StockQuoteRecord quote =
+        tab->analystQuotes().value(research::ResearchRequests::marketCode(first.latestReport.value("sCode").toString()));
     EXPECT_EQ(cell->dqjPrice()->text(), research::analystRowPrice(&quote));
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_tab_analysts"));
 }
 
 TEST_F(ResearchTabTest, AnalystPricesShowSuspendedAndMissingQuotesAlsoOnAReusedRow)
 {
-    QVNAnalyst2ViewController *tab = openTab();
+    research::ResearchTabScreen *tab = openTab();
     ASSERT_TRUE(waitForAnalysts(tab));
-    QVNAnalyst2Cell *cell = analystCell(tab, 0);
+    research::AnalystCell *cell = analystCell(tab, 0);
     ASSERT_NE(cell, nullptr);
-    const QString code = QVNAnalystViewModel::marketCode(tab->analysts().first()->latestReport.value("sCode").toString());
+    const QString code = research::ResearchRequests::marketCode(tab->analysts().first()->latestReport.value("sCode").toString());
     const auto priceReply = [&](const QJsonArray &records) {
         gateway().setNextReply(QStringLiteral("/stkdata"), 200, "application/json",
                                QJsonDocument(QJsonObject{{"Qid", ""}, {"Err", 0},
@@ -161,7 +161,7 @@ TEST_F(ResearchTabTest, AnalystPricesShowSuspendedAndMissingQuotesAlsoOnAReusedR
 
 TEST_F(ResearchTabTest, AllTimeRankingDropsTheMonthAndShowsRanksAndCrowns)
 {
-    QVNAnalyst2ViewController *tab = openTab();
+    research::ResearchTabScreen *tab = openTab();
     ASSERT_TRUE(waitForAnalysts(tab));
     gateway().clearLog();
     tapPeriod(tab, 2);
@@ -178,7 +178,7 @@ TEST_F(ResearchTabTest, AllTimeRankingDropsTheMonthAndShowsRanksAndCrowns)
     const QStringList crowns = {research::kFirstCrownImage, QStringLiteral("ansltstTong"), QStringLiteral("ansltstYin"), {}, {}};
     for (int section = 0; section < crowns.size(); ++section) {
         SCOPED_TRACE(section);
-        QVNAnalyst2Cell *cell = analystCell(tab, section);
+        research::AnalystCell *cell = analystCell(tab, section);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->huangG()->isHidden(), crowns.at(section).isEmpty());
         if (!crowns.at(section).isEmpty()) {
@@ -200,13 +200,13 @@ TEST_F(ResearchTabTest, AllTimeRankingDropsTheMonthAndShowsRanksAndCrowns)
 
 TEST_F(ResearchTabTest, FirstHotSwitchLoadsPageOneAndPullUpsAppendWithEveryCodeLive)
 {
-    QVNAnalyst2ViewController *tab = openTab();
+    research::ResearchTabScreen *tab = openTab();
     ASSERT_TRUE(waitForAnalysts(tab));
     gateway().clearLog();
     tab->segmentedControl()->tapSegment(1);
     EXPECT_EQ(tab->mode(), 1);
     EXPECT_TRUE(tab->periodBar()->isHidden());
-    EXPECT_EQ(tab->tableView()->frame().top(), QVNAnalyst2ViewController::kHotTableTop);
+    EXPECT_EQ(tab->tableView()->frame().top(), research::ResearchTabScreen::kHotTableTop);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotStocks().size() == gw::AnalystRoutes::kPageSize; }, kWait));
     EXPECT_EQ(analystRequests(), QStringList{QStringLiteral("/analyst/hotStocks?page=1")});
     const QJsonArray all = [&] {
@@ -247,11 +247,11 @@ TEST_F(ResearchTabTest, FirstHotSwitchLoadsPageOneAndPullUpsAppendWithEveryCodeL
 
 TEST_F(ResearchTabTest, HotRowsShowRankCountAndLiveQuotesColouredByTheChange)
 {
-    QVNAnalyst2ViewController *tab = openTab();
+    research::ResearchTabScreen *tab = openTab();
     openHotList(tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotQuotes().size() == tab->hotStocks().size(); }, kWait));
-    const QVNHotStockModel &hot = tab->hotStocks().at(2);
-    QVNHotStocksCell *cell = hotCell(tab, 2);
+    const research::HotStockRecord &hot = tab->hotStocks().at(2);
+    research::HotStockCell *cell = hotCell(tab, 2);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->hotStocksRank()->text(), QStringLiteral("3"));
     EXPECT_EQ(cell->hotStocksCode()->text(), hot.sCode);
@@ -263,14 +263,14 @@ TEST_F(ResearchTabTest, HotRowsShowRankCountAndLiveQuotesColouredByTheChange)
         SCOPED_TRACE(step);
         gateway().tick();
         for (int row : {0, 1, 4}) {
-            const QString code = QVNAnalystViewModel::marketCode(tab->hotStocks().at(row).sCode);
+            const QString code = research::ResearchRequests::marketCode(tab->hotStocks().at(row).sCode);
             ASSERT_TRUE(QTest::qWaitFor([&] {
-                const QVNGatewayStockModel quote = tab->hotQuotes().value(code);
+                const core::StockQuoteRecord quote = tab->hotQuotes().value(code);
                 const gw::Security *security = gateway().market().find(code);
                 return security && quote.ZuiXinJia().toDouble() == security->last;
             }, kWait));
-            const QVNGatewayStockModel quote = tab->hotQuotes().value(code);
-            QVNHotStocksCell *shown = hotCell(tab, row);
+            const core::StockQuoteRecord quote = tab->hotQuotes().value(code);
+            research::HotStockCell *shown = hotCell(tab, row);
             const double change = quote.ZhangDie().toDouble();
             const QColor colour = change > 0 ? research::kRed : change < 0 ? research::kGreen : research::kGrey;
             EXPECT_EQ(shown->hotStocksPrice()->text(), QString::asprintf("%0.2f", quote.ZuiXinJia().toDouble()));
@@ -284,22 +284,22 @@ TEST_F(ResearchTabTest, HotRowsShowRankCountAndLiveQuotesColouredByTheChange)
 
 TEST_F(ResearchTabTest, TargetRangePopupShowsTheHotStocksRangeAndCloses)
 {
-    QVNAnalyst2ViewController *tab = openTab();
+    research::ResearchTabScreen *tab = openTab();
     openHotList(tab);
-    QVNHotStocksCell *cell = hotCell(tab, 1);
+    research::HotStockCell *cell = hotCell(tab, 1);
     ASSERT_NE(cell, nullptr);
     QTest::mouseClick(cell->hotStockPredict(), Qt::LeftButton);
     ASSERT_EQ(ui::OverlayView::visibleOverlays().size(), 1);
     ui::OverlayView *overlay = ui::OverlayView::visibleOverlays().first();
-    auto *popup = overlay->findChild<QVNAnaliystAltView *>();
+    auto *popup = overlay->findChild<research::TargetRangePopup *>();
     ASSERT_NE(popup, nullptr);
-    const QVNHotStockModel &hot = tab->hotStocks().at(1);
+    const research::HotStockRecord &hot = tab->hotStocks().at(1);
     EXPECT_EQ(popup->captionLabel()->text(), QStringLiteral("六个月内目标价"));
     EXPECT_EQ(popup->titleLabel()->text(),
               QString::asprintf("%.2f元 - %.2f元", *hot.minFTargetPriceL, *hot.maxFTargetPriceH));
     EXPECT_EQ(popup->okButton()->title(ui::Button::State::Normal), QStringLiteral("OK 我知道了"));
     EXPECT_EQ(overlay->frame(), QRectF(_window->bounds()));
-    EXPECT_DOUBLE_EQ(overlay->alpha(), QVNAnaliystAltView::kDimmedAlpha);
+    EXPECT_DOUBLE_EQ(overlay->alpha(), research::TargetRangePopup::kDimmedAlpha);
     EXPECT_EQ(popup->card()->frame().width(), ui::Screen::width() * 3 / 5);
     EXPECT_EQ(popup->card()->center(), ui::Screen::bounds().center());
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_tab_popup"));
@@ -311,7 +311,7 @@ TEST_F(ResearchTabTest, TargetRangePopupShowsTheHotStocksRangeAndCloses)
     QTest::mouseClick(hotCell(tab, 0)->hotStockPredict(), Qt::LeftButton);
     ASSERT_EQ(ui::OverlayView::visibleOverlays().size(), 1);
     overlay = ui::OverlayView::visibleOverlays().first();
-    QVNAnaliystAltView *second = overlay->findChild<QVNAnaliystAltView *>();
+    research::TargetRangePopup *second = overlay->findChild<research::TargetRangePopup *>();
     qmtest::tapAt(_window.get(), second->card()->geometry().center());
     EXPECT_EQ(ui::OverlayView::visibleOverlays().size(), 1);
     qmtest::tapAt(_window.get(), QPoint(5, 5));
@@ -320,10 +320,10 @@ TEST_F(ResearchTabTest, TargetRangePopupShowsTheHotStocksRangeAndCloses)
 
 TEST_F(ResearchTabTest, RowsAndButtonsOpenTheirPagesWithTheMarketPrefix)
 {
-    QVNAnalyst2ViewController *tab = openTab();
+    research::ResearchTabScreen *tab = openTab();
     ASSERT_TRUE(waitForAnalysts(tab));
     ASSERT_TRUE(tab->tableView()->tapRow(ui::IndexPath::forRow(0, 0)));
-    auto *detail = qobject_cast<QVNAnalystDetailViewController *>(_nav->topViewController());
+    auto *detail = qobject_cast<research::AnalystScreen *>(_nav->topViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->sharedAnalystModel(), tab->analysts().first()) << "the page works on the row's own analyst";
     _nav->popViewControllerAnimated(false);
@@ -337,7 +337,7 @@ TEST_F(ResearchTabTest, RowsAndButtonsOpenTheirPagesWithTheMarketPrefix)
     ASSERT_GE(shenzhen, 0);
     for (int row : {shanghai, shenzhen}) {
         SCOPED_TRACE(row);
-        const QVNHotStockModel hot = tab->hotStocks().at(row);
+        const research::HotStockRecord hot = tab->hotStocks().at(row);
         _opened.clear();
         QTest::mouseClick(hotCell(tab, row)->appliesBtn(), Qt::LeftButton);
         ASSERT_EQ(_opened.size(), 1);
@@ -346,7 +346,7 @@ TEST_F(ResearchTabTest, RowsAndButtonsOpenTheirPagesWithTheMarketPrefix)
         _nav->popViewControllerAnimated(false);
 
         ASSERT_TRUE(tab->tableView()->tapRow(ui::IndexPath::forRow(row, 0)));
-        auto *judgment = qobject_cast<QVNStockJudgmentVC *>(_nav->topViewController());
+        auto *judgment = qobject_cast<research::StockJudgmentScreen *>(_nav->topViewController());
         ASSERT_NE(judgment, nullptr);
         EXPECT_EQ(judgment->code(), hot.sCode);
         _nav->popViewControllerAnimated(false);
@@ -355,18 +355,18 @@ TEST_F(ResearchTabTest, RowsAndButtonsOpenTheirPagesWithTheMarketPrefix)
     auto *left = qobject_cast<ui::Button *>(tab->navigationItem()->leftBarButtonItem()->customView());
     EXPECT_EQ(left->image(ui::Button::State::Normal).name(), QStringLiteral("search.png"));
     QTest::mouseClick(left, Qt::LeftButton);
-    EXPECT_NE(qobject_cast<QVNAnalystSearchController *>(_nav->topViewController()), nullptr);
+    EXPECT_NE(qobject_cast<research::ResearchSearchScreen *>(_nav->topViewController()), nullptr);
     _nav->popViewControllerAnimated(false);
 }
 
 TEST_F(ResearchTabTest, AThousandQuotePushesLeaveEachHotRowWithItsOwnTwoTaps)
 {
-    QVNAnalyst2ViewController *tab = openTab();
+    research::ResearchTabScreen *tab = openTab();
     openHotList(tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotQuotes().size() == tab->hotStocks().size(); }, kWait));
     int pushes = 0;
-    const rx::Disposable counting = QVNWebSocketManager::shareManager().callBackHotestStocks().subscribe(
-        [&](const QVNWebSocketMessage &) { ++pushes; });
+    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackHotestStocks().subscribe(
+        [&](const core::MarketReplyRecord &) { ++pushes; });
     for (int i = 0; i < 1000; ++i)
         gateway().tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pushes >= 1000; }, 60000)) << pushes;
@@ -381,9 +381,9 @@ TEST_F(ResearchTabTest, AThousandQuotePushesLeaveEachHotRowWithItsOwnTwoTaps)
     // The second row's button still shows the second row's range, in one popup.
     QTest::mouseClick(hotCell(tab, 1)->hotStockPredict(), Qt::LeftButton);
     ASSERT_EQ(ui::OverlayView::visibleOverlays().size(), 1);
-    auto *popup = ui::OverlayView::visibleOverlays().first()->findChild<QVNAnaliystAltView *>();
+    auto *popup = ui::OverlayView::visibleOverlays().first()->findChild<research::TargetRangePopup *>();
     ASSERT_NE(popup, nullptr);
-    const QVNHotStockModel &hot = tab->hotStocks().at(1);
+    const research::HotStockRecord &hot = tab->hotStocks().at(1);
     EXPECT_EQ(popup->titleLabel()->text(),
               QString::asprintf("%.2f元 - %.2f元", *hot.minFTargetPriceL, *hot.maxFTargetPriceH));
     QTest::mouseClick(popup->okButton(), Qt::LeftButton);
@@ -394,7 +394,7 @@ TEST_F(ResearchTabTest, DeletingTheTabWithItsRowsShownIsClean)
 {
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
-        QPointer<QVNAnalyst2ViewController> tab = openTab();
+        QPointer<research::ResearchTabScreen> tab = openTab();
         if (mode == 0)
             ASSERT_TRUE(waitForAnalysts(tab));
         else
@@ -410,9 +410,9 @@ TEST_F(ResearchTabTest, DeletingTheTabWithItsRowsShownIsClean)
             continue;
         // Quotes of the hot stocks keep coming for the app; they reach nothing of the tab.
         int pushes = 0;
-        const rx::Disposable counting = QVNWebSocketManager::shareManager().callBackHotestStocks().subscribe(
-            [&](const QVNWebSocketMessage &) { ++pushes; });
-        QVNWebSocketManager::shareManager().sendData(kRequest42.arg(codes));
+        const rx::Disposable counting = core::MarketDataStore::shareManager().callBackHotestStocks().subscribe(
+            [&](const core::MarketReplyRecord &) { ++pushes; });
+        core::MarketDataStore::shareManager().sendData(kRequest42.arg(codes));
         gateway().tick();
         EXPECT_TRUE(QTest::qWaitFor([&] { return pushes >= 2; }, kWait));
         counting.dispose();
@@ -421,13 +421,13 @@ TEST_F(ResearchTabTest, DeletingTheTabWithItsRowsShownIsClean)
 
 TEST_F(ResearchTabTest, HelpButtonOpensTheExplanationPage)
 {
-    QVNAnalyst2ViewController *tab = openTab();
+    research::ResearchTabScreen *tab = openTab();
     auto *right = qobject_cast<ui::Button *>(tab->navigationItem()->rightBarButtonItem()->customView());
     ASSERT_NE(right, nullptr);
     EXPECT_EQ(right->image(ui::Button::State::Normal).name(), QStringLiteral("shareWH"));
     gateway().clearLog();
     QTest::mouseClick(right, Qt::LeftButton);
-    auto *reader = qobject_cast<QVNPdfReaderViewController *>(_nav->topViewController());
+    auto *reader = qobject_cast<stock::DocumentReaderScreen *>(_nav->topViewController());
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->title(), QStringLiteral("研究员功能说明"));
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -441,7 +441,7 @@ TEST_F(ResearchTabTest, HelpButtonOpensTheExplanationPage)
 
 TEST_F(ResearchTabTest, ANewConnectionAsksForTheHotQuotesAgainEvenOffScreenAndFetchesNoPage)
 {
-    QVNAnalyst2ViewController *tab = openTab();
+    research::ResearchTabScreen *tab = openTab();
     openHotList(tab);
     const QString codes = tab->hotCodeText();
     // Another screen on top: the tab is not on view.
@@ -456,7 +456,7 @@ TEST_F(ResearchTabTest, ANewConnectionAsksForTheHotQuotesAgainEvenOffScreenAndFe
     EXPECT_EQ(tab->hotStocks().size(), gw::AnalystRoutes::kPageSize);
 
     // Pushes reach the hidden tab's rows again.
-    const QString code = QVNAnalystViewModel::marketCode(tab->hotStocks().first().sCode);
+    const QString code = research::ResearchRequests::marketCode(tab->hotStocks().first().sCode);
     gateway().tick();
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return tab->hotQuotes().value(code).ZuiXinJia().toDouble() == gateway().market().find(code)->last;
@@ -466,7 +466,7 @@ TEST_F(ResearchTabTest, ANewConnectionAsksForTheHotQuotesAgainEvenOffScreenAndFe
 TEST_F(ResearchTabTest, AFailedPageMovesNoCounterAndStopsTheIndicators)
 {
     gateway().setNextReply(QStringLiteral("/analyst/analysts"), 500, "application/json", R"({"message":"serverError"})");
-    QVNAnalyst2ViewController *tab = openTab();
+    research::ResearchTabScreen *tab = openTab();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->loadingView() == nullptr; }, kWait));
     EXPECT_TRUE(tab->analysts().isEmpty());
     EXPECT_EQ(tab->page(), 1);

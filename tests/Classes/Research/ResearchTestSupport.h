@@ -36,7 +36,7 @@ protected:
     {
         MarketClientTest::SetUp();
         qmres::init();
-        ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code, int) {
+        core::ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code, int) {
             _opened.append({name, code});
             auto *screen = new ui::ViewController();
             screen->setObjectName(QStringLiteral("stock"));
@@ -49,8 +49,8 @@ protected:
         for (ui::OverlayView *overlay : ui::OverlayView::visibleOverlays())
             overlay->dismiss();
         _window.reset();
-        ScreenFactory::shared().setStockDetailMaker({});
-        QVNBaseTableViewVC::setVisibleViewControllerProvider({});
+        core::ScreenFactory::shared().setStockDetailMaker({});
+        core::BaseListScreen::setVisibleViewControllerProvider({});
         MarketClientTest::TearDown();
     }
 
@@ -104,7 +104,7 @@ protected:
     ui::NavigationController *showScreen(ui::ViewController *root)
     {
         _nav = show(root);
-        QVNBaseTableViewVC::setVisibleViewControllerProvider([this]() -> ui::ViewController * {
+        core::BaseListScreen::setVisibleViewControllerProvider([this]() -> ui::ViewController * {
             return _nav ? _nav->topViewController() : nullptr;
         });
         return _nav;

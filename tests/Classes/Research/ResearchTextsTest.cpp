@@ -8,10 +8,10 @@
 
 namespace {
 
-QVNAnalyst2Model analystWith(std::optional<double> winRate, std::optional<double> rank, std::optional<double> total,
+research::AnalystRecord analystWith(std::optional<double> winRate, std::optional<double> rank, std::optional<double> total,
                              std::optional<double> win = 0.0, std::optional<double> lose = 0.0)
 {
-    QVNAnalyst2Model analyst;
+    research::AnalystRecord analyst;
     analyst.winRate = winRate;
     analyst.rank = rank;
     analyst.total = total;
@@ -21,7 +21,7 @@ QVNAnalyst2Model analystWith(std::optional<double> winRate, std::optional<double
 }
 
 // The text of each coloured range of a value, "text:r,g,b".
-QStringList coloured(const research::DetailValue &value)
+QStringList coloured(const research::AnalystSummaryValue &value)
 {
     QStringList list;
     for (const ui::TextRange &range : value.ranges)
@@ -32,37 +32,37 @@ QStringList coloured(const research::DetailValue &value)
 
 TEST(ResearchTexts, AnalystPageValuesShowTheirNumberInItsColour)
 {
-    using research::DetailRow;
+    using research::AnalystSummaryRow;
     struct Case {
         const char *name;
-        DetailRow row;
-        QVNAnalyst2Model analyst;
+        AnalystSummaryRow row;
+        research::AnalystRecord analyst;
         QString text;
         QColor color;
         QStringList ranges;
     };
     const Case cases[] = {
-        {"no accuracy", DetailRow::WinRate, analystWith({}, {}, {}), "无", research::kRed, {}},
-        {"accuracy below 1 %", DetailRow::WinRate, analystWith(0.5, {}, {}), "无", research::kRed, {}},
-        {"accuracy rounded to two places", DetailRow::WinRate, analystWith(12.345, {}, {}), "12.35%", research::kGrey,
+        {"no accuracy", AnalystSummaryRow::WinRate, analystWith({}, {}, {}), "无", research::kRed, {}},
+        {"accuracy below 1 %", AnalystSummaryRow::WinRate, analystWith(0.5, {}, {}), "无", research::kRed, {}},
+        {"accuracy rounded to two places", AnalystSummaryRow::WinRate, analystWith(12.345, {}, {}), "12.35%", research::kGrey,
          {"12.35:255,0,0"}},
-        {"no rank", DetailRow::Rank, analystWith({}, {}, {}), "无排名", research::kGrey, {}},
-        {"rank 3, only the 3 orange", DetailRow::Rank, analystWith({}, 3.0, {}), "第3名", research::kGrey, {"3:255,148,46"}},
-        {"no total", DetailRow::Total, analystWith({}, {}, {}), "无", Qt::white, {}},
-        {"total 0", DetailRow::Total, analystWith({}, {}, 0.0), "无", Qt::white, {}},
-        {"total 7", DetailRow::Total, analystWith({}, {}, 7.0), "7只", research::kGrey, {"7:255,255,255"}},
-        {"no rises", DetailRow::Win, analystWith({}, {}, {}, {}), "0只", research::kGrey, {"0:255,0,0"}},
-        {"4 rises", DetailRow::Win, analystWith({}, {}, {}, 4.0), "4只", research::kGrey, {"4:255,0,0"}},
-        {"no falls, all green", DetailRow::Lose, analystWith({}, {}, {}, 0.0, {}), "0只", research::kGrey, {"0只:0,238,48"}},
-        {"2 falls, all green", DetailRow::Lose, analystWith({}, {}, {}, 0.0, 2.0), "2只", research::kGrey, {"2只:0,238,48"}},
+        {"no rank", AnalystSummaryRow::Rank, analystWith({}, {}, {}), "无排名", research::kGrey, {}},
+        {"rank 3, only the 3 orange", AnalystSummaryRow::Rank, analystWith({}, 3.0, {}), "第3名", research::kGrey, {"3:255,148,46"}},
+        {"no total", AnalystSummaryRow::Total, analystWith({}, {}, {}), "无", Qt::white, {}},
+        {"total 0", AnalystSummaryRow::Total, analystWith({}, {}, 0.0), "无", Qt::white, {}},
+        {"total 7", AnalystSummaryRow::Total, analystWith({}, {}, 7.0), "7只", research::kGrey, {"7:255,255,255"}},
+        {"no rises", AnalystSummaryRow::Win, analystWith({}, {}, {}, {}), "0只", research::kGrey, {"0:255,0,0"}},
+        {"4 rises", AnalystSummaryRow::Win, analystWith({}, {}, {}, 4.0), "4只", research::kGrey, {"4:255,0,0"}},
+        {"no falls, all green", AnalystSummaryRow::Lose, analystWith({}, {}, {}, 0.0, {}), "0只", research::kGrey, {"0只:0,238,48"}},
+        {"2 falls, all green", AnalystSummaryRow::Lose, analystWith({}, {}, {}, 0.0, 2.0), "2只", research::kGrey, {"2只:0,238,48"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const research::DetailValue value = research::detailValue(c.row, c.analyst);
+        const research::AnalystSummaryValue value = research::detailValue(c.row, c.analyst);
         EXPECT_EQ(value.text, c.text);
         EXPECT_EQ(value.color, c.color);
         EXPECT_EQ(coloured(value), c.ranges);
-        EXPECT_EQ(value.font.pixelSize(), qvnAdaptFontWithSize(c.row == DetailRow::WinRate ? 21 : 18).pixelSize());
+        EXPECT_EQ(value.font.pixelSize(), core::qvnAdaptFontWithSize(c.row == AnalystSummaryRow::WinRate ? 21 : 18).pixelSize());
     }
 }
 
@@ -105,7 +105,7 @@ TEST(ResearchTexts, JudgmentSectionRowsFollowTheReportsAndTheOpenState)
 
 TEST(ResearchTexts, AnalystRowShowsItsLatestStockAndTheRankOnlyInTheAllTimeRanking)
 {
-    QVNAnalyst2Model analyst;
+    research::AnalystRecord analyst;
     analyst.name = QStringLiteral("张明远");
     analyst.winRate = 62.5;
     analyst.instituteShort = QStringLiteral("华泰证券");
@@ -124,7 +124,7 @@ TEST(ResearchTexts, AnalystRowShowsItsLatestStockAndTheRankOnlyInTheAllTimeRanki
     EXPECT_EQ(ranked.rank, "       4");
     EXPECT_TRUE(research::analystRowTexts(analyst, QStringLiteral("3")).rankHidden);
 
-    QVNGatewayStockModel quote;
+    core::StockQuoteRecord quote;
     quote.setZuiXinJia(QStringLiteral("9.876"));
     EXPECT_EQ(research::analystRowPrice(&quote), "9.88元");
     quote.setShiFouTingPai(true);
@@ -147,7 +147,7 @@ TEST(ResearchTexts, HotRowIsColouredByTheChange)
     const Case cases[] = {{"rise", "0.12", research::kRed}, {"fall", "-0.3", research::kGreen}, {"flat", "0", research::kGrey}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNGatewayStockModel quote;
+        core::StockQuoteRecord quote;
         quote.setZuiXinJia(QStringLiteral("12.345"));
         quote.setZhangFu(QStringLiteral("1.5"));
         quote.setZhangDie(c.change);
@@ -189,26 +189,26 @@ TEST(ResearchTexts, FirstVersionBestAndWorstStocks)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNAnalystModel analyst;
+        research::LegacyAnalystRecord analyst;
         analyst.maxRateStock = c.best;
         analyst.minRateStock = c.worst;
         const research::BestWorstTexts t = research::bestWorstTexts(analyst);
         EXPECT_EQ((QStringList{t.maxRate, t.sNameMax, t.sCodeMax, t.minRate, t.sNameMin, t.sCodeMin}), c.shown);
     }
-    QVNAnalystModel ranked;
+    research::LegacyAnalystRecord ranked;
     ranked.rank = 7;
     EXPECT_EQ(research::firstVersionRank(ranked), "第7名");
 }
 
 TEST(ResearchTexts, FirstVersionReportCard)
 {
-    QVNHotDetailAnalystListModel record;
+    research::LegacyReportRecord record;
     record.winRate = 45.678;
     record.fTargetPriceL = 10;
     record.fTargetPriceH = 12.5;
     record.reportDate = QStringLiteral("2024-01-31T16:30:00.000Z");
     record.reportEndDate = QStringLiteral("2024-07-30T01:00:00.000Z");
-    research::ReadCardTexts texts = research::readCardTexts(record);
+    research::ReportCardTexts texts = research::readCardTexts(record);
     EXPECT_EQ(texts.name, "暂无");
     EXPECT_EQ(texts.winRate, "45.68%");
     EXPECT_EQ(texts.price, "10.00元 - 12.50元");

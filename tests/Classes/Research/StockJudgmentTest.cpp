@@ -42,10 +42,10 @@ QJsonObject analystEntry(int id, const QString &name, int reports)
 
 class StockJudgmentTest : public qmtest::ResearchTest {
 protected:
-    QVNStockJudgmentVC *openPage(const QString &code)
+    research::StockJudgmentScreen *openPage(const QString &code)
     {
         showScreen(new ui::ViewController());
-        auto *page = new QVNStockJudgmentVC();
+        auto *page = new research::StockJudgmentScreen();
         page->setCode(code);
         _nav->pushViewController(page, false);
         return page;
@@ -56,7 +56,7 @@ protected:
         return sent.filter(QStringLiteral("/reports/V2"));
     }
 
-    static QList<qreal> heights(QVNStockJudgmentVC *page, int section)
+    static QList<qreal> heights(research::StockJudgmentScreen *page, int section)
     {
         QList<qreal> list;
         for (int row = 0; row < page->tableView()->numberOfRowsInSection(section); ++row)
@@ -68,7 +68,7 @@ protected:
 
 TEST_F(StockJudgmentTest, APrefixedCodeAsksForItsSixDigitsAndTheQuoteButtonOpensItPrefixed)
 {
-    QVNStockJudgmentVC *page = openPage(QStringLiteral("SZ000001"));
+    research::StockJudgmentScreen *page = openPage(QStringLiteral("SZ000001"));
     EXPECT_EQ(page->code(), QStringLiteral("000001"));
     EXPECT_EQ(page->segmentView()->titleForSegment(0), QStringLiteral("六个月推荐*篇")) << "until the replies come";
     EXPECT_EQ(page->segmentView()->titleForSegment(1), QStringLiteral("五年内推荐*篇"));
@@ -84,7 +84,7 @@ TEST_F(StockJudgmentTest, APrefixedCodeAsksForItsSixDigitsAndTheQuoteButtonOpens
     EXPECT_EQ(_opened.first().code, QStringLiteral("SZ000001"));
     _nav->popViewControllerAnimated(false);
 
-    QVNStockJudgmentVC *bare = openPage(QStringLiteral("600000"));
+    research::StockJudgmentScreen *bare = openPage(QStringLiteral("600000"));
     ASSERT_TRUE(bare->isViewLoaded());
     bare->rightButtonClick(nullptr);
     EXPECT_EQ(_opened.last().code, QStringLiteral("SH600000"));
@@ -95,7 +95,7 @@ TEST_F(StockJudgmentTest, SectionsExpandIntoTheirReportsAndCollapseAgain)
     const QJsonArray six{analystEntry(1, QStringLiteral("张明远"), 1), analystEntry(2, QStringLiteral("李思琪"), 3),
                          analystEntry(3, QStringLiteral("王海峰"), 0)};
     gateway().setNextReply(QStringLiteral("/analyst/hotStocks//600000/reports/V2"), 200, "application/json", envelope(six));
-    QVNStockJudgmentVC *page = openPage(QStringLiteral("600000"));
+    research::StockJudgmentScreen *page = openPage(QStringLiteral("600000"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->sexMonthDataArray().size() == 3 && !page->fiveYearDataArray().isEmpty(); }, kWait));
     EXPECT_EQ(page->segmentView()->titleForSegment(0), QStringLiteral("六个月推荐4篇"));
     EXPECT_EQ(page->segmentView()->titleForSegment(1),
@@ -105,10 +105,10 @@ TEST_F(StockJudgmentTest, SectionsExpandIntoTheirReportsAndCollapseAgain)
     EXPECT_EQ(heights(page, 0), (QList<qreal>{106}));
     EXPECT_EQ(heights(page, 1), (QList<qreal>{106, 20}));
     EXPECT_EQ(heights(page, 2), (QList<qreal>{106}));
-    auto *expand = qobject_cast<QVNStockJudgmentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 1)));
+    auto *expand = qobject_cast<research::JudgmentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 1)));
     ASSERT_NE(expand, nullptr);
     EXPECT_FALSE(expand->xialLaImage()->isHidden());
-    auto *head = qobject_cast<QVNStockJudgmentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
+    auto *head = qobject_cast<research::JudgmentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
     EXPECT_EQ(head->peopleName()->text(), QStringLiteral("李思琪"));
     EXPECT_EQ(head->zqlLabel()->text(), QStringLiteral("55.50%"));
     EXPECT_EQ(head->mbjLabel()->text(), QStringLiteral("10.50元-12.00元"));
@@ -120,8 +120,8 @@ TEST_F(StockJudgmentTest, SectionsExpandIntoTheirReportsAndCollapseAgain)
     EXPECT_EQ(heights(page, 0), (QList<qreal>{106}));
     ASSERT_TRUE(table->tapRow(ui::IndexPath::forRow(1, 1)));
     EXPECT_EQ(heights(page, 1), (QList<qreal>{106, 55, 55}));
-    auto *middle = qobject_cast<QVNStockJudgmentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 1)));
-    auto *last = qobject_cast<QVNStockJudgmentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(2, 1)));
+    auto *middle = qobject_cast<research::JudgmentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 1)));
+    auto *last = qobject_cast<research::JudgmentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(2, 1)));
     ASSERT_NE(last, nullptr);
     EXPECT_TRUE(middle->shouQiImage()->isHidden());
     EXPECT_FALSE(last->shouQiImage()->isHidden());
@@ -131,7 +131,7 @@ TEST_F(StockJudgmentTest, SectionsExpandIntoTheirReportsAndCollapseAgain)
 
     // Each report button opens its own report.
     QTest::mouseClick(middle->yb2Button(), Qt::LeftButton);
-    auto *report = qobject_cast<QVNQmxReporController *>(_nav->topViewController());
+    auto *report = qobject_cast<research::ReportDetailScreen *>(_nav->topViewController());
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->qmxReportId(), 5021);
     _nav->popViewControllerAnimated(false);
@@ -141,7 +141,7 @@ TEST_F(StockJudgmentTest, SectionsExpandIntoTheirReportsAndCollapseAgain)
     EXPECT_EQ(heights(page, 1), (QList<qreal>{106, 20}));
 
     // An analyst without reports: its head row shows no report and its button does nothing.
-    auto *empty = qobject_cast<QVNStockJudgmentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 2)));
+    auto *empty = qobject_cast<research::JudgmentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 2)));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->peopleName()->text(), QStringLiteral("王海峰"));
     EXPECT_TRUE(empty->mbjLabel()->text().isEmpty());
@@ -151,7 +151,7 @@ TEST_F(StockJudgmentTest, SectionsExpandIntoTheirReportsAndCollapseAgain)
 
     // The photo opens the analyst's page with the id and name of the entry.
     QTest::mouseClick(head->peopleBtn(), Qt::LeftButton);
-    auto *detail = qobject_cast<QVNAnalystDetailViewController *>(_nav->topViewController());
+    auto *detail = qobject_cast<research::AnalystScreen *>(_nav->topViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->analystModel()._id, QStringLiteral("a002"));
     EXPECT_EQ(detail->analystModel().name, QStringLiteral("李思琪"));
@@ -164,7 +164,7 @@ TEST_F(StockJudgmentTest, AListWithABadElementShowsNothingAndAnEmptySegmentAsksA
     spoilt.remove(QStringLiteral("_id"));
     six[1] = spoilt;
     gateway().setNextReply(QStringLiteral("/analyst/hotStocks//999999/reports/V2"), 200, "application/json", envelope(six));
-    QVNStockJudgmentVC *page = openPage(QStringLiteral("999999"));
+    research::StockJudgmentScreen *page = openPage(QStringLiteral("999999"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return v2Sent(analystRequests()).size() == 2 && page->segmentView()->titleForSegment(1) != QStringLiteral("五年内推荐*篇"); }, kWait));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->segmentView()->titleForSegment(0) == QStringLiteral("六个月推荐0篇"); }, kWait));
     EXPECT_EQ(page->tableView()->numberOfSections(), 0);
@@ -184,7 +184,7 @@ TEST_F(StockJudgmentTest, HotSummaryFillsTheHeaderUnlessItHoldsANull)
 {
     const QJsonObject hot = gateway().analysts().hotStockPage(1).at(0).toObject();
     const QString code = hot.value("sCode").toString();
-    QVNStockJudgmentVC *page = openPage(code);
+    research::StockJudgmentScreen *page = openPage(code);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->codeLine()->text().isEmpty(); }, kWait));
     EXPECT_EQ(page->codeLine()->text(), hot.value("sName").toString() + QLatin1Char(' ') + code);
     EXPECT_EQ(page->codeLine()->textColor(), QColor(128, 128, 128)) << "the system grey";
@@ -213,7 +213,7 @@ TEST_F(StockJudgmentTest, ReportPageShowsTheReportInBeijingTimeUnderItsTitleBloc
                              {"Brief", QString("第一段摘要。\n").repeated(40)}};
     gateway().setNextReply(QStringLiteral("/analyst/reports/1234.000000"), 200, "application/json", envelope(report));
     showScreen(new ui::ViewController());
-    auto *page = new QVNQmxReporController();
+    auto *page = new research::ReportDetailScreen();
     page->setQmxReportId(1234);
     _nav->pushViewController(page, false);
     EXPECT_EQ(page->title(), QStringLiteral("研报详情"));
@@ -224,7 +224,7 @@ TEST_F(StockJudgmentTest, ReportPageShowsTheReportInBeijingTimeUnderItsTitleBloc
     EXPECT_EQ(page->rememberLabel()->text(), QStringLiteral("张明远"));
     EXPECT_FALSE(page->textViewShouldBeginEditing());
     const QRectF block = page->titleView()->frame();
-    EXPECT_EQ(block.height(), page->titleLabel()->frame().height() + QVNQmxReporController::kTitleBlockExtra);
+    EXPECT_EQ(block.height(), page->titleLabel()->frame().height() + research::ReportDetailScreen::kTitleBlockExtra);
     const QRectF text = page->textView()->frame();
     EXPECT_EQ(text.top(), block.bottom()) << "the abstract starts under the title block";
     EXPECT_EQ(text.height(), page->textView()->contentSize().height());

@@ -1,6 +1,6 @@
 // The monitor's abnormal-move posts from the maker's API, and the monitor's least form.
-#include "Classes/StockDetail/EventMonitorRequests.h"
 #include "Classes/StockDetail/BaseEventMonitorScreen.h"
+#include "Classes/StockDetail/EventMonitorRequests.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/View.h"
 #include "tests/support/AppTest.h"
@@ -20,7 +20,7 @@ protected:
     Outcome ask(const QString &code, int sourceType)
     {
         Outcome outcome;
-        QVNDynMonitorViewModel model;
+        stock::EventMonitorRequests model;
         rx::Disposable d = model.getAbnormalDptWithEcode(code, sourceType)
                                .subscribe([&](const QJsonObject &reply) { outcome.reply = reply; },
                                           [&](const rx::Error &error) { outcome.error = error; });
@@ -32,7 +32,7 @@ protected:
 
 TEST_F(DynMonitorViewModelTest, NewsPostsOfAStockComeUnderPayload)
 {
-    const Outcome outcome = ask("SH600003", QVNDynMonitorViewModel::kSourceNews);
+    const Outcome outcome = ask("SH600003", stock::EventMonitorRequests::kSourceNews);
     ASSERT_TRUE(outcome.reply);
     const QJsonArray posts = (*outcome.reply)["payload"].toArray();
     ASSERT_EQ(posts.size(), 2);
@@ -62,7 +62,7 @@ TEST_F(DynMonitorViewModelTest, RepliesWithoutPayloadAndFailures)
 
 TEST(DynamicMonitor, HasAnEmptyHeaderAndNoRowsYet)
 {
-    QVNDynamicMonitorBase monitor;
+    stock::BaseEventMonitorScreen monitor;
     ui::TableView table;
     monitor.setECode("SH600003");
     monitor.setSName("浦发银行");

@@ -2,9 +2,9 @@
 // row heights, and what each page shows.
 #include "Classes/Core/BaseUI/StringHeight.h"
 #include "Classes/StockDetail/F10FinancialsCell.h"
-#include "Classes/StockDetail/F10ProfileCell.h"
-#include "Classes/StockDetail/F10PageBarView.h"
 #include "Classes/StockDetail/F10PageBarDelegate.h"
+#include "Classes/StockDetail/F10PageBarView.h"
+#include "Classes/StockDetail/F10ProfileCell.h"
 #include "Classes/StockDetail/F10ShareholderCell.h"
 #include "Platform/Services/ExternalBrowser.h"
 #include "Platform/UI/Button.h"
@@ -28,16 +28,16 @@ const QStringList kFinancePaths = {"/f10/cwts/zycwzb", "/f10/cwts/lrfpbzy", "/f1
 
 class F10TabTest : public F10Test {
 protected:
-    QVNStockDetailF10View *pageBar()
+    stock::F10PageBarView *pageBar()
     {
         ui::TableViewCell *cell = host->table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0));
-        return cell ? cell->findChild<QVNStockDetailF10View *>() : nullptr;
+        return cell ? cell->findChild<stock::F10PageBarView *>() : nullptr;
     }
 
     // Taps a page button the way a finger does.
     void tapPage(int index)
     {
-        QVNStockDetailF10View *bar = pageBar();
+        stock::F10PageBarView *bar = pageBar();
         ASSERT_TRUE(bar);
         ui::Button *button = bar->buttons().at(index);
         qmtest::tapAt(button->window(), button->mapTo(button->window(), button->rect().center()));
@@ -52,7 +52,7 @@ protected:
 
     bool answered(const QStringList &paths)
     {
-        QVNStockDetailF10Tab &t = *host->tab;
+        stock::F10Tab &t = *host->tab;
         if (paths == kProfilePaths)
             return t.F10JianKuangDataSource && t.F10ZhuYingDataSource && t.F10JKfhkgDataSource && t.F10JKgsggDataSource;
         if (paths == kHolderPaths)
@@ -152,7 +152,7 @@ TEST_F(F10TabTest, AFailedTopHoldersRequestStillCountsThePageAsLoaded)
     tapPage(1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(f10Paths().isEmpty());
-    auto *page = qobject_cast<QVNshareholderCell *>(pageCell());
+    auto *page = qobject_cast<stock::F10ShareholderCell *>(pageCell());
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->arrsdgdModels().isEmpty());
     EXPECT_EQ(page->arrgdhsLabels().size(), 16);
@@ -188,7 +188,7 @@ TEST_F(F10TabTest, ClearingDropsTheRepliesStillOnTheirWay)
     EXPECT_FALSE(host->tab->F10JKgsggDataSource);
 }
 
-class RecordingDelegate : public QVNStockDetailF10ViewDelegate {
+class RecordingDelegate : public stock::F10PageBarDelegate {
 public:
     void upDataTableView(qint64 index) override { taps.append(index); }
     QList<qint64> taps;
@@ -196,7 +196,7 @@ public:
 
 TEST_F(F10TabTest, ThePageBarColoursTheChosenButtonAndRepeatsATapOnIt)
 {
-    QVNStockDetailF10View bar(QRectF(0, 0, 375, 50));
+    stock::F10PageBarView bar(QRectF(0, 0, 375, 50));
     RecordingDelegate delegate;
     bar.setPDelegate(&delegate);
     ASSERT_EQ(bar.buttons().size(), 3);
@@ -213,9 +213,9 @@ TEST_F(F10TabTest, ThePageBarColoursTheChosenButtonAndRepeatsATapOnIt)
             SCOPED_TRACE(i);
             ui::Button *b = bar.buttons()[i];
             EXPECT_EQ(b->backgroundColor(),
-                      i == selected ? QVNStockDetailF10View::kSelectedBackground : QVNStockDetailF10View::kBackgroundGrey);
-            EXPECT_EQ(b->titleColor(), i == selected ? QVNStockDetailF10View::kSelectedTitle
-                                                     : QVNStockDetailF10View::kTitleGrey);
+                      i == selected ? stock::F10PageBarView::kSelectedBackground : stock::F10PageBarView::kBackgroundGrey);
+            EXPECT_EQ(b->titleColor(), i == selected ? stock::F10PageBarView::kSelectedTitle
+                                                     : stock::F10PageBarView::kTitleGrey);
         }
     };
     colours(0);
@@ -232,46 +232,46 @@ TEST_F(F10TabTest, ThePageBarFollowsAPageTheHostChose)
 {
     host->tab->upDataTableView(2);
     waitForPage(kFinancePaths);
-    QVNStockDetailF10View *bar = pageBar();
+    stock::F10PageBarView *bar = pageBar();
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->allBtn(), bar->buttons()[2]);
-    EXPECT_EQ(bar->buttons()[2]->backgroundColor(), QVNStockDetailF10View::kSelectedBackground);
-    EXPECT_EQ(bar->buttons()[0]->backgroundColor(), QVNStockDetailF10View::kBackgroundGrey);
+    EXPECT_EQ(bar->buttons()[2]->backgroundColor(), stock::F10PageBarView::kSelectedBackground);
+    EXPECT_EQ(bar->buttons()[0]->backgroundColor(), stock::F10PageBarView::kBackgroundGrey);
 }
 
 TEST_F(F10TabTest, HeightsWithNoDataAndTheirCountedParts)
 {
-    QVNStockDetailF10Tab tab;
+    stock::F10Tab tab;
     EXPECT_EQ(tab.heightForRow(0), 50);
     EXPECT_EQ(tab.jkCellHeight(), 471);
     EXPECT_EQ(tab.gbgdCellHeight(), 240);
     EXPECT_EQ(tab.cwCellHeight(), 580);
 
     // Five plans: the first (two lines) is not counted, the last four have one each.
-    QVNRepDataF10fhkgModel plans;
+    stock::F10DividendListRecord plans;
     for (int i = 0; i < 5; ++i) {
-        QVNRepDataF10fhkgFirstModel plan;
+        stock::F10DividendRecord plan;
         plan.Mgfh = "1";
         if (i == 0)
             plan.Mgsg = "3";
         plans.Data.append(plan);
     }
-    tab.F10JKfhkgDataSource = QList<QVNRepDataF10fhkgModel>{plans};
+    tab.F10JKfhkgDataSource = QList<stock::F10DividendListRecord>{plans};
     EXPECT_EQ(tab.jkCellHeight(), 471 + 4 * 19);
-    QVNRepDataF10gsggModel managers;
+    stock::F10ManagerListRecord managers;
     managers.data.resize(6);
-    tab.F10JKgsggDataSource = QList<QVNRepDataF10gsggModel>{managers};
+    tab.F10JKgsggDataSource = QList<stock::F10ManagerListRecord>{managers};
     EXPECT_EQ(tab.jkCellHeight(), 406 + 4 * 19 + 160);
     managers.data.resize(3);
-    tab.F10JKgsggDataSource = QList<QVNRepDataF10gsggModel>{managers};
+    tab.F10JKgsggDataSource = QList<stock::F10ManagerListRecord>{managers};
     EXPECT_EQ(tab.jkCellHeight(), 406 + 4 * 19 + 65 + 3 * 19);
 
-    QVNRepDataF10GBGDModel dates;
+    stock::F10HolderCountListRecord dates;
     dates.Data.resize(5);
-    tab.F10GBGDgdhsDataSource = QList<QVNRepDataF10GBGDModel>{dates};
+    tab.F10GBGDgdhsDataSource = QList<stock::F10HolderCountListRecord>{dates};
     EXPECT_EQ(tab.gbgdCellHeight(), 130 + 120 + 70);
     dates.Data.resize(2);
-    tab.F10GBGDgdhsDataSource = QList<QVNRepDataF10GBGDModel>{dates};
+    tab.F10GBGDgdhsDataSource = QList<stock::F10HolderCountListRecord>{dates};
     EXPECT_EQ(tab.gbgdCellHeight(), 90 + 120 + 70);
 }
 
@@ -281,7 +281,7 @@ TEST_F(F10TabTest, TwelveHoldersCountAsTheirFirstTen)
         QJsonArray holders;
         for (const QString &name : names)
             holders.append(QJsonObject{{"Gdmc", name}});
-        QVNStockDetailF10Tab tab;
+        stock::F10Tab tab;
         tab.F10GBGDcgblDataSource =
             QList<QJsonObject>{QJsonObject{{"Data", QJsonArray{QJsonObject{{"Data", holders}}}}}};
         return tab.gbgdCellHeight();
@@ -302,7 +302,7 @@ TEST_F(F10TabTest, ProfilePageShowsTheCompanyAndOpensItsWebsite)
     svc::ExternalBrowser::setOpener([&](const QUrl &url) { opened.append(url); return true; });
     host->tab->JudgmentF10();
     waitForPage(kProfilePaths);
-    auto *page = qobject_cast<QVNIntroductionCell *>(pageCell());
+    auto *page = qobject_cast<stock::F10ProfileCell *>(pageCell());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->webLabel->text(), "www.600003.example.com.cn");
     // The gateway's last four plans have six amount lines; six managers show five rows.
@@ -323,7 +323,7 @@ TEST_F(F10TabTest, ShareholderPageOfTheStockWithTwelveHolders)
     show(gw::f10::twelveHoldersCode());
     tapPage(1);
     waitForPage(kHolderPaths);
-    auto *page = qobject_cast<QVNshareholderCell *>(pageCell());
+    auto *page = qobject_cast<stock::F10ShareholderCell *>(pageCell());
     ASSERT_TRUE(page);
     ASSERT_EQ(page->arrsdgdModels().size(), 30);
     const QJsonArray holders =
@@ -349,7 +349,7 @@ TEST_F(F10TabTest, FinancePageInYuanAndInTenThousands)
         show(code);
         tapPage(2);
         waitForPage(kFinancePaths);
-        auto *page = qobject_cast<QVNFinanciaiCell *>(pageCell());
+        auto *page = qobject_cast<stock::F10FinancialsCell *>(pageCell());
         ASSERT_TRUE(page);
         const int year = gw::f10::reportYear(gateway().marketDay());
         EXPECT_EQ(page->starDate->text(), QStringLiteral("%1-03-31").arg(year));

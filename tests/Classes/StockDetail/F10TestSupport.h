@@ -32,7 +32,7 @@ const QString kCode = QStringLiteral("SH600003");
 class F10Host : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     explicit F10Host(const QString &code)
-        : tab(new QVNStockDetailF10Tab(this))
+        : tab(new stock::F10Tab(this))
     {
         tab->setSCode(code);
         tab->setReloadHandler([this] {
@@ -59,7 +59,7 @@ public:
         return tab->heightForRow(indexPath.row);
     }
 
-    QVNStockDetailF10Tab *tab;
+    stock::F10Tab *tab;
     QPointer<ui::TableView> table;
     QPointer<ui::RefreshHeader> header;
     int reloads = 0;
@@ -90,7 +90,7 @@ protected:
     {
         qmtest::AppTest::SetUp();
         qmres::init();
-        CustomUserDefault::setValue(gateway().issueAccessToken(), CustomUserDefault::kGatewayAccessTokenKey);
+        core::SettingsStore::setValue(gateway().issueAccessToken(), core::SettingsStore::kGatewayAccessTokenKey);
         _window = std::make_unique<ui::Window>(ui::style::kDefaultScreenSize);
         _window->makeKeyAndVisible();
         show(kCode);

@@ -4,8 +4,8 @@
 
 #include "Classes/Component/SegmentButton.h"
 #include "Classes/Component/SegmentedBarView.h"
-#include "Classes/QuoteCharts/ChartContainerView.h"
 #include "Classes/QuoteCharts/CandlestickChartView.h"
+#include "Classes/QuoteCharts/ChartContainerView.h"
 #include "Classes/QuoteCharts/IndicatorPaneView.h"
 #include "Classes/StockDetail/QuoteHeaderView.h"
 #include "Classes/StockDetail/QuotePanelView.h"
@@ -27,9 +27,9 @@ const QString kIndex = QStringLiteral("SH000001");
 
 class IndexScreenTest : public ScreenTest {
 protected:
-    QVNIndexDetailVC *indexScreen(const QString &code, const QString &name)
+    stock::IndexScreen *indexScreen(const QString &code, const QString &name)
     {
-        auto *screen = new QVNIndexDetailVC();
+        auto *screen = new stock::IndexScreen();
         screen->setSCode(code);
         screen->setSName(name);
         return screen;
@@ -39,7 +39,7 @@ protected:
 TEST_F(IndexScreenTest, KeepsTheOpenersNameWhileShowingTheQuote)
 {
     ASSERT_FALSE(fullRecord(kIndex).isEmpty());
-    QVNIndexDetailVC *screen = indexScreen(kIndex, QStringLiteral("我的指数"));
+    stock::IndexScreen *screen = indexScreen(kIndex, QStringLiteral("我的指数"));
     show(screen);
     ASSERT_TRUE(waitForQuoteRequest(kIndex)) << "asked at once on appearing";
     const QString price = QString::asprintf("%0.2f", fullRecord(kIndex).value("ZuiXinJia").toDouble());
@@ -59,7 +59,7 @@ TEST_F(IndexScreenTest, CodeLineDropsOnlyAShanghaiOrShenzhenPrefix)
     const std::pair<QString, QString> cases[] = {
         {"HKHSI", "HKHSI"}, {"IXDJIA", "IXDJIA"}, {"B$993001", "B$993001"}, {"SZ399006", "399006"}};
     for (const auto &[code, shown] : cases) {
-        std::unique_ptr<QVNIndexDetailVC> screen(indexScreen(code, "指数"));
+        std::unique_ptr<stock::IndexScreen> screen(indexScreen(code, "指数"));
         screen->view();
         EXPECT_EQ(screen->codeLabel()->text(), shown) << code.toStdString();
     }
@@ -67,7 +67,7 @@ TEST_F(IndexScreenTest, CodeLineDropsOnlyAShanghaiOrShenzhenPrefix)
 
 TEST_F(IndexScreenTest, PushAndPopCancelAndAskAgain)
 {
-    QVNIndexDetailVC *screen = indexScreen(kIndex, "上证");
+    stock::IndexScreen *screen = indexScreen(kIndex, "上证");
     ui::NavigationController *nav = show(screen);
     ASSERT_TRUE(waitForQuoteRequest(kIndex));
 
@@ -85,16 +85,16 @@ TEST_F(IndexScreenTest, PushAndPopCancelAndAskAgain)
 
 TEST_F(IndexScreenTest, AnEmptyOrForeignQuoteChangesNothing)
 {
-    QVNIndexDetailVC *screen = indexScreen(kIndex, "上证");
+    stock::IndexScreen *screen = indexScreen(kIndex, "上证");
     show(screen);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->headView()->curPrice()->text() != "--"; }, kScreenWaitMs));
     const QString price = screen->headView()->curPrice()->text();
     const QString change = screen->headView()->priceChange()->text();
 
-    QVNStockDetailViewModel other;
+    stock::StockDetailRequests other;
     int empties = 0;
     bool foreign = false;
-    rx::Disposable watch = other.getAllStockInfoSignal().subscribe([&](const QVNWebSocketMessage &m) {
+    rx::Disposable watch = other.getAllStockInfoSignal().subscribe([&](const core::MarketReplyRecord &m) {
         const auto &records = m.data().RepDataStkData;
         if (records.isEmpty())
             ++empties;
@@ -114,9 +114,9 @@ TEST_F(IndexScreenTest, AnEmptyOrForeignQuoteChangesNothing)
 TEST_F(IndexScreenTest, TheCandlesticksAskForTheCapitalFlowByTheOpenersNameAfterAPeriodTap)
 {
     // An index outside the main six, whose daily candlesticks draw its capital flow.
-    QVNIndexDetailVC *screen = indexScreen(QStringLiteral("SZ399005"), QStringLiteral("中小100"));
+    stock::IndexScreen *screen = indexScreen(QStringLiteral("SZ399005"), QStringLiteral("中小100"));
     show(screen);
-    QVNAllLineView *charts = screen->allLineView();
+    charts::ChartContainerView *charts = screen->allLineView();
     ASSERT_TRUE(waitForFrame("/quote/min?obj=SZ399005&sub=0&qid=27")) << "the name came with the intraday chart";
     const auto tapOn = [&](QWidget *widget) {
         _window->layoutIfNeeded();
@@ -140,7 +140,7 @@ TEST_F(IndexScreenTest, TheCandlesticksAskForTheCapitalFlowByTheOpenersNameAfter
 
 TEST_F(IndexScreenTest, MoreOpensThePanelOverTheStack)
 {
-    QVNIndexDetailVC *screen = indexScreen(kIndex, "上证");
+    stock::IndexScreen *screen = indexScreen(kIndex, "上证");
     ui::NavigationController *nav = show(screen);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->headView()->curPrice()->text() != "--"; }, kScreenWaitMs));
     screen->headView()->moreButton()->sendActionsForTap();
@@ -149,7 +149,7 @@ TEST_F(IndexScreenTest, MoreOpensThePanelOverTheStack)
     EXPECT_FALSE(screen->moreView()->isHidden());
     EXPECT_FALSE(screen->moreView()->zuiGao()->text().isEmpty());
 
-    QPointer<QVNStockDetailMoreView> panel(screen->moreView());
+    QPointer<stock::QuotePanelView> panel(screen->moreView());
     _window->setRootViewController(new ui::ViewController());
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, kScreenWaitMs)) << "the panel goes with its screen";
 }

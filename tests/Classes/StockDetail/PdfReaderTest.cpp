@@ -27,21 +27,21 @@ class PdfReaderTest : public stockdetail_test::ReaderTest {
 protected:
     void TearDown() override
     {
-        CustomUserDefault::removeLoginToken();
-        QVNBaseWebViewController::removeTokenCookies();
+        core::SettingsStore::removeLoginToken();
+        core::BaseWebScreen::removeTokenCookies();
         ui::WebView::deleteAllSharedCookies();
         ReaderTest::TearDown();
     }
 
     // Opens the reader the way the stock screen does.
-    QPointer<QVNPdfReaderViewController> open(const QString &address, const QString &keyword, qint64 indexTage = 0)
+    QPointer<stock::DocumentReaderScreen> open(const QString &address, const QString &keyword, qint64 indexTage = 0)
     {
-        auto *reader = new QVNPdfReaderViewController();
+        auto *reader = new stock::DocumentReaderScreen();
         reader->loadRequestWithUrl(address);
         reader->setTitle(QStringLiteral("公告"));
         reader->setKeyWordStr(keyword);
         if (indexTage == 1) {
-            QVNGatewayStockNewsModel item;
+            core::StockNewsRecord item;
             item.title = QStringLiteral("浦发银行发布年报");
             item.context = address;
             reader->setModel(item);
@@ -51,7 +51,7 @@ protected:
         return reader;
     }
 
-    bool waitForCount(const QPointer<QVNPdfReaderViewController> &reader)
+    bool waitForCount(const QPointer<stock::DocumentReaderScreen> &reader)
     {
         return QTest::qWaitFor([&] { return reader && reader->keywordCount().has_value(); }, kLoadTimeoutMs);
     }
@@ -119,7 +119,7 @@ TEST_F(PdfReaderTest, OtherPagesLoadInTheWebViewAndAreHighlighted)
 
 TEST_F(PdfReaderTest, LoginCookieGoesToTheMakersHostsOnly)
 {
-    CustomUserDefault::setLoginToken(QStringLiteral("tok-reader"));
+    core::SettingsStore::setLoginToken(QStringLiteral("tok-reader"));
     // The maker's bases point at 127.0.0.1; "localhost" is the same server under another
     // host name, as a vendor's document host is.
     const QString path = QStringLiteral("/doc/yanbao/%1/7.pdf").arg(kCode);
@@ -165,7 +165,7 @@ TEST_F(PdfReaderTest, ShareSheetSlidesInAndOut)
     const QRectF hidden(0, h, w, 230);
 
     button->sendActionsForTap();
-    QVNStockShareView *sheet = reader->shareView();
+    component::ShareSheetView *sheet = reader->shareView();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->frame(), shown);
     EXPECT_EQ(reader->lastShareSheetDuration(), 0.2);
@@ -206,7 +206,7 @@ TEST_F(PdfReaderTest, ShareSheetSlidesInAndOut)
     EXPECT_TRUE(reader->baseView()->isHidden());
 
     // The sheet and its backing go with the reader.
-    const QPointer<QVNStockShareView> sheetLeft = sheet;
+    const QPointer<component::ShareSheetView> sheetLeft = sheet;
     window().setRootViewController(nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reader.isNull() && sheetLeft.isNull(); }, kLoadTimeoutMs));
 }

@@ -16,15 +16,15 @@
 
 namespace {
 
-namespace st = stockdetail::style;
+namespace st = stock::style;
 
 const QRectF kPanelFrame(0, 0, 375, 667);
 
-QVNGatewayStockModel quote(const QJsonObject &fields)
+core::StockQuoteRecord quote(const QJsonObject &fields)
 {
-    auto model = QVNGatewayStockModel::fromJson(fields);
+    auto model = core::StockQuoteRecord::fromJson(fields);
     EXPECT_TRUE(model.has_value());
-    return model.value_or(QVNGatewayStockModel{});
+    return model.value_or(core::StockQuoteRecord{});
 }
 
 QJsonObject fullQuote()
@@ -42,7 +42,7 @@ QJsonObject fullQuote()
 
 TEST(StockDetailMoreView, ShowsTwentyFields)
 {
-    QVNStockDetailMoreView panel(kPanelFrame);
+    stock::QuotePanelView panel(kPanelFrame);
     QStringList titles;
     for (ui::Label *title : panel.titleLabels())
         titles << title->text();
@@ -88,7 +88,7 @@ TEST(StockDetailMoreView, VolumeColoursBySign)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNStockDetailMoreView panel(kPanelFrame);
+        stock::QuotePanelView panel(kPanelFrame);
         QJsonObject fields = fullQuote();
         fields.remove("WaiPan");
         if (!c.waiPan.isNull())
@@ -113,7 +113,7 @@ TEST(StockDetailMoreView, PricesAgainstPreviousClose)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNStockDetailMoreView panel(kPanelFrame);
+        stock::QuotePanelView panel(kPanelFrame);
         QJsonObject fields = fullQuote();
         fields.insert("KaiPanJia", c.open);
         panel.configViewWithData(quote(fields));
@@ -123,7 +123,7 @@ TEST(StockDetailMoreView, PricesAgainstPreviousClose)
 
 TEST(StockDetailMoreView, CardAndColumnsPlacedAt375By667)
 {
-    QVNStockDetailMoreView panel(kPanelFrame);
+    stock::QuotePanelView panel(kPanelFrame);
     EXPECT_EQ(panel.backgroundView()->frame(), QRectF(37.5, 154, 300, 359));
     EXPECT_EQ(panel.closeButton()->frame(), QRectF(254, 0, 40, 40));
     const qreal g = (300 - 25 - 20) / 4.0;
@@ -140,7 +140,7 @@ TEST(StockDetailMoreView, CloseTakesThePanelOffItsSuperview)
     ui::View screen;
     screen.setFrame(kPanelFrame);
     screen.show();
-    QPointer<QVNStockDetailMoreView> panel = new QVNStockDetailMoreView(kPanelFrame);
+    QPointer<stock::QuotePanelView> panel = new stock::QuotePanelView(kPanelFrame);
     panel->setHidden(true);
     panel->configViewWithData(quote(fullQuote()));
     screen.addSubview(panel);

@@ -17,7 +17,7 @@ namespace {
 
 using qmtest::StockDetailTest;
 constexpr int kWaitMs = qmtest::kStockDetailWaitMs;
-using Message = std::optional<QVNWebSocketMessage>;
+using Message = std::optional<core::MarketReplyRecord>;
 
 const QString kQuoteText = QStringLiteral(
     "/stkdata?obj=%1&field=ZuiXinJia,KaiPanJia,KaiPanJia,ZuiDiJia,ZuiGaoJia,ZuoShou,JunJia,ZhangDie,ZhangFu,"
@@ -45,7 +45,7 @@ protected:
 
     static QString storedToken()
     {
-        return CustomUserDefault::getGatewayAccessToken();
+        return core::SettingsStore::getGatewayAccessToken();
     }
 
     // Subscribes to an HTTP operation's signal and waits for its value or error.
@@ -64,14 +64,14 @@ protected:
     }
 
     gw::Gateway _second;
-    const QVNStockDetailViewModel _vm{};
+    const stock::StockDetailRequests _vm{};
 };
 
 TEST_F(StockDetailViewModelTest, EachSocketOperationSendsItsText)
 {
     struct Case {
         const char *name;
-        std::function<void(const QVNStockDetailViewModel &)> operation;
+        std::function<void(const stock::StockDetailRequests &)> operation;
         QStringList frames;
     };
     const Case cases[] = {
@@ -102,10 +102,10 @@ TEST_F(StockDetailViewModelTest, EachSocketOperationSendsItsText)
 
 TEST_F(StockDetailViewModelTest, SocketRepliesArriveOnTheirChannels)
 {
-    QList<QVNWebSocketMessage> quotes;
-    QList<QVNWebSocketMessage> news;
-    QList<QVNWebSocketMessage> gongGao;
-    QList<QVNWebSocketMessage> yanBao;
+    QList<core::MarketReplyRecord> quotes;
+    QList<core::MarketReplyRecord> news;
+    QList<core::MarketReplyRecord> gongGao;
+    QList<core::MarketReplyRecord> yanBao;
     rx::CompositeDisposable bag;
     bag.add(_vm.getAllStockInfoSignal().subscribe([&](const auto &m) { quotes.append(m); }));
     bag.add(_vm.getStockNewsSignal().subscribe([&](const auto &m) { news.append(m); }));
@@ -133,7 +133,7 @@ TEST_F(StockDetailViewModelTest, SocketRepliesArriveOnTheirChannels)
 
 struct HttpCase {
     const char *name;
-    std::function<rx::Signal<Message>(const QVNStockDetailViewModel &)> operation;
+    std::function<rx::Signal<Message>(const stock::StockDetailRequests &)> operation;
     bool secondHost;
     QString path;
     bool listQuery; // "sort=desc&start=-20"
@@ -152,7 +152,7 @@ TEST_F(StockDetailViewModelTest, EachHttpAddressNamesItsHostPathCodeAndTheStored
 {
     for (const bool withToken : {true, false}) {
         if (!withToken)
-            CustomUserDefault::removeValueForKey(CustomUserDefault::kGatewayAccessTokenKey);
+            core::SettingsStore::removeValueForKey(core::SettingsStore::kGatewayAccessTokenKey);
         for (const HttpCase &c : kHttpCases) {
             SCOPED_TRACE(std::string(c.name) + (withToken ? "" : ", no stored token"));
             gateway().clearLog();
@@ -195,7 +195,7 @@ TEST_F(StockDetailViewModelTest, ListRepliesMapToMessagesAndAnUnfitReplyToNone)
 {
     const Outcome news = await(_vm.getStockNewsSignalByCode("SZ000001"));
     ASSERT_TRUE(news.value && *news.value);
-    const QVNWebSocketData &data = (*news.value)->data();
+    const core::MarketReplyDataRecord &data = (*news.value)->data();
     ASSERT_EQ(data.RepDataXinWenXinXiOutput.size(), 1);
     EXPECT_EQ(data.RepDataXinWenXinXiOutput[0].Obj, "SZ000001");
     ASSERT_EQ(data.RepDataXinWenXinXiOutput[0].Data.size(), 20);
@@ -215,7 +215,7 @@ TEST_F(StockDetailViewModelTest, ListRepliesMapToMessagesAndAnUnfitReplyToNone)
 TEST_F(StockDetailViewModelTest, AnnouncementsUseTheGatewayHostUnlessTheSecondHostIsSet)
 {
     qunsetenv(kSecondHostVariable);
-    EXPECT_EQ(QVNStockDetailViewModel::secondHost(), gateway().hostPort());
+    EXPECT_EQ(stock::StockDetailRequests::secondHost(), gateway().hostPort());
     const Outcome outcome = await(_vm.getStockGongGaoSignalByCode("SH600000"));
     EXPECT_TRUE(outcome.value && *outcome.value);
     EXPECT_EQ(gateway().requests().constLast().path, "/announcemt/stock");

@@ -25,7 +25,7 @@ constexpr int kWaitMs = qmtest::kStockDetailWaitMs;
 
 const QColor kRowBackground(68, 68, 68);
 constexpr qreal kWidth = 375;
-const qreal kNewsHeight = QVNStockDetailNewsCell::rowHeight(667);
+const qreal kNewsHeight = stock::StockNewsCell::rowHeight(667);
 
 template <typename Cell>
 void place(Cell &cell, qreal height)
@@ -68,19 +68,19 @@ TEST_F(StockDetailRows, DatesPrintByRowKindAndAnythingButFourteenDigitsLeavesThe
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(QVNStockDetailNewsCell::timeText(c.stamp), c.newsTime);
-        EXPECT_EQ(QVNStockDetailGongGaoCell::dateText(c.stamp), c.listDate);
+        EXPECT_EQ(stock::StockNewsCell::timeText(c.stamp), c.newsTime);
+        EXPECT_EQ(stock::StockDocumentCell::dateText(c.stamp), c.listDate);
     }
 }
 
 TEST_F(StockDetailRows, TheStampsDigitsCarryOverInWhateverZoneTheSharedFormatterHas)
 {
-    DateFormatter &formatter = DateFormatter::sharedDateFormatter();
+    core::DateFormatter &formatter = core::DateFormatter::sharedDateFormatter();
     const QTimeZone before = formatter.timeZone();
     for (const QByteArray zone : {"Asia/Shanghai", "America/Los_Angeles", "UTC"}) {
         SCOPED_TRACE(zone.toStdString());
         formatter.setTimeZone(QTimeZone(zone));
-        EXPECT_EQ(QVNStockDetailNewsCell::timeText("20250303235900"), "2025-03-03 23:59");
+        EXPECT_EQ(stock::StockNewsCell::timeText("20250303235900"), "2025-03-03 23:59");
         EXPECT_EQ(formatter.timeZone(), QTimeZone(zone)) << "the zone stays as it was set";
     }
     formatter.setTimeZone(before);
@@ -88,22 +88,22 @@ TEST_F(StockDetailRows, TheStampsDigitsCarryOverInWhateverZoneTheSharedFormatter
 
 TEST_F(StockDetailRows, NewsRowShowsTitleTimeAndSourceAndAnEightDigitDateOnlyEmptiesTheTime)
 {
-    QVNStockDetailNewsCell cell;
+    stock::StockNewsCell cell;
     place(cell, kNewsHeight);
-    cell.configureCell(QVariant::fromValue(model<QVNGatewayStockNewsModel>(
+    cell.configureCell(QVariant::fromValue(model<core::StockNewsRecord>(
         {{"title", "标题"}, {"date", "20250228093000"}, {"source", "澄川财经"}, {"context", "http://x/1.gz"}})));
     EXPECT_EQ(cell.titleLabel()->text(), "标题");
     EXPECT_EQ(cell.timeLabel()->text(), "2025-02-28 09:30");
     EXPECT_EQ(cell.sourceLabel()->text(), "澄川财经");
     EXPECT_EQ(cell.reuseIdentifier(), "newsCell");
 
-    cell.configureCell(QVariant::fromValue(model<QVNGatewayStockNewsModel>(
+    cell.configureCell(QVariant::fromValue(model<core::StockNewsRecord>(
         {{"title", "另一条"}, {"date", "20250228"}, {"source", "云岭日报"}})));
     EXPECT_EQ(cell.titleLabel()->text(), "另一条");
     EXPECT_EQ(cell.timeLabel()->text(), "");
     EXPECT_EQ(cell.sourceLabel()->text(), "云岭日报");
 
-    cell.configureCell(QVariant::fromValue(model<QVNGatewayStockNewsModel>({})));
+    cell.configureCell(QVariant::fromValue(model<core::StockNewsRecord>({})));
     EXPECT_EQ(cell.titleLabel()->text(), "") << "a missing field leaves its line empty";
     EXPECT_EQ(cell.sourceLabel()->text(), "");
 
@@ -116,8 +116,8 @@ TEST_F(StockDetailRows, NewsRowShowsTitleTimeAndSourceAndAnEightDigitDateOnlyEmp
     EXPECT_EQ(cell.titleLabel()->textColor(), QColor(Qt::white));
     cell.setUnderLineViewHidden(true);
     EXPECT_TRUE(cell.underLineView()->isHidden());
-    EXPECT_NEAR(QVNStockDetailNewsCell::rowHeight(667), 85, 1e-4);
-    EXPECT_NEAR(QVNStockDetailNewsCell::rowHeight(736), 93.79, 0.01);
+    EXPECT_NEAR(stock::StockNewsCell::rowHeight(667), 85, 1e-4);
+    EXPECT_NEAR(stock::StockNewsCell::rowHeight(736), 93.79, 0.01);
 }
 
 TEST_F(StockDetailRows, ReportRowShowsItsOwnTitleAndAnAnnouncementRowIgnoresIt)
@@ -126,23 +126,23 @@ TEST_F(StockDetailRows, ReportRowShowsItsOwnTitleAndAnAnnouncementRowIgnoresIt)
                            {"yanBaoBiaoTi", "研报标题"},
                            {"date", "20250301120000"},
                            {"baoGaoRiQi", "20250302120000"}};
-    QVNStockDetailGongGaoCell cell;
-    place(cell, QVNStockDetailGongGaoCell::kRowHeight);
+    stock::StockDocumentCell cell;
+    place(cell, stock::StockDocumentCell::kRowHeight);
 
-    cell.configureCell(QVariant::fromValue(model<QVNYanBaoModel>(both)), QVNStockDetailGongGaoCell::kTypeYanBao);
+    cell.configureCell(QVariant::fromValue(model<core::ResearchReportRecord>(both)), stock::StockDocumentCell::kTypeYanBao);
     EXPECT_EQ(cell.titleLabel()->text(), "研报标题");
     EXPECT_EQ(cell.timeLabel()->text(), "2025-03-02");
 
-    cell.configureCell(QVariant::fromValue(model<QVNGongGaoModel>(both)), QVNStockDetailGongGaoCell::kTypeGongGao);
+    cell.configureCell(QVariant::fromValue(model<core::AnnouncementRecord>(both)), stock::StockDocumentCell::kTypeGongGao);
     EXPECT_EQ(cell.titleLabel()->text(), "公告标题");
     EXPECT_EQ(cell.timeLabel()->text(), "2025-03-01");
 
-    cell.configureCell(QVariant::fromValue(model<QVNGongGaoModel>({{"title", "日期只有天"}, {"date", "20250301"}})),
-                       QVNStockDetailGongGaoCell::kTypeGongGao);
+    cell.configureCell(QVariant::fromValue(model<core::AnnouncementRecord>({{"title", "日期只有天"}, {"date", "20250301"}})),
+                       stock::StockDocumentCell::kTypeGongGao);
     EXPECT_EQ(cell.titleLabel()->text(), "日期只有天");
     EXPECT_EQ(cell.timeLabel()->text(), "");
 
-    cell.configureCell(QVariant::fromValue(model<QVNGongGaoModel>(both)), 2);
+    cell.configureCell(QVariant::fromValue(model<core::AnnouncementRecord>(both)), 2);
     EXPECT_EQ(cell.titleLabel()->text(), "日期只有天") << "any other type wants a report";
 
     EXPECT_EQ(cell.linkLabel()->text(), "查看全文");
@@ -153,12 +153,12 @@ TEST_F(StockDetailRows, ReportRowShowsItsOwnTitleAndAnAnnouncementRowIgnoresIt)
 
 TEST_F(StockDetailRows, ALongTitleStopsAtTwoLines)
 {
-    QVNStockDetailGongGaoCell cell;
-    place(cell, QVNStockDetailGongGaoCell::kRowHeight);
-    cell.configureCell(QVariant::fromValue(model<QVNGongGaoModel>({{"title", "短"}})), 0);
+    stock::StockDocumentCell cell;
+    place(cell, stock::StockDocumentCell::kRowHeight);
+    cell.configureCell(QVariant::fromValue(model<core::AnnouncementRecord>({{"title", "短"}})), 0);
     cell.layoutIfNeeded();
     const qreal oneLine = cell.titleLabel()->frame().height();
-    cell.configureCell(QVariant::fromValue(model<QVNGongGaoModel>({{"title", QString(200, QChar(u'长'))}})), 0);
+    cell.configureCell(QVariant::fromValue(model<core::AnnouncementRecord>({{"title", QString(200, QChar(u'长'))}})), 0);
     cell.layoutIfNeeded();
     const qreal cut = cell.titleLabel()->frame().height();
     EXPECT_GT(cut, 1.5 * oneLine);
@@ -176,23 +176,23 @@ protected:
 
 TEST_F(StockDetailRowsWithGatewayTest, RowsShowTheGatewaysFirstItems)
 {
-    const QVNStockDetailViewModel vm;
-    std::optional<QVNWebSocketMessage> news;
-    std::optional<QVNWebSocketMessage> gongGao;
-    std::optional<QVNWebSocketMessage> yanBao;
+    const stock::StockDetailRequests vm;
+    std::optional<core::MarketReplyRecord> news;
+    std::optional<core::MarketReplyRecord> gongGao;
+    std::optional<core::MarketReplyRecord> yanBao;
     rx::CompositeDisposable bag;
     bag.add(vm.getStockNewsSignalByCode("SH600000").subscribe([&](const auto &m) { news = m; }));
     bag.add(vm.getStockGongGaoSignalByCode("SH600000").subscribe([&](const auto &m) { gongGao = m; }));
     bag.add(vm.getStockYanBaoSignalByCode("SH600000").subscribe([&](const auto &m) { yanBao = m; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return news && gongGao && yanBao; }, kWaitMs));
 
-    const QVNGatewayStockNewsModel newsItem = news->data().RepDataXinWenXinXiOutput.value(0).Data.value(0);
-    const QVNGongGaoModel gongGaoItem = gongGao->data().RepDataGongGaoXinXiOutput.value(0).Data.value(0);
-    const QVNYanBaoModel yanBaoItem = yanBao->data().RepDataGeGuTouZiYanBaoOutPut.value(0).Data.value(0);
+    const core::StockNewsRecord newsItem = news->data().RepDataXinWenXinXiOutput.value(0).Data.value(0);
+    const core::AnnouncementRecord gongGaoItem = gongGao->data().RepDataGongGaoXinXiOutput.value(0).Data.value(0);
+    const core::ResearchReportRecord yanBaoItem = yanBao->data().RepDataGeGuTouZiYanBaoOutPut.value(0).Data.value(0);
     const QDateTime stamp = QDateTime::fromString(newsItem.date, "yyyyMMddHHmmss");
     ASSERT_TRUE(stamp.isValid());
 
-    QVNStockDetailNewsCell newsRow;
+    stock::StockNewsCell newsRow;
     place(newsRow, kNewsHeight);
     newsRow.configureCell(QVariant::fromValue(newsItem));
     EXPECT_EQ(newsRow.titleLabel()->text(), newsItem.title);
@@ -201,23 +201,23 @@ TEST_F(StockDetailRowsWithGatewayTest, RowsShowTheGatewaysFirstItems)
     newsRow.layoutIfNeeded();
     qmtest::saveScreenshot(&newsRow, "stock-detail-news-row");
 
-    QVNStockDetailGongGaoCell gongGaoRow;
-    place(gongGaoRow, QVNStockDetailGongGaoCell::kRowHeight);
-    gongGaoRow.configureCell(QVariant::fromValue(gongGaoItem), QVNStockDetailGongGaoCell::kTypeGongGao);
+    stock::StockDocumentCell gongGaoRow;
+    place(gongGaoRow, stock::StockDocumentCell::kRowHeight);
+    gongGaoRow.configureCell(QVariant::fromValue(gongGaoItem), stock::StockDocumentCell::kTypeGongGao);
     EXPECT_EQ(gongGaoRow.titleLabel()->text(), gongGaoItem.title);
     EXPECT_EQ(gongGaoRow.timeLabel()->text(),
               QDateTime::fromString(gongGaoItem.date, "yyyyMMddHHmmss").toString("yyyy-MM-dd"));
 
-    QVNStockDetailGongGaoCell yanBaoRow;
-    place(yanBaoRow, QVNStockDetailGongGaoCell::kRowHeight);
-    yanBaoRow.configureCell(QVariant::fromValue(yanBaoItem), QVNStockDetailGongGaoCell::kTypeYanBao);
+    stock::StockDocumentCell yanBaoRow;
+    place(yanBaoRow, stock::StockDocumentCell::kRowHeight);
+    yanBaoRow.configureCell(QVariant::fromValue(yanBaoItem), stock::StockDocumentCell::kTypeYanBao);
     EXPECT_EQ(yanBaoRow.titleLabel()->text(), yanBaoItem.yanBaoBiaoTi);
     EXPECT_EQ(yanBaoRow.timeLabel()->text(),
               QDateTime::fromString(yanBaoItem.baoGaoRiQi, "yyyyMMddHHmmss").toString("yyyy-MM-dd"));
     yanBaoRow.layoutIfNeeded();
     qmtest::saveScreenshot(&yanBaoRow, "stock-detail-report-row");
 
-    QVNStockDetailNoDataCell empty;
+    stock::NoDataCell empty;
     place(empty, 200);
     ASSERT_FALSE(empty.noDataImageView()->image().isNull());
     const QRectF picture = empty.noDataImageView()->frame();

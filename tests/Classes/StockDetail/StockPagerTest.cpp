@@ -32,7 +32,7 @@ QVariantList portifolioList(qsizetype n)
 {
     QVariantList list;
     for (qsizetype i = 0; i < n; ++i) {
-        QVNUserPortifolioModel stock;
+        core::WatchedStockRecord stock;
         stock.eCode = kCodes.at(i);
         stock.name = QStringLiteral("股票%1").arg(i);
         list.append(QVariant::fromValue(stock));
@@ -40,9 +40,9 @@ QVariantList portifolioList(qsizetype n)
     return list;
 }
 
-QVNScrollStocksDetailVC *pagerOver(const QVariantList &list, qint64 current, int type = 0)
+stock::StockPagerScreen *pagerOver(const QVariantList &list, qint64 current, int type = 0)
 {
-    auto *pager = new QVNScrollStocksDetailVC();
+    auto *pager = new stock::StockPagerScreen();
     pager->setArrStockModels(list);
     pager->setCurrentIndex(current);
     pager->setStockModelType(type);
@@ -50,17 +50,17 @@ QVNScrollStocksDetailVC *pagerOver(const QVariantList &list, qint64 current, int
 }
 
 // The list index of each page, in tag order.
-QList<qint64> pageIndexes(QVNScrollStocksDetailVC &pager)
+QList<qint64> pageIndexes(stock::StockPagerScreen &pager)
 {
     QList<qint64> indexes;
-    for (QVNStockDetailViewController *page : pager.arrStockDetailVC())
+    for (stock::StockScreen *page : pager.arrStockDetailVC())
         indexes.append(qRound64(page->view()->frame().x() / kW));
     return indexes;
 }
 
-QVNStockDetailViewController *pageAt(QVNScrollStocksDetailVC &pager, qint64 index)
+stock::StockScreen *pageAt(stock::StockPagerScreen &pager, qint64 index)
 {
-    for (QVNStockDetailViewController *page : pager.arrStockDetailVC()) {
+    for (stock::StockScreen *page : pager.arrStockDetailVC()) {
         if (qRound64(page->view()->frame().x() / kW) == index)
             return page;
     }
@@ -74,19 +74,19 @@ TEST_F(StockPagerTest, PagesArePlacedAroundTheOpenedStockForEveryListLength)
     for (qint64 n = 1; n <= 5; ++n) {
         for (qint64 k = 0; k < n; ++k) {
             SCOPED_TRACE(QStringLiteral("n=%1 k=%2").arg(n).arg(k).toStdString());
-            std::unique_ptr<QVNScrollStocksDetailVC> pager(pagerOver(portifolioList(n), k));
+            std::unique_ptr<stock::StockPagerScreen> pager(pagerOver(portifolioList(n), k));
             pager->view();
             const qint64 first = n <= 3 || k < 2 ? 0 : (k == n - 1 ? n - 3 : k - 1);
             QList<qint64> want;
             for (qint64 i = first; i < first + qMin<qint64>(n, 3); ++i)
                 want.append(i);
             EXPECT_EQ(pageIndexes(*pager), want);
-            EXPECT_EQ(QVNScrollStocksDetailVC::firstPageIndex(n, k), first);
+            EXPECT_EQ(stock::StockPagerScreen::firstPageIndex(n, k), first);
             EXPECT_EQ(pager->scrollView()->contentSize().width(), n * kW);
             EXPECT_EQ(pager->scrollView()->contentOffset(), QPointF(k * kW, 0));
-            const QList<QVNStockDetailViewController *> pages = pager->arrStockDetailVC();
+            const QList<stock::StockScreen *> pages = pager->arrStockDetailVC();
             for (int i = 0; i < pages.size(); ++i) {
-                QVNStockDetailViewController *page = pages.at(i);
+                stock::StockScreen *page = pages.at(i);
                 EXPECT_EQ(page->view()->tag(), 123456 + i);
                 EXPECT_EQ(page->view()->frame().size(), QSizeF(kW, 667 - 64));
                 const bool current = want.at(i) == k;
@@ -97,7 +97,7 @@ TEST_F(StockPagerTest, PagesArePlacedAroundTheOpenedStockForEveryListLength)
             EXPECT_EQ(pager->titleView()->codeLabel()->text(), kCodes.at(k).mid(2));
         }
     }
-    std::unique_ptr<QVNScrollStocksDetailVC> empty(pagerOver({}, 0));
+    std::unique_ptr<stock::StockPagerScreen> empty(pagerOver({}, 0));
     empty->view();
     EXPECT_TRUE(empty->arrStockDetailVC().isEmpty());
 }
@@ -107,12 +107,12 @@ TEST_F(StockPagerTest, SwipesLoadTheNewPageClearTheOldAndMoveTheOneLeftBehind)
     auto *pager = pagerOver(portifolioList(5), 0);
     show(pager);
     ui::ScrollView *pages = pager->scrollView();
-    QVNStockDetailViewController *first = pageAt(*pager, 0);
+    stock::StockScreen *first = pageAt(*pager, 0);
     ASSERT_TRUE(waitForQuoteRequest("SH600000"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first->headView()->curPrice()->text() != "--"; }, kScreenWaitMs));
 
     pages->setContentOffset(QPointF(kW, 0));
-    QVNStockDetailViewController *second = pageAt(*pager, 1);
+    stock::StockScreen *second = pageAt(*pager, 1);
     EXPECT_EQ(pager->iCurrentPage(), 1);
     EXPECT_EQ(pager->currentStockDetailVC(), second);
     EXPECT_EQ(second->sCode(), "SH600009");
@@ -151,8 +151,8 @@ TEST_F(StockPagerTest, ADragJustPastHalfThatSnapsBackLoadsTheNeighbourThenTheSta
     auto *pager = pagerOver(portifolioList(3), 0);
     show(pager);
     ui::ScrollView *pages = pager->scrollView();
-    QVNStockDetailViewController *first = pageAt(*pager, 0);
-    QVNStockDetailViewController *second = pageAt(*pager, 1);
+    stock::StockScreen *first = pageAt(*pager, 0);
+    stock::StockScreen *second = pageAt(*pager, 1);
     ASSERT_TRUE(waitForQuoteRequest("SH600000"));
 
     QTest::mousePress(pages, Qt::LeftButton, {}, QPoint(300, 300));
@@ -189,10 +189,10 @@ TEST_F(StockPagerTest, CodeLineByElementKind)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNGatewayStockModel record;
+        core::StockQuoteRecord record;
         record.setObj(c.code);
         record.setZhongWenJianCheng(QStringLiteral("浦发"));
-        std::unique_ptr<QVNScrollStocksDetailVC> pager(pagerOver({QVariant::fromValue(record)}, 0, c.type));
+        std::unique_ptr<stock::StockPagerScreen> pager(pagerOver({QVariant::fromValue(record)}, 0, c.type));
         pager->view();
         EXPECT_EQ(pager->titleView()->codeLabel()->text(), c.wantCode);
         EXPECT_EQ(pager->currentStockDetailVC()->sName(), c.wantName);
@@ -204,8 +204,8 @@ TEST_F(StockPagerTest, NoSwipeWhileTheCurrentPagesCrosshairShows)
 {
     auto *pager = pagerOver(portifolioList(3), 0);
     show(pager);
-    QVNStockDetailViewController *first = pageAt(*pager, 0);
-    QVNMLineView *intraday = first->allLineView()->mLineView();
+    stock::StockScreen *first = pageAt(*pager, 0);
+    charts::IntradayChartView *intraday = first->allLineView()->mLineView();
     ASSERT_TRUE(QTest::qWaitFor([&] { return intraday->drawing().drawn; }, kScreenWaitMs));
     intraday->touchTracker()->send(ui::Touch::Phase::Began, intraday->MinuteRect().center());
     ASSERT_TRUE(first->allLineView()->showCursor());
@@ -259,16 +259,16 @@ TEST_F(StockPagerTest, PagesOfAnotherMarketAreBuiltInThatMarketsForm)
     auto *pager = pagerOver(portifolioList(3), 0);
     pager->setMarketType(1);
     show(pager);
-    const QList<QVNStockDetailViewController *> pages = pager->arrStockDetailVC();
+    const QList<stock::StockScreen *> pages = pager->arrStockDetailVC();
     ASSERT_EQ(pages.size(), 3);
-    for (QVNStockDetailViewController *page : pages) {
+    for (stock::StockScreen *page : pages) {
         SCOPED_TRACE(page->view()->tag());
         EXPECT_EQ(page->marketType(), 1);
         EXPECT_EQ(page->headView()->marketType(), 1);
         EXPECT_EQ(page->headView()->arrItemTitles(),
                   (QStringList{"最高", "今开", "均价", "最低", "昨收", "振幅"}));
         EXPECT_TRUE(page->headView()->moreButton()->isHidden());
-        QVNSegmentView *periods = page->allLineView()->segmentView();
+        component::SegmentedBarView *periods = page->allLineView()->segmentView();
         QStringList titles;
         for (int i = 0; i < periods->arrButtons().size(); ++i)
             titles.append(periods->getTextAtIndex(i));
@@ -279,8 +279,8 @@ TEST_F(StockPagerTest, PagesOfAnotherMarketAreBuiltInThatMarketsForm)
     // The current page asks for pushed minutes only, and its second item is the daily candlesticks.
     ASSERT_TRUE(waitForFrame("/quote/min?obj=SH600000&sub=1&qid=27"));
     EXPECT_EQ(pager->rightTitleImageButton(), nullptr) << "no 自选 button";
-    QVNAllLineView *charts = pager->currentStockDetailVC()->allLineView();
-    QVNSegmentButton *daily = charts->segmentView()->arrButtons().at(1);
+    charts::ChartContainerView *charts = pager->currentStockDetailVC()->allLineView();
+    component::SegmentButton *daily = charts->segmentView()->arrButtons().at(1);
     qmtest::tapAt(_window.get(), daily->mapTo(_window.get(), daily->rect().center()));
     EXPECT_FALSE(charts->kLineView()->isHidden());
     EXPECT_EQ(charts->currentKlineType(), 6);
@@ -294,7 +294,7 @@ TEST_F(StockPagerTest, ShownAgainTheCurrentPageAsksAgain)
     auto *pager = pagerOver(portifolioList(3), 1);
     nav->pushViewController(pager, false);
     ASSERT_TRUE(waitForQuoteRequest("SH600009"));
-    QVNStockDetailViewController *current = pager->currentStockDetailVC();
+    stock::StockScreen *current = pager->currentStockDetailVC();
 
     gateway().clearLog();
     nav->pushViewController(new ui::ViewController(), false);
@@ -306,7 +306,7 @@ TEST_F(StockPagerTest, ShownAgainTheCurrentPageAsksAgain)
     EXPECT_TRUE(waitForQuoteRequest("SH600009"));
     EXPECT_TRUE(current->isQuoteBound());
 
-    QPointer<QVNScrollStocksDetailVC> gone(pager);
+    QPointer<stock::StockPagerScreen> gone(pager);
     gateway().clearLog();
     nav->popViewControllerAnimated(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, kScreenWaitMs));

@@ -4,9 +4,9 @@
 
 #include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/QuoteCharts/ChartContainerView.h"
-#include "Classes/StockDetail/StockDetailFormat.h"
 #include "Classes/StockDetail/QuoteHeaderView.h"
 #include "Classes/StockDetail/QuotePanelView.h"
+#include "Classes/StockDetail/StockDetailFormat.h"
 #include "Classes/StockDetail/StockDetailRequests.h"
 #include "Classes/StockDetail/StockDetailStyle.h"
 #include "Platform/UI/Application.h"
@@ -23,16 +23,16 @@
 namespace {
 
 using namespace qmtest;
-namespace st = stockdetail::style;
+namespace st = stock::style;
 
 const QString kStock = QStringLiteral("SH600000"); // open for margin trading on the gateway
 
 class StockScreenTest : public ScreenTest {
 protected:
-    QVNStockDetailViewController *stockScreen(const QString &code, const QString &name = QStringLiteral("开盘名"),
+    stock::StockScreen *stockScreen(const QString &code, const QString &name = QStringLiteral("开盘名"),
                                               int marketType = 0)
     {
-        auto *screen = new QVNStockDetailViewController();
+        auto *screen = new stock::StockScreen();
         screen->setSCode(code);
         screen->setSName(name);
         screen->setMarketType(marketType);
@@ -40,9 +40,9 @@ protected:
     }
 
     // Opens a stock screen as the root of a stack and waits for its first quote.
-    QVNStockDetailViewController *openShowingQuote(const QString &code, int marketType = 0)
+    stock::StockScreen *openShowingQuote(const QString &code, int marketType = 0)
     {
-        QVNStockDetailViewController *screen = stockScreen(code, QStringLiteral("开盘名"), marketType);
+        stock::StockScreen *screen = stockScreen(code, QStringLiteral("开盘名"), marketType);
         show(screen);
         const QString name = fullRecord(code).value("ZhongWenJianCheng").toString();
         EXPECT_TRUE(QTest::qWaitFor([&] { return screen->titleView()->titleLabel()->text() == name; }, kScreenWaitMs));
@@ -54,7 +54,7 @@ TEST_F(StockScreenTest, AsksNothingForHalfASecondThenCancelsTwiceAndAsksForQuote
 {
     QElapsedTimer clock;
     clock.start();
-    QVNStockDetailViewController *screen = stockScreen(kStock);
+    stock::StockScreen *screen = stockScreen(kStock);
     show(screen);
     EXPECT_TRUE(screen->isRefreshPending());
     EXPECT_TRUE(gateway().wsFrames().isEmpty());
@@ -66,7 +66,7 @@ TEST_F(StockScreenTest, AsksNothingForHalfASecondThenCancelsTwiceAndAsksForQuote
     EXPECT_EQ(frames.mid(0, 2), (QStringList{"/cancel?qid=17", "/cancel?qid=17"}));
     EXPECT_TRUE(isQuoteRequest(frames.at(2), kStock));
     EXPECT_TRUE(waitForFrame("/quote/min?obj=SH600000&sub=0&qid=27")) << "the intraday chart asks too";
-    EXPECT_TRUE(QVNWebSocketManager::shareManager().isOwner(QVNRequestId::AllSingleStockInfo, screen));
+    EXPECT_TRUE(core::MarketDataStore::shareManager().isOwner(core::MarketRequestId::AllSingleStockInfo, screen));
     EXPECT_TRUE(screen->isQuoteBound());
 }
 
@@ -74,7 +74,7 @@ TEST_F(StockScreenTest, LeavingWithinHalfASecondAsksNothingAtAll)
 {
     auto *root = new ui::ViewController();
     ui::NavigationController *nav = show(root);
-    QPointer<QVNStockDetailViewController> screen = stockScreen(kStock);
+    QPointer<stock::StockScreen> screen = stockScreen(kStock);
     nav->pushViewController(screen, false);
     ASSERT_TRUE(screen->isRefreshPending());
     nav->pushViewController(new ui::ViewController(), false); // covered at once
@@ -85,7 +85,7 @@ TEST_F(StockScreenTest, LeavingWithinHalfASecondAsksNothingAtAll)
 
 TEST_F(StockScreenTest, TitleShowsDashesUntilTheFirstQuoteThenTheQuotesName)
 {
-    QVNStockDetailViewController *screen = stockScreen(kStock, QStringLiteral("开盘名"));
+    stock::StockScreen *screen = stockScreen(kStock, QStringLiteral("开盘名"));
     show(screen);
     EXPECT_EQ(screen->titleView()->titleLabel()->text(), "--") << "whatever name the opener passed";
     EXPECT_EQ(screen->titleView()->codeLabel()->text(), "600000");
@@ -114,7 +114,7 @@ TEST_F(StockScreenTest, PriceLineByDirection)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.code.isEmpty());
-        QVNStockDetailViewController *screen = openShowingQuote(c.code);
+        stock::StockScreen *screen = openShowingQuote(c.code);
         const QJsonObject r = fullRecord(c.code);
         const double change = r.value("ZhangDie").toDouble();
         QString want;
@@ -134,7 +134,7 @@ TEST_F(StockScreenTest, PriceLineByDirection)
 
 TEST_F(StockScreenTest, MarginIconAndPopupOnlyForAMarginableStock)
 {
-    QVNStockDetailViewController *screen = openShowingQuote(kStock);
+    stock::StockScreen *screen = openShowingQuote(kStock);
     EXPECT_TRUE(screen->titleView()->showsRzrqButton());
     screen->titleView()->sendActionsForTap();
     ASSERT_NE(screen->rzrqDetailView(), nullptr);
@@ -142,7 +142,7 @@ TEST_F(StockScreenTest, MarginIconAndPopupOnlyForAMarginableStock)
     EXPECT_EQ(screen->rzrqDetailView()->sCode, kStock);
     EXPECT_EQ(screen->rzrqDetailView()->sName, screen->sName());
 
-    QVNStockDetailViewController *plain = openShowingQuote(gw::MarketData::flatStockCode());
+    stock::StockScreen *plain = openShowingQuote(gw::MarketData::flatStockCode());
     EXPECT_FALSE(plain->titleView()->showsRzrqButton());
     plain->titleView()->sendActionsForTap();
     EXPECT_EQ(plain->rzrqDetailView(), nullptr) << "with the icon hidden the title opens nothing";
@@ -150,15 +150,15 @@ TEST_F(StockScreenTest, MarginIconAndPopupOnlyForAMarginableStock)
 
 TEST_F(StockScreenTest, AQuoteOfAnotherCodeChangesNothing)
 {
-    QVNStockDetailViewController *screen = openShowingQuote(kStock);
+    stock::StockScreen *screen = openShowingQuote(kStock);
     const QString name = screen->titleView()->titleLabel()->text();
     const QString price = screen->headView()->curPrice()->text();
     const QString line = screen->titleView()->zuiXinLabel()->text();
 
     // Another screen takes request 17 over for its own stock while this one still listens.
-    QVNStockDetailViewModel other;
+    stock::StockDetailRequests other;
     bool otherArrived = false;
-    rx::Disposable watch = other.getAllStockInfoSignal().subscribe([&](const QVNWebSocketMessage &m) {
+    rx::Disposable watch = other.getAllStockInfoSignal().subscribe([&](const core::MarketReplyRecord &m) {
         const auto &records = m.data().RepDataStkData;
         otherArrived = otherArrived || (!records.isEmpty() && records.first().Obj() == "SZ000001");
     });
@@ -173,7 +173,7 @@ TEST_F(StockScreenTest, AQuoteOfAnotherCodeChangesNothing)
 
 TEST_F(StockScreenTest, GlobalMarketAsksForQuoteAndChartsOnlyAndHasNoWatchListButton)
 {
-    QVNStockDetailViewController *screen = openShowingQuote(kStock, 1);
+    stock::StockScreen *screen = openShowingQuote(kStock, 1);
     EXPECT_EQ(screen->navigationItem()->rightBarButtonItem(), nullptr) << "no 自选 button";
     EXPECT_EQ(screen->rightTitleImageButton(), nullptr);
     EXPECT_TRUE(screen->headView()->moreButton()->isHidden());
@@ -187,7 +187,7 @@ TEST_F(StockScreenTest, GlobalMarketAsksForQuoteAndChartsOnlyAndHasNoWatchListBu
 
 TEST_F(StockScreenTest, TheTitlesSecondLineShowsThePriceOncePastTheHeader)
 {
-    QVNStockDetailViewController *screen = openShowingQuote(kStock);
+    stock::StockScreen *screen = openShowingQuote(kStock);
     ui::ScrollView *rows = screen->titleView()->titleScrollView();
     ui::TableView *table = screen->tableView();
     const qreal header = qreal(float(93) / 667.0f * 667.0f);
@@ -199,10 +199,10 @@ TEST_F(StockScreenTest, TheTitlesSecondLineShowsThePriceOncePastTheHeader)
 
 TEST_F(StockScreenTest, MorePanelLiesOverTheStackWithTheLatestQuote)
 {
-    QVNStockDetailViewController *screen = openShowingQuote(kStock);
+    stock::StockScreen *screen = openShowingQuote(kStock);
     ui::NavigationController *nav = screen->navigationController();
     screen->headView()->moreButton()->sendActionsForTap();
-    QVNStockDetailMoreView *panel = screen->moreView();
+    stock::QuotePanelView *panel = screen->moreView();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(nav->overlayViews(), QList<ui::View *>{panel});
     EXPECT_FALSE(panel->isHidden());
@@ -212,10 +212,10 @@ TEST_F(StockScreenTest, MorePanelLiesOverTheStackWithTheLatestQuote)
 
 TEST_F(StockScreenTest, ClosingThePanelRemovesItAndMoreShowsTheLatestQuoteAgain)
 {
-    QVNStockDetailViewController *screen = openShowingQuote(kStock);
+    stock::StockScreen *screen = openShowingQuote(kStock);
     ui::NavigationController *nav = screen->navigationController();
     screen->headView()->moreButton()->sendActionsForTap();
-    QPointer<QVNStockDetailMoreView> panel(screen->moreView());
+    QPointer<stock::QuotePanelView> panel(screen->moreView());
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(nav->overlayViews(), QList<ui::View *>{panel});
 
@@ -229,32 +229,32 @@ TEST_F(StockScreenTest, ClosingThePanelRemovesItAndMoreShowsTheLatestQuoteAgain)
     const qint64 volumeBefore = gateway().market().find(kStock)->volume;
     int pushes = 0; // subscribed after the screen: it has taken each push when this counts it
     const rx::Disposable counting =
-        QVNStockDetailViewModel().getAllStockInfoSignal().subscribe([&](const auto &) { ++pushes; });
+        stock::StockDetailRequests().getAllStockInfoSignal().subscribe([&](const auto &) { ++pushes; });
     gateway().tick();
     ASSERT_NE(gateway().market().find(kStock)->volume, volumeBefore);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pushes >= 1; }, kScreenWaitMs));
     counting.dispose();
     screen->headView()->moreButton()->sendActionsForTap();
-    QVNStockDetailMoreView *again = screen->moreView();
+    stock::QuotePanelView *again = screen->moreView();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(nav->overlayViews(), QList<ui::View *>{again});
     EXPECT_FALSE(again->isHidden());
     EXPECT_EQ(again->chengJiaoLiang()->text(),
-              qvnLotsText(QString::number(gateway().market().find(kStock)->volume)));
+              stock::qvnLotsText(QString::number(gateway().market().find(kStock)->volume)));
 }
 
 TEST_F(StockScreenTest, LeavingCancelsTheQuoteOnlyWhileItOwnsIt)
 {
     auto *root = new ui::ViewController();
     ui::NavigationController *nav = show(root);
-    QPointer<QVNStockDetailViewController> first = stockScreen(kStock);
+    QPointer<stock::StockScreen> first = stockScreen(kStock);
     nav->pushViewController(first, false);
     ASSERT_TRUE(waitForQuoteRequest(kStock));
-    ASSERT_TRUE(QVNWebSocketManager::shareManager().isOwner(QVNRequestId::AllSingleStockInfo, first));
+    ASSERT_TRUE(core::MarketDataStore::shareManager().isOwner(core::MarketRequestId::AllSingleStockInfo, first));
 
     // Covered while it owns request 17: it cancels and stops taking quotes.
     gateway().clearLog();
-    QPointer<QVNStockDetailViewController> second = stockScreen(QStringLiteral("SZ000001"));
+    QPointer<stock::StockScreen> second = stockScreen(QStringLiteral("SZ000001"));
     nav->pushViewController(second, false);
     EXPECT_FALSE(first->isQuoteBound());
     EXPECT_TRUE(waitForFrame("/cancel?qid=17"));
@@ -268,7 +268,7 @@ TEST_F(StockScreenTest, LeavingCancelsTheQuoteOnlyWhileItOwnsIt)
     EXPECT_TRUE(first->isQuoteBound());
 
     // Someone else asked last: leaving and going away send no cancel.
-    QVNStockDetailViewModel other(_window.get());
+    stock::StockDetailRequests other(_window.get());
     other.getAllStockInfoByCode(QStringLiteral("SZ000002"));
     ASSERT_TRUE(waitForQuoteRequest(QStringLiteral("SZ000002")));
     gateway().clearLog();
@@ -280,7 +280,7 @@ TEST_F(StockScreenTest, LeavingCancelsTheQuoteOnlyWhileItOwnsIt)
 
 TEST_F(StockScreenTest, AfterAMemoryWarningTheQuoteComesBackOnTheMainThread)
 {
-    QVNStockDetailViewController *screen = openShowingQuote(kStock);
+    stock::StockScreen *screen = openShowingQuote(kStock);
     ui::Application::sharedApplication().sendMemoryWarning();
     EXPECT_FALSE(screen->isQuoteBound());
     QElapsedTimer clock;

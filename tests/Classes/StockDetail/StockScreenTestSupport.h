@@ -37,14 +37,14 @@ protected:
             return;
         qmres::init();
         ASSERT_TRUE(ui::Animation::instant());
-        QVNPortifolioViewModel::resetShareViewmodel();
+        watchlist::WatchListStore::resetShareViewmodel();
         _window = std::make_unique<ui::Window>();
     }
 
     void TearDown() override
     {
         _window.reset();
-        QVNPortifolioViewModel::resetShareViewmodel();
+        watchlist::WatchListStore::resetShareViewmodel();
         StockDetailTest::TearDown();
     }
 
@@ -70,7 +70,7 @@ protected:
     // has it: every frame sent before then has arrived too.
     void waitPast(int ms, const QString &sentinel = QStringLiteral("/cancel?qid=99"))
     {
-        QTimer::singleShot(ms, _window.get(), [sentinel] { QVNWebSocketManager::shareManager().sendData(sentinel); });
+        QTimer::singleShot(ms, _window.get(), [sentinel] { core::MarketDataStore::shareManager().sendData(sentinel); });
         EXPECT_TRUE(waitForFrame(sentinel));
     }
 

@@ -33,7 +33,7 @@
 namespace {
 
 using namespace qmtest;
-using Tab = QVNStockDetailTabSection::Tab;
+using Tab = stock::StockTabSection::Tab;
 
 const QString kStock = QStringLiteral("SH600000");
 const QString kNewsPath = QStringLiteral("/news/stock");
@@ -54,10 +54,10 @@ QByteArray listBody(const QString &key, const QString &code, const QJsonArray &i
     return gw::Reply::marketMessage(QString(), QJsonObject{{key, QJsonArray{block}}}).body;
 }
 
-QStringList dates(const QList<QVNGatewayStockNewsModel> &items)
+QStringList dates(const QList<core::StockNewsRecord> &items)
 {
     QStringList out;
-    for (const QVNGatewayStockNewsModel &item : items)
+    for (const core::StockNewsRecord &item : items)
         out << item.date;
     return out;
 }
@@ -79,16 +79,16 @@ protected:
     }
 
     // Opens a stock screen and waits for its lists (those expected to fill).
-    QVNStockDetailViewController *open(const QString &code = kStock, bool waitForLists = true)
+    stock::StockScreen *open(const QString &code = kStock, bool waitForLists = true)
     {
-        auto *screen = new QVNStockDetailViewController();
+        auto *screen = new stock::StockScreen();
         screen->setSCode(code);
         screen->setSName(QStringLiteral("开盘名"));
         show(screen);
         if (waitForLists) {
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
-                    QVNStockDetailTabSection *s = screen->tabSection();
+                    stock::StockTabSection *s = screen->tabSection();
                     return s->newsDataSource().size() == 22 && !s->gonggaoDataSource().isEmpty()
                         && !s->yanbaoDataSource().isEmpty();
                 },
@@ -97,21 +97,21 @@ protected:
         return screen;
     }
 
-    static QVNSegmentButton *item(QVNStockDetailViewController *screen, int index)
+    static component::SegmentButton *item(stock::StockScreen *screen, int index)
     {
         return screen->tabSection()->segmentView()->arrButtons().at(index);
     }
 
     // Taps tab `index` the way a finger does.
-    void tapTab(QVNStockDetailViewController *screen, int index)
+    void tapTab(stock::StockScreen *screen, int index)
     {
-        QVNSegmentButton *button = item(screen, index);
+        component::SegmentButton *button = item(screen, index);
         ASSERT_TRUE(button->isVisible());
         tapAt(_window.get(), button->mapTo(_window.get(), button->rect().center()));
     }
 
     // Brings row `row` on view and taps it.
-    void tapRow(QVNStockDetailViewController *screen, int row)
+    void tapRow(stock::StockScreen *screen, int row)
     {
         ui::TableView *table = screen->tableView();
         const ui::IndexPath path = ui::IndexPath::forRow(row, 0);
@@ -121,9 +121,9 @@ protected:
         tapAt(_window.get(), cell->mapTo(_window.get(), cell->rect().center()));
     }
 
-    static int rows(QVNStockDetailViewController *screen) { return screen->tableView()->numberOfRowsInSection(0); }
+    static int rows(stock::StockScreen *screen) { return screen->tableView()->numberOfRowsInSection(0); }
 
-    static qreal rowHeight(QVNStockDetailViewController *screen, int row)
+    static qreal rowHeight(stock::StockScreen *screen, int row)
     {
         return screen->tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(row, 0)).height();
     }
@@ -137,11 +137,11 @@ protected:
 
 TEST_F(StockTabsTest, TheBarShowsFiveTabsAndTheFirstIsSelected)
 {
-    QVNStockDetailViewController *screen = open();
-    QVNSegmentView *bar = screen->tabSection()->segmentView();
-    for (int i = 0; i < QVNStockDetailTabSection::kTitles.size(); ++i)
-        EXPECT_EQ(bar->getTextAtIndex(i), QVNStockDetailTabSection::kTitles.at(i));
-    EXPECT_EQ(QVNStockDetailTabSection::kTitles,
+    stock::StockScreen *screen = open();
+    component::SegmentedBarView *bar = screen->tabSection()->segmentView();
+    for (int i = 0; i < stock::StockTabSection::kTitles.size(); ++i)
+        EXPECT_EQ(bar->getTextAtIndex(i), stock::StockTabSection::kTitles.at(i));
+    EXPECT_EQ(stock::StockTabSection::kTitles,
               (QStringList{"异动", "新闻", "公告", "研报", "概况(F10)"}));
     EXPECT_EQ(bar->selectedIndex(), 0);
     EXPECT_EQ(item(screen, 0)->titleLabel()->textColor(), kAccent);
@@ -161,8 +161,8 @@ TEST_F(StockTabsTest, SwitchingRequestsAnEmptyListReloadsALoadedOneAndIgnoresThe
 {
     // The first announcement request fails, so that list stays empty.
     gateway().setNextReply(kGongGaoPath, 500, "application/json", "{}");
-    QVNStockDetailViewController *screen = open(kStock, false);
-    QVNStockDetailTabSection *section = screen->tabSection();
+    stock::StockScreen *screen = open(kStock, false);
+    stock::StockTabSection *section = screen->tabSection();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return section->newsDataSource().size() == 22 && !section->yanbaoDataSource().isEmpty(); },
         kScreenWaitMs));
@@ -177,14 +177,14 @@ TEST_F(StockTabsTest, SwitchingRequestsAnEmptyListReloadsALoadedOneAndIgnoresThe
     EXPECT_EQ(rows(screen), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(kGongGaoPath) == 1; }, kScreenWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows(screen) == 20; }, kScreenWaitMs));
-    EXPECT_TRUE(qobject_cast<QVNStockDetailGongGaoCell *>(
+    EXPECT_TRUE(qobject_cast<stock::StockDocumentCell *>(
         screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
 
     // A loaded list shows at once, without a request.
     gateway().clearLog();
     tapTab(screen, Tab::XinWen);
     EXPECT_EQ(rows(screen), 22);
-    EXPECT_TRUE(qobject_cast<QVNStockDetailNewsCell *>(
+    EXPECT_TRUE(qobject_cast<stock::StockNewsCell *>(
         screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
 
     // The selected tab again: no request and no reload (the table keeps its rows).
@@ -213,8 +213,8 @@ TEST_F(StockTabsTest, NewsShowsTheFirstReplyAloneThenMergesNewestFirst)
          {"20250301093000", "20250302100000", "20250228150000"}},
         {"posts first", kNewsPath, {"20250301120000", "20250227080000"}},
     };
-    QVNStockDetailViewController *screen = open();
-    QVNStockDetailTabSection *section = screen->tabSection();
+    stock::StockScreen *screen = open();
+    stock::StockTabSection *section = screen->tabSection();
     tapTab(screen, Tab::XinWen);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,8 +237,8 @@ TEST_F(StockTabsTest, AFailedOrEmptySourceLeavesTheOtherAloneInItsOwnOrder)
 {
     // The vendor's news fails: the posts are the list, as they came.
     gateway().setNextReply(kNewsPath, 500, "application/json", "{}");
-    QVNStockDetailViewController *screen = open(kStock, false);
-    QVNStockDetailTabSection *section = screen->tabSection();
+    stock::StockScreen *screen = open(kStock, false);
+    stock::StockTabSection *section = screen->tabSection();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !section->gonggaoDataSource().isEmpty(); }, kScreenWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return section->newsDataSource().size() == 2; }, kScreenWaitMs));
     EXPECT_EQ(dates(section->newsDataSource()), (QStringList{"20250301120000", "20250227080000"}));
@@ -251,12 +251,12 @@ TEST_F(StockTabsTest, AFailedOrEmptySourceLeavesTheOtherAloneInItsOwnOrder)
     section->getGongGao();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows(screen) == 1; }, kScreenWaitMs));
     EXPECT_TRUE(section->gonggaoDataSource().isEmpty());
-    EXPECT_TRUE(qobject_cast<QVNStockDetailNoDataCell *>(
+    EXPECT_TRUE(qobject_cast<stock::NoDataCell *>(
         screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
 
     // A stock whose posts reply has no "payload": the vendor's twenty alone (this screen
     // replaces the first).
-    QVNStockDetailViewController *quiet = open(gw::monitor::noPayloadCode(), false);
+    stock::StockScreen *quiet = open(gw::monitor::noPayloadCode(), false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return quiet->tabSection()->newsDataSource().size() == 20; }, kScreenWaitMs));
     ASSERT_TRUE(qmtest::settleHttp()); // the posts reply has been handled
     const QStringList got = dates(quiet->tabSection()->newsDataSource());
@@ -269,8 +269,8 @@ TEST_F(StockTabsTest, AFailedOrEmptySourceLeavesTheOtherAloneInItsOwnOrder)
 
 TEST_F(StockTabsTest, ListRowHeightsStretchTheLastRowOverFreeSpace)
 {
-    QVNStockDetailViewController *screen = open();
-    QVNStockDetailTabSection *section = screen->tabSection();
+    stock::StockScreen *screen = open();
+    stock::StockTabSection *section = screen->tabSection();
 
     // Three announcements from the gateway on a 667-point screen.
     gateway().setNextReply(kGongGaoPath, 200, "application/json",
@@ -305,15 +305,15 @@ TEST_F(StockTabsTest, ListRowHeightsStretchTheLastRowOverFreeSpace)
         if (section->selectedIndex() != c.tab)
             tapTab(screen, c.tab);
         if (c.tab == Tab::GongGao)
-            section->setGonggaoDataSource(QList<QVNGongGaoModel>(c.count));
+            section->setGonggaoDataSource(QList<core::AnnouncementRecord>(c.count));
         else
-            section->setYanbaoDataSource(QList<QVNYanBaoModel>(c.count));
+            section->setYanbaoDataSource(QList<core::ResearchReportRecord>(c.count));
         screen->tableView()->reloadData();
         ASSERT_EQ(rows(screen), std::max(c.count, 1));
         for (int row = 0; row < c.heights.size(); ++row)
             EXPECT_EQ(rowHeight(screen, row), c.heights.at(row)) << "row " << row;
     }
-    EXPECT_EQ(QVNStockDetailTabSection::listRowHeight(0, 0, 667, 0), 658);
+    EXPECT_EQ(stock::StockTabSection::listRowHeight(0, 0, 667, 0), 658);
 }
 
 TEST_F(StockTabsTest, NewsRowsScaleWithTheScreenAndAnEmptyListFillsIt)
@@ -327,14 +327,14 @@ TEST_F(StockTabsTest, NewsRowsScaleWithTheScreenAndAnEmptyListFillsIt)
         SCOPED_TRACE(c.size.height());
         _window = std::make_unique<ui::Window>(c.size);
         ASSERT_EQ(ui::Screen::height(), c.size.height());
-        QVNStockDetailViewController *screen = open();
+        stock::StockScreen *screen = open();
         tapTab(screen, Tab::XinWen);
         EXPECT_FLOAT_EQ(float(rowHeight(screen, 0)), c.row);
         screen->tabSection()->setNewsDataSource({});
         screen->tableView()->reloadData();
         EXPECT_EQ(rows(screen), 1);
         EXPECT_EQ(rowHeight(screen, 0), c.size.height()) << "the empty row is as tall as the screen";
-        EXPECT_TRUE(qobject_cast<QVNStockDetailNoDataCell *>(
+        EXPECT_TRUE(qobject_cast<stock::NoDataCell *>(
             screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
     }
     EXPECT_NEAR(85.0 / 667.0 * 736.0, 93.8, 0.01);
@@ -342,10 +342,10 @@ TEST_F(StockTabsTest, NewsRowsScaleWithTheScreenAndAnEmptyListFillsIt)
 
 TEST_F(StockTabsTest, TheFirstTabHoldsTheMonitorsHeaderRow)
 {
-    QVNStockDetailViewController *screen = open();
-    QVNStockDetailTabSection *section = screen->tabSection();
+    stock::StockScreen *screen = open();
+    stock::StockTabSection *section = screen->tabSection();
     ASSERT_TRUE(section->hasMonitor()) << "made when the table first asked for tab 0's rows";
-    QVNDynamicMonitorBase *monitor = section->dynamicMonitorVC();
+    stock::BaseEventMonitorScreen *monitor = section->dynamicMonitorVC();
     EXPECT_EQ(monitor->eCode(), kStock);
     EXPECT_EQ(monitor->myParentViewController(), screen);
     EXPECT_EQ(rows(screen), 1);
@@ -375,16 +375,16 @@ TEST_F(StockTabsTest, TheFirstTabHoldsTheMonitorsHeaderRow)
 
 TEST_F(StockTabsTest, RowsOpenTheReaderThatFitsTheirAddress)
 {
-    QVNStockDetailViewController *screen = open();
-    QVNStockDetailTabSection *section = screen->tabSection();
+    stock::StockScreen *screen = open();
+    stock::StockTabSection *section = screen->tabSection();
     ui::NavigationController *nav = screen->navigationController();
     const auto &news = section->newsDataSource();
     int textRow = -1;
     int pageRow = -1;
     for (int i = 0; i < news.size(); ++i) {
-        if (qvnIsTextFileAddress(news.at(i).context) && textRow < 0)
+        if (stock::qvnIsTextFileAddress(news.at(i).context) && textRow < 0)
             textRow = i;
-        if (!qvnIsTextFileAddress(news.at(i).context) && pageRow < 0)
+        if (!stock::qvnIsTextFileAddress(news.at(i).context) && pageRow < 0)
             pageRow = i;
     }
     ASSERT_GE(textRow, 0);
@@ -416,13 +416,13 @@ TEST_F(StockTabsTest, RowsOpenTheReaderThatFitsTheirAddress)
         ui::ViewController *top = nav->topViewController();
         EXPECT_EQ(screen->tableView()->indexPathForSelectedRow(), std::nullopt) << "deselected";
         if (c.textReader) {
-            auto *reader = qobject_cast<QVNTxtFileReaderVC *>(top);
+            auto *reader = qobject_cast<stock::TextReaderScreen *>(top);
             ASSERT_NE(reader, nullptr);
             EXPECT_EQ(reader->loadUrl(), c.address);
             EXPECT_EQ(reader->title(), c.title);
             EXPECT_EQ(reader->newsModel().title, news.at(textRow).title);
         } else {
-            auto *reader = qobject_cast<QVNPdfReaderViewController *>(top);
+            auto *reader = qobject_cast<stock::DocumentReaderScreen *>(top);
             ASSERT_NE(reader, nullptr);
             EXPECT_EQ(reader->title(), c.title);
             EXPECT_EQ(reader->keyWordStr(), screen->sName());
@@ -453,8 +453,8 @@ TEST_F(StockTabsTest, RowsOpenTheReaderThatFitsTheirAddress)
 
 TEST_F(StockTabsTest, LoadingAsksForEveryListAndTheSelectedTabsExtras)
 {
-    QVNStockDetailViewController *screen = open();
-    QVNStockDetailTabSection *section = screen->tabSection();
+    stock::StockScreen *screen = open();
+    stock::StockTabSection *section = screen->tabSection();
     tapTab(screen, Tab::F10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return section->f10Tab().F10JianKuangDataSource.has_value(); }, kScreenWaitMs));
 
@@ -480,7 +480,7 @@ TEST_F(StockTabsTest, LoadingAsksForEveryListAndTheSelectedTabsExtras)
 
 TEST_F(StockTabsTest, ScreenshotsOfEachTab)
 {
-    QVNStockDetailViewController *screen = open();
+    stock::StockScreen *screen = open();
     ui::TableView *table = screen->tableView();
     const char *names[] = {"yidong", "xinwen", "gonggao", "yanbao", "f10"};
     for (int tab = 0; tab < 5; ++tab) {

@@ -37,7 +37,7 @@ TEST(TextFileContent, InflatesGzipAndZlibAndRefusesBrokenStreams)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(qvnInflate(c.input), c.want);
+        EXPECT_EQ(stock::qvnInflate(c.input), c.want);
     }
 }
 
@@ -45,8 +45,8 @@ TEST(TextFileContent, InflatingStopsAtTheSizeLimit)
 {
     const QByteArray big(100000, 'a');
     const QByteArray zlib = gw::deflateBytes(big, false);
-    EXPECT_EQ(qvnInflate(zlib, 100000), big);
-    EXPECT_EQ(qvnInflate(zlib, 99999), std::nullopt);
+    EXPECT_EQ(stock::qvnInflate(zlib, 100000), big);
+    EXPECT_EQ(stock::qvnInflate(zlib, 99999), std::nullopt);
 }
 
 TEST(TextFileContent, DecodesGB18030Exactly)
@@ -65,14 +65,14 @@ TEST(TextFileContent, DecodesGB18030Exactly)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(qvnDecodeGB18030(c.bytes), c.want);
+        EXPECT_EQ(stock::qvnDecodeGB18030(c.bytes), c.want);
     }
-    EXPECT_EQ(qvnDecodeGB18030(gw::encodeGB18030(kKnownText)), kKnownText);
+    EXPECT_EQ(stock::qvnDecodeGB18030(gw::encodeGB18030(kKnownText)), kKnownText);
 }
 
 TEST(TextFileContent, PageShowsEveryPartAsText)
 {
-    const QString page = qvnTextFilePage(QStringLiteral("<script>alert(1)</script>"), QStringLiteral("A&B"),
+    const QString page = stock::qvnTextFilePage(QStringLiteral("<script>alert(1)</script>"), QStringLiteral("A&B"),
                                          QStringLiteral("2025-03-03 10:30"), QStringLiteral("x < y %1\n"));
     EXPECT_FALSE(page.contains(QStringLiteral("<script>")));
     EXPECT_TRUE(page.contains(QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;</h1>")));
@@ -101,7 +101,7 @@ TEST(TextFileContent, TextFileAddressesHoldTheFragment)
             qunsetenv("QUILLMERE_TEXT_FILE_FRAGMENT");
         else
             qputenv("QUILLMERE_TEXT_FILE_FRAGMENT", c.fragment.toUtf8());
-        EXPECT_EQ(qvnIsTextFileAddress(c.address), c.want);
+        EXPECT_EQ(stock::qvnIsTextFileAddress(c.address), c.want);
     }
     qunsetenv("QUILLMERE_TEXT_FILE_FRAGMENT");
 }

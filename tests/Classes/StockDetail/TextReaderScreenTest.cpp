@@ -24,13 +24,13 @@ class TxtFileReaderTest : public stockdetail_test::ReaderTest {
 protected:
     void TearDown() override
     {
-        QVNTxtFileReaderVC::setDownloadTimeoutMs(10000);
+        stock::TextReaderScreen::setDownloadTimeoutMs(10000);
         ReaderTest::TearDown();
     }
 
-    static QVNGatewayStockNewsModel newsItem(const QString &context)
+    static core::StockNewsRecord newsItem(const QString &context)
     {
-        QVNGatewayStockNewsModel item;
+        core::StockNewsRecord item;
         item.title = QStringLiteral("浦发银行<script>document.title='x'</script>");
         item.source = QStringLiteral("证券时报");
         item.date = QStringLiteral("20250303103000");
@@ -38,9 +38,9 @@ protected:
         return item;
     }
 
-    QPointer<QVNTxtFileReaderVC> open(const QString &address, const QVNGatewayStockNewsModel &item)
+    QPointer<stock::TextReaderScreen> open(const QString &address, const core::StockNewsRecord &item)
     {
-        auto *reader = new QVNTxtFileReaderVC();
+        auto *reader = new stock::TextReaderScreen();
         reader->setLoadUrl(address);
         reader->setNewsModel(item);
         reader->setTitle(QStringLiteral("opener's title"));
@@ -89,7 +89,7 @@ TEST_F(TxtFileReaderTest, PageShowsTheTitleAsTextAndTheArticle)
 
 TEST_F(TxtFileReaderTest, UnreadableFilesLeaveTitleSourceAndTime)
 {
-    QVNTxtFileReaderVC::setDownloadTimeoutMs(300);
+    stock::TextReaderScreen::setDownloadTimeoutMs(300);
     struct Case {
         const char *name;
         QString address;
@@ -104,7 +104,7 @@ TEST_F(TxtFileReaderTest, UnreadableFilesLeaveTitleSourceAndTime)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         gw::setDocumentDelay(gateway(), c.delayMs);
-        QVNGatewayStockNewsModel item = newsItem(c.address);
+        core::StockNewsRecord item = newsItem(c.address);
         item.date = QStringLiteral("2025-03-03"); // not "yyyyMMddHHmmss": no time
         const auto reader = open(c.address, item);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !reader->pageHtml().isNull(); }, kLoadTimeoutMs));

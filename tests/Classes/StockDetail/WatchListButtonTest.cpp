@@ -5,8 +5,8 @@
 #include "Classes/Core/BaseUI/BaseScreen.h"
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/Network/RequestQueue.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "tests/Classes/StockDetail/StockScreenTestSupport.h"
@@ -23,39 +23,39 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        SqlManager::resetShared();
+        core::DatabaseStore::resetShared();
     }
     void TearDown() override
     {
-        SqlManager::resetShared();
+        core::DatabaseStore::resetShared();
         ScreenTest::TearDown();
     }
 
     // The image the button shows, "" before the screen has put it up.
-    static QString buttonImage(QVNStockDetailViewController *screen)
+    static QString buttonImage(stock::StockScreen *screen)
     {
         ui::Button *button = screen->rightTitleImageButton();
         if (!button)
             return {};
-        auto *image = qobject_cast<ui::ImageView *>(button->viewWithTag(QVNBaseVC::kTitleImageImageTag));
-        auto *title = qobject_cast<ui::Label *>(button->viewWithTag(QVNBaseVC::kTitleImageLabelTag));
+        auto *image = qobject_cast<ui::ImageView *>(button->viewWithTag(core::BaseScreen::kTitleImageImageTag));
+        auto *title = qobject_cast<ui::Label *>(button->viewWithTag(core::BaseScreen::kTitleImageLabelTag));
         EXPECT_EQ(title ? title->text() : QString(), "自选");
         const QString name = image ? image->image().name() : QString();
         return name.contains("minus_1") ? QStringLiteral("minus_1.png")
                                         : (name.contains("add_1") ? QStringLiteral("add_1.png") : name);
     }
 
-    static bool inMap() { return QVNPortifolioViewModel::shareViewmodel().getPortiCodeMap()->contains(kStock); }
+    static bool inMap() { return watchlist::WatchListStore::shareViewmodel().getPortiCodeMap()->contains(kStock); }
 
     static bool inLocalTable()
     {
-        const QList<QVNUserPortifolioModel> stocks = SqlManager::shareManager().getPortifolioStocksArray();
-        return std::any_of(stocks.begin(), stocks.end(), [](const QVNUserPortifolioModel &s) { return s.eCode == kStock; });
+        const QList<core::WatchedStockRecord> stocks = core::DatabaseStore::shareManager().getPortifolioStocksArray();
+        return std::any_of(stocks.begin(), stocks.end(), [](const core::WatchedStockRecord &s) { return s.eCode == kStock; });
     }
 
     [[nodiscard]] bool waitForHttpIdle(const QByteArray &method)
     {
-        const auto &queue = QVNNetWorkRequest::shareRequest().requestQueue();
+        const auto &queue = core::HttpClient::shareRequest().requestQueue();
         return QTest::qWaitFor(
             [&] {
                 const auto requests = gateway().requests();
@@ -91,21 +91,21 @@ TEST_F(WatchListButtonTest, ImageMapAndTablesAfterATap)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNPortifolioViewModel::resetShareViewmodel();
+        watchlist::WatchListStore::resetShareViewmodel();
         gw::FavorStocks &server = gateway().favorStocks();
         server.setFailStatus(0);
         server.setReplyMessage("ok");
         server.setCodes(c.loggedIn && c.followed ? QStringList{kStock} : QStringList{});
-        SqlManager::shareManager().deletePortifolioStock(kStock);
+        core::DatabaseStore::shareManager().deletePortifolioStock(kStock);
         if (!c.loggedIn && c.followed) {
-            QVNSearchStockModel stock;
+            core::CodeMatchRecord stock;
             stock.DaiMa = kStock;
             stock.MingCheng = QStringLiteral("本地名");
-            SqlManager::shareManager().savePortifolioStocks(stock);
+            core::DatabaseStore::shareManager().savePortifolioStocks(stock);
         }
-        CustomUserDefault::setLoginToken(c.loggedIn ? gateway().issueLoginToken() : QString());
+        core::SettingsStore::setLoginToken(c.loggedIn ? gateway().issueLoginToken() : QString());
 
-        auto *screen = new QVNStockDetailViewController();
+        auto *screen = new stock::StockScreen();
         screen->setSCode(kStock);
         show(screen);
         // An empty shared map: the screen loads the list first, then marks a followed stock.
@@ -137,7 +137,7 @@ TEST_F(WatchListButtonTest, ImageMapAndTablesAfterATap)
 
 TEST_F(WatchListButtonTest, GlobalMarketScreensHaveNoButtonAndIgnoreTheTap)
 {
-    auto *screen = new QVNStockDetailViewController();
+    auto *screen = new stock::StockScreen();
     screen->setSCode(kStock);
     screen->setMarketType(1);
     show(screen);

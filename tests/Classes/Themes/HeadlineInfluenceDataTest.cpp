@@ -59,7 +59,7 @@ protected:
         return QJsonDocument(QJsonObject{{QStringLiteral("payload"), rows}}).toJson(QJsonDocument::Compact);
     }
 
-    QVNHeadLinePowerViewModel model;
+    themes::HeadlineInfluenceViewModel model;
 };
 
 TEST_F(HeadLinePowerDataTest, SharesOfTheCountsComeFromTheReply)
@@ -96,7 +96,7 @@ TEST_F(HeadLinePowerDataTest, CountsBySourceTypeAskOneEscapedSegment)
     ASSERT_EQ((*rows)->size(), gw::InfluenceRoutes::kSourceTypes);
     EXPECT_EQ((*rows)->first().name, "微博");
     double sum = 0;
-    for (const QVNPowerGroupStatisModel &row : **rows)
+    for (const core::InfluenceSourceCountRecord &row : **rows)
         sum += row.rate;
     EXPECT_NEAR(sum, 1.0, 1e-9);
 
@@ -154,10 +154,10 @@ TEST_F(HeadLinePowerDataTest, SeriesAsksThirtyDaysOldestFirst)
 
 TEST_F(HeadLinePowerDataTest, LatestPointsMergeByRidAndSendTheIdsAsGiven)
 {
-    QVNPowerModel older;
+    core::InfluenceRecord older;
     older.rid = QStringLiteral("B$2.index");
     older.effect = 0.9;
-    QVNPowerModel stale = older;
+    core::InfluenceRecord stale = older;
     stale.rid = QStringLiteral("B$1.index");
     model.setCodeToPowerMap({{older.rid, older}, {stale.rid, stale}});
 
@@ -186,7 +186,7 @@ TEST_F(HeadLinePowerDataTest, LatestPointsMergeByRidAndSendTheIdsAsGiven)
 
 TEST_F(HeadLinePowerDataTest, ThemeQuotesMakeANewMapPerReply)
 {
-    QList<QVNHeadLinePowerViewModel::QuoteMap> maps;
+    QList<themes::HeadlineInfluenceViewModel::QuoteMap> maps;
     const rx::Disposable d = model.getRealThemeSignal().subscribe([&](const auto &m) { maps.append(m); });
     model.getRealThemeInfoWithCodes("B$993001,B$993002,");
     EXPECT_EQ(framesAfter(2), (QStringList{"/cancel?qid=25", kThemeQuotes.arg("B$993001,B$993002,")}));
@@ -207,7 +207,7 @@ TEST_F(HeadLinePowerDataTest, ThemeQuotesMakeANewMapPerReply)
 
 TEST_F(HeadLinePowerDataTest, StockQuotesComeHighestChangeFirstAndAnEmptyListIsAnswered)
 {
-    QList<QList<QVNGatewayStockModel>> replies;
+    QList<QList<core::StockQuoteRecord>> replies;
     const rx::Disposable d = model.getRealStockInfoSignal().subscribe([&](const auto &r) { replies.append(r); });
     model.getRealStockInfoWithCodes("SH600000,SZ000001,");
     EXPECT_EQ(framesAfter(2), (QStringList{"/cancel?qid=0", kStockQuotes.arg("SH600000,SZ000001,")}));
@@ -227,7 +227,7 @@ TEST_F(HeadLinePowerDataTest, StockQuotesComeHighestChangeFirstAndAnEmptyListIsA
 TEST_F(HeadLinePowerDataTest, CancellingStopsTwentyFiveThenZeroWhileTheOwnerOwnsThem)
 {
     QObject screen;
-    QVNHeadLinePowerViewModel owned(&screen);
+    themes::HeadlineInfluenceViewModel owned(&screen);
     owned.getRealStockInfoWithCodes("SH600000,");
     owned.getRealThemeInfoWithCodes("B$993001,");
     ASSERT_EQ(framesAfter(4).size(), 4);
@@ -238,18 +238,18 @@ TEST_F(HeadLinePowerDataTest, CancellingStopsTwentyFiveThenZeroWhileTheOwnerOwns
     // Cancelled once, or asked by someone else since: nothing more goes out.
     gateway().clearLog();
     QObject other;
-    QVNHeadLinePowerViewModel(&other).getRealStockInfoWithCodes("SZ000001,");
+    themes::HeadlineInfluenceViewModel(&other).getRealStockInfoWithCodes("SZ000001,");
     owned.getRealThemeInfoWithCodes("B$993001,");
     ASSERT_EQ(framesAfter(4).size(), 4);
     gateway().clearLog();
     owned.cancelOwnedSubscribes();
-    QVNWebSocketManager::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
+    core::MarketDataStore::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
     EXPECT_EQ(framesAfter(2), (QStringList{"/cancel?qid=25", "/cancel?qid=99"}));
 }
 
 TEST_F(HeadLinePowerDataTest, SummaryReadsItsIdFromTheKeyId)
 {
-    const auto summary = fnd::mapModel<QVNInternetPowerModel>(
+    const auto summary = fnd::mapModel<core::InfluenceSummaryRecord>(
         QJsonObject{{"id", "n9"}, {"_id", "ignored"}, {"power", "12"}, {"upPower", "3"}, {"date", "2024-05-06"}});
     ASSERT_TRUE(summary.has_value());
     EXPECT_EQ(summary->_id, "n9");

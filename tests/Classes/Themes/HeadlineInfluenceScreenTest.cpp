@@ -8,13 +8,13 @@
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/Network/RequestQueue.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
-#include "Classes/Themes/HeadlineInfluenceScreen.h"
-#include "Classes/Themes/RelatedThemeCell.h"
-#include "Classes/Themes/PieLegendRowView.h"
-#include "Classes/Themes/InfluenceColumnsView.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Themes/FollowedThemeStore.h"
+#include "Classes/Themes/HeadlineInfluenceScreen.h"
+#include "Classes/Themes/InfluenceColumnsView.h"
+#include "Classes/Themes/PieLegendRowView.h"
+#include "Classes/Themes/RelatedThemeCell.h"
 #include "Classes/WatchList/StockListCell.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Button.h"
@@ -68,13 +68,13 @@ protected:
         tzset();
         fnd::Clock::setNow(QDateTime(QDate(2024, 5, 6), QTime(10, 0), QTimeZone(8 * 3600)));
         qmres::init();
-        SqlManager::resetShared();
-        QVNThemeViewModel::resetShareViewmodel();
-        ScreenFactory::shared().setThemeDetailMaker([this](const QString &name, const QString &code) {
+        core::DatabaseStore::resetShared();
+        themes::FollowedThemeStore::resetShareViewmodel();
+        core::ScreenFactory::shared().setThemeDetailMaker([this](const QString &name, const QString &code) {
             _opened.append("theme " + name + ' ' + code);
             return new ui::ViewController();
         });
-        ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code, int) {
+        core::ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code, int) {
             _opened.append("stock " + name + ' ' + code);
             return new ui::ViewController();
         });
@@ -82,11 +82,11 @@ protected:
     void TearDown() override
     {
         _window.reset();
-        ScreenFactory::shared().setThemeDetailMaker({});
-        ScreenFactory::shared().setStockDetailMaker({});
-        QVNThemeViewModel::resetShareViewmodel();
-        CustomUserDefault::removeLoginToken();
-        SqlManager::resetShared();
+        core::ScreenFactory::shared().setThemeDetailMaker({});
+        core::ScreenFactory::shared().setStockDetailMaker({});
+        themes::FollowedThemeStore::resetShareViewmodel();
+        core::SettingsStore::removeLoginToken();
+        core::DatabaseStore::resetShared();
         fnd::Clock::setNow(std::nullopt);
         if (_tz.isEmpty())
             qunsetenv("TZ");
@@ -96,10 +96,10 @@ protected:
         MarketClientTest::TearDown();
     }
 
-    QVNHeadLinePowerVC *open(int type, const QJsonArray &rows = {}, std::optional<double> effect = std::nullopt,
+    themes::HeadlineInfluenceScreen *open(int type, const QJsonArray &rows = {}, std::optional<double> effect = std::nullopt,
                              const QString &id = QStringLiteral("t00n0"))
     {
-        auto *screen = new QVNHeadLinePowerVC();
+        auto *screen = new themes::HeadlineInfluenceScreen();
         screen->newsId = id;
         screen->headlineTitle = QStringLiteral("第1天的第1条头条：市场关注新动向");
         screen->powerType = type;
@@ -129,22 +129,22 @@ protected:
     // Every request made so far has been answered.
     static bool idle()
     {
-        const QVNRequestQueue &queue = QVNNetWorkRequest::shareRequest().requestQueue();
+        const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
         return queue.inFlightCount() == 0 && queue.waitingCount() == 0;
     }
-    static QVNHeadLineThemeCell *themeCell(QVNHeadLinePowerVC *screen, int row)
+    static themes::RelatedThemeCell *themeCell(themes::HeadlineInfluenceScreen *screen, int row)
     {
-        return qobject_cast<QVNHeadLineThemeCell *>(
+        return qobject_cast<themes::RelatedThemeCell *>(
             screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
     }
-    static QVNPortifolioCell *stockCell(QVNHeadLinePowerVC *screen, int row)
+    static watchlist::StockListCell *stockCell(themes::HeadlineInfluenceScreen *screen, int row)
     {
-        return qobject_cast<QVNPortifolioCell *>(screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+        return qobject_cast<watchlist::StockListCell *>(screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
     }
-    static QStringList barTitles(QVNSegmentView *bar)
+    static QStringList barTitles(component::SegmentedBarView *bar)
     {
         QStringList out;
-        for (QVNSegmentButton *button : bar->arrButtons())
+        for (component::SegmentButton *button : bar->arrButtons())
             out.append(button->titleLabel()->text());
         return out;
     }
@@ -160,7 +160,7 @@ protected:
     // every frame since the last clearLog().
     QStringList framesUpTo(const QString &sentinel)
     {
-        QVNWebSocketManager::shareManager().sendData(sentinel);
+        core::MarketDataStore::shareManager().sendData(sentinel);
         EXPECT_TRUE(waitForFrame(sentinel));
         QStringList frames = gateway().wsFrames();
         frames.removeAll(sentinel);
@@ -174,7 +174,7 @@ protected:
 
 TEST_F(HeadLinePowerScreenTest, WebInfluenceShowsTheSeriesTodayAndThePieWithItsLegend)
 {
-    QVNHeadLinePowerVC *screen = open(0, {}, 0.0123);
+    themes::HeadlineInfluenceScreen *screen = open(0, {}, 0.0123);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->powerColumnarView() && screen->powerColumnarView()->dataSource().size() == 30
                                                  && screen->legendRows().size() == 6; }, kWaitMs));
     EXPECT_EQ(asked(kEffectsPath), QStringList{kEffectsPath + "?count=30&rid=t00n0"});
@@ -193,13 +193,13 @@ TEST_F(HeadLinePowerScreenTest, WebInfluenceShowsTheSeriesTodayAndThePieWithItsL
     // Six counts: three lines of two, below the pie, each with its slice's colour.
     const float b = float(w) / 3.0f;
     const QJsonArray counts = gateway().influence().sourceTypesOf("t00n0");
-    const QList<QVNPieChartIndicationView *> rows = screen->legendRows();
+    const QList<themes::PieLegendRowView *> rows = screen->legendRows();
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(rows.at(i)->frame(), QRectF((i % 2) * w / 2, 2 * double(b) + (i / 2) * 40 + 50, w / 2, 20));
         EXPECT_EQ(rows.at(i)->nameLabel()->text(), counts.at(i)["name"].toString());
         EXPECT_EQ(rows.at(i)->numberLabel()->text(), counts.at(i)["count"].toString());
-        EXPECT_EQ(rows.at(i)->colorIndicator()->backgroundColor(), QVNHeadLinePowerVC::palette().at(i));
+        EXPECT_EQ(rows.at(i)->colorIndicator()->backgroundColor(), themes::HeadlineInfluenceScreen::palette().at(i));
         // Rows that lie past the pie page still show.
         EXPECT_LE(rows.at(i)->frame().bottom(), screen->pieChartBackView()->frame().height());
     }
@@ -230,10 +230,10 @@ TEST_F(HeadLinePowerScreenTest, WebInfluenceShowsTheSeriesTodayAndThePieWithItsL
 
 TEST_F(HeadLinePowerScreenTest, PageBarSwitchesBetweenColumnsAndPie)
 {
-    QVNHeadLinePowerVC *screen = open(0);
+    themes::HeadlineInfluenceScreen *screen = open(0);
     EXPECT_EQ(screen->influenceLabel()->text(), "今日影响力数值0.00000000%");
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->legendRows().size() == 6; }, kWaitMs));
-    QVNSegmentView *bar = screen->segmentView();
+    component::SegmentedBarView *bar = screen->segmentView();
     const auto buttons = bar->arrButtons();
     EXPECT_TRUE(screen->pieChartBackView()->isHidden());
     EXPECT_EQ(buttons.at(0)->titleLabel()->textColor(), kBlue);
@@ -262,7 +262,7 @@ TEST_F(HeadLinePowerScreenTest, WebInfluenceWithoutDataLeavesTheChartsEmpty)
 {
     gateway().influence().setPayloadMissing(true);
     gateway().setNextReply(kEffectsPath, 500, "application/json", R"({"message":"serverError"})");
-    QVNHeadLinePowerVC *screen = open(0);
+    themes::HeadlineInfluenceScreen *screen = open(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().requests().size() >= 2; }, kWaitMs));
     // Nothing may come of the replies: waits a while to be sure.
     EXPECT_FALSE(QTest::qWaitFor([&] {
@@ -274,7 +274,7 @@ TEST_F(HeadLinePowerScreenTest, WebInfluenceWithoutDataLeavesTheChartsEmpty)
 
 TEST_F(HeadLinePowerScreenTest, AnInfluenceReplyWithoutAPayloadListIsDropped)
 {
-    QVNHeadLinePowerVC *screen = open(0);
+    themes::HeadlineInfluenceScreen *screen = open(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->powerColumnarView()->dataSource().size() == 30
                                              && screen->legendRows().size() == 6; }, kWaitMs));
     const QString top = screen->powerColumnarView()->powerAxisLabels().first()->text();
@@ -309,8 +309,8 @@ TEST_F(HeadLinePowerScreenTest, RelatedThemesShowQuoteInfluenceAndFollowState)
     const QString c0 = themes.at(0)["eCode"].toString();
     const QString c1 = themes.at(1)["eCode"].toString();
     const QString c2 = themes.at(2)["eCode"].toString();
-    QVNThemeViewModel::shareViewmodel().getPortiCodeMap()->insert(themes.at(1)["iCode"].toString(), QString());
-    QVNHeadLinePowerVC *screen = open(1, themes);
+    themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap()->insert(themes.at(1)["iCode"].toString(), QString());
+    themes::HeadlineInfluenceScreen *screen = open(1, themes);
     EXPECT_EQ(framesAfter(2).mid(0, 2), (QStringList{"/cancel?qid=25", kThemeQuotes.arg(c0 + ',' + c1 + ',' + c2 + ',')}));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto *cell = themeCell(screen, 0);
@@ -324,14 +324,14 @@ TEST_F(HeadLinePowerScreenTest, RelatedThemesShowQuoteInfluenceAndFollowState)
     EXPECT_EQ(screen->tableView()->frame(), screen->view()->bounds());
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
-        QVNHeadLineThemeCell *cell = themeCell(screen, row);
+        themes::RelatedThemeCell *cell = themeCell(screen, row);
         ASSERT_NE(cell, nullptr);
         const QString code = themes.at(row)["eCode"].toString();
         EXPECT_EQ(cell->nameLabel()->text(), themes.at(row)["name"].toString());
         EXPECT_EQ(cell->codeLabel()->text(), code.mid(2));
         EXPECT_EQ(cell->influenceLabel()->text(),
                   QString::asprintf("%0.2f%%", gw::FavorThemes::effectOf(code + ".index") * 100));
-        const QVNGatewayStockModel quote = screen->viewModel()->codeToModelMap().value(code);
+        const core::StockQuoteRecord quote = screen->viewModel()->codeToModelMap().value(code);
         const float change = quote.ZhangFu().toFloat();
         EXPECT_EQ(cell->priceRateLabel()->text(),
                   change >= 0 ? QString::asprintf("+%0.2f%%", double(change)) : QString::asprintf("%0.2f%%", double(change)));
@@ -348,7 +348,7 @@ TEST_F(HeadLinePowerScreenTest, RelatedThemesShowQuoteInfluenceAndFollowState)
 
 TEST_F(HeadLinePowerScreenTest, AChangeOfZeroShowsPlusInRed)
 {
-    QVNHeadLineThemeCell cell;
+    themes::RelatedThemeCell cell;
     cell.setRealTimeChange(QStringLiteral("0.00"), std::nullopt);
     EXPECT_EQ(cell.priceRateLabel()->text(), "+0.00%");
     EXPECT_EQ(cell.priceRateLabel()->textColor(), QColor(255, 0, 0));
@@ -382,25 +382,25 @@ TEST_F(HeadLinePowerScreenTest, FollowButtonByStateLoginAndReply)
     const QString eCode = themes.at(0)["eCode"].toString();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNThemeViewModel::resetShareViewmodel();
-        SqlManager::resetShared();
-        CustomUserDefault::removeLoginToken();
+        themes::FollowedThemeStore::resetShareViewmodel();
+        core::DatabaseStore::resetShared();
+        core::SettingsStore::removeLoginToken();
         if (c.loggedIn)
-            CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+            core::SettingsStore::setLoginToken(gateway().issueLoginToken());
         // A key of another theme keeps the store from loading.
-        const auto map = QVNThemeViewModel::shareViewmodel().getPortiCodeMap();
+        const auto map = themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap();
         map->insert(QStringLiteral("T0"), QString());
         if (c.followed) {
             map->insert(iCode, QString());
-            QVNPortifolioThemeModel entry;
-            entry.theme = fnd::mapModel<QVNTopicModel>(themes.at(0)).value();
-            SqlManager::shareManager().savePortifolioThemes(entry);
+            core::FollowedThemeRecord entry;
+            entry.theme = fnd::mapModel<core::ThemeRecord>(themes.at(0)).value();
+            core::DatabaseStore::shareManager().savePortifolioThemes(entry);
         }
         if (c.reply == Reply::Other)
             gateway().setNextReply(kFollowPath, 200, "application/json", R"({"message":"fail"})");
         if (c.reply == Reply::Error)
             gateway().setNextReply(kFollowPath, 500, "application/json", R"({"message":"serverError"})");
-        QVNHeadLinePowerVC *screen = open(1, themes);
+        themes::HeadlineInfluenceScreen *screen = open(1, themes);
         ASSERT_TRUE(QTest::qWaitFor([&] { return themeCell(screen, 0) != nullptr; }, kWaitMs));
         const QStringList logBefore = gateway().search().themeFollowLog();
         gateway().clearLog();
@@ -421,10 +421,10 @@ TEST_F(HeadLinePowerScreenTest, FollowButtonByStateLoginAndReply)
             (void)QTest::qWaitFor([&] { return map->contains(iCode) != c.followed; }, c.changes ? kWaitMs : 500);
         } else {
             EXPECT_TRUE(asked(kFollowPath).isEmpty());
-            EXPECT_EQ(SqlManager::shareManager().getPortifolioThemesArray().size(), nowFollowed ? 1 : 0);
+            EXPECT_EQ(core::DatabaseStore::shareManager().getPortifolioThemesArray().size(), nowFollowed ? 1 : 0);
         }
         EXPECT_EQ(map->contains(iCode), nowFollowed);
-        EXPECT_EQ(QVNThemeViewModel::shareViewmodel().getPortiCodeMap(), map);
+        EXPECT_EQ(themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap(), map);
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return themeCell(screen, 0)->addImageName() == (nowFollowed ? "search_del.png" : "search_add.png");
         }, kWaitMs));
@@ -441,28 +441,28 @@ TEST_F(HeadLinePowerScreenTest, FollowButtonByStateLoginAndReply)
 TEST_F(HeadLinePowerScreenTest, AThemeWithoutICodeIsNeverFollowed)
 {
     const QJsonArray themes = quotedThemes();
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
-    const auto map = QVNThemeViewModel::shareViewmodel().getPortiCodeMap();
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    const auto map = themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap();
     // An empty key, as a null iCode would make, must not read as followed.
     map->insert(QString(), QString());
-    QVNHeadLinePowerVC *screen = open(1, themes);
+    themes::HeadlineInfluenceScreen *screen = open(1, themes);
     ASSERT_TRUE(QTest::qWaitFor([&] { return themeCell(screen, 2) != nullptr; }, kWaitMs));
     EXPECT_EQ(themeCell(screen, 2)->addImageName(), "search_add.png");
     gateway().clearLog();
     tap(themeCell(screen, 2)->addButton());
-    CustomUserDefault::removeLoginToken();
+    core::SettingsStore::removeLoginToken();
     tap(themeCell(screen, 2)->addButton());
     EXPECT_EQ(asked(kFollowPath), QStringList());
-    EXPECT_TRUE(SqlManager::shareManager().getPortifolioThemesArray().isEmpty());
+    EXPECT_TRUE(core::DatabaseStore::shareManager().getPortifolioThemesArray().isEmpty());
     EXPECT_EQ(map->keys(), QStringList{QString()});
     EXPECT_EQ(themeCell(screen, 2)->addImageName(), "search_add.png");
 }
 
 TEST_F(HeadLinePowerScreenTest, RelatedThemesWithAnEmptyFollowMapAskTheStoreToLoad)
 {
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     gateway().favorThemes().setSeed({gw::InfluenceRoutes::quotedTheme(0)["eCode"].toString()});
-    QVNHeadLinePowerVC *screen = open(1, quotedThemes());
+    themes::HeadlineInfluenceScreen *screen = open(1, quotedThemes());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !asked(QString::fromLatin1(gw::FavorThemes::kListPath)).isEmpty(); }, kWaitMs));
     // The rows read the store's new map when drawn.
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -489,7 +489,7 @@ TEST_F(HeadLinePowerScreenTest, AGatewayHeadlinesThemesShowTheirQuotes)
             break;
     }
     ASSERT_EQ(themes.size(), 2);
-    QVNHeadLinePowerVC *screen = open(1, themes);
+    themes::HeadlineInfluenceScreen *screen = open(1, themes);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto *cell = themeCell(screen, 1);
         return cell && cell->priceRateLabel()->text() != "--";
@@ -506,7 +506,7 @@ TEST_F(HeadLinePowerScreenTest, RelatedStocksKeepTheHeadlineOrder)
     const QJsonArray stocks = {QJsonObject{{"name", second}, {"eCode", "SZ000001"}},
                                QJsonObject{{"name", first}, {"eCode", "SH600000"}},
                                QJsonObject{{"name", "无报价"}, {"eCode", "SH999999"}}};
-    QVNHeadLinePowerVC *screen = open(2, stocks);
+    themes::HeadlineInfluenceScreen *screen = open(2, stocks);
     EXPECT_EQ(framesAfter(2).mid(0, 2), (QStringList{"/cancel?qid=0", kStockQuotes.arg("SZ000001,SH600000,SH999999,")}));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return stockCell(screen, 0) && stockCell(screen, 0)->priceLabel()->text() != "--"
@@ -529,7 +529,7 @@ TEST_F(HeadLinePowerScreenTest, RelatedStocksKeepTheHeadlineOrder)
 
 TEST_F(HeadLinePowerScreenTest, EmptyListsStillSendTheirRequests)
 {
-    QVNHeadLinePowerVC *themes = open(1);
+    themes::HeadlineInfluenceScreen *themes = open(1);
     EXPECT_TRUE(waitForFrame(kThemeQuotes.arg(QString())));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !asked(kEffectsPath).isEmpty(); }, kWaitMs));
     EXPECT_EQ(asked(kEffectsPath), QStringList{kEffectsPath + "?rids="});
@@ -538,14 +538,14 @@ TEST_F(HeadLinePowerScreenTest, EmptyListsStillSendTheirRequests)
 
     _window.reset();
     gateway().clearLog();
-    QVNHeadLinePowerVC *stocks = open(2);
+    themes::HeadlineInfluenceScreen *stocks = open(2);
     EXPECT_TRUE(waitForFrame(kStockQuotes.arg(QString())));
     EXPECT_EQ(stocks->numberOfRowsInSection(stocks->tableView(), 0), 0);
 }
 
 TEST_F(HeadLinePowerScreenTest, LeavingCancelsWhatItAskedAndComingBackSendsNothing)
 {
-    QVNHeadLinePowerVC *screen = open(1, quotedThemes());
+    themes::HeadlineInfluenceScreen *screen = open(1, quotedThemes());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->viewModel()->codeToModelMap().isEmpty(); }, kWaitMs));
     EXPECT_TRUE(screen->holdsSubscriptions());
     gateway().clearLog();
@@ -565,7 +565,7 @@ namespace {
 
 TEST_F(HeadLinePowerScreenTest, AScreenWithRowsGoesAwayWithoutAWindow)
 {
-    auto *screen = new QVNHeadLinePowerVC();
+    auto *screen = new themes::HeadlineInfluenceScreen();
     screen->powerType = 1;
     screen->dataSource = quotedThemes();
     screen->view()->setFrame(0, 0, 375, 603);

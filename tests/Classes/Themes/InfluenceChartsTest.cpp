@@ -4,8 +4,8 @@
 #include "Classes/Core/Models/InfluenceSourceCountRecord.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Themes/CapitalFlowRingView.h"
-#include "Classes/Themes/PieLegendRowView.h"
 #include "Classes/Themes/InfluenceColumnsView.h"
+#include "Classes/Themes/PieLegendRowView.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/PieChartView.h"
@@ -34,17 +34,17 @@ protected:
     void SetUp() override { fnd::Clock::setNow(QDateTime(kToday, QTime(0, 30), QTimeZone(8 * 3600))); }
     void TearDown() override { fnd::Clock::setNow(std::nullopt); }
 
-    static QList<QVNPowerModel> series(const QList<double> &effects)
+    static QList<core::InfluenceRecord> series(const QList<double> &effects)
     {
-        QList<QVNPowerModel> out;
+        QList<core::InfluenceRecord> out;
         for (double e : effects) {
-            QVNPowerModel p;
+            core::InfluenceRecord p;
             p.effect = e;
             out.append(p);
         }
         return out;
     }
-    static QList<QVNPowerModel> thirtyDays()
+    static QList<core::InfluenceRecord> thirtyDays()
     {
         QList<double> effects;
         for (int i = 0; i < 30; ++i)
@@ -84,13 +84,13 @@ TEST_P(PowerChartsTest, AxisTopIsTheNextWholeTenPercent)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(QVNPowerColumnarView::axisMaximumOf(series(c.effects)), c.top);
+        EXPECT_EQ(themes::InfluenceColumnsView::axisMaximumOf(series(c.effects)), c.top);
     }
 }
 
 TEST_P(PowerChartsTest, ColumnsScaleToTheAxisAndSitInTheirSlots)
 {
-    QVNPowerColumnarView view(QRectF(0, 0, 375, 200), 0);
+    themes::InfluenceColumnsView view(QRectF(0, 0, 375, 200), 0);
     EXPECT_EQ(view.getPowerRect(), QRectF(50, 20, 315, 160));
     EXPECT_EQ(texts(view.powerAxisLabels()), QStringList(6, "--"));
     EXPECT_EQ(view.powerNameLabel()->text(), "影响力");
@@ -128,13 +128,13 @@ TEST_P(PowerChartsTest, ColumnsScaleToTheAxisAndSitInTheirSlots)
 
 TEST_P(PowerChartsTest, CapitalBarsRiseRedFallCyanAndScaleOnTheLargerSide)
 {
-    QVNPowerColumnarView view(QRectF(0, 0, 375, 300), 1);
+    themes::InfluenceColumnsView view(QRectF(0, 0, 375, 300), 1);
     // u = (300 - 80) / 5 = 44.
     EXPECT_EQ(view.getPowerRect(), QRectF(50, 40, 315, 132));
     EXPECT_EQ(view.capitalRect(), QRectF(50, 192, 315, 88));
     EXPECT_TRUE(view.capitalBars().isEmpty());
 
-    QVNPowerColumnarView::CapitalMap map;
+    themes::InfluenceColumnsView::CapitalMap map;
     map.insert(dayKey(1), QJsonArray{0, 1300, 1000});   // +300 yesterday (slot 28)
     map.insert(dayKey(10), QJsonArray{0, 0, 500});      // -500 (slot 19)
     map.insert(dayKey(40), QJsonArray{0, 0, 999999});   // outside the 30 days
@@ -142,7 +142,7 @@ TEST_P(PowerChartsTest, CapitalBarsRiseRedFallCyanAndScaleOnTheLargerSide)
     EXPECT_EQ(view.largestInflow(), 300);
     EXPECT_EQ(view.largestOutflow(), 500);
     EXPECT_EQ(texts(view.capitalAxisLabels()),
-              (QStringList{CustomUserDefault::getFormateStringByValue(300), "0", CustomUserDefault::getFormateStringByValue(-500)}));
+              (QStringList{core::SettingsStore::getFormateStringByValue(300), "0", core::SettingsStore::getFormateStringByValue(-500)}));
     EXPECT_DOUBLE_EQ(view.heightPerCapitalUnit(), 88.0 / 1000);
 
     const auto bars = view.capitalBars();
@@ -173,9 +173,9 @@ TEST_P(PowerChartsTest, CapitalBarsRiseRedFallCyanAndScaleOnTheLargerSide)
 
 TEST_P(PowerChartsTest, CrosshairReadsOutTheSlotUnderTheFinger)
 {
-    QVNPowerColumnarView view(QRectF(0, 0, 375, 300), 1);
+    themes::InfluenceColumnsView view(QRectF(0, 0, 375, 300), 1);
     view.refreshViewWithDatas(thirtyDays());
-    QVNPowerColumnarView::CapitalMap map;
+    themes::InfluenceColumnsView::CapitalMap map;
     map.insert(dayKey(0), QJsonArray{0, 2000, 500});
     map.insert(dayKey(2), QJsonArray{0, 700, 700});
     view.refreshCapitalChartWithDatas(map);
@@ -195,7 +195,7 @@ TEST_P(PowerChartsTest, CrosshairReadsOutTheSlotUnderTheFinger)
     EXPECT_TRUE(view.mainTitleLabel()->isHidden());
     EXPECT_EQ(view.curTimeLabel()->text(), "05/06");
     EXPECT_EQ(view.powerTitleLabel()->text(), QString::asprintf("个股全网影响力：%0.2f%%", (0.01 + 29 * 0.001) * 100));
-    EXPECT_EQ(view.capitalTitleLabel()->text(), "资金流向：" + CustomUserDefault::getFormateStringByValue(1500) + "元");
+    EXPECT_EQ(view.capitalTitleLabel()->text(), "资金流向：" + core::SettingsStore::getFormateStringByValue(1500) + "元");
     EXPECT_EQ(view.cursorVerLine()->frame().x(), int(width / 2 + 59 * width + 50));
     EXPECT_DOUBLE_EQ(view.curTimeLabel()->frame().center().x(), view.cursorVerLine()->frame().x());
 
@@ -248,7 +248,7 @@ TEST_P(PowerChartsTest, CrosshairReadsOutTheSlotUnderTheFinger)
 
 TEST_P(PowerChartsTest, TypeZeroIgnoresTouchesAndBackgroundColour)
 {
-    QVNPowerColumnarView view(QRectF(0, 0, 375, 200), 0);
+    themes::InfluenceColumnsView view(QRectF(0, 0, 375, 200), 0);
     view.refreshViewWithDatas(thirtyDays());
     view.setBackgroundColor(Qt::blue);
     EXPECT_EQ(view.touchTracker(), nullptr);
@@ -258,7 +258,7 @@ TEST_P(PowerChartsTest, TypeZeroIgnoresTouchesAndBackgroundColour)
     const QImage image = view.grab().toImage();
     EXPECT_EQ(QColor(image.pixel(2, 2)), QColor(40, 40, 40));
 
-    QVNPowerColumnarView typeOne(QRectF(0, 0, 375, 300), 1);
+    themes::InfluenceColumnsView typeOne(QRectF(0, 0, 375, 300), 1);
     typeOne.setBackgroundColor(Qt::blue);
     EXPECT_EQ(typeOne.curTimeLabel()->backgroundColor(), QColor(Qt::blue));
     EXPECT_EQ(QColor(typeOne.grab().toImage().pixel(2, 2)), QColor(40, 40, 40));
@@ -266,8 +266,8 @@ TEST_P(PowerChartsTest, TypeZeroIgnoresTouchesAndBackgroundColour)
 
 TEST_P(PowerChartsTest, LegendRowShowsNameCountAndShare)
 {
-    QVNPieChartIndicationView row(QRectF(0, 0, 187.5, 20));
-    QVNPowerGroupStatisModel model;
+    themes::PieLegendRowView row(QRectF(0, 0, 187.5, 20));
+    core::InfluenceSourceCountRecord model;
     model.name = QStringLiteral("微博");
     model.count = QStringLiteral("12");
     model.rate = 0.3;
@@ -330,7 +330,7 @@ QJsonArray ringRow(qint64 r1, qint64 r2, qint64 r3, qint64 r4, qint64 r5, qint64
 
 TEST_P(PowerChartsTest, RingSplitsEachSideIntoItsOrderSizes)
 {
-    QVNCapitalFlowDirectionView ring(QRectF(0, 0, 375, 380));
+    themes::CapitalFlowRingView ring(QRectF(0, 0, 375, 380));
     ring.refreshCapitalFlowWithDatas(ringRow(1000, 2000, 700, 300, 50, 600, 250, 100, 5000, 3000));
     auto d = ring.drawing();
     QStringList sell;
@@ -359,7 +359,7 @@ TEST_P(PowerChartsTest, RingSplitsEachSideIntoItsOrderSizes)
 
     EXPECT_EQ(d.centreText, "资金流入");
     EXPECT_EQ(d.netColor, QColor(255, 0, 0));
-    EXPECT_EQ(d.netText, CustomUserDefault::getFormateStringByValue(2000));
+    EXPECT_EQ(d.netText, core::SettingsStore::getFormateStringByValue(2000));
     EXPECT_EQ(d.sellTotal, "共2000单");
     EXPECT_EQ(d.buyTotal, "共1000单");
     EXPECT_EQ(d.orderValues, QStringList(8, "--"));
@@ -369,8 +369,8 @@ TEST_P(PowerChartsTest, RingSplitsEachSideIntoItsOrderSizes)
     EXPECT_EQ(d.orderValues.mid(0, 4), (QStringList{"2100", "3150", "7350", "8400"}));
     // Buy factor 1000 x 10.5 / 100 = 105.
     EXPECT_EQ(d.orderValues.at(4), "525");
-    EXPECT_EQ(QVNCapitalFlowDirectionView::orderSizeLabels().first(), "特大卖单");
-    EXPECT_EQ(QVNCapitalFlowDirectionView::orderSizeLabels().last(), "小买单");
+    EXPECT_EQ(themes::CapitalFlowRingView::orderSizeLabels().first(), "特大卖单");
+    EXPECT_EQ(themes::CapitalFlowRingView::orderSizeLabels().last(), "小买单");
     qmtest::saveScreenshot(&ring, "capital_flow_ring_full");
 
     // A price that is no number gives 0 for every size.
@@ -395,7 +395,7 @@ TEST_P(PowerChartsTest, RingNetFlowTextAndColour)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNCapitalFlowDirectionView ring(QRectF(0, 0, 375, 380));
+        themes::CapitalFlowRingView ring(QRectF(0, 0, 375, 380));
         if (c.row)
             ring.refreshCapitalFlowWithDatas(*c.row);
         const auto d = ring.drawing();
@@ -407,7 +407,7 @@ TEST_P(PowerChartsTest, RingNetFlowTextAndColour)
 
 TEST_P(PowerChartsTest, RingEmptyShortAndBadRows)
 {
-    QVNCapitalFlowDirectionView ring(QRectF(0, 0, 375, 380));
+    themes::CapitalFlowRingView ring(QRectF(0, 0, 375, 380));
     auto d = ring.drawing();
     for (const auto &item : d.legends)
         EXPECT_EQ(item.percent, "--");

@@ -4,9 +4,9 @@
 // detail screen 21 and 22 with the block list.
 #include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/Market/BlockMembersScreen.h"
+#include "Classes/Themes/FollowedThemesScreen.h"
 #include "Classes/Themes/HeadlineInfluenceScreen.h"
 #include "Classes/Themes/ThemeScreen.h"
-#include "Classes/Themes/FollowedThemesScreen.h"
 #include "Platform/UI/NavigationController.h"
 #include "tests/Classes/Themes/ThemeScreenTest.h"
 #include "tools/gateway/InfluenceRoutes.h"
@@ -52,17 +52,17 @@ protected:
         ThemeScreenTest::TearDown();
     }
 
-    static QVNWebSocketManager &client() { return QVNWebSocketManager::shareManager(); }
+    static core::MarketDataStore &client() { return core::MarketDataStore::shareManager(); }
 
     // Counts the replies on `channel` whose records are all of `codes`.
-    void countPushes(const rx::Signal<QVNWebSocketMessage> &channel, const QStringList &codes)
+    void countPushes(const rx::Signal<core::MarketReplyRecord> &channel, const QStringList &codes)
     {
         _count = 0;
         const QSet<QString> wanted(codes.begin(), codes.end());
         _pushes.dispose();
-        _pushes = channel.subscribe([this, wanted](const QVNWebSocketMessage &message) {
+        _pushes = channel.subscribe([this, wanted](const core::MarketReplyRecord &message) {
             const auto &records = message.data().RepDataStkData;
-            for (const QVNGatewayStockModel &record : records) {
+            for (const core::StockQuoteRecord &record : records) {
                 if (!wanted.contains(record.Obj()))
                     return;
             }
@@ -76,7 +76,7 @@ protected:
     void settleReplies()
     {
         bool answered = false;
-        const rx::Disposable probe = client().callBackSubject().subscribe([&](const QVNWebSocketMessage &m) {
+        const rx::Disposable probe = client().callBackSubject().subscribe([&](const core::MarketReplyRecord &m) {
             answered = answered || m.Qid == QLatin1String("98");
         });
         client().sendData(QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=98"));
@@ -118,7 +118,7 @@ TEST_F(RequestOwnersScreenTest, TheInfluenceScreenLeavesTheThemePageItsQuotes)
     // The theme page, logged out with two saved themes, asks their quotes as it appears.
     const QStringList pageCodes{_concepts.at(0)->code, _concepts.at(1)->code};
     saveLocally(pageCodes);
-    auto *page = new QVNThemeVC();
+    auto *page = new themes::FollowedThemesScreen();
     ui::NavigationController *nav = show(page);
     const QString pageQuotes = QStringLiteral("obj=%1,%2,").arg(pageCodes.at(0), pageCodes.at(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return stands(25, pageQuotes); }, kThemeWaitMs));
@@ -126,7 +126,7 @@ TEST_F(RequestOwnersScreenTest, TheInfluenceScreenLeavesTheThemePageItsQuotes)
     // The influence screen of two other themes asks 25 as it loads, before the page
     // disappears: the page no longer owns the id and leaves it alone.
     const QStringList influenceCodes{_concepts.at(2)->code, _concepts.at(3)->code};
-    QPointer<QVNHeadLinePowerVC> influence = new QVNHeadLinePowerVC();
+    QPointer<themes::HeadlineInfluenceScreen> influence = new themes::HeadlineInfluenceScreen();
     influence->newsId = QStringLiteral("t00n0");
     influence->powerType = 1;
     influence->dataSource = QJsonArray{gw::InfluenceRoutes::quotedTheme(2), gw::InfluenceRoutes::quotedTheme(3)};
@@ -144,14 +144,14 @@ TEST_F(RequestOwnersScreenTest, TheInfluenceScreenLeavesTheThemePageItsQuotes)
     EXPECT_FALSE(gateway().wsFrames().contains(QStringLiteral("/cancel?qid=0"))) << "0 was never the influence screen's";
     countPushes(client().callBackPortifolioTheme(), pageCodes);
     EXPECT_EQ(pushesOfTwoTicks(), 2) << "the page's quotes are still pushed";
-    EXPECT_EQ(client().ownerOf(QVNRequestId::PortifolioTheme), page);
+    EXPECT_EQ(client().ownerOf(core::MarketRequestId::PortifolioTheme), page);
 }
 
 TEST_F(RequestOwnersScreenTest, TheThemeDetailScreenLeavesTheBlockListItsMembers)
 {
     // The block list of one concept: its members (21), then their quotes, pushed (22).
     const gw::Sector *block = _concepts.at(0);
-    auto *list = new QVNBlockComponentVC();
+    auto *list = new market::BlockMembersScreen();
     list->setBlockName(block->name);
     ui::NavigationController *nav = show(list);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->rows().size() == block->members.size(); }, kThemeWaitMs));
@@ -160,7 +160,7 @@ TEST_F(RequestOwnersScreenTest, TheThemeDetailScreenLeavesTheBlockListItsMembers
     // The theme detail screen of another concept asks 21 as it loads, before the list
     // disappears.
     const gw::Sector *theme = _concepts.at(1);
-    QPointer<QVNThemeDetailVC> detail = new QVNThemeDetailVC();
+    QPointer<themes::ThemeScreen> detail = new themes::ThemeScreen();
     detail->setSCode(theme->code);
     detail->setSName(theme->name);
     nav->pushViewController(detail, false);
@@ -180,7 +180,7 @@ TEST_F(RequestOwnersScreenTest, TheThemeDetailScreenLeavesTheBlockListItsMembers
         << gateway().wsFrames().join('\n').toStdString();
     countPushes(client().callBackBlockStockDetail(), block->members);
     EXPECT_EQ(pushesOfTwoTicks(), 2) << "the list's quotes are still pushed";
-    EXPECT_EQ(client().ownerOf(QVNRequestId::BlockStockDetail), list);
+    EXPECT_EQ(client().ownerOf(core::MarketRequestId::BlockStockDetail), list);
     EXPECT_EQ(gateway().wsFrames().filter(QStringLiteral("/cancel?qid=43")).size(), 1)
         << "the detail screen cancelled its capital flow once, as it disappeared";
 }

@@ -1,9 +1,9 @@
 // The theme chart: geometry, the influence and index axes, the 50-day walk, the cursor's
 // slot and read-outs, the capital scale and the touch handling with its 5 s hide.
 #include "Classes/QuoteCharts/IndicatorPaneView.h"
-#include "Classes/Themes/ThemeDetailViewModel.h"
 #include "Classes/Themes/ThemeChartLayout.h"
 #include "Classes/Themes/ThemeChartView.h"
+#include "Classes/Themes/ThemeDetailViewModel.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
@@ -24,16 +24,16 @@ const QTimeZone kZone("Asia/Shanghai");
 const QDate kFriday(2024, 5, 10);
 constexpr QSizeF kPhone(375, 530);
 
-QVNPowerModel point(double effect)
+core::InfluenceRecord point(double effect)
 {
-    QVNPowerModel model;
+    core::InfluenceRecord model;
     model.effect = effect;
     return model;
 }
 
-QList<QVNPowerModel> series(int count, double first = 0.01, double step = 0.0002)
+QList<core::InfluenceRecord> series(int count, double first = 0.01, double step = 0.0002)
 {
-    QList<QVNPowerModel> list;
+    QList<core::InfluenceRecord> list;
     for (int i = 0; i < count; ++i)
         list.append(point(first + step * i));
     return list;
@@ -65,7 +65,7 @@ QJsonArray weekdayRows(const QDate &last, int count)
     return rows;
 }
 
-QMap<QString, QJsonArray> dayMap(const QVNThemePowerLayout &layout, const QJsonArray &rows)
+QMap<QString, QJsonArray> dayMap(const themes::ThemeChartLayout &layout, const QJsonArray &rows)
 {
     QMap<QString, QJsonArray> map;
     for (const QJsonValue value : rows) {
@@ -75,7 +75,7 @@ QMap<QString, QJsonArray> dayMap(const QVNThemePowerLayout &layout, const QJsonA
     return map;
 }
 
-double closeAt(const QVNThemePowerLayout &layout, int slot)
+double closeAt(const themes::ThemeChartLayout &layout, int slot)
 {
     return layout.indexDrawDataSource().at(slot).at(4).toDouble();
 }
@@ -89,19 +89,19 @@ TEST(ThemePowerLayout, PanesFollowTheWidthAndHeight)
         qreal paneHeight;
     };
     for (const Case &c : {Case{{375, 530}, 6, 300, 140}, Case{{320, 530}, 5, 250, 140}, Case{{414, 640}, 6, 300, 530.0 / 3}}) {
-        const QVNThemePowerLayout layout(c.size, kFriday);
+        const themes::ThemeChartLayout layout(c.size, kFriday);
         EXPECT_EQ(layout.iXStep(), c.step);
         EXPECT_EQ(layout.rClientRect(), QRectF(50, 30, c.paneWidth, c.paneHeight));
         EXPECT_EQ(layout.indexRect(), QRectF(50, 60 + c.paneHeight, c.paneWidth, c.paneHeight));
         EXPECT_EQ(layout.techRect(), QRectF(50, 90 + 2 * c.paneHeight, c.paneWidth, c.paneHeight));
     }
-    const QVNThemePowerLayout layout(kPhone, kFriday);
+    const themes::ThemeChartLayout layout(kPhone, kFriday);
     EXPECT_EQ(layout.timeAxisTexts(), (QStringList{"2024-03-22", "2024-04-15", "2024-05-10"}));
 }
 
 TEST(ThemePowerLayout, InfluenceAxisHasHeadroomAndTwoDecimalSteps)
 {
-    QVNThemePowerLayout layout(kPhone, kFriday);
+    themes::ThemeChartLayout layout(kPhone, kFriday);
     EXPECT_EQ(layout.powerScaleTexts(), (QStringList{"--%", "--%", "--%", "--%"}));
     EXPECT_FALSE(layout.setPowerSeries({point(0.02)})) << "one point is no series";
     ASSERT_TRUE(layout.setPowerSeries({point(0.0123), point(0.0234), point(0.015)}));
@@ -121,7 +121,7 @@ TEST(ThemePowerLayout, TheDayWalkCarriesWeekendsAndStartsFromAnEarlierRow)
     // Today a Sunday: the window opens on Sunday 2024-03-24, whose nearest row is the
     // Friday before the window.
     const QDate sunday(2024, 5, 12);
-    QVNThemePowerLayout layout(kPhone, sunday);
+    themes::ThemeChartLayout layout(kPhone, sunday);
     const QJsonArray rows = weekdayRows(QDate(2024, 5, 10), 60);
     layout.takeIndexReply(replyElement(rows));
     const QMap<QString, QJsonArray> map = dayMap(layout, rows);
@@ -142,7 +142,7 @@ TEST(ThemePowerLayout, TheDayWalkCarriesWeekendsAndStartsFromAnEarlierRow)
 
 TEST(ThemePowerLayout, DaysBeforeAnyRowAreZero)
 {
-    QVNThemePowerLayout layout(kPhone, kFriday);
+    themes::ThemeChartLayout layout(kPhone, kFriday);
     const QJsonArray rows = weekdayRows(kFriday, 20);
     layout.takeIndexReply(replyElement(rows));
     layout.computeIndex(dayMap(layout, rows), 50);
@@ -167,7 +167,7 @@ TEST(ThemePowerLayout, IndexAxisSkipsTheFirstRowsOnlyWhenThereAreEnough)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNThemePowerLayout layout(kPhone, kFriday);
+        themes::ThemeChartLayout layout(kPhone, kFriday);
         const QJsonArray rows = weekdayRows(kFriday, c.rows);
         layout.takeIndexReply(replyElement(rows));
         layout.computeIndex(dayMap(layout, rows), 50);
@@ -181,7 +181,7 @@ TEST(ThemePowerLayout, IndexAxisSkipsTheFirstRowsOnlyWhenThereAreEnough)
 
 TEST(ThemePowerLayout, AFlatIndexRunsAlongTheMiddle)
 {
-    QVNThemePowerLayout layout(kPhone, kFriday);
+    themes::ThemeChartLayout layout(kPhone, kFriday);
     QJsonArray rows;
     for (const QJsonValue v : weekdayRows(kFriday, 30))
         rows.append(row(QDateTime::fromSecsSinceEpoch(qint64(v.toArray().at(0).toDouble()), kZone).date(), 1000));
@@ -195,7 +195,7 @@ TEST(ThemePowerLayout, AFlatIndexRunsAlongTheMiddle)
 
 TEST(ThemePowerLayout, ALaterReplyReplacesTheLastRowOnlyWhenItHasOne)
 {
-    QVNThemePowerLayout layout(kPhone, kFriday);
+    themes::ThemeChartLayout layout(kPhone, kFriday);
     layout.takeIndexReply(replyElement(weekdayRows(kFriday, 5)));
     layout.takeIndexReply(replyElement(QJsonArray{row(kFriday, 7)}));
     ASSERT_EQ(layout.indexDataSource().size(), 5);
@@ -208,7 +208,7 @@ TEST(ThemePowerLayout, ALaterReplyReplacesTheLastRowOnlyWhenItHasOne)
 
 TEST(ThemePowerLayout, EveryReadoutFollowsTheTouchedSlot)
 {
-    QVNThemePowerLayout layout(kPhone, kFriday);
+    themes::ThemeChartLayout layout(kPhone, kFriday);
     const QJsonArray rows = weekdayRows(kFriday, 50);
     layout.takeIndexReply(replyElement(rows));
     layout.computeIndex(dayMap(layout, rows), 50);
@@ -228,7 +228,7 @@ TEST(ThemePowerLayout, EveryReadoutFollowsTheTouchedSlot)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(layout.setPowerSeries(series(c.points)));
-        const ThemeCursorReadout readout = layout.cursorAt(c.x, capital);
+        const themes::ThemeCursorReadout readout = layout.cursorAt(c.x, capital);
         EXPECT_EQ(readout.slot, c.slot);
         EXPECT_EQ(readout.lineX, 50 + c.slot * 6);
         EXPECT_EQ(readout.power, QString::asprintf("全网影响力：%0.2f%%", series(c.points).at(c.slot).effect * 100));
@@ -250,11 +250,11 @@ protected:
     {
         fnd::Clock::setNow(std::nullopt);
     }
-    QVNThemeDetailViewModel &holder() { return *_holder; }
+    themes::ThemeDetailViewModel &holder() { return *_holder; }
     qmtest::TimeZoneScope _zone{GetParam()};
 
     // A chart with 50 influence points, 50 index rows and the capital of 50 days.
-    void fill(QVNThemePowerLineView &chart)
+    void fill(themes::ThemeChartView &chart)
     {
         holder().setPowerDataSource(series(50));
         const QJsonArray rows = weekdayRows(kFriday, 50);
@@ -271,12 +271,12 @@ protected:
         chart.refreshCapitalViewWithDatas({QJsonArray{1, 2}});
     }
 
-    std::shared_ptr<QVNThemeDetailViewModel> _holder = std::make_shared<QVNThemeDetailViewModel>();
+    std::shared_ptr<themes::ThemeDetailViewModel> _holder = std::make_shared<themes::ThemeDetailViewModel>();
 };
 
 TEST_P(ThemePowerLineViewTest, LabelsShowTheAxesAndTheCapitalScaleCarriesOneMinus)
 {
-    QVNThemePowerLineView chart(QRectF(0, 0, 375, 530), _holder);
+    themes::ThemeChartView chart(QRectF(0, 0, 375, 530), _holder);
     EXPECT_EQ(chart.titleLabel()->text(), "该题材全网影响力与题材指数对比");
     EXPECT_EQ(chart.timeAxisTexts(), (QStringList{"2024-03-22", "2024-04-15", "2024-05-10"}));
     EXPECT_EQ(chart.techLineView()->frame(), QRectF(50, 370, 300, 140));
@@ -289,7 +289,7 @@ TEST_P(ThemePowerLineViewTest, LabelsShowTheAxesAndTheCapitalScaleCarriesOneMinu
 
 TEST_P(ThemePowerLineViewTest, ATouchShowsTheCursorWithTheDaysReadoutsAndItHidesFiveSecondsAfterLifting)
 {
-    QVNThemePowerLineView chart(QRectF(0, 0, 375, 530), _holder);
+    themes::ThemeChartView chart(QRectF(0, 0, 375, 530), _holder);
     fill(chart);
     QList<bool> down;
     const rx::Disposable watching = chart.showCursorValue().changes().subscribe([&](const bool &v) { down.append(v); });

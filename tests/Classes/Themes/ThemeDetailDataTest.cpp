@@ -41,7 +41,7 @@ protected:
         holder().cancelAllSubscribes();
         MarketClientTest::TearDown();
     }
-    QVNThemeDetailViewModel &holder() { return _holder; }
+    themes::ThemeDetailViewModel &holder() { return _holder; }
 
     // Collects every value of a hot signal until the test ends.
     template <typename T>
@@ -67,7 +67,7 @@ protected:
         return QJsonObject{{"Id", 1}, {"JsonTbl", QJsonObject{{"data", QJsonArray{QJsonArray{table}}}}}};
     }
 
-    QVNThemeDetailViewModel _holder;
+    themes::ThemeDetailViewModel _holder;
     rx::CompositeDisposable _subscriptions; // keep after the holder: its signals map into it
     qmtest::TimeZoneScope _zone{GetParam()};
 };
@@ -118,7 +118,7 @@ TEST_P(ThemeDetailDataTest, TopStocksOfTheBlockArePushedBestFirst)
 
     holder().getDetailInfoByCodes(codes, 5, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages->isEmpty(); }, kWaitMs));
-    const QList<QVNGatewayStockModel> rows = messages->first().data().RepDataStkData;
+    const QList<core::StockQuoteRecord> rows = messages->first().data().RepDataStkData;
     ASSERT_EQ(rows.size(), 6);
     for (qsizetype i = 1; i < rows.size(); ++i)
         EXPECT_GE(rows.at(i - 1).ZhangFu().toDouble(), rows.at(i).ZhangFu().toDouble());
@@ -179,7 +179,7 @@ TEST_P(ThemeDetailDataTest, TheGatewaysFiftyRowsFillFiftyWeekdaysAndAStockChartL
     EXPECT_FALSE(rows.contains(holder().dayKeyOfDate(QDate(2024, 5, 4)))) << "no Saturday";
 
     // The quote charts' K-line (request 31) comes down the same channel.
-    QVNWebSocketManager::shareManager().sendData(
+    core::MarketDataStore::shareManager().sendData(
         "/quote/kline?obj=SH600000&period=1day&start=-1&count=-50&sub=0&qid=31");
     ASSERT_TRUE(waitForFrame("/quote/kline?obj=SH600000&period=1day&start=-1&count=-50&sub=0&qid=31"));
     holder().getKlineDataWithCode(kTheme); // its answer comes after the stock's
@@ -202,7 +202,7 @@ TEST_P(ThemeDetailDataTest, CapitalRowsFillTheMapByDayAndAnEmptyReplyLeavesIt)
     EXPECT_FALSE(map.contains("2024-05-05"));
 
     // A reply without rows passes on nothing and keeps the map.
-    QVNWebSocketManager::shareManager().sendData(
+    core::MarketDataStore::shareManager().sendData(
         "/blockstat?gql=block=" + kFolder + "无此板块&cfdays=50&field=ZiJinLiuXiang&qid=43");
     ASSERT_TRUE(QTest::qWaitFor([&] { return values->size() == 2; }, kWaitMs));
     EXPECT_TRUE(values->at(1).isEmpty());
@@ -218,7 +218,7 @@ TEST_P(ThemeDetailDataTest, CancelAllSendsFiveCancelsInOrder)
 
 TEST_P(ThemeDetailDataTest, InfluenceSeriesIsFiftyDaysAndAReplyWithoutPayloadLeavesItEmpty)
 {
-    holder().setPowerDataSource({QVNPowerModel()});
+    holder().setPowerDataSource({core::InfluenceRecord()});
     const auto series = one(holder().getThemePowerWithEcode(kTheme + ".index"));
     ASSERT_TRUE(series);
     ASSERT_EQ(series->size(), 50);
@@ -270,13 +270,13 @@ TEST_P(ThemeDetailDataTest, DrivenEventsComeFromTheirOwnHostWithTheCodeAsOneValu
 
     // That host's 401 is a plain failure: the login stays.
     const QString token = gateway().issueLoginToken();
-    CustomUserDefault::setLoginToken(token);
+    core::SettingsStore::setLoginToken(token);
     gw::ThemeDetailRoutes::of(gateway()).setDrivenFailStatus(401);
     failed = false;
     (void)one(holder().getDrivenEventWithEcode(kTheme), &failed);
     EXPECT_TRUE(failed);
-    EXPECT_EQ(CustomUserDefault::getLoginToken(), token);
-    CustomUserDefault::removeLoginToken();
+    EXPECT_EQ(core::SettingsStore::getLoginToken(), token);
+    core::SettingsStore::removeLoginToken();
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ThemeDetailDataTest, ::testing::ValuesIn(qmtest::kMarketTestZones), qmtest::zoneTestName);

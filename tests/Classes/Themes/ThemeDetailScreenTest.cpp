@@ -9,11 +9,11 @@
 #include "Classes/Market/BlockMembersScreen.h"
 #include "Classes/QuoteCharts/IndicatorPaneView.h"
 #include "Classes/Themes/DrivenEventCell.h"
-#include "Classes/Themes/ThemeScreen.h"
-#include "Classes/Themes/ThemeDetailViewModel.h"
+#include "Classes/Themes/EventArticleScreen.h"
 #include "Classes/Themes/ThemeChartLayout.h"
 #include "Classes/Themes/ThemeChartView.h"
-#include "Classes/Themes/EventArticleScreen.h"
+#include "Classes/Themes/ThemeDetailViewModel.h"
+#include "Classes/Themes/ThemeScreen.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Button.h"
@@ -70,11 +70,11 @@ protected:
         ui::Animation::setInstant(true);
         fnd::Clock::setNow(QDateTime(kFriday, QTime(10, 0), kZone));
         gateway().setNow(QDateTime(kFriday, QTime(10, 0), kZone));
-        ScreenFactory::shared().setStockPagerMaker([this](const QVariantList &models, qint64 index, int type, int) {
+        core::ScreenFactory::shared().setStockPagerMaker([this](const QVariantList &models, qint64 index, int type, int) {
             _opened.append({"pager", models, index, type, {}, {}});
             return new ui::ViewController();
         });
-        ScreenFactory::shared().setIndexDetailMaker([this](const QString &name, const QString &code) {
+        core::ScreenFactory::shared().setIndexDetailMaker([this](const QString &name, const QString &code) {
             _opened.append({"index", {}, -1, -1, name, code});
             return new ui::ViewController();
         });
@@ -83,17 +83,17 @@ protected:
     void TearDown() override
     {
         _window.reset();
-        ScreenFactory::shared().setStockPagerMaker({});
-        ScreenFactory::shared().setIndexDetailMaker({});
-        CustomUserDefault::removeLoginToken();
+        core::ScreenFactory::shared().setStockPagerMaker({});
+        core::ScreenFactory::shared().setIndexDetailMaker({});
+        core::SettingsStore::removeLoginToken();
         fnd::Clock::setNow(std::nullopt);
         MarketClientTest::TearDown();
     }
 
     // The screen of `code` and `name` pushed over a plain root, as a list pushes it.
-    QVNThemeDetailVC *open(const QString &code = kCode, const QString &name = kName)
+    themes::ThemeScreen *open(const QString &code = kCode, const QString &name = kName)
     {
-        auto *screen = new QVNThemeDetailVC();
+        auto *screen = new themes::ThemeScreen();
         screen->setSCode(code);
         screen->setSName(name);
         _nav = show(new ui::ViewController());
@@ -101,7 +101,7 @@ protected:
         return screen;
     }
     // Waits until the screen shows its six stocks and its driven events.
-    static bool loaded(QVNThemeDetailVC *screen)
+    static bool loaded(themes::ThemeScreen *screen)
     {
         return QTest::qWaitFor(
             [&] {
@@ -127,7 +127,7 @@ protected:
 
 TEST_P(ThemeDetailScreenTest, LoadingAsksInOrderAndFillsChartAndRows)
 {
-    QVNThemeDetailVC *screen = open();
+    themes::ThemeScreen *screen = open();
     ASSERT_TRUE(loaded(screen));
     const QString kline = "/quote/kline?obj=" + kCode + "&period=1day&start=-1&count=-50&sub=0&qid=30";
     const QString members = "/block/obj?gql=block=" + kFolder + kName + "&qid=21";
@@ -149,7 +149,7 @@ TEST_P(ThemeDetailScreenTest, LoadingAsksInOrderAndFillsChartAndRows)
     EXPECT_EQ(screen->codeLabel()->text(), "993002");
     EXPECT_EQ(screen->codeLabel()->textColor(), QColor(128, 128, 128)) << "the system grey";
     EXPECT_EQ(screen->segmentView()->getTextAtIndex(3), "涨幅%");
-    QVNThemePowerLineView *chart = screen->powerLineView();
+    themes::ThemeChartView *chart = screen->powerLineView();
     EXPECT_NE(chart->powerScaleTexts().first(), "--%");
     EXPECT_NE(chart->indexScaleTexts().first(), "--%");
     EXPECT_NE(chart->capitalScaleTexts().first(), "--%");
@@ -157,7 +157,7 @@ TEST_P(ThemeDetailScreenTest, LoadingAsksInOrderAndFillsChartAndRows)
     // The six members, largest change first.
     double last = 1e9;
     for (int row = 0; row < 6; ++row) {
-        const double change = screen->dataSource().at(row).value<QVNGatewayStockModel>().ZhangFu().toDouble();
+        const double change = screen->dataSource().at(row).value<core::StockQuoteRecord>().ZhangFu().toDouble();
         EXPECT_LE(change, last);
         last = change;
     }
@@ -184,9 +184,9 @@ TEST_P(ThemeDetailScreenTest, AShortOrFlatIndexStillGetsAnAxis)
         gw::ThemeDetailRoutes &routes = gw::ThemeDetailRoutes::of(gateway());
         routes.setKlineRowLimit(c.rowLimit);
         routes.setFlatIndex(c.flat);
-        QPointer<QVNThemeDetailVC> screen = open();
+        QPointer<themes::ThemeScreen> screen = open();
         ASSERT_TRUE(loaded(screen));
-        const QVNThemePowerLayout &layout = screen->powerLineView()->layout();
+        const themes::ThemeChartLayout &layout = screen->powerLineView()->layout();
         ASSERT_EQ(layout.indexDataSource().size(), c.flat ? 50 : 10);
         double lowest = 1e9;
         for (const QJsonArray &row : layout.indexDataSource())
@@ -203,12 +203,12 @@ TEST_P(ThemeDetailScreenTest, AShortOrFlatIndexStillGetsAnAxis)
 
 TEST_P(ThemeDetailScreenTest, ACodeWithoutBlockPrefixShowsWholeAndABlockWithoutMembersAsksNoQuotes)
 {
-    EXPECT_EQ(QVNThemeDetailVC::displayCode("B$993002"), "993002");
-    EXPECT_EQ(QVNThemeDetailVC::displayCode("993002"), "993002");
-    QVNThemeDetailVC *screen = open("B$993006", "空壳概念");
+    EXPECT_EQ(themes::ThemeScreen::displayCode("B$993002"), "993002");
+    EXPECT_EQ(themes::ThemeScreen::displayCode("993002"), "993002");
+    themes::ThemeScreen *screen = open("B$993006", "空壳概念");
     ASSERT_TRUE(waitForFrame("/cancel?qid=22"));
     ASSERT_TRUE(waitForFrame("/blockstat?gql=block=" + kFolder + "空壳概念&cfdays=50&field=ZiJinLiuXiang&qid=43"));
-    QVNWebSocketManager::shareManager().sendData("/cancel?qid=99");
+    core::MarketDataStore::shareManager().sendData("/cancel?qid=99");
     ASSERT_TRUE(waitForFrame("/cancel?qid=99"));
     for (const QString &frame : gateway().wsFrames())
         EXPECT_FALSE(frame.startsWith("/stkdata")) << frame.toStdString();
@@ -217,10 +217,10 @@ TEST_P(ThemeDetailScreenTest, ACodeWithoutBlockPrefixShowsWholeAndABlockWithoutM
 
 TEST_P(ThemeDetailScreenTest, CapitalRepliesAfterTheFirstChangeOnlyTheLastDay)
 {
-    QVNThemeDetailVC *screen = open();
+    themes::ThemeScreen *screen = open();
     ASSERT_TRUE(loaded(screen));
     const QList<QJsonObject> first = screen->capitalDataSource();
-    auto &manager = QVNWebSocketManager::shareManager();
+    auto &manager = core::MarketDataStore::shareManager();
     struct Case {
         const char *name;
         int days;
@@ -253,23 +253,23 @@ TEST_P(ThemeDetailScreenTest, DrivenEventRowsAndTheirArticle)
                                {"imgKey", "p'1.png"}, {"content", "<p>正文</p>"}};
     gateway().setNextReply(QString::fromLatin1(gw::ThemeDetailRoutes::kDrivenPath), 200, "application/json",
                            QJsonDocument(QJsonObject{{"payload", QJsonArray{headline}}}).toJson());
-    QVNThemeDetailVC *screen = open();
+    themes::ThemeScreen *screen = open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->tableView()->numberOfRowsInSection(1) == 1; }, kWaitMs));
     _window->layoutIfNeeded();
-    auto *cell = qobject_cast<QVNDrivenEventCell *>(
+    auto *cell = qobject_cast<themes::DrivenEventCell *>(
         screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
     if (!cell) {
         screen->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 1), ui::TableView::ScrollPosition::Top, false);
-        cell = qobject_cast<QVNDrivenEventCell *>(screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
+        cell = qobject_cast<themes::DrivenEventCell *>(screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
     }
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->title()->text(), "标题 <b>粗</b>");
     EXPECT_EQ(cell->time()->text(), "2016-05-04") << "20:00 UTC is the next day in Beijing";
     EXPECT_EQ(cell->source()->text(), "来源's");
 
-    const auto model = fnd::mapModel<QVNHeadLineNewsModel>(headline);
+    const auto model = fnd::mapModel<headlines::HeadlineRecord>(headline);
     ASSERT_TRUE(model);
-    const QString html = QVNThemeWebVC::pageHtml(*model);
+    const QString html = themes::EventArticleScreen::pageHtml(*model);
     EXPECT_TRUE(html.contains("<h1 style='color:#000;font-size:25px;'>标题 &lt;b&gt;粗&lt;/b&gt;</h1>"));
     EXPECT_TRUE(html.contains("来源&#39;s   2016-05-04 04:00   作者&amp;</h5>"));
     EXPECT_TRUE(html.contains("<img src='http://" + gateway().hostPort() + "/img/p&#39;1.png'"));
@@ -285,13 +285,13 @@ TEST_P(ThemeDetailScreenTest, DrivenEventDayTextsInEveryZone)
     for (const Case &c : {Case{"2016-05-03T20:00:00.000Z", "2016-05-04"}, Case{"2016-05-03T15:59:59.000Z", "2016-05-03"},
                           Case{"2016-05-03", ""}, Case{"", ""}}) {
         SCOPED_TRACE(c.stamp);
-        EXPECT_EQ(QVNDrivenEventCell::dayText(c.stamp), c.day);
+        EXPECT_EQ(themes::DrivenEventCell::dayText(c.stamp), c.day);
     }
 }
 
 TEST_P(ThemeDetailScreenTest, TapsOpenThePagerTheArticleTheIndexAndTheMembers)
 {
-    QVNThemeDetailVC *screen = open();
+    themes::ThemeScreen *screen = open();
     ASSERT_TRUE(loaded(screen));
     _window->layoutIfNeeded();
     screen->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(2, 0), ui::TableView::ScrollPosition::Top, false);
@@ -301,8 +301,8 @@ TEST_P(ThemeDetailScreenTest, TapsOpenThePagerTheArticleTheIndexAndTheMembers)
     EXPECT_EQ(_opened[0].index, 2);
     EXPECT_EQ(_opened[0].modelType, 1);
     ASSERT_EQ(_opened[0].models.size(), 6);
-    EXPECT_EQ(_opened[0].models.at(2).value<QVNGatewayStockModel>().Obj(),
-              screen->dataSource().at(2).value<QVNGatewayStockModel>().Obj());
+    EXPECT_EQ(_opened[0].models.at(2).value<core::StockQuoteRecord>().Obj(),
+              screen->dataSource().at(2).value<core::StockQuoteRecord>().Obj());
     _nav->popViewControllerAnimated(false);
 
     screen->rightButtonClick(nullptr);
@@ -313,7 +313,7 @@ TEST_P(ThemeDetailScreenTest, TapsOpenThePagerTheArticleTheIndexAndTheMembers)
     _nav->popViewControllerAnimated(false);
 
     screen->moreButton()->sendActionsForTap();
-    auto *members = qobject_cast<QVNBlockComponentVC *>(_nav->topViewController());
+    auto *members = qobject_cast<market::BlockMembersScreen *>(_nav->topViewController());
     ASSERT_TRUE(members);
     EXPECT_EQ(members->title(), kName);
     EXPECT_EQ(members->blockName(), kName);
@@ -322,13 +322,13 @@ TEST_P(ThemeDetailScreenTest, TapsOpenThePagerTheArticleTheIndexAndTheMembers)
     const QString id = screen->drivenEventDataSource().first()._id;
     screen->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 1), ui::TableView::ScrollPosition::Top, false);
     ASSERT_TRUE(screen->tableView()->tapRow(ui::IndexPath::forRow(0, 1)));
-    auto *article = qobject_cast<QVNThemeWebVC *>(_nav->topViewController());
+    auto *article = qobject_cast<themes::EventArticleScreen *>(_nav->topViewController());
     ASSERT_TRUE(article);
     EXPECT_EQ(article->themeId(), id);
     EXPECT_EQ(article->title(), "驱动事件");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !article->html().isEmpty(); }, kWaitMs));
     EXPECT_EQ(gateway().requests().last().path, "/main/infos/topInfos/" + id);
-    const auto headline = fnd::mapModel<QVNHeadLineNewsModel>(gateway().headlines().headline(id));
+    const auto headline = fnd::mapModel<headlines::HeadlineRecord>(gateway().headlines().headline(id));
     ASSERT_TRUE(headline);
     EXPECT_TRUE(article->html().contains(headline->title.toHtmlEscaped()));
     _window->layoutIfNeeded();
@@ -338,9 +338,9 @@ TEST_P(ThemeDetailScreenTest, TapsOpenThePagerTheArticleTheIndexAndTheMembers)
 
 TEST_P(ThemeDetailScreenTest, GoingAwayCancelsAndReleasingLetsGoOfTheHolder)
 {
-    QPointer<QVNThemeDetailVC> screen = open();
+    QPointer<themes::ThemeScreen> screen = open();
     ASSERT_TRUE(loaded(screen));
-    const std::weak_ptr<QVNThemeDetailViewModel> holder = screen->viewModel();
+    const std::weak_ptr<themes::ThemeDetailViewModel> holder = screen->viewModel();
     gateway().clearLog();
     _nav->pushViewController(new ui::ViewController(), false);
     // What it asked and still owns; it never asked 27.
@@ -358,9 +358,9 @@ TEST_P(ThemeDetailScreenTest, GoingAwayCancelsAndReleasingLetsGoOfTheHolder)
 
 TEST_P(ThemeDetailScreenTest, AFingerOnTheChartHoldsTheTableAndScrollingHidesTheCursor)
 {
-    QVNThemeDetailVC *screen = open();
+    themes::ThemeScreen *screen = open();
     ASSERT_TRUE(loaded(screen));
-    QVNThemePowerLineView *chart = screen->powerLineView();
+    themes::ThemeChartView *chart = screen->powerLineView();
     chart->touchTracker()->send(ui::Touch::Phase::Began, QPointF(100, 100));
     EXPECT_FALSE(screen->tableView()->isScrollEnabled());
     chart->touchTracker()->send(ui::Touch::Phase::Moved, QPointF(120, 100));
@@ -375,12 +375,12 @@ TEST_P(ThemeDetailScreenTest, AFingerOnTheChartHoldsTheTableAndScrollingHidesThe
 // What a theme screen shows of its theme on Friday, `back` weekdays before the gateway's
 // today: the day's capital and index close in its holder, the same in its chart's panes,
 // and member stocks of its own block in its rows.
-void expectShowsTheme(const gw::Gateway &gateway, QVNThemeDetailVC *screen, const QString &code, const QString &name,
+void expectShowsTheme(const gw::Gateway &gateway, themes::ThemeScreen *screen, const QString &code, const QString &name,
                       int back)
 {
     SCOPED_TRACE(name.toStdString());
     const gw::ThemeDetailRoutes &routes = gw::ThemeDetailRoutes::of(gateway);
-    const std::shared_ptr<QVNThemeDetailViewModel> holder = screen->viewModel();
+    const std::shared_ptr<themes::ThemeDetailViewModel> holder = screen->viewModel();
     ASSERT_TRUE(holder);
     const QString friday = kFriday.toString("yyyy-MM-dd");
     EXPECT_EQ(holder->mapCapitalData().size(), 50);
@@ -388,7 +388,7 @@ void expectShowsTheme(const gw::Gateway &gateway, QVNThemeDetailVC *screen, cons
     const QJsonArray fridayRow = holder->mapKlineData().value(holder->dayKeyOfDate(kFriday));
     EXPECT_EQ(fridayRow.at(4).toDouble(), routes.indexClose(code, back));
 
-    QVNThemePowerLineView *chart = screen->powerLineView();
+    themes::ThemeChartView *chart = screen->powerLineView();
     EXPECT_EQ(chart->techLineView()->getGroupDataAtIndex(49), gw::ThemeDetailRoutes::capitalOf(name, back));
     ASSERT_EQ(chart->layout().indexDrawDataSource().size(), 50);
     EXPECT_EQ(chart->layout().indexDrawDataSource().last().at(4).toDouble(), routes.indexClose(code, back));
@@ -397,7 +397,7 @@ void expectShowsTheme(const gw::Gateway &gateway, QVNThemeDetailVC *screen, cons
     ASSERT_TRUE(block);
     ASSERT_EQ(screen->dataSource().size(), 6);
     for (const QVariant &row : screen->dataSource()) {
-        const QString member = row.value<QVNGatewayStockModel>().Obj();
+        const QString member = row.value<core::StockQuoteRecord>().Obj();
         EXPECT_TRUE(block->members.contains(member)) << member.toStdString();
     }
 }
@@ -414,17 +414,17 @@ TEST_P(ThemeDetailScreenTest, TwoThemeScreensEachShowTheirOwnThemeAndClosingTheT
     ASSERT_NE(gw::ThemeDetailRoutes::capitalOf(kName, 0), gw::ThemeDetailRoutes::capitalOf(kName, 1));
     ASSERT_NE(routes.indexClose(kCode, 0), routes.indexClose(kCode, 1));
 
-    QVNThemeDetailVC *below = open();
+    themes::ThemeScreen *below = open();
     ASSERT_TRUE(loaded(below));
     ASSERT_NO_FATAL_FAILURE(expectShowsTheme(gateway(), below, kCode, kName, 0));
     const QMap<QString, qint64> capital = below->viewModel()->mapCapitalData();
     const QMap<QString, QJsonArray> kline = below->viewModel()->mapKlineData();
-    const QList<QVNPowerModel> power = below->viewModel()->powerDataSource();
+    const QList<core::InfluenceRecord> power = below->viewModel()->powerDataSource();
     const QStringList indexScale = below->powerLineView()->indexScaleTexts();
     const QStringList capitalScale = below->powerLineView()->capitalScaleTexts();
     const QList<qint64> capitalBars = below->powerLineView()->techLineView()->groupCapitalDatas();
 
-    QPointer<QVNThemeDetailVC> top = new QVNThemeDetailVC();
+    QPointer<themes::ThemeScreen> top = new themes::ThemeScreen();
     top->setSCode(otherCode);
     top->setSName(otherName);
     _nav->pushViewController(top, false);

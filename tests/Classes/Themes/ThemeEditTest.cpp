@@ -2,9 +2,9 @@
 // unfollowing logged in (on the reply; an error keeps rows and selection) and logged
 // out (local rows by iCode, at once), and set-top, which moves the row at once.
 #include "Classes/Core/BaseUI/ButtonSelectedLook.h"
+#include "Classes/Themes/FollowedThemesScreen.h"
 #include "Classes/Themes/ThemeEditCell.h"
 #include "Classes/Themes/ThemeEditScreen.h"
-#include "Classes/Themes/FollowedThemesScreen.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ThemeScreenTest::SetUp();
-        installButtonSelectedLook();
+        core::installButtonSelectedLook();
     }
     void TearDown() override
     {
@@ -33,17 +33,17 @@ protected:
 
     // The edit screen over the store's list of kCodes: on the server (logged in) or in
     // the local table (logged out).
-    QVNThemeEditVC *openEdit(bool loggedIn, const QStringList &codes = kCodes)
+    themes::ThemeEditScreen *openEdit(bool loggedIn, const QStringList &codes = kCodes)
     {
         if (loggedIn)
             logIn(codes);
         else
             saveLocally(codes);
         bool loaded = false;
-        const rx::Disposable d = QVNThemeViewModel::shareViewmodel().loadDataSource().subscribe(
-            [&](const QList<QVNPortifolioThemeModel> &) { loaded = true; });
+        const rx::Disposable d = themes::FollowedThemeStore::shareViewmodel().loadDataSource().subscribe(
+            [&](const QList<core::FollowedThemeRecord> &) { loaded = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }, qmtest::kThemeWaitMs));
-        auto *edit = new QVNThemeEditVC();
+        auto *edit = new themes::ThemeEditScreen();
         _nav = show(new ui::ViewController());
         _nav->pushViewController(edit, false);
         EXPECT_EQ(edit->tableView()->numberOfRowsInSection(0), codes.size());
@@ -51,26 +51,26 @@ protected:
         return edit;
     }
 
-    static QVNThemeEditCell *cellAt(QVNThemeEditVC *edit, int row)
+    static themes::ThemeEditCell *cellAt(themes::ThemeEditScreen *edit, int row)
     {
-        return qobject_cast<QVNThemeEditCell *>(edit->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+        return qobject_cast<themes::ThemeEditCell *>(edit->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
     }
     static void tap(ui::Button *button)
     {
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     }
-    static void select(QVNThemeEditVC *edit, int row)
+    static void select(themes::ThemeEditScreen *edit, int row)
     {
-        QVNThemeEditCell *cell = cellAt(edit, row);
+        themes::ThemeEditCell *cell = cellAt(edit, row);
         ASSERT_NE(cell, nullptr);
         tap(cell->selectButton());
     }
-    static QStringList shownCodes(QVNThemeEditVC *edit)
+    static QStringList shownCodes(themes::ThemeEditScreen *edit)
     {
         QStringList out;
         for (int row = 0; row < edit->tableView()->numberOfRowsInSection(0); ++row) {
-            QVNThemeEditCell *cell = cellAt(edit, row);
+            themes::ThemeEditCell *cell = cellAt(edit, row);
             out.append(cell ? cell->codeLabel()->text() : QStringLiteral("?"));
         }
         return out;
@@ -87,7 +87,7 @@ protected:
     static QStringList localICodes()
     {
         QStringList out;
-        for (const QVNPortifolioThemeModel &entry : SqlManager::shareManager().getPortifolioThemesArray())
+        for (const core::FollowedThemeRecord &entry : core::DatabaseStore::shareManager().getPortifolioThemesArray())
             out.append(entry.theme->iCode);
         return out;
     }
@@ -97,7 +97,7 @@ protected:
 
 TEST_F(ThemeEditTest, TheDeleteBarShowsTheSelectionCountInItsLooks)
 {
-    QVNThemeEditVC *edit = openEdit(true);
+    themes::ThemeEditScreen *edit = openEdit(true);
     EXPECT_EQ(edit->title(), QStringLiteral("自选题材"));
     EXPECT_EQ(shownCodes(edit), (QStringList{"993001", "993002", "993003", "1001"}));
     const qreal viewHeight = edit->view()->bounds().height();
@@ -144,7 +144,7 @@ TEST_F(ThemeEditTest, TheDeleteBarShowsTheSelectionCountInItsLooks)
 
 TEST_F(ThemeEditTest, ATapOnTheBarWithNothingSelectedSendsNothing)
 {
-    QVNThemeEditVC *edit = openEdit(true);
+    themes::ThemeEditScreen *edit = openEdit(true);
     tap(edit->footButton());
     settle();
     EXPECT_TRUE(deletes().isEmpty());
@@ -166,8 +166,8 @@ TEST_F(ThemeEditTest, LoggedInTheRowsGoWhenTheServerAnswersAndAnErrorKeepsThem)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNThemeViewModel::resetShareViewmodel();
-        QVNThemeEditVC *edit = openEdit(true);
+        themes::FollowedThemeStore::resetShareViewmodel();
+        themes::ThemeEditScreen *edit = openEdit(true);
         gateway().setPathDelay(kFavorPath, 300);
         gateway().search().setFailingPath(c.fails ? kFavorPath : QString());
         select(edit, 3);
@@ -179,7 +179,7 @@ TEST_F(ThemeEditTest, LoggedInTheRowsGoWhenTheServerAnswersAndAnErrorKeepsThem)
         EXPECT_EQ(shownCodes(edit), c.rowsAfter);
         EXPECT_EQ(edit->footLabel()->text(), c.footAfter);
         EXPECT_EQ(deletes(), QStringList{"B$993002,B$1001"}) << "row order";
-        EXPECT_EQ(gateway().favorThemes().codesOf(CustomUserDefault::getLoginToken()), c.serverAfter);
+        EXPECT_EQ(gateway().favorThemes().codesOf(core::SettingsStore::getLoginToken()), c.serverAfter);
         gateway().setPathDelay(kFavorPath, 0);
         gateway().search().setFailingPath({});
         _window.reset();
@@ -188,7 +188,7 @@ TEST_F(ThemeEditTest, LoggedInTheRowsGoWhenTheServerAnswersAndAnErrorKeepsThem)
 
 TEST_F(ThemeEditTest, ARowSelectedWhileADeleteIsUnderWayStaysSelected)
 {
-    QVNThemeEditVC *edit = openEdit(true);
+    themes::ThemeEditScreen *edit = openEdit(true);
     gateway().setPathDelay(kFavorPath, 300);
     select(edit, 0);
     tap(edit->footButton());
@@ -197,13 +197,13 @@ TEST_F(ThemeEditTest, ARowSelectedWhileADeleteIsUnderWayStaysSelected)
     EXPECT_EQ(shownCodes(edit), (QStringList{"993002", "993003", "1001"}));
     EXPECT_EQ(edit->footLabel()->text(), "删除(1)");
     EXPECT_TRUE(cellAt(edit, 1)->selectButton()->isSelected());
-    EXPECT_EQ(gateway().favorThemes().codesOf(CustomUserDefault::getLoginToken()),
+    EXPECT_EQ(gateway().favorThemes().codesOf(core::SettingsStore::getLoginToken()),
               (QStringList{"B$993002", "B$993003", "B$1001"}));
 }
 
 TEST_F(ThemeEditTest, LoggedOutDeletingRemovesTheLocalRowsByICodeAtOnce)
 {
-    QVNThemeEditVC *edit = openEdit(false);
+    themes::ThemeEditScreen *edit = openEdit(false);
     EXPECT_EQ(shownCodes(edit), (QStringList{"993001", "993002", "993003", "1001"}));
     const QString kept1 = gateway().favorThemes().themeOf("B$993001").value("iCode").toString();
     const QString kept2 = gateway().favorThemes().themeOf("B$993003").value("iCode").toString();
@@ -222,13 +222,13 @@ TEST_F(ThemeEditTest, ARowScrolledAwayAndBackKeepsItsSelection)
     QStringList codes;
     for (int i = 0; i < 24; ++i)
         codes.append(QStringLiteral("B$%1").arg(1001 + i));
-    QVNThemeEditVC *edit = openEdit(true, codes);
+    themes::ThemeEditScreen *edit = openEdit(true, codes);
     ui::TableView *table = edit->tableView();
     select(edit, 1);
     table->scrollToRowAtIndexPath(ui::IndexPath::forRow(23, 0), ui::TableView::ScrollPosition::Bottom, false);
     ASSERT_EQ(cellAt(edit, 1), nullptr) << "row 1 must leave the screen";
     for (ui::TableViewCell *cell : table->visibleCells())
-        EXPECT_FALSE(qobject_cast<QVNThemeEditCell *>(cell)->selectButton()->isSelected()) << "a reused row";
+        EXPECT_FALSE(qobject_cast<themes::ThemeEditCell *>(cell)->selectButton()->isSelected()) << "a reused row";
     table->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 0), ui::TableView::ScrollPosition::Top, false);
     EXPECT_TRUE(cellAt(edit, 1)->selectButton()->isSelected());
     EXPECT_FALSE(cellAt(edit, 0)->selectButton()->isSelected());
@@ -245,11 +245,11 @@ TEST_F(ThemeEditTest, SetTopMovesTheRowAtOnceAndTheListShowsItFirstOnReturn)
         SCOPED_TRACE(loggedIn ? "logged in" : "logged out");
         if (!loggedIn) {
             _window.reset();
-            CustomUserDefault::removeLoginToken();
-            SqlManager::resetShared();
-            QVNThemeViewModel::resetShareViewmodel();
+            core::SettingsStore::removeLoginToken();
+            core::DatabaseStore::resetShared();
+            themes::FollowedThemeStore::resetShareViewmodel();
         }
-        QVNThemeEditVC *edit = openEdit(loggedIn);
+        themes::ThemeEditScreen *edit = openEdit(loggedIn);
         if (loggedIn)
             gateway().setPathDelay(QString::fromLatin1(gw::FavorThemes::kSetTopPath), 300); // the move comes first
         else
@@ -261,14 +261,14 @@ TEST_F(ThemeEditTest, SetTopMovesTheRowAtOnceAndTheListShowsItFirstOnReturn)
         EXPECT_TRUE(cellAt(edit, 2)->selectButton()->isSelected()) << "the selection moves with its row";
         if (loggedIn) {
             ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return gateway().favorThemes().codesOf(CustomUserDefault::getLoginToken()).first() == "B$1001"; },
+                [&] { return gateway().favorThemes().codesOf(core::SettingsStore::getLoginToken()).first() == "B$1001"; },
                 qmtest::kThemeWaitMs));
             gateway().setPathDelay(QString::fromLatin1(gw::FavorThemes::kSetTopPath), 0);
         }
         bool loaded = false;
         QStringList order;
-        const rx::Disposable d = QVNThemeViewModel::shareViewmodel().loadDataSource().subscribe(
-            [&](const QList<QVNPortifolioThemeModel> &list) {
+        const rx::Disposable d = themes::FollowedThemeStore::shareViewmodel().loadDataSource().subscribe(
+            [&](const QList<core::FollowedThemeRecord> &list) {
                 for (const auto &entry : list)
                     order.append(entry.theme->eCode);
                 loaded = true;
@@ -281,11 +281,11 @@ TEST_F(ThemeEditTest, SetTopMovesTheRowAtOnceAndTheListShowsItFirstOnReturn)
 TEST_F(ThemeEditTest, TheListsEditItemOpensTheScreenAndTheListShowsItsChangesOnReturn)
 {
     logIn(kCodes);
-    auto *list = new QVNThemeVC();
+    auto *list = new themes::FollowedThemesScreen();
     _nav = show(list);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->rows().size() == kCodes.size(); }, qmtest::kThemeWaitMs));
     list->segmentTapped(0);
-    auto *edit = qobject_cast<QVNThemeEditVC *>(_nav->topViewController());
+    auto *edit = qobject_cast<themes::ThemeEditScreen *>(_nav->topViewController());
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(shownCodes(edit), (QStringList{"993001", "993002", "993003", "1001"}));
     select(edit, 0);
@@ -306,7 +306,7 @@ TEST_F(ThemeEditTest, TheListsEditItemOpensTheScreenAndTheListShowsItsChangesOnR
 
 TEST_F(ThemeEditTest, Screenshot)
 {
-    QVNThemeEditVC *edit = openEdit(true);
+    themes::ThemeEditScreen *edit = openEdit(true);
     select(edit, 1);
     select(edit, 2);
     _window->layoutIfNeeded();
@@ -316,7 +316,7 @@ TEST_F(ThemeEditTest, Screenshot)
     EXPECT_EQ(shownCodes(edit), (QStringList{"993001", "993002", "993003", "1001"}));
     for (int row = 0; row < kCodes.size(); ++row) {
         SCOPED_TRACE(row);
-        QVNThemeEditCell *cell = cellAt(edit, row);
+        themes::ThemeEditCell *cell = cellAt(edit, row);
         ASSERT_NE(cell, nullptr);
         EXPECT_FALSE(cell->isHidden());
         EXPECT_EQ(cell->nameLabel()->text(), gateway().favorThemes().themeOf(kCodes.at(row)).value("name").toString());

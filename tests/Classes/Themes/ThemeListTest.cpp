@@ -6,12 +6,12 @@
 #include "Classes/Component/SegmentButton.h"
 #include "Classes/Component/SegmentedBarView.h"
 #include "Classes/Core/BaseUI/LoginPrompt.h"
-#include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/BaseUI/NetworkLoadingView.h"
+#include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Themes/FollowedThemeCell.h"
+#include "Classes/Themes/FollowedThemesScreen.h"
 #include "Classes/Themes/ThemeEditScreen.h"
 #include "Classes/Themes/ThemeSort.h"
-#include "Classes/Themes/FollowedThemesScreen.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
@@ -38,33 +38,33 @@ class ThemeListTest : public qmtest::ThemeScreenTest {
 protected:
     void TearDown() override
     {
-        LoginRequest::setRequester({});
+        core::LoginPrompt::setRequester({});
         ThemeScreenTest::TearDown();
     }
 
     // The list as the root of a shown navigation stack, once its first load has drawn.
-    QVNThemeVC *openList()
+    themes::FollowedThemesScreen *openList()
     {
-        auto *list = new QVNThemeVC();
+        auto *list = new themes::FollowedThemesScreen();
         _nav = show(list);
         EXPECT_TRUE(QTest::qWaitFor([&] { return list->redrawCount() > 0; }, qmtest::kThemeWaitMs));
         return list;
     }
 
-    static QVNSegmentView *header(QVNThemeVC *list)
+    static component::SegmentedBarView *header(themes::FollowedThemesScreen *list)
     {
-        return qobject_cast<QVNSegmentView *>(list->tableView()->headerViewForSection(0));
+        return qobject_cast<component::SegmentedBarView *>(list->tableView()->headerViewForSection(0));
     }
-    static QString imageOf(QVNThemeVC *list, int item)
+    static QString imageOf(themes::FollowedThemesScreen *list, int item)
     {
-        QVNSegmentView *bar = header(list);
+        component::SegmentedBarView *bar = header(list);
         return bar ? bar->arrButtons().at(item)->imageView()->image().name() : QStringLiteral("?");
     }
-    static void tapHeader(QVNThemeVC *list, int item)
+    static void tapHeader(themes::FollowedThemesScreen *list, int item)
     {
-        QVNSegmentView *bar = header(list);
+        component::SegmentedBarView *bar = header(list);
         ASSERT_NE(bar, nullptr);
-        QVNSegmentButton *button = bar->arrButtons().at(item);
+        component::SegmentButton *button = bar->arrButtons().at(item);
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     }
     static void tapBarButton(ui::BarButtonItem *item)
@@ -73,11 +73,11 @@ protected:
         QWidget *button = item->customView();
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     }
-    static QVNThemeCell *cellAt(QVNThemeVC *list, int row)
+    static themes::FollowedThemeCell *cellAt(themes::FollowedThemesScreen *list, int row)
     {
-        return qobject_cast<QVNThemeCell *>(list->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+        return qobject_cast<themes::FollowedThemeCell *>(list->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
     }
-    static QStringList codesOf(const QList<QVNPortifolioThemeModel> &rows)
+    static QStringList codesOf(const QList<core::FollowedThemeRecord> &rows)
     {
         QStringList out;
         for (const auto &entry : rows)
@@ -86,10 +86,10 @@ protected:
     }
     static bool influenceArrived(const QStringList &codes)
     {
-        const QVNPowerMap *map = QVNThemeViewModel::shareViewmodel().powerMap();
+        const core::InfluenceMap *map = themes::FollowedThemeStore::shareViewmodel().powerMap();
         return std::all_of(codes.begin(), codes.end(), [&](const QString &c) { return map->contains(c + ".index"); });
     }
-    static bool quotesArrived(QVNThemeVC *list, const QStringList &codes)
+    static bool quotesArrived(themes::FollowedThemesScreen *list, const QStringList &codes)
     {
         return std::all_of(codes.begin(), codes.end(), [&](const QString &c) { return list->indexInfoMap().contains(c); });
     }
@@ -136,9 +136,9 @@ TEST_F(ThemeListTest, HeaderTapsCycleTheSortableColumnsAndOpenTheEditScreen)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNThemeViewModel::resetShareViewmodel();
+        themes::FollowedThemeStore::resetShareViewmodel();
         logIn(codes);
-        QVNThemeVC *list = openList();
+        themes::FollowedThemesScreen *list = openList();
         ASSERT_TRUE(QTest::qWaitFor([&] { return influenceArrived(codes); }, qmtest::kThemeWaitMs));
         ASSERT_EQ(codesOf(list->rows()), codes);
         for (const Step &step : c.steps) {
@@ -154,7 +154,7 @@ TEST_F(ThemeListTest, HeaderTapsCycleTheSortableColumnsAndOpenTheEditScreen)
         }
         EXPECT_EQ(list->sortState().curSortType(), c.sortType);
         EXPECT_EQ(list->sortState().curMainSortType(), c.mainSortType);
-        const bool editOnTop = qobject_cast<QVNThemeEditVC *>(_nav->topViewController()) != nullptr;
+        const bool editOnTop = qobject_cast<themes::ThemeEditScreen *>(_nav->topViewController()) != nullptr;
         EXPECT_EQ(editOnTop, c.opensEdit);
         if (editOnTop) {
             // Back from the edit screen the list loads again, in load order.
@@ -169,15 +169,15 @@ TEST_F(ThemeListTest, HeaderTapsCycleTheSortableColumnsAndOpenTheEditScreen)
 TEST_F(ThemeListTest, TheSortComparesSinglePrecisionValuesAndCountsMissingOnesAsZero)
 {
     const auto entry = [](const char *code) {
-        QVNPortifolioThemeModel e;
-        e.theme = QVNTopicModel();
+        core::FollowedThemeRecord e;
+        e.theme = core::ThemeRecord();
         e.theme->eCode = QString::fromLatin1(code);
         return e;
     };
-    const QList<QVNPortifolioThemeModel> rows{entry("B$1"), entry("B$2"), entry("B$3"), entry("B$4")};
-    QVNPowerMap power;
+    const QList<core::FollowedThemeRecord> rows{entry("B$1"), entry("B$2"), entry("B$3"), entry("B$4")};
+    core::InfluenceMap power;
     const auto influence = [&](const char *rid, double effect) {
-        QVNPowerModel record;
+        core::InfluenceRecord record;
         record.rid = QString::fromLatin1(rid);
         record.effect = effect;
         power.insert(record.rid, record);
@@ -186,9 +186,9 @@ TEST_F(ThemeListTest, TheSortComparesSinglePrecisionValuesAndCountsMissingOnesAs
     influence("B$1.index", 0.3);
     influence("B$2.index", 0.30000001);
     influence("B$4.index", -0.01);
-    theme_sort::QuoteMap quotes;
+    themes::sorting::ThemeQuoteMap quotes;
     const auto quote = [&](const char *code, const char *change) {
-        QVNGatewayStockModel record;
+        core::StockQuoteRecord record;
         record.setZhangFu(QString::fromLatin1(change));
         quotes.insert(QString::fromLatin1(code), record);
     };
@@ -203,35 +203,35 @@ TEST_F(ThemeListTest, TheSortComparesSinglePrecisionValuesAndCountsMissingOnesAs
         QStringList want;
     };
     const Case cases[] = {
-        {"influence descending", QVNThemeSortState::Influence, QVNThemeSortState::Descending, {"B$1", "B$2", "B$3", "B$4"}},
-        {"influence ascending", QVNThemeSortState::Influence, QVNThemeSortState::Ascending, {"B$4", "B$3", "B$1", "B$2"}},
-        {"change descending", QVNThemeSortState::Change, QVNThemeSortState::Descending, {"B$1", "B$4", "B$2", "B$3"}},
-        {"change ascending", QVNThemeSortState::Change, QVNThemeSortState::Ascending, {"B$3", "B$2", "B$1", "B$4"}},
-        {"no direction keeps the rows", QVNThemeSortState::Change, QVNThemeSortState::LoadedOrder, {"B$1", "B$2", "B$3", "B$4"}},
+        {"influence descending", themes::ThemeSortState::Influence, themes::ThemeSortState::Descending, {"B$1", "B$2", "B$3", "B$4"}},
+        {"influence ascending", themes::ThemeSortState::Influence, themes::ThemeSortState::Ascending, {"B$4", "B$3", "B$1", "B$2"}},
+        {"change descending", themes::ThemeSortState::Change, themes::ThemeSortState::Descending, {"B$1", "B$4", "B$2", "B$3"}},
+        {"change ascending", themes::ThemeSortState::Change, themes::ThemeSortState::Ascending, {"B$3", "B$2", "B$1", "B$4"}},
+        {"no direction keeps the rows", themes::ThemeSortState::Change, themes::ThemeSortState::LoadedOrder, {"B$1", "B$2", "B$3", "B$4"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(codesOf(theme_sort::sorted(rows, quotes, power, c.column, c.direction)), c.want);
+        EXPECT_EQ(codesOf(themes::sorting::sorted(rows, quotes, power, c.column, c.direction)), c.want);
     }
 }
 
 TEST_F(ThemeListTest, ARowShowsInfluenceChangeAndLeaderOfItsOwnThemeOnly)
 {
-    QVNPortifolioThemeModel entry;
-    entry.theme = QVNTopicModel();
+    core::FollowedThemeRecord entry;
+    entry.theme = core::ThemeRecord();
     entry.theme->name = QStringLiteral("储能");
     entry.theme->eCode = QStringLiteral("B$993003");
-    QVNPowerModel power;
+    core::InfluenceRecord power;
     power.rid = QStringLiteral("B$993003.index");
     power.effect = 0.123456;
-    const QVNPowerMap withPower{{power.rid, power}};
-    const auto record = [](const QJsonObject &json) { return QVNGatewayStockModel::fromJson(json).value(); };
+    const core::InfluenceMap withPower{{power.rid, power}};
+    const auto record = [](const QJsonObject &json) { return core::StockQuoteRecord::fromJson(json).value(); };
     const QJsonObject leader{{"ZhongWenJianCheng", "宁德样本"}};
 
     struct Case {
         const char *name;
-        QVNPowerMap power;
-        std::optional<QVNGatewayStockModel> quote;
+        core::InfluenceMap power;
+        std::optional<core::StockQuoteRecord> quote;
         QString influence;
         QString change;
         QColor changeColour;
@@ -244,12 +244,12 @@ TEST_F(ThemeListTest, ARowShowsInfluenceChangeAndLeaderOfItsOwnThemeOnly)
         {"a fall is green", {}, record({{"ZhangFu", -1.5}, {"LingZhangGu", leader}}), "--", "-1.50%", kGreen, "宁德样本"},
         {"a quote without a leader", {}, record({{"ZhangFu", "2.345"}}), "--", "+2.35%", kRed, "--"},
     };
-    QVNThemeCell cell;
+    themes::FollowedThemeCell cell;
     cell.resize(375, 55);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // The row shows another theme's quote first: nothing of it may stay.
-        QVNPortifolioThemeModel other = entry;
+        core::FollowedThemeRecord other = entry;
         other.theme->eCode = QStringLiteral("B$9");
         cell.configureCell(other, {});
         cell.setRealTimeChange(record({{"ZhangFu", -3}, {"LingZhangGu", QJsonObject{{"ZhongWenJianCheng", "别家"}}}}));
@@ -274,7 +274,7 @@ TEST_F(ThemeListTest, ARowShowsInfluenceChangeAndLeaderOfItsOwnThemeOnly)
     EXPECT_EQ(cell.underLineView()->frame(), QRectF(10, 54.2, 355, 0.3));
     EXPECT_EQ(cell.influenceLabel()->textColor(), QColor(255, 188, 0));
 
-    QVNThemeCell fresh;
+    themes::FollowedThemeCell fresh;
     for (ui::Label *label : {fresh.nameLabel(), fresh.influenceLabel(), fresh.priceRateLabel(), fresh.leadStockLabel()})
         EXPECT_EQ(label->text(), "--");
 }
@@ -283,30 +283,30 @@ TEST_F(ThemeListTest, RowsShowTheGatewaysInfluenceQuotesAndLeaders)
 {
     const QStringList codes{kFirst, kHollow, kPlain};
     logIn(codes);
-    QVNThemeVC *list = openList();
+    themes::FollowedThemesScreen *list = openList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return quotesArrived(list, {kFirst, kHollow}) && influenceArrived(codes); },
                                 qmtest::kThemeWaitMs));
     settle();
     ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 3);
 
-    QVNThemeCell *quoted = cellAt(list, 0);
-    const QVNGatewayStockModel quote = list->indexInfoMap().value(kFirst);
+    themes::FollowedThemeCell *quoted = cellAt(list, 0);
+    const core::StockQuoteRecord quote = list->indexInfoMap().value(kFirst);
     EXPECT_EQ(quoted->nameLabel()->text(), gateway().favorThemes().themeOf(kFirst).value("name").toString());
     EXPECT_EQ(quoted->codeLabel()->text(), "993001");
     EXPECT_EQ(quoted->influenceLabel()->text(),
               QString::asprintf("%0.2f%%", gw::FavorThemes::effectOf(kFirst + ".index") * 100));
-    const float change = floatValueOfText(quote.ZhangFu());
+    const float change = core::floatValueOfText(quote.ZhangFu());
     EXPECT_EQ(quoted->priceRateLabel()->textColor(), change >= 0 ? kRed : kGreen);
     EXPECT_TRUE(quoted->priceRateLabel()->text().endsWith('%'));
     EXPECT_EQ(quoted->leadStockLabel()->text(), quote.LingZhangGu().value("ZhongWenJianCheng").toString());
     EXPECT_NE(quoted->leadStockLabel()->text(), "--");
 
-    QVNThemeCell *hollow = cellAt(list, 1);
+    themes::FollowedThemeCell *hollow = cellAt(list, 1);
     EXPECT_EQ(hollow->priceRateLabel()->text(), "+0.00%");
     EXPECT_EQ(hollow->priceRateLabel()->textColor(), kRed);
     EXPECT_EQ(hollow->leadStockLabel()->text(), "--");
 
-    QVNThemeCell *plain = cellAt(list, 2);
+    themes::FollowedThemeCell *plain = cellAt(list, 2);
     EXPECT_EQ(plain->codeLabel()->text(), "1001");
     EXPECT_EQ(plain->priceRateLabel()->text(), "0.00%");
     EXPECT_EQ(plain->priceRateLabel()->textColor(), kGrey);
@@ -315,8 +315,8 @@ TEST_F(ThemeListTest, RowsShowTheGatewaysInfluenceQuotesAndLeaders)
     // Sorted by change, each row's change is no larger than the one above.
     tapHeader(list, 2);
     float above = std::numeric_limits<float>::max();
-    for (const QVNPortifolioThemeModel &entry : list->rows()) {
-        const float value = theme_sort::changeOf(entry, list->indexInfoMap());
+    for (const core::FollowedThemeRecord &entry : list->rows()) {
+        const float value = themes::sorting::changeOf(entry, list->indexInfoMap());
         EXPECT_LE(value, above);
         above = value;
     }
@@ -326,7 +326,7 @@ TEST_F(ThemeListTest, RowsShowTheGatewaysInfluenceQuotesAndLeaders)
 TEST_F(ThemeListTest, AppearingAsksTheListQuotesAndInfluenceAndLeavingEndsThem)
 {
     logIn({kFirst, kSecond});
-    QVNThemeVC *list = openList();
+    themes::FollowedThemesScreen *list = openList();
     const QString quotes = QStringLiteral("/stkdata?obj=B$993001,B$993002,&field=ZhongWenJianCheng,ZhangFu,ZhangDie,"
                                           "ZuiXinJia,LingZhangGu&sub=1&mode=2&qid=25");
     const QStringList onAppear{"/cancel?qid=25", "/cancel?qid=25", quotes};
@@ -346,7 +346,7 @@ TEST_F(ThemeListTest, AppearingAsksTheListQuotesAndInfluenceAndLeavingEndsThem)
     EXPECT_EQ(framesAfter(1), QStringList{"/cancel?qid=25"});
     settle();
     const int redraws = list->redrawCount();
-    const rx::Disposable other = QVNThemeViewModel::shareViewmodel().getRealThemeInfo().subscribe([](const auto &) {});
+    const rx::Disposable other = themes::FollowedThemeStore::shareViewmodel().getRealThemeInfo().subscribe([](const auto &) {});
     gateway().tick();
     settle();
     EXPECT_EQ(list->redrawCount(), redraws);
@@ -365,8 +365,8 @@ TEST_F(ThemeListTest, AfterThreeLoadsOnePushRedrawsOnceAndOneInfluenceReplyOnce)
     gateway().setPathDelay(QString::fromLatin1(gw::FavorThemes::kEffectsPath), 500);
     int replies = 0;
     const rx::Disposable counter =
-        QVNWebSocketManager::shareManager().callBackPortifolioTheme().subscribe([&](const auto &) { ++replies; });
-    QVNThemeVC *list = openList();
+        core::MarketDataStore::shareManager().callBackPortifolioTheme().subscribe([&](const auto &) { ++replies; });
+    themes::FollowedThemesScreen *list = openList();
     list->loadDataSource();
     list->loadDataSource();
     // Each load's request is answered once at once; the influence replies come later.
@@ -375,7 +375,7 @@ TEST_F(ThemeListTest, AfterThreeLoadsOnePushRedrawsOnceAndOneInfluenceReplyOnce)
     ASSERT_FALSE(influenceArrived({kFirst})) << "the influence replies must still be on their way";
 
     int redraws = list->redrawCount();
-    settle(QStringLiteral("effects"), int(QVNNetWorkRequest::RequestTypeInfluence));
+    settle(QStringLiteral("effects"), int(core::HttpClient::RequestTypeInfluence));
     ASSERT_TRUE(influenceArrived({kFirst, kSecond}));
     EXPECT_EQ(list->redrawCount(), redraws + 1) << "three influence replies, one subscription";
 
@@ -390,19 +390,19 @@ TEST_F(ThemeListTest, AfterThreeLoadsOnePushRedrawsOnceAndOneInfluenceReplyOnce)
 
 TEST_F(ThemeListTest, AnEmptyListShowsTheHeaderAndTheAddButtonWhichOpensTheSearch)
 {
-    QVNThemeVC *list = openList();
+    themes::FollowedThemesScreen *list = openList();
     settle();
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
     ASSERT_NE(header(list), nullptr);
     EXPECT_EQ(header(list)->frame(), QRectF(0, 0, 375, 30));
     EXPECT_EQ(header(list)->backgroundColor(), QColor(40, 40, 40));
     QStringList titles;
-    for (QVNSegmentButton *item : header(list)->arrButtons())
+    for (component::SegmentButton *item : header(list)->arrButtons())
         titles.append(item->getTitle());
     EXPECT_EQ(titles, (QStringList{"编辑", "全网影响力", "涨幅", "龙头股"}));
     EXPECT_EQ(list->loadingView(), nullptr);
 
-    QVNDashedBorderButton *add = list->addButton();
+    component::DashedBorderButton *add = list->addButton();
     ASSERT_FALSE(add->isHidden());
     EXPECT_EQ(add->frame().size(), QSizeF(125, 125));
     EXPECT_EQ(add->frame().center(), list->view()->bounds().center());
@@ -419,7 +419,7 @@ TEST_F(ThemeListTest, AnEmptyListShowsTheHeaderAndTheAddButtonWhichOpensTheSearc
 TEST_F(ThemeListTest, RowsAndBarButtonsOpenTheirScreens)
 {
     logIn({kFirst, kSecond});
-    QVNThemeVC *list = openList();
+    themes::FollowedThemesScreen *list = openList();
     ASSERT_TRUE(list->tableView()->tapRow(ui::IndexPath::forRow(1, 0)));
     const QString name = gateway().favorThemes().themeOf(kSecond).value("name").toString();
     EXPECT_EQ(_opened, QStringList{"detail " + name + " " + kSecond});
@@ -433,8 +433,8 @@ TEST_F(ThemeListTest, RowsAndBarButtonsOpenTheirScreens)
 
     // Logged out the message centre waits for a login.
     rx::Subject<rx::Unit> login;
-    LoginRequest::setRequester([&] { return login.signal(); });
-    CustomUserDefault::removeLoginToken();
+    core::LoginPrompt::setRequester([&] { return login.signal(); });
+    core::SettingsStore::removeLoginToken();
     _opened.clear();
     tapBarButton(list->navigationItem()->leftBarButtonItem());
     EXPECT_TRUE(_opened.isEmpty());
@@ -446,7 +446,7 @@ TEST_F(ThemeListTest, RowsAndBarButtonsOpenTheirScreens)
 TEST_F(ThemeListTest, AFailedLoadKeepsTheRowsAndStopsTheIndicators)
 {
     logIn({kFirst, kSecond});
-    QVNThemeVC *list = openList();
+    themes::FollowedThemesScreen *list = openList();
     gateway().favorThemes().setFailStatus(500);
     list->showLoadingView();
     list->loadDataSource();
@@ -458,7 +458,7 @@ TEST_F(ThemeListTest, AFailedLoadKeepsTheRowsAndStopsTheIndicators)
 
 TEST_F(ThemeListTest, Screenshots)
 {
-    QVNThemeVC *empty = openList();
+    themes::FollowedThemesScreen *empty = openList();
     settle();
     _window->layoutIfNeeded();
     // The empty list: no rows, the add button shown in the middle of the screen.
@@ -471,7 +471,7 @@ TEST_F(ThemeListTest, Screenshots)
 
     const QStringList codes{kFirst, kSecond, kHollow, QStringLiteral("B$994007"), kPlain};
     logIn(codes);
-    QVNThemeVC *list = openList();
+    themes::FollowedThemesScreen *list = openList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return quotesArrived(list, {kFirst, kSecond}) && influenceArrived(codes); },
                                 qmtest::kThemeWaitMs));
     tapHeader(list, 1);
@@ -483,7 +483,7 @@ TEST_F(ThemeListTest, Screenshots)
     float above = std::numeric_limits<float>::max();
     for (int row = 0; row < codes.size(); ++row) {
         SCOPED_TRACE(row);
-        QVNThemeCell *cell = cellAt(list, row);
+        themes::FollowedThemeCell *cell = cellAt(list, row);
         ASSERT_NE(cell, nullptr);
         const QString code = list->rows().at(row).theme->eCode;
         const float effect = float(gw::FavorThemes::effectOf(code + ".index"));

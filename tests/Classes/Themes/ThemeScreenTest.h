@@ -3,8 +3,8 @@
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Themes/FollowedThemeStore.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
@@ -34,9 +34,9 @@ protected:
     {
         MarketClientTest::SetUp();
         qmres::init();
-        SqlManager::resetShared();
-        QVNThemeViewModel::resetShareViewmodel();
-        ScreenFactory &screens = ScreenFactory::shared();
+        core::DatabaseStore::resetShared();
+        themes::FollowedThemeStore::resetShareViewmodel();
+        core::ScreenFactory &screens = core::ScreenFactory::shared();
         screens.setThemeDetailMaker([this](const QString &name, const QString &code) {
             _opened.append(QStringLiteral("detail ") + name + QLatin1Char(' ') + code);
             return new ui::ViewController();
@@ -55,13 +55,13 @@ protected:
     void TearDown() override
     {
         _window.reset();
-        ScreenFactory &screens = ScreenFactory::shared();
+        core::ScreenFactory &screens = core::ScreenFactory::shared();
         screens.setThemeDetailMaker({});
         screens.setThemeSearchMaker({});
         screens.setMessageCenterMaker({});
-        QVNThemeViewModel::resetShareViewmodel();
-        CustomUserDefault::removeLoginToken();
-        SqlManager::resetShared();
+        themes::FollowedThemeStore::resetShareViewmodel();
+        core::SettingsStore::removeLoginToken();
+        core::DatabaseStore::resetShared();
         MarketClientTest::TearDown();
     }
 
@@ -69,7 +69,7 @@ protected:
     void logIn(const QStringList &codes)
     {
         gateway().favorThemes().setSeed(codes);
-        CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+        core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     }
 
     // Logged out with `codes` (the gateway's themes) in the local table; the first code
@@ -79,12 +79,12 @@ protected:
         for (qsizetype i = codes.size() - 1; i >= 0; --i) {
             const QJsonObject theme = gateway().favorThemes().themeOf(codes.at(i));
             ASSERT_FALSE(theme.isEmpty()) << codes.at(i).toStdString();
-            QVNPortifolioThemeModel entry;
-            entry.theme = QVNTopicModel();
+            core::FollowedThemeRecord entry;
+            entry.theme = core::ThemeRecord();
             entry.theme->name = theme.value("name").toString();
             entry.theme->iCode = theme.value("iCode").toString();
             entry.theme->eCode = codes.at(i);
-            SqlManager::shareManager().savePortifolioThemes(entry);
+            core::DatabaseStore::shareManager().savePortifolioThemes(entry);
             if (i > 0)
                 nextSecond();
         }
@@ -103,10 +103,10 @@ protected:
     void settle(const QString &httpPath = QStringLiteral("themes"), int requestType = 0)
     {
         const QString sentinel = QStringLiteral("/cancel?qid=99");
-        QVNWebSocketManager::shareManager().sendData(sentinel);
+        core::MarketDataStore::shareManager().sendData(sentinel);
         EXPECT_TRUE(waitForFrame(sentinel));
         bool done = false;
-        const rx::Disposable probe = QVNNetWorkRequest::shareRequest()
+        const rx::Disposable probe = core::HttpClient::shareRequest()
                                          .getWithMethod(httpPath, {}, requestType)
                                          .subscribe([&](const QJsonObject &) { done = true; },
                                                     [&](const rx::Error &) { done = true; });

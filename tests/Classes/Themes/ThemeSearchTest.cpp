@@ -2,11 +2,11 @@
 // device, following and unfollowing on the server or in the local table, opening a theme.
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Network/HttpClient.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Themes/FollowedThemeStore.h"
 #include "Classes/Themes/ThemeSearchCell.h"
 #include "Classes/Themes/ThemeSearchScreen.h"
-#include "Classes/Themes/FollowedThemeStore.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
@@ -31,9 +31,9 @@ protected:
     {
         AppTest::SetUp();
         qmres::init();
-        SqlManager::resetShared();
-        QVNThemeViewModel::resetShareViewmodel();
-        ScreenFactory::shared().setThemeDetailMaker([this](const QString &name, const QString &code) {
+        core::DatabaseStore::resetShared();
+        themes::FollowedThemeStore::resetShareViewmodel();
+        core::ScreenFactory::shared().setThemeDetailMaker([this](const QString &name, const QString &code) {
             _opened.append(name + QLatin1Char(' ') + code);
             return new ui::ViewController();
         });
@@ -41,20 +41,20 @@ protected:
     void TearDown() override
     {
         _window.reset();
-        ScreenFactory::shared().setThemeDetailMaker({});
-        QVNThemeViewModel::resetShareViewmodel();
-        CustomUserDefault::removeLoginToken();
-        SqlManager::resetShared();
+        core::ScreenFactory::shared().setThemeDetailMaker({});
+        themes::FollowedThemeStore::resetShareViewmodel();
+        core::SettingsStore::removeLoginToken();
+        core::DatabaseStore::resetShared();
         AppTest::TearDown();
     }
 
-    QVNThemeSearchVC *openSearch(bool waitForList = true)
+    themes::ThemeSearchScreen *openSearch(bool waitForList = true)
     {
         _window = std::make_unique<ui::Window>();
         auto *nav = new ui::NavigationController(new ui::ViewController());
         _window->setRootViewController(nav);
         _window->makeKeyAndVisible();
-        auto *search = new QVNThemeSearchVC();
+        auto *search = new themes::ThemeSearchScreen();
         nav->pushViewController(search, false);
         if (waitForList) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !search->themes().isEmpty(); }, kWaitMs));
@@ -62,15 +62,15 @@ protected:
         return search;
     }
 
-    void type(QVNThemeSearchVC *search, const QString &text)
+    void type(themes::ThemeSearchScreen *search, const QString &text)
     {
         search->searchBar()->setText(QString());
         search->searchBar()->searchTextField()->insertText(text);
     }
 
-    QVNThemeSearchCell *cellAt(QVNThemeSearchVC *search, int row)
+    themes::ThemeSearchCell *cellAt(themes::ThemeSearchScreen *search, int row)
     {
-        return qobject_cast<QVNThemeSearchCell *>(search->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+        return qobject_cast<themes::ThemeSearchCell *>(search->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
     }
 
     // The names of the gateway's themes whose code, name or initials hold `text`, in order.
@@ -87,9 +87,9 @@ protected:
     }
 
     // Taps a row's follow button as a finger would, once the row has been laid out.
-    void tapFollow(QVNThemeSearchVC *search, int row)
+    void tapFollow(themes::ThemeSearchScreen *search, int row)
     {
-        QVNThemeSearchCell *cell = cellAt(search, row);
+        themes::ThemeSearchCell *cell = cellAt(search, row);
         ASSERT_NE(cell, nullptr);
         cell->layoutIfNeeded();
         QTest::mouseClick(cell->addButton(), Qt::LeftButton);
@@ -100,7 +100,7 @@ protected:
     void settle()
     {
         bool done = false;
-        auto probe = QVNNetWorkRequest::shareRequest()
+        auto probe = core::HttpClient::shareRequest()
                          .getWithMethod(QStringLiteral("themes"), {})
                          .subscribe([&](const QJsonObject &) { done = true; }, [&](const rx::Error &) { done = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
@@ -108,7 +108,7 @@ protected:
         probe.dispose();
     }
 
-    static QStringList namesOf(const QList<QVNPortifolioThemeModel> &themes)
+    static QStringList namesOf(const QList<core::FollowedThemeRecord> &themes)
     {
         QStringList names;
         for (const auto &entry : themes)
@@ -122,7 +122,7 @@ protected:
 
 TEST_F(ThemeSearchTest, OpensWithTitlePlaceholderAndEveryTheme)
 {
-    QVNThemeSearchVC *search = openSearch();
+    themes::ThemeSearchScreen *search = openSearch();
     EXPECT_EQ(search->title(), QStringLiteral("题材"));
     EXPECT_EQ(search->searchBar()->searchTextField()->placeholder(), QStringLiteral("题材代码/中文简称/拼音首字母"));
     EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), gw::SearchRoutes::kThemeCount);
@@ -131,7 +131,7 @@ TEST_F(ThemeSearchTest, OpensWithTitlePlaceholderAndEveryTheme)
 
 TEST_F(ThemeSearchTest, FilterMatchesCodeNameOrInitials)
 {
-    QVNThemeSearchVC *search = openSearch();
+    themes::ThemeSearchScreen *search = openSearch();
     const QString initials = gw::SearchRoutes::initialsOf(QStringLiteral("芯片")).left(2);
     struct Case {
         const char *name;
@@ -156,7 +156,7 @@ TEST_F(ThemeSearchTest, FilterMatchesCodeNameOrInitials)
 
 TEST_F(ThemeSearchTest, NoMatchOrAnEmptyFieldShowsTheWholeList)
 {
-    QVNThemeSearchVC *search = openSearch();
+    themes::ThemeSearchScreen *search = openSearch();
     for (const QString &typed : {QStringLiteral("B$"), QStringLiteral("没有这个"), QString()}) {
         SCOPED_TRACE(typed.toStdString());
         type(search, QStringLiteral("91"));
@@ -175,7 +175,7 @@ TEST_F(ThemeSearchTest, NoMatchOrAnEmptyFieldShowsTheWholeList)
 TEST_F(ThemeSearchTest, TextTypedBeforeTheListArrivesFiltersNothing)
 {
     gateway().setPathDelay(QStringLiteral("/main/themes"), 400);
-    QVNThemeSearchVC *search = openSearch(false);
+    themes::ThemeSearchScreen *search = openSearch(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->isViewLoaded(); }, kWaitMs));
     search->searchBar()->searchTextField()->insertText(QStringLiteral("91"));
     EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), 0);
@@ -185,10 +185,10 @@ TEST_F(ThemeSearchTest, TextTypedBeforeTheListArrivesFiltersNothing)
 
 TEST_F(ThemeSearchTest, FollowingLoggedInGoesToTheServerByECodeAndTheMapByICode)
 {
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
-    QVNThemeSearchVC *search = openSearch();
-    auto map = QVNThemeViewModel::shareViewmodel().getPortiCodeMap();
-    const QVNTopicModel theme = *search->themes().first().theme;
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    themes::ThemeSearchScreen *search = openSearch();
+    auto map = themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap();
+    const core::ThemeRecord theme = *search->themes().first().theme;
 
     struct Step {
         const char *name;
@@ -215,7 +215,7 @@ TEST_F(ThemeSearchTest, FollowingLoggedInGoesToTheServerByECodeAndTheMapByICode)
             settle();
         else
             EXPECT_TRUE(QTest::qWaitFor([&] { return map->contains(theme.iCode) == step.followedAfter; }, kWaitMs));
-        QVNThemeSearchCell *cell = cellAt(search, 0);
+        themes::ThemeSearchCell *cell = cellAt(search, 0);
         EXPECT_EQ(map->contains(theme.iCode), step.followedAfter);
         cell = cellAt(search, 0);
         EXPECT_EQ(cell->hasAddedLabel()->isHidden(), !step.followedAfter);
@@ -226,12 +226,12 @@ TEST_F(ThemeSearchTest, FollowingLoggedInGoesToTheServerByECodeAndTheMapByICode)
         else
             EXPECT_EQ(gateway().search().themeFollowLog().value(logged), step.logged);
     }
-    EXPECT_EQ(QVNThemeViewModel::shareViewmodel().getPortiCodeMap(), map) << "the map is edited in place";
+    EXPECT_EQ(themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap(), map) << "the map is edited in place";
 }
 
 TEST_F(ThemeSearchTest, FollowingLoggedOutWritesTheLocalTableWithItsLeadStock)
 {
-    QVNThemeSearchVC *search = openSearch();
+    themes::ThemeSearchScreen *search = openSearch();
     // The gateway gives every seventh theme no leading stock.
     const int withoutStock = 6;
     ASSERT_FALSE(search->themes().at(withoutStock).stock.has_value());
@@ -240,14 +240,14 @@ TEST_F(ThemeSearchTest, FollowingLoggedOutWritesTheLocalTableWithItsLeadStock)
         search->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableView::ScrollPosition::Top, false);
         tapFollow(search, row);
     }
-    const auto saved = SqlManager::shareManager().getPortifolioThemesArray();
+    const auto saved = core::DatabaseStore::shareManager().getPortifolioThemesArray();
     ASSERT_EQ(saved.size(), 2);
     QStringList leads;
     for (const auto &entry : saved)
         leads.append(entry.stock ? entry.stock->name : QString());
     EXPECT_TRUE(leads.contains(QStringLiteral("--")));
     EXPECT_TRUE(leads.contains(search->themes().at(0).stock->name));
-    auto map = QVNThemeViewModel::shareViewmodel().getPortiCodeMap();
+    auto map = themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap();
     EXPECT_TRUE(map->contains(search->themes().at(0).theme->iCode));
 
     // Scrolled away and back, the row still shows followed; unfollowing removes the row.
@@ -255,23 +255,23 @@ TEST_F(ThemeSearchTest, FollowingLoggedOutWritesTheLocalTableWithItsLeadStock)
     search->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 0), ui::TableView::ScrollPosition::Top, false);
     EXPECT_FALSE(cellAt(search, 0)->hasAddedLabel()->isHidden());
     tapFollow(search, 0);
-    EXPECT_EQ(SqlManager::shareManager().getPortifolioThemesArray().size(), 1);
+    EXPECT_EQ(core::DatabaseStore::shareManager().getPortifolioThemesArray().size(), 1);
     EXPECT_FALSE(map->contains(search->themes().at(0).theme->iCode));
 }
 
 TEST_F(ThemeSearchTest, ARowOpensItsThemeAndAFailedListLeavesItEmpty)
 {
-    QVNThemeSearchVC *search = openSearch();
-    const QVNTopicModel theme = *search->themes().at(2).theme;
+    themes::ThemeSearchScreen *search = openSearch();
+    const core::ThemeRecord theme = *search->themes().at(2).theme;
     ASSERT_TRUE(search->tableView()->tapRow(ui::IndexPath::forRow(2, 0)));
     EXPECT_EQ(_opened, QStringList{theme.name + QLatin1Char(' ') + theme.eCode});
-    EXPECT_EQ(QVNThemeSearchCell::displayCode(theme.eCode), theme.eCode.mid(2));
-    EXPECT_EQ(QVNThemeSearchCell::displayCode(QStringLiteral("801")), QStringLiteral("801"));
+    EXPECT_EQ(themes::ThemeSearchCell::displayCode(theme.eCode), theme.eCode.mid(2));
+    EXPECT_EQ(themes::ThemeSearchCell::displayCode(QStringLiteral("801")), QStringLiteral("801"));
 
     _window.reset();
-    QVNThemeViewModel::resetShareViewmodel();
+    themes::FollowedThemeStore::resetShareViewmodel();
     gateway().search().setFailingPath(QStringLiteral("/main/themes"));
-    QVNThemeSearchVC *failed = openSearch(false);
+    themes::ThemeSearchScreen *failed = openSearch(false);
     settle();
     EXPECT_EQ(failed->tableView()->numberOfRowsInSection(0), 0);
 }
@@ -282,9 +282,9 @@ namespace {
 
 TEST_F(ThemeSearchTest, Screenshot)
 {
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
-    QVNThemeSearchVC *search = openSearch();
-    QVNThemeViewModel::shareViewmodel().getPortiCodeMap()->insert(search->themes().at(1).theme->iCode, QString());
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    themes::ThemeSearchScreen *search = openSearch();
+    themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap()->insert(search->themes().at(1).theme->iCode, QString());
     search->searchBar()->searchTextField()->insertText(QStringLiteral("1"));
     _window->layoutIfNeeded();
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("theme_search")).isEmpty());

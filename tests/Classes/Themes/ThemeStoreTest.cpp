@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int kWaitMs = 5000;
-using List = QList<QVNPortifolioThemeModel>;
+using List = QList<core::FollowedThemeRecord>;
 const QString kListPath = QString::fromLatin1(gw::FavorThemes::kListPath);
 const QString kEffectsPath = QString::fromLatin1(gw::FavorThemes::kEffectsPath);
 
@@ -30,25 +30,25 @@ protected:
     void SetUp() override
     {
         MarketClientTest::SetUp();
-        SqlManager::resetShared();
-        QVNThemeViewModel::resetShareViewmodel();
+        core::DatabaseStore::resetShared();
+        themes::FollowedThemeStore::resetShareViewmodel();
         gateway().clearLog();
     }
     void TearDown() override
     {
-        QVNThemeViewModel::resetShareViewmodel();
-        CustomUserDefault::removeLoginToken();
-        SqlManager::resetShared();
+        themes::FollowedThemeStore::resetShareViewmodel();
+        core::SettingsStore::removeLoginToken();
+        core::DatabaseStore::resetShared();
         MarketClientTest::TearDown();
     }
 
     QString logIn()
     {
         const QString token = gateway().issueLoginToken();
-        CustomUserDefault::setLoginToken(token);
+        core::SettingsStore::setLoginToken(token);
         return token;
     }
-    static QVNThemeViewModel &store() { return QVNThemeViewModel::shareViewmodel(); }
+    static themes::FollowedThemeStore &store() { return themes::FollowedThemeStore::shareViewmodel(); }
 
     template <typename T>
     static std::optional<T> one(const rx::Signal<T> &signal, bool *failed = nullptr)
@@ -66,7 +66,7 @@ protected:
     static QStringList eCodesOf(const List &list)
     {
         QStringList codes;
-        for (const QVNPortifolioThemeModel &entry : list)
+        for (const core::FollowedThemeRecord &entry : list)
             codes.append(entry.theme ? entry.theme->eCode : QString());
         return codes;
     }
@@ -141,18 +141,18 @@ TEST_F(ThemeStoreTest, LoggedInLoadFollowsTheServerListAndItsChanges)
 TEST_F(ThemeStoreTest, LoggedOutLoadReadsTheLocalTableNewestFirstAndEmptiesTheInfluence)
 {
     for (const char *code : {"1", "2"}) {
-        QVNPortifolioThemeModel entry;
-        entry.theme = QVNTopicModel();
+        core::FollowedThemeRecord entry;
+        entry.theme = core::ThemeRecord();
         entry.theme->name = QStringLiteral("题材") + code;
         entry.theme->iCode = QStringLiteral("T") + code;
         entry.theme->eCode = QStringLiteral("B$") + code;
-        SqlManager::shareManager().savePortifolioThemes(entry);
+        core::DatabaseStore::shareManager().savePortifolioThemes(entry);
         nextSecond();
     }
-    QVNPowerModel old;
+    core::InfluenceRecord old;
     old.rid = QStringLiteral("B$9.index");
     store().setPowerMap({{old.rid, old}});
-    const QVNPowerMap *powerBefore = store().powerMap();
+    const core::InfluenceMap *powerBefore = store().powerMap();
 
     const auto list = one(store().loadDataSource());
     ASSERT_TRUE(list.has_value());
@@ -218,17 +218,17 @@ TEST_F(ThemeStoreTest, UnmappablePayloadEmptiesTheStoreAndAFailedRequestChangesN
 
 TEST_F(ThemeStoreTest, InfluenceRefreshMergesByRidAndIsNotSentForAnEmptyList)
 {
-    EXPECT_EQ(store().powerTimerInterval(), QVNThemeViewModel::kPowerIntervalMs);
+    EXPECT_EQ(store().powerTimerInterval(), themes::FollowedThemeStore::kPowerIntervalMs);
     EXPECT_FALSE(store().getThemesPower().has_value());
     store().updateThemesPower();
 
     logIn();
     gateway().favorThemes().setSeed({"B$993001", "B$993002"});
     ASSERT_TRUE(one(store().loadDataSource()).has_value());
-    QVNPowerModel other;
+    core::InfluenceRecord other;
     other.rid = QStringLiteral("B$1.index");
     other.effect = 0.5;
-    QVNPowerModel older;
+    core::InfluenceRecord older;
     older.rid = QStringLiteral("B$993001.index");
     older.effect = 0.9;
     store().setPowerMap({{other.rid, other}, {older.rid, older}});
@@ -289,7 +289,7 @@ TEST_F(ThemeStoreTest, LiveQuotesCancelThenSendTheCodeListAndMakeANewMapPerPush)
     gateway().favorThemes().setSeed({"B$993001", "B$993002"});
     ASSERT_TRUE(one(store().loadDataSource()).has_value());
     gateway().clearLog();
-    QList<std::shared_ptr<const QVNThemeViewModel::QuoteMap>> maps;
+    QList<std::shared_ptr<const themes::FollowedThemeStore::QuoteMap>> maps;
     const rx::Disposable d = store().getRealThemeInfo().subscribe([&](const auto &m) { maps.append(m); });
     EXPECT_EQ(framesAfter(2), (QStringList{"/cancel?qid=25",
                                            "/stkdata?obj=B$993001,B$993002,&field=ZhongWenJianCheng,ZhangFu,ZhangDie,"
@@ -305,7 +305,7 @@ TEST_F(ThemeStoreTest, LiveQuotesCancelThenSendTheCodeListAndMakeANewMapPerPush)
     d.dispose();
 
     gateway().clearLog();
-    QVNThemeViewModel::cancelAllSubscribe();
+    themes::FollowedThemeStore::cancelAllSubscribe();
     EXPECT_EQ(framesAfter(1), QStringList{"/cancel?qid=25"});
 }
 
@@ -313,12 +313,12 @@ TEST_F(ThemeStoreTest, SetTopLoggedOutTouchesOnlyTheLocalTable)
 {
     // Without a row it still answers ok.
     EXPECT_EQ(one(store().settopThemeWithCode("B$404"))->value("message").toString(), "ok");
-    QVNPortifolioThemeModel entry;
-    entry.theme = QVNTopicModel();
+    core::FollowedThemeRecord entry;
+    entry.theme = core::ThemeRecord();
     for (const char *code : {"1", "2"}) {
         entry.theme->iCode = QStringLiteral("T") + code;
         entry.theme->eCode = QStringLiteral("B$") + code;
-        SqlManager::shareManager().savePortifolioThemes(entry);
+        core::DatabaseStore::shareManager().savePortifolioThemes(entry);
         nextSecond();
     }
     EXPECT_EQ(one(store().settopThemeWithCode("B$1"))->value("message").toString(), "ok");

@@ -25,15 +25,15 @@ struct PadPress {
     QString text;
 };
 
-class RecordingPadDelegate : public CustomKeyboardViewDelegate {
+class RecordingPadDelegate : public watchlist::NumberPadDelegate {
 public:
     void keyboardPressedWithStyle(qint32 style, const QString &text) override { presses.append({style, text}); }
     QList<PadPress> presses;
 };
 
-class RecordingLetterDelegate : public QVNCustomKeyboardDelegate {
+class RecordingLetterDelegate : public watchlist::LetterKeyboardDelegate {
 public:
-    explicit RecordingLetterDelegate(CustomABCKeyBoardView *keyboard) : _keyboard(keyboard) {}
+    explicit RecordingLetterDelegate(watchlist::LetterKeyboardView *keyboard) : _keyboard(keyboard) {}
     void altPressed() override
     {
         calls.append(QStringLiteral("alt"));
@@ -47,7 +47,7 @@ public:
     bool shiftSelectedAtAlt = true;
 
 private:
-    CustomABCKeyBoardView *_keyboard;
+    watchlist::LetterKeyboardView *_keyboard;
 };
 
 class CodeKeyboardTest : public ::testing::Test {
@@ -58,7 +58,7 @@ protected:
         _window = std::make_unique<ui::Window>();
         _field = new ui::TextField(_window.get());
         _field->setFrame(10, 80, 300, 30);
-        _keyboard = CustomABCKeyBoardView::shareABCKeyBoardView();
+        _keyboard = watchlist::LetterKeyboardView::shareABCKeyBoardView();
         // The shared keyboard keeps its state between users: start unshifted.
         if (_keyboard->isShifted())
             _keyboard->unShift();
@@ -79,12 +79,12 @@ protected:
 
     std::unique_ptr<ui::Window> _window;
     ui::TextField *_field = nullptr;
-    CustomABCKeyBoardView *_keyboard = nullptr;
+    watchlist::LetterKeyboardView *_keyboard = nullptr;
 };
 
 TEST(NumberPadTest, EachKeyReportsItsStyleAndTitle)
 {
-    CustomNumberPadView *pad = CustomNumberPadView::shareNumberPadView();
+    watchlist::NumberPadView *pad = watchlist::NumberPadView::shareNumberPadView();
     RecordingPadDelegate delegate;
     pad->setDelegate(&delegate);
     struct Case {
@@ -110,29 +110,29 @@ TEST(NumberPadTest, EachKeyReportsItsStyleAndTitle)
     EXPECT_EQ(pad->searchButton(), pad->keyWithTag(8013));
     for (int digit = 0; digit <= 9; ++digit)
         EXPECT_NE(pad->digitKey(QString::number(digit)), nullptr) << digit;
-    EXPECT_EQ(CustomNumberPadView::styleForTag(7999), 0);
-    EXPECT_EQ(CustomNumberPadView::styleForTag(8015), 0);
+    EXPECT_EQ(watchlist::NumberPadView::styleForTag(7999), 0);
+    EXPECT_EQ(watchlist::NumberPadView::styleForTag(8015), 0);
     pad->setDelegate(nullptr);
 }
 
 TEST(NumberPadTest, TwoThreadsGetOneInstanceOfEachKeyboard)
 {
-    std::atomic<CustomNumberPadView *> pads[2] = {nullptr, nullptr};
-    std::atomic<CustomABCKeyBoardView *> letters[2] = {nullptr, nullptr};
+    std::atomic<watchlist::NumberPadView *> pads[2] = {nullptr, nullptr};
+    std::atomic<watchlist::LetterKeyboardView *> letters[2] = {nullptr, nullptr};
     std::thread a([&] {
-        pads[0] = CustomNumberPadView::shareNumberPadView();
-        letters[0] = CustomABCKeyBoardView::shareABCKeyBoardView();
+        pads[0] = watchlist::NumberPadView::shareNumberPadView();
+        letters[0] = watchlist::LetterKeyboardView::shareABCKeyBoardView();
     });
     std::thread b([&] {
-        pads[1] = CustomNumberPadView::shareNumberPadView();
-        letters[1] = CustomABCKeyBoardView::shareABCKeyBoardView();
+        pads[1] = watchlist::NumberPadView::shareNumberPadView();
+        letters[1] = watchlist::LetterKeyboardView::shareABCKeyBoardView();
     });
     // The building is queued to this thread: keep its loop turning.
     EXPECT_TRUE(QTest::qWaitFor([&] { return pads[0] && pads[1] && letters[0] && letters[1]; }, 5000));
     a.join();
     b.join();
     EXPECT_EQ(pads[0].load(), pads[1].load());
-    EXPECT_EQ(pads[0].load(), CustomNumberPadView::shareNumberPadView());
+    EXPECT_EQ(pads[0].load(), watchlist::NumberPadView::shareNumberPadView());
     EXPECT_EQ(letters[0].load(), letters[1].load());
     EXPECT_EQ(pads[0].load()->thread(), QThread::currentThread()) << "widgets live on the main thread";
 }
@@ -206,7 +206,7 @@ TEST_F(CodeKeyboardTest, PopupSitsAboveTheKeyAtItsOffset)
         EXPECT_EQ(popup->frame().y(), -64);
         EXPECT_FALSE(popup->image().isNull());
         EXPECT_EQ(popup->image().name(),
-                  QStringLiteral("common_stock_customKeyboard_us_%1_down").arg(CustomABCKeyBoardView::letterForTag(c.tag)));
+                  QStringLiteral("common_stock_customKeyboard_us_%1_down").arg(watchlist::LetterKeyboardView::letterForTag(c.tag)));
         _keyboard->touchesEnded(QPointF(-50, -50));
         EXPECT_EQ(_keyboard->popupOf(_keyboard->letterKey(c.tag)), nullptr);
     }
@@ -243,12 +243,12 @@ TEST_F(CodeKeyboardTest, LetterKeysHaveTheirTagsAndOneSubviewEach)
     for (int i = 0; i < 26; ++i) {
         ui::Button *key = _keyboard->characterKeys().at(i);
         EXPECT_EQ(key->tag(), 100 + i);
-        EXPECT_EQ(CustomABCKeyBoardView::letterForTag(key->tag()), letters.mid(i, 1));
+        EXPECT_EQ(watchlist::LetterKeyboardView::letterForTag(key->tag()), letters.mid(i, 1));
         EXPECT_EQ(key->subviews().size(), 1);
         EXPECT_EQ(key->superview(), _keyboard);
     }
-    EXPECT_EQ(CustomABCKeyBoardView::letterForTag(99), QString());
-    EXPECT_EQ(CustomABCKeyBoardView::letterForTag(126), QString());
+    EXPECT_EQ(watchlist::LetterKeyboardView::letterForTag(99), QString());
+    EXPECT_EQ(watchlist::LetterKeyboardView::letterForTag(126), QString());
 }
 
 } // namespace

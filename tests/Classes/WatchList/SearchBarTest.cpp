@@ -1,7 +1,7 @@
 // The search bar's reports to its delegate and the base search screen's bar, list,
 // scrolling and back action.
-#include "Classes/WatchList/SearchBar.h"
 #include "Classes/WatchList/BaseSearchScreen.h"
+#include "Classes/WatchList/SearchBar.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationController.h"
@@ -16,13 +16,13 @@
 
 namespace {
 
-class RecordingBarDelegate : public CustomSearchBarDelegate {
+class RecordingBarDelegate : public watchlist::SearchBarDelegate {
 public:
-    void searchBarTextDidChange(CustomSearchBar *, const QString &text) override
+    void searchBarTextDidChange(watchlist::SearchBar *, const QString &text) override
     {
         calls.append(QStringLiteral("text:") + text);
     }
-    void searchBarSearchButtonClicked(CustomSearchBar *) override { calls.append(QStringLiteral("search")); }
+    void searchBarSearchButtonClicked(watchlist::SearchBar *) override { calls.append(QStringLiteral("search")); }
     QStringList calls;
 };
 
@@ -32,7 +32,7 @@ protected:
     {
         qmres::init();
         _window = std::make_unique<ui::Window>();
-        _bar = new CustomSearchBar(_window.get());
+        _bar = new watchlist::SearchBar(_window.get());
         _bar->setFrame(0, 100, 375, 40);
         _bar->setDelegate(&_delegate);
         _window->makeKeyAndVisible();
@@ -45,7 +45,7 @@ protected:
     }
 
     std::unique_ptr<ui::Window> _window;
-    CustomSearchBar *_bar = nullptr;
+    watchlist::SearchBar *_bar = nullptr;
     RecordingBarDelegate _delegate;
 };
 
@@ -98,7 +98,7 @@ TEST_F(SearchBarTest, LayoutInsetsTheFieldAndPlacesTheClearButtonInsideIt)
     EXPECT_TRUE(_bar->searchTextField()->enablesReturnKeyAutomatically());
 }
 
-class ListScreen : public QVNBaseSearchVC {
+class ListScreen : public watchlist::BaseSearchScreen {
 public:
     int numberOfRowsInSection(ui::TableView *, int) override { return 40; }
     ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *, const ui::IndexPath &) override

@@ -21,8 +21,8 @@ int main(int argc, char **argv)
     std::thread waiter;
     {
         QCoreApplication app(argc, argv);
-        waiter = std::thread([&made] { made = SharedKeyboard<Keyboard>::instance(); });
-        while (!SharedKeyboard<Keyboard>::isWaitingForMainThread())
+        waiter = std::thread([&made] { made = watchlist::SharedKeyboard<Keyboard>::instance(); });
+        while (!watchlist::SharedKeyboard<Keyboard>::isWaitingForMainThread())
             std::this_thread::yield();
         // The application closes without running the queued build.
     }

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         WatchListTest::SetUp();
-        installButtonSelectedLook();
+        core::installButtonSelectedLook();
     }
     void TearDown() override
     {
@@ -37,24 +37,24 @@ protected:
 
     // The edit page over the store's list: on the server (logged in) or in the local
     // table (logged out, newest first).
-    QVNPortifolioEditVC *openEdit(bool loggedIn)
+    watchlist::StockEditScreen *openEdit(bool loggedIn)
     {
         if (loggedIn) {
             gateway().favorStocks().setCodes(kCodes);
-            CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+            core::SettingsStore::setLoginToken(gateway().issueLoginToken());
         } else {
             for (const QString &code : kCodes) {
-                QVNSearchStockModel stock;
+                core::CodeMatchRecord stock;
                 stock.DaiMa = code;
                 stock.MingCheng = QStringLiteral("名") + code;
-                SqlManager::shareManager().savePortifolioStocks(stock);
+                core::DatabaseStore::shareManager().savePortifolioStocks(stock);
             }
         }
         bool loaded = false;
-        rx::Disposable d = QVNPortifolioViewModel::shareViewmodel().loadDataSource().subscribe(
-            [&](const QList<QVNUserPortifolioModel> &) { loaded = true; });
+        rx::Disposable d = watchlist::WatchListStore::shareViewmodel().loadDataSource().subscribe(
+            [&](const QList<core::WatchedStockRecord> &) { loaded = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }, qmtest::kWatchListWaitMs));
-        auto *edit = new QVNPortifolioEditVC();
+        auto *edit = new watchlist::StockEditScreen();
         _nav = show(new ui::ViewController());
         _nav->pushViewController(edit, false);
         EXPECT_EQ(edit->tableView()->numberOfRowsInSection(0), kCodes.size());
@@ -62,9 +62,9 @@ protected:
         return edit;
     }
 
-    static QVNPortifolioEditCell *cellAt(QVNPortifolioEditVC *edit, int row)
+    static watchlist::StockEditCell *cellAt(watchlist::StockEditScreen *edit, int row)
     {
-        return qobject_cast<QVNPortifolioEditCell *>(
+        return qobject_cast<watchlist::StockEditCell *>(
             edit->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
     }
     static void tap(ui::Button *button)
@@ -72,17 +72,17 @@ protected:
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     }
-    static void pick(QVNPortifolioEditVC *edit, int row)
+    static void pick(watchlist::StockEditScreen *edit, int row)
     {
-        QVNPortifolioEditCell *cell = cellAt(edit, row);
+        watchlist::StockEditCell *cell = cellAt(edit, row);
         ASSERT_NE(cell, nullptr);
         tap(cell->selectButton());
     }
-    static QStringList shownCodes(QVNPortifolioEditVC *edit)
+    static QStringList shownCodes(watchlist::StockEditScreen *edit)
     {
         QStringList out;
         for (int row = 0; row < edit->tableView()->numberOfRowsInSection(0); ++row) {
-            QVNPortifolioEditCell *cell = cellAt(edit, row);
+            watchlist::StockEditCell *cell = cellAt(edit, row);
             out.append(cell ? cell->codeLabel()->text() : QStringLiteral("?"));
         }
         return out;
@@ -100,7 +100,7 @@ protected:
 
 TEST_F(PortifolioEditTest, TheFooterCountsPicksInItsTwoLooks)
 {
-    QVNPortifolioEditVC *edit = openEdit(true);
+    watchlist::StockEditScreen *edit = openEdit(true);
     EXPECT_EQ(edit->title(), QStringLiteral("自选股"));
     EXPECT_EQ(shownCodes(edit), (QStringList{"600000", "000001", "000003", "300001"}));
     const qreal viewHeight = edit->view()->bounds().height();
@@ -145,7 +145,7 @@ TEST_F(PortifolioEditTest, TheFooterCountsPicksInItsTwoLooks)
 
 TEST_F(PortifolioEditTest, AFooterTapWithoutPicksSendsNothing)
 {
-    QVNPortifolioEditVC *edit = openEdit(true);
+    watchlist::StockEditScreen *edit = openEdit(true);
     tap(edit->footButton());
     ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_EQ(deleteRequests(), 0);
@@ -154,7 +154,7 @@ TEST_F(PortifolioEditTest, AFooterTapWithoutPicksSendsNothing)
 
 TEST_F(PortifolioEditTest, LoggedOutDeletingRemovesTheRowsAtOnceAndFromTheLocalTable)
 {
-    QVNPortifolioEditVC *edit = openEdit(false);
+    watchlist::StockEditScreen *edit = openEdit(false);
     const QStringList before = shownCodes(edit);
     pick(edit, 1);
     pick(edit, 3);
@@ -163,7 +163,7 @@ TEST_F(PortifolioEditTest, LoggedOutDeletingRemovesTheRowsAtOnceAndFromTheLocalT
     EXPECT_EQ(edit->footLabel()->text(), QStringLiteral("删除(0)"));
     EXPECT_TRUE(edit->selectedSet().isEmpty());
     QStringList stored;
-    for (const QVNUserPortifolioModel &entry : SqlManager::shareManager().getPortifolioStocksArray())
+    for (const core::WatchedStockRecord &entry : core::DatabaseStore::shareManager().getPortifolioStocksArray())
         stored.append(entry.eCode.mid(2));
     stored.sort();
     QStringList kept{before.at(0), before.at(2)};
@@ -174,7 +174,7 @@ TEST_F(PortifolioEditTest, LoggedOutDeletingRemovesTheRowsAtOnceAndFromTheLocalT
 
 TEST_F(PortifolioEditTest, LoggedInTheRowsGoOnlyWhenTheServerAnswers)
 {
-    QVNPortifolioEditVC *edit = openEdit(true);
+    watchlist::StockEditScreen *edit = openEdit(true);
     gateway().setPathDelay(QString::fromLatin1(gw::FavorStocks::kPath), 300);
     pick(edit, 3);
     pick(edit, 1);
@@ -196,7 +196,7 @@ TEST_F(PortifolioEditTest, LoggedInTheRowsGoOnlyWhenTheServerAnswers)
 
 TEST_F(PortifolioEditTest, AFailedDeleteKeepsTheRowsAndThePicks)
 {
-    QVNPortifolioEditVC *edit = openEdit(true);
+    watchlist::StockEditScreen *edit = openEdit(true);
     gateway().favorStocks().setFailStatus(500);
     pick(edit, 0);
     tap(edit->footButton());
@@ -212,11 +212,11 @@ TEST_F(PortifolioEditTest, SetTopMovesTheRowAtOnceAndKeepsThePicks)
     for (bool loggedIn : {true, false}) {
         SCOPED_TRACE(loggedIn ? "logged in" : "logged out");
         if (!loggedIn) {
-            CustomUserDefault::removeLoginToken();
-            SqlManager::resetShared();
-            QVNPortifolioViewModel::resetShareViewmodel();
+            core::SettingsStore::removeLoginToken();
+            core::DatabaseStore::resetShared();
+            watchlist::WatchListStore::resetShareViewmodel();
         }
-        QVNPortifolioEditVC *edit = openEdit(loggedIn);
+        watchlist::StockEditScreen *edit = openEdit(loggedIn);
         const QStringList before = shownCodes(edit);
         pick(edit, 1);
         const QString picked = before.at(1);
@@ -229,7 +229,7 @@ TEST_F(PortifolioEditTest, SetTopMovesTheRowAtOnceAndKeepsThePicks)
             ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().favorStocks().codes().value(0).endsWith(moved); },
                                         qmtest::kWatchListWaitMs));
             // The reply lands here, not in the logged-out pass below.
-            const QVNRequestQueue &queue = QVNNetWorkRequest::shareRequest().requestQueue();
+            const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
             ASSERT_TRUE(QTest::qWaitFor([&] { return queue.inFlightCount() == 0; }, qmtest::kWatchListWaitMs));
         }
         Q_UNUSED(picked);
@@ -239,13 +239,13 @@ TEST_F(PortifolioEditTest, SetTopMovesTheRowAtOnceAndKeepsThePicks)
 TEST_F(PortifolioEditTest, TheEditEntryOpensThePageAndTheStockPageShowsItsChangesOnReturn)
 {
     gateway().favorStocks().setCodes(kCodes);
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
-    auto *page = new QVNPortifolioVC();
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    auto *page = new watchlist::StockListScreen();
     _nav = show(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->numberOfRowsInSection(0) == kCodes.size(); },
                                 qmtest::kWatchListWaitMs));
     page->sortBarTapped(0);
-    auto *edit = qobject_cast<QVNPortifolioEditVC *>(_nav->topViewController());
+    auto *edit = qobject_cast<watchlist::StockEditScreen *>(_nav->topViewController());
     ASSERT_NE(edit, nullptr) << "编辑 opens the edit page";
     EXPECT_EQ(shownCodes(edit), (QStringList{"600000", "000001", "000003", "300001"}));
 
@@ -260,7 +260,7 @@ TEST_F(PortifolioEditTest, TheEditEntryOpensThePageAndTheStockPageShowsItsChange
     _nav->popViewControllerAnimated(false);
     const auto pageCodes = [&] {
         QStringList out;
-        for (const QVNUserPortifolioModel &entry : page->rows())
+        for (const core::WatchedStockRecord &entry : page->rows())
             out.append(entry.eCode);
         return out;
     };

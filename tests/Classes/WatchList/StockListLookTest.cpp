@@ -18,12 +18,12 @@ const QString kFall = QStringLiteral("SZ000001");
 
 class PortifolioPageLookTest : public qmtest::WatchListTest {
 protected:
-    QVNPortifolioVC *openPage(const QStringList &codes, QSize size = QSize(375, 667))
+    watchlist::StockListScreen *openPage(const QStringList &codes, QSize size = QSize(375, 667))
     {
         gateway().favorStocks().setCodes(codes);
-        CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+        core::SettingsStore::setLoginToken(gateway().issueLoginToken());
         _window = std::make_unique<ui::Window>(size);
-        auto *page = new QVNPortifolioVC([this] { return _now; });
+        auto *page = new watchlist::StockListScreen([this] { return _now; });
         _nav = show(page);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
@@ -34,11 +34,11 @@ protected:
         return page;
     }
 
-    QVNPortifolioCell *cellOf(QVNPortifolioVC *page, const QString &code)
+    watchlist::StockListCell *cellOf(watchlist::StockListScreen *page, const QString &code)
     {
         ui::TableView *table = page->tableView();
         for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
-            auto *cell = qobject_cast<QVNPortifolioCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+            auto *cell = qobject_cast<watchlist::StockListCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
             if (cell && cell->codeLabel()->text() == code.mid(2))
                 return cell;
         }
@@ -46,7 +46,7 @@ protected:
     }
 
     // Quotes of every code have arrived and the rows show them.
-    bool waitForQuotes(QVNPortifolioVC *page, const QStringList &codes)
+    bool waitForQuotes(watchlist::StockListScreen *page, const QStringList &codes)
     {
         return QTest::qWaitFor(
             [&] {
@@ -55,7 +55,7 @@ protected:
                 if (!roundTrip()) // the push has been delivered
                     return false;
                 for (const QString &code : codes) {
-                    QVNPortifolioCell *cell = cellOf(page, code);
+                    watchlist::StockListCell *cell = cellOf(page, code);
                     if (!cell || cell->priceRateLabel()->text() == "--")
                         return false;
                 }
@@ -66,7 +66,7 @@ protected:
 
     // The sort bar is made anew on each reload and lays its titles out on the next
     // pass of the loop: wait for it before a screenshot.
-    static bool waitForSortBar(QVNPortifolioVC *page)
+    static bool waitForSortBar(watchlist::StockListScreen *page)
     {
         return QTest::qWaitFor(
             [&] {
@@ -89,7 +89,7 @@ TEST_F(PortifolioPageLookTest, RowsRiseFallStayFlatOrStandSuspendedInTheirColour
     const QString flat = gw::MarketData::flatStockCode();
     const QString suspended = gw::MarketData::suspendedStockCode();
     const QStringList codes{kRise, kFall, flat, suspended};
-    QVNPortifolioVC *page = openPage(codes);
+    watchlist::StockListScreen *page = openPage(codes);
     ASSERT_TRUE(market.setLast(kRise, market.find(kRise)->prevClose * 1.05));
     ASSERT_TRUE(market.setLast(kFall, market.find(kFall)->prevClose * 0.97));
     ASSERT_TRUE(waitForQuotes(page, codes));
@@ -110,22 +110,22 @@ TEST_F(PortifolioPageLookTest, RowsRiseFallStayFlatOrStandSuspendedInTheirColour
     } const wants[] = {{kRise, QColor(255, 0, 0)}, {kFall, QColor(0, 238, 48)}};
     for (const Want &w : wants) {
         SCOPED_TRACE(w.code.toStdString());
-        QVNPortifolioCell *cell = cellOf(page, w.code);
+        watchlist::StockListCell *cell = cellOf(page, w.code);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->priceRateLabel()->textColor(), w.colour);
         EXPECT_EQ(cell->priceLabel()->textColor(), w.colour);
     }
-    QVNPortifolioCell *flatCell = cellOf(page, flat);
+    watchlist::StockListCell *flatCell = cellOf(page, flat);
     ASSERT_NE(flatCell, nullptr);
     EXPECT_EQ(flatCell->priceRateLabel()->text(), "0.00%");
-    QVNPortifolioCell *suspendedCell = cellOf(page, suspended);
+    watchlist::StockListCell *suspendedCell = cellOf(page, suspended);
     ASSERT_NE(suspendedCell, nullptr);
     EXPECT_EQ(suspendedCell->priceRateLabel()->text(), QStringLiteral("停牌"));
 
     page->sortBarTapped(2); // change, descending: rise on top, suspended last
     ui::TableView *table = page->tableView();
-    auto *top = qobject_cast<QVNPortifolioCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
-    auto *last = qobject_cast<QVNPortifolioCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(3, 0)));
+    auto *top = qobject_cast<watchlist::StockListCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    auto *last = qobject_cast<watchlist::StockListCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(3, 0)));
     ASSERT_TRUE(top && last);
     EXPECT_EQ(top->codeLabel()->text(), kRise.mid(2));
     EXPECT_EQ(last->codeLabel()->text(), suspended.mid(2));
@@ -136,7 +136,7 @@ TEST_F(PortifolioPageLookTest, RowsRiseFallStayFlatOrStandSuspendedInTheirColour
 
 TEST_F(PortifolioPageLookTest, TheEmptyPageShowsTheAddButton)
 {
-    QVNPortifolioVC *page = openPage({});
+    watchlist::StockListScreen *page = openPage({});
     EXPECT_FALSE(page->addButton()->isHidden());
     EXPECT_TRUE(page->view()->rect().contains(page->addButton()->geometry()));
     ASSERT_TRUE(waitForSortBar(page));
@@ -147,7 +147,7 @@ TEST_F(PortifolioPageLookTest, RowsAndTilesFitTheScreenAtBothPhoneSizes)
 {
     for (const QSize size : {QSize(375, 667), QSize(320, 568)}) {
         SCOPED_TRACE(size.width());
-        QVNPortifolioVC *page = openPage({kRise, kFall}, size);
+        watchlist::StockListScreen *page = openPage({kRise, kFall}, size);
         ASSERT_TRUE(waitForQuotes(page, {kRise, kFall}));
         const QRect screen(QPoint(0, 0), size);
         EXPECT_EQ(page->tableView()->frame(), page->view()->bounds()) << "the table fills the page";
@@ -158,7 +158,7 @@ TEST_F(PortifolioPageLookTest, RowsAndTilesFitTheScreenAtBothPhoneSizes)
             EXPECT_GE(tile.left(), tilesRight - 1) << "tiles side by side, not overlapping";
             tilesRight = tile.right();
         }
-        QVNPortifolioCell *cell = cellOf(page, kRise);
+        watchlist::StockListCell *cell = cellOf(page, kRise);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->width(), size.width());
         const QRect name = cell->nameLabel()->geometry();

@@ -43,7 +43,7 @@ protected:
     {
         WatchListTest::SetUp();
         ASSERT_TRUE(ui::Animation::instant());
-        ScreenFactory &screens = ScreenFactory::shared();
+        core::ScreenFactory &screens = core::ScreenFactory::shared();
         screens.setIndexDetailMaker([this](const QString &name, const QString &code) {
             _opened.append({"index", name, code});
             return new ui::ViewController();
@@ -52,7 +52,7 @@ protected:
             Opened o{"pager", {}, {}, index};
             EXPECT_EQ(type, 0);
             for (const QVariant &m : models)
-                o.codes.append(m.value<QVNUserPortifolioModel>().eCode);
+                o.codes.append(m.value<core::WatchedStockRecord>().eCode);
             _opened.append(o);
             return new ui::ViewController();
         });
@@ -60,18 +60,18 @@ protected:
 
     void TearDown() override
     {
-        ScreenFactory::shared().setStockSearchMaker({});
-        ScreenFactory::shared().setIndexDetailMaker({});
-        ScreenFactory::shared().setStockPagerMaker({});
+        core::ScreenFactory::shared().setStockSearchMaker({});
+        core::ScreenFactory::shared().setIndexDetailMaker({});
+        core::ScreenFactory::shared().setStockPagerMaker({});
         WatchListTest::TearDown();
     }
 
     // The page on a navigation stack, logged in with `codes` on the server.
-    QVNPortifolioVC *openPage(const QStringList &codes)
+    watchlist::StockListScreen *openPage(const QStringList &codes)
     {
         gateway().favorStocks().setCodes(codes);
-        CustomUserDefault::setLoginToken(gateway().issueLoginToken());
-        auto *page = new QVNPortifolioVC([this] { return _now; });
+        core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+        auto *page = new watchlist::StockListScreen([this] { return _now; });
         _nav = show(page);
         EXPECT_TRUE(QTest::qWaitFor([&] { return (page->arrOriginDataSource().size() == codes.size() && page->sortCount() > 0) || (codes.isEmpty() && !page->addButton()->isHidden()); },
                                     qmtest::kWatchListWaitMs));
@@ -85,13 +85,13 @@ protected:
         qmtest::tapAt(_window.get(), widget->mapTo(_window.get(), widget->rect().center()));
     }
 
-    static QStringList shownCodes(QVNPortifolioVC *page)
+    static QStringList shownCodes(watchlist::StockListScreen *page)
     {
         QStringList out;
         ui::TableView *table = page->tableView();
         for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
             table->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableView::ScrollPosition::None, false);
-            auto *cell = qobject_cast<QVNPortifolioCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+            auto *cell = qobject_cast<watchlist::StockListCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
             out.append(cell ? cell->codeLabel()->text() : QStringLiteral("?"));
         }
         return out;
@@ -101,7 +101,7 @@ protected:
     {
         return QTest::qWaitFor(
             [&] {
-                const auto map = QVNPortifolioViewModel::shareViewmodel().getStockModelMap();
+                const auto map = watchlist::WatchListStore::shareViewmodel().getStockModelMap();
                 return std::all_of(codes.begin(), codes.end(), [&](const QString &c) { return map->contains(c); });
             },
             qmtest::kWatchListWaitMs);
@@ -114,7 +114,7 @@ protected:
 
 TEST_F(PortifolioPageTest, AnEmptyListShowsTheAddButtonAndAsksNoQuotes)
 {
-    QVNPortifolioVC *page = openPage({});
+    watchlist::StockListScreen *page = openPage({});
     EXPECT_FALSE(page->addButton()->isHidden());
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
     ASSERT_TRUE(qmtest::settleHttp());
@@ -125,7 +125,7 @@ TEST_F(PortifolioPageTest, AnEmptyListShowsTheAddButtonAndAsksNoQuotes)
 TEST_F(PortifolioPageTest, RowsShowQuotesAndSortByChangeOnTap)
 {
     const QStringList codes{"SH600000", "SZ000001", "SZ000003", gw::MarketData::suspendedStockCode()};
-    QVNPortifolioVC *page = openPage(codes);
+    watchlist::StockListScreen *page = openPage(codes);
     EXPECT_TRUE(page->addButton()->isHidden());
     ASSERT_TRUE(waitForQuotes(codes));
     _now += 2000; // past the throttle window: the next push redraws
@@ -133,10 +133,10 @@ TEST_F(PortifolioPageTest, RowsShowQuotesAndSortByChangeOnTap)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shownCodes(page).contains("?"); }, qmtest::kWatchListWaitMs));
 
     page->sortBarTapped(2);
-    const auto map = QVNPortifolioViewModel::shareViewmodel().getStockModelMap();
-    QList<QVNUserPortifolioModel> loaded = page->arrOriginDataSource();
+    const auto map = watchlist::WatchListStore::shareViewmodel().getStockModelMap();
+    QList<core::WatchedStockRecord> loaded = page->arrOriginDataSource();
     QStringList expected;
-    for (const auto &e : portifolio_sort::sorted(loaded, *map, portifolio_sort::Change, portifolio_sort::Descending))
+    for (const auto &e : watchlist::sorting::sorted(loaded, *map, watchlist::sorting::Change, watchlist::sorting::Descending))
         expected.append(e.eCode.mid(2));
     EXPECT_EQ(shownCodes(page), expected);
     EXPECT_EQ(expected.constLast(), gw::MarketData::suspendedStockCode().mid(2)) << "suspended last";
@@ -154,7 +154,7 @@ TEST_F(PortifolioPageTest, RowsShowQuotesAndSortByChangeOnTap)
 
 TEST_F(PortifolioPageTest, ANewListInsideTheWindowIsDrawnAtOnce)
 {
-    QVNPortifolioVC *page = openPage({"SH600000", "SZ000001", "SZ000003"});
+    watchlist::StockListScreen *page = openPage({"SH600000", "SZ000001", "SZ000003"});
     const int sorts = page->sortCount();
     // The clock stands still: the window of the last sort is still open.
     gateway().favorStocks().setCodes({"SZ000001"});
@@ -167,19 +167,19 @@ TEST_F(PortifolioPageTest, ANewListInsideTheWindowIsDrawnAtOnce)
 TEST_F(PortifolioPageTest, TheFirstQuoteReplyAfterAListIsDrawnWithoutWaitingForTheWindow)
 {
     const QStringList codes{"SH600000", "SZ000001"};
-    QVNPortifolioVC *page = openPage(codes);
+    watchlist::StockListScreen *page = openPage(codes);
     // The clock stands still: the list's own sort has just run, and only the throttle
     // opened again after it lets the first reply through.
     ASSERT_TRUE(waitForQuotes(codes));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->sortCount() == 2; }, qmtest::kWatchListWaitMs))
         << "the list's sort, then the first reply's";
-    const auto map = QVNPortifolioViewModel::shareViewmodel().getStockModelMap();
+    const auto map = watchlist::WatchListStore::shareViewmodel().getStockModelMap();
     ui::TableView *table = page->tableView();
     for (int row = 0; row < codes.size(); ++row) {
         SCOPED_TRACE(row);
-        auto *cell = qobject_cast<QVNPortifolioCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+        auto *cell = qobject_cast<watchlist::StockListCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
         ASSERT_NE(cell, nullptr);
-        const QString price = portifolio_text::row(map->value(page->rows().at(row).eCode)).price;
+        const QString price = watchlist::row_text::row(map->value(page->rows().at(row).eCode)).price;
         EXPECT_NE(price, "--");
         EXPECT_EQ(cell->priceLabel()->text(), price);
     }
@@ -187,7 +187,7 @@ TEST_F(PortifolioPageTest, TheFirstQuoteReplyAfterAListIsDrawnWithoutWaitingForT
 
 TEST_F(PortifolioPageTest, QuotePushesInsideTheWindowAreDropped)
 {
-    QVNPortifolioVC *page = openPage({"SH600000", "SZ000001"});
+    watchlist::StockListScreen *page = openPage({"SH600000", "SZ000001"});
     ASSERT_TRUE(waitForQuotes({"SH600000", "SZ000001"}));
     // The first reply is drawn and closes the window.
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->sortCount() == 2; }, qmtest::kWatchListWaitMs));
@@ -205,9 +205,9 @@ TEST_F(PortifolioPageTest, AListReplyWithoutAListShowsTheEmptyPageAndEndsLoading
 {
     const QByteArray noList = R"({"message":"ok"})";
     gateway().favorStocks().setCodes({"SH600000"});
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     gateway().setNextReply(gw::FavorStocks::kPath, 200, "application/json", noList);
-    auto *page = new QVNPortifolioVC([this] { return _now; });
+    auto *page = new watchlist::StockListScreen([this] { return _now; });
     _nav = show(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->addButton()->isHidden(); }, qmtest::kWatchListWaitMs));
     EXPECT_EQ(page->loadingView(), nullptr);
@@ -231,13 +231,13 @@ TEST_F(PortifolioPageTest, AListReplyWithoutAListShowsTheEmptyPageAndEndsLoading
 
 TEST_F(PortifolioPageTest, TheEmptyListsAddButtonPushesTheStockSearchWithTheBottomBarHidden)
 {
-    ScreenFactory::shared().setStockSearchMaker([] {
+    core::ScreenFactory::shared().setStockSearchMaker([] {
         auto *screen = new ui::ViewController();
         screen->setObjectName(QStringLiteral("stockSearch"));
         return screen;
     });
-    QVNPortifolioVC *page = openPage({});
-    QVNDashedBorderButton *add = page->addButton();
+    watchlist::StockListScreen *page = openPage({});
+    component::DashedBorderButton *add = page->addButton();
     ASSERT_FALSE(add->isHidden());
     tapOn(add);
     ui::ViewController *top = _nav->topViewController();
@@ -248,17 +248,17 @@ TEST_F(PortifolioPageTest, TheEmptyListsAddButtonPushesTheStockSearchWithTheBott
 
 TEST_F(PortifolioPageTest, FollowingAStockFromTheEmptyListsAddButtonShowsItsPriceAtOnce)
 {
-    ScreenFactory::shared().setStockSearchMaker([] { return new QVNPortifolioSearchVC(); });
-    QVNPortifolioVC *page = openPage({});
+    core::ScreenFactory::shared().setStockSearchMaker([] { return new watchlist::StockSearchScreen(); });
+    watchlist::StockListScreen *page = openPage({});
     tapOn(page->addButton());
-    auto *search = qobject_cast<QVNPortifolioSearchVC *>(_nav->topViewController());
+    auto *search = qobject_cast<watchlist::StockSearchScreen *>(_nav->topViewController());
     ASSERT_NE(search, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->portiCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
 
     const QString code = QStringLiteral("SH600000");
     search->searchBar()->searchTextField()->insertText(code.mid(2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->rows().size() == 1; }, qmtest::kWatchListWaitMs));
-    auto *match = qobject_cast<QVNPortifolioSearchCell *>(
+    auto *match = qobject_cast<watchlist::StockSearchCell *>(
         search->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     ASSERT_NE(match, nullptr);
     match->layoutIfNeeded();
@@ -274,11 +274,11 @@ TEST_F(PortifolioPageTest, FollowingAStockFromTheEmptyListsAddButtonShowsItsPric
     EXPECT_TRUE(page->addButton()->isHidden());
     ASSERT_TRUE(waitForQuotes({code}));
     const QString price =
-        portifolio_text::row(QVNPortifolioViewModel::shareViewmodel().getStockModelMap()->value(code)).price;
+        watchlist::row_text::row(watchlist::WatchListStore::shareViewmodel().getStockModelMap()->value(code)).price;
     ASSERT_NE(price, "--");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            auto *cell = qobject_cast<QVNPortifolioCell *>(
+            auto *cell = qobject_cast<watchlist::StockListCell *>(
                 page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
             return cell && cell->priceLabel()->text() == price;
         },
@@ -288,7 +288,7 @@ TEST_F(PortifolioPageTest, FollowingAStockFromTheEmptyListsAddButtonShowsItsPric
 TEST_F(PortifolioPageTest, TapsOpenThePagerForStocksAndTheIndexScreenOtherwise)
 {
     const QStringList codes{"SH600000", "SZ300001", "SH000001", "SZ399006"};
-    QVNPortifolioVC *page = openPage(codes);
+    watchlist::StockListScreen *page = openPage(codes);
     struct Case {
         int row;
         const char *role;
@@ -312,7 +312,7 @@ TEST_F(PortifolioPageTest, TapsOpenThePagerForStocksAndTheIndexScreenOtherwise)
 
 TEST_F(PortifolioPageTest, TilesShowTheIndexesAndOpenTheirScreens)
 {
-    QVNPortifolioVC *page = openPage({"SH600000"});
+    watchlist::StockListScreen *page = openPage({"SH600000"});
     const char *names[] = {"上证", "创业", "沪深300"};
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return page->indexView(i)->bottomLeftLabel()->text() == names[i]; },
@@ -333,13 +333,13 @@ TEST_F(PortifolioPageTest, TilesShowTheIndexesAndOpenTheirScreens)
 
 TEST_F(PortifolioPageTest, LeavingEndsTheRequestsItAsked)
 {
-    QVNPortifolioVC *page = openPage({"SH600000"});
+    watchlist::StockListScreen *page = openPage({"SH600000"});
     Q_UNUSED(page);
     ASSERT_TRUE(waitForFrame(QStringLiteral("/stkdata?obj=SH600000,&field=ZhongWenJianCheng,ZhangFu,ZhangDie,"
                                             "ShiFouTingPai,ZuiXinJia&sub=1&qid=0")));
     gateway().clearLog();
     _nav->pushViewController(new ui::ViewController(), false);
-    QVNWebSocketManager::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
+    core::MarketDataStore::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
     ASSERT_TRUE(waitForFrame(QStringLiteral("/cancel?qid=99")));
     // The quotes and the index quotes; the news (23) is the news screen's.
     EXPECT_EQ(gateway().wsFrames(), (QStringList{"/cancel?qid=0", "/cancel?qid=24", "/cancel?qid=99"}));
@@ -348,11 +348,11 @@ TEST_F(PortifolioPageTest, LeavingEndsTheRequestsItAsked)
 TEST_F(PortifolioPageTest, TheTabHostsTheStockPageAndAReconnectionReloadsIt)
 {
     gateway().favorStocks().setCodes({"SH600000", "SZ000001"});
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
-    auto *back = new QVNPortifolioBackVC();
-    QVNBaseTableViewVC::setVisibleViewControllerProvider([back] { return back; });
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    auto *back = new watchlist::WatchListTabScreen();
+    core::BaseListScreen::setVisibleViewControllerProvider([back] { return back; });
     _nav = show(back);
-    QVNPortifolioVC *page = back->portifolioVC();
+    watchlist::StockListScreen *page = back->portifolioVC();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->numberOfRowsInSection(0) == 2; },
                                 qmtest::kWatchListWaitMs));
@@ -371,7 +371,7 @@ TEST_F(PortifolioPageTest, TheTabHostsTheStockPageAndAReconnectionReloadsIt)
                                 qmtest::kWatchListWaitMs));
     ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_EQ(listRequests(), 1);
-    QVNBaseTableViewVC::setVisibleViewControllerProvider({});
+    core::BaseListScreen::setVisibleViewControllerProvider({});
 }
 
 } // namespace

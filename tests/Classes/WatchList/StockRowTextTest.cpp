@@ -5,7 +5,7 @@
 
 namespace {
 
-using namespace portifolio_text;
+using namespace watchlist::row_text;
 
 TEST(PortifolioRowText, ChangeSignColourAndSuspension)
 {
@@ -26,13 +26,13 @@ TEST(PortifolioRowText, ChangeSignColourAndSuspension)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.change) + (c.suspended ? " suspended" : ""));
-        QVNGatewayStockModel record;
+        core::StockQuoteRecord record;
         record.setObj("SH600000");
         record.setZhongWenJianCheng("浦发");
         record.setZuiXinJia("12.346");
         record.setZhangFu(c.change);
         record.setShiFouTingPai(c.suspended);
-        const Row r = row(record);
+        const StockRowTexts r = row(record);
         EXPECT_EQ(r.name, "浦发");
         EXPECT_EQ(r.code, "600000");
         EXPECT_EQ(r.price, c.price);
@@ -68,12 +68,12 @@ TEST(PortifolioRowText, TileFollowsTheChangeInPoints)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
-        QVNGatewayStockDataModel element;
+        core::CodeQuoteRecord element;
         element.Obj = c.code;
         element.Data.setZuiXinJia("3001.456");
         element.Data.setZhangDie(c.zhangDie);
         element.Data.setZhangFu(c.zhangFu);
-        const Tile t = tile(element);
+        const WatchIndexTileTexts t = tile(element);
         EXPECT_EQ(t.shortName, c.name);
         EXPECT_EQ(t.value, "3001.46");
         EXPECT_EQ(t.change, c.change);

@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         WatchListTest::SetUp();
-        ScreenFactory &screens = ScreenFactory::shared();
+        core::ScreenFactory &screens = core::ScreenFactory::shared();
         screens.setStockDetailMaker([this](const QString &name, const QString &code, int) {
             _opened.append(QStringLiteral("stock ") + name + QLatin1Char(' ') + code);
             return new ui::ViewController();
@@ -43,16 +43,16 @@ protected:
     }
     void TearDown() override
     {
-        ScreenFactory::shared().setStockDetailMaker({});
-        ScreenFactory::shared().setIndexDetailMaker({});
+        core::ScreenFactory::shared().setStockDetailMaker({});
+        core::ScreenFactory::shared().setIndexDetailMaker({});
         WatchListTest::TearDown();
     }
 
     // The search pushed over a root screen, its field first responder with the pad.
-    QVNPortifolioSearchVC *openSearch()
+    watchlist::StockSearchScreen *openSearch()
     {
         auto *nav = show(new ui::ViewController());
-        auto *search = new QVNPortifolioSearchVC();
+        auto *search = new watchlist::StockSearchScreen();
         nav->pushViewController(search, false);
         EXPECT_TRUE(QTest::qWaitFor([&] { return search->isViewLoaded(); }, qmtest::kWatchListWaitMs));
         _pad = search->numberPadView();
@@ -73,24 +73,24 @@ protected:
         return frames;
     }
 
-    [[nodiscard]] bool waitForRows(QVNPortifolioSearchVC *search, const std::function<bool(const QList<QVNSearchStockModel> &)> &ready)
+    [[nodiscard]] bool waitForRows(watchlist::StockSearchScreen *search, const std::function<bool(const QList<core::CodeMatchRecord> &)> &ready)
     {
         return QTest::qWaitFor([&] { return ready(search->rows()); }, qmtest::kWatchListWaitMs);
     }
 
-    QVNPortifolioSearchCell *cellAt(QVNPortifolioSearchVC *search, int row)
+    watchlist::StockSearchCell *cellAt(watchlist::StockSearchScreen *search, int row)
     {
-        return qobject_cast<QVNPortifolioSearchCell *>(
+        return qobject_cast<watchlist::StockSearchCell *>(
             search->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
     }
 
-    CustomNumberPadView *_pad = nullptr;
+    watchlist::NumberPadView *_pad = nullptr;
     QStringList _opened;
 };
 
 TEST_F(StockSearchTest, OpensWithTitlePlaceholderAndThePadDocked)
 {
-    QVNPortifolioSearchVC *search = openSearch();
+    watchlist::StockSearchScreen *search = openSearch();
     EXPECT_EQ(search->title(), QStringLiteral("自选股"));
     EXPECT_EQ(search->searchBar()->searchTextField()->placeholder(), QStringLiteral("股票代码/中文简称/拼音首字母"));
     EXPECT_TRUE(search->searchBar()->searchTextField()->isFirstResponder());
@@ -101,14 +101,14 @@ TEST_F(StockSearchTest, OpensWithTitlePlaceholderAndThePadDocked)
 
 TEST_F(StockSearchTest, EachDigitSendsTheCancelThenTheLookupOfTheWholeText)
 {
-    QVNPortifolioSearchVC *search = openSearch();
+    watchlist::StockSearchScreen *search = openSearch();
     gateway().clearLog();
     press("6");
     press("0");
     press("0");
     EXPECT_EQ(lookupFrames(), (QStringList{kCancel, lookup("6"), kCancel, lookup("60"), kCancel, lookup("600")}));
     EXPECT_TRUE(waitForRows(search, [](const auto &rows) {
-        return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const QVNSearchStockModel &r) {
+        return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const core::CodeMatchRecord &r) {
             return r.DaiMa.mid(2).startsWith(QStringLiteral("600"));
         });
     }));
@@ -116,16 +116,16 @@ TEST_F(StockSearchTest, EachDigitSendsTheCancelThenTheLookupOfTheWholeText)
 
 TEST_F(StockSearchTest, ClearAndDeleteOnAnEmptyFieldSendNothingAndKeepTheRows)
 {
-    QVNPortifolioSearchVC *search = openSearch();
+    watchlist::StockSearchScreen *search = openSearch();
     press("6");
     ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return !rows.isEmpty(); }));
     const int rowCount = int(search->rows().size());
     gateway().clearLog();
-    _pad->keyWithTag(CustomNumberPadView::kClearTag)->sendActionsForTap();
+    _pad->keyWithTag(watchlist::NumberPadView::kClearTag)->sendActionsForTap();
     EXPECT_EQ(search->searchBar()->text(), QString());
-    _pad->keyWithTag(CustomNumberPadView::kDeleteTag)->sendActionsForTap();
+    _pad->keyWithTag(watchlist::NumberPadView::kDeleteTag)->sendActionsForTap();
     QTest::mouseClick(search->searchBar()->cancelButton(), Qt::LeftButton);
-    _pad->keyWithTag(CustomNumberPadView::kSearchTag)->sendActionsForTap();
+    _pad->keyWithTag(watchlist::NumberPadView::kSearchTag)->sendActionsForTap();
     EXPECT_TRUE(lookupFrames().isEmpty());
     EXPECT_EQ(search->rows().size(), rowCount);
 }
@@ -137,18 +137,18 @@ TEST_F(StockSearchTest, DeleteDropsTheLastCharacterAndLooksUpTheRest)
     press("0");
     ASSERT_TRUE(waitForFrame(lookup("30")));
     gateway().clearLog();
-    _pad->keyWithTag(CustomNumberPadView::kDeleteTag)->sendActionsForTap();
+    _pad->keyWithTag(watchlist::NumberPadView::kDeleteTag)->sendActionsForTap();
     EXPECT_EQ(lookupFrames(), (QStringList{kCancel, lookup("3")}));
 }
 
 TEST_F(StockSearchTest, EachKeyboardSwitchSendsTwoLookupsOfTheUnchangedText)
 {
-    QVNPortifolioSearchVC *search = openSearch();
+    watchlist::StockSearchScreen *search = openSearch();
     press("6");
     ASSERT_TRUE(waitForFrame(lookup("6")));
     gateway().clearLog();
-    _pad->keyWithTag(CustomNumberPadView::kLettersTag)->sendActionsForTap();
-    CustomABCKeyBoardView *letters = search->abcKeyBoard();
+    _pad->keyWithTag(watchlist::NumberPadView::kLettersTag)->sendActionsForTap();
+    watchlist::LetterKeyboardView *letters = search->abcKeyBoard();
     EXPECT_EQ(_window->dockedInputView(), letters);
     EXPECT_TRUE(letters->returnButton()->isEnabled());
     EXPECT_EQ(lookupFrames(), (QStringList{kCancel, lookup("6"), kCancel, lookup("6")}));
@@ -172,7 +172,7 @@ TEST_F(StockSearchTest, EachKeyboardSwitchSendsTwoLookupsOfTheUnchangedText)
 
 TEST_F(StockSearchTest, ASlowReplyArrivingLastReplacesTheRows)
 {
-    QVNPortifolioSearchVC *search = openSearch();
+    watchlist::StockSearchScreen *search = openSearch();
     // "3" finds growth-board stocks; "301" finds nothing.
     ASSERT_FALSE(gateway().search().lookupRows(QStringLiteral("3"), 20).isEmpty());
     ASSERT_TRUE(gateway().search().lookupRows(QStringLiteral("301"), 20).isEmpty());
@@ -190,7 +190,7 @@ TEST_F(StockSearchTest, ASlowReplyArrivingLastReplacesTheRows)
 
 TEST_F(StockSearchTest, RepliesMissingALevelGiveNoRows)
 {
-    QVNPortifolioSearchVC *search = openSearch();
+    watchlist::StockSearchScreen *search = openSearch();
     const QJsonObject emptyGroup{{"ShuJu", QJsonArray()}};
     const QJsonObject cases[] = {
         QJsonObject{{"RepDataJianPanBaoShuChu", QJsonArray()}},
@@ -205,13 +205,13 @@ TEST_F(StockSearchTest, RepliesMissingALevelGiveNoRows)
         press("0");
         EXPECT_TRUE(waitForRows(search, [](const auto &rows) { return rows.isEmpty(); }));
         EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), 0);
-        _pad->keyWithTag(CustomNumberPadView::kClearTag)->sendActionsForTap();
+        _pad->keyWithTag(watchlist::NumberPadView::kClearTag)->sendActionsForTap();
     }
 }
 
 TEST_F(StockSearchTest, TypedAmpersandHashAndPercentCannotEndTheInput)
 {
-    QVNPortifolioSearchVC *search = openSearch();
+    watchlist::StockSearchScreen *search = openSearch();
     gateway().clearLog();
     search->searchBar()->searchTextField()->insertText(QStringLiteral("6&qid=9#%中"));
     EXPECT_EQ(lookupFrames(), (QStringList{kCancel, lookup(QStringLiteral("6%26qid=9%23%25中"))}));
@@ -220,13 +220,13 @@ TEST_F(StockSearchTest, TypedAmpersandHashAndPercentCannotEndTheInput)
 TEST_F(StockSearchTest, RowsShowNameCodeAndFollowState)
 {
     gateway().favorStocks().setCodes({QStringLiteral("SH600000")});
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
-    QVNPortifolioSearchVC *search = openSearch();
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    watchlist::StockSearchScreen *search = openSearch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->portiCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
     for (const char *digit : {"6", "0", "0", "0", "0", "0"})
         press(digit);
     ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return rows.size() == 1; }));
-    QVNPortifolioSearchCell *cell = cellAt(search, 0);
+    watchlist::StockSearchCell *cell = cellAt(search, 0);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->codeLabel()->text(), QStringLiteral("600000"));
     EXPECT_FALSE(cell->nameLabel()->text().isEmpty());
@@ -239,10 +239,10 @@ TEST_F(StockSearchTest, RowsShowNameCodeAndFollowState)
 TEST_F(StockSearchTest, AddAndRemoveLoggedInEditTheSharedMapOnlyOnOk)
 {
     gateway().favorStocks().setCodes({QStringLiteral("SZ000001")});
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
-    QVNPortifolioSearchVC *search = openSearch();
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    watchlist::StockSearchScreen *search = openSearch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->portiCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
-    const auto map = QVNPortifolioViewModel::shareViewmodel().getPortiCodeMap();
+    const auto map = watchlist::WatchListStore::shareViewmodel().getPortiCodeMap();
     ASSERT_EQ(search->portiCodeMap(), map) << "the screen holds the watch list's own map";
     search->searchBar()->searchTextField()->insertText(QStringLiteral("600003"));
     ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return rows.size() == 1; }));
@@ -267,7 +267,7 @@ TEST_F(StockSearchTest, AddAndRemoveLoggedInEditTheSharedMapOnlyOnOk)
         gateway().favorStocks().setFailStatus(step.failStatus);
         gateway().favorStocks().setReplyMessage(step.message);
         gateway().clearLog();
-        QVNPortifolioSearchCell *cell = cellAt(search, 0);
+        watchlist::StockSearchCell *cell = cellAt(search, 0);
         ASSERT_NE(cell, nullptr);
         cell->layoutIfNeeded();
         QTest::mouseClick(cell->addButton(), Qt::LeftButton);
@@ -277,7 +277,7 @@ TEST_F(StockSearchTest, AddAndRemoveLoggedInEditTheSharedMapOnlyOnOk)
         } else {
             // A request sent now is answered after the refusal.
             bool done = false;
-            auto probe = QVNNetWorkRequest::shareRequest().getWithMethod(QStringLiteral("users/favorStock"), {}).subscribe(
+            auto probe = core::HttpClient::shareRequest().getWithMethod(QStringLiteral("users/favorStock"), {}).subscribe(
                 [&](const QJsonObject &) { done = true; }, [&](const rx::Error &) { done = true; });
             EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, qmtest::kWatchListWaitMs));
             QCoreApplication::processEvents();
@@ -290,20 +290,20 @@ TEST_F(StockSearchTest, AddAndRemoveLoggedInEditTheSharedMapOnlyOnOk)
                   step.followedAfter ? QStringLiteral("search_del.png") : QStringLiteral("search_add.png"));
         EXPECT_EQ(gateway().favorStocks().codes().contains(code), step.followedAfter);
     }
-    EXPECT_EQ(QVNPortifolioViewModel::shareViewmodel().getPortiCodeMap(), map);
+    EXPECT_EQ(watchlist::WatchListStore::shareViewmodel().getPortiCodeMap(), map);
 }
 
 TEST_F(StockSearchTest, AddAndRemoveLoggedOutWriteTheLocalTableAtOnce)
 {
-    QVNPortifolioSearchVC *search = openSearch();
+    watchlist::StockSearchScreen *search = openSearch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->portiCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
     const auto map = search->portiCodeMap();
     search->searchBar()->searchTextField()->insertText(QStringLiteral("600006"));
     ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return rows.size() == 1; }));
-    QVNPortifolioSearchCell *cell = cellAt(search, 0);
+    watchlist::StockSearchCell *cell = cellAt(search, 0);
     cell->layoutIfNeeded();
     QTest::mouseClick(cell->addButton(), Qt::LeftButton);
-    const auto saved = SqlManager::shareManager().getPortifolioStocksArray();
+    const auto saved = core::DatabaseStore::shareManager().getPortifolioStocksArray();
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved.first().eCode, QStringLiteral("SH600006"));
     EXPECT_EQ(saved.first().iCode, QString());
@@ -315,7 +315,7 @@ TEST_F(StockSearchTest, AddAndRemoveLoggedOutWriteTheLocalTableAtOnce)
     cell = cellAt(search, 0);
     cell->layoutIfNeeded();
     QTest::mouseClick(cell->addButton(), Qt::LeftButton);
-    EXPECT_TRUE(SqlManager::shareManager().getPortifolioStocksArray().isEmpty());
+    EXPECT_TRUE(core::DatabaseStore::shareManager().getPortifolioStocksArray().isEmpty());
     EXPECT_FALSE(map->contains(QStringLiteral("SH600006")));
     EXPECT_TRUE(cellAt(search, 0)->hasAddedLabel()->isHidden());
 }
@@ -334,14 +334,14 @@ TEST(StockSearchCodeTest, DisplayCodeAndScreenKind)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(QVNPortifolioSearchCell::displayCode(QLatin1String(c.code)), QLatin1String(c.shown));
-        EXPECT_EQ(QVNPortifolioSearchVC::isStockCode(QLatin1String(c.code)), c.stock);
+        EXPECT_EQ(watchlist::StockSearchCell::displayCode(QLatin1String(c.code)), QLatin1String(c.shown));
+        EXPECT_EQ(watchlist::StockSearchScreen::isStockCode(QLatin1String(c.code)), c.stock);
     }
 }
 
 TEST_F(StockSearchTest, TappedRowsOpenTheStockOrTheIndexScreen)
 {
-    QVNPortifolioSearchVC *search = openSearch();
+    watchlist::StockSearchScreen *search = openSearch();
     struct Case {
         const char *typed;
         const char *code;
@@ -356,10 +356,10 @@ TEST_F(StockSearchTest, TappedRowsOpenTheStockOrTheIndexScreen)
         search->searchBar()->searchTextField()->insertText(QLatin1String(c.typed));
         const QString code = QLatin1String(c.code);
         ASSERT_TRUE(waitForRows(search, [&](const auto &rows) {
-            return std::any_of(rows.begin(), rows.end(), [&](const QVNSearchStockModel &r) { return r.DaiMa == code; });
+            return std::any_of(rows.begin(), rows.end(), [&](const core::CodeMatchRecord &r) { return r.DaiMa == code; });
         }));
-        const QList<QVNSearchStockModel> rows = search->rows();
-        const auto at = std::find_if(rows.begin(), rows.end(), [&](const QVNSearchStockModel &r) { return r.DaiMa == code; });
+        const QList<core::CodeMatchRecord> rows = search->rows();
+        const auto at = std::find_if(rows.begin(), rows.end(), [&](const core::CodeMatchRecord &r) { return r.DaiMa == code; });
         const int row = int(at - rows.begin());
         _opened.clear();
         ASSERT_TRUE(search->tableView()->tapRow(ui::IndexPath::forRow(row, 0)));
@@ -376,15 +376,15 @@ namespace {
 
 TEST_F(StockSearchTest, ScreenshotsWithEachKeyboard)
 {
-    QVNPortifolioSearchVC *search = openSearch();
+    watchlist::StockSearchScreen *search = openSearch();
     press("6");
     press("0");
     ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return !rows.isEmpty(); }));
     _window->layoutIfNeeded();
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("stock_search_number_pad")).isEmpty());
 
-    _pad->keyWithTag(CustomNumberPadView::kLettersTag)->sendActionsForTap();
-    CustomABCKeyBoardView *letters = search->abcKeyBoard();
+    _pad->keyWithTag(watchlist::NumberPadView::kLettersTag)->sendActionsForTap();
+    watchlist::LetterKeyboardView *letters = search->abcKeyBoard();
     letters->touchesBegan(letters->letterKey(100)->frame().center());
     _window->layoutIfNeeded();
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("stock_search_letters_popup")).isEmpty());

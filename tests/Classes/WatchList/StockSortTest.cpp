@@ -7,19 +7,19 @@
 
 namespace {
 
-using namespace portifolio_sort;
-using Tap = QVNPortifolioSortState::TapResult;
+using namespace watchlist::sorting;
+using Tap = watchlist::StockSortState::TapResult;
 
-QVNUserPortifolioModel entry(const QString &code)
+core::WatchedStockRecord entry(const QString &code)
 {
-    QVNUserPortifolioModel e;
+    core::WatchedStockRecord e;
     e.eCode = code;
     return e;
 }
 
-QVNGatewayStockModel quote(const QString &code, const QString &price, const QString &change, bool suspended = false)
+core::StockQuoteRecord quote(const QString &code, const QString &price, const QString &change, bool suspended = false)
 {
-    QVNGatewayStockModel q;
+    core::StockQuoteRecord q;
     q.setObj(code);
     q.setZuiXinJia(price);
     q.setZhangFu(change);
@@ -27,7 +27,7 @@ QVNGatewayStockModel quote(const QString &code, const QString &price, const QStr
     return q;
 }
 
-QStringList codes(const QList<QVNUserPortifolioModel> &rows)
+QStringList codes(const QList<core::WatchedStockRecord> &rows)
 {
     QStringList out;
     for (const auto &r : rows)
@@ -37,8 +37,8 @@ QStringList codes(const QList<QVNUserPortifolioModel> &rows)
 
 // A (rising), B (falling, dearest), C (suspended with the biggest change), D (no quote).
 struct Fixture {
-    QList<QVNUserPortifolioModel> rows{entry("A"), entry("B"), entry("C"), entry("D")};
-    QuoteMap quotes{{"A", quote("A", "10", "2.5")},
+    QList<core::WatchedStockRecord> rows{entry("A"), entry("B"), entry("C"), entry("D")};
+    StockQuoteMap quotes{{"A", quote("A", "10", "2.5")},
                     {"B", quote("B", "30", "-1.2")},
                     {"C", quote("C", "20", "9.9", true)}};
 };
@@ -68,12 +68,12 @@ TEST(PortifolioSortOrder, OrdersByColumnAndDirection)
 
 TEST(PortifolioSortOrder, ComparesAsSinglePrecisionAndKeepsEqualRowsInPlace)
 {
-    const QList<QVNUserPortifolioModel> rows{entry("X"), entry("Y"), entry("Z")};
+    const QList<core::WatchedStockRecord> rows{entry("X"), entry("Y"), entry("Z")};
     // 10.0000001 and 10.0000002 are one float; Z has no record and counts 0.
-    const QuoteMap quotes{{"X", quote("X", "10.0000001", "0")}, {"Y", quote("Y", "10.0000002", "0")}};
+    const StockQuoteMap quotes{{"X", quote("X", "10.0000001", "0")}, {"Y", quote("Y", "10.0000002", "0")}};
     EXPECT_EQ(codes(sorted(rows, quotes, Price, Descending)), (QStringList{"X", "Y", "Z"}));
     EXPECT_EQ(codes(sorted(rows, quotes, Price, Ascending)), (QStringList{"Z", "X", "Y"}));
-    const QList<QVNUserPortifolioModel> swapped{entry("Y"), entry("X")};
+    const QList<core::WatchedStockRecord> swapped{entry("Y"), entry("X")};
     EXPECT_EQ(codes(sorted(swapped, quotes, Price, Descending)), (QStringList{"Y", "X"}));
 }
 
@@ -87,7 +87,7 @@ struct Step {
     QString image2;
 };
 
-void run(QVNPortifolioSortState &state, const std::vector<Step> &steps)
+void run(watchlist::StockSortState &state, const std::vector<Step> &steps)
 {
     int n = 0;
     for (const Step &s : steps) {
@@ -103,7 +103,7 @@ void run(QVNPortifolioSortState &state, const std::vector<Step> &steps)
 
 TEST(PortifolioSortState, PriceCyclesDescendingAscendingLoaded)
 {
-    QVNPortifolioSortState state([] { return qint64(0); });
+    watchlist::StockSortState state([] { return qint64(0); });
     EXPECT_EQ(state.imageOf(0), "porti_edit.png");
     run(state, {{1, Tap::Sort, Price, Descending, 1, "sort_down.png", "sort.png"},
                 {1, Tap::Sort, Price, Ascending, 1, "sort_up.png", "sort.png"},
@@ -113,7 +113,7 @@ TEST(PortifolioSortState, PriceCyclesDescendingAscendingLoaded)
 
 TEST(PortifolioSortState, AnotherColumnStartsDescendingAndResetsTheOldArrow)
 {
-    QVNPortifolioSortState state([] { return qint64(0); });
+    watchlist::StockSortState state([] { return qint64(0); });
     run(state, {{2, Tap::Sort, Change, Descending, 2, "sort.png", "sort_down.png"},
                 {2, Tap::Sort, Change, Ascending, 2, "sort.png", "sort_up.png"},
                 {1, Tap::Sort, Price, Descending, 1, "sort_down.png", "sort.png"},
@@ -122,7 +122,7 @@ TEST(PortifolioSortState, AnotherColumnStartsDescendingAndResetsTheOldArrow)
 
 TEST(PortifolioSortState, EditOpensThePageAndResetsTheActiveColumn)
 {
-    QVNPortifolioSortState state([] { return qint64(0); });
+    watchlist::StockSortState state([] { return qint64(0); });
     run(state, {{0, Tap::OpenEdit, NoColumn, LoadedOrder, 0, "sort.png", "sort.png"},
                 {1, Tap::Sort, Price, Descending, 1, "sort_down.png", "sort.png"},
                 {0, Tap::OpenEdit, Price, LoadedOrder, 1, "sort.png", "sort.png"},
@@ -133,7 +133,7 @@ TEST(PortifolioSortState, EditOpensThePageAndResetsTheActiveColumn)
 TEST(PortifolioSortState, ThrottleLetsOneSortASecondUnlessOpened)
 {
     qint64 now = 5000;
-    QVNPortifolioSortState state([&] { return now; });
+    watchlist::StockSortState state([&] { return now; });
     EXPECT_TRUE(state.takeSortTurn()) << "the first sort runs";
     now += 400;
     EXPECT_FALSE(state.takeSortTurn()) << "a push inside the window is dropped";

@@ -19,19 +19,19 @@ constexpr int kLoadTimeoutMs = 30000;
 constexpr int kScriptTimeoutMs = 10000;
 const QString kLoginToken = QStringLiteral("tok-webpage");
 
-class CountingWebVC : public QVNPortifolioWebVC {
+class CountingWebVC : public watchlist::StockWebScreen {
 public:
     int ended = 0;
 
 protected:
     void webViewDidFinishLoad() override
     {
-        QVNPortifolioWebVC::webViewDidFinishLoad();
+        watchlist::StockWebScreen::webViewDidFinishLoad();
         ++ended;
     }
     void webViewDidFailLoad() override
     {
-        QVNPortifolioWebVC::webViewDidFailLoad();
+        watchlist::StockWebScreen::webViewDidFailLoad();
         ++ended;
     }
 };
@@ -41,9 +41,9 @@ protected:
     void TearDown() override
     {
         _window.reset();
-        QVNBaseWebViewController::removeTokenCookies();
+        core::BaseWebScreen::removeTokenCookies();
         ui::WebView::deleteAllSharedCookies();
-        CustomUserDefault::removeLoginToken();
+        core::SettingsStore::removeLoginToken();
         AppTest::TearDown();
     }
 
@@ -53,7 +53,7 @@ protected:
         page->setStockCode(code);
         page->setTitle(QStringLiteral("浦发银行"));
         _window = std::make_unique<ui::Window>();
-        _window->setRootViewController(new QVNBaseNavigationController(page));
+        _window->setRootViewController(new core::NavigationStackScreen(page));
         _window->makeKeyAndVisible();
         EXPECT_TRUE(QTest::qWaitFor([&] { return page->ended > 0; }, kLoadTimeoutMs));
         return page;
@@ -75,10 +75,10 @@ protected:
 
 TEST_F(PortifolioWebTest, LoggedInThePageOfTheCodeGetsTheTokenCookie)
 {
-    CustomUserDefault::setLoginToken(kLoginToken);
+    core::SettingsStore::setLoginToken(kLoginToken);
     CountingWebVC *page = open(QStringLiteral("SH600000"));
     EXPECT_EQ(page->stockCode(), "SH600000");
-    EXPECT_TRUE(QVNPortifolioWebVC::pageAddress("SH600000").endsWith("/site/stockDetails?stockId=SH600000"));
+    EXPECT_TRUE(watchlist::StockWebScreen::pageAddress("SH600000").endsWith("/site/stockDetails?stockId=SH600000"));
     EXPECT_EQ(text(page, "stock"), "SH600000");
     EXPECT_EQ(text(page, "cookie"), QStringLiteral("token=\"%1\"").arg(kLoginToken));
     EXPECT_EQ(page->loadingView(), nullptr) << "the loaded page hides the loading view";

@@ -2,8 +2,8 @@
 // (also for an empty list), the first news group only, one subscription across
 // appearances, and the requests it ends when it leaves.
 #include "Classes/Core/RealTime/MarketDataStore.h"
-#include "Classes/StockDetail/WatchListNewsScreen.h"
 #include "Classes/StockDetail/StockNewsCell.h"
+#include "Classes/StockDetail/WatchListNewsScreen.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Classes/WatchList/WatchListTestSupport.h"
@@ -15,16 +15,16 @@ namespace {
 class PortifolioNewsTest : public qmtest::WatchListTest {
 protected:
     // The store loaded with `codes` (logged in), then the news page pushed.
-    QVNPortifolioNewsVC *open(const QStringList &codes)
+    stock::WatchListNewsScreen *open(const QStringList &codes)
     {
         gateway().favorStocks().setCodes(codes);
-        CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+        core::SettingsStore::setLoginToken(gateway().issueLoginToken());
         bool loaded = false;
-        rx::Disposable d = QVNPortifolioViewModel::shareViewmodel().loadDataSource().subscribe(
-            [&](const QList<QVNUserPortifolioModel> &) { loaded = true; });
+        rx::Disposable d = watchlist::WatchListStore::shareViewmodel().loadDataSource().subscribe(
+            [&](const QList<core::WatchedStockRecord> &) { loaded = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }, qmtest::kWatchListWaitMs));
         gateway().clearLog();
-        auto *page = new QVNPortifolioNewsVC();
+        auto *page = new stock::WatchListNewsScreen();
         _nav = show(new ui::ViewController());
         _nav->pushViewController(page, false);
         return page;
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(PortifolioNewsTest, AnEmptyListStillAsksWithAnEmptyCodeListAndShowsNoRows)
 {
-    QVNPortifolioNewsVC *page = open({});
+    stock::WatchListNewsScreen *page = open({});
     EXPECT_EQ(page->title(), QStringLiteral("自选新闻"));
     // The three cancels, then the news request, which ends its own id first.
     EXPECT_EQ(framesAfter(5), (QStringList{"/cancel?qid=0", "/cancel?qid=23", "/cancel?qid=24", "/cancel?qid=23",
@@ -46,12 +46,12 @@ TEST_F(PortifolioNewsTest, AnEmptyListStillAsksWithAnEmptyCodeListAndShowsNoRows
 
 TEST_F(PortifolioNewsTest, OnlyTheFirstGroupIsShownAndOneSubscriptionDrawsEachReply)
 {
-    QVNPortifolioNewsVC *page = open({"SH600000", "SZ000001"});
+    stock::WatchListNewsScreen *page = open({"SH600000", "SZ000001"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->replyCount() == 1; }, qmtest::kWatchListWaitMs));
     EXPECT_TRUE(gateway().wsFrames().contains("/news/stock?obj=SH600000,SZ000001,&start=1&count=20&qid=23"));
     ui::TableView *table = page->tableView();
     ASSERT_EQ(table->numberOfRowsInSection(0), 20) << "the first group's 20, not both groups' 40";
-    auto *first = qobject_cast<QVNStockDetailNewsCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    auto *first = qobject_cast<stock::StockNewsCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->titleLabel()->text(), page->news().first().title);
     EXPECT_TRUE(page->news().first().title.contains(QStringLiteral("浦发"))
@@ -64,7 +64,7 @@ TEST_F(PortifolioNewsTest, OnlyTheFirstGroupIsShownAndOneSubscriptionDrawsEachRe
     // again, and each reply is drawn once.
     gateway().clearLog();
     _nav->pushViewController(new ui::ViewController(), false);
-    QVNWebSocketManager::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
+    core::MarketDataStore::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
     EXPECT_EQ(framesAfter(2), (QStringList{"/cancel?qid=23", "/cancel?qid=99"}));
     _nav->popViewControllerAnimated(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->replyCount() == 2; }, qmtest::kWatchListWaitMs));
@@ -74,7 +74,7 @@ TEST_F(PortifolioNewsTest, OnlyTheFirstGroupIsShownAndOneSubscriptionDrawsEachRe
 
 TEST_F(PortifolioNewsTest, AnErrorReplyKeepsTheRows)
 {
-    QVNPortifolioNewsVC *page = open({"SH600000"});
+    stock::WatchListNewsScreen *page = open({"SH600000"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->replyCount() == 1; }, qmtest::kWatchListWaitMs));
     gateway().setErrorQid(QStringLiteral("23"));
     page->loadDataSource();

@@ -15,17 +15,17 @@
 namespace {
 
 constexpr int kWaitMs = 5000;
-using List = QList<QVNUserPortifolioModel>;
+using List = QList<core::WatchedStockRecord>;
 
 class PortifolioStoreRequestsTest : public qmtest::WatchListTest {
 protected:
     QString logIn()
     {
         const QString token = gateway().issueLoginToken();
-        CustomUserDefault::setLoginToken(token);
+        core::SettingsStore::setLoginToken(token);
         return token;
     }
-    static QVNPortifolioViewModel &store() { return QVNPortifolioViewModel::shareViewmodel(); }
+    static watchlist::WatchListStore &store() { return watchlist::WatchListStore::shareViewmodel(); }
 
     static std::optional<List> load()
     {
@@ -55,7 +55,7 @@ protected:
     static QStringList codesOf(const List &list)
     {
         QStringList codes;
-        for (const QVNUserPortifolioModel &entry : list)
+        for (const core::WatchedStockRecord &entry : list)
             codes.append(entry.eCode);
         return codes;
     }
@@ -84,7 +84,7 @@ TEST_F(PortifolioStoreRequestsTest, LiveQuotesSendTheCodesTextOrOnlyTheCancel)
 
 TEST_F(PortifolioStoreRequestsTest, CancellingEndsTheThreeRequestsInOrder)
 {
-    QVNPortifolioViewModel::cancelAllSubscribe();
+    watchlist::WatchListStore::cancelAllSubscribe();
     EXPECT_EQ(framesAfter(3), (QStringList{"/cancel?qid=0", "/cancel?qid=23", "/cancel?qid=24"}));
 }
 
@@ -94,10 +94,10 @@ TEST_F(PortifolioStoreRequestsTest, QuoteRepliesFillTheMapWhichOnlyClearDataEmpt
     gateway().favorStocks().setCodes({"SH600000", "SZ000001"});
     ASSERT_TRUE(load().has_value());
     const auto map = store().getStockModelMap();
-    QList<QVNGatewayStockModel> seen;
+    QList<core::StockQuoteRecord> seen;
     const rx::Disposable d = store().getRealStockInfoSignal().subscribe([&](const auto &records) {
         // The map is filled before a subscriber sees the records.
-        for (const QVNGatewayStockModel &r : records)
+        for (const core::StockQuoteRecord &r : records)
             EXPECT_TRUE(map->contains(r.Obj()));
         seen = records;
     });
@@ -130,7 +130,7 @@ TEST_F(PortifolioStoreRequestsTest, EachQuotePushIsMergedOnceHoweverManySubscrib
     QList<rx::Disposable> subscriptions;
     for (int i = 0; i < kSubscribers; ++i) {
         subscriptions.append(store().getRealStockInfoSignal().subscribe([&seen, map, i](const auto &records) {
-            for (const QVNGatewayStockModel &r : records)
+            for (const core::StockQuoteRecord &r : records)
                 EXPECT_TRUE(map->contains(r.Obj())) << "merged before any subscriber sees it";
             ++seen[i];
         }));
@@ -166,12 +166,12 @@ TEST_F(PortifolioStoreRequestsTest, IndexAndNewsRequestsCancelFirst)
 
 TEST_F(PortifolioStoreRequestsTest, IndexRepliesReachTheSignalUnchanged)
 {
-    std::optional<QVNWebSocketMessage> reply;
-    const rx::Disposable d = QVNPortifolioViewModel::getIndexInfoSignal().subscribe([&](const auto &m) { reply = m; });
+    std::optional<core::MarketReplyRecord> reply;
+    const rx::Disposable d = watchlist::WatchListStore::getIndexInfoSignal().subscribe([&](const auto &m) { reply = m; });
     store().getIndexInfo();
     ASSERT_TRUE(QTest::qWaitFor([&] { return reply.has_value(); }, kWaitMs));
     QStringList codes;
-    for (const QVNGatewayStockDataModel &element : reply->data().RepDataQuoteDynaSingle)
+    for (const core::CodeQuoteRecord &element : reply->data().RepDataQuoteDynaSingle)
         codes.append(element.Obj);
     EXPECT_EQ(codes, (QStringList{"SH000001", "SZ399006", "SH000300"}));
     d.dispose();
@@ -193,12 +193,12 @@ TEST_F(PortifolioStoreRequestsTest, SetTopMovesTheEntryOnTheServerAndLocally)
     EXPECT_EQ(codesOf(*load()), (QStringList{"SH000001", "SH600000", "SZ000001"}));
 
     // Logged out: the local row goes first at the next load, and the answer is always ok.
-    CustomUserDefault::removeLoginToken();
+    core::SettingsStore::removeLoginToken();
     for (const char *code : {"SH600000", "SZ000001"}) {
-        QVNSearchStockModel stock;
+        core::CodeMatchRecord stock;
         stock.DaiMa = QString::fromLatin1(code);
         stock.MingCheng = QStringLiteral("名");
-        SqlManager::shareManager().savePortifolioStocks(stock);
+        core::DatabaseStore::shareManager().savePortifolioStocks(stock);
         nextSecond();
     }
     EXPECT_EQ(codesOf(*load()), (QStringList{"SZ000001", "SH600000"}));
@@ -245,7 +245,7 @@ TEST_F(PortifolioStoreRequestsTest, EntriesWithoutECodeAreDroppedAndAMissingICod
     const List list = *load();
     EXPECT_EQ(codesOf(list), (QStringList{"SH600000", "SZ000001"}));
     EXPECT_EQ(*store().getPortiCodeMap(),
-              (QVNPortifolioViewModel::PortiCodeMap{{"SH600000", ""}, {"SZ000001", "7"}}));
+              (watchlist::WatchListStore::FollowedCodeMap{{"SH600000", ""}, {"SZ000001", "7"}}));
     EXPECT_EQ(store().mutCodesString(), "SH600000,SZ000001,");
 }
 

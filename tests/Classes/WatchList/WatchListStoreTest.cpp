@@ -2,8 +2,8 @@
 // table: loading the list (server when logged in, device when logged out), and
 // following or unfollowing a stock, where only a confirmed change touches the
 // followed-code map.
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/WatchList/StockSearchRequests.h"
 #include "Classes/WatchList/WatchListStore.h"
 #include "tests/support/AppTest.h"
@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kWaitMs = 5000;
-using List = QList<QVNUserPortifolioModel>;
+using List = QList<core::WatchedStockRecord>;
 
 class PortifolioViewModelTest : public qmtest::AppTest {
 protected:
@@ -23,20 +23,20 @@ protected:
     {
         AppTest::SetUp();
         // Each test has its own home: its own database and a new store.
-        SqlManager::resetShared();
-        QVNPortifolioViewModel::resetShareViewmodel();
+        core::DatabaseStore::resetShared();
+        watchlist::WatchListStore::resetShareViewmodel();
     }
 
     void TearDown() override
     {
-        QVNPortifolioViewModel::resetShareViewmodel();
-        CustomUserDefault::removeLoginToken();
-        SqlManager::resetShared();
+        watchlist::WatchListStore::resetShareViewmodel();
+        core::SettingsStore::removeLoginToken();
+        core::DatabaseStore::resetShared();
         AppTest::TearDown();
     }
 
-    void logIn() { CustomUserDefault::setLoginToken(gateway().issueLoginToken()); }
-    static QVNPortifolioViewModel &store() { return QVNPortifolioViewModel::shareViewmodel(); }
+    void logIn() { core::SettingsStore::setLoginToken(gateway().issueLoginToken()); }
+    static watchlist::WatchListStore &store() { return watchlist::WatchListStore::shareViewmodel(); }
 
     // Loads the list and waits for it; nullopt on an error or a time-out.
     static std::optional<List> load()
@@ -63,7 +63,7 @@ protected:
     static QStringList localCodes()
     {
         QStringList codes;
-        for (const QVNUserPortifolioModel &row : SqlManager::shareManager().getPortifolioStocksArray())
+        for (const core::WatchedStockRecord &row : core::DatabaseStore::shareManager().getPortifolioStocksArray())
             codes.append(row.eCode);
         return codes;
     }
@@ -100,7 +100,7 @@ TEST_F(PortifolioViewModelTest, LoggedInLoadTakesTheServerListAndPutsANewMapInPl
     const auto after = store().getPortiCodeMap();
     EXPECT_NE(after, before) << "a load puts a new map object in place";
     EXPECT_TRUE(before->isEmpty()) << "a holder of the old map sees none of it";
-    EXPECT_EQ(*after, (QVNPortifolioViewModel::PortiCodeMap{
+    EXPECT_EQ(*after, (watchlist::WatchListStore::FollowedCodeMap{
                           {"SZ000001", gateway().favorStocks().iCodeOf("SZ000001")},
                           {"SH600000", gateway().favorStocks().iCodeOf("SH600000")}}));
     EXPECT_EQ(store().mutCodesString(), "SZ000001,SH600000,");
@@ -109,10 +109,10 @@ TEST_F(PortifolioViewModelTest, LoggedInLoadTakesTheServerListAndPutsANewMapInPl
 
 TEST_F(PortifolioViewModelTest, LoggedOutLoadTakesTheLocalTableAtOnce)
 {
-    QVNSearchStockModel stock;
+    core::CodeMatchRecord stock;
     stock.DaiMa = "SH600000";
     stock.MingCheng = "本地";
-    SqlManager::shareManager().savePortifolioStocks(stock);
+    core::DatabaseStore::shareManager().savePortifolioStocks(stock);
 
     std::optional<List> got;
     const rx::Disposable d = store().loadDataSource().subscribe([&](const List &list) { got = list; });
@@ -120,7 +120,7 @@ TEST_F(PortifolioViewModelTest, LoggedOutLoadTakesTheLocalTableAtOnce)
     d.dispose();
     ASSERT_EQ(got->size(), 1);
     EXPECT_EQ(got->at(0).name, "本地");
-    EXPECT_EQ(*store().getPortiCodeMap(), (QVNPortifolioViewModel::PortiCodeMap{{"SH600000", ""}}));
+    EXPECT_EQ(*store().getPortiCodeMap(), (watchlist::WatchListStore::FollowedCodeMap{{"SH600000", ""}}));
     EXPECT_EQ(favorRequests(), 0);
 }
 
@@ -165,7 +165,7 @@ TEST_F(PortifolioViewModelTest, LoggingOutEmptiesTheStoreWithANewMap)
     const auto map = store().getPortiCodeMap();
     ASSERT_FALSE(map->isEmpty());
 
-    CustomUserDefault::removeLoginToken();
+    core::SettingsStore::removeLoginToken();
     EXPECT_NE(store().getPortiCodeMap(), map);
     EXPECT_TRUE(store().getPortiCodeMap()->isEmpty());
     EXPECT_TRUE(store().dataSource().isEmpty());
@@ -199,29 +199,29 @@ TEST_F(PortifolioViewModelTest, FollowingChangesTheMapAndTablesOnlyWhenTheChange
     for (const FollowCase &c : cases) {
         SCOPED_TRACE(c.name);
         // A fresh start: empty server list, empty local table, empty store.
-        CustomUserDefault::removeLoginToken();
-        SqlManager::shareManager().clearPortifolioStocks();
+        core::SettingsStore::removeLoginToken();
+        core::DatabaseStore::shareManager().clearPortifolioStocks();
         gateway().favorStocks().setCodes({});
         gateway().favorStocks().setFailStatus(0);
         gateway().favorStocks().setReplyMessage("ok");
-        QVNPortifolioViewModel::resetShareViewmodel();
+        watchlist::WatchListStore::resetShareViewmodel();
         if (c.loggedIn) {
             logIn();
             gateway().favorStocks().setCodes(c.followed ? QStringList{"SH600000", code} : QStringList{"SH600000"});
         } else {
-            QVNSearchStockModel other;
+            core::CodeMatchRecord other;
             other.DaiMa = "SH600000";
-            SqlManager::shareManager().savePortifolioStocks(other);
+            core::DatabaseStore::shareManager().savePortifolioStocks(other);
             if (c.followed) {
-                QVNSearchStockModel stock;
+                core::CodeMatchRecord stock;
                 stock.DaiMa = code;
                 stock.MingCheng = name;
-                SqlManager::shareManager().savePortifolioStocks(stock);
+                core::DatabaseStore::shareManager().savePortifolioStocks(stock);
             }
         }
         ASSERT_TRUE(load().has_value());
         const auto map = store().getPortiCodeMap();
-        const QVNPortifolioViewModel::PortiCodeMap mapBefore = *map;
+        const watchlist::WatchListStore::FollowedCodeMap mapBefore = *map;
         const QStringList localBefore = localCodes();
         ASSERT_EQ(map->contains(code), c.followed);
 
@@ -257,11 +257,11 @@ TEST_F(PortifolioViewModelTest, FollowingChangesTheMapAndTablesOnlyWhenTheChange
 TEST_F(PortifolioViewModelTest, AddAndDeleteSendTheApisFormFields)
 {
     logIn();
-    const QVNPortifolioSearchViewModel search;
+    const watchlist::StockSearchRequests search;
     std::optional<QJsonObject> added;
     const rx::Disposable a = search.addPortifolioStockWithCode("SH600000").subscribe([&](const auto &r) { added = r; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return added.has_value(); }, kWaitMs));
-    EXPECT_TRUE(QVNPortifolioSearchViewModel::isOk(*added));
+    EXPECT_TRUE(watchlist::StockSearchRequests::isOk(*added));
     const gw::LoggedRequest post = gateway().requests().constLast();
     EXPECT_EQ(post.method, "POST");
     EXPECT_EQ(post.formValue("associatedKey"), "SH600000");
@@ -269,14 +269,14 @@ TEST_F(PortifolioViewModelTest, AddAndDeleteSendTheApisFormFields)
     std::optional<QJsonObject> deleted;
     const rx::Disposable r = search.delPortifolioStockWithCode("SH600000").subscribe([&](const auto &x) { deleted = x; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return deleted.has_value(); }, kWaitMs));
-    EXPECT_TRUE(QVNPortifolioSearchViewModel::isOk(*deleted));
+    EXPECT_TRUE(watchlist::StockSearchRequests::isOk(*deleted));
     const gw::LoggedRequest del = gateway().requests().constLast();
     EXPECT_EQ(del.method, "DELETE");
     EXPECT_EQ(del.formValues("associatedKeys[]"), QStringList{"SH600000"});
     EXPECT_TRUE(gateway().favorStocks().codes().isEmpty());
 
-    EXPECT_FALSE(QVNPortifolioSearchViewModel::isOk(QJsonObject{{"message", "OK"}}));
-    EXPECT_FALSE(QVNPortifolioSearchViewModel::isOk(QJsonObject{}));
+    EXPECT_FALSE(watchlist::StockSearchRequests::isOk(QJsonObject{{"message", "OK"}}));
+    EXPECT_FALSE(watchlist::StockSearchRequests::isOk(QJsonObject{}));
 }
 
 } // namespace

@@ -21,7 +21,7 @@
 namespace {
 
 // A theme page that counts its reloads.
-class CountingThemePage : public QVNBaseTableViewVC {
+class CountingThemePage : public core::BaseListScreen {
 public:
     int loads = 0;
     void loadDataSource() override { ++loads; }
@@ -32,8 +32,8 @@ protected:
     void SetUp() override
     {
         WatchListTest::SetUp();
-        installButtonSelectedLook();
-        ScreenFactory &screens = ScreenFactory::shared();
+        core::installButtonSelectedLook();
+        core::ScreenFactory &screens = core::ScreenFactory::shared();
         screens.setThemePageMaker([this] {
             _themePage = new CountingThemePage();
             return _themePage.data();
@@ -53,28 +53,28 @@ protected:
     void TearDown() override
     {
         ui::Animation::setHoldsTransitions(false);
-        ScreenFactory &screens = ScreenFactory::shared();
+        core::ScreenFactory &screens = core::ScreenFactory::shared();
         screens.setThemePageMaker({});
         screens.setStockSearchMaker({});
         screens.setThemeSearchMaker({});
         screens.setMessageCenterMaker({});
-        LoginRequest::setRequester({});
-        QVNBaseTableViewVC::setVisibleViewControllerProvider({});
+        core::LoginPrompt::setRequester({});
+        core::BaseListScreen::setVisibleViewControllerProvider({});
         ui::Button::setSelectedLookHook({});
         WatchListTest::TearDown();
     }
 
-    QVNPortifolioBackVC *openContainer(bool loggedIn = true)
+    watchlist::WatchListTabScreen *openContainer(bool loggedIn = true)
     {
         gateway().favorStocks().setCodes({"SH600000", "SZ000001"});
         if (loggedIn)
-            CustomUserDefault::setLoginToken(gateway().issueLoginToken());
-        auto *back = new QVNPortifolioBackVC();
+            core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+        auto *back = new watchlist::WatchListTabScreen();
         _nav = show(back);
         const int rows = loggedIn ? 2 : 0;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                QVNPortifolioVC *page = back->portifolioVC();
+                watchlist::StockListScreen *page = back->portifolioVC();
                 if (rows == 0)
                     return page->addButton() && !page->addButton()->isHidden();
                 return page->sortCount() > 0 && page->tableView()->numberOfRowsInSection(0) == rows;
@@ -106,11 +106,11 @@ protected:
 
 TEST_F(PortifolioContainerTest, TheToggleShowsTheStockHalfSelectedInTheAppsColours)
 {
-    QVNPortifolioBackVC *back = openContainer();
+    watchlist::WatchListTabScreen *back = openContainer();
     ASSERT_NE(back->titleToggle(), nullptr);
     EXPECT_EQ(back->titleToggle()->frame().size(), QSizeF(160, 30));
-    ui::Button *stocks = back->segmentButton(QVNPortifolioBackVC::kStockTag);
-    ui::Button *themes = back->segmentButton(QVNPortifolioBackVC::kThemeTag);
+    ui::Button *stocks = back->segmentButton(watchlist::WatchListTabScreen::kStockTag);
+    ui::Button *themes = back->segmentButton(watchlist::WatchListTabScreen::kThemeTag);
     ASSERT_TRUE(stocks && themes);
     EXPECT_EQ(stocks->currentTitle(), QStringLiteral("股票"));
     EXPECT_EQ(themes->currentTitle(), QStringLiteral("题材"));
@@ -127,9 +127,9 @@ TEST_F(PortifolioContainerTest, TheToggleShowsTheStockHalfSelectedInTheAppsColou
 
 TEST_F(PortifolioContainerTest, ATapOnTheShownHalfDoesNothing)
 {
-    QVNPortifolioBackVC *back = openContainer();
+    watchlist::WatchListTabScreen *back = openContainer();
     gateway().clearLog();
-    tap(back->segmentButton(QVNPortifolioBackVC::kStockTag));
+    tap(back->segmentButton(watchlist::WatchListTabScreen::kStockTag));
     EXPECT_TRUE(back->isFinished());
     EXPECT_EQ(back->currentViewController(), back->portifolioVC());
     ASSERT_TRUE(qmtest::settleHttp()); // a reload's list would have been answered
@@ -138,9 +138,9 @@ TEST_F(PortifolioContainerTest, ATapOnTheShownHalfDoesNothing)
 
 TEST_F(PortifolioContainerTest, TapsDuringTheSwitchAreDroppedAndSearchFollowsTheTap)
 {
-    QVNPortifolioBackVC *back = openContainer();
-    ui::Button *stocks = back->segmentButton(QVNPortifolioBackVC::kStockTag);
-    ui::Button *themes = back->segmentButton(QVNPortifolioBackVC::kThemeTag);
+    watchlist::WatchListTabScreen *back = openContainer();
+    ui::Button *stocks = back->segmentButton(watchlist::WatchListTabScreen::kStockTag);
+    ui::Button *themes = back->segmentButton(watchlist::WatchListTabScreen::kThemeTag);
     gateway().clearLog();
     ui::Animation::setHoldsTransitions(true);
     tap(themes);
@@ -176,9 +176,9 @@ TEST_F(PortifolioContainerTest, TapsDuringTheSwitchAreDroppedAndSearchFollowsThe
 
 TEST_F(PortifolioContainerTest, AReconnectionReloadsOnlyTheShownPage)
 {
-    QVNPortifolioBackVC *back = openContainer();
-    QVNBaseTableViewVC::setVisibleViewControllerProvider([back] { return back; });
-    tap(back->segmentButton(QVNPortifolioBackVC::kThemeTag));
+    watchlist::WatchListTabScreen *back = openContainer();
+    core::BaseListScreen::setVisibleViewControllerProvider([back] { return back; });
+    tap(back->segmentButton(watchlist::WatchListTabScreen::kThemeTag));
     ASSERT_EQ(back->currentViewController(), _themePage.data());
     const int themeLoads = _themePage->loads;
     gateway().clearLog();
@@ -191,23 +191,23 @@ TEST_F(PortifolioContainerTest, AReconnectionReloadsOnlyTheShownPage)
 
 TEST_F(PortifolioContainerTest, TheMessageImageFollowsLoginAndUnreadMessages)
 {
-    const auto imageName = [](QVNPortifolioBackVC *back) {
+    const auto imageName = [](watchlist::WatchListTabScreen *back) {
         return back->messageButton() ? back->messageButton()->image().name() : QString();
     };
-    QVNAlertMessageModel message;
+    core::AlertMessageRecord message;
     message.name = QStringLiteral("浦发银行");
     message.sCode = QStringLiteral("SH600000");
-    message.messageType = QVNAlertMessageModel::kTypePrice;
+    message.messageType = core::AlertMessageRecord::kTypePrice;
     message.insertTime = double(QDateTime::currentSecsSinceEpoch());
     message.hasRead = 0;
-    SqlManager::shareManager().saveAlertMessage(message);
+    core::DatabaseStore::shareManager().saveAlertMessage(message);
 
-    QVNPortifolioBackVC *loggedOut = openContainer(false);
+    watchlist::WatchListTabScreen *loggedOut = openContainer(false);
     EXPECT_EQ(imageName(loggedOut), "message.png") << "unread messages count only when logged in";
     fnd::NotificationCenter::defaultCenter().post(QStringLiteral("NotificationReloadAlertMessage"));
     EXPECT_EQ(imageName(loggedOut), "message_unread.png");
 
-    QVNPortifolioBackVC *loggedIn = openContainer(true);
+    watchlist::WatchListTabScreen *loggedIn = openContainer(true);
     EXPECT_EQ(imageName(loggedIn), "message_unread.png");
 }
 
@@ -215,11 +215,11 @@ TEST_F(PortifolioContainerTest, LoggedOutTheMessageCentreOpensOnlyAfterALogin)
 {
     rx::Subject<rx::Unit> login;
     int asked = 0;
-    LoginRequest::setRequester([&] {
+    core::LoginPrompt::setRequester([&] {
         ++asked;
         return login.signal();
     });
-    QVNPortifolioBackVC *back = openContainer(false);
+    watchlist::WatchListTabScreen *back = openContainer(false);
     tap(back->messageButton());
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(_nav->topViewController(), back);
@@ -228,7 +228,7 @@ TEST_F(PortifolioContainerTest, LoggedOutTheMessageCentreOpensOnlyAfterALogin)
     EXPECT_EQ(topName(), "messageCenter");
 
     _nav->popViewControllerAnimated(false);
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     tap(back->messageButton());
     EXPECT_EQ(asked, 1) << "logged in, no login is asked";
     EXPECT_EQ(topName(), "messageCenter");

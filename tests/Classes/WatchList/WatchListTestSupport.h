@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Classes/Core/RealTime/MarketDataStore.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/WatchList/WatchListStore.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
@@ -31,17 +31,17 @@ protected:
     {
         MarketClientTest::SetUp();
         qmres::init();
-        SqlManager::resetShared();
-        QVNPortifolioViewModel::resetShareViewmodel();
+        core::DatabaseStore::resetShared();
+        watchlist::WatchListStore::resetShareViewmodel();
         gateway().clearLog();
     }
 
     void TearDown() override
     {
         _window.reset();
-        QVNPortifolioViewModel::resetShareViewmodel();
-        CustomUserDefault::removeLoginToken();
-        SqlManager::resetShared();
+        watchlist::WatchListStore::resetShareViewmodel();
+        core::SettingsStore::removeLoginToken();
+        core::DatabaseStore::resetShared();
         MarketClientTest::TearDown();
     }
 
@@ -49,7 +49,7 @@ protected:
     // before then has arrived too.
     void waitPast(int ms, const QString &sentinel = QStringLiteral("/cancel?qid=99"))
     {
-        QTimer::singleShot(ms, [sentinel] { QVNWebSocketManager::shareManager().sendData(sentinel); });
+        QTimer::singleShot(ms, [sentinel] { core::MarketDataStore::shareManager().sendData(sentinel); });
         EXPECT_TRUE(waitForFrame(sentinel));
     }
 };

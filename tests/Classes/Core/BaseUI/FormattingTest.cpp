@@ -29,7 +29,7 @@ class SharedFormatterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DateFormatter &shared = DateFormatter::sharedDateFormatter();
+        core::DateFormatter &shared = core::DateFormatter::sharedDateFormatter();
         _savedZone = shared.timeZone();
         _savedLocale = shared.locale();
         shared.setTimeZone(kBeijing);
@@ -37,8 +37,8 @@ protected:
     }
     void TearDown() override
     {
-        DateFormatter::sharedDateFormatter().setTimeZone(_savedZone);
-        DateFormatter::sharedDateFormatter().setLocale(_savedLocale);
+        core::DateFormatter::sharedDateFormatter().setTimeZone(_savedZone);
+        core::DateFormatter::sharedDateFormatter().setLocale(_savedLocale);
     }
 
 private:
@@ -70,19 +70,19 @@ TEST(AdaptFont, SizesFollowTheScreenHeightInSinglePrecision)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(qvnAdaptFontSize(c.size, c.height), c.want);
+        EXPECT_EQ(core::qvnAdaptFontSize(c.size, c.height), c.want);
     }
 }
 
 TEST(AdaptFont, AppFontReadsTheWindowHeight)
 {
     ui::Window small(QSize(320, 568));
-    EXPECT_EQ(qvnAdaptFontWithSize(14).pixelSize(), 11);
-    EXPECT_FALSE(qvnAdaptFontWithSize(14).bold());
-    EXPECT_TRUE(qvnAdaptBoldFontWithSize(14).bold());
+    EXPECT_EQ(core::qvnAdaptFontWithSize(14).pixelSize(), 11);
+    EXPECT_FALSE(core::qvnAdaptFontWithSize(14).bold());
+    EXPECT_TRUE(core::qvnAdaptBoldFontWithSize(14).bold());
 
     ui::Window large(QSize(414, 736));
-    EXPECT_EQ(qvnAdaptBoldFontWithSize(14).pixelSize(), 15);
+    EXPECT_EQ(core::qvnAdaptBoldFontWithSize(14).pixelSize(), 15);
 }
 
 TEST_F(SharedFormatterTest, ServerStampsAreShownEightHoursLater)
@@ -111,77 +111,77 @@ TEST_F(SharedFormatterTest, ServerStampsAreShownEightHoursLater)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        DateFormatter::sharedDateFormatter().setTimeZone(c.zone);
-        const QString got = DateFormatter::formatStringWithDateString(c.text, c.from, c.to);
+        core::DateFormatter::sharedDateFormatter().setTimeZone(c.zone);
+        const QString got = core::DateFormatter::formatStringWithDateString(c.text, c.from, c.to);
         EXPECT_EQ(got, c.want);
         EXPECT_EQ(got.isNull(), c.want.isNull());
         // The formatter is left in the output format, whether the text parsed or not.
-        EXPECT_EQ(DateFormatter::sharedDateFormatter().dateFormat(), c.to);
+        EXPECT_EQ(core::DateFormatter::sharedDateFormatter().dateFormat(), c.to);
     }
 }
 
 TEST_F(SharedFormatterTest, TimeIntervalsFormatInTheFormattersZone)
 {
     const double stamp = 1462293000; // 2016-05-03 16:30:00 UTC
-    EXPECT_EQ(DateFormatter::formatStringWithtimeInterVal(stamp, "yyyy-MM-dd HH:mm"), "2016-05-04 00:30");
-    DateFormatter::sharedDateFormatter().setTimeZone(kUtc);
-    EXPECT_EQ(DateFormatter::formatStringWithtimeInterVal(stamp, "yyyyMMdd"), "20160503");
+    EXPECT_EQ(core::DateFormatter::formatStringWithtimeInterVal(stamp, "yyyy-MM-dd HH:mm"), "2016-05-04 00:30");
+    core::DateFormatter::sharedDateFormatter().setTimeZone(kUtc);
+    EXPECT_EQ(core::DateFormatter::formatStringWithtimeInterVal(stamp, "yyyyMMdd"), "20160503");
     // A fraction never rounds up into the next second.
-    EXPECT_EQ(DateFormatter::formatStringWithtimeInterVal(stamp + 59.9996, "HH:mm:ss"), "16:30:59");
-    EXPECT_EQ(DateFormatter::formatStringWithtimeInterVal(stamp, "h:mm a"), "4:30 PM");
+    EXPECT_EQ(core::DateFormatter::formatStringWithtimeInterVal(stamp + 59.9996, "HH:mm:ss"), "16:30:59");
+    EXPECT_EQ(core::DateFormatter::formatStringWithtimeInterVal(stamp, "h:mm a"), "4:30 PM");
 }
 
 TEST_F(SharedFormatterTest, DatesParseInTheFormattersZoneUnlessTheTextNamesOne)
 {
-    const auto beijing = DateFormatter::getDateFromString("2016-05-04 00:30", "yyyy-MM-dd HH:mm");
+    const auto beijing = core::DateFormatter::getDateFromString("2016-05-04 00:30", "yyyy-MM-dd HH:mm");
     ASSERT_TRUE(beijing.has_value());
     EXPECT_EQ(beijing->toSecsSinceEpoch(), 1462293000);
 
-    const auto offset = DateFormatter::getDateFromString("2016-05-03 16:30 +0000", "yyyy-MM-dd HH:mm Z");
+    const auto offset = core::DateFormatter::getDateFromString("2016-05-03 16:30 +0000", "yyyy-MM-dd HH:mm Z");
     ASSERT_TRUE(offset.has_value());
     EXPECT_EQ(offset->toSecsSinceEpoch(), 1462293000);
 
-    EXPECT_FALSE(DateFormatter::getDateFromString("24:00", "HH:mm").has_value());
-    EXPECT_FALSE(DateFormatter::getDateFromString("2016-05-03", "").has_value());
-    const auto timeOnly = DateFormatter::getDateFromString("10:30", "HH:mm");
+    EXPECT_FALSE(core::DateFormatter::getDateFromString("24:00", "HH:mm").has_value());
+    EXPECT_FALSE(core::DateFormatter::getDateFromString("2016-05-03", "").has_value());
+    const auto timeOnly = core::DateFormatter::getDateFromString("10:30", "HH:mm");
     ASSERT_TRUE(timeOnly.has_value());
     EXPECT_EQ(timeOnly->toTimeZone(kBeijing).date(), QDate(2000, 1, 1));
 }
 
 TEST_F(SharedFormatterTest, ZoneSetByOneUserStaysForTheNext)
 {
-    DateFormatter::sharedDateFormatter().setTimeZone(kUtc);
-    DateFormatter::sharedDateFormatter().setDateFormat("HH:mm");
-    EXPECT_EQ(DateFormatter::formatStringWithtimeInterVal(0, "HH:mm"), "00:00");
-    DateFormatter::sharedDateFormatter().setTimeZone(kBeijing);
-    EXPECT_EQ(DateFormatter::formatStringWithtimeInterVal(0, "HH:mm"), "08:00");
+    core::DateFormatter::sharedDateFormatter().setTimeZone(kUtc);
+    core::DateFormatter::sharedDateFormatter().setDateFormat("HH:mm");
+    EXPECT_EQ(core::DateFormatter::formatStringWithtimeInterVal(0, "HH:mm"), "00:00");
+    core::DateFormatter::sharedDateFormatter().setTimeZone(kBeijing);
+    EXPECT_EQ(core::DateFormatter::formatStringWithtimeInterVal(0, "HH:mm"), "08:00");
 }
 
 TEST_F(SharedFormatterTest, CurrentDateZeroIsTodaysStartInTheSystemZone)
 {
-    const QDateTime start = DateFormatter::currentDateZeroWithFormat("yyyy-MM-dd");
+    const QDateTime start = core::DateFormatter::currentDateZeroWithFormat("yyyy-MM-dd");
     const QTimeZone system = QTimeZone::systemTimeZone();
     ASSERT_TRUE(start.isValid());
     EXPECT_EQ(start, QDateTime::currentDateTimeUtc().toTimeZone(system).date().startOfDay(system));
     // The zone stays set on the shared formatter.
-    EXPECT_EQ(DateFormatter::sharedDateFormatter().timeZone(), system);
+    EXPECT_EQ(core::DateFormatter::sharedDateFormatter().timeZone(), system);
 }
 
 TEST(DateFormatterCategory, IsCurrentDay)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    EXPECT_FALSE(DateFormatter::isCurrentDay(std::nullopt));
-    EXPECT_FALSE(DateFormatter::isCurrentDay(QDateTime()));
-    EXPECT_TRUE(DateFormatter::isCurrentDay(now));
-    EXPECT_FALSE(DateFormatter::isCurrentDay(now.addDays(-2)));
-    EXPECT_FALSE(DateFormatter::isCurrentDay(now.addDays(2)));
+    EXPECT_FALSE(core::DateFormatter::isCurrentDay(std::nullopt));
+    EXPECT_FALSE(core::DateFormatter::isCurrentDay(QDateTime()));
+    EXPECT_TRUE(core::DateFormatter::isCurrentDay(now));
+    EXPECT_FALSE(core::DateFormatter::isCurrentDay(now.addDays(-2)));
+    EXPECT_FALSE(core::DateFormatter::isCurrentDay(now.addDays(2)));
 }
 
 TEST(DateFormatterCategory, AnyFormatterCanBeUsed)
 {
-    DateFormatter own;
+    core::DateFormatter own;
     own.setTimeZone(kUtc);
-    EXPECT_EQ(DateFormatter::dateStringFromFormater(QDateTime::fromSecsSinceEpoch(0, kUtc), own, "yyyy"), "1970");
+    EXPECT_EQ(core::DateFormatter::dateStringFromFormater(QDateTime::fromSecsSinceEpoch(0, kUtc), own, "yyyy"), "1970");
     EXPECT_EQ(own.dateFormat(), "yyyy");
 }
 
@@ -214,9 +214,9 @@ TEST(NumberGetter, ReadsNumbersByPositionSafely)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(getIntegerAtIndex(row, c.index), c.integer);
-        EXPECT_EQ(getLongLongAtIndex(row, c.index), c.integer);
-        EXPECT_DOUBLE_EQ(getDoubleAtIndex(row, c.index), c.real);
+        EXPECT_EQ(core::getIntegerAtIndex(row, c.index), c.integer);
+        EXPECT_EQ(core::getLongLongAtIndex(row, c.index), c.integer);
+        EXPECT_DOUBLE_EQ(core::getDoubleAtIndex(row, c.index), c.real);
     }
 }
 
@@ -224,16 +224,16 @@ TEST(NumberGetter, VariantListsReadTheSameWay)
 {
     const QVariantList row{QVariant(), QVariant::fromValue(nullptr), 7, 9.5, QStringLiteral("3.25"),
                            qint64(1) << 40, QVariantMap{{"a", 1}}};
-    EXPECT_EQ(getIntegerAtIndex(row, 0), 0);
-    EXPECT_EQ(getDoubleAtIndex(row, 1), 0);
-    EXPECT_EQ(getIntegerAtIndex(row, 2), 7);
-    EXPECT_EQ(getIntegerAtIndex(row, 3), 9);
-    EXPECT_DOUBLE_EQ(getDoubleAtIndex(row, 4), 3.25);
-    EXPECT_EQ(getLongLongAtIndex(row, 5), qint64(1) << 40);
-    EXPECT_EQ(getIntegerAtIndex(row, 6), 0);
-    EXPECT_EQ(getDoubleAtIndex(row, -1), 0);
-    EXPECT_EQ(getDoubleAtIndex(row, int(row.size())), 0);
-    EXPECT_EQ(getIntegerAtIndex(QVariantList(), 0), 0);
+    EXPECT_EQ(core::getIntegerAtIndex(row, 0), 0);
+    EXPECT_EQ(core::getDoubleAtIndex(row, 1), 0);
+    EXPECT_EQ(core::getIntegerAtIndex(row, 2), 7);
+    EXPECT_EQ(core::getIntegerAtIndex(row, 3), 9);
+    EXPECT_DOUBLE_EQ(core::getDoubleAtIndex(row, 4), 3.25);
+    EXPECT_EQ(core::getLongLongAtIndex(row, 5), qint64(1) << 40);
+    EXPECT_EQ(core::getIntegerAtIndex(row, 6), 0);
+    EXPECT_EQ(core::getDoubleAtIndex(row, -1), 0);
+    EXPECT_EQ(core::getDoubleAtIndex(row, int(row.size())), 0);
+    EXPECT_EQ(core::getIntegerAtIndex(QVariantList(), 0), 0);
 }
 
 TEST(NumberGetter, TextsReadTheirLeadingNumberInSinglePrecision)
@@ -245,24 +245,24 @@ TEST(NumberGetter, TextsReadTheirLeadingNumberInSinglePrecision)
     const Case cases[] = {{"12.5", 12.5f}, {" -3abc", -3.0f}, {"9999.99", 9999.99f}, {"abc", 0.0f}, {"", 0.0f}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(floatValueOfText(QString::fromUtf8(c.text)), c.value);
+        EXPECT_EQ(core::floatValueOfText(QString::fromUtf8(c.text)), c.value);
     }
-    EXPECT_EQ(floatValueOfText(QString()), 0.0f);
+    EXPECT_EQ(core::floatValueOfText(QString()), 0.0f);
 }
 
 TEST(UIImageColor, SolidImages)
 {
-    const ui::Image dot = imageWithColor(QColor(40, 40, 40));
+    const ui::Image dot = core::imageWithColor(QColor(40, 40, 40));
     ASSERT_FALSE(dot.isNull());
     EXPECT_EQ(dot.toImage().size(), QSize(1, 1));
     EXPECT_EQ(dot.toImage().pixelColor(0, 0), QColor(40, 40, 40));
 
-    const ui::Image block = createImageWithColor(QColor(255, 0, 0), QSizeF(3, 2));
+    const ui::Image block = core::createImageWithColor(QColor(255, 0, 0), QSizeF(3, 2));
     EXPECT_EQ(block.size(), QSizeF(3, 2));
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 2; ++y)
             EXPECT_EQ(block.toImage().pixelColor(x, y), QColor(255, 0, 0));
-    EXPECT_TRUE(createImageWithColor(Qt::red, QSizeF(0, 5)).isNull());
+    EXPECT_TRUE(core::createImageWithColor(Qt::red, QSizeF(0, 5)).isNull());
 }
 
 TEST(StringHeight, WrapsWithinTheWidthLessItsMargin)
@@ -270,10 +270,10 @@ TEST(StringHeight, WrapsWithinTheWidthLessItsMargin)
     const QString text = QStringLiteral("涨停 板块 今日 领涨 个股");
     const QFont font = ui::Font::systemFontOfSize(14);
     const qreal oneLine = QFontMetricsF(font).horizontalAdvance(text);
-    EXPECT_FLOAT_EQ(heightForString(QString(), 14, 200), 6);
-    const float wide = heightForString(text, 14, float(oneLine + 20));
+    EXPECT_FLOAT_EQ(core::heightForString(QString(), 14, 200), 6);
+    const float wide = core::heightForString(text, 14, float(oneLine + 20));
     // Within 16 points of the text's width it no longer fits on one line.
-    const float narrow = heightForString(text, 14, float(oneLine + 10));
+    const float narrow = core::heightForString(text, 14, float(oneLine + 10));
     EXPECT_GT(wide, 6);
     EXPECT_GT(narrow, wide);
 }
@@ -300,13 +300,13 @@ TEST(Highlighted, WrapsEachWordInListOrder)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(QVNBaseWebViewController::highlighted(c.words, c.text), c.want);
+        EXPECT_EQ(core::BaseWebScreen::highlighted(c.words, c.text), c.want);
     }
 }
 
 TEST(HighlightKeyword, KeywordBecomesAQuotedScriptString)
 {
-    EXPECT_EQ(javaScriptStringLiteral("浦发银行"), "\"浦发银行\"");
-    EXPECT_EQ(javaScriptStringLiteral("it's \"x\"\n\\"), R"("it's \"x\"\n\\")");
-    EXPECT_EQ(javaScriptStringLiteral(QString(QChar(0x2028))), R"("\u2028")");
+    EXPECT_EQ(core::javaScriptStringLiteral("浦发银行"), "\"浦发银行\"");
+    EXPECT_EQ(core::javaScriptStringLiteral("it's \"x\"\n\\"), R"("it's \"x\"\n\\")");
+    EXPECT_EQ(core::javaScriptStringLiteral(QString(QChar(0x2028))), R"("\u2028")");
 }

@@ -1,11 +1,11 @@
 // The base list screen in a real tab shell: its table, the market-data connection's
 // notices (reload on view only, stop refreshing everywhere, nothing once gone), and the
 // pull-to-refresh paging rule against the gateway's paged list.
-#include "Classes/Core/BaseUI/NavigationStackScreen.h"
 #include "Classes/Core/BaseUI/BaseListCell.h"
 #include "Classes/Core/BaseUI/BaseListScreen.h"
 #include "Classes/Core/BaseUI/BaseView.h"
 #include "Classes/Core/BaseUI/LoadingCell.h"
+#include "Classes/Core/BaseUI/NavigationStackScreen.h"
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/Core/Storage/SettingsStore.h"
@@ -30,13 +30,13 @@ using baseui_test::ScreenTest;
 
 constexpr int kWaitMs = 10000;
 constexpr int kPageSize = 15;
-const QString kConnected = QString::fromLatin1(QVNWebSocketManager::kNotificationWebSocketConnected);
-const QString kFailed = QString::fromLatin1(QVNWebSocketManager::kNotificationWebSocketFailed);
+const QString kConnected = QString::fromLatin1(core::MarketDataStore::kNotificationWebSocketConnected);
+const QString kFailed = QString::fromLatin1(core::MarketDataStore::kNotificationWebSocketFailed);
 
-class NameCell : public QVNBaseTableViewCell {
+class NameCell : public core::BaseListCell {
 public:
     explicit NameCell(const QString &identifier)
-        : QVNBaseTableViewCell(identifier)
+        : core::BaseListCell(identifier)
     {
         setBackgroundColor(Qt::black);
         createSubviews();
@@ -53,7 +53,7 @@ public:
 
 // A paged list of analysts, as the research lists page: rows come from the gateway by
 // page, a first page replaces the rows, later ones are appended.
-class AnalystList : public QVNBaseTableViewVC {
+class AnalystList : public core::BaseListScreen {
 public:
     int loads = 0;
 
@@ -61,9 +61,9 @@ public:
     {
         ++loads;
         const int requested = page();
-        _request.set(QVNNetWorkRequest::shareRequest()
+        _request.set(core::HttpClient::shareRequest()
                          .getWithMethod(QStringLiteral("analysts"), {{QStringLiteral("page"), requested}},
-                                        QVNNetWorkRequest::RequestTypeAnalyst)
+                                        core::HttpClient::RequestTypeAnalyst)
                          .subscribe(
                              [this, requested](const QJsonObject &reply) {
                                  const QVariantList rows = reply.value("payload").toArray().toVariantList();
@@ -95,7 +95,7 @@ public:
 protected:
     void viewDidLoad() override
     {
-        QVNBaseTableViewVC::viewDidLoad();
+        core::BaseListScreen::viewDidLoad();
         setTitle(QStringLiteral("研究员"));
         addHeaderRefreshView();
         addFootRefreshView();
@@ -106,7 +106,7 @@ private:
 };
 
 // A list that only counts its reloads.
-class CountingList : public QVNBaseTableViewVC {
+class CountingList : public core::BaseListScreen {
 public:
     int loads = 0;
     void loadDataSource() override { ++loads; }
@@ -114,7 +114,7 @@ public:
 protected:
     void viewDidLoad() override
     {
-        QVNBaseTableViewVC::viewDidLoad();
+        core::BaseListScreen::viewDidLoad();
         addHeaderRefreshView();
     }
 };
@@ -139,7 +139,7 @@ protected:
         first = new CountingList();
         second = new CountingList();
         tabs = new ui::TabBarController();
-        tabs->setViewControllers({new QVNBaseNavigationController(first), new QVNBaseNavigationController(second)});
+        tabs->setViewControllers({new core::NavigationStackScreen(first), new core::NavigationStackScreen(second)});
         window().setRootViewController(tabs);
         tabs->setSelectedIndex(0);
         second->view(); // loaded, as a tab that was shown before
@@ -148,7 +148,7 @@ protected:
 
     void TearDown() override
     {
-        QVNBaseTableViewVC::setVisibleViewControllerProvider({});
+        core::BaseListScreen::setVisibleViewControllerProvider({});
         ScreenTest::TearDown();
     }
 
@@ -172,7 +172,7 @@ protected:
 
 TEST_F(TableScreenTest, BaseListIsABlackTableBelowTheTopWithOneEmptySection)
 {
-    auto *list = new QVNBaseTableViewVC();
+    auto *list = new core::BaseListScreen();
     auto *navigation = qobject_cast<ui::NavigationController *>(tabs->selectedViewController());
     navigation->pushViewController(list, false);
     settle();
@@ -192,8 +192,8 @@ TEST_F(TableScreenTest, BaseListIsABlackTableBelowTheTopWithOneEmptySection)
     list->endRefresh(); // no refresh controls: harmless
 
     // Grouped screens choose their style before the table is made.
-    auto *grouped = new QVNBaseTableViewVC();
-    grouped->setTableViewStyle(QVNBaseTableViewVC::kTableViewStyleGrouped);
+    auto *grouped = new core::BaseListScreen();
+    grouped->setTableViewStyle(core::BaseListScreen::kTableViewStyleGrouped);
     navigation->pushViewController(grouped, false);
     settle();
     EXPECT_EQ(grouped->tableView()->style(), ui::TableView::Style::Grouped);
@@ -220,14 +220,14 @@ TEST_F(TableScreenTest, ConnectionReloadsOnlyTheListOnView)
 
     // So is a list presented over the tab.
     auto *presented = new CountingList();
-    pushed->presentViewController(new QVNBaseNavigationController(presented), false);
+    pushed->presentViewController(new core::NavigationStackScreen(presented), false);
     settle();
     post(kConnected);
     EXPECT_EQ(presented->loads, 1);
     EXPECT_EQ(pushed->loads, 1);
 
     // The shell's answer wins once installed.
-    QVNBaseTableViewVC::setVisibleViewControllerProvider([this] { return first.data(); });
+    core::BaseListScreen::setVisibleViewControllerProvider([this] { return first.data(); });
     post(kConnected);
     EXPECT_EQ(first->loads, 2);
     EXPECT_EQ(presented->loads, 1);
@@ -310,41 +310,41 @@ TEST_F(TableScreenTest, PullDownAsksForPageOneAndPullUpForTheNextPage)
 TEST_F(TableScreenTest, RealConnectionReloadsTheListOnViewAndAFailureStopsIt)
 {
     ui::Application::sharedApplication().setState(ui::Application::State::Active);
-    CustomUserDefault::setValue(gateway().issueAccessToken(), CustomUserDefault::kGatewayAccessTokenKey);
-    QVNWebSocketManager::shareManager();
+    core::SettingsStore::setValue(gateway().issueAccessToken(), core::SettingsStore::kGatewayAccessTokenKey);
+    core::MarketDataStore::shareManager();
     EXPECT_TRUE(QTest::qWaitFor([&] { return first->loads == 1; }, kWaitMs));
     EXPECT_EQ(second->loads, 0);
 
     // A gateway host where nobody listens: the connection fails.
-    QVNWebSocketManager::resetShareManager();
+    core::MarketDataStore::resetShareManager();
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const QByteArray deadHost = QByteArrayLiteral("127.0.0.1:") + QByteArray::number(closed.serverPort());
     closed.close();
     qputenv("QUILLMERE_GATEWAY_HOST", deadHost);
     second->tableView()->refreshHeader()->beginRefreshing();
-    QVNWebSocketManager::shareManager();
+    core::MarketDataStore::shareManager();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !second->tableView()->refreshHeader()->isRefreshing(); }, kWaitMs));
 
-    QVNWebSocketManager::resetShareManager();
+    core::MarketDataStore::resetShareManager();
     qunsetenv("QUILLMERE_GATEWAY_HOST");
     ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
 }
 
 TEST(BaseCellsAndViews, FactoriesAndPlaceholders)
 {
-    QVNBaseTableViewCell plain(QStringLiteral("plain"));
+    core::BaseListCell plain(QStringLiteral("plain"));
     EXPECT_TRUE(plain.findChildren<ui::Label *>().isEmpty()) << "no subviews until a subclass builds them";
     ui::Label *cellLabel = plain.createLabelWithFont(ui::Font::systemFontOfSize(12), Qt::red, Qt::AlignRight);
     EXPECT_EQ(cellLabel->parentWidget(), &plain);
     EXPECT_TRUE(cellLabel->text().isEmpty());
 
-    QVNBaseView view(QRectF(10, 20, 100, 50), nullptr);
+    core::BaseView view(QRectF(10, 20, 100, 50), nullptr);
     ui::Label *viewLabel = view.createLabelWithFont(ui::Font::systemFontOfSize(12), Qt::red, Qt::AlignLeft);
     EXPECT_EQ(viewLabel->parentWidget(), &view);
     EXPECT_EQ(viewLabel->text(), QStringLiteral("--"));
 
-    QVNLoadingCell loading(QStringLiteral("loading"));
+    core::LoadingCell loading(QStringLiteral("loading"));
     loading.setFrame(0, 0, 375, 80);
     loading.layoutIfNeeded();
     EXPECT_EQ(loading.backgroundColor(), QColor(255, 255, 255));

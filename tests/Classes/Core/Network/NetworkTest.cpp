@@ -12,7 +12,7 @@ void NetworkTest::SetUp()
 {
     AppTest::SetUp();
     queue().setTimeout(kShortTimeout);
-    CustomUserDefault::removeLoginToken();
+    core::SettingsStore::removeLoginToken();
     _window = std::make_unique<ui::Window>();
     _window->setRootViewController(new ui::ViewController());
     _window->makeKeyAndVisible();
@@ -33,8 +33,8 @@ void NetworkTest::TearDown()
     for (ui::AlertController *alert : ui::AlertController::visibleAlerts())
         alert->dismissViewControllerAnimated(false);
     _window.reset();
-    CustomUserDefault::removeLoginToken();
-    queue().setTimeout(QVNRequestQueue::kTimeout);
+    core::SettingsStore::removeLoginToken();
+    queue().setTimeout(core::RequestQueue::kTimeout);
     AppTest::TearDown();
 }
 
@@ -58,7 +58,7 @@ int NetworkTest::requestCountFor(const QString &path)
 
 bool NetworkTest::waitUntilIdle()
 {
-    const auto *queue = client().findChild<QVNRequestQueue *>();
+    const auto *queue = client().findChild<core::RequestQueue *>();
     constexpr int kIdleWaitMs = 15000;
     return queue && qmtest::waitFor([queue] { return queue->inFlightCount() == 0 && queue->waitingCount() == 0; },
                                     kIdleWaitMs);

@@ -29,8 +29,8 @@ protected:
     NetworkTest();
     ~NetworkTest() override;
 
-    static QVNNetWorkRequest &client() { return QVNNetWorkRequest::shareRequest(); }
-    static QVNRequestQueue &queue() { return *client().findChild<QVNRequestQueue *>(); }
+    static core::HttpClient &client() { return core::HttpClient::shareRequest(); }
+    static core::RequestQueue &queue() { return *client().findChild<core::RequestQueue *>(); }
     // Absolute address of a gateway path ("/main/echo").
     QString gatewayUrl(const QString &path) { return gateway().baseUrl() + path; }
     // The last request the gateway received for `path`; fails the test when none.

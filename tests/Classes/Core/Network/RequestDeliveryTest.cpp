@@ -268,7 +268,7 @@ TEST_F(RequestDeliveryTest, RequestWithoutAnAnswerTimesOutAfterTenSeconds)
 {
     constexpr int kLongerThanTheTimeOutMs = 30000;
     constexpr int kEarliestMs = 9900;
-    queue().setTimeout(QVNRequestQueue::kTimeout);
+    queue().setTimeout(core::RequestQueue::kTimeout);
     gateway().setDelay(kLongerThanTheTimeOutMs);
     QElapsedTimer clock;
     clock.start();

@@ -46,65 +46,65 @@ TEST_F(UrlTableTest, BasesFollowTheServerAndPathsStandAsTheyAre)
         QString value;
     };
     const QList<Case> cases{
-        {QVNUrlTable::ImageBase, http + "/img"},
-        {QVNUrlTable::MainApiBase, http + "/main"},
-        {QVNUrlTable::InfluenceApiBase, http + "/influence"},
-        {QVNUrlTable::AnalystApiBase, http + "/analyst"},
-        {QVNUrlTable::DrivenEventBase, http + "/driven"},
-        {QVNUrlTable::WeChatPageBase, http + "/wx"},
-        {QVNUrlTable::ShareNewsPage, http + "/m/?type=share&newsId="},
-        {QVNUrlTable::ExplainExpertPage, http + "/m/?type=explain-expert"},
-        {QVNUrlTable::ExplainEffectPage, http + "/m/?type=explain-effect"},
-        {QVNUrlTable::GatewayHost, server},
-        {QVNUrlTable::Quotes, "quotes"},
-        {QVNUrlTable::GatewayTokenAccess, http + "/token/access"},
-        {QVNUrlTable::OpenPlatformToken, "oauth2/oauth2/token"},
-        {QVNUrlTable::AppTopInfos, "infos/appTopInfos"},
-        {QVNUrlTable::Users, "users"},
-        {QVNUrlTable::HotStocksPrefix, "hotStocks/"},
-        {QVNUrlTable::Reports, "reports"},
-        {QVNUrlTable::ReportsV2, "reports/V2"},
-        {QVNUrlTable::ReportDetail, "reports"},
-        {QVNUrlTable::F10CompanyProfile, "f10/gsgk"},
-        {QVNUrlTable::F10ControllingHolders, "f10/gdjc/kggd"},
-        {QVNUrlTable::F10CashFlow, "f10/cwts/xjllbzy"},
+        {core::UrlTable::ImageBase, http + "/img"},
+        {core::UrlTable::MainApiBase, http + "/main"},
+        {core::UrlTable::InfluenceApiBase, http + "/influence"},
+        {core::UrlTable::AnalystApiBase, http + "/analyst"},
+        {core::UrlTable::DrivenEventBase, http + "/driven"},
+        {core::UrlTable::WeChatPageBase, http + "/wx"},
+        {core::UrlTable::ShareNewsPage, http + "/m/?type=share&newsId="},
+        {core::UrlTable::ExplainExpertPage, http + "/m/?type=explain-expert"},
+        {core::UrlTable::ExplainEffectPage, http + "/m/?type=explain-effect"},
+        {core::UrlTable::GatewayHost, server},
+        {core::UrlTable::Quotes, "quotes"},
+        {core::UrlTable::GatewayTokenAccess, http + "/token/access"},
+        {core::UrlTable::OpenPlatformToken, "oauth2/oauth2/token"},
+        {core::UrlTable::AppTopInfos, "infos/appTopInfos"},
+        {core::UrlTable::Users, "users"},
+        {core::UrlTable::HotStocksPrefix, "hotStocks/"},
+        {core::UrlTable::Reports, "reports"},
+        {core::UrlTable::ReportsV2, "reports/V2"},
+        {core::UrlTable::ReportDetail, "reports"},
+        {core::UrlTable::F10CompanyProfile, "f10/gsgk"},
+        {core::UrlTable::F10ControllingHolders, "f10/gdjc/kggd"},
+        {core::UrlTable::F10CashFlow, "f10/cwts/xjllbzy"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.index);
-        EXPECT_EQ(QVNUrlTable::at(c.index), c.value);
+        EXPECT_EQ(core::UrlTable::at(c.index), c.value);
     }
-    for (int index = 0; index < QVNUrlTable::kCount; ++index)
-        EXPECT_FALSE(QVNUrlTable::at(index).isEmpty()) << index;
-    EXPECT_TRUE(QVNUrlTable::at(QVNUrlTable::kCount).isEmpty());
-    EXPECT_TRUE(QVNUrlTable::at(-1).isEmpty());
+    for (int index = 0; index < core::UrlTable::kCount; ++index)
+        EXPECT_FALSE(core::UrlTable::at(index).isEmpty()) << index;
+    EXPECT_TRUE(core::UrlTable::at(core::UrlTable::kCount).isEmpty());
+    EXPECT_TRUE(core::UrlTable::at(-1).isEmpty());
 }
 
 TEST_F(UrlTableTest, WithoutAServerBasesPointAtTheDefaultLocalGateway)
 {
     const ScopedVariable noServer("QUILLMERE_SERVER", QByteArray());
-    const QString authority = QStringLiteral("127.0.0.1:%1").arg(QVNUrlTable::kDefaultPort);
-    EXPECT_EQ(QVNUrlTable::at(QVNUrlTable::MainApiBase), "http://" + authority + "/main");
-    EXPECT_EQ(QVNUrlTable::at(QVNUrlTable::GatewayHost), authority);
-    EXPECT_EQ(QVNUrlTable::at(QVNUrlTable::GatewayTokenAccess), "http://" + authority + "/token/access");
+    const QString authority = QStringLiteral("127.0.0.1:%1").arg(core::UrlTable::kDefaultPort);
+    EXPECT_EQ(core::UrlTable::at(core::UrlTable::MainApiBase), "http://" + authority + "/main");
+    EXPECT_EQ(core::UrlTable::at(core::UrlTable::GatewayHost), authority);
+    EXPECT_EQ(core::UrlTable::at(core::UrlTable::GatewayTokenAccess), "http://" + authority + "/token/access");
 }
 
 TEST_F(UrlTableTest, OneBaseOverriddenByNameWinsOverTheServer)
 {
     const ScopedVariable api("QUILLMERE_API_BASE", "http://api.example.test:81/v1");
     const ScopedVariable host("QUILLMERE_GATEWAY_HOST", "md.example.test:82");
-    EXPECT_EQ(QVNUrlTable::at(QVNUrlTable::MainApiBase), QStringLiteral("http://api.example.test:81/v1"));
-    EXPECT_EQ(QVNUrlTable::at(QVNUrlTable::InfluenceApiBase), gateway().baseUrl() + "/influence");
-    EXPECT_EQ(QVNUrlTable::at(QVNUrlTable::GatewayTokenAccess), QStringLiteral("http://md.example.test:82/token/access"))
+    EXPECT_EQ(core::UrlTable::at(core::UrlTable::MainApiBase), QStringLiteral("http://api.example.test:81/v1"));
+    EXPECT_EQ(core::UrlTable::at(core::UrlTable::InfluenceApiBase), gateway().baseUrl() + "/influence");
+    EXPECT_EQ(core::UrlTable::at(core::UrlTable::GatewayTokenAccess), QStringLiteral("http://md.example.test:82/token/access"))
         << "the token address follows the gateway host";
 }
 
 TEST_F(UrlTableTest, RequestTypeChoosesTheBase)
 {
     const QString http = gateway().baseUrl();
-    EXPECT_EQ(client().getUrlByMethodName("themes", QVNNetWorkRequest::RequestTypeMain), http + "/main/themes");
-    EXPECT_EQ(client().getUrlByMethodName("effects", QVNNetWorkRequest::RequestTypeInfluence),
+    EXPECT_EQ(client().getUrlByMethodName("themes", core::HttpClient::RequestTypeMain), http + "/main/themes");
+    EXPECT_EQ(client().getUrlByMethodName("effects", core::HttpClient::RequestTypeInfluence),
               http + "/influence/effects");
-    EXPECT_EQ(client().getUrlByMethodName("analysts?keyword=x", QVNNetWorkRequest::RequestTypeAnalyst),
+    EXPECT_EQ(client().getUrlByMethodName("analysts?keyword=x", core::HttpClient::RequestTypeAnalyst),
               http + "/analyst/analysts?keyword=x");
     EXPECT_EQ(client().getUrlByMethodName("themes", 9), http + "/main/themes") << "any other type: the main API";
     EXPECT_EQ(client().getUrlByMethodName("themes", -1), http + "/main/themes");

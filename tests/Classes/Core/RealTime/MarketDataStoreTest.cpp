@@ -21,14 +21,14 @@ TEST_F(WebSocketManagerTest, ActivationFetchesTokenStoresItAndOpensTheSocket)
         qInstallMessageHandler(previous);
         capturedLog = nullptr;
     });
-    ASSERT_TRUE(CustomUserDefault::getGatewayAccessToken().isEmpty());
-    QVNWebSocketManager &client = manager();
+    ASSERT_TRUE(core::SettingsStore::getGatewayAccessToken().isEmpty());
+    core::MarketDataStore &client = manager();
     EXPECT_EQ(client.webSocket(), nullptr) << "no connection before the token arrives";
 
     ASSERT_TRUE(waitOpen());
-    const QString token = CustomUserDefault::getGatewayAccessToken();
+    const QString token = core::SettingsStore::getGatewayAccessToken();
     EXPECT_TRUE(gateway().isAccessToken(token));
-    EXPECT_EQ(CustomUserDefault::valueForKey(CustomUserDefault::kGatewayAccessTokenKey).toString(), token);
+    EXPECT_EQ(core::SettingsStore::valueForKey(core::SettingsStore::kGatewayAccessTokenKey).toString(), token);
     bool fetched = false;
     for (const gw::LoggedRequest &request : gateway().requests())
         fetched = fetched || request.path == QLatin1String("/token/access");
@@ -66,7 +66,7 @@ TEST_F(WebSocketManagerTest, TokenReplyWithoutTokenIsRetriedAfterABackOff)
     manager();
     ASSERT_TRUE(QTest::qWaitFor([&] { return fetchTimes.size() == 2; }, kWaitMs));
     EXPECT_GE(fetchTimes[1] - fetchTimes[0], kShort.tokenRetryInitialMs * 95 / 100);
-    EXPECT_FALSE(CustomUserDefault::valueForKey(CustomUserDefault::kGatewayAccessTokenKey).isValid());
+    EXPECT_FALSE(core::SettingsStore::valueForKey(core::SettingsStore::kGatewayAccessTokenKey).isValid());
     EXPECT_TRUE(handshakes().isEmpty());
 
     giveToken = true;
@@ -174,7 +174,7 @@ TEST_F(WebSocketManagerTest, AQuoteReplyReadFromItsBytesStillGivesEveryRouteItsV
         const Value &value = _deliveries.first().value;
         switch (kind) {
         case Kind::M: {
-            const auto &message = std::get<QVNWebSocketMessage>(value);
+            const auto &message = std::get<core::MarketReplyRecord>(value);
             EXPECT_EQ(message.Qid, QString::number(qid));
             EXPECT_EQ(message.data().Id, QStringLiteral("probe"));
             ASSERT_EQ(message.data().RepDataStkData.size(), 1);
@@ -226,7 +226,7 @@ TEST_F(WebSocketManagerTest, RepliesThatDoNotMapGoToTheWatchListSubjectAsAnEmpty
         ASSERT_TRUE(sendAndWait(QString::fromLatin1(c.request)));
         ASSERT_EQ(_deliveries.size(), 1);
         EXPECT_EQ(_deliveries.first().subject, QStringLiteral("callBackPortifolio"));
-        const auto *message = std::get_if<QVNWebSocketMessage>(&_deliveries.first().value);
+        const auto *message = std::get_if<core::MarketReplyRecord>(&_deliveries.first().value);
         ASSERT_TRUE(message);
         EXPECT_EQ(message->Qid, c.expectedQid);
         EXPECT_EQ(message->Data.has_value(), c.mapped);
@@ -236,7 +236,7 @@ TEST_F(WebSocketManagerTest, RepliesThatDoNotMapGoToTheWatchListSubjectAsAnEmpty
     ASSERT_TRUE(sendAndWait(QStringLiteral("/nosuchpath?qid=17")));
     ASSERT_EQ(_deliveries.size(), 1);
     EXPECT_EQ(_deliveries.first().subject, QStringLiteral("callBackAllSingleStockInfo"));
-    EXPECT_EQ(std::get<QVNWebSocketMessage>(_deliveries.first().value).Err, -1.0);
+    EXPECT_EQ(std::get<core::MarketReplyRecord>(_deliveries.first().value).Err, -1.0);
 }
 
 TEST_F(WebSocketManagerTest, HooksRunBeforeTheirSubjectWithTheSameValue)
@@ -244,11 +244,11 @@ TEST_F(WebSocketManagerTest, HooksRunBeforeTheirSubjectWithTheSameValue)
     QStringList order;
     QList<Value> hookValues;
     storeToken(gateway());
-    QVNWebSocketManager &client = manager();
+    core::MarketDataStore &client = manager();
     const auto messageHook = [&](const char *name) {
-        return [&order, &hookValues, name](const QVNWebSocketMessage &message) {
+        return [&order, &hookValues, name](const core::MarketReplyRecord &message) {
             order.append(QLatin1String(name));
-            hookValues.append(Value(std::in_place_type<QVNWebSocketMessage>, message));
+            hookValues.append(Value(std::in_place_type<core::MarketReplyRecord>, message));
         };
     };
     const auto dataHook = [&](const char *name) {
@@ -267,7 +267,7 @@ TEST_F(WebSocketManagerTest, HooksRunBeforeTheirSubjectWithTheSameValue)
     client.setCallBackAllBanKuaiZhangFuBlock(messageHook("callBackAllBanKuaiZhangFuBlock"));
 #define QM_ORDER(name, Type) \
     _subscriptions += client.name().subscribe([&order](const Type &) { order.append(QStringLiteral(#name)); });
-    QVN_WEBSOCKET_SUBJECTS(QM_ORDER)
+    QM_WEBSOCKET_SUBJECTS(QM_ORDER)
 #undef QM_ORDER
     recordAllSubjects();
 
@@ -307,19 +307,19 @@ TEST_F(WebSocketManagerTest, WatchdogRemakesTheConnectionWhenNothingAnswersASend
     struct Case {
         const char *name;
         gw::Fault fault;
-        std::function<void(QVNWebSocketManager &)> send;
+        std::function<void(core::MarketDataStore &)> send;
     };
     const Case cases[] = {
         {"silent gateway", gw::Fault::Silent,
-         [](QVNWebSocketManager &client) { client.sendData(QStringLiteral("/probe?qid=0")); }},
+         [](core::MarketDataStore &client) { client.sendData(QStringLiteral("/probe?qid=0")); }},
         {"unanswered cancel", gw::Fault::None,
-         [](QVNWebSocketManager &client) { client.cancelWithQid(QVNRequestId::Kbspirit); }},
+         [](core::MarketDataStore &client) { client.cancelWithQid(core::MarketRequestId::Kbspirit); }},
     };
     storeToken(gateway());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         _connected = 0;
-        QVNWebSocketManager::resetShareManager();
+        core::MarketDataStore::resetShareManager();
         ASSERT_TRUE(waitOpen(1));
         const QWebSocket *first = manager().webSocket();
         gateway().setFault(c.fault);
@@ -361,8 +361,8 @@ TEST_F(WebSocketManagerTest, ASecondSendRestartsTheWatchdog)
 TEST_F(WebSocketManagerTest, ASendWhileConnectingIsDroppedAndTheWatchdogReconnects)
 {
     storeToken(gateway());
-    QVNWebSocketManager &client = manager();
-    ASSERT_EQ(client.readyState(), QVNWebSocketManager::CONNECTING);
+    core::MarketDataStore &client = manager();
+    ASSERT_EQ(client.readyState(), core::MarketDataStore::CONNECTING);
     client.sendData(QStringLiteral("/probe?qid=1"));
     ASSERT_TRUE(waitOpen(1));
     ASSERT_TRUE(waitOpen(2)) << "no reply came, so the watchdog made a new connection";
@@ -390,7 +390,7 @@ TEST_F(WebSocketManagerTest, ACloseWhileNotActiveSchedulesNothing)
         _connected = 0;
         gateway().clearLog();
         ui::Application::sharedApplication().setState(ui::Application::State::Active);
-        QVNWebSocketManager::resetShareManager();
+        core::MarketDataStore::resetShareManager();
         ASSERT_TRUE(waitOpen());
         ui::Application::sharedApplication().setState(state);
         manager().close();
@@ -429,9 +429,9 @@ TEST_F(WebSocketManagerTest, AFailureOtherThanNotConnectedIsNotReopened)
     // Refused, but not for the token: nothing the client could mend by itself.
     gateway().setMarketHandshakeStatus(503);
     storeToken(gateway());
-    QVNWebSocketManager &client = manager();
+    core::MarketDataStore &client = manager();
     ASSERT_TRUE(QTest::qWaitFor([&] { return _failed == 1; }, kWaitMs));
-    EXPECT_EQ(client.readyState(), QVNWebSocketManager::CLOSED);
+    EXPECT_EQ(client.readyState(), core::MarketDataStore::CLOSED);
     EXPECT_FALSE(QTest::qWaitFor([&] { return handshakes().size() > 1; }, kQuietMs));
     EXPECT_EQ(_connected, 0);
     EXPECT_NE(client.webSocket(), nullptr) << "the failed connection stays until replaced";
@@ -450,13 +450,13 @@ TEST_F(WebSocketManagerTest, ReachabilityLostAndRegained)
     const quint16 port = own->port();
     qputenv("QUILLMERE_SERVER", own->hostPort().toUtf8());
     storeToken(*own);
-    QVNWebSocketManager &client = manager();
+    core::MarketDataStore &client = manager();
     ASSERT_TRUE(waitOpen());
 
     own.reset();
     // Closed while active: reopened 2 s later, refused, and left failed.
     ASSERT_TRUE(QTest::qWaitFor([&] { return _failed == 1; }, kWaitMs));
-    EXPECT_NE(client.readyState(), QVNWebSocketManager::OPEN);
+    EXPECT_NE(client.readyState(), core::MarketDataStore::OPEN);
     EXPECT_FALSE(QTest::qWaitFor([&] { return _failed > 1 || _connected > 1; }, kQuietMs))
         << "no retries while the host is away";
 
@@ -472,16 +472,16 @@ TEST_F(WebSocketManagerTest, EventsOfAConnectionThatIsNotCurrentAreIgnored)
     storeToken(gateway());
     recordAllSubjects();
     ASSERT_TRUE(waitOpen());
-    QVNWebSocketManager &client = manager();
+    core::MarketDataStore &client = manager();
     QWebSocket stranger;
     const QByteArray reply = QJsonDocument(gw::Reply::marketEnvelope(QStringLiteral("17"), 0, 1, probeData()))
                                  .toJson(QJsonDocument::Compact);
     client.webSocketDidReceiveMessage(&stranger, reply);
-    client.webSocketDidFailWithError(&stranger, QVNWebSocketManager::kSocketNotConnected, QString());
+    client.webSocketDidFailWithError(&stranger, core::MarketDataStore::kSocketNotConnected, QString());
     client.webSocketDidCloseWithCode(&stranger, 1000, QString(), true);
     EXPECT_TRUE(_deliveries.isEmpty());
     EXPECT_EQ(_failed, 0);
-    EXPECT_EQ(client.readyState(), QVNWebSocketManager::OPEN);
+    EXPECT_EQ(client.readyState(), core::MarketDataStore::OPEN);
 
     client.webSocketDidReceiveMessage(client.webSocket(), reply);
     ASSERT_EQ(_deliveries.size(), 1);
@@ -491,7 +491,7 @@ TEST_F(WebSocketManagerTest, EventsOfAConnectionThatIsNotCurrentAreIgnored)
 namespace {
 
 // Receives the events of a redirected connection.
-struct RedirectReceiver : QVNWebSocketDelegate {
+struct RedirectReceiver : core::MarketSocketDelegate {
     int opened = 0;
     QList<QByteArray> messages;
     void webSocketDidOpen(QWebSocket *) override { ++opened; }
@@ -505,15 +505,15 @@ struct RedirectReceiver : QVNWebSocketDelegate {
 TEST_F(WebSocketManagerTest, ARedirectedConnectionWaitsForOpenAndReportsToItsReceiver)
 {
     const QString token = storeToken(gateway());
-    QVNWebSocketManager &client = manager();
+    core::MarketDataStore &client = manager();
     ASSERT_TRUE(waitOpen());
     RedirectReceiver receiver;
     client.redirectWithUrl(QStringLiteral("ws://%1/ws?token=%2").arg(gateway().hostPort(), token), &receiver);
-    EXPECT_EQ(client.readyState(), QVNWebSocketManager::CONNECTING);
+    EXPECT_EQ(client.readyState(), core::MarketDataStore::CONNECTING);
     EXPECT_FALSE(QTest::qWaitFor([&] { return receiver.opened > 0; }, 500)) << "not started before open()";
     client.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.opened == 1; }, kWaitMs));
-    EXPECT_EQ(client.readyState(), QVNWebSocketManager::OPEN);
+    EXPECT_EQ(client.readyState(), core::MarketDataStore::OPEN);
     EXPECT_EQ(_connected, 1) << "the client's own handler does not see it";
     client.sendData(QStringLiteral("/probe?qid=3"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.messages.size() == 1; }, kWaitMs));

@@ -26,9 +26,9 @@ namespace wstest {
 constexpr int kWaitMs = 5000;
 
 // The client's intervals at test scale; one test per interval runs at its real value.
-inline QVNWebSocketManager::Timings shortTimings()
+inline core::MarketDataStore::Timings shortTimings()
 {
-    QVNWebSocketManager::Timings timings;
+    core::MarketDataStore::Timings timings;
     timings.watchdogMs = 300;
     timings.reopenDelayMs = 200;
     timings.tokenRetryInitialMs = 100;
@@ -39,12 +39,12 @@ inline QVNWebSocketManager::Timings shortTimings()
     return timings;
 }
 
-inline const QVNWebSocketManager::Timings kShort = shortTimings();
+inline const core::MarketDataStore::Timings kShort = shortTimings();
 // Several watchdog and reopen periods: had either been due, it would have fired.
 constexpr int kQuietMs = 1200;
 
-inline const QString kConnected = QString::fromLatin1(QVNWebSocketManager::kNotificationWebSocketConnected);
-inline const QString kFailed = QString::fromLatin1(QVNWebSocketManager::kNotificationWebSocketFailed);
+inline const QString kConnected = QString::fromLatin1(core::MarketDataStore::kNotificationWebSocketConnected);
+inline const QString kFailed = QString::fromLatin1(core::MarketDataStore::kNotificationWebSocketFailed);
 
 // What the "/probe" request path answers: one of every part a channel may deliver.
 inline QJsonObject probeData()
@@ -59,7 +59,7 @@ inline QJsonObject probeData()
     };
 }
 
-using Value = std::variant<QVNWebSocketMessage, QJsonObject, QJsonValue>;
+using Value = std::variant<core::MarketReplyRecord, QJsonObject, QJsonValue>;
 
 struct Delivery {
     QString subject;
@@ -73,9 +73,9 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        QVNWebSocketManager::setTimings(kShort);
+        core::MarketDataStore::setTimings(kShort);
         // Tests see the gateway come and go; a system monitor would not.
-        QVNWebSocketManager::setReachabilitySource(Reachability::Source::Probe);
+        core::MarketDataStore::setReachabilitySource(Reachability::Source::Probe);
         ui::Application::sharedApplication().setState(ui::Application::State::Active);
         auto &center = fnd::NotificationCenter::defaultCenter();
         center.addObserver(kConnected, &_observer, [this](const fnd::Notification &) { ++_connected; });
@@ -86,30 +86,30 @@ protected:
     void TearDown() override
     {
         _subscriptions.dispose();
-        QVNWebSocketManager::resetShareManager();
-        QVNWebSocketManager::setTimings({});
-        QVNWebSocketManager::setReachabilitySource(Reachability::Source::Automatic);
+        core::MarketDataStore::resetShareManager();
+        core::MarketDataStore::setTimings({});
+        core::MarketDataStore::setReachabilitySource(Reachability::Source::Automatic);
         fnd::NotificationCenter::defaultCenter().removeObserver(&_observer);
         ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
         AppTest::TearDown();
     }
 
-    QVNWebSocketManager &manager() { return QVNWebSocketManager::shareManager(); }
+    core::MarketDataStore &manager() { return core::MarketDataStore::shareManager(); }
 
     // A valid token in settings key 1, so that the client connects at once.
     QString storeToken(gw::Gateway &issuer)
     {
         const QString token = issuer.issueAccessToken();
-        CustomUserDefault::setValue(token, CustomUserDefault::kGatewayAccessTokenKey);
+        core::SettingsStore::setValue(token, core::SettingsStore::kGatewayAccessTokenKey);
         return token;
     }
 
     // Starts the client if need be, and waits for its `connections`-th connection to be open.
     [[nodiscard]] bool waitOpen(int connections = 1)
     {
-        QVNWebSocketManager &client = manager();
+        core::MarketDataStore &client = manager();
         return QTest::qWaitFor(
-            [&] { return _connected >= connections && client.readyState() == QVNWebSocketManager::OPEN; },
+            [&] { return _connected >= connections && client.readyState() == core::MarketDataStore::OPEN; },
             kWaitMs);
     }
 
@@ -126,12 +126,12 @@ protected:
 
     void recordAllSubjects()
     {
-        QVNWebSocketManager &client = manager();
+        core::MarketDataStore &client = manager();
 #define QM_RECORD(name, Type) \
     _subscriptions += client.name().subscribe([this](const Type &value) { \
         _deliveries.append(Delivery{QStringLiteral(#name), Value(std::in_place_type<Type>, value)}); \
     });
-        QVN_WEBSOCKET_SUBJECTS(QM_RECORD)
+        QM_WEBSOCKET_SUBJECTS(QM_RECORD)
 #undef QM_RECORD
     }
 
@@ -154,7 +154,7 @@ inline void expectValue(const Delivery &delivery, Kind kind, int qid)
     const QString qidText = QString::number(qid);
     switch (kind) {
     case Kind::M: {
-        const auto *message = std::get_if<QVNWebSocketMessage>(&delivery.value);
+        const auto *message = std::get_if<core::MarketReplyRecord>(&delivery.value);
         ASSERT_TRUE(message);
         EXPECT_EQ(message->Qid, qidText);
         ASSERT_EQ(message->data().RepDataStkData.size(), 1);

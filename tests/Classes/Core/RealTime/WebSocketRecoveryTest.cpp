@@ -28,7 +28,7 @@ TEST_F(WebSocketManagerTest, AHandshakeRefusedForAStaleTokenFetchesANewTokenAndR
     gateway().closeAllSockets();
 
     ASSERT_TRUE(waitOpen(2)) << "a new token and a new connection, without any activation";
-    const QString fresh = CustomUserDefault::getGatewayAccessToken();
+    const QString fresh = core::SettingsStore::getGatewayAccessToken();
     EXPECT_NE(fresh, stale);
     EXPECT_TRUE(gateway().isAccessToken(fresh));
     EXPECT_EQ(countRequests(gateway(), kTokenPath), 1);
@@ -94,7 +94,7 @@ TEST_F(WebSocketManagerTest, AConnectionThatCarriesMessagesSurvivesAGatewayThatS
     ASSERT_TRUE(waitOpen());
     QWebSocket *healthy = manager().webSocket();
     int pushes = 0;
-    _subscriptions += manager().callBackPortifolio().subscribe([&pushes](const QVNWebSocketMessage &) { ++pushes; });
+    _subscriptions += manager().callBackPortifolio().subscribe([&pushes](const core::MarketReplyRecord &) { ++pushes; });
     manager().sendData(QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=0&sub=1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pushes > 2; }, kWaitMs));
 
@@ -102,7 +102,7 @@ TEST_F(WebSocketManagerTest, AConnectionThatCarriesMessagesSurvivesAGatewayThatS
     const int kSeveralProbeTimeOuts = 4 * kShort.reachability.probeTimeoutMs;
     EXPECT_FALSE(QTest::qWaitFor([&] { return manager().webSocket() != healthy || _failed > 0; },
                                  kSeveralProbeTimeOuts));
-    EXPECT_EQ(manager().readyState(), QVNWebSocketManager::OPEN);
+    EXPECT_EQ(manager().readyState(), core::MarketDataStore::OPEN);
 
     // Once the connection falls silent, the stalled host is an outage after all...
     gateway().setTickInterval(0);
@@ -115,7 +115,7 @@ TEST_F(WebSocketManagerTest, AConnectionThatCarriesMessagesSurvivesAGatewayThatS
 // The watchdog at its real 3 s.
 TEST_F(WebSocketManagerTest, TheWatchdogFiresThreeSecondsAfterAnUnansweredSend)
 {
-    QVNWebSocketManager::setTimings({});
+    core::MarketDataStore::setTimings({});
     storeToken(gateway());
     ASSERT_TRUE(waitOpen());
     gateway().setFault(gw::Fault::Silent);
@@ -124,14 +124,14 @@ TEST_F(WebSocketManagerTest, TheWatchdogFiresThreeSecondsAfterAnUnansweredSend)
     manager().sendData(QStringLiteral("/probe?qid=0"));
     ASSERT_TRUE(waitOpen(2));
     // A coarse timer may fire up to 5% early.
-    EXPECT_GE(clock.elapsed(), QVNWebSocketManager::kWatchdogMs * 95 / 100);
+    EXPECT_GE(clock.elapsed(), core::MarketDataStore::kWatchdogMs * 95 / 100);
     gateway().setFault(gw::Fault::None);
 }
 
 // The reopen delay at its real 2 s.
 TEST_F(WebSocketManagerTest, AClosedConnectionIsReopenedTwoSecondsLater)
 {
-    QVNWebSocketManager::setTimings({});
+    core::MarketDataStore::setTimings({});
     storeToken(gateway());
     ASSERT_TRUE(waitOpen());
     QElapsedTimer clock;
@@ -140,7 +140,7 @@ TEST_F(WebSocketManagerTest, AClosedConnectionIsReopenedTwoSecondsLater)
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager().webSocket() == nullptr; }, kWaitMs));
     ASSERT_TRUE(waitOpen(2));
     // A coarse timer may fire up to 5% early.
-    EXPECT_GE(clock.elapsed(), QVNWebSocketManager::kReopenDelayMs * 95 / 100);
+    EXPECT_GE(clock.elapsed(), core::MarketDataStore::kReopenDelayMs * 95 / 100);
 }
 
 TEST_F(WebSocketManagerTest, ItsLogLinesCanBeSilenced)

@@ -41,11 +41,11 @@ protected:
                           });
         storeToken(gateway());
         _subscriptions += manager().callBackAllZhangFu().subscribe(
-            [this](const QVNWebSocketMessage &message) { _rankings.append(message); });
+            [this](const core::MarketReplyRecord &message) { _rankings.append(message); });
     }
 
     QHash<int, double> _prices;
-    QList<QVNWebSocketMessage> _rankings;
+    QList<core::MarketReplyRecord> _rankings;
 };
 
 TEST_F(WholeMarketDecodeTest, EachPushListsTheRowsThatChangedSinceThePushBefore)
@@ -53,7 +53,7 @@ TEST_F(WholeMarketDecodeTest, EachPushListsTheRowsThatChangedSinceThePushBefore)
     ASSERT_TRUE(waitOpen());
     manager().sendData(QStringLiteral("/ranking?qid=11&sub=1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return _rankings.size() == 1; }, kWaitMs));
-    const QVNWebSocketMessage first = _rankings.takeFirst();
+    const core::MarketReplyRecord first = _rankings.takeFirst();
     ASSERT_EQ(first.data().RepDataStkData.size(), kRows);
     ASSERT_TRUE(first.stockRowChanges);
     EXPECT_EQ(first.stockRowChanges->changed.size(), kRows) << "nothing to compare with: every row is new";
@@ -61,7 +61,7 @@ TEST_F(WholeMarketDecodeTest, EachPushListsTheRowsThatChangedSinceThePushBefore)
     _prices = {{7, 55.5}, {123, 66.25}};
     gateway().tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return _rankings.size() == 1; }, kWaitMs));
-    const QVNWebSocketMessage second = _rankings.takeFirst();
+    const core::MarketReplyRecord second = _rankings.takeFirst();
     ASSERT_TRUE(second.stockRowChanges);
     EXPECT_EQ(second.stockRowChanges->changed, (QList<int>{7, 123}));
     // The comparison was made against the very rows delivered before.
@@ -74,7 +74,7 @@ TEST_F(WholeMarketDecodeTest, EachPushListsTheRowsThatChangedSinceThePushBefore)
     EXPECT_TRUE(_rankings.first().stockRowChanges->changed.isEmpty());
 
     // After a cancel the next reply is compared with nothing.
-    manager().cancelWithQid(QVNRequestId::AllZhangFu);
+    manager().cancelWithQid(core::MarketRequestId::AllZhangFu);
     manager().sendData(QStringLiteral("/ranking?qid=11&sub=1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return _rankings.size() == 2; }, kWaitMs));
     EXPECT_EQ(_rankings.last().stockRowChanges->changed.size(), kRows);
@@ -83,7 +83,7 @@ TEST_F(WholeMarketDecodeTest, EachPushListsTheRowsThatChangedSinceThePushBefore)
 TEST_F(WholeMarketDecodeTest, RepliesOfOneIdKeepTheirOrderWhateverTheirSize)
 {
     ASSERT_TRUE(waitOpen());
-    QVNWebSocketManager &client = manager();
+    core::MarketDataStore &client = manager();
     // A whole-market push (parsed on the worker) and a small error reply right behind it,
     // both read before the main thread runs again.
     client.webSocketDidReceiveMessage(client.webSocket(), frame(QStringLiteral("11"), rankingRows({})));
@@ -102,19 +102,19 @@ TEST_F(WholeMarketDecodeTest, RepliesOfOneIdKeepTheirOrderWhateverTheirSize)
 TEST_F(WholeMarketDecodeTest, ALargeReplyThatDoesNotMapIsAnEmptyMessageOnIdZero)
 {
     ASSERT_TRUE(waitOpen());
-    QList<QVNWebSocketMessage> portfolio;
+    QList<core::MarketReplyRecord> portfolio;
     _subscriptions += manager().callBackPortifolio().subscribe(
-        [&](const QVNWebSocketMessage &message) { portfolio.append(message); });
+        [&](const core::MarketReplyRecord &message) { portfolio.append(message); });
     QJsonArray numbers;
     for (int i = 0; i < 5000; ++i)
         numbers.append(i); // rows must be objects
-    QVNWebSocketManager &client = manager();
+    core::MarketDataStore &client = manager();
     client.webSocketDidReceiveMessage(client.webSocket(), frame(QStringLiteral("11"), numbers));
     QByteArray cut = frame(QStringLiteral("12"), rankingRows({}));
     cut.chop(1); // its "Qid" is there, but it is no JSON
     client.webSocketDidReceiveMessage(client.webSocket(), cut);
     ASSERT_TRUE(QTest::qWaitFor([&] { return portfolio.size() == 2; }, kWaitMs));
-    for (const QVNWebSocketMessage &message : std::as_const(portfolio)) {
+    for (const core::MarketReplyRecord &message : std::as_const(portfolio)) {
         EXPECT_TRUE(message.Qid.isEmpty());
         EXPECT_TRUE(message.data().RepDataStkData.isEmpty());
     }
@@ -144,11 +144,11 @@ TEST(ReplyDecoderPeek, FindsTheTopLevelIdWithoutParsing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        EXPECT_EQ(QVNReplyDecoder::peekQid(QByteArrayView(c.json)).value_or(-999), c.qid.value_or(-999));
+        EXPECT_EQ(core::RankingReplyDecoder::peekQid(QByteArrayView(c.json)).value_or(-999), c.qid.value_or(-999));
     }
-    EXPECT_TRUE(QVNReplyDecoder::decodesQid(11));
-    EXPECT_TRUE(QVNReplyDecoder::decodesQid(12));
-    EXPECT_FALSE(QVNReplyDecoder::decodesQid(0));
+    EXPECT_TRUE(core::RankingReplyDecoder::decodesQid(11));
+    EXPECT_TRUE(core::RankingReplyDecoder::decodesQid(12));
+    EXPECT_FALSE(core::RankingReplyDecoder::decodesQid(0));
 }
 
 } // namespace

@@ -25,23 +25,23 @@ constexpr int kReplyDelayMs = 300;
 constexpr int kQuietMs = 800;
 
 // The account layer's profile source, answering with a profile or an error.
-struct CountingProfileSource : UserProfileSource {
+struct CountingProfileSource : core::UserProfileSource {
     std::optional<rx::Error> failure;
     int asked = 0;
-    std::optional<QVNUserInfoModel> userModel() const override { return std::nullopt; }
-    void setUserModel(const QVNUserInfoModel &) override {}
-    std::optional<rx::Signal<QVNUserInfoModel>> getUserInfo() override
+    std::optional<core::UserProfileRecord> userModel() const override { return std::nullopt; }
+    void setUserModel(const core::UserProfileRecord &) override {}
+    std::optional<rx::Signal<core::UserProfileRecord>> getUserInfo() override
     {
         ++asked;
         if (failure)
-            return rx::Signal<QVNUserInfoModel>::error(*failure);
-        return rx::Signal<QVNUserInfoModel>::just(QVNUserInfoModel());
+            return rx::Signal<core::UserProfileRecord>::error(*failure);
+        return rx::Signal<core::UserProfileRecord>::just(core::UserProfileRecord());
     }
 };
 
 bool socketIsOpen()
 {
-    return QVNWebSocketManager::shareManager().readyState() == QVNWebSocketManager::OPEN;
+    return core::MarketDataStore::shareManager().readyState() == core::MarketDataStore::OPEN;
 }
 
 QString socketToken(const QList<gw::LoggedRequest> &upgrades)
@@ -65,17 +65,17 @@ TEST_F(ShellTest, ActivationFetchesATokenStoresItAndOpensTheSocketWithIt)
     EXPECT_EQ(fetches.first().queryValue(QStringLiteral("appid")), gateway().appId());
     EXPECT_EQ(fetches.first().queryValue(QStringLiteral("secret_key")), gateway().secretKey());
 
-    const QString token = CustomUserDefault::getGatewayAccessToken();
+    const QString token = core::SettingsStore::getGatewayAccessToken();
     EXPECT_TRUE(gateway().isAccessToken(token));
-    EXPECT_EQ(CustomUserDefault::valueForKey(1).toString(), token);
+    EXPECT_EQ(core::SettingsStore::valueForKey(1).toString(), token);
     EXPECT_EQ(socketToken(requestsTo(QStringLiteral("/ws"))), token);
 }
 
 TEST_F(ShellTest, AReturnAfterALostFocusKeepsTheLiveSocketAndSendsNothing)
 {
     CountingProfileSource profiles;
-    CustomUserDefault::setUserProfileSource(&profiles);
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    core::SettingsStore::setUserProfileSource(&profiles);
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     setState(State::Active);
     ASSERT_TRUE(qmtest::waitFor([&] { return socketIsOpen() && gateway().webSocketCount() == 1; }));
     ASSERT_EQ(profiles.asked, 1);
@@ -93,7 +93,7 @@ TEST_F(ShellTest, AReturnAfterALostFocusKeepsTheLiveSocketAndSendsNothing)
         kQuietMs));
     EXPECT_TRUE(socketIsOpen());
     EXPECT_EQ(profiles.asked, 1) << "the profile is asked for once per stay in the foreground";
-    CustomUserDefault::setUserProfileSource(nullptr);
+    core::SettingsStore::setUserProfileSource(nullptr);
 }
 
 TEST_F(ShellTest, BecomingActiveTwiceBeforeTheSocketOpensFetchesTwiceAndOpensOnce)
@@ -108,7 +108,7 @@ TEST_F(ShellTest, BecomingActiveTwiceBeforeTheSocketOpensFetchesTwiceAndOpensOnc
                                  kReplyDelayMs + kQuietMs))
         << "the second token does not remake the socket that the first one opened";
     EXPECT_EQ(gateway().webSocketCount(), 1);
-    EXPECT_TRUE(gateway().isAccessToken(CustomUserDefault::getGatewayAccessToken()));
+    EXPECT_TRUE(gateway().isAccessToken(core::SettingsStore::getGatewayAccessToken()));
 }
 
 TEST_F(ShellTest, AMinimisedOrHiddenWindowIsTheBackgroundAndComingBackOpensOnce)
@@ -160,14 +160,14 @@ TEST_F(ShellTest, AReplyWithoutATokenRemovesTheStoredOneAndStillOpens)
         SCOPED_TRACE(c.name);
         gateway().clearLog();
         gateway().setDelay(kReplyDelayMs);
-        CustomUserDefault::setValue(QString::fromLatin1(kStaleToken), CustomUserDefault::kGatewayAccessTokenKey);
+        core::SettingsStore::setValue(QString::fromLatin1(kStaleToken), core::SettingsStore::kGatewayAccessTokenKey);
         gateway().setNextReply(QString::fromLatin1(kTokenPath), 200, "application/json", c.body);
 
         delegate().applicationDidBecomeActive();
 
         // Opening without a token makes the socket client fetch one itself: a second fetch.
         ASSERT_TRUE(qmtest::waitFor([&] { return requestsTo(QString::fromLatin1(kTokenPath)).size() >= 2; }));
-        EXPECT_FALSE(CustomUserDefault::valueForKey(CustomUserDefault::kGatewayAccessTokenKey).isValid());
+        EXPECT_FALSE(core::SettingsStore::valueForKey(core::SettingsStore::kGatewayAccessTokenKey).isValid());
         ASSERT_TRUE(qmtest::waitFor([&] {
             return gateway().isAccessToken(socketToken(requestsTo(QStringLiteral("/ws"))));
         }));
@@ -179,7 +179,7 @@ TEST_F(ShellTest, AReplyWithoutATokenRemovesTheStoredOneAndStillOpens)
 
 TEST_F(ShellTest, AFailedFetchLeavesTheStoredTokenAndOpensNothing)
 {
-    CustomUserDefault::setValue(QString::fromLatin1(kStaleToken), CustomUserDefault::kGatewayAccessTokenKey);
+    core::SettingsStore::setValue(QString::fromLatin1(kStaleToken), core::SettingsStore::kGatewayAccessTokenKey);
     gateway().setNextReply(QString::fromLatin1(kTokenPath), 500, "application/json", R"({"message":"systemError"})");
 
     delegate().applicationDidBecomeActive();
@@ -191,7 +191,7 @@ TEST_F(ShellTest, AFailedFetchLeavesTheStoredTokenAndOpensNothing)
                 || requestsTo(QString::fromLatin1(kTokenPath)).size() > 1;
         },
         kQuietMs));
-    EXPECT_EQ(CustomUserDefault::getGatewayAccessToken(), QString::fromLatin1(kStaleToken));
+    EXPECT_EQ(core::SettingsStore::getGatewayAccessToken(), QString::fromLatin1(kStaleToken));
 }
 
 TEST_F(ShellTest, ActivationRefreshesTheProfileOfALoggedInUser)
@@ -213,20 +213,20 @@ TEST_F(ShellTest, ActivationRefreshesTheProfileOfALoggedInUser)
         CountingProfileSource source;
         if (c.fails)
             source.failure = rx::Error{500, QStringLiteral("http"), QStringLiteral("systemError"), {}};
-        CustomUserDefault::setUserProfileSource(&source);
+        core::SettingsStore::setUserProfileSource(&source);
         if (c.loggedIn)
-            CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+            core::SettingsStore::setLoginToken(gateway().issueLoginToken());
         else
-            CustomUserDefault::removeLoginToken();
+            core::SettingsStore::removeLoginToken();
         int notices = 0;
         QObject owner;
         fnd::NotificationCenter::defaultCenter().addObserver(
-            QString::fromLatin1(AppDelegate::kNotificationUpdateUserInfo), &owner,
+            QString::fromLatin1(core::AppDelegate::kNotificationUpdateUserInfo), &owner,
             [&](const fnd::Notification &) { ++notices; });
 
         delegate().applicationDidBecomeActive();
         delegate().applicationDidEnterBackground();
-        CustomUserDefault::setUserProfileSource(nullptr);
+        core::SettingsStore::setUserProfileSource(nullptr);
 
         EXPECT_EQ(source.asked, c.wantAsked);
         EXPECT_EQ(notices, c.wantNotices);
@@ -237,11 +237,11 @@ TEST_F(ShellTest, BackgroundClosesTheSocketAndClearsTheHeadlineFlagAndForeground
 {
     setState(State::Active);
     ASSERT_TRUE(qmtest::waitFor([&] { return gateway().webSocketCount() == 1; }));
-    CustomUserDefault::setHasRefreshHeadline();
+    core::SettingsStore::setHasRefreshHeadline();
 
     setState(State::Background);
 
-    EXPECT_FALSE(CustomUserDefault::boolForKey(CustomUserDefault::kHasRefreshHeadlineKey));
+    EXPECT_FALSE(core::SettingsStore::boolForKey(core::SettingsStore::kHasRefreshHeadlineKey));
     ASSERT_TRUE(qmtest::waitFor([&] { return gateway().webSocketCount() == 0; }));
 
     ui::Application::sharedApplication().setApplicationIconBadgeNumber(3);
@@ -253,7 +253,7 @@ TEST_F(ShellTest, BackgroundClosesTheSocketAndClearsTheHeadlineFlagAndForeground
 
 TEST_F(ShellTest, ATokenArrivingAfterGoingToTheBackgroundIsNotUsed)
 {
-    CustomUserDefault::setValue(QString::fromLatin1(kStaleToken), CustomUserDefault::kGatewayAccessTokenKey);
+    core::SettingsStore::setValue(QString::fromLatin1(kStaleToken), core::SettingsStore::kGatewayAccessTokenKey);
     gateway().setDelay(kReplyDelayMs);
     setState(State::Active);
     ASSERT_TRUE(qmtest::waitFor([&] { return requestsTo(QString::fromLatin1(kTokenPath)).size() == 1; }));
@@ -261,6 +261,6 @@ TEST_F(ShellTest, ATokenArrivingAfterGoingToTheBackgroundIsNotUsed)
     setState(State::Background);
 
     EXPECT_FALSE(qmtest::waitFor(
-        [&] { return CustomUserDefault::getGatewayAccessToken() != QString::fromLatin1(kStaleToken); },
+        [&] { return core::SettingsStore::getGatewayAccessToken() != QString::fromLatin1(kStaleToken); },
         kReplyDelayMs + kQuietMs));
 }

@@ -4,8 +4,8 @@
 #include "Classes/Core/Shell/AppKeys.h"
 #include "Classes/Core/Shell/TabShellScreen.h"
 #include "Classes/Core/Shell/WelcomeScreen.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Services/Analytics.h"
 #include "Platform/Services/QQApi.h"
 #include "Platform/Services/ShareKit.h"
@@ -83,11 +83,11 @@ protected:
         gMainThread = QThread::currentThread();
         gKeyboardCalls = 0;
         gKeyboardsOffMain = false;
-        AppDelegate::setSharedKeyboardsMaker(&makeKeyboards);
+        core::AppDelegate::setSharedKeyboardsMaker(&makeKeyboards);
     }
     void TearDown() override
     {
-        AppDelegate::setSharedKeyboardsMaker(nullptr);
+        core::AppDelegate::setSharedKeyboardsMaker(nullptr);
         ShellTest::TearDown();
     }
 };
@@ -96,19 +96,19 @@ protected:
 
 TEST_F(LaunchTest, FirstLaunchBringsUpEveryServiceAndShowsTheWelcomePages)
 {
-    CustomUserDefault::setBool(true, CustomUserDefault::kHasRefreshHeadlineKey);
+    core::SettingsStore::setBool(true, core::SettingsStore::kHasRefreshHeadlineKey);
 
     EXPECT_TRUE(delegate().didFinishLaunchingWithOptions({}));
 
     EXPECT_TRUE(svc::Analytics::shared().isStarted());
-    EXPECT_EQ(svc::Analytics::shared().appKey(), AppKeys::analyticsAppKey());
-    EXPECT_FALSE(CustomUserDefault::boolForKey(CustomUserDefault::kHasRefreshHeadlineKey));
-    EXPECT_TRUE(SqlManager::shareManager().isOpen());
-    EXPECT_TRUE(QFileInfo::exists(SqlManager::shareManager().databasePath()));
-    EXPECT_TRUE(qobject_cast<QVNStartViewController *>(window().rootViewController()));
+    EXPECT_EQ(svc::Analytics::shared().appKey(), core::AppKeys::analyticsAppKey());
+    EXPECT_FALSE(core::SettingsStore::boolForKey(core::SettingsStore::kHasRefreshHeadlineKey));
+    EXPECT_TRUE(core::DatabaseStore::shareManager().isOpen());
+    EXPECT_TRUE(QFileInfo::exists(core::DatabaseStore::shareManager().databasePath()));
+    EXPECT_TRUE(qobject_cast<core::WelcomeScreen *>(window().rootViewController()));
     EXPECT_EQ(delegate().visibleViewController(), nullptr);
 
-    EXPECT_EQ(svc::WeChatApi::registeredAppId(), AppKeys::weChatAppId());
+    EXPECT_EQ(svc::WeChatApi::registeredAppId(), core::AppKeys::weChatAppId());
     EXPECT_EQ(svc::WeChatApi::registeredDescription(), QStringLiteral("quillmere"));
 
     ASSERT_TRUE(qmtest::waitFor([] { return gKeyboardCalls.load() == 1; }));
@@ -116,10 +116,10 @@ TEST_F(LaunchTest, FirstLaunchBringsUpEveryServiceAndShowsTheWelcomePages)
 
     // Registration for notifications reaches the push host, which hands out a device token.
     ASSERT_TRUE(qmtest::waitFor([] {
-        return CustomUserDefault::valueForKey(CustomUserDefault::kDeviceTokenKey).isValid();
+        return core::SettingsStore::valueForKey(core::SettingsStore::kDeviceTokenKey).isValid();
     }));
     EXPECT_EQ(delegate().pushService()->registeredTypes(), 7);
-    EXPECT_EQ(CustomUserDefault::valueForKey(CustomUserDefault::kDeviceTokenKey).toByteArray(),
+    EXPECT_EQ(core::SettingsStore::valueForKey(core::SettingsStore::kDeviceTokenKey).toByteArray(),
               delegate().pushService()->deviceToken());
     EXPECT_TRUE(qmtest::waitFor([&] { return gateway().pushClientCount() == 1; }));
 }
@@ -132,19 +132,19 @@ TEST_F(LaunchTest, DeferredStartUpWorkRunsAfterTheWindowsFirstFrame)
     bool exposedWhenRun = false;
     bool orphanRan = false;
     window().makeKeyAndVisible();
-    AppDelegate::afterFirstFrame(&window(), [&] {
+    core::AppDelegate::afterFirstFrame(&window(), [&] {
         ++runs;
         exposedWhenRun = window().windowHandle() && window().windowHandle()->isExposed();
     });
     auto *gone = new QObject;
-    AppDelegate::afterFirstFrame(gone, [&] { orphanRan = true; });
+    core::AppDelegate::afterFirstFrame(gone, [&] { orphanRan = true; });
     delete gone;
     EXPECT_EQ(runs, 0) << "nothing runs before the event loop turns";
     ASSERT_TRUE(qmtest::waitFor([&] { return runs == 1; }));
     EXPECT_TRUE(exposedWhenRun);
     EXPECT_FALSE(orphanRan);
 
-    AppDelegate::afterFirstFrame(&window(), [&] { ++runs; });
+    core::AppDelegate::afterFirstFrame(&window(), [&] { ++runs; });
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(qmtest::waitFor([&] { return runs == 2; }));
 }
@@ -155,7 +155,7 @@ TEST_F(LaunchTest, ShareKitGetsItsPlatformsLibrariesAndCredentials)
 
     using svc::ShareKit;
     const ShareKit &kit = ShareKit::shared();
-    EXPECT_EQ(kit.appKey(), AppKeys::shareKitAppKey());
+    EXPECT_EQ(kit.appKey(), core::AppKeys::shareKitAppKey());
     EXPECT_EQ(kit.platforms(), (QList<int>{23, 997, 1, 24, 998, 2, 19}));
 
     EXPECT_EQ(kit.connectedLibraries(1), QStringList{QStringLiteral("WeiboApi")});
@@ -168,20 +168,20 @@ TEST_F(LaunchTest, ShareKitGetsItsPlatformsLibrariesAndCredentials)
     }
 
     const QVariantMap qq = kit.configuration(998);
-    EXPECT_EQ(qq.value(ShareKit::kAppIdKey).toString(), AppKeys::qqAppId());
-    EXPECT_EQ(qq.value(ShareKit::kAppKeyKey).toString(), AppKeys::qqAppKey());
+    EXPECT_EQ(qq.value(ShareKit::kAppIdKey).toString(), core::AppKeys::qqAppId());
+    EXPECT_EQ(qq.value(ShareKit::kAppKeyKey).toString(), core::AppKeys::qqAppKey());
     EXPECT_EQ(qq.value(ShareKit::kAuthTypeKey).toString(), QStringLiteral("sso"));
     const QVariantMap weChat = kit.configuration(997);
-    EXPECT_EQ(weChat.value(ShareKit::kAppIdKey).toString(), AppKeys::weChatAppId());
-    EXPECT_EQ(weChat.value(ShareKit::kAppSecretKey).toString(), AppKeys::weChatAppSecret());
+    EXPECT_EQ(weChat.value(ShareKit::kAppIdKey).toString(), core::AppKeys::weChatAppId());
+    EXPECT_EQ(weChat.value(ShareKit::kAppSecretKey).toString(), core::AppKeys::weChatAppSecret());
     const QVariantMap weibo = kit.configuration(1);
-    EXPECT_EQ(weibo.value(ShareKit::kAppKeyKey).toString(), AppKeys::weiboAppKey());
-    EXPECT_EQ(weibo.value(ShareKit::kAppSecretKey).toString(), AppKeys::weiboAppSecret());
+    EXPECT_EQ(weibo.value(ShareKit::kAppKeyKey).toString(), core::AppKeys::weiboAppKey());
+    EXPECT_EQ(weibo.value(ShareKit::kAppSecretKey).toString(), core::AppKeys::weiboAppSecret());
     EXPECT_TRUE(weibo.value(ShareKit::kRedirectUriKey).toString().endsWith(QStringLiteral("/sina2/callback")));
     EXPECT_EQ(weibo.value(ShareKit::kAuthTypeKey).toString(), QStringLiteral("both"));
 
-    EXPECT_EQ(svc::QQApi::registeredId(), AppKeys::qqAppId());
-    EXPECT_EQ(svc::WeiboApi::registeredId(), AppKeys::weiboAppKey());
+    EXPECT_EQ(svc::QQApi::registeredId(), core::AppKeys::qqAppId());
+    EXPECT_EQ(svc::WeiboApi::registeredId(), core::AppKeys::weiboAppKey());
 }
 
 TEST_F(LaunchTest, KeysComeFromTheEnvironmentAndNeverReachTheLog)
@@ -220,18 +220,18 @@ TEST_F(LaunchTest, KeysComeFromTheEnvironmentAndNeverReachTheLog)
         SCOPED_TRACE(name);
         EXPECT_FALSE(log.contains(QString::fromLatin1(value)));
     }
-    const QString accessToken = CustomUserDefault::getGatewayAccessToken();
+    const QString accessToken = core::SettingsStore::getGatewayAccessToken();
     ASSERT_FALSE(accessToken.isEmpty());
     EXPECT_FALSE(log.contains(accessToken));
 }
 
 TEST_F(LaunchTest, LaterLaunchShowsTheTabShellWithItsFiveTabs)
 {
-    CustomUserDefault::setHasLaunch();
+    core::SettingsStore::setHasLaunch();
 
     delegate().didFinishLaunchingWithOptions({});
 
-    auto *tabs = qobject_cast<MainTabBarController *>(window().rootViewController());
+    auto *tabs = qobject_cast<core::TabShellScreen *>(window().rootViewController());
     ASSERT_TRUE(tabs);
     (void)tabs->view();
     QStringList titles;
@@ -246,17 +246,17 @@ TEST_F(LaunchTest, LaterLaunchShowsTheTabShellWithItsFiveTabs)
 TEST_F(LaunchTest, WelcomePagesEnterTheTabShell)
 {
     delegate().didFinishLaunchingWithOptions({});
-    auto *start = qobject_cast<QVNStartViewController *>(window().rootViewController());
+    auto *start = qobject_cast<core::WelcomeScreen *>(window().rootViewController());
     ASSERT_TRUE(start);
 
     start->goLogin();
 
-    EXPECT_TRUE(qobject_cast<MainTabBarController *>(window().rootViewController()));
+    EXPECT_TRUE(qobject_cast<core::TabShellScreen *>(window().rootViewController()));
 }
 
 TEST_F(LaunchTest, LaunchOptionsWithAMessageStoreItOnceAndOpenNothing)
 {
-    CustomUserDefault::setHasLaunch();
+    core::SettingsStore::setHasLaunch();
     const QVariantMap options = notification(QStringLiteral("公告"), pushData(31, QStringLiteral("年报"), "SH600000"));
 
     delegate().didFinishLaunchingWithOptions(options);

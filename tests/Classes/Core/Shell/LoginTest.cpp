@@ -35,8 +35,8 @@ void flushDeletes()
 
 TEST_F(ShellTest, LoginOverTheWelcomePagesShowsNothingAndNeverCompletes)
 {
-    window().setRootViewController(new QVNStartViewController());
-    CustomUserDefault::setLoginToken(QStringLiteral("t0ken"));
+    window().setRootViewController(new core::WelcomeScreen());
+    core::SettingsStore::setLoginToken(QStringLiteral("t0ken"));
 
     LoginOutcome outcome;
     outcome.subscribe(delegate().login());
@@ -52,7 +52,7 @@ TEST_F(ShellTest, LoginOverTheWelcomePagesShowsNothingAndNeverCompletes)
 TEST_F(ShellTest, LoginEndsTheCurrentLoginAndCompletesOnceAfterTheFirstSuccess)
 {
     showTabShell();
-    CustomUserDefault::setLoginToken(QStringLiteral("t0ken"));
+    core::SettingsStore::setLoginToken(QStringLiteral("t0ken"));
     ASSERT_TRUE(delegate().isLogin());
 
     const rx::Signal<rx::Unit> request = delegate().login();
@@ -113,7 +113,7 @@ TEST_F(ShellTest, PresentingReplacesWhatThePreviousPresentationShowed)
 
 TEST_F(ShellTest, PresentingOverTheWelcomePagesDoesNothing)
 {
-    window().setRootViewController(new QVNStartViewController());
+    window().setRootViewController(new core::WelcomeScreen());
     QPointer<TestStockScreen> screen = new TestStockScreen();
 
     delegate().presentToViewController(screen);
@@ -128,7 +128,7 @@ TEST_F(ShellTest, VisibleScreenFollowsTheSelectedTabAndItsStack)
     EXPECT_EQ(delegate().visibleViewController(), nullptr) << "no root yet";
     EXPECT_FALSE(delegate().isInViewController(QStringLiteral("ViewController")));
 
-    MainTabBarController *tabs = showTabShell();
+    core::TabShellScreen *tabs = showTabShell();
     ASSERT_TRUE(tabs);
     EXPECT_EQ(delegate().visibleViewController(), selectedNavigation()->topViewController());
 
@@ -137,27 +137,27 @@ TEST_F(ShellTest, VisibleScreenFollowsTheSelectedTabAndItsStack)
     selectedNavigation()->pushViewController(list, false);
 
     EXPECT_EQ(delegate().visibleViewController(), list);
-    EXPECT_TRUE(delegate().isInViewController(QStringLiteral("QVNAlertMessageListVC"))) << "a subclass counts";
+    EXPECT_TRUE(delegate().isInViewController(QStringLiteral("alerts::MessageListScreen"))) << "a subclass counts";
     EXPECT_TRUE(delegate().isInViewController(QStringLiteral("SpecialAlertMessageList")));
-    EXPECT_FALSE(delegate().isInViewController(QStringLiteral("QVNPdfReaderViewController")));
+    EXPECT_FALSE(delegate().isInViewController(QStringLiteral("stock::DocumentReaderScreen")));
     EXPECT_FALSE(delegate().isInViewController(QStringLiteral("NoSuchClass")));
 }
 
 TEST_F(ShellTest, OrientationFollowsTheDocumentReaderOnView)
 {
     showTabShell();
-    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), AppDelegate::kOrientationMaskPortrait);
+    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), core::AppDelegate::kOrientationMaskPortrait);
 
-    auto *reader = new QVNPdfReaderViewController();
+    auto *reader = new stock::DocumentReaderScreen();
     selectedNavigation()->pushViewController(reader, false);
-    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), AppDelegate::kOrientationMaskAll);
+    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), core::AppDelegate::kOrientationMaskAll);
 
     selectedNavigation()->popViewControllerAnimated(false);
-    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), AppDelegate::kOrientationMaskPortrait);
+    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), core::AppDelegate::kOrientationMaskPortrait);
 
     // A reader presented over the tab is on view too.
-    delegate().presentToViewController(new QVNPdfReaderViewController());
-    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), AppDelegate::kOrientationMaskAll);
+    delegate().presentToViewController(new stock::DocumentReaderScreen());
+    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), core::AppDelegate::kOrientationMaskAll);
 }
 
 TEST_F(ShellTest, WeChatUrlsGoToTheWeChatLibrary)
@@ -173,8 +173,8 @@ TEST_F(ShellTest, WeChatUrlsGoToTheWeChatLibrary)
 TEST_F(ShellTest, ALoginTheServerEndedShowsOneAlertOverTheScreen)
 {
     showTabShell();
-    const QString message = QString::fromUtf8(AppDelegate::kForcedLogoutMessage);
-    const QString button = QString::fromUtf8(AppDelegate::kForcedLogoutButton);
+    const QString message = QString::fromUtf8(core::AppDelegate::kForcedLogoutMessage);
+    const QString button = QString::fromUtf8(core::AppDelegate::kForcedLogoutButton);
     const auto forcedLogoutAlerts = [&] {
         QList<ui::AlertController *> found;
         for (ui::AlertController *alert : alerts()) {
@@ -184,13 +184,13 @@ TEST_F(ShellTest, ALoginTheServerEndedShowsOneAlertOverTheScreen)
         return found;
     };
     const auto endLoginOnTheServer = [&] {
-        CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+        core::SettingsStore::setLoginToken(gateway().issueLoginToken());
         gateway().setNextReply(QStringLiteral("/main/users/me"), 401, "application/json",
                                R"({"message":"unauthorized"})");
-        rx::Disposable request = QVNNetWorkRequest::shareRequest()
+        rx::Disposable request = core::HttpClient::shareRequest()
                                      .getWithMethod(QStringLiteral("users/me"), {})
                                      .subscribe([](const QJsonObject &) {}, [](const rx::Error &) {});
-        EXPECT_TRUE(qmtest::waitFor([] { return CustomUserDefault::getLoginToken().isEmpty(); }));
+        EXPECT_TRUE(qmtest::waitFor([] { return core::SettingsStore::getLoginToken().isEmpty(); }));
     };
 
     endLoginOnTheServer();
@@ -205,5 +205,5 @@ TEST_F(ShellTest, ALoginTheServerEndedShowsOneAlertOverTheScreen)
 
     EXPECT_TRUE(forcedLogoutAlerts().first()->tapButtonWithTitle(button));
     EXPECT_TRUE(forcedLogoutAlerts().isEmpty()) << "the button only closes the alert";
-    EXPECT_TRUE(CustomUserDefault::getLoginToken().isEmpty());
+    EXPECT_TRUE(core::SettingsStore::getLoginToken().isEmpty());
 }

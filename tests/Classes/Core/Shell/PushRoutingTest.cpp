@@ -18,7 +18,7 @@ namespace {
 constexpr char kAlertText[] = "浦发银行 股价上涨7%";
 
 // Delivers like the platform does and counts the completion calls.
-int receive(AppDelegate &delegate, const QVariantMap &userInfo)
+int receive(core::AppDelegate &delegate, const QVariantMap &userInfo)
 {
     int completions = 0;
     delegate.didReceiveRemoteNotification(userInfo, [&completions](svc::PushService::FetchResult result) {
@@ -34,7 +34,7 @@ TEST_F(ShellTest, AMessageOfTheListOnViewIsStoredReadAnyOtherUnread)
 {
     showTabShell();
     setState(State::Active);
-    auto *list = new QVNAlertMessageListVC();
+    auto *list = new alerts::MessageListScreen();
     list->setAlertMessageType(11);
     selectedNavigation()->pushViewController(list, false);
 
@@ -93,7 +93,7 @@ TEST_F(ShellTest, ViewMessagesOpensTheListOfTheMessageTypeWithItsTitle)
         ASSERT_TRUE(alerts().first()->tapButtonWithTitle(QStringLiteral("查看消息")));
 
         EXPECT_TRUE(alerts().isEmpty());
-        QVNAlertMessageListVC *list = lastList();
+        alerts::MessageListScreen *list = lastList();
         ASSERT_TRUE(list);
         EXPECT_EQ(list->alertMessageType(), c.type);
         EXPECT_EQ(list->title(), c.title);
@@ -115,7 +115,7 @@ TEST_F(ShellTest, ViewMessagesWhileAListIsOnViewAndCancelDoNothing)
     EXPECT_EQ(madeLists(), 0);
     EXPECT_TRUE(window().presentedViewControllers().isEmpty());
 
-    auto *otherList = new QVNAlertMessageListVC();
+    auto *otherList = new alerts::MessageListScreen();
     otherList->setAlertMessageType(31);
     selectedNavigation()->pushViewController(otherList, false);
     receive(delegate(), userInfo);
@@ -230,9 +230,9 @@ TEST_F(ShellTest, DeviceTokenIsStoredAlwaysAndUploadedOnlyWhileLoggedIn)
     const QByteArray token = QByteArray::fromHex("0a1b2c3d4e5f60718293a4b5c6d7e8f9");
 
     delegate().didRegisterForRemoteNotificationsWithDeviceToken(token);
-    EXPECT_EQ(CustomUserDefault::valueForKey(CustomUserDefault::kDeviceTokenKey).toByteArray(), token);
+    EXPECT_EQ(core::SettingsStore::valueForKey(core::SettingsStore::kDeviceTokenKey).toByteArray(), token);
 
-    CustomUserDefault::setLoginToken(gateway().issueLoginToken());
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     delegate().didRegisterForRemoteNotificationsWithDeviceToken(token);
     ASSERT_TRUE(qmtest::waitFor([&] { return !requestsTo(QStringLiteral("/pushTokens")).isEmpty(); }));
     const auto uploads = requestsTo(QStringLiteral("/pushTokens"));
@@ -245,9 +245,9 @@ TEST_F(ShellTest, DeviceTokenIsStoredAlwaysAndUploadedOnlyWhileLoggedIn)
 TEST_F(ShellTest, AFailedRegistrationChangesNothing)
 {
     const QByteArray token = QByteArray::fromHex("00ff");
-    CustomUserDefault::setValue(token, CustomUserDefault::kDeviceTokenKey);
+    core::SettingsStore::setValue(token, core::SettingsStore::kDeviceTokenKey);
 
     delegate().didFailToRegisterForRemoteNotificationsWithError(rx::Error{1, QStringLiteral("push"), QStringLiteral("no"), {}});
 
-    EXPECT_EQ(CustomUserDefault::valueForKey(CustomUserDefault::kDeviceTokenKey).toByteArray(), token);
+    EXPECT_EQ(core::SettingsStore::valueForKey(core::SettingsStore::kDeviceTokenKey).toByteArray(), token);
 }

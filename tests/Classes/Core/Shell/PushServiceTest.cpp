@@ -187,7 +187,7 @@ TEST_F(PushServiceTest, RegisteringAgainBacksOffWhileTheHostRefuses)
 
 TEST_F(ShellTest, APushedMessageTravelsFromTheGatewayToTheInboxAndTheScreen)
 {
-    CustomUserDefault::setHasLaunch();
+    core::SettingsStore::setHasLaunch();
     delegate().didFinishLaunchingWithOptions({});
     window().makeKeyAndVisible();
     setState(ui::Application::State::Active);
@@ -210,7 +210,7 @@ TEST_F(ShellTest, APushedMessageTravelsFromTheGatewayToTheInboxAndTheScreen)
     ASSERT_TRUE(lastList());
     EXPECT_EQ(lastList()->alertMessageType(), 11);
     EXPECT_EQ(lastList()->title(), QStringLiteral("股价"));
-    EXPECT_TRUE(delegate().isInViewController(QStringLiteral("QVNAlertMessageListVC")));
+    EXPECT_TRUE(delegate().isInViewController(QStringLiteral("alerts::MessageListScreen")));
 
     // With its list on view, the next message of that type arrives read.
     gateway().deliverPush(pushPayload(QStringLiteral("浦发银行 盘中放量"), data));
@@ -238,18 +238,18 @@ TEST(DataStatistics, ClickCountRecordsOneAttribute)
     analytics.start(QStringLiteral("0123456789abcdef01234567"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVNDataStatistics::clickCount(QStringLiteral("tap"), c.attributes);
+        core::UsageStatistics::clickCount(QStringLiteral("tap"), c.attributes);
         ASSERT_FALSE(analytics.entries().isEmpty());
         EXPECT_EQ(analytics.entries().last().kind, svc::Analytics::Kind::Event);
         EXPECT_EQ(analytics.entries().last().name, QStringLiteral("tap"));
         EXPECT_EQ(analytics.entries().last().attributes, c.want);
     }
 
-    QVNDataStatistics::logPageTheLength(QStringLiteral("page"));
+    core::UsageStatistics::logPageTheLength(QStringLiteral("page"));
     EXPECT_EQ(analytics.entries().last().kind, svc::Analytics::Kind::PageView);
     EXPECT_EQ(analytics.entries().last().seconds, 1);
-    QVNDataStatistics::beginStockClickCount(QStringLiteral("stock"));
-    QVNDataStatistics::endStockClickCount(QStringLiteral("stock"));
+    core::UsageStatistics::beginStockClickCount(QStringLiteral("stock"));
+    core::UsageStatistics::endStockClickCount(QStringLiteral("stock"));
     EXPECT_EQ(analytics.entries().at(analytics.entries().size() - 2).kind, svc::Analytics::Kind::BeginPage);
     EXPECT_EQ(analytics.entries().last().kind, svc::Analytics::Kind::EndPage);
     analytics.reset();

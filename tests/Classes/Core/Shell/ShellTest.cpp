@@ -32,8 +32,8 @@ constexpr int kWatchdogMs = 60000;
 
 void ShellTest::resetSharedState()
 {
-    QVNWebSocketManager::resetShareManager();
-    SqlManager::resetShared();
+    core::MarketDataStore::resetShareManager();
+    core::DatabaseStore::resetShared();
     fnd::UserDefaults::resetStandard();
     svc::Analytics::shared().reset();
     svc::ShareKit::shared().reset();
@@ -49,19 +49,19 @@ void ShellTest::SetUp()
     resetSharedState();
     // A loaded test process can stall past the socket's reply watchdog, and the reopening
     // that follows would read as a second socket; no case here is about the watchdog.
-    QVNWebSocketManager::Timings timings;
+    core::MarketDataStore::Timings timings;
     timings.watchdogMs = kWatchdogMs;
-    QVNWebSocketManager::setTimings(timings);
+    core::MarketDataStore::setTimings(timings);
     ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
 
-    ScreenFactory &screens = ScreenFactory::shared();
+    core::ScreenFactory &screens = core::ScreenFactory::shared();
     screens.setLoginMaker([this] {
         auto *login = new TestLoginScreen();
         _logins.append(login);
-        return ScreenFactory::LoginScreen{login, login->loginSuccessSignal()};
+        return core::ScreenFactory::LoginHandle{login, login->loginSuccessSignal()};
     });
     screens.setAlertMessageListMaker([this](int type) {
-        auto *list = new QVNAlertMessageListVC();
+        auto *list = new alerts::MessageListScreen();
         list->setAlertMessageType(type);
         _lists.append(list);
         return list;
@@ -76,27 +76,27 @@ void ShellTest::SetUp()
 
     _observer = std::make_unique<QObject>();
     fnd::NotificationCenter::defaultCenter().addObserver(
-        QString::fromLatin1(AppDelegate::kNotificationReloadAlertMessage), _observer.get(),
+        QString::fromLatin1(core::AppDelegate::kNotificationReloadAlertMessage), _observer.get(),
         [this](const fnd::Notification &) { ++_reloadNotices; });
 
     _window = std::make_unique<ui::Window>();
-    _delegate = std::make_unique<AppDelegate>(_window.get());
+    _delegate = std::make_unique<core::AppDelegate>(_window.get());
 }
 
 void ShellTest::TearDown()
 {
     // A request still under way when the test ends would be cut off by the
     // teardown, leaving Qt's transfer objects to leak; let it finish first.
-    EXPECT_TRUE(qmtest::waitFor([] { return QVNNetWorkRequest::shareRequest().requestQueue().inFlightCount() == 0; }));
+    EXPECT_TRUE(qmtest::waitFor([] { return core::HttpClient::shareRequest().requestQueue().inFlightCount() == 0; }));
     _delegate.reset();
     _window.reset();
     _observer.reset();
-    ScreenFactory &screens = ScreenFactory::shared();
+    core::ScreenFactory &screens = core::ScreenFactory::shared();
     screens.setLoginMaker({});
     screens.setAlertMessageListMaker({});
     screens.setStockDetailMaker({});
     resetSharedState();
-    QVNWebSocketManager::setTimings({});
+    core::MarketDataStore::setTimings({});
     ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     AppTest::TearDown();
@@ -107,10 +107,10 @@ void ShellTest::setState(ui::Application::State state)
     ui::Application::sharedApplication().setState(state);
 }
 
-MainTabBarController *ShellTest::showTabShell()
+core::TabShellScreen *ShellTest::showTabShell()
 {
     _delegate->goMainController();
-    auto *tabs = qobject_cast<MainTabBarController *>(_window->rootViewController());
+    auto *tabs = qobject_cast<core::TabShellScreen *>(_window->rootViewController());
     if (tabs)
         (void)tabs->view();
     return tabs;
@@ -143,12 +143,12 @@ QString ShellTest::pushData(qint64 messageType, const QString &name, const QStri
 
 qint64 ShellTest::unreadCount()
 {
-    return SqlManager::shareManager().getUnreadMessageCount();
+    return core::DatabaseStore::shareManager().getUnreadMessageCount();
 }
 
-QList<QVNAlertMessageModel> ShellTest::stored(qint64 messageType)
+QList<core::AlertMessageRecord> ShellTest::stored(qint64 messageType)
 {
-    return SqlManager::shareManager().getAlertMessageArrayByType(messageType);
+    return core::DatabaseStore::shareManager().getAlertMessageArrayByType(messageType);
 }
 
 QList<ui::AlertController *> ShellTest::alerts()

@@ -16,7 +16,7 @@ namespace ui {
 class AlertController;
 class NavigationController;
 } // namespace ui
-class MainTabBarController;
+namespace core { class TabShellScreen; }
 
 // An application delegate with its window, over the fixture's gateway and home
 // folder, with the test screens installed. The application starts inactive; the
@@ -26,12 +26,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    AppDelegate &delegate() { return *_delegate; }
+    core::AppDelegate &delegate() { return *_delegate; }
     ui::Window &window() { return *_window; }
 
     void setState(ui::Application::State state);
     // The tab shell as root, as at any launch after the first.
-    MainTabBarController *showTabShell();
+    core::TabShellScreen *showTabShell();
     ui::NavigationController *selectedNavigation() const;
 
     // A notification as the push host sends it; `pushData` is the JSON text.
@@ -40,11 +40,11 @@ protected:
 
     [[nodiscard]] int reloadNotices() const { return _reloadNotices; }
     [[nodiscard]] static qint64 unreadCount();
-    [[nodiscard]] static QList<QVNAlertMessageModel> stored(qint64 messageType);
+    [[nodiscard]] static QList<core::AlertMessageRecord> stored(qint64 messageType);
     [[nodiscard]] static QList<ui::AlertController *> alerts();
     // The newest made screen of its kind, if still alive.
     [[nodiscard]] TestLoginScreen *lastLoginScreen() const { return _logins.isEmpty() ? nullptr : _logins.last().data(); }
-    [[nodiscard]] QVNAlertMessageListVC *lastList() const { return _lists.isEmpty() ? nullptr : _lists.last().data(); }
+    [[nodiscard]] alerts::MessageListScreen *lastList() const { return _lists.isEmpty() ? nullptr : _lists.last().data(); }
     [[nodiscard]] TestStockScreen *lastStock() const { return _stocks.isEmpty() ? nullptr : _stocks.last().data(); }
     [[nodiscard]] int madeLists() const { return int(_lists.size()); }
     [[nodiscard]] int madeStocks() const { return int(_stocks.size()); }
@@ -56,10 +56,10 @@ private:
     static void resetSharedState();
 
     std::unique_ptr<ui::Window> _window;
-    std::unique_ptr<AppDelegate> _delegate;
+    std::unique_ptr<core::AppDelegate> _delegate;
     std::unique_ptr<QObject> _observer;
     int _reloadNotices = 0;
     QList<QPointer<TestLoginScreen>> _logins;
-    QList<QPointer<QVNAlertMessageListVC>> _lists;
+    QList<QPointer<alerts::MessageListScreen>> _lists;
     QList<QPointer<TestStockScreen>> _stocks;
 };

@@ -51,15 +51,15 @@ protected:
     {
         ShellTest::SetUp();
         qmres::init();
-        ScreenFactory::shared().setTabRootMaker(ScreenFactory::TabRoot::Analyst,
-                                                [] { return new QVNAnalyst2ViewController(); });
+        core::ScreenFactory::shared().setTabRootMaker(core::ScreenFactory::TabRoot::Analyst,
+                                                [] { return new research::ResearchTabScreen(); });
         window().makeKeyAndVisible();
     }
 
     void TearDown() override
     {
-        for (int i = 0; i < ScreenFactory::kTabRootCount; ++i)
-            ScreenFactory::shared().setTabRootMaker(ScreenFactory::TabRoot(i), {});
+        for (int i = 0; i < core::ScreenFactory::kTabRootCount; ++i)
+            core::ScreenFactory::shared().setTabRootMaker(core::ScreenFactory::TabRoot(i), {});
         ShellTest::TearDown();
     }
 
@@ -77,33 +77,33 @@ protected:
         QTest::mouseRelease(handle(), Qt::LeftButton, {}, inWindow(widget, to));
     }
 
-    void tapTab(MainTabBarController *tabs, int index)
+    void tapTab(core::TabShellScreen *tabs, int index)
     {
         ui::TabBar *bar = tabs->tabBar();
         click(bar, bar->itemRect(index).center());
     }
 
-    QVNStartViewController *showWelcomePages()
+    core::WelcomeScreen *showWelcomePages()
     {
-        window().setRootViewController(new QVNStartViewController());
+        window().setRootViewController(new core::WelcomeScreen());
         flushDeletes();
-        auto *start = qobject_cast<QVNStartViewController *>(window().rootViewController());
+        auto *start = qobject_cast<core::WelcomeScreen *>(window().rootViewController());
         if (start)
             start->view()->layoutIfNeeded();
         return start;
     }
 
-    static ui::ImageView *page(QVNStartViewController *start, int index)
+    static ui::ImageView *page(core::WelcomeScreen *start, int index)
     {
         return qobject_cast<ui::ImageView *>(start->contentScrollView()->subviews().value(index));
     }
-    static ui::Button *pageButton(QVNStartViewController *start, int index)
+    static ui::Button *pageButton(core::WelcomeScreen *start, int index)
     {
         ui::ImageView *picture = page(start, index);
         return picture ? picture->findChild<ui::Button *>() : nullptr;
     }
 
-    bool inTabShell() { return qobject_cast<MainTabBarController *>(window().rootViewController()); }
+    bool inTabShell() { return qobject_cast<core::TabShellScreen *>(window().rootViewController()); }
 };
 
 } // namespace
@@ -120,10 +120,10 @@ TEST_F(TabShellTest, FiveTabsInOrderEachAStackAroundItsRoot)
         {"研究员", "analyst_Graff", "analyst_Blaff"},        {"行情", "market_u.png", "market_s.png"},
         {"我的", "mine_u.png", "mine_s.png"},
     };
-    MainTabBarController *tabs = showTabShell();
+    core::TabShellScreen *tabs = showTabShell();
     ASSERT_TRUE(tabs);
     const QList<ui::ViewController *> stacks = tabs->viewControllers();
-    ASSERT_EQ(stacks.size(), MainTabBarController::kTabCount);
+    ASSERT_EQ(stacks.size(), core::TabShellScreen::kTabCount);
     // What the bar shows is there at once (the selected tab's selected picture, the others'
     // plain ones); the rest comes after the first frame.
     for (int i = 0; i < stacks.size(); ++i) {
@@ -140,7 +140,7 @@ TEST_F(TabShellTest, FiveTabsInOrderEachAStackAroundItsRoot)
     }));
     for (int i = 0; i < stacks.size(); ++i) {
         SCOPED_TRACE(kExpected[i].title);
-        auto *stack = qobject_cast<QVNBaseNavigationController *>(stacks.at(i));
+        auto *stack = qobject_cast<core::NavigationStackScreen *>(stacks.at(i));
         ASSERT_TRUE(stack);
         ASSERT_EQ(stack->viewControllers().size(), 1);
         EXPECT_EQ(stack->topViewController()->title(), QString::fromUtf8(kExpected[i].title));
@@ -151,13 +151,13 @@ TEST_F(TabShellTest, FiveTabsInOrderEachAStackAroundItsRoot)
         EXPECT_EQ(item->image(), ui::Image::named(QString::fromLatin1(kExpected[i].unselected)));
         EXPECT_EQ(item->selectedImage(), ui::Image::named(QString::fromLatin1(kExpected[i].selected)));
     }
-    EXPECT_TRUE(stacks.at(MainTabBarController::kAnalystTabIndex)->childViewControllers().first()->inherits(
-        "QVNAnalyst2ViewController"));
+    EXPECT_TRUE(stacks.at(core::TabShellScreen::kAnalystTabIndex)->childViewControllers().first()->inherits(
+        "research::ResearchTabScreen"));
     EXPECT_EQ(QString::fromLatin1(stacks.at(0)->childViewControllers().first()->metaObject()->className()),
               QStringLiteral("ui::ViewController"))
         << "a tab without a maker gets an empty screen";
     EXPECT_EQ(tabs->selectedIndex(), 0);
-    EXPECT_EQ(tabs->tabBar()->count(), MainTabBarController::kTabCount);
+    EXPECT_EQ(tabs->tabBar()->count(), core::TabShellScreen::kTabCount);
 }
 
 TEST_F(TabShellTest, ATapOnATabSwitchesUnlessItIsResearchWhileLoggedOut)
@@ -179,10 +179,10 @@ TEST_F(TabShellTest, ATapOnATabSwitchesUnlessItIsResearchWhileLoggedOut)
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
         if (c.loggedIn)
-            CustomUserDefault::setLoginToken(QStringLiteral("t0ken"));
+            core::SettingsStore::setLoginToken(QStringLiteral("t0ken"));
         else
-            CustomUserDefault::removeLoginToken();
-        MainTabBarController *tabs = showTabShell();
+            core::SettingsStore::removeLoginToken();
+        core::TabShellScreen *tabs = showTabShell();
         ASSERT_TRUE(tabs);
         flushDeletes();
         const TestLoginScreen *before = lastLoginScreen();
@@ -203,27 +203,27 @@ TEST_F(TabShellTest, ATapOnATabSwitchesUnlessItIsResearchWhileLoggedOut)
 
 TEST_F(TabShellTest, ResearchTabIsSelectedOnceTheLoginSucceeds)
 {
-    MainTabBarController *tabs = showTabShell();
+    core::TabShellScreen *tabs = showTabShell();
     tapTab(tabs, 3);
-    tapTab(tabs, MainTabBarController::kAnalystTabIndex);
+    tapTab(tabs, core::TabShellScreen::kAnalystTabIndex);
     TestLoginScreen *login = lastLoginScreen();
     ASSERT_TRUE(login);
     ASSERT_EQ(tabs->selectedIndex(), 3);
 
-    CustomUserDefault::setLoginToken(QStringLiteral("t0ken"));  // what the login screen stores
+    core::SettingsStore::setLoginToken(QStringLiteral("t0ken"));  // what the login screen stores
     login->succeed();
 
-    EXPECT_EQ(tabs->selectedIndex(), MainTabBarController::kAnalystTabIndex);
-    EXPECT_EQ(tabs->tabBar()->selectedIndex(), MainTabBarController::kAnalystTabIndex);
+    EXPECT_EQ(tabs->selectedIndex(), core::TabShellScreen::kAnalystTabIndex);
+    EXPECT_EQ(tabs->tabBar()->selectedIndex(), core::TabShellScreen::kAnalystTabIndex);
     EXPECT_TRUE(qobject_cast<ui::NavigationController *>(tabs->selectedViewController())
                     ->topViewController()
-                    ->inherits("QVNAnalyst2ViewController"));
+                    ->inherits("research::ResearchTabScreen"));
 }
 
 TEST_F(TabShellTest, CancelledLoginLeavesTheTabsAsTheyWere)
 {
-    MainTabBarController *tabs = showTabShell();
-    tapTab(tabs, MainTabBarController::kAnalystTabIndex);
+    core::TabShellScreen *tabs = showTabShell();
+    tapTab(tabs, core::TabShellScreen::kAnalystTabIndex);
     QPointer<TestLoginScreen> login = lastLoginScreen();
     ASSERT_TRUE(login);
 
@@ -235,14 +235,14 @@ TEST_F(TabShellTest, CancelledLoginLeavesTheTabsAsTheyWere)
     EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_FALSE(delegate().isLogin());
     // Still logged out: the next tap asks again.
-    tapTab(tabs, MainTabBarController::kAnalystTabIndex);
+    tapTab(tabs, core::TabShellScreen::kAnalystTabIndex);
     EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_TRUE(lastLoginScreen());
 }
 
 TEST_F(TabShellTest, TabBarShowsItsGreyBackingBehindItemsInTheirOwnColours)
 {
-    MainTabBarController *tabs = showTabShell();
+    core::TabShellScreen *tabs = showTabShell();
     ASSERT_TRUE(tabs);
     EXPECT_FALSE(qmtest::saveScreenshot(&window(), QStringLiteral("shell_tabs")).isEmpty());
     ui::TabBar *bar = tabs->tabBar();
@@ -292,7 +292,7 @@ TEST_F(TabShellTest, WelcomePagesEnterTheTabShellOnlyThroughTheirExits)
     };
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
-        QVNStartViewController *start = showWelcomePages();
+        core::WelcomeScreen *start = showWelcomePages();
         ASSERT_TRUE(start);
         ui::ScrollView *scroll = start->contentScrollView();
         scroll->setContentOffset(QPointF(c.page * kW, 0));
@@ -318,7 +318,7 @@ TEST_F(TabShellTest, WelcomePagesEnterTheTabShellOnlyThroughTheirExits)
 
 TEST_F(TabShellTest, WelcomePagesLookAsDesigned)
 {
-    QVNStartViewController *start = showWelcomePages();
+    core::WelcomeScreen *start = showWelcomePages();
     ASSERT_TRUE(start);
     ui::ScrollView *scroll = start->contentScrollView();
     EXPECT_EQ(scroll->frame(), QRectF(0, 0, kW, kH));
@@ -327,9 +327,9 @@ TEST_F(TabShellTest, WelcomePagesLookAsDesigned)
     // The first page's picture is there at once; the others' come after the first frame.
     EXPECT_EQ(page(start, 0)->image(), ui::Image::named(QStringLiteral("start1.png")));
     ASSERT_TRUE(qmtest::waitFor([&] {
-        return !page(start, QVNStartViewController::kPageCount - 1)->image().isNull();
+        return !page(start, core::WelcomeScreen::kPageCount - 1)->image().isNull();
     }));
-    for (int i = 0; i < QVNStartViewController::kPageCount; ++i) {
+    for (int i = 0; i < core::WelcomeScreen::kPageCount; ++i) {
         SCOPED_TRACE(i);
         ui::ImageView *picture = page(start, i);
         ASSERT_TRUE(picture);
@@ -352,9 +352,9 @@ TEST_F(TabShellTest, WelcomePagesLookAsDesigned)
     EXPECT_DOUBLE_EQ(enter->borderWidth(), 1);
     EXPECT_EQ(enter->borderColor(), QColor(255, 255, 255));
     EXPECT_EQ(enter->titleColor(), QColor(255, 255, 255));
-    EXPECT_EQ(enter->titleFont().pixelSize(), qvnAdaptFontSize(18, kH));
+    EXPECT_EQ(enter->titleFont().pixelSize(), core::qvnAdaptFontSize(18, kH));
 
-    for (int i = 0; i < QVNStartViewController::kPageCount; ++i) {
+    for (int i = 0; i < core::WelcomeScreen::kPageCount; ++i) {
         scroll->setContentOffset(QPointF(i * kW, 0));
         EXPECT_FALSE(qmtest::saveScreenshot(&window(), QStringLiteral("shell_welcome_page_%1").arg(i + 1)).isEmpty());
     }
@@ -371,10 +371,10 @@ TEST_F(TabShellTest, GuidanceOverlayGoesAtTheFirstTapAnywhereOnIt)
         {"on the backdrop", QPointF(10, 100)},
         {"on the backdrop over the tab bar", QPointF(kW * 0.9, kH - 20)},
     };
-    MainTabBarController *tabs = showTabShell();
+    core::TabShellScreen *tabs = showTabShell();
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
-        QPointer<QVNGuidanceView> guidance = new QVNGuidanceView(ui::Screen::bounds(), tabs->view());
+        QPointer<component::GuidanceView> guidance = new component::GuidanceView(ui::Screen::bounds(), tabs->view());
         guidance->layoutIfNeeded();
         ASSERT_TRUE(guidance->guidanceImageView());
         EXPECT_FALSE(guidance->guidanceImageView()->image().isNull());

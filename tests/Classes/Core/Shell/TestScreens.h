@@ -11,7 +11,9 @@
 
 #include <QString>
 
-class QVNAlertMessageListVC : public ui::ViewController {
+namespace alerts {
+
+class MessageListScreen : public ui::ViewController {
     Q_OBJECT
     Q_PROPERTY(int alertMessageType READ alertMessageType WRITE setAlertMessageType)
 
@@ -25,20 +27,26 @@ private:
     int _type = 0;
 };
 
+} // namespace alerts
+
 // A subclass still counts as a message list on screen.
-class SpecialAlertMessageList : public QVNAlertMessageListVC {
+class SpecialAlertMessageList : public alerts::MessageListScreen {
     Q_OBJECT
 
 public:
-    using QVNAlertMessageListVC::QVNAlertMessageListVC;
+    using alerts::MessageListScreen::MessageListScreen;
 };
 
-class QVNPdfReaderViewController : public ui::ViewController {
+namespace stock {
+
+class DocumentReaderScreen : public ui::ViewController {
     Q_OBJECT
 
 public:
     using ui::ViewController::ViewController;
 };
+
+} // namespace stock
 
 class TestStockScreen : public ui::ViewController {
     Q_OBJECT
@@ -65,9 +73,13 @@ private:
 };
 
 // The research tab's root: the tab shell asks for a login before showing it.
-class QVNAnalyst2ViewController : public ui::ViewController {
+namespace research {
+
+class ResearchTabScreen : public ui::ViewController {
     Q_OBJECT
 
 public:
     using ui::ViewController::ViewController;
 };
+
+} // namespace research

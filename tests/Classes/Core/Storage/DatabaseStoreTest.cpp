@@ -1,7 +1,7 @@
 #include "tests/Classes/Core/Storage/StorageTest.h"
 
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "tests/support/TimeZoneScope.h"
 
@@ -42,33 +42,33 @@ const QString kOldAlertSchema = QStringLiteral(
     "TEXT,policyType INTEGER,messageType INTEGER,time TEXT, HasRead INTEGER,insertTime INTEGER)");
 const QString kAlterFailed = QStringLiteral("数据库操作数据失败!");
 
-QVNSearchStockModel stock(const QString &code, const QString &name)
+core::CodeMatchRecord stock(const QString &code, const QString &name)
 {
-    QVNSearchStockModel row;
+    core::CodeMatchRecord row;
     row.DaiMa = code;
     row.MingCheng = name;
     return row;
 }
 
-QVNPortifolioThemeModel theme(const QString &iCode, const QString &eCode, const QString &name,
+core::FollowedThemeRecord theme(const QString &iCode, const QString &eCode, const QString &name,
                               std::optional<QString> leadStock)
 {
-    QVNPortifolioThemeModel entry;
+    core::FollowedThemeRecord entry;
     entry.theme.emplace();
     entry.theme->iCode = iCode;
     entry.theme->eCode = eCode;
     entry.theme->name = name;
     if (leadStock) {
-        QVNThemeStockInfo lead;
+        core::ThemeLeaderRecord lead;
         lead.name = *leadStock;
         entry.stock = lead;
     }
     return entry;
 }
 
-QVNAlertMessageModel message(qint64 type, const QString &name, qint64 read = 0)
+core::AlertMessageRecord message(qint64 type, const QString &name, qint64 read = 0)
 {
-    QVNAlertMessageModel m;
+    core::AlertMessageRecord m;
     m.name = name;
     m.sCode = QStringLiteral("SH600000");
     m.price = QStringLiteral("10.50");
@@ -79,10 +79,10 @@ QVNAlertMessageModel message(qint64 type, const QString &name, qint64 read = 0)
     return m;
 }
 
-QVNNewStockModel ipo(const QString &eCode,
+core::IpoRecord ipo(const QString &eCode,
                      const QString &date = QStringLiteral("2016-05-03T16:30:00.000Z"))
 {
-    QVNNewStockModel record;
+    core::IpoRecord record;
     record.eCode = eCode;
     record.iCode = QStringLiteral("i") + eCode;
     record.ipoCode = QStringLiteral("7") + eCode.right(5);
@@ -92,7 +92,7 @@ QVNNewStockModel ipo(const QString &eCode,
     return record;
 }
 
-QStringList codes(const QList<QVNUserPortifolioModel> &stocks)
+QStringList codes(const QList<core::WatchedStockRecord> &stocks)
 {
     QStringList list;
     for (const auto &s : stocks)
@@ -120,7 +120,7 @@ using SqlManagerTest = StorageTest;
 
 TEST_F(SqlManagerTest, CreatesTheFourTablesAsWrittenInTheDocumentsFolder)
 {
-    SqlManager &manager = SqlManager::shareManager();
+    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     EXPECT_EQ(manager.databasePath(), databasePath());
     EXPECT_TRUE(QFile::exists(databasePath()));
     EXPECT_TRUE(manager.isOpen());
@@ -152,18 +152,18 @@ TEST_F(SqlManagerTest, SchemaUpgradeFollowsTheStoredVersion)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SqlManager::resetShared();
+        core::DatabaseStore::resetShared();
         QFile::remove(databasePath());
-        CustomUserDefault::removeValueForKey(CustomUserDefault::kDBVersionKey);
+        core::SettingsStore::removeValueForKey(core::SettingsStore::kDBVersionKey);
         if (c.oldSchema)
             execute(kOldAlertSchema);
         if (c.storedVersion)
-            CustomUserDefault::setNewDBVersion(*c.storedVersion);
+            core::SettingsStore::setNewDBVersion(*c.storedVersion);
         const int failuresBefore = logCount(kAlterFailed);
 
-        SqlManager::shareManager();
+        core::DatabaseStore::shareManager();
 
-        EXPECT_EQ(CustomUserDefault::getOldDBVersion(), 1);
+        EXPECT_EQ(core::SettingsStore::getOldDBVersion(), 1);
         const QString sql = tableSql(QStringLiteral("AlertMessage"));
         EXPECT_EQ(sql.contains(QStringLiteral("pdfUrl")), c.wantPdfUrlColumn) << sql.toStdString();
         EXPECT_EQ(logCount(kAlterFailed) - failuresBefore, c.wantAlterFailures);
@@ -177,16 +177,16 @@ TEST_F(SqlManagerTest, UpgradedInboxReadsEveryFieldByName)
     execute(
         QStringLiteral("insert into AlertMessage(name,sCode,price,policyType,messageType,time,"
                        "HasRead,insertTime) values('旧消息','SZ000001','1.00',2,11,'100',0,50)"));
-    CustomUserDefault::setNewDBVersion(0);
-    SqlManager &manager = SqlManager::shareManager();
+    core::SettingsStore::setNewDBVersion(0);
+    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     ASSERT_TRUE(tableSql(QStringLiteral("AlertMessage")).endsWith(QStringLiteral("pdfUrl TEXT)")));
 
-    QVNAlertMessageModel fresh =
-        message(QVNAlertMessageModel::kTypePrice, QStringLiteral("新消息"));
+    core::AlertMessageRecord fresh =
+        message(core::AlertMessageRecord::kTypePrice, QStringLiteral("新消息"));
     fresh.pdfUrl = QStringLiteral("http://127.0.0.1/doc.pdf");
     manager.saveAlertMessage(fresh);
 
-    const auto messages = manager.getAlertMessageArrayByType(QVNAlertMessageModel::kTypePrice);
+    const auto messages = manager.getAlertMessageArrayByType(core::AlertMessageRecord::kTypePrice);
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[0].name, QStringLiteral("新消息"));
     EXPECT_EQ(messages[0].sCode, QStringLiteral("SH600000"));
@@ -206,7 +206,7 @@ TEST_F(SqlManagerTest, QuotesInValuesAreStoredUnchanged)
     const QStringList names = {QStringLiteral("O'Neil"), QStringLiteral("\"双引号\""),
                                QStringLiteral("x'); DROP TABLE PortifolioStocks; --"),
                                QStringLiteral("100%_%s")};
-    SqlManager &manager = SqlManager::shareManager();
+    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     for (int i = 0; i < names.size(); ++i) {
         manager.savePortifolioStocks(stock(QStringLiteral("SH60000%1'").arg(i), names[i]));
         advance(1);
@@ -234,7 +234,7 @@ TEST_F(SqlManagerTest, QuotesInValuesAreStoredUnchanged)
 
 TEST_F(SqlManagerTest, WatchListIsNewestFirstAndKeepsOneRowPerCode)
 {
-    SqlManager &manager = SqlManager::shareManager();
+    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     EXPECT_TRUE(manager.getPortifolioStocksArray().isEmpty());
     manager.savePortifolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行")));
     advance(1);
@@ -289,7 +289,7 @@ TEST_F(SqlManagerTest, WatchListIsNewestFirstAndKeepsOneRowPerCode)
 
 TEST_F(SqlManagerTest, ThemesAreKeyedByICodeAndSetOnTopByECode)
 {
-    SqlManager &manager = SqlManager::shareManager();
+    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     manager.savePortifolioThemes(theme("991001", "B$991001", "锂电池", QStringLiteral("天齐锂业")));
     advance(1);
     manager.savePortifolioThemes(theme("993002", "B$993002", "无人机", std::nullopt));
@@ -331,21 +331,21 @@ TEST_F(SqlManagerTest, ThemesAreKeyedByICodeAndSetOnTopByECode)
 
 TEST_F(SqlManagerTest, InboxIsNewestFirstPerTypeAndCountsUnread)
 {
-    SqlManager &manager = SqlManager::shareManager();
+    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     EXPECT_EQ(manager.getUnreadMessageCount(), 0);
     manager.setMessageHasReaded();
 
-    manager.saveAlertMessage(message(QVNAlertMessageModel::kTypePrice, "first"));
+    manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "first"));
     advance(0.5);
-    manager.saveAlertMessage(message(QVNAlertMessageModel::kTypeAnnouncement, "notice"));
+    manager.saveAlertMessage(message(core::AlertMessageRecord::kTypeAnnouncement, "notice"));
     advance(0.25);
-    manager.saveAlertMessage(message(QVNAlertMessageModel::kTypePrice, "second", 1));
+    manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "second", 1));
     advance(0.25);
-    manager.saveAlertMessage(message(QVNAlertMessageModel::kTypeStrategy, "third"));
+    manager.saveAlertMessage(message(core::AlertMessageRecord::kTypeStrategy, "third"));
     EXPECT_EQ(manager.getUnreadMessageCount(), 3);
 
     const auto prices =
-        collect(manager.getAlertMessagesByType(QVNAlertMessageModel::kTypePrice)).at(0);
+        collect(manager.getAlertMessagesByType(core::AlertMessageRecord::kTypePrice)).at(0);
     ASSERT_EQ(prices.size(), 2);
     EXPECT_EQ(prices[0].name, QStringLiteral("second"));
     EXPECT_EQ(prices[1].name, QStringLiteral("first"));
@@ -357,10 +357,10 @@ TEST_F(SqlManagerTest, InboxIsNewestFirstPerTypeAndCountsUnread)
 
     // A message without a document is stored with the "(null)" marker.
     const auto notices =
-        manager.getAlertMessageArrayByType(QVNAlertMessageModel::kTypeAnnouncement);
+        manager.getAlertMessageArrayByType(core::AlertMessageRecord::kTypeAnnouncement);
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0].pdfUrl, QStringLiteral("(null)"));
-    EXPECT_TRUE(manager.getAlertMessageArrayByType(QVNAlertMessageModel::kTypeMessage).isEmpty());
+    EXPECT_TRUE(manager.getAlertMessageArrayByType(core::AlertMessageRecord::kTypeMessage).isEmpty());
 
     manager.setMessageHasReaded();
     EXPECT_EQ(manager.getUnreadMessageCount(), 0);
@@ -372,34 +372,34 @@ TEST_F(SqlManagerTest, InboxIsNewestFirstPerTypeAndCountsUnread)
 
 TEST_F(SqlManagerTest, MessageDeletedByTheTimeItWasReadBackWith)
 {
-    SqlManager &manager = SqlManager::shareManager();
+    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     setNow(1700000000.75);
-    manager.saveAlertMessage(message(QVNAlertMessageModel::kTypePrice, "gone"));
+    manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "gone"));
     advance(1);
-    manager.saveAlertMessage(message(QVNAlertMessageModel::kTypePrice, "kept"));
+    manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "kept"));
 
-    const auto before = manager.getAlertMessageArrayByType(QVNAlertMessageModel::kTypePrice);
+    const auto before = manager.getAlertMessageArrayByType(core::AlertMessageRecord::kTypePrice);
     ASSERT_EQ(before.size(), 2);
     manager.deleteAlertMessage(qint64(*before[1].insertTime));
 
-    const auto after = manager.getAlertMessageArrayByType(QVNAlertMessageModel::kTypePrice);
+    const auto after = manager.getAlertMessageArrayByType(core::AlertMessageRecord::kTypePrice);
     ASSERT_EQ(after.size(), 1);
     EXPECT_EQ(after[0].name, QStringLiteral("kept"));
 
     manager.clearAlertMessage();
-    EXPECT_TRUE(manager.getAlertMessageArrayByType(QVNAlertMessageModel::kTypePrice).isEmpty());
+    EXPECT_TRUE(manager.getAlertMessageArrayByType(core::AlertMessageRecord::kTypePrice).isEmpty());
 }
 
 TEST_F(SqlManagerTest, MessagesStoredAtTheSameInstantAreAllKept)
 {
-    SqlManager &manager = SqlManager::shareManager();
+    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     setNow(1700000000.5);
     for (const char *name : {"one", "two", "three"})
-        manager.saveAlertMessage(message(QVNAlertMessageModel::kTypePrice, name));
+        manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, name));
 
-    const auto messages = manager.getAlertMessageArrayByType(QVNAlertMessageModel::kTypePrice);
+    const auto messages = manager.getAlertMessageArrayByType(core::AlertMessageRecord::kTypePrice);
     QStringList names;
-    for (const QVNAlertMessageModel &stored : messages)
+    for (const core::AlertMessageRecord &stored : messages)
         names.append(stored.name);
     EXPECT_EQ(names, (QStringList{"three", "two", "one"}));
     EXPECT_EQ(manager.getUnreadMessageCount(), 3);
@@ -407,7 +407,7 @@ TEST_F(SqlManagerTest, MessagesStoredAtTheSameInstantAreAllKept)
 
 TEST_F(SqlManagerTest, IpoSaveSkipsStoredRecordsAndKeepsTheRest)
 {
-    SqlManager &manager = SqlManager::shareManager();
+    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     EXPECT_FALSE(manager.didHasNewStocksAddToCalendar());
     manager.saveNewStocks({ipo("SH732001")});
     EXPECT_TRUE(manager.didHasNewStocksAddToCalendar());
@@ -429,11 +429,11 @@ TEST_F(SqlManagerTest, IpoSaveSkipsStoredRecordsAndKeepsTheRest)
 
 TEST_F(SqlManagerTest, IpoBatchIsStoredWholeOrNotAtAll)
 {
-    SqlManager &manager = SqlManager::shareManager();
+    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     // The third record of the batch is refused by the database itself.
     execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON NewStocks WHEN NEW.eCode = 'SZ300002' "
                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    const QList<QVNNewStockModel> batch{ipo("SH732001"), ipo("SZ300001"), ipo("SZ300002"), ipo("SZ300003")};
+    const QList<core::IpoRecord> batch{ipo("SH732001"), ipo("SZ300001"), ipo("SZ300002"), ipo("SZ300003")};
 
     manager.saveNewStocks(batch);
 
@@ -450,7 +450,7 @@ TEST_F(SqlManagerTest, IpoBatchIsStoredWholeOrNotAtAll)
 
 TEST_F(SqlManagerTest, AWriteWaitsForAnotherConnectionsLock)
 {
-    SqlManager &manager = SqlManager::shareManager();
+    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     constexpr auto kHeldFor = std::chrono::milliseconds(400);
     std::atomic<bool> locked{false};
     // Another process on the same file (a second copy of the app) holding the write lock.
@@ -492,7 +492,7 @@ TEST_F(SqlManagerTest, IpoPurchaseDateIsStoredInSeconds)
         // 02:30 on this day does not exist on a Los Angeles clock.
         {"a time the west's daylight saving skips", "2026-03-08T02:30:00.000Z", 1772937000},
     };
-    SqlManager &manager = SqlManager::shareManager();
+    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     int index = 0;
     for (const char *zone : {"Asia/Shanghai", "America/Los_Angeles"}) {
         const TimeZoneScope scope(zone);
@@ -530,15 +530,15 @@ TEST_F(SqlManagerTest, UnusableDatabaseFileReadsEmptyAndDoesNotCrash)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SqlManager::resetShared();
+        core::DatabaseStore::resetShared();
         QDir(databasePath()).removeRecursively();
         QFile::remove(databasePath());
         c.spoil(databasePath());
 
-        SqlManager &manager = SqlManager::shareManager();
+        core::DatabaseStore &manager = core::DatabaseStore::shareManager();
         manager.savePortifolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行")));
         manager.savePortifolioThemes(theme("1", "B$1", "题材", std::nullopt));
-        manager.saveAlertMessage(message(QVNAlertMessageModel::kTypePrice, "m"));
+        manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "m"));
         manager.saveNewStocks({ipo("SH732001")});
         manager.setMessageHasReaded();
         manager.setHasAddToCalendar();
@@ -546,7 +546,7 @@ TEST_F(SqlManagerTest, UnusableDatabaseFileReadsEmptyAndDoesNotCrash)
 
         EXPECT_TRUE(manager.getPortifolioStocksArray().isEmpty());
         EXPECT_TRUE(manager.getPortifolioThemesArray().isEmpty());
-        EXPECT_TRUE(manager.getAlertMessageArrayByType(QVNAlertMessageModel::kTypePrice).isEmpty());
+        EXPECT_TRUE(manager.getAlertMessageArrayByType(core::AlertMessageRecord::kTypePrice).isEmpty());
         EXPECT_EQ(manager.getUnreadMessageCount(), 0);
         EXPECT_FALSE(manager.didHasNewStocksAddToCalendar());
         const auto lists = collect(manager.getPortifolioStocks());
@@ -562,7 +562,7 @@ TEST_F(SqlManagerTest, SavesFromSeveralThreadsAllLand)
 {
     constexpr int kThreads = 4;
     constexpr int kPerThread = 40;
-    SqlManager &manager = SqlManager::shareManager();
+    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&manager, t] {
@@ -581,7 +581,7 @@ TEST_F(SqlManagerTest, SavesFromSeveralThreadsAllLand)
 
 TEST_F(SqlManagerTest, ProfileValuesLiveInTheSettingsStore)
 {
-    SqlManager &manager = SqlManager::shareManager();
+    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     EXPECT_TRUE(manager.getAccount().isEmpty());
     manager.updateAccount(QStringLiteral("13800000000"));
     manager.updateHeadImageUrl(QStringLiteral("http://127.0.0.1/head.png"));
@@ -596,7 +596,7 @@ TEST_F(SqlManagerTest, ProfileValuesLiveInTheSettingsStore)
 
 TEST(SqlManagerText, CharToStringGivesEmptyTextForNone)
 {
-    EXPECT_EQ(SqlManager::charToString(nullptr), QStringLiteral(""));
-    EXPECT_FALSE(SqlManager::charToString(nullptr).isNull());
-    EXPECT_EQ(SqlManager::charToString("浦发"), QStringLiteral("浦发"));
+    EXPECT_EQ(core::DatabaseStore::charToString(nullptr), QStringLiteral(""));
+    EXPECT_FALSE(core::DatabaseStore::charToString(nullptr).isNull());
+    EXPECT_EQ(core::DatabaseStore::charToString("浦发"), QStringLiteral("浦发"));
 }

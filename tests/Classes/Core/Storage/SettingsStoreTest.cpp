@@ -17,18 +17,18 @@
 namespace {
 
 // The account layer's profile keeper, as the settings store sees it.
-class FakeProfileSource : public UserProfileSource {
+class FakeProfileSource : public core::UserProfileSource {
 public:
-    std::optional<QVNUserInfoModel> userModel() const override { return model; }
-    void setUserModel(const QVNUserInfoModel &m) override { model = m; }
-    std::optional<rx::Signal<QVNUserInfoModel>> getUserInfo() override
+    std::optional<core::UserProfileRecord> userModel() const override { return model; }
+    void setUserModel(const core::UserProfileRecord &m) override { model = m; }
+    std::optional<rx::Signal<core::UserProfileRecord>> getUserInfo() override
     {
         ++refreshes;
         return refresh.signal();
     }
 
-    std::optional<QVNUserInfoModel> model;
-    rx::ReplaySubject<QVNUserInfoModel> refresh;
+    std::optional<core::UserProfileRecord> model;
+    rx::ReplaySubject<core::UserProfileRecord> refresh;
     int refreshes = 0;
 };
 
@@ -49,86 +49,86 @@ using CustomUserDefaultTest = StorageTest;
 
 TEST_F(CustomUserDefaultTest, NumberedKeysAreStoredUnderTheirText)
 {
-    EXPECT_EQ(CustomUserDefault::getRealKeyForKey(0), QStringLiteral("QM_USER_DEFAULTS_0"));
-    EXPECT_EQ(CustomUserDefault::getRealKeyForKey(13), QStringLiteral("QM_USER_DEFAULTS_13"));
-    EXPECT_EQ(CustomUserDefault::getRealKeyForKey(-1), QStringLiteral("QM_USER_DEFAULTS_-1"));
+    EXPECT_EQ(core::SettingsStore::getRealKeyForKey(0), QStringLiteral("QM_USER_DEFAULTS_0"));
+    EXPECT_EQ(core::SettingsStore::getRealKeyForKey(13), QStringLiteral("QM_USER_DEFAULTS_13"));
+    EXPECT_EQ(core::SettingsStore::getRealKeyForKey(-1), QStringLiteral("QM_USER_DEFAULTS_-1"));
 
-    CustomUserDefault::setInteger(42, 13);
-    CustomUserDefault::setBool(true, 3);
-    CustomUserDefault::setValue(QStringLiteral("gw-token"), 1);
+    core::SettingsStore::setInteger(42, 13);
+    core::SettingsStore::setBool(true, 3);
+    core::SettingsStore::setValue(QStringLiteral("gw-token"), 1);
     relaunch();
     EXPECT_EQ(raw("QM_USER_DEFAULTS_13"), QVariant(qint64(42)));
     EXPECT_EQ(raw("QM_USER_DEFAULTS_3"), QVariant(true));
     EXPECT_EQ(raw("QM_USER_DEFAULTS_1"), QVariant(QStringLiteral("gw-token")));
-    EXPECT_EQ(CustomUserDefault::getGatewayAccessToken(), QStringLiteral("gw-token"));
+    EXPECT_EQ(core::SettingsStore::getGatewayAccessToken(), QStringLiteral("gw-token"));
 }
 
 TEST_F(CustomUserDefaultTest, UnsetKeysReadAsNothingAndNoneRemoves)
 {
-    EXPECT_FALSE(CustomUserDefault::valueForKey(5).isValid());
-    EXPECT_FALSE(CustomUserDefault::boolForKey(5));
-    EXPECT_EQ(CustomUserDefault::integerForKey(5), 0);
-    EXPECT_TRUE(CustomUserDefault::getLoginToken().isNull());
+    EXPECT_FALSE(core::SettingsStore::valueForKey(5).isValid());
+    EXPECT_FALSE(core::SettingsStore::boolForKey(5));
+    EXPECT_EQ(core::SettingsStore::integerForKey(5), 0);
+    EXPECT_TRUE(core::SettingsStore::getLoginToken().isNull());
 
-    CustomUserDefault::setInteger(-7, 5);
-    EXPECT_EQ(CustomUserDefault::integerForKey(5), -7);
-    CustomUserDefault::setValue(QVariant(), 5);
-    EXPECT_FALSE(CustomUserDefault::valueForKey(5).isValid());
+    core::SettingsStore::setInteger(-7, 5);
+    EXPECT_EQ(core::SettingsStore::integerForKey(5), -7);
+    core::SettingsStore::setValue(QVariant(), 5);
+    EXPECT_FALSE(core::SettingsStore::valueForKey(5).isValid());
 
-    CustomUserDefault::setBool(false, 4);
-    EXPECT_TRUE(CustomUserDefault::valueForKey(4).isValid());
-    CustomUserDefault::removeValueForKey(4);
+    core::SettingsStore::setBool(false, 4);
+    EXPECT_TRUE(core::SettingsStore::valueForKey(4).isValid());
+    core::SettingsStore::removeValueForKey(4);
     relaunch();
-    EXPECT_FALSE(CustomUserDefault::valueForKey(4).isValid());
+    EXPECT_FALSE(core::SettingsStore::valueForKey(4).isValid());
 }
 
 TEST_F(CustomUserDefaultTest, HeadlineDragCountStartsAtTwoAndStopsAtZero)
 {
     EXPECT_FALSE(
-        CustomUserDefault::valueForKey(CustomUserDefault::kHeadlineDragCountKey).isValid());
-    EXPECT_EQ(CustomUserDefault::getHeadlineDragCount(), 2);
+        core::SettingsStore::valueForKey(core::SettingsStore::kHeadlineDragCountKey).isValid());
+    EXPECT_EQ(core::SettingsStore::getHeadlineDragCount(), 2);
     EXPECT_EQ(raw("QM_USER_DEFAULTS_9"), QVariant(qint64(2)));
 
     const qint64 expected[] = {1, 0, 0, 0};
     for (const qint64 want : expected) {
-        CustomUserDefault::reduceHeadlineDragCount();
+        core::SettingsStore::reduceHeadlineDragCount();
         relaunch();
-        EXPECT_EQ(CustomUserDefault::getHeadlineDragCount(), want);
+        EXPECT_EQ(core::SettingsStore::getHeadlineDragCount(), want);
     }
 
     // A count the headlines tab set lower is read as it is, not reset to 2.
-    CustomUserDefault::setInteger(1, CustomUserDefault::kHeadlineDragCountKey);
-    EXPECT_EQ(CustomUserDefault::getHeadlineDragCount(), 1);
+    core::SettingsStore::setInteger(1, core::SettingsStore::kHeadlineDragCountKey);
+    EXPECT_EQ(core::SettingsStore::getHeadlineDragCount(), 1);
 }
 
 TEST_F(CustomUserDefaultTest, LaunchAndRefreshFlagsHoldAcrossLaunches)
 {
     for (int launch = 0; launch < 3; ++launch) {
         relaunch();
-        EXPECT_TRUE(CustomUserDefault::isFirstLaunch());
+        EXPECT_TRUE(core::SettingsStore::isFirstLaunch());
     }
-    CustomUserDefault::setHasLaunch();
+    core::SettingsStore::setHasLaunch();
     relaunch();
-    EXPECT_FALSE(CustomUserDefault::isFirstLaunch());
+    EXPECT_FALSE(core::SettingsStore::isFirstLaunch());
 
-    EXPECT_TRUE(CustomUserDefault::shouldRefreshHeadline());
-    CustomUserDefault::setHasRefreshHeadline();
-    EXPECT_FALSE(CustomUserDefault::shouldRefreshHeadline());
+    EXPECT_TRUE(core::SettingsStore::shouldRefreshHeadline());
+    core::SettingsStore::setHasRefreshHeadline();
+    EXPECT_FALSE(core::SettingsStore::shouldRefreshHeadline());
     // Start-up and entering the background clear it again.
-    CustomUserDefault::setBool(false, CustomUserDefault::kHasRefreshHeadlineKey);
-    EXPECT_TRUE(CustomUserDefault::shouldRefreshHeadline());
+    core::SettingsStore::setBool(false, core::SettingsStore::kHasRefreshHeadlineKey);
+    EXPECT_TRUE(core::SettingsStore::shouldRefreshHeadline());
 }
 
 TEST_F(CustomUserDefaultTest, LoginTokenIsNeverLogged)
 {
     const QString token = QStringLiteral("eyJsecret.token.value");
-    CustomUserDefault::setLoginToken(token);
-    EXPECT_EQ(CustomUserDefault::getLoginToken(), token);
-    CustomUserDefault::removeLoginToken();
-    EXPECT_TRUE(CustomUserDefault::getLoginToken().isNull());
+    core::SettingsStore::setLoginToken(token);
+    EXPECT_EQ(core::SettingsStore::getLoginToken(), token);
+    core::SettingsStore::removeLoginToken();
+    EXPECT_TRUE(core::SettingsStore::getLoginToken().isNull());
     // Removing again, logged out already, still logs and stays logged out.
-    CustomUserDefault::removeLoginToken();
-    EXPECT_TRUE(CustomUserDefault::getLoginToken().isNull());
+    core::SettingsStore::removeLoginToken();
+    EXPECT_TRUE(core::SettingsStore::getLoginToken().isNull());
 
     EXPECT_EQ(logCount(QStringLiteral("remove token")), 2);
     EXPECT_EQ(logCount(token), 0);
@@ -137,9 +137,9 @@ TEST_F(CustomUserDefaultTest, LoginTokenIsNeverLogged)
 TEST_F(CustomUserDefaultTest, DeviceTokenBytesComeBackExactly)
 {
     const QByteArray token = QByteArray::fromHex("00ff10a0b1c2d3e4f5060708090a0b0c0d0e0f10ff00ee");
-    CustomUserDefault::setValue(token, CustomUserDefault::kDeviceTokenKey);
+    core::SettingsStore::setValue(token, core::SettingsStore::kDeviceTokenKey);
     relaunch();
-    const QVariant stored = CustomUserDefault::valueForKey(2);
+    const QVariant stored = core::SettingsStore::valueForKey(2);
     EXPECT_EQ(stored.typeId(), QMetaType::QByteArray);
     EXPECT_EQ(stored.toByteArray(), token);
 }
@@ -148,25 +148,25 @@ TEST_F(CustomUserDefaultTest, GlobalMarketListsShareOneVersion)
 {
     const QVariantMap us = {{"DJ", QVariantList{QVariantMap{{"obj", "IXDJIA"}, {"name", "道琼斯"}}}}};
     const QVariantMap hq = {{"HSI", QVariantList{QVariantMap{{"obj", "HKHSI"}}, QVariantMap{{"obj", "HKHSCEI"}}}}};
-    CustomUserDefault::updateGlobalMarketInfo(us, CustomUserDefault::kGlobalMarketUSKey);
-    CustomUserDefault::updateGlobalMarketInfo(hq, CustomUserDefault::kGlobalMarketHQKey);
-    CustomUserDefault::updateGlobalMarketVersion(3);
+    core::SettingsStore::updateGlobalMarketInfo(us, core::SettingsStore::kGlobalMarketUSKey);
+    core::SettingsStore::updateGlobalMarketInfo(hq, core::SettingsStore::kGlobalMarketHQKey);
+    core::SettingsStore::updateGlobalMarketVersion(3);
     relaunch();
 
-    CustomUserDefault::updateGlobalMarketInfo({}, CustomUserDefault::kGlobalMarketOtherKey);
-    CustomUserDefault::updateGlobalMarketVersion(4);
-    EXPECT_EQ(CustomUserDefault::getGlobalMarketInfoByMarket(11), us);
-    EXPECT_EQ(CustomUserDefault::getGlobalMarketInfoByMarket(12), hq);
-    EXPECT_TRUE(CustomUserDefault::getGlobalMarketInfoByMarket(10).isEmpty());
-    EXPECT_EQ(CustomUserDefault::getGlobalMarketVersion(), 4);
+    core::SettingsStore::updateGlobalMarketInfo({}, core::SettingsStore::kGlobalMarketOtherKey);
+    core::SettingsStore::updateGlobalMarketVersion(4);
+    EXPECT_EQ(core::SettingsStore::getGlobalMarketInfoByMarket(11), us);
+    EXPECT_EQ(core::SettingsStore::getGlobalMarketInfoByMarket(12), hq);
+    EXPECT_TRUE(core::SettingsStore::getGlobalMarketInfoByMarket(10).isEmpty());
+    EXPECT_EQ(core::SettingsStore::getGlobalMarketVersion(), 4);
 }
 
 TEST_F(CustomUserDefaultTest, DatabaseVersionIsKeySeven)
 {
-    EXPECT_EQ(CustomUserDefault::getOldDBVersion(), 0);
-    CustomUserDefault::setNewDBVersion(1);
+    EXPECT_EQ(core::SettingsStore::getOldDBVersion(), 0);
+    core::SettingsStore::setNewDBVersion(1);
     EXPECT_EQ(raw("QM_USER_DEFAULTS_7"), QVariant(qint64(1)));
-    EXPECT_EQ(CustomUserDefault::getOldDBVersion(), 1);
+    EXPECT_EQ(core::SettingsStore::getOldDBVersion(), 1);
 }
 
 TEST(CustomUserDefaultFormat, LargeNumberTextInSinglePrecision)
@@ -201,7 +201,7 @@ TEST(CustomUserDefaultFormat, LargeNumberTextInSinglePrecision)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(CustomUserDefault::getFormateStringByValue(c.value), QString::fromUtf8(c.want));
+        EXPECT_EQ(core::SettingsStore::getFormateStringByValue(c.value), QString::fromUtf8(c.want));
     }
 }
 
@@ -217,7 +217,7 @@ TEST(CustomUserDefaultFormat, NumberPartKeepsFourFigures)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.want);
-        EXPECT_EQ(CustomUserDefault::formate4lengthStringByValue(c.value),
+        EXPECT_EQ(core::SettingsStore::formate4lengthStringByValue(c.value),
                   QString::fromUtf8(c.want));
     }
 }
@@ -225,52 +225,52 @@ TEST(CustomUserDefaultFormat, NumberPartKeepsFourFigures)
 TEST_F(CustomUserDefaultTest, ProfilePrefersMemoryThenTheCachedCopy)
 {
     // No profile anywhere.
-    EXPECT_FALSE(CustomUserDefault::getUserInfoModel().has_value());
+    EXPECT_FALSE(core::SettingsStore::getUserInfoModel().has_value());
 
     // The cached "users/me" payload.
-    CustomUserDefault::setValue(
+    core::SettingsStore::setValue(
         QVariantMap{{"mobile", "13800000000"}, {"alarmDisabled", true}, {"unknown", 1}},
-        CustomUserDefault::kUserInfoKey);
-    auto cached = CustomUserDefault::getUserInfoModel();
+        core::SettingsStore::kUserInfoKey);
+    auto cached = core::SettingsStore::getUserInfoModel();
     ASSERT_TRUE(cached.has_value());
     EXPECT_EQ(cached->mobile, QStringLiteral("13800000000"));
     EXPECT_EQ(cached->alarmDisabled, true);
 
     // A cached copy that does not map, or is no dictionary, gives no profile.
-    CustomUserDefault::setValue(QVariantMap{{"mobile", QVariantList{1, 2}}},
-                                CustomUserDefault::kUserInfoKey);
-    EXPECT_FALSE(CustomUserDefault::getUserInfoModel().has_value());
-    CustomUserDefault::setValue(QStringLiteral("13800000000"), CustomUserDefault::kUserInfoKey);
-    EXPECT_FALSE(CustomUserDefault::getUserInfoModel().has_value());
+    core::SettingsStore::setValue(QVariantMap{{"mobile", QVariantList{1, 2}}},
+                                core::SettingsStore::kUserInfoKey);
+    EXPECT_FALSE(core::SettingsStore::getUserInfoModel().has_value());
+    core::SettingsStore::setValue(QStringLiteral("13800000000"), core::SettingsStore::kUserInfoKey);
+    EXPECT_FALSE(core::SettingsStore::getUserInfoModel().has_value());
 
     // The in-memory profile wins once there is one.
     FakeProfileSource source;
-    CustomUserDefault::setUserProfileSource(&source);
-    CustomUserDefault::setValue(QVariantMap{{"mobile", "13800000000"}},
-                                CustomUserDefault::kUserInfoKey);
-    EXPECT_EQ(CustomUserDefault::getUserInfoModel()->mobile, QStringLiteral("13800000000"));
-    CustomUserDefault::updateUserInfoWithInfo(
+    core::SettingsStore::setUserProfileSource(&source);
+    core::SettingsStore::setValue(QVariantMap{{"mobile", "13800000000"}},
+                                core::SettingsStore::kUserInfoKey);
+    EXPECT_EQ(core::SettingsStore::getUserInfoModel()->mobile, QStringLiteral("13800000000"));
+    core::SettingsStore::updateUserInfoWithInfo(
         QJsonObject{{"mobile", "13911112222"}, {"_id", "u1"}});
     ASSERT_TRUE(source.model.has_value());
-    EXPECT_EQ(CustomUserDefault::getUserInfoModel()->mobile, QStringLiteral("13911112222"));
+    EXPECT_EQ(core::SettingsStore::getUserInfoModel()->mobile, QStringLiteral("13911112222"));
     // The login payload does not touch the cached copy.
-    EXPECT_EQ(CustomUserDefault::valueForKey(8).toMap().value("mobile").toString(),
+    EXPECT_EQ(core::SettingsStore::valueForKey(8).toMap().value("mobile").toString(),
               QStringLiteral("13800000000"));
 }
 
 TEST_F(CustomUserDefaultTest, ProfileRefreshGoesThroughTheInstalledSource)
 {
-    EXPECT_FALSE(CustomUserDefault::updateUserInfo().has_value());
-    CustomUserDefault::updateUserInfoWithInfo(QJsonObject{{"mobile", "1"}});
+    EXPECT_FALSE(core::SettingsStore::updateUserInfo().has_value());
+    core::SettingsStore::updateUserInfoWithInfo(QJsonObject{{"mobile", "1"}});
 
     FakeProfileSource source;
-    CustomUserDefault::setUserProfileSource(&source);
-    const auto refresh = CustomUserDefault::updateUserInfo();
+    core::SettingsStore::setUserProfileSource(&source);
+    const auto refresh = core::SettingsStore::updateUserInfo();
     ASSERT_TRUE(refresh.has_value());
     EXPECT_EQ(source.refreshes, 1);
     QString mobile;
-    refresh->subscribe([&](const QVNUserInfoModel &m) { mobile = m.mobile; });
-    QVNUserInfoModel answer;
+    refresh->subscribe([&](const core::UserProfileRecord &m) { mobile = m.mobile; });
+    core::UserProfileRecord answer;
     answer.mobile = QStringLiteral("13800000000");
     source.refresh.sendNext(answer);
     EXPECT_EQ(mobile, QStringLiteral("13800000000"));
@@ -280,9 +280,9 @@ TEST(CustomUserDefaultVersion, AppVersionIsTheApplicationsElseTheBuilds)
 {
     const QString before = QCoreApplication::applicationVersion();
     QCoreApplication::setApplicationVersion(QString());
-    EXPECT_EQ(CustomUserDefault::getAppVersion(), QStringLiteral(QM_TEST_PROJECT_VERSION));
+    EXPECT_EQ(core::SettingsStore::getAppVersion(), QStringLiteral(QM_TEST_PROJECT_VERSION));
     QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
-    EXPECT_EQ(CustomUserDefault::getAppVersion(), QStringLiteral("9.8.7"));
+    EXPECT_EQ(core::SettingsStore::getAppVersion(), QStringLiteral("9.8.7"));
     QCoreApplication::setApplicationVersion(before);
 }
 
@@ -291,7 +291,7 @@ TEST_F(CustomUserDefaultTest, TokensAreOnDiskBeforeTheSetterReturnsOtherSettings
     const QString file = fnd::UserDefaults::standard().filePath();
     // What a crash right now would leave: the file as it is on disk.
     const auto onDisk = [&file](int key) {
-        return fnd::UserDefaults(file).value(CustomUserDefault::getRealKeyForKey(key));
+        return fnd::UserDefaults(file).value(core::SettingsStore::getRealKeyForKey(key));
     };
     struct Case {
         const char *name;
@@ -300,15 +300,15 @@ TEST_F(CustomUserDefaultTest, TokensAreOnDiskBeforeTheSetterReturnsOtherSettings
         QVariant want;
     };
     const Case tokens[] = {
-        {"login token", CustomUserDefault::kLoginTokenKey,
-         [] { CustomUserDefault::setLoginToken(QStringLiteral("login-1")); }, QStringLiteral("login-1")},
-        {"login token removed", CustomUserDefault::kLoginTokenKey, [] { CustomUserDefault::removeLoginToken(); },
+        {"login token", core::SettingsStore::kLoginTokenKey,
+         [] { core::SettingsStore::setLoginToken(QStringLiteral("login-1")); }, QStringLiteral("login-1")},
+        {"login token removed", core::SettingsStore::kLoginTokenKey, [] { core::SettingsStore::removeLoginToken(); },
          QVariant()},
-        {"gateway token", CustomUserDefault::kGatewayAccessTokenKey,
-         [] { CustomUserDefault::setValue(QStringLiteral("gw-1"), CustomUserDefault::kGatewayAccessTokenKey); },
+        {"gateway token", core::SettingsStore::kGatewayAccessTokenKey,
+         [] { core::SettingsStore::setValue(QStringLiteral("gw-1"), core::SettingsStore::kGatewayAccessTokenKey); },
          QStringLiteral("gw-1")},
-        {"device token", CustomUserDefault::kDeviceTokenKey,
-         [] { CustomUserDefault::setValue(QByteArray("\x01\x02", 2), CustomUserDefault::kDeviceTokenKey); },
+        {"device token", core::SettingsStore::kDeviceTokenKey,
+         [] { core::SettingsStore::setValue(QByteArray("\x01\x02", 2), core::SettingsStore::kDeviceTokenKey); },
          QByteArray("\x01\x02", 2)},
     };
     for (const Case &c : tokens) {
@@ -317,9 +317,9 @@ TEST_F(CustomUserDefaultTest, TokensAreOnDiskBeforeTheSetterReturnsOtherSettings
         EXPECT_EQ(onDisk(c.key), c.want);
     }
 
-    CustomUserDefault::setInteger(7, CustomUserDefault::kGlobalMarketVersionKey);
-    EXPECT_EQ(CustomUserDefault::getGlobalMarketVersion(), 7) << "read back at once";
-    EXPECT_FALSE(onDisk(CustomUserDefault::kGlobalMarketVersionKey).isValid()) << "written with the pass";
+    core::SettingsStore::setInteger(7, core::SettingsStore::kGlobalMarketVersionKey);
+    EXPECT_EQ(core::SettingsStore::getGlobalMarketVersion(), 7) << "read back at once";
+    EXPECT_FALSE(onDisk(core::SettingsStore::kGlobalMarketVersionKey).isValid()) << "written with the pass";
     ASSERT_TRUE(qmtest::waitFor([] { return !fnd::UserDefaults::standard().hasPendingChanges(); }));
-    EXPECT_EQ(onDisk(CustomUserDefault::kGlobalMarketVersionKey), QVariant(qint64(7)));
+    EXPECT_EQ(onDisk(core::SettingsStore::kGlobalMarketVersionKey), QVariant(qint64(7)));
 }

@@ -1,7 +1,7 @@
 #include "tests/Classes/Core/Storage/StorageTest.h"
 
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/UserDefaults.h"
 
@@ -63,15 +63,15 @@ void StorageTest::SetUp()
     }
     previousHandler() = qInstallMessageHandler(captureMessage);
     fnd::UserDefaults::resetStandard();
-    SqlManager::resetShared();
-    SqlManager::setClock([this] { return _now; });
+    core::DatabaseStore::resetShared();
+    core::DatabaseStore::setClock([this] { return _now; });
 }
 
 void StorageTest::TearDown()
 {
-    SqlManager::resetShared();
-    SqlManager::setClock({});
-    CustomUserDefault::setUserProfileSource(nullptr);
+    core::DatabaseStore::resetShared();
+    core::DatabaseStore::setClock({});
+    core::SettingsStore::setUserProfileSource(nullptr);
     qInstallMessageHandler(previousHandler());
     qmtest::AppTest::TearDown();
 }
