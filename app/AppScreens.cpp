@@ -106,7 +106,7 @@ void installAppScreens()
 
     using Tab = core::ScreenFactory::TabRoot;
     screens.setTabRootMaker(Tab::HeadLines, [] { return new headlines::HeadlinesTabScreen(); });
-    screens.setTabRootMaker(Tab::Portifolio, [] { return new watchlist::WatchListTabScreen(); });
+    screens.setTabRootMaker(Tab::Portfolio, [] { return new watchlist::WatchListTabScreen(); });
     screens.setTabRootMaker(Tab::Analyst, [] { return new research::ResearchTabScreen(); });
     screens.setTabRootMaker(Tab::Market, [] { return new market::MarketTabScreen(); });
     market::MarketTabScreen::setLoginRequester([] {

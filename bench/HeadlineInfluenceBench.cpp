@@ -100,8 +100,8 @@ void RelatedThemesPush(benchmark::State &state)
     qputenv("QUILLMERE_SERVER", gateway.hostPort().toUtf8());
     qmres::init();
     core::DatabaseStore::resetShared();
-    themes::FollowedThemeStore::resetShareViewmodel();
-    themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap()->insert(QStringLiteral("T993003"), QString());
+    themes::FollowedThemeStore::resetShareViewModel();
+    themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap()->insert(QStringLiteral("T993003"), QString());
 
     QJsonArray themes;
     for (int i = 0; i < kThemes; ++i)
@@ -124,7 +124,7 @@ void RelatedThemesPush(benchmark::State &state)
     if (screen->tableView()->visibleCells().isEmpty())
         state.SkipWithError("no rows were shown");
     screen.reset();
-    themes::FollowedThemeStore::resetShareViewmodel();
+    themes::FollowedThemeStore::resetShareViewModel();
     core::DatabaseStore::resetShared();
 }
 BENCHMARK(RelatedThemesPush)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,7 @@
 //
 //   ParseOnly             QJsonDocument::fromJson of a 50-row "/stkdata" reply
 //   ParseMapDispatch      the same bytes through the client's message handler: parse,
-//                         map to MarketReplyRecord, deliver on callBackPortifolio
+//                         map to MarketReplyRecord, deliver on callBackPortfolio
 //   QuoteRecordMemory     5,000 records of five fields each, held in one list: the heap
 //                         they take (mallinfo2), reported as counters
 #include "Classes/Core/RealTime/MarketDataStore.h"
@@ -61,7 +61,7 @@ void ParseMapDispatch(benchmark::State &state)
     const QByteArray bytes = quoteReply();
     core::MarketDataStore &client = core::MarketDataStore::shareManager();
     qsizetype rows = 0;
-    rx::Disposable subscription = client.callBackPortifolio().subscribe(
+    rx::Disposable subscription = client.callBackPortfolio().subscribe(
         [&rows](const core::MarketReplyRecord &message) { rows += message.data().RepDataStkData.size(); });
     for (auto _ : state)
         client.webSocketDidReceiveMessage(client.webSocket(), bytes);

@@ -122,7 +122,7 @@ void TickToPixel(benchmark::State &state)
     }
     ui::NavigationController *stack = session.selectTab(qmtest::AppSession::kWatchListTab);
     auto *back = stack ? qobject_cast<watchlist::WatchListTabScreen *>(stack->topViewController()) : nullptr;
-    watchlist::StockListScreen *page = back ? back->portifolioVC() : nullptr;
+    watchlist::StockListScreen *page = back ? back->portfolioVC() : nullptr;
     const bool listed = qmtest::AppSession::waitFor(
         [&] { return page && page->rows().size() == kFollowed && !page->tableView()->visibleCells().isEmpty(); },
         qmtest::AppSession::kStartMs);
@@ -149,7 +149,7 @@ void TickToPixel(benchmark::State &state)
                 frames.push_back({clock.nsecsElapsed(), std::exchange(partial, {})});
         },
         Qt::DirectConnection);
-    rx::Disposable deliveryHook = client.callBackPortifolio().subscribe([&](const core::MarketReplyRecord &message) {
+    rx::Disposable deliveryHook = client.callBackPortfolio().subscribe([&](const core::MarketReplyRecord &message) {
         Delivery delivery{clock.nsecsElapsed(), message.data().RepDataStkData, {}, page->sortCount() != sorts};
         sorts = page->sortCount();
         for (ui::TableViewCell *cell : page->tableView()->visibleCells()) {
@@ -172,7 +172,7 @@ void TickToPixel(benchmark::State &state)
 
     // The watch list's pushes, in the order they came, beside the deliveries.
     std::vector<qint64> pushNs;
-    const QString portifolioQid = QString::number(core::qidValue(core::MarketRequestId::Portifolio));
+    const QString portifolioQid = QString::number(core::qidValue(core::MarketRequestId::Portfolio));
     for (const Frame &frame : frames) {
         const QJsonObject reply = QJsonDocument::fromJson(frame.bytes).object();
         if (reply.value(QLatin1String("Qid")).toVariant().toString() == portifolioQid)

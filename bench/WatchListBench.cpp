@@ -87,9 +87,9 @@ void PageReload(benchmark::State &state)
         core::CodeMatchRecord stock;
         stock.DaiMa = codeAt(i);
         stock.MingCheng = QStringLiteral("股票%1").arg(i);
-        core::DatabaseStore::shareManager().savePortifolioStocks(stock);
+        core::DatabaseStore::shareManager().savePortfolioStocks(stock);
     }
-    watchlist::WatchListStore &store = watchlist::WatchListStore::shareViewmodel();
+    watchlist::WatchListStore &store = watchlist::WatchListStore::shareViewModel();
     for (const core::StockQuoteRecord &record : push(0))
         store.getStockModelMap()->insert(record.Obj(), record);
     auto page = std::make_unique<watchlist::StockListScreen>();
@@ -103,7 +103,7 @@ void PageReload(benchmark::State &state)
         benchmark::DoNotOptimize(page->tableView()->visibleCells().size());
     }
     page.reset();
-    watchlist::WatchListStore::resetShareViewmodel();
+    watchlist::WatchListStore::resetShareViewModel();
     core::DatabaseStore::resetShared();
 }
 BENCHMARK(PageReload)->Unit(benchmark::kMicrosecond);
@@ -134,7 +134,7 @@ void QuotePushToSubscribers(benchmark::State &state)
     const bool storeMerges = state.range(1) != 0;
     const QByteArray frame = quoteFrame();
     core::MarketDataStore &client = core::MarketDataStore::shareManager();
-    watchlist::WatchListStore &store = watchlist::WatchListStore::shareViewmodel();
+    watchlist::WatchListStore &store = watchlist::WatchListStore::shareViewModel();
     const std::shared_ptr<watchlist::WatchListStore::StockModelMap> map = store.getStockModelMap();
     qsizetype delivered = 0;
     QList<rx::Disposable> subscriptions;
@@ -144,7 +144,7 @@ void QuotePushToSubscribers(benchmark::State &state)
             subscriptions.append(store.getRealStockInfoSignal().subscribe(count));
         } else {
             // The former recipe: the merge ran inside each subscriber's copy of the signal.
-            subscriptions.append(client.callBackPortifolio()
+            subscriptions.append(client.callBackPortfolio()
                                      .map([map](const core::MarketReplyRecord &message) {
                                          const QList<core::StockQuoteRecord> &records = message.data().RepDataStkData;
                                          for (const core::StockQuoteRecord &record : records) {
@@ -165,7 +165,7 @@ void QuotePushToSubscribers(benchmark::State &state)
         state.SkipWithError("the replies were not delivered");
     state.counters["merges_per_push"] =
         storeMerges ? double(store.quoteMergeCount() - mergesBefore) / double(state.iterations()) : subscribers;
-    watchlist::WatchListStore::resetShareViewmodel();
+    watchlist::WatchListStore::resetShareViewModel();
 }
 BENCHMARK(QuotePushToSubscribers)
     ->ArgNames({"subscribers", "merge"})

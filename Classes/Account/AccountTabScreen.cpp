@@ -71,14 +71,14 @@ void AccountTabScreen::viewDidLoad()
     tableView()->setBackgroundColor(kBackground);
 
     const qreal v = view()->bounds().width();
-    _alertLable = new ui::Label(view());
-    _alertLable->setFrame(v / 3, 70, v / 3, 30);
-    _alertLable->setBackgroundColor(Qt::white);
-    _alertLable->setText(QStringLiteral("您已成功复制"));
-    _alertLable->setTextColor(kAccentBlue);
-    _alertLable->setFont(core::qvnAdaptBoldFontWithSize(15));
-    _alertLable->setTextAlignment(Qt::AlignHCenter);
-    _alertLable->setHidden(true);
+    _alertLabel = new ui::Label(view());
+    _alertLabel->setFrame(v / 3, 70, v / 3, 30);
+    _alertLabel->setBackgroundColor(Qt::white);
+    _alertLabel->setText(QStringLiteral("您已成功复制"));
+    _alertLabel->setTextColor(kAccentBlue);
+    _alertLabel->setFont(core::qvnAdaptBoldFontWithSize(15));
+    _alertLabel->setTextAlignment(Qt::AlignHCenter);
+    _alertLabel->setHidden(true);
 
     setTitle(QStringLiteral("个人中心"));
     // Whether a token is stored, never the token itself.
@@ -310,10 +310,10 @@ void AccountTabScreen::didSelectRowAtIndexPath(ui::TableView *table, const ui::I
 void AccountTabScreen::copyWeChatId()
 {
     QApplication::clipboard()->setText(QString::fromLatin1(kWeChatGroupId));
-    view()->addSubview(_alertLable);
-    _alertLable->setHidden(false);
-    _alertLable->raise();
-    const QPointer<ui::Label> label = _alertLable;
+    view()->addSubview(_alertLabel);
+    _alertLabel->setHidden(false);
+    _alertLabel->raise();
+    const QPointer<ui::Label> label = _alertLabel;
     ui::Animation::after(label, kCopyNoticeSeconds, [label] {
         ui::Animation::animate(
             label, kCopyFadeSeconds, [label] { label->setAlpha(0); },
@@ -344,8 +344,8 @@ void AccountTabScreen::rightButtonClick(ui::View *)
     // Logout ends the login on this device only: no request; the local tables stay.
     core::SettingsStore::removeLoginToken();
     showLoggedOutItems();
-    watchlist::WatchListStore::shareViewmodel().clearData();
-    themes::FollowedThemeStore::shareViewmodel().clearData();
+    watchlist::WatchListStore::shareViewModel().clearData();
+    themes::FollowedThemeStore::shareViewModel().clearData();
     showLoggedOut();
 }
 

@@ -34,7 +34,7 @@ public:
     [[nodiscard]] ui::ImageView *bgImageView() const { return _bgImageView; }
     [[nodiscard]] ui::Button *btnLogin() const { return _btnLogin; }
     [[nodiscard]] ui::ImageView *loginImage() const { return _loginImage; }
-    [[nodiscard]] ui::Label *alertLable() const { return _alertLable; }
+    [[nodiscard]] ui::Label *alertLabel() const { return _alertLabel; }
     [[nodiscard]] ui::Label *versionLabel() const { return _versionLabel; }
     [[nodiscard]] ui::Label *phoneLabel() const { return _phoneLabel; }
 
@@ -65,7 +65,7 @@ private:
     QPointer<ui::ImageView> _bgImageView;
     QPointer<ui::Button> _btnLogin;
     QPointer<ui::ImageView> _loginImage;
-    QPointer<ui::Label> _alertLable;
+    QPointer<ui::Label> _alertLabel;
     QPointer<ui::Label> _versionLabel;
     QPointer<ui::Label> _phoneLabel;
     rx::SerialDisposable _login;

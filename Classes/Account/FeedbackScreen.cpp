@@ -53,9 +53,9 @@ void FeedbackScreen::viewDidLoad()
     _textView->setFont(core::qvnAdaptFontWithSize(18));
     _textView->setEditable(true);
 
-    makeRow(_textView->frame().bottom() + 20, QStringLiteral("联系人: "), _nameBackgroudView, _nameLabel,
+    makeRow(_textView->frame().bottom() + 20, QStringLiteral("联系人: "), _nameBackgroundView, _nameLabel,
             _nameTextField);
-    makeRow(_nameBackgroudView->frame().bottom() + 10, QStringLiteral("联系方式: "), _numberBackgroudView,
+    makeRow(_nameBackgroundView->frame().bottom() + 10, QStringLiteral("联系方式: "), _numberBackgroundView,
             _numberLabel, _numberTextField);
 }
 

@@ -38,10 +38,10 @@ private:
     void submitted();
 
     QPointer<ui::TextView> _textView;
-    QPointer<ui::View> _nameBackgroudView;
+    QPointer<ui::View> _nameBackgroundView;
     QPointer<ui::Label> _nameLabel;
     QPointer<ui::TextField> _nameTextField;
-    QPointer<ui::View> _numberBackgroudView;
+    QPointer<ui::View> _numberBackgroundView;
     QPointer<ui::Label> _numberLabel;
     QPointer<ui::TextField> _numberTextField;
     rx::SerialDisposable _submit;

@@ -163,11 +163,11 @@ void LoginFlow::loginSucceeded(const QJsonObject &body, const QJsonObject &profi
     fnd::detail::readBool(body.value(QLatin1String(kNewAccountKey)), newAccount);
     if (newAccount) {
         core::DatabaseStore &sql = core::DatabaseStore::shareManager();
-        if (!sql.getPortifolioStocksArray().isEmpty() || !sql.getPortifolioThemesArray().isEmpty()) {
+        if (!sql.getPortfolioStocksArray().isEmpty() || !sql.getPortfolioThemesArray().isEmpty()) {
             _prompts.sendNext({});
             return;
         }
-        LoginRequests::clearPoritifolioStocksAndThemes();
+        LoginRequests::clearPortfolioStocksAndThemes();
     }
     finish();
 }
@@ -177,13 +177,13 @@ void LoginFlow::answerUploadPrompt(bool sync)
     if (_finished || _pendingUploads > 0)
         return;
     if (!sync) {
-        LoginRequests::clearPoritifolioStocksAndThemes();
+        LoginRequests::clearPortfolioStocksAndThemes();
         finish();
         return;
     }
-    const QList<rx::Signal<QJsonObject>> uploads = LoginRequests::syncPortifolios();
+    const QList<rx::Signal<QJsonObject>> uploads = LoginRequests::syncPortfolios();
     if (uploads.isEmpty()) {
-        LoginRequests::clearPoritifolioStocksAndThemes();
+        LoginRequests::clearPortfolioStocksAndThemes();
         finish();
         return;
     }
@@ -205,7 +205,7 @@ void LoginFlow::uploadReplied(bool succeeded)
         return;
     // A failed upload keeps its table's rows for a later login; the login itself stands.
     if (!_uploadFailed)
-        LoginRequests::clearPoritifolioStocksAndThemes();
+        LoginRequests::clearPortfolioStocksAndThemes();
     _uploading.sendNext(false);
     finish();
 }
@@ -223,7 +223,7 @@ void LoginFlow::startWeChatLogin()
     svc::WeChatApi::sendAuthRequest({QString::fromLatin1(kWeChatScope), QString::fromLatin1(kWeChatState)});
 }
 
-void LoginFlow::getWeiXinCodeFinishedWithResp(const QVariantMap &response)
+void LoginFlow::getWeChatCodeFinishedWithResp(const QVariantMap &response)
 {
     bool ok = false;
     const int errorCode = response.value(QStringLiteral("errCode")).toInt(&ok);

@@ -83,7 +83,7 @@ public:
     // The WeChat path: the authorization request, its answer ("errCode", "code") and the
     // token fetch on WeChat's API, then "auth/weixinLogin".
     void startWeChatLogin();
-    void getWeiXinCodeFinishedWithResp(const QVariantMap &response);
+    void getWeChatCodeFinishedWithResp(const QVariantMap &response);
     void getAccessTokenWithCode(const QString &code);
     // A token fetch on WeChat's API is under way.
     [[nodiscard]] bool isFetchingToken() const { return _fetchingToken > 0; }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr char kSendCodePath[] = "sendVerifyCode/V2";
 constexpr char kSmsLoginPath[] = "auth/smsLogin/V2";
-constexpr char kWeixinLoginPath[] = "auth/weixinLogin";
+constexpr char kWeChatLoginPath[] = "auth/weixinLogin";
 constexpr char kStockSyncPath[] = "users/favorStock/bulkSync";
 constexpr char kThemeSyncPath[] = "users/favorTheme/bulkSync";
 constexpr char kCodesKey[] = "eCodes";
@@ -50,44 +50,44 @@ rx::Signal<QJsonObject> LoginRequests::mobileLogin() const
 
 rx::Signal<QJsonObject> LoginRequests::wechatLogin() const
 {
-    return post(kWeixinLoginPath, {{QStringLiteral("openid"), openId}, {QStringLiteral("accesstoken"), accessToken}});
+    return post(kWeChatLoginPath, {{QStringLiteral("openid"), openId}, {QStringLiteral("accesstoken"), accessToken}});
 }
 
-rx::Signal<QJsonObject> LoginRequests::syncPortifolioStocks(const QList<core::WatchedStockRecord> &stocks)
+rx::Signal<QJsonObject> LoginRequests::syncPortfolioStocks(const QList<core::WatchedStockRecord> &stocks)
 {
     QVariantList codes;
     for (const core::WatchedStockRecord &stock : stocks)
         codes.append(stock.eCode);
-    return uploadThenClear(kStockSyncPath, codes, &core::DatabaseStore::clearPortifolioStocks);
+    return uploadThenClear(kStockSyncPath, codes, &core::DatabaseStore::clearPortfolioStocks);
 }
 
-rx::Signal<QJsonObject> LoginRequests::syncPortifolioThemes(const QList<core::FollowedThemeRecord> &themes)
+rx::Signal<QJsonObject> LoginRequests::syncPortfolioThemes(const QList<core::FollowedThemeRecord> &themes)
 {
     QVariantList codes;
     for (const core::FollowedThemeRecord &entry : themes) {
         if (entry.theme)
             codes.append(entry.theme->eCode);
     }
-    return uploadThenClear(kThemeSyncPath, codes, &core::DatabaseStore::clearPortifolioThemes);
+    return uploadThenClear(kThemeSyncPath, codes, &core::DatabaseStore::clearPortfolioThemes);
 }
 
-QList<rx::Signal<QJsonObject>> LoginRequests::syncPortifolios()
+QList<rx::Signal<QJsonObject>> LoginRequests::syncPortfolios()
 {
     QList<rx::Signal<QJsonObject>> uploads;
     core::DatabaseStore &sql = core::DatabaseStore::shareManager();
-    const QList<core::WatchedStockRecord> stocks = sql.getPortifolioStocksArray();
-    const QList<core::FollowedThemeRecord> themes = sql.getPortifolioThemesArray();
+    const QList<core::WatchedStockRecord> stocks = sql.getPortfolioStocksArray();
+    const QList<core::FollowedThemeRecord> themes = sql.getPortfolioThemesArray();
     if (!stocks.isEmpty())
-        uploads.append(syncPortifolioStocks(stocks));
+        uploads.append(syncPortfolioStocks(stocks));
     if (!themes.isEmpty())
-        uploads.append(syncPortifolioThemes(themes));
+        uploads.append(syncPortfolioThemes(themes));
     return uploads;
 }
 
-void LoginRequests::clearPoritifolioStocksAndThemes()
+void LoginRequests::clearPortfolioStocksAndThemes()
 {
-    core::DatabaseStore::shareManager().clearPortifolioStocks();
-    core::DatabaseStore::shareManager().clearPortifolioThemes();
+    core::DatabaseStore::shareManager().clearPortfolioStocks();
+    core::DatabaseStore::shareManager().clearPortfolioThemes();
 }
 
 } // namespace account

@@ -27,11 +27,11 @@ public:
     [[nodiscard]] rx::Signal<QJsonObject> wechatLogin() const;
     // The bulk uploads ("eCodes[]" pairs in list order); the reply, after the upload's
     // local table is cleared. A failed upload leaves its table as it was.
-    [[nodiscard]] static rx::Signal<QJsonObject> syncPortifolioStocks(const QList<core::WatchedStockRecord> &stocks);
-    [[nodiscard]] static rx::Signal<QJsonObject> syncPortifolioThemes(const QList<core::FollowedThemeRecord> &themes);
+    [[nodiscard]] static rx::Signal<QJsonObject> syncPortfolioStocks(const QList<core::WatchedStockRecord> &stocks);
+    [[nodiscard]] static rx::Signal<QJsonObject> syncPortfolioThemes(const QList<core::FollowedThemeRecord> &themes);
     // The uploads of the non-empty local tables, stocks first; made (so sent) here.
-    [[nodiscard]] static QList<rx::Signal<QJsonObject>> syncPortifolios();
-    static void clearPoritifolioStocksAndThemes();
+    [[nodiscard]] static QList<rx::Signal<QJsonObject>> syncPortfolios();
+    static void clearPortfolioStocksAndThemes();
 };
 
 } // namespace account

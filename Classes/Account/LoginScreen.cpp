@@ -214,10 +214,10 @@ void LoginScreen::close()
     core::BaseScreen::leftButtonClick(nullptr);
 }
 
-void LoginScreen::getWeiXinCodeFinishedWithResp(const QVariantMap &response)
+void LoginScreen::getWeChatCodeFinishedWithResp(const QVariantMap &response)
 {
     if (_flow)
-        _flow->getWeiXinCodeFinishedWithResp(response);
+        _flow->getWeChatCodeFinishedWithResp(response);
 }
 
 void LoginScreen::getAccessTokenWithCode(const QString &code)

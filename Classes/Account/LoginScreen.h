@@ -42,7 +42,7 @@ public:
     void leftButtonClick(ui::View *sender) override;
 
     // The WeChat path's steps (no control of the app starts it).
-    void getWeiXinCodeFinishedWithResp(const QVariantMap &response);
+    void getWeChatCodeFinishedWithResp(const QVariantMap &response);
     void getAccessTokenWithCode(const QString &code);
 
     // The parts, once the view is loaded (tests).

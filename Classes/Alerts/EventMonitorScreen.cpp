@@ -197,7 +197,7 @@ qsizetype EventMonitorScreen::getItemsCount() const
     if (_selectedMedium < 0 || _selectedMedium >= kMediaCount)
         return 0;
     const Medium &medium = _media[std::size_t(_selectedMedium)];
-    return _selectedMedium == kZiXunIndex ? medium.news.size() : medium.posts.size();
+    return _selectedMedium == kNewsIndex ? medium.news.size() : medium.posts.size();
 }
 
 stock::StockScreen *EventMonitorScreen::parentScreen() const
@@ -237,7 +237,7 @@ void EventMonitorScreen::dispose()
 {
     for (Medium &medium : _media)
         medium.fetch.dispose();
-    _powerGroupStatisDispose.dispose();
+    _powerGroupStatsDispose.dispose();
     _allPowerDispose.dispose();
     _stockCapitalDispose.dispose();
     _todayCapitalFlowDispose.dispose();
@@ -275,7 +275,7 @@ void EventMonitorScreen::loadDataSource()
     if (eCode().isEmpty())
         return;
     getPowerInfo();
-    getAbnormalDpt(_currentSourcceType);
+    getAbnormalDpt(_currentSourceType);
     _viewModel->getStockCapitalWithCode(eCode());
     if (isCapitalFlowSelected())
         getTodayCapital();
@@ -291,7 +291,7 @@ void EventMonitorScreen::getPowerInfo()
                 self->_powerColumnarView->refreshViewWithDatas(*series);
         },
         [](const rx::Error &) {}));
-    _powerGroupStatisDispose.set(_viewModel->getPowerGroupStatisByIcode(rid).subscribe(
+    _powerGroupStatsDispose.set(_viewModel->getPowerGroupStatsByIcode(rid).subscribe(
         [self](const std::optional<QList<core::InfluenceSourceCountRecord>> &counts) {
             if (!self || !counts)
                 return;
@@ -354,7 +354,7 @@ void EventMonitorScreen::reloadTableView(int sourceType, const QJsonObject &repl
     const QJsonArray items = payload->toArray();
     medium.posts.clear();
     medium.news.clear();
-    if (index == kZiXunIndex) {
+    if (index == kNewsIndex) {
         QList<core::StockNewsRecord> news;
         for (const QJsonValue value : items) {
             if (auto item = fnd::mapModel<core::StockNewsRecord>(value))
@@ -380,7 +380,7 @@ void EventMonitorScreen::selectMedium(int barIndex)
     if (sourceType < 0)
         return;
     _selectedMedium = barIndex;
-    _currentSourcceType = sourceType;
+    _currentSourceType = sourceType;
     Medium &medium = _media[std::size_t(barIndex)];
     if (!medium.filled && !medium.loading && !eCode().isEmpty()) {
         // Shown as loading now; the request goes out right after the tap returns.
@@ -408,7 +408,7 @@ qreal EventMonitorScreen::heightForRowAtIndexPath(ui::TableView &, const ui::Ind
     const int row = indexPath.row;
     if (isLoading(_selectedMedium) || row < 0 || row >= getItemsCount())
         return h;
-    if (_selectedMedium == kZiXunIndex)
+    if (_selectedMedium == kNewsIndex)
         return newsRowHeight(h);
     const QString &summary = _media[std::size_t(_selectedMedium)].posts.at(row).summary;
     return _selectedMedium == kWeiBoIndex ? weiBoRowHeight(summary, w, h) : boKeRowHeight(summary, w);
@@ -423,7 +423,7 @@ ui::TableViewCell *EventMonitorScreen::cellForRowAtIndexPath(ui::TableView &tabl
         cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
         return cell;
     }
-    if (_selectedMedium == kZiXunIndex) {
+    if (_selectedMedium == kNewsIndex) {
         const QString identifier = QStringLiteral("dynamicMonitorZiXunCell");
         auto *cell = tableView.dequeueReusableCell<stock::StockNewsCell>(identifier);
         cell->setTimeColor(kGrey);
@@ -456,13 +456,13 @@ void EventMonitorScreen::willDisplayCell(ui::TableView &, ui::TableViewCell *cel
         return;
     const Medium &medium = _media[std::size_t(_selectedMedium)];
     if (auto *news = qobject_cast<stock::StockNewsCell *>(cell)) {
-        if (_selectedMedium == kZiXunIndex)
+        if (_selectedMedium == kNewsIndex)
             news->configureCell(medium.news.at(row));
     } else if (auto *weiBo = qobject_cast<MonitorMicroblogCell *>(cell)) {
         if (_selectedMedium == kWeiBoIndex)
             weiBo->configureCell(medium.posts.at(row), _arrAllKeywords);
     } else if (auto *boKe = qobject_cast<MonitorPostCell *>(cell)) {
-        if (_selectedMedium != kWeiBoIndex && _selectedMedium != kZiXunIndex)
+        if (_selectedMedium != kWeiBoIndex && _selectedMedium != kNewsIndex)
             boKe->configureCell(medium.posts.at(row));
     }
 }
@@ -476,7 +476,7 @@ void EventMonitorScreen::didSelectRowAtIndexPath(ui::TableView &, const ui::Inde
     const Medium &medium = _media[std::size_t(_selectedMedium)];
     QString link;
     QString title;
-    if (_selectedMedium == kZiXunIndex) {
+    if (_selectedMedium == kNewsIndex) {
         link = medium.news.at(row).context;
         title = medium.news.at(row).title;
     } else {

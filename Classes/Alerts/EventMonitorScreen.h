@@ -45,7 +45,7 @@ public:
     // Source types in the order of the media bar: 微博, 微信, 博客, 资讯, BBS, 股吧.
     static constexpr std::array<int, kMediaCount> kSourceTypes{4, 11, 3, 0, 1, 2};
     static constexpr int kWeiBoIndex = 0;
-    static constexpr int kZiXunIndex = 3;
+    static constexpr int kNewsIndex = 3;
     static constexpr int kCapitalFlowItem = 1; // "日内资金流向" of the capital bar
     static constexpr int kLegendTagBase = 97531;
     static constexpr qreal kCapitalFlowGrowth = 100;
@@ -80,14 +80,14 @@ public:
     // The capital bar's choice (a tap of another item).
     void selectCapitalItem(int index);
 
-    [[nodiscard]] int currentSourcceType() const { return _currentSourcceType; }
+    [[nodiscard]] int currentSourceType() const { return _currentSourceType; }
     [[nodiscard]] int selectedMediumIndex() const { return _selectedMedium; }
     [[nodiscard]] bool isCapitalFlowSelected() const { return _capitalItem == kCapitalFlowItem; }
     [[nodiscard]] bool isLoading(int barIndex) const;
     // Whether the medium's list was filled since the last refresh.
     [[nodiscard]] bool hasList(int barIndex) const;
     [[nodiscard]] QList<MonitorPostRecord> postsOf(int barIndex) const;
-    [[nodiscard]] QList<core::StockNewsRecord> newsList() const { return _media[kZiXunIndex].news; }
+    [[nodiscard]] QList<core::StockNewsRecord> newsList() const { return _media[kNewsIndex].news; }
     [[nodiscard]] QStringList abnormalKeywords() const { return _abnormalKeywords.value_or(QStringList()); }
     [[nodiscard]] QStringList arrAllKeywords() const { return _arrAllKeywords; }
     [[nodiscard]] QList<core::InfluenceSourceCountRecord> sliceDataSource() const { return _sliceDataSource; }
@@ -137,7 +137,7 @@ private:
     // Header (built once).
     void addTableHeaderView();
     ui::View *createPieChartView();
-    void addDevisionViewWithFrame(const QRectF &frame);
+    void addDividerViewWithFrame(const QRectF &frame);
     void addPieChartIndicationView();
     void styleCapitalItem(int index, bool selected);
     void styleMediumItem(int index, bool selected);
@@ -155,7 +155,7 @@ private:
     [[nodiscard]] qsizetype getItemsCount() const;
 
     QPointer<stock::EventMonitorRequests> _viewModel;
-    int _currentSourcceType = 4;
+    int _currentSourceType = 4;
     int _selectedMedium = kWeiBoIndex;
     int _capitalItem = 0;
     std::array<Medium, kMediaCount> _media;
@@ -172,7 +172,7 @@ private:
     QPointer<themes::CapitalFlowRingView> _capitalFlowView;
     float _fHeadViewHeight = 0;
 
-    rx::SerialDisposable _powerGroupStatisDispose;
+    rx::SerialDisposable _powerGroupStatsDispose;
     rx::SerialDisposable _allPowerDispose;
     rx::SerialDisposable _stockCapitalDispose;
     rx::SerialDisposable _todayCapitalFlowDispose;

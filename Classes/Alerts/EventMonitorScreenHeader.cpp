@@ -104,7 +104,7 @@ void EventMonitorScreen::addTableHeaderView()
     });
 
     _headView->addSubview(createPieChartView());
-    addDevisionViewWithFrame(QRectF(0, kBandTop, w, kBandHeight));
+    addDividerViewWithFrame(QRectF(0, kBandTop, w, kBandHeight));
 
     const QStringList media{QStringLiteral("微博"), QStringLiteral("微信"), QStringLiteral("博客"),
                             QStringLiteral("资讯"), QStringLiteral("BBS"), QStringLiteral("股吧")};
@@ -155,7 +155,7 @@ ui::View *EventMonitorScreen::createPieChartView()
     return _pieChartBackView;
 }
 
-void EventMonitorScreen::addDevisionViewWithFrame(const QRectF &frame)
+void EventMonitorScreen::addDividerViewWithFrame(const QRectF &frame)
 {
     auto *band = new ui::View(_headView);
     band->setFrame(frame);

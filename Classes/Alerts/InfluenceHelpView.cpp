@@ -57,9 +57,9 @@ InfluenceHelpView::InfluenceHelpView(const QRectF &frame, QWidget *parent)
             self->removeFromSuperview();
     });
 
-    _devisionLine = new ui::View(_backgroundView);
-    _devisionLine->setBackgroundColor(kGrey);
-    _devisionLine->setFrame(kInset, unit + 27.5, w - 2 * kInset, 0.5);
+    _dividerLine = new ui::View(_backgroundView);
+    _dividerLine->setBackgroundColor(kGrey);
+    _dividerLine->setFrame(kInset, unit + 27.5, w - 2 * kInset, 0.5);
 
     _contentLabel = createLabelWithFont(core::qvnAdaptFontWithSize(13), kGrey, Qt::AlignHCenter);
     _contentLabel->setNumberOfLines(0);

@@ -30,7 +30,7 @@ public:
     [[nodiscard]] ui::View *backgroundView() const { return _backgroundView; }
     [[nodiscard]] ui::Label *titleLabel() const { return _titleLabel; }
     [[nodiscard]] ui::Button *cancelButton() const { return _cancelButton; }
-    [[nodiscard]] ui::View *devisionLine() const { return _devisionLine; }
+    [[nodiscard]] ui::View *dividerLine() const { return _dividerLine; }
     [[nodiscard]] ui::Label *contentLabel() const { return _contentLabel; }
 
 private:
@@ -38,7 +38,7 @@ private:
     QPointer<ui::View> _backgroundView;
     QPointer<ui::Label> _titleLabel;
     QPointer<ui::Button> _cancelButton;
-    QPointer<ui::View> _devisionLine;
+    QPointer<ui::View> _dividerLine;
     QPointer<ui::Label> _contentLabel;
     rx::CompositeDisposable _disposables; // keep last
 };

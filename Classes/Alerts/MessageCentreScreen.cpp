@@ -64,7 +64,7 @@ void MessageCentreScreen::viewDidLoad()
     tableView()->setUniformRowHeights(true);
     setBackNavigationItem();
     setRightNavigationItemBarTitle(switchTitle(alertsOn()), kAccentBlue);
-    core::DatabaseStore::shareManager().setMessageHasReaded();
+    core::DatabaseStore::shareManager().setMessageHasRead();
     _viewModel = std::make_unique<AlertRequests>();
     loadDataSource();
     tableView()->reloadData();

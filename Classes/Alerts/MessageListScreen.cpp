@@ -32,7 +32,7 @@ void MessageListScreen::viewDidLoad()
     // Every row is one height: the table need not ask each row.
     tableView()->setRowHeight(MessageListCell::kRowHeight);
     tableView()->setUniformRowHeights(true);
-    core::DatabaseStore::shareManager().setMessageHasReaded();
+    core::DatabaseStore::shareManager().setMessageHasRead();
     _viewModel = std::make_unique<AlertRequests>();
     const int type = _alertMessageType;
     tableView()->registerCellFactory(MessageListCell::kIdentifier, [type](const QString &identifier) {

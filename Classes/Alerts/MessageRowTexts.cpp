@@ -88,7 +88,7 @@ QString MessageRowTexts::formatTime(const std::optional<double> &seconds)
         return QString();
     core::DateFormatter &formatter = core::DateFormatter::sharedDateFormatter();
     formatter.setTimeZone(core::market_clock::zone());
-    return core::DateFormatter::formatStringWithtimeInterVal(*seconds, kTimeFormat);
+    return core::DateFormatter::formatStringWithTimeInterval(*seconds, kTimeFormat);
 }
 
 bool MessageRowTexts::canOpen(const core::AlertMessageRecord &message)

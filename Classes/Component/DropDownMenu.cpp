@@ -141,7 +141,7 @@ void DropDownMenu::setSelectedItemColor(const QColor &color)
         selected->setTitleColor(color);
 }
 
-void DropDownMenu::setArrowArientation(int orientation)
+void DropDownMenu::setArrowOrientation(int orientation)
 {
     _arrowOrientation = orientation;
     if (!_buttonMainView)

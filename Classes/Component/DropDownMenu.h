@@ -45,7 +45,7 @@ public:
     void setSelectedItemColor(const QColor &color);
     void setArrowPosition(qreal x) { _arrowPositionX = x; }
     // Also moves the box to the side of the arrow.
-    void setArrowArientation(int orientation);
+    void setArrowOrientation(int orientation);
 
     // Stored values only: existing items keep their frames and colours. The border
     // colour is kept but never drawn.

@@ -28,7 +28,7 @@ public:
 
     [[nodiscard]] int segmentAlignment() const { return _segmentAlignment; }
     void setSegmentAlignment(int alignment);
-    void setTitleAligment(int alignment) { setSegmentAlignment(alignment); }
+    void setTitleAlignment(int alignment) { setSegmentAlignment(alignment); }
 
     [[nodiscard]] ui::Label *titleLabel() const { return _titleLabel; }
     [[nodiscard]] ui::ImageView *imageView() const { return _imageView; }

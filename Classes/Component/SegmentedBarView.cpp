@@ -174,7 +174,7 @@ QString SegmentedBarView::getTextAtIndex(int index) const
     return button ? button->getTitle() : QString();
 }
 
-void SegmentedBarView::setTextAligment(int alignment, int index)
+void SegmentedBarView::setTextAlignment(int alignment, int index)
 {
     if (auto *button = buttonAt(index))
         button->setSegmentAlignment(alignment);
@@ -204,7 +204,7 @@ void SegmentedBarView::setIndicatorImage(const ui::Image &image)
                              size.height());
 }
 
-void SegmentedBarView::setIndicatoPosition(int index)
+void SegmentedBarView::setIndicatorPosition(int index)
 {
     if (!buttonAt(index))
         return;

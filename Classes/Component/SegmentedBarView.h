@@ -60,7 +60,7 @@ public:
     void setImage(const ui::Image &image, int index);
     void setBackGroundColor(const QColor &color, int index);
     [[nodiscard]] QString getTextAtIndex(int index) const;
-    void setTextAligment(int alignment, int index);
+    void setTextAlignment(int alignment, int index);
 
     // Underline variant only; the other variants ignore them.
     void setIndicatorColor(const QColor &color);
@@ -70,7 +70,7 @@ public:
     void setIndicatorImage(const ui::Image &image);
     // Slides the indicator to the left edge of item `index` (a narrower indicator is
     // not centred). The selected index stays as it is.
-    void setIndicatoPosition(int index);
+    void setIndicatorPosition(int index);
     void setUnderlinePadding(qreal padding);
 
 private:

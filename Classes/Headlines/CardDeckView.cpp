@@ -138,7 +138,7 @@ void CardDeckView::placeSlots(bool animated)
     }
 }
 
-void CardDeckView::reLoadUIview(int index)
+void CardDeckView::reloadUIView(int index)
 {
     if (_state.isFlying())
         ui::Animation::finishAnimationsOf(this); // the deck's own motions only

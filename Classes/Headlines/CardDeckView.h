@@ -58,7 +58,7 @@ public:
     void setDelegate(CardDeckDelegate *delegate) { _delegate = delegate; }
 
     // Makes headline `index` the front one and asks for the cards again.
-    void reLoadUIview(int index);
+    void reloadUIView(int index);
     // The cards in the stack show their influence read-outs again (a new influence
     // reply); the stack and its cards stay as they are.
     void refreshInfluence();

@@ -33,7 +33,7 @@ void DayPageCell::layoutSubviews()
     if (_slideView && _slideView->frame() != bounds()) {
         _slideView->setFrame(bounds());
         _slideView->bgView()->setFrame(bounds());
-        _slideView->reLoadUIview(_slideView->currentIndex());
+        _slideView->reloadUIView(_slideView->currentIndex());
     }
 }
 
@@ -48,7 +48,7 @@ void DayPageCell::prepareForReuse()
 void DayPageCell::reloadDataWithDatas(const QList<HeadlineRecord> &datas, int currentPage)
 {
     _arrDatas = datas;
-    _slideView->reLoadUIview(currentPage);
+    _slideView->reloadUIView(currentPage);
 }
 
 void DayPageCell::refreshInfluence()

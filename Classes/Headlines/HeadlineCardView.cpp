@@ -106,7 +106,7 @@ HeadlineCardView::HeadlineCardView(const QString &reuseIdentifier, QWidget *pare
     _stockButton = new ui::View(this);
     buildRow(_stockRow, _stockButton, QStringLiteral("相关个股"));
     _stockRow.caption->setTextAlignment(Qt::AlignRight);
-    _canpanyNameLabel = makeLabel(_stockButton, core::qvnAdaptFontWithSize(15), kGrey36, Qt::AlignHCenter, kNone);
+    _companyNameLabel = makeLabel(_stockButton, core::qvnAdaptFontWithSize(15), kGrey36, Qt::AlignHCenter, kNone);
     _stockCodeLabel = makeLabel(_stockButton, core::qvnAdaptFontWithSize(12), kGrey36, Qt::AlignLeft);
     _stockDetailButton = new ui::Button(_stockButton);
     _stockMoreButton = new ui::Button(_stockButton);
@@ -162,10 +162,10 @@ void HeadlineCardView::configureCell(const HeadlineRecord *model)
     }
 
     if (!model->stocks.isEmpty()) {
-        _canpanyNameLabel->setText(model->stocks.first().name);
+        _companyNameLabel->setText(model->stocks.first().name);
         _stockCodeLabel->setText(card_text::stockCodeOf(model->stocks.first().eCode));
     } else {
-        _canpanyNameLabel->setText(kNone);
+        _companyNameLabel->setText(kNone);
         _stockCodeLabel->setText(QString());
     }
     _sectorLabel->setText(model->themes.isEmpty() ? kNone : model->themes.first().name);
@@ -227,7 +227,7 @@ void HeadlineCardView::layoutSubviews()
     _percentCountLabel->setFrame(readOutLeft, (row.height() - 24) / 2, qMax<qreal>(0, row.width() - readOutLeft - 10), 24);
     _influenceLine->setFrame(0, 1, row.width(), 0.3);
 
-    layoutRow(_stockRow, _canpanyNameLabel, _stockCodeLabel, _stockDetailButton, _stockMoreButton, 0.5, true);
+    layoutRow(_stockRow, _companyNameLabel, _stockCodeLabel, _stockDetailButton, _stockMoreButton, 0.5, true);
     layoutRow(_themeRow, _sectorLabel, nullptr, _topicDetailButton, _topicMoreButton, 0.3, false);
 }
 

@@ -73,7 +73,7 @@ public:
     [[nodiscard]] ui::Button *influenceButton() const { return _influenceButton; }
     [[nodiscard]] ui::Label *percentCountLabel() const { return _percentCountLabel; }
     [[nodiscard]] ui::View *stockButton() const { return _stockButton; }
-    [[nodiscard]] ui::Label *canpanyNameLabel() const { return _canpanyNameLabel; }
+    [[nodiscard]] ui::Label *companyNameLabel() const { return _companyNameLabel; }
     [[nodiscard]] ui::Label *stockCodeLabel() const { return _stockCodeLabel; }
     [[nodiscard]] ui::View *themeButton() const { return _themeButton; }
     [[nodiscard]] ui::Label *sectorLabel() const { return _sectorLabel; }
@@ -120,7 +120,7 @@ private:
     QPointer<ui::Label> _percentCountLabel;
     QPointer<ui::View> _influenceLine;
     QPointer<ui::View> _stockButton;
-    QPointer<ui::Label> _canpanyNameLabel;
+    QPointer<ui::Label> _companyNameLabel;
     QPointer<ui::Label> _stockCodeLabel;
     QPointer<ui::Button> _stockDetailButton;
     QPointer<ui::Button> _stockMoreButton;

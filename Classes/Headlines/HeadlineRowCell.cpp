@@ -44,10 +44,10 @@ HeadlineRowCell::HeadlineRowCell(const QString &reuseIdentifier, QWidget *parent
     _timeLabel->setFont(ui::Font::systemFontOfSize(kTimeFont));
     _timeLabel->setTextColor(kGrey);
     _influenceButton = makeField(QStringLiteral("全网影响力"), kYellow, _percentCountLabel);
-    _stockButton = makeField(QStringLiteral("相关个股"), Qt::white, _canpanyNameLabel);
+    _stockButton = makeField(QStringLiteral("相关个股"), Qt::white, _companyNameLabel);
     _themeButton = makeField(QStringLiteral("相关主题"), Qt::white, _sectorLabel);
     _percentCountLabel->setText(kNoInfluence);
-    _canpanyNameLabel->setText(kNone);
+    _companyNameLabel->setText(kNone);
     _sectorLabel->setText(kNone);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(Qt::black);
@@ -80,7 +80,7 @@ void HeadlineRowCell::configureCell(const HeadlineRecord &model)
 {
     _titleLabel->setText(model.title);
     _timeLabel->setText(model.publishTime);
-    _canpanyNameLabel->setText(model.stocks.isEmpty() ? kNone : model.stocks.first().name);
+    _companyNameLabel->setText(model.stocks.isEmpty() ? kNone : model.stocks.first().name);
     _sectorLabel->setText(model.themes.isEmpty() ? kNone : model.themes.first().name);
     _percentCountLabel->setText(influenceText(model._id));
 }

@@ -47,7 +47,7 @@ public:
     [[nodiscard]] ui::Button *stockButton() const { return _stockButton; }
     [[nodiscard]] ui::Button *themeButton() const { return _themeButton; }
     [[nodiscard]] ui::Label *percentCountLabel() const { return _percentCountLabel; }
-    [[nodiscard]] ui::Label *canpanyNameLabel() const { return _canpanyNameLabel; }
+    [[nodiscard]] ui::Label *companyNameLabel() const { return _companyNameLabel; }
     [[nodiscard]] ui::Label *sectorLabel() const { return _sectorLabel; }
     [[nodiscard]] ui::View *underLineView() const { return _underLineView; }
 
@@ -73,7 +73,7 @@ private:
     QPointer<ui::Button> _stockButton;
     QPointer<ui::Button> _themeButton;
     QPointer<ui::Label> _percentCountLabel;
-    QPointer<ui::Label> _canpanyNameLabel;
+    QPointer<ui::Label> _companyNameLabel;
     QPointer<ui::Label> _sectorLabel;
     QPointer<ui::View> _underLineView;
     rx::Subject<ui::Button *> _power;

@@ -35,7 +35,7 @@ void WatchListHeadlinesScreen::viewWillLayoutSubviews()
 void WatchListHeadlinesScreen::loadDataSource()
 {
     const QPointer<WatchListHeadlinesScreen> weak(this);
-    _request.set(_viewModel.getPortiNewsList().subscribe(
+    _request.set(_viewModel.getPortfolioNewsList().subscribe(
         [weak](const QList<HeadlineRecord> &headlines) {
             if (!weak)
                 return;

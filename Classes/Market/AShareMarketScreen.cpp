@@ -57,7 +57,7 @@ void AShareMarketScreen::viewDidLoad()
     addIndexView();
     addHeaderRefreshView();
     _viewModel = std::make_unique<AShareMarketRequests>(this);
-    bindSubscrbers();
+    bindSubscribers();
 }
 
 void AShareMarketScreen::viewWillLayoutSubviews()
@@ -86,7 +86,7 @@ void AShareMarketScreen::addIndexView()
         auto *tile = new MarketIndexButton(f.tiles.at(i), backing);
         tile->setBackgroundColor(Qt::black);
         if (i % 3 == 2)
-            tile->hideDevisionView();
+            tile->hideDividerView();
         const QString code = QLatin1String(kTiles[i].code);
         const QString name = QString::fromUtf8(kTiles[i].name);
         _viewDisposables.add(tile->clickSignal().subscribe([weak, code, name](const rx::Unit &) {
@@ -123,7 +123,7 @@ ui::Button *AShareMarketScreen::addNewStockCalendarButton(const QRectF &frame, u
     return button;
 }
 
-void AShareMarketScreen::bindSubscrbers()
+void AShareMarketScreen::bindSubscribers()
 {
     dispose();
     if (!_viewModel)
@@ -166,11 +166,11 @@ void AShareMarketScreen::reloadTableViewAtSectionIndex(const core::MarketReplyRe
     const QList<core::StockQuoteRecord> &records = message.data().RepDataStkData;
     const int qid = message.Qid.toInt();
     switch (qid) {
-    case 2: _zhangfu = records; break;
-    case 3: _diefu = records; break;
+    case 2: _gainers = records; break;
+    case 3: _losers = records; break;
     case 6: _fiveMin = records; break;
-    case 8: _hangye = records; break;
-    case 9: _gainian = records; break;
+    case 8: _industrySectors = records; break;
+    case 9: _conceptSectors = records; break;
     default: return;
     }
     tableView()->reloadData();
@@ -244,7 +244,7 @@ void AShareMarketScreen::didReceiveMemoryWarning()
     QPointer<AShareMarketScreen> weak(this);
     bindSubscribersAfterMemoryWarning([weak] {
         if (weak)
-            weak->bindSubscrbers();
+            weak->bindSubscribers();
     });
 }
 
@@ -266,9 +266,9 @@ int AShareMarketScreen::numberOfSectionsInTableView(ui::TableView *)
 int AShareMarketScreen::numberOfRowsInSection(ui::TableView *, int section)
 {
     switch (section) {
-    case 0: return int(_gainian.size());
-    case 1: return int(_hangye.size());
-    case 2: return int(_zhangfu.size() + _diefu.size());
+    case 0: return int(_conceptSectors.size());
+    case 1: return int(_industrySectors.size());
+    case 2: return int(_gainers.size() + _losers.size());
     case 3: return int(_fiveMin.size());
     default: return 0;
     }
@@ -280,17 +280,17 @@ ui::TableViewCell *AShareMarketScreen::cellForRowAtIndexPath(ui::TableView *tabl
     const int row = indexPath.row;
     if (indexPath.section < 2) {
         auto *cell = tableView->dequeueReusableCell<SectorCell>(kHangYeCell);
-        const QList<core::StockQuoteRecord> &list = indexPath.section == 0 ? _gainian : _hangye;
+        const QList<core::StockQuoteRecord> &list = indexPath.section == 0 ? _conceptSectors : _industrySectors;
         if (row < list.size())
             cell->configureCell(list.at(row));
         return cell;
     }
     auto *cell = tableView->dequeueReusableCell<MarketQuoteCell>(kMarketCell);
     if (indexPath.section == 2) {
-        if (row < _zhangfu.size())
-            cell->configureCell(_zhangfu.at(row));
-        else if (row - _zhangfu.size() < _diefu.size())
-            cell->configureCell(_diefu.at(row - _zhangfu.size()));
+        if (row < _gainers.size())
+            cell->configureCell(_gainers.at(row));
+        else if (row - _gainers.size() < _losers.size())
+            cell->configureCell(_losers.at(row - _gainers.size()));
     } else if (row < _fiveMin.size()) {
         cell->configure5MinsCellWithStockModel(_fiveMin.at(row));
     }
@@ -349,7 +349,7 @@ void AShareMarketScreen::openMore(int section)
     case 0:
     case 1: {
         auto *list = new SectorListScreen();
-        list->setBanKuaiType(section == 0 ? 1 : 0);
+        list->setSectorType(section == 0 ? 1 : 0);
         push(list);
         break;
     }
@@ -364,12 +364,12 @@ void AShareMarketScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const
     tableView->deselectRowAtIndexPath(indexPath, true);
     const int row = indexPath.row;
     if (indexPath.section < 2) {
-        const QList<core::StockQuoteRecord> &list = indexPath.section == 0 ? _gainian : _hangye;
+        const QList<core::StockQuoteRecord> &list = indexPath.section == 0 ? _conceptSectors : _industrySectors;
         if (row < list.size())
             push(core::ScreenFactory::shared().makeThemeDetail(list.at(row).ZhongWenJianCheng(), list.at(row).Obj()));
         return;
     }
-    const QList<core::StockQuoteRecord> records = indexPath.section == 2 ? _zhangfu + _diefu : _fiveMin;
+    const QList<core::StockQuoteRecord> records = indexPath.section == 2 ? _gainers + _losers : _fiveMin;
     if (row >= records.size())
         return;
     QVariantList models;

@@ -34,10 +34,10 @@ public:
     // Tiles in table order: 上证指数, 深证指数, 创业板, 沪深300, 上证50, 中证500.
     [[nodiscard]] QList<MarketIndexButton *> indexButtons() const;
     [[nodiscard]] ui::Button *stockCalendarButton() const { return _stockCalendarButton; }
-    [[nodiscard]] const QList<core::StockQuoteRecord> &gainianDataSource() const { return _gainian; }
-    [[nodiscard]] const QList<core::StockQuoteRecord> &hangyeDataSource() const { return _hangye; }
-    [[nodiscard]] const QList<core::StockQuoteRecord> &zhangfuDataSource() const { return _zhangfu; }
-    [[nodiscard]] const QList<core::StockQuoteRecord> &diefuDataSource() const { return _diefu; }
+    [[nodiscard]] const QList<core::StockQuoteRecord> &conceptDataSource() const { return _conceptSectors; }
+    [[nodiscard]] const QList<core::StockQuoteRecord> &industryDataSource() const { return _industrySectors; }
+    [[nodiscard]] const QList<core::StockQuoteRecord> &gainersDataSource() const { return _gainers; }
+    [[nodiscard]] const QList<core::StockQuoteRecord> &losersDataSource() const { return _losers; }
     [[nodiscard]] const QList<core::StockQuoteRecord> &fiveMinDataSource() const { return _fiveMin; }
     // Subscriptions held for the page's own views (tiles, IPO button, section headers).
     [[nodiscard]] std::size_t viewSubscriptionCount() const { return _viewDisposables.size(); }
@@ -59,7 +59,7 @@ protected:
 private:
     void addIndexView();
     ui::Button *addNewStockCalendarButton(const QRectF &frame, ui::View *parent);
-    void bindSubscrbers();
+    void bindSubscribers();
     void dispose();
     void reloadTableViewAtSectionIndex(const core::MarketReplyRecord &message);
     void updateNewStockCalendarButton();
@@ -71,10 +71,10 @@ private:
     std::unique_ptr<AShareMarketRequests> _viewModel;
     QList<QPointer<MarketIndexButton>> _indexButtons;
     QPointer<ui::Button> _stockCalendarButton;
-    QList<core::StockQuoteRecord> _gainian;
-    QList<core::StockQuoteRecord> _hangye;
-    QList<core::StockQuoteRecord> _zhangfu;
-    QList<core::StockQuoteRecord> _diefu;
+    QList<core::StockQuoteRecord> _conceptSectors;
+    QList<core::StockQuoteRecord> _industrySectors;
+    QList<core::StockQuoteRecord> _gainers;
+    QList<core::StockQuoteRecord> _losers;
     QList<core::StockQuoteRecord> _fiveMin;
     // The tiles', the IPO button's and the section headers' taps.
     rx::CompositeDisposable _viewDisposables;

@@ -36,8 +36,8 @@ MarketIndexButton::MarketIndexButton(const QRectF &frame, QWidget *parent)
     _nameLabel = makeLabel(this, core::qvnAdaptFontWithSize(15), Qt::white, QString());
     _indexLabel = makeLabel(this, core::qvnAdaptBoldFontWithSize(18), cell_text::kRed, QStringLiteral("--"));
     _changRateLabel = makeLabel(this, core::qvnAdaptFontWithSize(12), cell_text::kRed, QStringLiteral("-- --"));
-    _devisionView = new ui::View(this);
-    _devisionView->setBackgroundColor(QColor(160, 160, 160, 51));
+    _dividerView = new ui::View(this);
+    _dividerView->setBackgroundColor(QColor(160, 160, 160, 51));
     auto *tap = new ui::TapGesture(this);
     _disposables.add(tap->actions().subscribe([this](ui::GestureRecognizer *) { _clicks.sendNext(rx::Unit{}); }));
     layoutSubviews();
@@ -73,9 +73,9 @@ void MarketIndexButton::configureViewWithStockModel(const core::StockQuoteRecord
     _changRateLabel->setTextColor(tile.colour);
 }
 
-void MarketIndexButton::hideDevisionView()
+void MarketIndexButton::hideDividerView()
 {
-    _devisionView->setHidden(true);
+    _dividerView->setHidden(true);
 }
 
 void MarketIndexButton::layoutSubviews()
@@ -84,7 +84,7 @@ void MarketIndexButton::layoutSubviews()
     _nameLabel->setFrame(f.name);
     _indexLabel->setFrame(f.index);
     _changRateLabel->setFrame(f.change);
-    _devisionView->setFrame(f.divider);
+    _dividerView->setFrame(f.divider);
 }
 
 } // namespace market

@@ -29,13 +29,13 @@ public:
     void configureViewWithData(const core::CodeQuoteRecord &element);
     void configureViewWithData(const core::CodeQuoteRecord &element, const QString &name);
     void configureViewWithStockModel(const core::StockQuoteRecord &record, const QString &name);
-    void hideDevisionView();
+    void hideDividerView();
 
     [[nodiscard]] rx::Signal<rx::Unit> clickSignal() const { return _clicks.signal(); }
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
     [[nodiscard]] ui::Label *indexLabel() const { return _indexLabel; }
     [[nodiscard]] ui::Label *changRateLabel() const { return _changRateLabel; }
-    [[nodiscard]] ui::View *devisionView() const { return _devisionView; }
+    [[nodiscard]] ui::View *dividerView() const { return _dividerView; }
 
 protected:
     void layoutSubviews() override;
@@ -44,7 +44,7 @@ private:
     QPointer<ui::Label> _nameLabel;
     QPointer<ui::Label> _indexLabel;
     QPointer<ui::Label> _changRateLabel;
-    QPointer<ui::View> _devisionView;
+    QPointer<ui::View> _dividerView;
     rx::Subject<rx::Unit> _clicks;
     rx::CompositeDisposable _disposables; // keep last
 };

@@ -51,7 +51,7 @@ void SectorListScreen::viewDidLoad()
 {
     SortedListScreen::viewDidLoad();
     setBackNavigationItem();
-    setTitle(_banKuaiType != 0 ? QStringLiteral("所有概念") : QStringLiteral("所有行业"));
+    setTitle(_sectorType != 0 ? QStringLiteral("所有概念") : QStringLiteral("所有行业"));
     _viewModel = std::make_unique<SectorListRequests>(this);
     createSegmentView();
     addHeaderRefreshView();
@@ -68,7 +68,7 @@ void SectorListScreen::bindSubscribers()
         if (!weak)
             return;
         const QStringList codes = SectorListRequests::getBanKuaiByType(
-            weak->_banKuaiType, data.value(QStringLiteral("RepDataPaiXu")).toArray());
+            weak->_sectorType, data.value(QStringLiteral("RepDataPaiXu")).toArray());
         qCDebug(lcSectors, "count : %lld", ++gRankingCount);
         weak->_viewModel->getHangYeZhangFu(codes, weak->curMainSortType(), weak->curSortType());
         // Nothing will answer: the loading view must not stay up.
@@ -96,7 +96,7 @@ void SectorListScreen::loadDataSource()
         return;
     showLoadingView();
     _viewModel->cancelAllSubscribe();
-    _viewModel->getAllBanKuaiByType(_banKuaiType);
+    _viewModel->getAllBanKuaiByType(_sectorType);
 }
 
 void SectorListScreen::viewWillAppear(bool animated)

@@ -15,9 +15,9 @@ public:
     explicit SectorListScreen(QObject *parent = nullptr);
     ~SectorListScreen() override;
 
-    [[nodiscard]] int banKuaiType() const { return _banKuaiType; }
+    [[nodiscard]] int sectorType() const { return _sectorType; }
     // Before the view is loaded.
-    void setBanKuaiType(int type) { _banKuaiType = type; }
+    void setSectorType(int type) { _sectorType = type; }
 
     void loadDataSource() override;
     void didReceiveMemoryWarning() override;
@@ -38,7 +38,7 @@ private:
     void bindSubscribers();
     void dispose();
 
-    int _banKuaiType = 0;
+    int _sectorType = 0;
     std::unique_ptr<SectorListRequests> _viewModel;
     rx::SerialDisposable _allBanKuaiDisposable;
     rx::SerialDisposable _hangyeZhangfuDisposable; // keep last

@@ -55,7 +55,7 @@ component::SegmentedBarView *SortHeaderState::createSegmentView(QWidget *parent,
     auto *bar = new component::SegmentedBarView(QRectF(0, 0, width, kHeaderHeight), selectedIndex, titles, images, parent);
     bar->setBackgroundColor(background);
     bar->setTextColor(QColor(90, 150, 255));
-    bar->setTextAligment(0, 0);
+    bar->setTextAlignment(0, 0);
     bar->setSelectedIndex(selectedIndex);
     return bar;
 }

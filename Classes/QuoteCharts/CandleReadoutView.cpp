@@ -60,7 +60,7 @@ void CandleReadoutView::setupViewWithDatas(const QJsonArray &row)
                                  ? QStringLiteral("幅 %1%").arg(double(change), 0, 'f', 2)
                                  : QStringLiteral("幅 - -"));
     _turnoverLabel->setText(QStringLiteral("额 ")
-                            + core::SettingsStore::getFormateStringByValue(core::getLongLongAtIndex(row, 6)));
+                            + core::SettingsStore::getFormatStringByValue(core::getLongLongAtIndex(row, 6)));
 }
 
 void CandleReadoutView::layoutSubviews()

@@ -220,7 +220,7 @@ void CandlestickChartView::refreshDataWithCode(const QString &code, int klineTyp
     _bars.clear();
     _capitalDataSource.clear();
     _techLineView->setSeries(_dataSource, _bars);
-    _techLineView->setArrZiJing(_capitalDataSource);
+    _techLineView->setArrCapital(_capitalDataSource);
     _viewModel.cancelAllSubscribesWithKlineType(_currentKLineType);
     _currentKLineType = klineType;
     _currentDRKlineType = drKlineType;
@@ -358,7 +358,7 @@ void CandlestickChartView::mergeCapital(const QJsonObject &data)
                                 .at(0)
                                 .toArray();
     series::mergePushedRows(_capitalDataSource, arrays(seriesRows(part)));
-    _techLineView->setArrZiJing(_capitalDataSource);
+    _techLineView->setArrCapital(_capitalDataSource);
     if (_currentKLineType == ChartFeedRequests::kDailyPeriod && _currentTechType == Capital) {
         if (!_capitalDataSource.isEmpty())
             _turnoverLabel->setText(capitalText(_capitalDataSource.constLast()));
@@ -414,13 +414,13 @@ void CandlestickChartView::getTechValue()
 
 QString CandlestickChartView::volumeText(const Row &bar)
 {
-    return QStringLiteral("成交量%1手").arg(core::SettingsStore::getFormateStringByValue(core::getLongLongAtIndex(bar, 5) / kLot));
+    return QStringLiteral("成交量%1手").arg(core::SettingsStore::getFormatStringByValue(core::getLongLongAtIndex(bar, 5) / kLot));
 }
 
 QString CandlestickChartView::capitalText(const Row &row)
 {
     return QStringLiteral("%1元").arg(
-        core::SettingsStore::getFormateStringByValue(core::getLongLongAtIndex(row, 1) - core::getLongLongAtIndex(row, 2)));
+        core::SettingsStore::getFormatStringByValue(core::getLongLongAtIndex(row, 1) - core::getLongLongAtIndex(row, 2)));
 }
 
 void CandlestickChartView::resetLabels()
@@ -439,7 +439,7 @@ void CandlestickChartView::updateTechLabel(const IndicatorScale &scale)
 {
     const auto text = [&](double v) {
         if (scale.count == 0)
-            return core::SettingsStore::getFormateStringByValue(qint64(v));
+            return core::SettingsStore::getFormatStringByValue(qint64(v));
         return QString::number(v, 'f', scale.count == 2 ? 2 : 3);
     };
     _techScaleLabels.at(0)->setText(text(scale.maxIn));

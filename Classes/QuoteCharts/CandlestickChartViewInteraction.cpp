@@ -282,7 +282,7 @@ component::DropDownMenu *CandlestickChartView::techDropMenu()
     if (!window)
         window = this->window();
     _techDropMenu = new component::DropDownMenu(ui::Screen::bounds(), kTechTitles);
-    _techDropMenu->setArrowArientation(component::DropDownMenu::ArrowAtBottom);
+    _techDropMenu->setArrowOrientation(component::DropDownMenu::ArrowAtBottom);
     _techDropMenu->setArrowPosition(kl::kMenuArrowX);
     _techDropMenu->showMenuInView(window, QPointF(kl::kLeftMargin, clientRect.bottom() + kl::kMenuGap));
     _techDropMenu->setSelectedIndex(-1);
@@ -300,10 +300,10 @@ void CandlestickChartView::showTechButton()
     const QRectF button = _techButton ? _techButton->convertRect(_techButton->bounds(), window) : QRectF();
     // A chart scrolled above the window's top opens the menu below the button.
     if (chart.y() < 0) {
-        menu->setArrowArientation(component::DropDownMenu::ArrowOnTop);
+        menu->setArrowOrientation(component::DropDownMenu::ArrowOnTop);
         menu->setShowPoint(QPointF(kl::kLeftMargin, button.bottom() + kl::kMenuGap));
     } else {
-        menu->setArrowArientation(component::DropDownMenu::ArrowAtBottom);
+        menu->setArrowOrientation(component::DropDownMenu::ArrowAtBottom);
         menu->setShowPoint(QPointF(kl::kLeftMargin, button.top() - kl::kMenuGap));
     }
     menu->setNeedsDisplay();

@@ -194,7 +194,7 @@ void ChartContainerView::tapItem(int t)
     if (t == m && _segmentView->getTextAtIndex(m) == kMinuteTitle) {
         // The menu decides; until a pick the selection stays where it was.
         _segmentView->setTextColor(kLabel, m);
-        _segmentView->setIndicatoPosition(s);
+        _segmentView->setIndicatorPosition(s);
     } else if (t != s) {
         _segmentView->setTextColor(kAccent, t);
         _segmentView->setTextColor(kLabel, s);
@@ -277,7 +277,7 @@ void ChartContainerView::minuteChosen(int index)
     _segmentView->setTextColor(kAccent, iMinKLine);
     if (_segmentView->selectedIndex() != iMinKLine) {
         _segmentView->setTextColor(kLabel, _segmentView->selectedIndex());
-        _segmentView->setIndicatoPosition(iMinKLine);
+        _segmentView->setIndicatorPosition(iMinKLine);
         _segmentView->setSelectedIndex(iMinKLine);
     }
 }

@@ -35,7 +35,7 @@ QColor priceColor(const QString &text, double lastClose)
 
 QString largeNumberText(qint64 value)
 {
-    return core::SettingsStore::getFormateStringByValue(value);
+    return core::SettingsStore::getFormatStringByValue(value);
 }
 
 } // namespace charts

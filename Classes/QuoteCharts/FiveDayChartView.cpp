@@ -74,7 +74,7 @@ FiveDayChartView::FiveDayChartView(const QRectF &frame, QWidget *parent)
     _crosshairView = new CrosshairView(this, charts::style::kCursor);
     _crosshairView->setLineFrame(CrosshairView::Horizontal, QRectF(kLeftBand, 0, _MinuteRect.width(), 1));
     _crosshairView->setLineFrame(CrosshairView::Vertical, QRectF(0, 0, 1, _MinuteRect.height() + _VolRect.height()));
-    addLeftPriceAndRightZhangfuLabels();
+    addLeftPriceAndRightChangeLabels();
     addVolumeLabels();
     addTimeLabels();
 
@@ -92,7 +92,7 @@ FiveDayChartView::~FiveDayChartView()
     dispose();
 }
 
-void FiveDayChartView::addLeftPriceAndRightZhangfuLabels()
+void FiveDayChartView::addLeftPriceAndRightChangeLabels()
 {
     const QFont font = core::qvnAdaptFontWithSize(kFontSize);
     const float q = float(_MinuteRect.height()) / kGridRows;

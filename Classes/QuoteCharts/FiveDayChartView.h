@@ -97,7 +97,7 @@ protected:
     void paint(QPainter &painter) override;
 
 private:
-    void addLeftPriceAndRightZhangfuLabels();
+    void addLeftPriceAndRightChangeLabels();
     void addVolumeLabels();
     void addTimeLabels();
     void applyLabels(const FiveDayDrawing &drawing);

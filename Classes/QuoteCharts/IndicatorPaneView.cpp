@@ -95,7 +95,7 @@ IndicatorDrawing IndicatorPaneView::computeDrawing()
 
     switch (techLineType) {
     case Capital:
-        drawCapitalBars(d, startFor(_arrZiJing.size()));
+        drawCapitalBars(d, startFor(_arrCapital.size()));
         break;
     case MACD:
     case KDJ:
@@ -114,9 +114,9 @@ IndicatorDrawing IndicatorPaneView::computeDrawing()
 void IndicatorPaneView::drawCapitalBars(IndicatorDrawing &d, int start)
 {
     const QRectF r = clientRect;
-    if (_arrZiJing.isEmpty())
+    if (_arrCapital.isEmpty())
         return;
-    const bool group = techZiJingType == 1;
+    const bool group = techCapitalType == 1;
     qint64 maxIn = 0;
     qint64 maxOut = 0;
     QList<qint64> shown;
@@ -124,8 +124,8 @@ void IndicatorPaneView::drawCapitalBars(IndicatorDrawing &d, int start)
         rebuildGroupCapital();
         shown = _groupCapitalDatas;
     } else {
-        for (int i = start; i < _arrZiJing.size(); ++i)
-            shown.append(capitalValue(_arrZiJing.at(i)));
+        for (int i = start; i < _arrCapital.size(); ++i)
+            shown.append(capitalValue(_arrCapital.at(i)));
     }
     for (qint64 v : shown) {
         if (v > 0)

@@ -57,16 +57,16 @@ public:
     IndicatorPaneView(const QRectF &frame, QWidget *parent);
 
     int techLineType = Volume;
-    // 0: per-bar capital rows in arrZiJing; 1: the theme's 50 days from groupCapital().
-    int techZiJingType = 0;
+    // 0: per-bar capital rows in arrCapital; 1: the theme's 50 days from groupCapital().
+    int techCapitalType = 0;
     bool shouldDrawCapital = true;
     bool isIndex = false;
 
     [[nodiscard]] float kSize() const { return _kSize; }
     void setKSize(float size);
 
-    [[nodiscard]] const QList<Row> &arrZiJing() const { return _arrZiJing; }
-    void setArrZiJing(const QList<Row> &rows) { _arrZiJing = rows; }
+    [[nodiscard]] const QList<Row> &arrCapital() const { return _arrCapital; }
+    void setArrCapital(const QList<Row> &rows) { _arrCapital = rows; }
     [[nodiscard]] const QList<QJsonObject> &techDataSource() const { return _techDataSource; }
     void setTechDataSource(const QList<QJsonObject> &rows) { _techDataSource = rows; }
     [[nodiscard]] const QList<qint64> &groupCapitalDatas() const { return _groupCapitalDatas; }
@@ -106,7 +106,7 @@ private:
     [[nodiscard]] std::optional<QRectF> changedStrip(const IndicatorDrawing &before, const IndicatorDrawing &after) const;
 
     float _kSize = 6;
-    QList<Row> _arrZiJing;
+    QList<Row> _arrCapital;
     QList<QJsonObject> _techDataSource;
     QMap<QString, qint64> _groupCapital;
     QList<qint64> _groupCapitalDatas;

@@ -81,7 +81,7 @@ IntradayChartView::IntradayChartView(const QRectF &frame, ui::ViewController *pa
     _turnoverLabel->setFrame(kLeftInset, _MinuteRect.bottom(), clientRect.width() - kLeftInset, kVolumeBand);
     _turnoverLabel->setBackgroundColor(charts::style::kBackground);
     _turnoverLabel->setText(QStringLiteral("成交量0万手"));
-    addPriceAndAmplititudeLabels();
+    addPriceAndAmplitudeLabels();
 
     _touchTracker = new ui::TouchTracker(this);
     const QPointer<IntradayChartView> weak(this);
@@ -120,7 +120,7 @@ void IntradayChartView::addTimeLabels()
         label->setFrame(frame);
 }
 
-void IntradayChartView::addPriceAndAmplititudeLabels()
+void IntradayChartView::addPriceAndAmplitudeLabels()
 {
     const QFont font = core::qvnAdaptFontWithSize(kFontSize);
     const qreal x0 = _MinuteRect.x();
@@ -136,14 +136,14 @@ void IntradayChartView::addPriceAndAmplititudeLabels()
     _highestPriceLabel = make(kRise, Qt::AlignLeft, x0, y0);
     _lastClosePriceLabel = make(kLabel, Qt::AlignLeft, x0, y0 + h / 2 - kLabelHeight / 2);
     _lowestPriceLabel = make(kFall, Qt::AlignLeft, x0, y0 + h - kLabelHeight);
-    _highestAmplititudeLabel = make(kRise, Qt::AlignRight, x0 + w - kLabelWidth, y0);
-    _lowestAmplititudeLabel = make(kFall, Qt::AlignRight, x0 + w - kLabelWidth, y0 + h - kLabelHeight);
+    _highestAmplitudeLabel = make(kRise, Qt::AlignRight, x0 + w - kLabelWidth, y0);
+    _lowestAmplitudeLabel = make(kFall, Qt::AlignRight, x0 + w - kLabelWidth, y0 + h - kLabelHeight);
 }
 
 QList<ui::Label *> IntradayChartView::scaleLabels() const
 {
-    return {_highestPriceLabel, _lastClosePriceLabel, _lowestPriceLabel, _highestAmplititudeLabel,
-            _lowestAmplititudeLabel};
+    return {_highestPriceLabel, _lastClosePriceLabel, _lowestPriceLabel, _highestAmplitudeLabel,
+            _lowestAmplitudeLabel};
 }
 
 QList<ui::Label *> IntradayChartView::timeLabels() const
@@ -408,11 +408,11 @@ void IntradayChartView::applyLabels(const IntradayDrawing &d)
     _lowestPriceLabel->setText(QString::asprintf("%0.2f", close - D));
     if (close > 0) {
         const float percent = D * 100 / close;
-        _highestAmplititudeLabel->setText(QString::asprintf("%0.2f%%", percent));
-        _lowestAmplititudeLabel->setText(QString::asprintf("-%0.2f%%", percent));
+        _highestAmplitudeLabel->setText(QString::asprintf("%0.2f%%", percent));
+        _lowestAmplitudeLabel->setText(QString::asprintf("-%0.2f%%", percent));
     } else {
-        _highestAmplititudeLabel->setText(QString::fromLatin1(charts::style::kNoValue));
-        _lowestAmplititudeLabel->setText(QString::fromLatin1(charts::style::kNoValue));
+        _highestAmplitudeLabel->setText(QString::fromLatin1(charts::style::kNoValue));
+        _lowestAmplitudeLabel->setText(QString::fromLatin1(charts::style::kNoValue));
     }
     _turnoverLabel->setText(QStringLiteral("成交量%1手").arg(charts::largeNumberText(d.totalVolume / kLot)));
 }

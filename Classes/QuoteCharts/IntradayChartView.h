@@ -98,7 +98,7 @@ protected:
 private:
     void mainFrameSetting();
     void addTimeLabels();
-    void addPriceAndAmplititudeLabels();
+    void addPriceAndAmplitudeLabels();
     void applyLabels(const IntradayDrawing &drawing);
     void touch(const ui::Touch &touch);
 
@@ -123,8 +123,8 @@ private:
     QPointer<ui::Label> _highestPriceLabel;
     QPointer<ui::Label> _lastClosePriceLabel;
     QPointer<ui::Label> _lowestPriceLabel;
-    QPointer<ui::Label> _highestAmplititudeLabel;
-    QPointer<ui::Label> _lowestAmplititudeLabel;
+    QPointer<ui::Label> _highestAmplitudeLabel;
+    QPointer<ui::Label> _lowestAmplitudeLabel;
     QPointer<CrosshairView> _crosshairView;
     QPointer<TradeTicksView> _mingXiView;
     QPointer<OrderBookView> _fiveRangeView;

@@ -36,7 +36,7 @@ IntradayReadoutView::IntradayReadoutView(const QRectF &frame, QWidget *parent)
         value = createLabelWithFont(bold, kWhite, Qt::AlignLeft);
         value->setText(QStringLiteral("- -"));
     };
-    pair(_pricceLabel, _pricceValueLabel, "价");
+    pair(_minutePriceLabel, _minutePriceValueLabel, "价");
     pair(_amplitudeLabel, _amplitudeValueLabel, "幅");
     pair(_turnoverLabel, _turnoverValueLabel, "额");
     pair(_volumeLabel, _volumeValueLabel, "量");
@@ -51,10 +51,10 @@ void IntradayReadoutView::layoutSubviews()
     const qreal timeWidth = std::max(kTimeWidth, std::ceil(ui::Label::widthOfText(_timeLabel->text(), _timeLabel->font())) + 1);
     _timeLabel->setFrame(kTimeX, 0, timeWidth, h);
     qreal x = _timeLabel->frame().right();
-    for (ui::Label *label : {_pricceLabel.data(), _pricceValueLabel.data(), _amplitudeLabel.data(),
+    for (ui::Label *label : {_minutePriceLabel.data(), _minutePriceValueLabel.data(), _amplitudeLabel.data(),
                              _amplitudeValueLabel.data(), _turnoverLabel.data(), _turnoverValueLabel.data(),
                              _volumeLabel.data(), _volumeValueLabel.data()}) {
-        const bool isValue = label == _pricceValueLabel || label == _amplitudeValueLabel
+        const bool isValue = label == _minutePriceValueLabel || label == _amplitudeValueLabel
             || label == _turnoverValueLabel || label == _volumeValueLabel;
         const qreal w = isValue ? valueWidth : ui::Label::widthOfText(label->text(), label->font());
         label->setFrame(x + kGap, 0, w, h);
@@ -74,9 +74,9 @@ void IntradayReadoutView::setupViewWithDatas(const QJsonArray &row, int dataSour
     // Times are the exchange's: Beijing time whatever the machine's zone.
     _timeLabel->setText(charts::beijingTimeText(time));
     const QColor color = ratio < 0 ? charts::style::kFall : charts::style::kRise;
-    _pricceValueLabel->setTextColor(color);
+    _minutePriceValueLabel->setTextColor(color);
     _amplitudeValueLabel->setTextColor(color);
-    _pricceValueLabel->setText(QString::asprintf("%0.2f", double(float(price))));
+    _minutePriceValueLabel->setText(QString::asprintf("%0.2f", double(float(price))));
     _amplitudeValueLabel->setText(QString::asprintf("%0.2f%%", double(ratio * 100)));
     _turnoverValueLabel->setText(charts::largeNumberText(amount));
     _volumeValueLabel->setText(charts::largeNumberText(volume / kLot));

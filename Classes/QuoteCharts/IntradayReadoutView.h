@@ -22,7 +22,7 @@ public:
     void setupViewWithDatas(const QJsonArray &row, int dataSourceType);
 
     [[nodiscard]] ui::Label *timeLabel() const { return _timeLabel; }
-    [[nodiscard]] ui::Label *pricceValueLabel() const { return _pricceValueLabel; }
+    [[nodiscard]] ui::Label *minutePriceValueLabel() const { return _minutePriceValueLabel; }
     [[nodiscard]] ui::Label *amplitudeValueLabel() const { return _amplitudeValueLabel; }
     [[nodiscard]] ui::Label *turnoverValueLabel() const { return _turnoverValueLabel; }
     [[nodiscard]] ui::Label *volumeValueLabel() const { return _volumeValueLabel; }
@@ -32,8 +32,8 @@ protected:
 
 private:
     QPointer<ui::Label> _timeLabel;
-    QPointer<ui::Label> _pricceLabel;
-    QPointer<ui::Label> _pricceValueLabel;
+    QPointer<ui::Label> _minutePriceLabel;
+    QPointer<ui::Label> _minutePriceValueLabel;
     QPointer<ui::Label> _amplitudeLabel;
     QPointer<ui::Label> _amplitudeValueLabel;
     QPointer<ui::Label> _turnoverLabel;

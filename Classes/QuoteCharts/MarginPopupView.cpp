@@ -43,17 +43,17 @@ MarginPopupView::MarginPopupView(const QRectF &frame, QWidget *parent)
             weak->setHidden(true);
     });
 
-    _contentSrollView = new ui::ScrollView(this);
-    _contentSrollView->setFrame(0, kHeaderHeight, W, W - kPagesInset);
-    _contentSrollView->setPagingEnabled(true);
-    _contentSrollView->setContentSize(QSizeF(2 * W, W - kPagesInset));
-    _contentSrollView->setBackgroundColor(charts::style::kMarginPage);
-    _disposables += _contentSrollView->didEndDecelerating().subscribe([weak](rx::Unit) {
+    _contentScrollView = new ui::ScrollView(this);
+    _contentScrollView->setFrame(0, kHeaderHeight, W, W - kPagesInset);
+    _contentScrollView->setPagingEnabled(true);
+    _contentScrollView->setContentSize(QSizeF(2 * W, W - kPagesInset));
+    _contentScrollView->setBackgroundColor(charts::style::kMarginPage);
+    _disposables += _contentScrollView->didEndDecelerating().subscribe([weak](rx::Unit) {
         if (weak)
             weak->scrollViewDidEndDecelerating();
     });
     for (int i = 0; i < 2; ++i) {
-        auto *chart = new MarginChartView(QRectF(i * W, 0, W, W - kPagesInset), _contentSrollView);
+        auto *chart = new MarginChartView(QRectF(i * W, 0, W, W - kPagesInset), _contentScrollView);
         chart->setTag(i == 0 ? kFinancingPageTag : kLendingPageTag);
         chart->type = i;
     }
@@ -88,12 +88,12 @@ void MarginPopupView::layoutSubviews()
 MarginChartView *MarginPopupView::page(int index) const
 {
     return qobject_cast<MarginChartView *>(
-        _contentSrollView->viewWithTag(index == 0 ? kFinancingPageTag : kLendingPageTag));
+        _contentScrollView->viewWithTag(index == 0 ? kFinancingPageTag : kLendingPageTag));
 }
 
 void MarginPopupView::resetView()
 {
-    _contentSrollView->setContentOffset(QPointF(0, 0));
+    _contentScrollView->setContentOffset(QPointF(0, 0));
     _pageControl->setCurrentPage(0);
     _titleLabel->setText(QString::fromLatin1(charts::style::kNoValue));
 }
@@ -108,9 +108,9 @@ void MarginPopupView::refreshView()
 
 void MarginPopupView::scrollViewDidEndDecelerating()
 {
-    const qreal width = _contentSrollView->frame().width();
+    const qreal width = _contentScrollView->frame().width();
     if (width > 0)
-        _pageControl->setCurrentPage(int(_contentSrollView->contentOffset().x() / width));
+        _pageControl->setCurrentPage(int(_contentScrollView->contentOffset().x() / width));
 }
 
 } // namespace charts

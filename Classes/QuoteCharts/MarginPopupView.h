@@ -39,7 +39,7 @@ public:
     [[nodiscard]] ui::Label *titleLabel() const { return _titleLabel; }
     [[nodiscard]] ui::Button *closeButton() const { return _closeButton; }
     [[nodiscard]] ui::PageControl *pageControl() const { return _pageControl; }
-    [[nodiscard]] ui::ScrollView *contentSrollView() const { return _contentSrollView; }
+    [[nodiscard]] ui::ScrollView *contentScrollView() const { return _contentScrollView; }
 
 protected:
     void layoutSubviews() override;
@@ -51,7 +51,7 @@ private:
     QPointer<ui::Label> _titleLabel;
     QPointer<ui::Button> _closeButton;
     QPointer<ui::PageControl> _pageControl;
-    QPointer<ui::ScrollView> _contentSrollView;
+    QPointer<ui::ScrollView> _contentScrollView;
     rx::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
 

@@ -64,10 +64,10 @@ AnalystCell::AnalystCell(const QString &reuseIdentifier, QWidget *parent)
     _peopleName->setFont(ui::Font::boldSystemFontOfSize(15));
     _peopleName->setTextAlignment(Qt::AlignLeft);
     _peopleName->setFrame(kGridLeft, 10, 140, 20);
-    _zhunQL = makeLabel(QString(), research::kRed);
-    _zhunQL->setFont(ui::Font::boldSystemFontOfSize(15));
-    _zhunQL->setTextAlignment(Qt::AlignRight);
-    _zhunQL->setFrame(screenWidth - 120 - kMargin, 10, 120, 20);
+    _accuracyLabel = makeLabel(QString(), research::kRed);
+    _accuracyLabel->setFont(ui::Font::boldSystemFontOfSize(15));
+    _accuracyLabel->setTextAlignment(Qt::AlignRight);
+    _accuracyLabel->setFrame(screenWidth - 120 - kMargin, 10, 120, 20);
     _date = makeLabel(QString(), research::kGrey);
     _date->setFont(ui::Font::systemFontOfSize(10));
     _date->setFrame(0, kPhotoTop + kPhotoSize + 2, kGridLeft, 14);
@@ -117,7 +117,7 @@ void AnalystCell::configureCell(const AnalystRecord &analyst, const QString &ana
     const research::AnalystRowTexts texts = research::analystRowTexts(analyst, analystMonthType);
     _peoplePhoto->setImageWithUrl(QUrl(analyst.photo2), ui::Image::named(QStringLiteral("analyst_Graff")));
     _peopleName->setText(texts.name);
-    _zhunQL->setText(texts.winRate);
+    _accuracyLabel->setText(texts.winRate);
     _laiZ->setText(texts.institute);
     _zhiYBH->setText(texts.certificate);
     _stockName->setText(texts.stockName);

@@ -36,7 +36,7 @@ public:
     ui::ImageView *huangG() const { return _huangG; }
     ui::ImageView *peoplePhoto() const { return _peoplePhoto; }
     ui::Label *peopleName() const { return _peopleName; }
-    ui::Label *zhunQL() const { return _zhunQL; }
+    ui::Label *accuracyLabel() const { return _accuracyLabel; }
     ui::Label *date() const { return _date; }
     ui::Label *laiZ() const { return _laiZ; }
     ui::Label *zhiYBH() const { return _zhiYBH; }
@@ -54,7 +54,7 @@ private:
     QPointer<ui::ImageView> _peoplePhoto;
     QPointer<ui::View> _lineView;
     QPointer<ui::Label> _peopleName;
-    QPointer<ui::Label> _zhunQL;
+    QPointer<ui::Label> _accuracyLabel;
     QPointer<ui::Label> _date;
     QPointer<ui::Label> _laiZ;
     QPointer<ui::Label> _zhiYBH;

@@ -115,17 +115,17 @@ void JudgmentCell::buildReport(qreal width)
     _mbj2Label = makeLabel(_backGroundView2, {kTextLeft, 8, 150, 18}, research::kRed, 13);
     _date2Label = makeLabel(_backGroundView2, {kTextLeft, 28, 150, 16}, research::kGrey, 11);
     _yb2Button = makeReportButton(_backGroundView2, {width - 75, 12, 64, 30});
-    _shouQiImage = new ui::ImageView(ui::Image::named(QStringLiteral("judgment_up")), _backGroundView2);
-    _shouQiImage->setFrame((width - kMarkWidth) / 2, 43, kMarkWidth, kMarkHeight);
-    _shouQiImage->setHidden(true);
+    _collapseImage = new ui::ImageView(ui::Image::named(QStringLiteral("judgment_up")), _backGroundView2);
+    _collapseImage->setFrame((width - kMarkWidth) / 2, 43, kMarkWidth, kMarkHeight);
+    _collapseImage->setHidden(true);
 }
 
 void JudgmentCell::buildHeader(qreal width)
 {
     _backGroundView3 = panel(contentView(), {0, 5, width, kHeaderHeight - 10});
     makeLabel(_backGroundView3, {10, 8, width / 2, 18}, research::kGrey, 13)->setText(QStringLiteral("分析师目标价"));
-    _gjLable = makeLabel(_backGroundView3, {10, 30, width / 2, 30}, research::kRed, 18);
-    _gjLable->setText(QStringLiteral("--"));
+    _gjLabel = makeLabel(_backGroundView3, {10, 30, width / 2, 30}, research::kRed, 18);
+    _gjLabel->setText(QStringLiteral("--"));
     auto *caption = makeLabel(_backGroundView3, {width / 2, 8, width / 2 - 10, 18}, research::kGrey, 13);
     caption->setText(QStringLiteral("达到目标价可能性"));
     caption->setTextAlignment(Qt::AlignRight);
@@ -136,9 +136,9 @@ void JudgmentCell::buildHeader(qreal width)
 
 void JudgmentCell::buildExpand(qreal width)
 {
-    _xialLaImage = new ui::ImageView(ui::Image::named(QStringLiteral("judgment_down")), contentView());
-    _xialLaImage->setFrame((width - kMarkWidth) / 2, 5, kMarkWidth, kMarkHeight);
-    _xialLaImage->setHidden(true);
+    _dropDownImage = new ui::ImageView(ui::Image::named(QStringLiteral("judgment_down")), contentView());
+    _dropDownImage->setFrame((width - kMarkWidth) / 2, 5, kMarkWidth, kMarkHeight);
+    _dropDownImage->setHidden(true);
 }
 
 void JudgmentCell::configureCell(const AnalystJudgmentRecord &model, const ui::IndexPath &indexPath)

@@ -49,10 +49,10 @@ public:
     ui::Label *mbj2Label() const { return _mbj2Label; }
     ui::Label *date2Label() const { return _date2Label; }
     core::IndexPathButton *yb2Button() const { return _yb2Button; }
-    ui::ImageView *shouQiImage() const { return _shouQiImage; }
-    ui::Label *gjLable() const { return _gjLable; }
+    ui::ImageView *collapseImage() const { return _collapseImage; }
+    ui::Label *gjLabel() const { return _gjLabel; }
     ui::Label *winLabel() const { return _winLabel; }
-    ui::ImageView *xialLaImage() const { return _xialLaImage; }
+    ui::ImageView *dropDownImage() const { return _dropDownImage; }
     ui::View *backGroundView1() const { return _backGroundView1; }
     ui::View *backGroundView2() const { return _backGroundView2; }
     ui::View *backGroundView3() const { return _backGroundView3; }
@@ -76,10 +76,10 @@ private:
     QPointer<ui::Label> _mbj2Label;
     QPointer<ui::Label> _date2Label;
     QPointer<core::IndexPathButton> _yb2Button;
-    QPointer<ui::ImageView> _shouQiImage;
-    QPointer<ui::Label> _gjLable;
+    QPointer<ui::ImageView> _collapseImage;
+    QPointer<ui::Label> _gjLabel;
     QPointer<ui::Label> _winLabel;
-    QPointer<ui::ImageView> _xialLaImage;
+    QPointer<ui::ImageView> _dropDownImage;
     QPointer<ui::View> _backGroundView1;
     QPointer<ui::View> _backGroundView2;
     QPointer<ui::View> _backGroundView3;

@@ -29,7 +29,7 @@ public:
 
     ui::Label *analystDetailName() const { return _name; }
     ui::Label *analystDetailCode() const { return _code; }
-    ui::Label *analystDete() const { return _date; }
+    ui::Label *analystDate() const { return _date; }
     ui::Label *analystZhangFu() const { return _rise; }
     ui::Button *lockBtn() const { return _lockBtn; }
 

@@ -135,22 +135,22 @@ QString ResearchRequests::realStockInfoRequest(const QString &objects)
 {
     return QStringLiteral("/stkdata?obj=%1&desc=fasle&field=ZhongWenJianCheng,ShiFouTingPai,ZhangFu,ZhangDie,ZuiXinJia"
                           "&sub=1&qid=%2")
-        .arg(objects, QString::number(core::qidValue(core::MarketRequestId::HotestStocks)));
+        .arg(objects, QString::number(core::qidValue(core::MarketRequestId::HottestStocks)));
 }
 
 void ResearchRequests::getRealStockInfoWithObjects(const QString &objects) const
 {
-    core::MarketDataStore::shareManager().sendRequest(core::MarketRequestId::HotestStocks, realStockInfoRequest(objects), _owner);
+    core::MarketDataStore::shareManager().sendRequest(core::MarketRequestId::HottestStocks, realStockInfoRequest(objects), _owner);
 }
 
 rx::Signal<core::MarketReplyRecord> ResearchRequests::getRealStockInfoSignal() const
 {
-    return core::MarketDataStore::shareManager().callBackHotestStocks();
+    return core::MarketDataStore::shareManager().callBackHottestStocks();
 }
 
 void ResearchRequests::cancelAllSubscribers() const
 {
-    core::MarketDataStore::shareManager().cancelWithQid(core::MarketRequestId::HotestStocks);
+    core::MarketDataStore::shareManager().cancelWithQid(core::MarketRequestId::HottestStocks);
 }
 
 QString ResearchRequests::lookupAddress(const QString &input, const QString &token)

@@ -20,7 +20,7 @@ namespace research {
 // most mapped. Instances behave alike; shareStatistics() is one made on first use.
 class ResearchRequests {
 public:
-    // `owner` owns the live-quote request (42, HotestStocks) this model sends; the two
+    // `owner` owns the live-quote request (42, HottestStocks) this model sends; the two
     // hot-stock screens send it alike, and the one that asked last owns it.
     explicit ResearchRequests(QObject *owner = nullptr)
         : _owner(owner)

@@ -127,7 +127,7 @@ void ResearchSearchScreen::viewDidLoad()
     view()->setBackgroundColor(Qt::white);
     viewSetting();
     defaultView();
-    keyWodeRequest();
+    keywordRequest();
 }
 
 void ResearchSearchScreen::viewSetting()
@@ -166,9 +166,9 @@ void ResearchSearchScreen::viewSetting()
     _searchText->setPlaceholderColor(kPlaceholderColor);
     _searchText->setFont(ui::Font::boldSystemFontOfSize(kPlaceholderFontSize));
     _searchText->setDelegate(this);
-    _chaHaoBtn = new ui::Button(_backView);
-    _chaHaoBtn->setImage(ui::Image::named(QStringLiteral("cancel_x.png")));
-    _chaHaoBtn->setFrame(_backView->frame().width() - 30, 0, 30, 30);
+    _closeButton = new ui::Button(_backView);
+    _closeButton->setImage(ui::Image::named(QStringLiteral("cancel_x.png")));
+    _closeButton->setFrame(_backView->frame().width() - 30, 0, 30, 30);
     refreshPlaceholder();
 
     QPointer<ResearchSearchScreen> weak(this);
@@ -176,7 +176,7 @@ void ResearchSearchScreen::viewSetting()
         if (weak && weak->navigationController())
             weak->navigationController()->popViewControllerAnimated(true);
     });
-    _disposables += _chaHaoBtn->clicks().subscribe([weak](rx::Unit) {
+    _disposables += _closeButton->clicks().subscribe([weak](rx::Unit) {
         if (!weak)
             return;
         weak->_searchText->setText(QString());
@@ -229,9 +229,9 @@ void ResearchSearchScreen::defaultView()
         _nullView->removeFromSuperview();
     if (_nullView2)
         _nullView2->removeFromSuperview();
-    _cunChuArray = readHistory();
+    _storedArray = readHistory();
     QStringList historyTexts;
-    for (const QVariant &record : std::as_const(_cunChuArray)) {
+    for (const QVariant &record : std::as_const(_storedArray)) {
         if (isStock(record)) {
             historyTexts.append(record.value<core::CodeMatchRecord>().MingCheng);
         } else {
@@ -255,7 +255,7 @@ void ResearchSearchScreen::defaultView()
     _nullView2->show();
 }
 
-void ResearchSearchScreen::keyWodeRequest()
+void ResearchSearchScreen::keywordRequest()
 {
     QPointer<ResearchSearchScreen> weak(this);
     _disposables += _viewModel.analystWords().subscribe(
@@ -432,9 +432,9 @@ void ResearchSearchScreen::searchHotKey(ui::Button *chip)
         }
         record = QVariant::fromValue(item);
     } else {
-        if (chip->tag() < 0 || chip->tag() >= _cunChuArray.size())
+        if (chip->tag() < 0 || chip->tag() >= _storedArray.size())
             return;
-        record = _cunChuArray.at(chip->tag());
+        record = _storedArray.at(chip->tag());
     }
     open(record);
     saveArray(record);

@@ -35,7 +35,7 @@ public:
     [[nodiscard]] ui::SegmentedControl *selectSegmented() const { return _selectSegmented; }
     [[nodiscard]] ui::TextField *searchText() const { return _searchText; }
     [[nodiscard]] ui::Button *popVCBtn() const { return _popVCBtn; }
-    [[nodiscard]] ui::Button *chaHaoBtn() const { return _chaHaoBtn; }
+    [[nodiscard]] ui::Button *closeButton() const { return _closeButton; }
     [[nodiscard]] ui::View *navView() const { return _navView; }
     [[nodiscard]] SearchChipsView *nullView() const { return _nullView; }
     [[nodiscard]] SearchChipsView *nullView2() const { return _nullView2; }
@@ -70,7 +70,7 @@ private:
 
     void viewSetting();
     void defaultView();
-    void keyWodeRequest();
+    void keywordRequest();
     void refreshPlaceholder();
     void open(const QVariant &record);
     void showToast(const QString &text);
@@ -80,10 +80,10 @@ private:
     QPointer<ui::View> _backView;
     QPointer<ui::TextField> _searchText;
     QPointer<ui::Button> _popVCBtn;
-    QPointer<ui::Button> _chaHaoBtn;
+    QPointer<ui::Button> _closeButton;
     ResearchRequests _viewModel;
     QList<AnalystRecord> _hotArray;
-    QVariantList _cunChuArray;
+    QVariantList _storedArray;
     QPointer<SearchChipsView> _nullView;
     QPointer<SearchChipsView> _nullView2;
     QTimer *_time = nullptr;

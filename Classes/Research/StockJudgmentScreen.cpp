@@ -163,7 +163,7 @@ void StockJudgmentScreen::hotStockArrived(const QJsonValue &payload)
     const QJsonObject hot = payload.toObject();
     _codeLine->setText(QStringLiteral("%1 %2").arg(hot.value(QStringLiteral("sName")).toString(),
                                                    hot.value(QStringLiteral("sCode")).toString()));
-    _headerCell->gjLable()->setText(
+    _headerCell->gjLabel()->setText(
         QString::asprintf("%.2f元-%.2f元", research::numberOf(hot.value(QStringLiteral("minFTargetPriceL"))),
                           research::numberOf(hot.value(QStringLiteral("maxFTargetPriceH")))));
     _headerCell->winLabel()->setText(QString::asprintf("%.2f%%", research::numberOf(hot.value(QStringLiteral("forceIndex")))));
@@ -274,9 +274,9 @@ ui::TableViewCell *StockJudgmentScreen::cellForRowAtIndexPath(ui::TableView *tab
         });
     }
     if (row.kind == research::JudgmentRowKind::Report)
-        cell->shouQiImage()->setHidden(!row.mark);
+        cell->collapseImage()->setHidden(!row.mark);
     if (row.kind == research::JudgmentRowKind::Expand)
-        cell->xialLaImage()->setHidden(!row.mark);
+        cell->dropDownImage()->setHidden(!row.mark);
     cell->configureCell(analyst, indexPath);
     return cell;
 }

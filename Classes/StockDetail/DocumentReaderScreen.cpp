@@ -63,7 +63,7 @@ void DocumentReaderScreen::viewDidLoad()
 {
     core::BaseWebScreen::viewDidLoad();
     showLoadingView();
-    if (_indexTage == 1)
+    if (_indexTag == 1)
         setRightNavigationItemBarImage(ui::Image::named(QStringLiteral("shareButton")));
 }
 
@@ -168,7 +168,7 @@ void DocumentReaderScreen::webViewDidFinishLoad()
 {
     core::BaseWebScreen::webViewDidFinishLoad();
     const QPointer<DocumentReaderScreen> weak(this);
-    core::highlightAllOccurencesOfString(webView(), _keyWordStr, [weak](int count) {
+    core::highlightAllOccurrencesOfString(webView(), _keyWordStr, [weak](int count) {
         if (weak)
             weak->keywordCounted(count);
     });
@@ -183,7 +183,7 @@ void DocumentReaderScreen::keywordCounted(int count)
 void DocumentReaderScreen::rightButtonClick(ui::View *sender)
 {
     core::BaseWebScreen::rightButtonClick(sender);
-    if (_indexTage == 1)
+    if (_indexTag == 1)
         showShareSheet();
 }
 

@@ -22,10 +22,10 @@ namespace stock {
 // The document reader: a report, an announcement, a news article or a help page. A
 // reply of type "application/pdf" is shown in a PDF view of our own; any other address
 // loads in the web view. Once shown, every occurrence of the keyword is marked and the
-// count logged. With indexTage 1 the bar offers a share sheet for the news item.
+// count logged. With indexTag 1 the bar offers a share sheet for the news item.
 //
 // Openers call loadRequestWithUrl, setTitle, optionally setKeyWordStr, setModel and
-// setIndexTage, then push the reader.
+// setIndexTag, then push the reader.
 class DocumentReaderScreen : public core::BaseWebScreen, public component::ShareSheetDelegate {
     Q_OBJECT
 public:
@@ -41,8 +41,8 @@ public:
     void setKeyWordStr(const QString &keyword) { _keyWordStr = keyword; }
     [[nodiscard]] const core::StockNewsRecord &model() const { return _model; }
     void setModel(const core::StockNewsRecord &model) { _model = model; }
-    [[nodiscard]] qint64 indexTage() const { return _indexTage; }
-    void setIndexTage(qint64 indexTage) { _indexTage = indexTage; }
+    [[nodiscard]] qint64 indexTag() const { return _indexTag; }
+    void setIndexTag(qint64 indexTag) { _indexTag = indexTag; }
 
     // The share sheet and its backing, once the share button was first tapped.
     [[nodiscard]] component::ShareSheetView *shareView() const { return _shareView; }
@@ -80,7 +80,7 @@ private:
 
     QString _keyWordStr;
     core::StockNewsRecord _model;
-    qint64 _indexTage = 0;
+    qint64 _indexTag = 0;
     QString _url;
     std::optional<int> _keywordCount;
     qreal _lastSheetDuration = 0;

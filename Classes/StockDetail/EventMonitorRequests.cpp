@@ -75,7 +75,7 @@ rx::Signal<std::optional<QList<core::InfluenceRecord>>> EventMonitorRequests::ge
 }
 
 rx::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
-EventMonitorRequests::getPowerGroupStatisByIcode(const QString &rid)
+EventMonitorRequests::getPowerGroupStatsByIcode(const QString &rid)
 {
     using Out = std::optional<QList<core::InfluenceSourceCountRecord>>;
     return rx::startedMap<Out>(core::HttpClient::shareRequest().getWithMethodSegment(

@@ -47,7 +47,7 @@ public:
     // GET "effects/<rid>/sourceTypeCount" on the influence API, the id as one escaped
     // path segment: the counts with their shares, none when the reply has no "payload".
     [[nodiscard]] static rx::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
-    getPowerGroupStatisByIcode(const QString &rid);
+    getPowerGroupStatsByIcode(const QString &rid);
 
     // Market-data requests 44, 45 and 46; each cancels its id first and asks for no
     // pushes. This model owns them (the market-data client records it).

@@ -68,7 +68,7 @@ const F10SectionOutlets<IncomeStatementPeriod> &lrbOutlets()
 const F10SectionOutlets<BalanceSheetPeriod> &zcfzbOutlets()
 {
     using P = BalanceSheetPeriod;
-    static const F10SectionOutlets<P> s{u"资产负债表", &C::zcfzbEndDate, &C::zcfzbStaeDate, {
+    static const F10SectionOutlets<P> s{u"资产负债表", &C::zcfzbEndDate, &C::balanceSheetStartDate, {
         {u"总资产", &P::zzc, &C::zzc2, &C::zzc},
         {u"总负债", &P::zfz, &C::zfz2, &C::zfz},
         {u"股东权益", &P::gdqy, &C::gdqy2, &C::gdqy},
@@ -80,7 +80,7 @@ const F10SectionOutlets<BalanceSheetPeriod> &zcfzbOutlets()
 const F10SectionOutlets<CashFlowPeriod> &xjllbOutlets()
 {
     using P = CashFlowPeriod;
-    static const F10SectionOutlets<P> s{u"现金流量表", &C::xjllbStarDate, &C::xjllbEndate, {
+    static const F10SectionOutlets<P> s{u"现金流量表", &C::xjllbStarDate, &C::cashFlowEndDate, {
         {u"经营活动现金流量净额", &P::jyxjje, &C::jyxjllje, &C::jyxjllje2},
         {u"投资活动现金流量净额", &P::tzxjje, &C::tzxjllje, &C::tzxjllje2},
         {u"筹资活动现金流量净额", &P::czxjje, &C::czxjllje, &C::czxjllje2},
@@ -235,7 +235,7 @@ QString F10FinancialsCell::zyzbStr(const QString &value, ui::Label *label)
     return figure.text;
 }
 
-QString F10FinancialsCell::zijinStr2(const QString &value, ui::Label *label, const QString &unit)
+QString F10FinancialsCell::capitalStr2(const QString &value, ui::Label *label, const QString &unit)
 {
     const f10::F10Figure figure = f10::statementAmount(value, unit);
     if (figure.color)
@@ -305,7 +305,7 @@ void F10FinancialsCell::fillLrb()
 {
     fillSection(*this, _lrbArray, _lrbIndex, lrbOutlets(),
                 [this](const IncomeStatementPeriod &p, const QString &value, ui::Label *label) {
-                    return zijinStr2(value, label, p.dw);
+                    return capitalStr2(value, label, p.dw);
                 });
 }
 
@@ -313,7 +313,7 @@ void F10FinancialsCell::fillZcfzb()
 {
     fillSection(*this, _zcfzbArray, _zcfzbIndex, zcfzbOutlets(),
                 [this](const BalanceSheetPeriod &p, const QString &value, ui::Label *label) {
-                    return zijinStr2(value, label, p.dw);
+                    return capitalStr2(value, label, p.dw);
                 });
 }
 
@@ -321,7 +321,7 @@ void F10FinancialsCell::fillXjllb()
 {
     fillSection(*this, _xjllbArray, _xjllbIndex, xjllbOutlets(),
                 [this](const CashFlowPeriod &p, const QString &value, ui::Label *label) {
-                    return zijinStr2(value, label, p.dw);
+                    return capitalStr2(value, label, p.dw);
                 });
 }
 

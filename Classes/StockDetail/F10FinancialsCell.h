@@ -52,7 +52,7 @@ public:
 
     // The text of a figure, colouring the label (green below 0, white otherwise).
     QString zyzbStr(const QString &value, ui::Label *label);
-    QString zijinStr2(const QString &value, ui::Label *label, const QString &unit);
+    QString capitalStr2(const QString &value, ui::Label *label, const QString &unit);
 
     [[nodiscard]] qint64 zyzbIndex() const { return _zyzbIndex; }
     [[nodiscard]] qint64 lrbIndex() const { return _lrbIndex; }
@@ -73,11 +73,11 @@ public:
     ui::Label *yywszje = nullptr, *yywszje2 = nullptr, *lrze = nullptr, *lrze2 = nullptr;
     ui::Label *jlr = nullptr, *jlr2 = nullptr;
     // Balance sheet: here column 1 is the outlets with the suffix 2.
-    ui::Label *zcfzbEndDate = nullptr, *zcfzbStaeDate = nullptr;
+    ui::Label *zcfzbEndDate = nullptr, *balanceSheetStartDate = nullptr;
     ui::Label *zzc = nullptr, *zzc2 = nullptr, *zfz = nullptr, *zfz2 = nullptr;
     ui::Label *gdqy = nullptr, *gdqy2 = nullptr, *zbgjj = nullptr, *zbgjj2 = nullptr;
     // Cash-flow statement.
-    ui::Label *xjllbStarDate = nullptr, *xjllbEndate = nullptr;
+    ui::Label *xjllbStarDate = nullptr, *cashFlowEndDate = nullptr;
     ui::Label *jyxjllje = nullptr, *jyxjllje2 = nullptr, *tzxjllje = nullptr, *tzxjllje2 = nullptr;
     ui::Label *czxjllje = nullptr, *czxjllje2 = nullptr, *xjddjzje = nullptr, *xjddjzje2 = nullptr;
 

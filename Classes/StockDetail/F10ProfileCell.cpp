@@ -46,18 +46,18 @@ F10ProfileCell::F10ProfileCell(QWidget *parent)
     buildIntroduction(w);
 
     f10::style::addSectionTitle(constituteView, 0, w, QStringLiteral("主营构成"));
-    zhuYingYeWuLabel = new ui::Label(constituteView);
-    zhuYingYeWuLabel->setFont(ui::Font::systemFontOfSize(f10::style::kRowFontSize));
-    zhuYingYeWuLabel->setTextColor(kWhite);
-    zhuYingYeWuLabel->setNumberOfLines(0);
+    mainBusinessLabel = new ui::Label(constituteView);
+    mainBusinessLabel->setFont(ui::Font::systemFontOfSize(f10::style::kRowFontSize));
+    mainBusinessLabel->setTextColor(kWhite);
+    mainBusinessLabel->setNumberOfLines(0);
     chanPinName = new ui::Label(constituteView);
     chanPinName->setFont(ui::Font::systemFontOfSize(f10::style::kHeaderFontSize));
     chanPinName->setTextColor(f10::style::kGrey160);
     chanPinName->setText(QStringLiteral("行业/产品"));
-    shouRuLabel = new ui::Label(constituteView);
-    shouRuLabel->setFont(ui::Font::systemFontOfSize(f10::style::kHeaderFontSize));
-    shouRuLabel->setTextColor(f10::style::kGrey160);
-    shouRuLabel->setText(QStringLiteral("主营收入(占比)"));
+    incomeLabel = new ui::Label(constituteView);
+    incomeLabel->setFont(ui::Font::systemFontOfSize(f10::style::kHeaderFontSize));
+    incomeLabel->setTextColor(f10::style::kGrey160);
+    incomeLabel->setText(QStringLiteral("主营收入(占比)"));
 
     buildListSection(partView, QStringLiteral("分红扩股"),
                      {QStringLiteral("分红年度"), QStringLiteral("分红方案"), QStringLiteral("股权登记日"),
@@ -122,7 +122,7 @@ void F10ProfileCell::clear(QList<ui::Label *> &labels)
     labels.clear();
 }
 
-QString F10ProfileCell::zijinStr(const QString &value, const QString &rightStr)
+QString F10ProfileCell::capitalStr(const QString &value, const QString &rightStr)
 {
     return f10::tenThousandsAmount(value, rightStr);
 }
@@ -143,13 +143,13 @@ void F10ProfileCell::configureCell(const std::optional<QList<F10CompanyProfileRe
         if (auto *label = qobject_cast<ui::Label *>(introductionView->viewWithTag(tag)))
             label->setText(texts[tag - 1]);
     }
-    zhuYingYeWuLabel->setText(profile.zyfw);
+    mainBusinessLabel->setText(profile.zyfw);
     updateMainBusinessHeight();
 }
 
-void F10ProfileCell::configureZhuYingCell(const std::optional<QList<F10BusinessMixListRecord>> &list)
+void F10ProfileCell::configureBusinessMixCell(const std::optional<QList<F10BusinessMixListRecord>> &list)
 {
-    clear(_arrZhuyiDetailLabels);
+    clear(_arrBusinessLineLabels);
     if (list && !list->isEmpty() && !list->last().Data.isEmpty()) {
         const QList<F10BusinessLineRecord> lines = list->last().Data.last().data;
         for (const F10BusinessLineRecord &line : lines) {
@@ -157,9 +157,9 @@ void F10ProfileCell::configureZhuYingCell(const std::optional<QList<F10BusinessM
             name->setText(line.hy);
             ui::Label *revenue = rowLabel(constituteView, Qt::AlignLeft, f10::style::kGrey160);
             revenue->setText(QStringLiteral("%1(%2%)")
-                                 .arg(zijinStr(line.zysr, QString()),
+                                 .arg(capitalStr(line.zysr, QString()),
                                       QString::asprintf("%.1f", double(core::floatValueOfText(line.zysrzb)))));
-            _arrZhuyiDetailLabels << name << revenue;
+            _arrBusinessLineLabels << name << revenue;
         }
     }
     updateMainBusinessHeight();
@@ -167,8 +167,8 @@ void F10ProfileCell::configureZhuYingCell(const std::optional<QList<F10BusinessM
 
 void F10ProfileCell::updateMainBusinessHeight()
 {
-    const qsizetype lines = _arrZhuyiDetailLabels.size() / 2;
-    const float scope = core::heightForString(zhuYingYeWuLabel->text(), f10::style::kRowFontSize, float(ui::Screen::width()));
+    const qsizetype lines = _arrBusinessLineLabels.size() / 2;
+    const float scope = core::heightForString(mainBusinessLabel->text(), f10::style::kRowFontSize, float(ui::Screen::width()));
     _zyyw = kBusinessStep * double(lines) + double(scope) + kBusinessExtra;
     qCDebug(lcIntroduction, "%f,%lu,%f", _zyyw, static_cast<unsigned long>(lines), double(scope));
     layoutBackView();
@@ -177,7 +177,7 @@ void F10ProfileCell::updateMainBusinessHeight()
 void F10ProfileCell::configurefhkgCell(const std::optional<QList<F10DividendListRecord>> &list)
 {
     _fhkgLabel = nullptr;
-    clear(_arrFenhongNameLabels);
+    clear(_arrDividendNameLabels);
     _fhkg = kListTop;
     QList<F10DividendRecord> plans = list && !list->isEmpty() ? list->first().Data
                                                                        : QList<F10DividendRecord>();
@@ -196,7 +196,7 @@ void F10ProfileCell::configurefhkgCell(const std::optional<QList<F10DividendList
             amounts.append(QStringLiteral("--"));
         ui::Label *period = rowLabel(partView, Qt::AlignLeft, kWhite);
         period->setText(fhkgDateStr(plan.Date));
-        _arrFenhongNameLabels.append(period);
+        _arrDividendNameLabels.append(period);
         qreal lineTop = -1;
         for (const QString &amount : std::as_const(amounts)) {
             ui::Label *label = rowLabel(partView, Qt::AlignHCenter, kWhite);
@@ -206,7 +206,7 @@ void F10ProfileCell::configurefhkgCell(const std::optional<QList<F10DividendList
             if (lineTop < 0)
                 lineTop = y;
             _fhkgLabel = label;
-            _arrFenhongNameLabels.append(label);
+            _arrDividendNameLabels.append(label);
         }
         ui::Label *record = rowLabel(partView, Qt::AlignHCenter, kWhite);
         record->setText(f10::reportDate(plan.Gqdjr));
@@ -215,7 +215,7 @@ void F10ProfileCell::configurefhkgCell(const std::optional<QList<F10DividendList
         period->setFrame(f10::style::kMargin, lineTop, quarter, kRowHeight);
         record->setFrame(quarter * 2, lineTop, quarter, kRowHeight);
         exDate->setFrame(quarter * 3, lineTop, quarter, kRowHeight);
-        _arrFenhongNameLabels << record << exDate;
+        _arrDividendNameLabels << record << exDate;
         _fhkg = _fhkgLabel->frame().y() + kLineStep;
         layoutBackView();
     }
@@ -223,7 +223,7 @@ void F10ProfileCell::configurefhkgCell(const std::optional<QList<F10DividendList
 
 void F10ProfileCell::configuregsggCell(const std::optional<QList<F10ManagerListRecord>> &list)
 {
-    clear(_arrGaoguangModels);
+    clear(_arrManagerModels);
     _gsgg = kListTop;
     _gsggLabel = nullptr;
     const QList<F10ManagerRecord> managers = list && !list->isEmpty() ? list->first().data
@@ -232,13 +232,13 @@ void F10ProfileCell::configuregsggCell(const std::optional<QList<F10ManagerListR
     for (qsizetype i = 0; i < std::min<qsizetype>(managers.size(), kMostManagers); ++i) {
         const F10ManagerRecord &manager = managers[i];
         const qreal y = kListTop + kLineStep * qreal(i);
-        const QString texts[] = {manager.xm, manager.zw, zijinStr(manager.qmcgs, QStringLiteral("股")),
-                                 zijinStr(manager.xc, QString())};
+        const QString texts[] = {manager.xm, manager.zw, capitalStr(manager.qmcgs, QStringLiteral("股")),
+                                 capitalStr(manager.xc, QString())};
         for (int column = 0; column < 4; ++column) {
             ui::Label *label = rowLabel(manageView, column == 0 ? Qt::AlignLeft : Qt::AlignHCenter, kWhite);
             label->setText(texts[column]);
             label->setFrame(column == 0 ? f10::style::kMargin : quarter * column, y, quarter, kRowHeight);
-            _arrGaoguangModels.append(label);
+            _arrManagerModels.append(label);
             if (column == 0)
                 _gsggLabel = label;
         }
@@ -255,15 +255,15 @@ void F10ProfileCell::layoutBackView()
     partView->setFrame(0, kIntroductionHeight + _zyyw, w, _fhkg);
     manageView->setFrame(0, kIntroductionHeight + _zyyw + _fhkg, w, _gsgg);
 
-    const qreal scope = core::heightForString(zhuYingYeWuLabel->text(), f10::style::kRowFontSize, float(w));
-    zhuYingYeWuLabel->setFrame(kScopeLeft, kScopeTop, w - 2 * kScopeLeft, scope);
+    const qreal scope = core::heightForString(mainBusinessLabel->text(), f10::style::kRowFontSize, float(w));
+    mainBusinessLabel->setFrame(kScopeLeft, kScopeTop, w - 2 * kScopeLeft, scope);
     const qreal headerTop = kScopeTop + scope + kGap;
     chanPinName->setFrame(kScopeLeft, headerTop, w / 2, f10::style::kHeaderHeight);
-    shouRuLabel->setFrame(w / 2, headerTop, w / 2, f10::style::kHeaderHeight);
+    incomeLabel->setFrame(w / 2, headerTop, w / 2, f10::style::kHeaderHeight);
     qreal top = headerTop + f10::style::kHeaderHeight + kRowGap;
-    for (qsizetype i = 0; i + 1 < _arrZhuyiDetailLabels.size(); i += 2) {
-        _arrZhuyiDetailLabels[i]->setFrame(kScopeLeft, top, w / 2, kRowHeight);
-        _arrZhuyiDetailLabels[i + 1]->setFrame(shouRuLabel->frame().x(), top, w / 2, kRowHeight);
+    for (qsizetype i = 0; i + 1 < _arrBusinessLineLabels.size(); i += 2) {
+        _arrBusinessLineLabels[i]->setFrame(kScopeLeft, top, w / 2, kRowHeight);
+        _arrBusinessLineLabels[i + 1]->setFrame(incomeLabel->frame().x(), top, w / 2, kRowHeight);
         top += kRowHeight + kRowGap;
     }
 }

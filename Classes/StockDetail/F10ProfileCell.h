@@ -41,13 +41,13 @@ public:
     explicit F10ProfileCell(QWidget *parent = nullptr);
 
     void configureCell(const std::optional<QList<F10CompanyProfileRecord>> &list);
-    void configureZhuYingCell(const std::optional<QList<F10BusinessMixListRecord>> &list);
+    void configureBusinessMixCell(const std::optional<QList<F10BusinessMixListRecord>> &list);
     void configurefhkgCell(const std::optional<QList<F10DividendListRecord>> &list);
     void configuregsggCell(const std::optional<QList<F10ManagerListRecord>> &list);
     // Stacks the four sections and places the main-business rows under their headers.
     void layoutBackView();
 
-    [[nodiscard]] static QString zijinStr(const QString &value, const QString &rightStr);
+    [[nodiscard]] static QString capitalStr(const QString &value, const QString &rightStr);
     [[nodiscard]] static QString fhkgDateStr(const QString &date);
 
     // Opens "http://" + the website label's text in the browser (what a tap on it does).
@@ -57,17 +57,17 @@ public:
     [[nodiscard]] double fhkg() const { return _fhkg; }
     [[nodiscard]] double gsgg() const { return _gsgg; }
     [[nodiscard]] const std::optional<F10CompanyProfileRecord> &bassModel() const { return _bassModel; }
-    [[nodiscard]] QList<ui::Label *> arrZhuyiDetailLabels() const { return _arrZhuyiDetailLabels; }
-    [[nodiscard]] QList<ui::Label *> arrFenhongNameLabels() const { return _arrFenhongNameLabels; }
-    [[nodiscard]] QList<ui::Label *> arrGaoguangModels() const { return _arrGaoguangModels; }
+    [[nodiscard]] QList<ui::Label *> arrBusinessLineLabels() const { return _arrBusinessLineLabels; }
+    [[nodiscard]] QList<ui::Label *> arrDividendNameLabels() const { return _arrDividendNameLabels; }
+    [[nodiscard]] QList<ui::Label *> arrManagerModels() const { return _arrManagerModels; }
 
     ui::View *introductionView = nullptr;
     ui::View *constituteView = nullptr;
     ui::View *partView = nullptr;
     ui::View *manageView = nullptr;
-    ui::Label *zhuYingYeWuLabel = nullptr;
+    ui::Label *mainBusinessLabel = nullptr;
     ui::Label *chanPinName = nullptr;
-    ui::Label *shouRuLabel = nullptr;
+    ui::Label *incomeLabel = nullptr;
     ui::Label *webLabel = nullptr;
 
 private:
@@ -83,9 +83,9 @@ private:
     double _gsgg = kListTop;
     QPointer<ui::Label> _fhkgLabel;
     QPointer<ui::Label> _gsggLabel;
-    QList<ui::Label *> _arrZhuyiDetailLabels;  // name, revenue, name, revenue...
-    QList<ui::Label *> _arrFenhongNameLabels;
-    QList<ui::Label *> _arrGaoguangModels;
+    QList<ui::Label *> _arrBusinessLineLabels;  // name, revenue, name, revenue...
+    QList<ui::Label *> _arrDividendNameLabels;
+    QList<ui::Label *> _arrManagerModels;
     rx::CompositeDisposable _disposables;  // keep last
 };
 

@@ -85,12 +85,12 @@ void F10ShareholderCell::clear(QList<ui::Label *> &labels)
     labels.clear();
 }
 
-QString F10ShareholderCell::zijinStr(const QString &value)
+QString F10ShareholderCell::capitalStr(const QString &value)
 {
     return f10::shareCount(value);
 }
 
-QString F10ShareholderCell::zijinStr2(const QString &value)
+QString F10ShareholderCell::capitalStr2(const QString &value)
 {
     return f10::holdingChange(value);
 }
@@ -103,8 +103,8 @@ QString F10ShareholderCell::addBFBstr(const QString &value)
 void F10ShareholderCell::configureCell(const std::optional<QList<QJsonObject>> &list)
 {
     const QJsonObject latest = lastPeriod(list);
-    zgb->setText(zijinStr(text(latest, QStringLiteral("Zgb"))));
-    ltgf->setText(zijinStr(text(latest, QStringLiteral("Ltgf"))));
+    zgb->setText(capitalStr(text(latest, QStringLiteral("Zgb"))));
+    ltgf->setText(capitalStr(text(latest, QStringLiteral("Ltgf"))));
 }
 
 void F10ShareholderCell::configureSJKZRCell(const std::optional<QList<QJsonObject>> &list)
@@ -143,7 +143,7 @@ void F10ShareholderCell::configureCGBLCell(const std::optional<QList<QJsonObject
         stake->setText(addBFBstr(text(holder, QStringLiteral("Zzgs"))));
         stake->setFrame(w / 2, top, w / 4, h);
         ui::Label *change = makeLabel(_annalsView, f10::style::kRowFontSize, kWhite, Qt::AlignHCenter);
-        change->setText(zijinStr2(text(holder, QStringLiteral("Zjqk"))));
+        change->setText(capitalStr2(text(holder, QStringLiteral("Zjqk"))));
         change->setFrame(w * 3 / 4, top, w / 4 - f10::style::kMargin, h);
         _arrsdgdModels << nameLabel << stake << change;
         bottom = top + h;

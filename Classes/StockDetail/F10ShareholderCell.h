@@ -42,8 +42,8 @@ public:
     void addannalsView();
     void layoutBackViewFrame();
 
-    [[nodiscard]] static QString zijinStr(const QString &value);
-    [[nodiscard]] static QString zijinStr2(const QString &value);
+    [[nodiscard]] static QString capitalStr(const QString &value);
+    [[nodiscard]] static QString capitalStr2(const QString &value);
     [[nodiscard]] static QString addBFBstr(const QString &value);
 
     [[nodiscard]] double shareholderHeight() const { return _shareholderHeight; }

@@ -100,9 +100,9 @@ qreal F10Tab::heightForRow(int row) const
     if (row == 0)
         return kPageBarHeight;
     switch (_F10Index) {
-    case JianKuang:
+    case Profile:
         return qreal(jkCellHeight());
-    case GuBenGuDong:
+    case Shareholders:
         return qreal(gbgdCellHeight());
     default:
         return cwCellHeight();
@@ -130,16 +130,16 @@ ui::TableViewCell *F10Tab::cellForRow(ui::TableView &tableView, int row)
 
     ui::TableViewCell *cell = nullptr;
     switch (_F10Index) {
-    case JianKuang: {
+    case Profile: {
         auto *page = tableView.dequeueReusableCell<F10ProfileCell>(QString::fromLatin1(F10ProfileCell::kReuseIdentifier));
-        page->configureZhuYingCell(F10ZhuYingDataSource);
+        page->configureBusinessMixCell(F10BusinessMixDataSource);
         page->configurefhkgCell(F10JKfhkgDataSource);
-        page->configureCell(F10JianKuangDataSource);
+        page->configureCell(F10ProfileDataSource);
         page->configuregsggCell(F10JKgsggDataSource);
         cell = page;
         break;
     }
-    case GuBenGuDong: {
+    case Shareholders: {
         auto *page = tableView.dequeueReusableCell<F10ShareholderCell>(QString::fromLatin1(F10ShareholderCell::kReuseIdentifier));
         page->configureCell(F10GBGDDataSource);
         page->configureSJKZRCell(F10GBGDxjkzrDataSource);
@@ -150,10 +150,10 @@ ui::TableViewCell *F10Tab::cellForRow(ui::TableView &tableView, int row)
     }
     default: {
         auto *page = tableView.dequeueReusableCell<F10FinancialsCell>(QString::fromLatin1(F10FinancialsCell::kReuseIdentifier));
-        page->configureCell(F10CaiWuDataSource);
-        page->configureLRBCell(F10CaiWuLYBDataSource);
-        page->configureZCFZBCell(F10CaiWuLZJFZBataSource);
-        page->configureXJLLBCell(F10CaiWuXJLLBataSource);
+        page->configureCell(F10FinancialsDataSource);
+        page->configureLRBCell(F10IncomeStatementDataSource);
+        page->configureZCFZBCell(F10BalanceSheetDataSource);
+        page->configureXJLLBCell(F10CashFlowDataSource);
         cell = page;
         break;
     }
@@ -178,17 +178,17 @@ void F10Tab::JudgmentF10()
             reloadTable();
     };
     switch (_F10Index) {
-    case JianKuang:
-        decide(F10JianKuangDataSource ? F10JianKuangDataSource->size() : 0);
+    case Profile:
+        decide(F10ProfileDataSource ? F10ProfileDataSource->size() : 0);
         break;
-    case GuBenGuDong: {
+    case Shareholders: {
         const qsizetype count = F10GBGDDataSource ? F10GBGDDataSource->size() : 0;
         qCDebug(lcF10, "%lld", static_cast<long long>(count));
         decide(count);
         break;
     }
-    case CaiWu: {
-        const qsizetype count = F10CaiWuDataSource ? F10CaiWuDataSource->size() : 0;
+    case Financials: {
+        const qsizetype count = F10FinancialsDataSource ? F10FinancialsDataSource->size() : 0;
         qCDebug(lcF10, "%lld", static_cast<long long>(count));
         decide(count);
         break;
@@ -201,13 +201,13 @@ void F10Tab::JudgmentF10()
 void F10Tab::getF10()
 {
     switch (_F10Index) {
-    case JianKuang:
+    case Profile:
         jkF10CellRequest();
         break;
-    case GuBenGuDong:
+    case Shareholders:
         gbgdF10Request();
         break;
-    case CaiWu:
+    case Financials:
         cwF10Request();
         break;
     default:
@@ -218,12 +218,12 @@ void F10Tab::getF10()
 void F10Tab::jkF10CellRequest()
 {
     // So that the finance page is asked for again the next time it is chosen.
-    F10CaiWuDataSource.reset();
+    F10FinancialsDataSource.reset();
     request(Gsgk, [this](const auto &m) {
-        F10JianKuangDataSource = typedList<F10CompanyProfileRecord>(m, &core::MarketReplyDataRecord::RepDataF10GsgkOutput);
+        F10ProfileDataSource = typedList<F10CompanyProfileRecord>(m, &core::MarketReplyDataRecord::RepDataF10GsgkOutput);
     }, true);
     request(Zygc, [this](const auto &m) {
-        F10ZhuYingDataSource = typedList<F10BusinessMixListRecord>(m, &core::MarketReplyDataRecord::RepDataF10ZygcOutput);
+        F10BusinessMixDataSource = typedList<F10BusinessMixListRecord>(m, &core::MarketReplyDataRecord::RepDataF10ZygcOutput);
     }, true);
     request(Fhkg, [this](const auto &m) {
         F10JKfhkgDataSource = typedList<F10DividendListRecord>(m, &core::MarketReplyDataRecord::RepDataF10GbfhFhkgOutput);
@@ -252,19 +252,19 @@ void F10Tab::gbgdF10Request()
 void F10Tab::cwF10Request()
 {
     request(Zycwzb, [this](const auto &m) {
-        F10CaiWuDataSource =
+        F10FinancialsDataSource =
             typedList<F10KeyFinancialsListRecord>(m, &core::MarketReplyDataRecord::RepDataF10CwtsZycwzbOutput);
     }, true);
     request(Lrfpbzy, [this](const auto &m) {
-        F10CaiWuLYBDataSource =
+        F10IncomeStatementDataSource =
             typedList<F10IncomeStatementListRecord>(m, &core::MarketReplyDataRecord::RepDataF10CwtsLrfpbzyOutput);
     }, false);
     request(Zcfzbzy, [this](const auto &m) {
-        F10CaiWuLZJFZBataSource =
+        F10BalanceSheetDataSource =
             typedList<F10BalanceSheetListRecord>(m, &core::MarketReplyDataRecord::RepDataF10CwtsZcfzbzyOutput);
     }, false);
     request(Xjllbzy, [this](const auto &m) {
-        F10CaiWuXJLLBataSource =
+        F10CashFlowDataSource =
             typedList<F10CashFlowListRecord>(m, &core::MarketReplyDataRecord::RepDataF10CwtsXjllbzyOutput);
     }, false);
 }
@@ -304,12 +304,12 @@ qint64 F10Tab::jkCellHeight() const
 {
     const float w = float(ui::Screen::width());
     double mainBusiness = kMainBusinessBase;
-    if (F10JianKuangDataSource && !F10JianKuangDataSource->isEmpty()) {
+    if (F10ProfileDataSource && !F10ProfileDataSource->isEmpty()) {
         qsizetype lines = 0;
-        if (F10ZhuYingDataSource && !F10ZhuYingDataSource->isEmpty()
-            && !F10ZhuYingDataSource->last().Data.isEmpty())
-            lines = F10ZhuYingDataSource->last().Data.last().data.size();
-        const QString scope = F10JianKuangDataSource->first().zyfw;
+        if (F10BusinessMixDataSource && !F10BusinessMixDataSource->isEmpty()
+            && !F10BusinessMixDataSource->last().Data.isEmpty())
+            lines = F10BusinessMixDataSource->last().Data.last().data.size();
+        const QString scope = F10ProfileDataSource->first().zyfw;
         mainBusiness += kBusinessLine * double(lines) + double(qint64(core::heightForString(scope, kRowFontSize, w)));
     }
     double dividends = 0;
@@ -359,18 +359,18 @@ void F10Tab::clearAllData()
     // A reply still on its way belongs to the stock shown before.
     for (rx::SerialDisposable &pending : _requests)
         pending.dispose();
-    F10JianKuangDataSource.reset();
-    F10ZhuYingDataSource.reset();
+    F10ProfileDataSource.reset();
+    F10BusinessMixDataSource.reset();
     F10JKfhkgDataSource.reset();
     F10JKgsggDataSource.reset();
     F10GBGDDataSource.reset();
     F10GBGDxjkzrDataSource.reset();
     F10GBGDcgblDataSource.reset();
     F10GBGDgdhsDataSource.reset();
-    F10CaiWuDataSource.reset();
-    F10CaiWuLYBDataSource.reset();
-    F10CaiWuLZJFZBataSource.reset();
-    F10CaiWuXJLLBataSource.reset();
+    F10FinancialsDataSource.reset();
+    F10IncomeStatementDataSource.reset();
+    F10BalanceSheetDataSource.reset();
+    F10CashFlowDataSource.reset();
 }
 
 } // namespace stock

@@ -52,7 +52,7 @@ public:
     static constexpr int kRowCount = 2;
     static constexpr qreal kPageBarHeight = 50;
     static constexpr char kPageBarIdentifier[] = "topF10";
-    enum Page : qint64 { JianKuang = 0, GuBenGuDong = 1, CaiWu = 2 };
+    enum Page : qint64 { Profile = 0, Shareholders = 1, Financials = 2 };
 
     explicit F10Tab(QObject *parent = nullptr);
     ~F10Tab() override;
@@ -88,8 +88,8 @@ public:
     void clearAllData();
 
     // Page 0.
-    std::optional<QList<F10CompanyProfileRecord>> F10JianKuangDataSource;
-    std::optional<QList<F10BusinessMixListRecord>> F10ZhuYingDataSource;
+    std::optional<QList<F10CompanyProfileRecord>> F10ProfileDataSource;
+    std::optional<QList<F10BusinessMixListRecord>> F10BusinessMixDataSource;
     std::optional<QList<F10DividendListRecord>> F10JKfhkgDataSource;
     std::optional<QList<F10ManagerListRecord>> F10JKgsggDataSource;
     // Page 1: share structure, actual controller and top holders stay plain objects.
@@ -98,10 +98,10 @@ public:
     std::optional<QList<QJsonObject>> F10GBGDcgblDataSource;
     std::optional<QList<F10HolderCountListRecord>> F10GBGDgdhsDataSource;
     // Page 2.
-    std::optional<QList<F10KeyFinancialsListRecord>> F10CaiWuDataSource;
-    std::optional<QList<F10IncomeStatementListRecord>> F10CaiWuLYBDataSource;
-    std::optional<QList<F10BalanceSheetListRecord>> F10CaiWuLZJFZBataSource;
-    std::optional<QList<F10CashFlowListRecord>> F10CaiWuXJLLBataSource;
+    std::optional<QList<F10KeyFinancialsListRecord>> F10FinancialsDataSource;
+    std::optional<QList<F10IncomeStatementListRecord>> F10IncomeStatementDataSource;
+    std::optional<QList<F10BalanceSheetListRecord>> F10BalanceSheetDataSource;
+    std::optional<QList<F10CashFlowListRecord>> F10CashFlowDataSource;
 
 private:
     static constexpr double kFinanceHeight = 580;
@@ -114,7 +114,7 @@ private:
     [[nodiscard]] rx::Signal<std::optional<core::MarketReplyRecord>> f10Signal(const QString &path) const;
 
     QString _sCode;
-    qint64 _F10Index = JianKuang;
+    qint64 _F10Index = Profile;
     std::function<void()> _reload;
     std::array<rx::SerialDisposable, kPathCount> _requests;
 };

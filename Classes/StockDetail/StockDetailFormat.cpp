@@ -48,17 +48,17 @@ QString qvnPercentText(const QString &field)
 
 QString qvnLargeNumberText(const QString &field)
 {
-    return core::SettingsStore::getFormateStringByValue(qvnWholeNumberOfText(field));
+    return core::SettingsStore::getFormatStringByValue(qvnWholeNumberOfText(field));
 }
 
 QString qvnTenThousandsText(const QString &field)
 {
-    return core::SettingsStore::getFormateStringByValue(saturatingTimes(qvnWholeNumberOfText(field), kTenThousand));
+    return core::SettingsStore::getFormatStringByValue(saturatingTimes(qvnWholeNumberOfText(field), kTenThousand));
 }
 
 QString qvnLotsText(const QString &field)
 {
-    return core::SettingsStore::getFormateStringByValue(qvnWholeNumberOfText(field) / kLot);
+    return core::SettingsStore::getFormatStringByValue(qvnWholeNumberOfText(field) / kLot);
 }
 
 QString qvnSignedLotsText(const QString &field)

@@ -64,7 +64,7 @@ QString StockDocumentCell::dateText(const QString &date)
 
 void StockDocumentCell::configureCell(const QVariant &model, int type)
 {
-    if (type == kTypeGongGao) {
+    if (type == kTypeAnnouncement) {
         if (model.canConvert<core::AnnouncementRecord>())
             configureCell(model.value<core::AnnouncementRecord>());
     } else if (model.canConvert<core::ResearchReportRecord>()) {

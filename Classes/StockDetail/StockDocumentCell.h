@@ -24,8 +24,8 @@ public:
     static constexpr qreal kRowHeight = 85;
 
     // Types of configureCell(model, type).
-    static constexpr int kTypeGongGao = 0;
-    static constexpr int kTypeYanBao = 1;
+    static constexpr int kTypeAnnouncement = 0;
+    static constexpr int kTypeReport = 1;
 
     explicit StockDocumentCell(const QString &reuseIdentifier = QString::fromLatin1(kReuseIdentifier),
                                        QWidget *parent = nullptr);

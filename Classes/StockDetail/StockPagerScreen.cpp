@@ -25,7 +25,7 @@ constexpr qreal kNavigationBarHeight = 64;
 std::pair<QString, QString> nameAndCode(const QVariant &model, int stockModelType)
 {
     switch (stockModelType) {
-    case StockPagerScreen::kStockModelPortifolio:
+    case StockPagerScreen::kStockModelPortfolio:
         if (model.canConvert<core::WatchedStockRecord>()) {
             const auto stock = model.value<core::WatchedStockRecord>();
             return {stock.name, stock.eCode};
@@ -138,11 +138,11 @@ void StockPagerScreen::makePages()
         page->setMyParentViewController(this);
         pageView->setTag(kPageTagBase + int(i));
         if (first + i == _currentIndex)
-            loadDetialVC(page, _arrStockModels.at(first + i));
+            loadDetailScreen(page, _arrStockModels.at(first + i));
     }
 }
 
-void StockPagerScreen::loadDetialVC(StockScreen *page, const QVariant &model)
+void StockPagerScreen::loadDetailScreen(StockScreen *page, const QVariant &model)
 {
     const auto [name, code] = nameAndCode(model, _stockModelType);
     page->setSName(name);
@@ -175,7 +175,7 @@ void StockPagerScreen::scrollViewDidEndDecelerating()
     for (StockScreen *detail : pages) {
         const qint64 at = pageIndexOf(detail);
         if (at == page && page >= 0 && page < count) {
-            loadDetialVC(detail, _arrStockModels.at(page));
+            loadDetailScreen(detail, _arrStockModels.at(page));
         } else if (at == old) {
             detail->clearAllData();
             detail->beginAppearanceTransition(false, true);
@@ -213,7 +213,7 @@ void StockPagerScreen::setTitleName(const QString &name)
         _titleView->setName(name);
 }
 
-void StockPagerScreen::setTitleZuiXinValue(const QString &text, const QColor &color)
+void StockPagerScreen::setTitleLatestValue(const QString &text, const QColor &color)
 {
     if (_titleView)
         _titleView->setPriceLine(text, color);

@@ -28,7 +28,7 @@ class StockPagerScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
     // The kinds of list element (stockModelType).
-    static constexpr int kStockModelPortifolio = 0; // WatchedStockRecord: name, eCode
+    static constexpr int kStockModelPortfolio = 0; // WatchedStockRecord: name, eCode
     static constexpr int kStockModelQuote = 1;      // StockQuoteRecord: ZhongWenJianCheng, Obj
     static constexpr int kPageTagBase = 123456;
     static constexpr int kMaxPages = 3;
@@ -53,7 +53,7 @@ public:
     // What the pages show in the pager's title.
     void setTitleScrollViewOffset(const QPointF &offset);
     void setTitleName(const QString &name);
-    void setTitleZuiXinValue(const QString &text, const QColor &color);
+    void setTitleLatestValue(const QString &text, const QColor &color);
     void setShouldShowRzrqButton(bool show);
 
     // The list index whose page was last made current.
@@ -83,13 +83,13 @@ protected:
 private:
     void setupTitleView();
     void makePages();
-    void loadDetialVC(StockScreen *page, const QVariant &model);
+    void loadDetailScreen(StockScreen *page, const QVariant &model);
     void scrollViewDidEndDecelerating();
     [[nodiscard]] qint64 pageIndexOf(StockScreen *page) const;
 
     QVariantList _arrStockModels;
     qint64 _currentIndex = 0;
-    int _stockModelType = kStockModelPortifolio;
+    int _stockModelType = kStockModelPortfolio;
     int _marketType = 0;
     bool _canScroll = true;
     bool _shownBefore = false;

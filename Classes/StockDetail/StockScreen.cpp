@@ -160,7 +160,7 @@ void StockScreen::refreshSelf()
     _tabSection->refreshMonitor();
     if (marketType() == kMarketTypeAShare) {
         setWatchListImage(kAddImage);
-        getPortiCodeMap();
+        getFollowedCodeMap();
     }
     fnd::Dispatch::mainAsync(this, [this] { loadDataSource(); });
 }
@@ -205,7 +205,7 @@ void StockScreen::showQuote(const core::MarketReplyRecord &message)
     }
     _titleView->setPriceLine(line, color);
     if (myParentViewController()) {
-        myParentViewController()->setTitleZuiXinValue(line, color);
+        myParentViewController()->setTitleLatestValue(line, color);
         myParentViewController()->setShouldShowRzrqButton(record.RongZiRongQuanBiaoJi());
     } else {
         setShouldShowRzrqButton(record.RongZiRongQuanBiaoJi());
@@ -274,7 +274,7 @@ void StockScreen::clearAllData()
     if (_allLineView)
         _allLineView->endRefreshData();
     if (_titleView)
-        _titleView->zuiXinLabel()->setText(StockTitleView::kNoPriceLine);
+        _titleView->latestLabel()->setText(StockTitleView::kNoPriceLine);
     if (isViewLoaded())
         tableView()->reloadData();
 }
@@ -339,13 +339,13 @@ void StockScreen::setWatchListImage(const QString &imageName)
 
 bool StockScreen::isFollowed() const
 {
-    return watchlist::WatchListStore::shareViewmodel().getPortiCodeMap()->contains(sCode());
+    return watchlist::WatchListStore::shareViewModel().getFollowedCodeMap()->contains(sCode());
 }
 
-void StockScreen::getPortiCodeMap()
+void StockScreen::getFollowedCodeMap()
 {
-    watchlist::WatchListStore &shared = watchlist::WatchListStore::shareViewmodel();
-    if (!shared.getPortiCodeMap()->isEmpty()) {
+    watchlist::WatchListStore &shared = watchlist::WatchListStore::shareViewModel();
+    if (!shared.getFollowedCodeMap()->isEmpty()) {
         if (isFollowed())
             setWatchListImage(kMinusImage);
         return;
@@ -365,7 +365,7 @@ void StockScreen::rightButtonClick(ui::View *)
         return;
     // The shared store changes the followed codes (and, logged out, the local table);
     // a change the server refuses leaves them and the icon as they were.
-    _disposables += watchlist::WatchListStore::shareViewmodel().switchFollowWithCode(sCode(), sName()).subscribe(
+    _disposables += watchlist::WatchListStore::shareViewModel().switchFollowWithCode(sCode(), sName()).subscribe(
         [weak = QPointer<StockScreen>(this)](bool followed) {
             if (weak)
                 weak->setWatchListImage(followed ? kMinusImage : kAddImage);

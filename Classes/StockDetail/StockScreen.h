@@ -104,7 +104,7 @@ private:
     void scrollViewDidScroll(const QPointF &offset);
     void animateTitleTo(qreal offset);
     // The watch-list button.
-    void getPortiCodeMap();
+    void getFollowedCodeMap();
     void setWatchListImage(const QString &imageName);
     [[nodiscard]] bool isFollowed() const;
     void cancelQuoteIfOwned();

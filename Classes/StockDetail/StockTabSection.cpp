@@ -90,9 +90,9 @@ StockTabSection::~StockTabSection()
 {
     _disposables.dispose();
     _newsDisposable.dispose();
-    _zixunDisposable.dispose();
-    _gonggaoDisposable.dispose();
-    _yanbaoDisposable.dispose();
+    _postsDisposable.dispose();
+    _announcementDisposable.dispose();
+    _reportDisposable.dispose();
     _f10Tab->setReloadHandler({});
     // Away from any holder the bar is ours; inside one, the table deletes it with the holder.
     if (_segmentView && !_segmentView->parent())
@@ -127,7 +127,7 @@ component::SegmentedBarView *StockTabSection::segmentView()
         _segmentView->setTextFont(core::qvnAdaptFontWithSize(kTitleFontSize), 0);
         _segmentView->setTextColor(kAccent, _selectedIndex);
         _segmentView->setTextFont(core::qvnAdaptBoldFontWithSize(kTitleFontSize), _selectedIndex);
-        _segmentView->setIndicatoPosition(_selectedIndex);
+        _segmentView->setIndicatorPosition(_selectedIndex);
     }
     _segmentView->setSelectedIndex(_selectedIndex);
     _disposables += _segmentView->selectedSignal().subscribe([weak = QPointer(this)](component::SegmentButton *item) {
@@ -139,7 +139,7 @@ component::SegmentedBarView *StockTabSection::segmentView()
 
 void StockTabSection::selectTab(int tag)
 {
-    if (tag == _selectedIndex || tag < YiDong || tag > F10 || !_screen)
+    if (tag == _selectedIndex || tag < Monitor || tag > F10 || !_screen)
         return;
     component::SegmentedBarView *bar = segmentView();
     bar->setTextColor(kAccent, tag);
@@ -150,7 +150,7 @@ void StockTabSection::selectTab(int tag)
     _selectedIndex = tag;
 
     switch (tag) {
-    case YiDong: {
+    case Monitor: {
         BaseEventMonitorScreen *monitor = dynamicMonitorVC();
         monitor->setECode(_screen->sCode());
         monitor->setSName(_screen->sName());
@@ -158,14 +158,14 @@ void StockTabSection::selectTab(int tag)
         reloadTable();
         break;
     }
-    case XinWen:
-    case GongGao:
-    case YanBao:
+    case News:
+    case Announcements:
+    case Reports:
         if (listCount(tag) > 0) {
             reloadTable();
-        } else if (tag == XinWen) {
+        } else if (tag == News) {
             getNews();
-        } else if (tag == GongGao) {
+        } else if (tag == Announcements) {
             getGongGao();
         } else {
             getYanBao();
@@ -183,11 +183,11 @@ void StockTabSection::selectTab(int tag)
 qsizetype StockTabSection::listCount(int tab) const
 {
     switch (tab) {
-    case XinWen:
+    case News:
         return _news.size();
-    case GongGao:
+    case Announcements:
         return _gonggao.size();
-    case YanBao:
+    case Reports:
         return _yanbao.size();
     default:
         return 0;
@@ -238,8 +238,8 @@ void StockTabSection::getNews()
         },
         [](const rx::Error &) {}));
 
-    _zixunDisposable.dispose();
-    _zixunDisposable.set(
+    _postsDisposable.dispose();
+    _postsDisposable.set(
         _dynMonitorViewModel->getAbnormalDptWithEcode(code, EventMonitorRequests::kSourceNews)
             .subscribe(
                 [weak, firstReply](const QJsonObject &reply) {
@@ -284,8 +284,8 @@ void StockTabSection::getGongGao()
     if (!_screen)
         return;
     const QPointer<StockTabSection> weak(this);
-    _gonggaoDisposable.dispose();
-    _gonggaoDisposable.set(StockDetailRequests().getStockGongGaoSignalByCode(_screen->sCode()).subscribe(
+    _announcementDisposable.dispose();
+    _announcementDisposable.set(StockDetailRequests().getStockGongGaoSignalByCode(_screen->sCode()).subscribe(
         [weak](const std::optional<core::MarketReplyRecord> &message) {
             if (!weak)
                 return;
@@ -303,8 +303,8 @@ void StockTabSection::getYanBao()
     if (!_screen)
         return;
     const QPointer<StockTabSection> weak(this);
-    _yanbaoDisposable.dispose();
-    _yanbaoDisposable.set(StockDetailRequests().getStockYanBaoSignalByCode(_screen->sCode()).subscribe(
+    _reportDisposable.dispose();
+    _reportDisposable.set(StockDetailRequests().getStockYanBaoSignalByCode(_screen->sCode()).subscribe(
         [weak](const std::optional<core::MarketReplyRecord> &message) {
             if (!weak)
                 return;
@@ -330,13 +330,13 @@ void StockTabSection::loadDataSource()
         _f10Tab->setSCode(_screen->sCode());
         _f10Tab->getF10();
     }
-    if (_selectedIndex == YiDong && _monitor)
+    if (_selectedIndex == Monitor && _monitor)
         _monitor->loadDataSource();
 }
 
 void StockTabSection::refreshMonitor()
 {
-    if (_selectedIndex != YiDong || !_monitor || !_screen)
+    if (_selectedIndex != Monitor || !_monitor || !_screen)
         return;
     _monitor->setECode(_screen->sCode());
     _monitor->setSName(_screen->sName());
@@ -346,9 +346,9 @@ void StockTabSection::refreshMonitor()
 void StockTabSection::dispose()
 {
     _newsDisposable.dispose();
-    _zixunDisposable.dispose();
-    _gonggaoDisposable.dispose();
-    _yanbaoDisposable.dispose();
+    _postsDisposable.dispose();
+    _announcementDisposable.dispose();
+    _reportDisposable.dispose();
     if (_monitor)
         _monitor->resetDataSources();
 }
@@ -371,7 +371,7 @@ int StockTabSection::numberOfSections() const
 int StockTabSection::numberOfRows()
 {
     switch (_selectedIndex) {
-    case YiDong: {
+    case Monitor: {
         BaseEventMonitorScreen *monitor = dynamicMonitorVC();
         return 1 + (_screen ? monitor->numberOfRowsInSection(*_screen->tableView(), 0) : 0);
     }
@@ -394,16 +394,16 @@ qreal StockTabSection::heightForRow(ui::TableView &tableView, const ui::IndexPat
 {
     const qreal height = ui::Screen::height();
     switch (_selectedIndex) {
-    case YiDong:
+    case Monitor:
         if (indexPath.row == 0)
             return dynamicMonitorVC()->heightForHeadView();
         return dynamicMonitorVC()->heightForRowAtIndexPath(tableView,
                                                            ui::IndexPath::forRow(indexPath.row - 1, indexPath.section));
-    case XinWen:
+    case News:
         return _news.isEmpty() ? height : StockNewsCell::rowHeight(height);
-    case GongGao:
+    case Announcements:
         return listRowHeight(_gonggao.size(), indexPath.row, height, kGongGaoStretchThreshold);
-    case YanBao:
+    case Reports:
         return listRowHeight(_yanbao.size(), indexPath.row, height, kYanBaoStretchThreshold);
     default:
         return _f10Tab->heightForRow(indexPath.row);
@@ -431,7 +431,7 @@ ui::TableViewCell *StockTabSection::cellForRow(ui::TableView &tableView, const u
     if (_selectedIndex == F10)
         return _f10Tab->cellForRow(tableView, row);
 
-    if (_selectedIndex == YiDong) {
+    if (_selectedIndex == Monitor) {
         BaseEventMonitorScreen *monitor = dynamicMonitorVC();
         if (row > 0) {
             if (ui::TableViewCell *cell = monitor->cellForRowAtIndexPath(
@@ -455,7 +455,7 @@ ui::TableViewCell *StockTabSection::cellForRow(ui::TableView &tableView, const u
         return cell;
     }
 
-    if (_selectedIndex == XinWen) {
+    if (_selectedIndex == News) {
         auto *cell = tableView.dequeueReusableCell<StockNewsCell>(QString::fromLatin1(StockNewsCell::kReuseIdentifier));
         cell->setBackgroundColor(kRowColor);
         cell->configureCell(_news.at(row));
@@ -464,7 +464,7 @@ ui::TableViewCell *StockTabSection::cellForRow(ui::TableView &tableView, const u
 
     auto *cell = tableView.dequeueReusableCell<StockDocumentCell>(QString::fromLatin1(StockDocumentCell::kReuseIdentifier));
     cell->setBackgroundColor(kRowColor);
-    if (_selectedIndex == GongGao)
+    if (_selectedIndex == Announcements)
         cell->configureCell(_gonggao.at(row));
     else
         cell->configureCell(_yanbao.at(row));
@@ -474,7 +474,7 @@ ui::TableViewCell *StockTabSection::cellForRow(ui::TableView &tableView, const u
 void StockTabSection::willDisplayCell(ui::TableView &tableView, ui::TableViewCell *cell,
                                                const ui::IndexPath &indexPath)
 {
-    if (_selectedIndex == YiDong && indexPath.row >= 1 && _monitor)
+    if (_selectedIndex == Monitor && indexPath.row >= 1 && _monitor)
         _monitor->willDisplayCell(tableView, cell, ui::IndexPath::forRow(indexPath.row - 1, indexPath.section));
 }
 
@@ -483,19 +483,19 @@ void StockTabSection::didSelectRow(ui::TableView &tableView, const ui::IndexPath
     tableView.deselectRowAtIndexPath(indexPath, true);
     const int row = indexPath.row;
     switch (_selectedIndex) {
-    case YiDong:
+    case Monitor:
         if (row >= 1 && _monitor)
             _monitor->didSelectRowAtIndexPath(tableView, ui::IndexPath::forRow(row - 1, indexPath.section));
         break;
-    case XinWen:
+    case News:
         if (row >= 0 && row < _news.size())
             openNews(_news.at(row));
         break;
-    case GongGao:
+    case Announcements:
         if (row >= 0 && row < _gonggao.size())
             openDocument(_gonggao.at(row).context, _gonggao.at(row).title);
         break;
-    case YanBao:
+    case Reports:
         if (row >= 0 && row < _yanbao.size())
             openDocument(_yanbao.at(row).yanBaoNeiRong, _yanbao.at(row).yanBaoBiaoTi);
         break;
@@ -521,7 +521,7 @@ void StockTabSection::openNews(const core::StockNewsRecord &item)
     reader->setTitle(item.title);
     reader->setKeyWordStr(_screen->sName());
     reader->setModel(item);
-    reader->setIndexTage(_selectedIndex);
+    reader->setIndexTag(_selectedIndex);
     _screen->pushViewController(reader);
 }
 

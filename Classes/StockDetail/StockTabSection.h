@@ -41,7 +41,7 @@ class StockScreen;
 class StockTabSection : public QObject {
     Q_OBJECT
 public:
-    enum Tab : int { YiDong = 0, XinWen = 1, GongGao = 2, YanBao = 3, F10 = 4 };
+    enum Tab : int { Monitor = 0, News = 1, Announcements = 2, Reports = 3, F10 = 4 };
     static inline const QStringList kTitles = {QStringLiteral("异动"), QStringLiteral("新闻"), QStringLiteral("公告"),
                                                QStringLiteral("研报"), QStringLiteral("概况(F10)")};
     static constexpr char kMonitorCellIdentifier[] = "dynamicMonitorCell";
@@ -71,10 +71,10 @@ public:
     // The lists of tabs 1 to 3.
     [[nodiscard]] const QList<core::StockNewsRecord> &newsDataSource() const { return _news; }
     void setNewsDataSource(const QList<core::StockNewsRecord> &items) { _news = items; }
-    [[nodiscard]] const QList<core::AnnouncementRecord> &gonggaoDataSource() const { return _gonggao; }
-    void setGonggaoDataSource(const QList<core::AnnouncementRecord> &items) { _gonggao = items; }
-    [[nodiscard]] const QList<core::ResearchReportRecord> &yanbaoDataSource() const { return _yanbao; }
-    void setYanbaoDataSource(const QList<core::ResearchReportRecord> &items) { _yanbao = items; }
+    [[nodiscard]] const QList<core::AnnouncementRecord> &announcementDataSource() const { return _gonggao; }
+    void setAnnouncementDataSource(const QList<core::AnnouncementRecord> &items) { _gonggao = items; }
+    [[nodiscard]] const QList<core::ResearchReportRecord> &reportDataSource() const { return _yanbao; }
+    void setReportDataSource(const QList<core::ResearchReportRecord> &items) { _yanbao = items; }
 
     // Requests; each first drops the previous request of its kind.
     void getNews();
@@ -118,7 +118,7 @@ private:
 
     QPointer<StockScreen> _screen;
     QPointer<component::SegmentedBarView> _segmentView;
-    int _selectedIndex = YiDong;
+    int _selectedIndex = Monitor;
     QPointer<BaseEventMonitorScreen> _monitor;
     std::unique_ptr<EventMonitorRequests> _dynMonitorViewModel;
     std::unique_ptr<F10Tab> _f10Tab;
@@ -126,9 +126,9 @@ private:
     QList<core::AnnouncementRecord> _gonggao;
     QList<core::ResearchReportRecord> _yanbao;
     rx::SerialDisposable _newsDisposable;
-    rx::SerialDisposable _zixunDisposable;
-    rx::SerialDisposable _gonggaoDisposable;
-    rx::SerialDisposable _yanbaoDisposable;
+    rx::SerialDisposable _postsDisposable;
+    rx::SerialDisposable _announcementDisposable;
+    rx::SerialDisposable _reportDisposable;
     rx::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
 

@@ -45,12 +45,12 @@ StockTitleView::StockTitleView(qreal screenWidth, QWidget *parent)
     _codeLabel->setTextColor(kCodeColor);
     _codeLabel->setTextAlignment(Qt::AlignCenter);
 
-    _zuiXinLabel = new ui::Label(_titleScrollView);
-    _zuiXinLabel->setFrame(0, kRowHeight, width, kRowHeight);
-    _zuiXinLabel->setFont(core::qvnAdaptFontWithSize(kLineFontSize));
-    _zuiXinLabel->setTextColor(kPriceLineColor);
-    _zuiXinLabel->setTextAlignment(Qt::AlignCenter);
-    _zuiXinLabel->setText(kNoPriceLine);
+    _latestLabel = new ui::Label(_titleScrollView);
+    _latestLabel->setFrame(0, kRowHeight, width, kRowHeight);
+    _latestLabel->setFont(core::qvnAdaptFontWithSize(kLineFontSize));
+    _latestLabel->setTextColor(kPriceLineColor);
+    _latestLabel->setTextAlignment(Qt::AlignCenter);
+    _latestLabel->setText(kNoPriceLine);
 
     _rzrqIconIV = new ui::ImageView(ui::Image::named(kRzrqImageName), _titleScrollView);
     _rzrqIconIV->setHidden(true);
@@ -81,8 +81,8 @@ void StockTitleView::setCode(const QString &code)
 
 void StockTitleView::setPriceLine(const QString &text, const QColor &color)
 {
-    _zuiXinLabel->setTextColor(color);
-    _zuiXinLabel->setText(text);
+    _latestLabel->setTextColor(color);
+    _latestLabel->setText(text);
 }
 
 void StockTitleView::setShouldShowRzrqButton(bool show)

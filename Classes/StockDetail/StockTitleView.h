@@ -41,7 +41,7 @@ public:
 
     [[nodiscard]] ui::Label *titleLabel() const { return _titleLabel; }
     [[nodiscard]] ui::Label *codeLabel() const { return _codeLabel; }
-    [[nodiscard]] ui::Label *zuiXinLabel() const { return _zuiXinLabel; }
+    [[nodiscard]] ui::Label *latestLabel() const { return _latestLabel; }
     [[nodiscard]] ui::ImageView *rzrqIconIV() const { return _rzrqIconIV; }
     [[nodiscard]] ui::ScrollView *titleScrollView() const { return _titleScrollView; }
 
@@ -52,7 +52,7 @@ private:
     QPointer<ui::Label> _titleLabel;
     QPointer<ui::ScrollView> _titleScrollView;
     QPointer<ui::Label> _codeLabel;
-    QPointer<ui::Label> _zuiXinLabel;
+    QPointer<ui::Label> _latestLabel;
     QPointer<ui::ImageView> _rzrqIconIV;
 };
 

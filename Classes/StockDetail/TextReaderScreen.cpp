@@ -145,7 +145,7 @@ void TextReaderScreen::showArticle(const std::optional<QString> &text)
 {
     _articleText = text;
     const auto date = core::DateFormatter::getDateFromString(_newsModel.date, kDateFormat);
-    const QString time = date ? core::DateFormatter::dateStringFromFormater(*date, core::DateFormatter::sharedDateFormatter(),
+    const QString time = date ? core::DateFormatter::dateStringFromFormatter(*date, core::DateFormatter::sharedDateFormatter(),
                                                                       kShownDateFormat)
                               : QString();
     _pageHtml = qvnTextFilePage(_newsModel.title, _newsModel.source, time, text.value_or(QString()));

@@ -47,12 +47,12 @@ void WatchListNewsScreen::viewWillDisappear(bool animated)
 
 void WatchListNewsScreen::loadDataSource()
 {
-    watchlist::WatchListStore &store = watchlist::WatchListStore::shareViewmodel();
+    watchlist::WatchListStore &store = watchlist::WatchListStore::shareViewModel();
     watchlist::WatchListStore::cancelAllSubscribe();
     // One subscription at a time: the subject is shared, so a second one would draw twice.
     _newsSubscription.dispose();
     const QPointer<WatchListNewsScreen> weak(this);
-    _newsSubscription.set(store.getPortifolioNewsByCodes(this).subscribe([weak](const core::MarketReplyRecord &message) {
+    _newsSubscription.set(store.getPortfolioNewsByCodes(this).subscribe([weak](const core::MarketReplyRecord &message) {
         if (!weak || message.Err.value_or(0) != 0)
             return;
         const auto &groups = message.data().RepDataXinWenXinXiOutput;

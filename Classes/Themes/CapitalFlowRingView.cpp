@@ -59,7 +59,7 @@ const QStringList &CapitalFlowRingView::orderSizeLabels()
 
 void CapitalFlowRingView::refreshCapitalFlowWithDatas(const QJsonArray &row)
 {
-    _dataSoure = row;
+    _dataSource = row;
     setNeedsDisplay();
 }
 
@@ -71,7 +71,7 @@ void CapitalFlowRingView::refreshCapitalFlowWithJunJia(const QString &junJia)
 
 void CapitalFlowRingView::endRefreshView()
 {
-    _dataSoure.reset();
+    _dataSource.reset();
     _junJia.reset();
     setNeedsDisplay();
 }
@@ -79,8 +79,8 @@ void CapitalFlowRingView::endRefreshView()
 CapitalFlowRingView::Drawing CapitalFlowRingView::drawing() const
 {
     Drawing d;
-    const bool hasRow = _dataSoure.has_value() && !_dataSoure->isEmpty();
-    const auto r = [&](int index) { return hasRow ? core::getLongLongAtIndex(*_dataSoure, index) : 0; };
+    const bool hasRow = _dataSource.has_value() && !_dataSource->isEmpty();
+    const auto r = [&](int index) { return hasRow ? core::getLongLongAtIndex(*_dataSource, index) : 0; };
 
     // 1. Percentages, per-mille shares of each size and the larger ones, as percent.
     QList<float> pct(kSizes, 0.0f);
@@ -101,7 +101,7 @@ CapitalFlowRingView::Drawing CapitalFlowRingView::drawing() const
         const bool out = net < 1;
         d.centreText = out ? QStringLiteral("资金流出") : QStringLiteral("资金流入");
         d.netColor = out ? kGreen : kRed;
-        d.netText = core::SettingsStore::getFormateStringByValue(net);
+        d.netText = core::SettingsStore::getFormatStringByValue(net);
     } else {
         d.centreText = QStringLiteral("资金流入");
         d.netText = QStringLiteral("--");
@@ -184,7 +184,7 @@ void CapitalFlowRingView::paint(QPainter &painter)
     painter.drawText(QRectF(w / 2 + 10, 185, w / 2, 22), Qt::AlignLeft | Qt::AlignVCenter, d.buyTotal);
 
     for (int i = 0; i < kSizes; ++i)
-        drawDanShu(painter, orderSizeLabels().at(i), d.orderValues.at(i), ((i % 4) * 2 + 1) * 20 + 210, i < 4 ? 0 : 1,
+        drawOrderCount(painter, orderSizeLabels().at(i), d.orderValues.at(i), ((i % 4) * 2 + 1) * 20 + 210, i < 4 ? 0 : 1,
                    w / 2);
 }
 
@@ -204,7 +204,7 @@ void CapitalFlowRingView::drawInfo(QPainter &painter, const LegendItem &item, qr
                      QString::asprintf("%0.2f%%", numberOf(item.percent)));
 }
 
-void CapitalFlowRingView::drawDanShu(QPainter &painter, const QString &label, const QString &count, qreal y,
+void CapitalFlowRingView::drawOrderCount(QPainter &painter, const QString &label, const QString &count, qreal y,
                                              int direction, qreal halfWidth) const
 {
     const qreal d = (halfWidth - 20) / 2;

@@ -56,7 +56,7 @@ public:
     void refreshCapitalFlowWithJunJia(const QString &junJia);
     void endRefreshView();
 
-    [[nodiscard]] const std::optional<QJsonArray> &dataSoure() const { return _dataSoure; }
+    [[nodiscard]] const std::optional<QJsonArray> &dataSource() const { return _dataSource; }
     [[nodiscard]] const std::optional<QString> &junJia() const { return _junJia; }
     [[nodiscard]] const QList<QColor> &arrayColors() const { return _arrayColors; }
     [[nodiscard]] Drawing drawing() const;
@@ -68,10 +68,10 @@ protected:
 
 private:
     void drawInfo(QPainter &painter, const LegendItem &item, qreal y) const;
-    void drawDanShu(QPainter &painter, const QString &label, const QString &count, qreal y, int direction,
+    void drawOrderCount(QPainter &painter, const QString &label, const QString &count, qreal y, int direction,
                     qreal halfWidth) const;
 
-    std::optional<QJsonArray> _dataSoure;
+    std::optional<QJsonArray> _dataSource;
     std::optional<QString> _junJia;
     QList<QColor> _arrayColors;
 };

@@ -50,14 +50,14 @@ FollowedThemeStore::FollowedThemeStore()
 
 FollowedThemeStore::~FollowedThemeStore() = default;
 
-FollowedThemeStore &FollowedThemeStore::shareViewmodel()
+FollowedThemeStore &FollowedThemeStore::shareViewModel()
 {
     if (!shared())
         shared().reset(new FollowedThemeStore());
     return *shared();
 }
 
-void FollowedThemeStore::resetShareViewmodel()
+void FollowedThemeStore::resetShareViewModel()
 {
     shared().reset();
 }
@@ -77,7 +77,7 @@ void FollowedThemeStore::takeList(const FollowedThemeList &list)
     }
     _mutCodesString = codes;
     _mutPowerCodesString = powerCodes;
-    _portiCodeMap = std::move(map);
+    _followedCodeMap = std::move(map);
     _dataSource = list;
 }
 
@@ -88,7 +88,7 @@ rx::Signal<FollowedThemeList> FollowedThemeStore::loadDataSource()
         loaded = getThemeList().map([](const QJsonObject &reply) { return entriesOf(reply); });
     } else {
         _powerMap = std::make_shared<core::InfluenceMap>();
-        loaded = rx::Signal<FollowedThemeList>::just(core::DatabaseStore::shareManager().getPortifolioThemesArray());
+        loaded = rx::Signal<FollowedThemeList>::just(core::DatabaseStore::shareManager().getPortfolioThemesArray());
     }
     // The replay keeps the one answer for callers that subscribe after the store, so
     // their handlers run after the store took the list.
@@ -121,13 +121,13 @@ rx::Signal<FollowedThemeList> FollowedThemeStore::getAllThemeList()
         });
 }
 
-rx::Signal<QJsonObject> FollowedThemeStore::addPortifolioTopicWithCode(const QString &eCode) const
+rx::Signal<QJsonObject> FollowedThemeStore::addPortfolioTopicWithCode(const QString &eCode) const
 {
     return core::HttpClient::shareRequest().postWithMethod(QString::fromLatin1(kFavorThemeMethod),
                                                             {{QStringLiteral("associatedKey"), eCode}});
 }
 
-rx::Signal<QJsonObject> FollowedThemeStore::deletePortifolioTopicWithCode(const QStringList &eCodes) const
+rx::Signal<QJsonObject> FollowedThemeStore::deletePortfolioTopicWithCode(const QStringList &eCodes) const
 {
     QVariantList codes;
     for (const QString &code : eCodes)
@@ -136,7 +136,7 @@ rx::Signal<QJsonObject> FollowedThemeStore::deletePortifolioTopicWithCode(const 
                                                               {{QStringLiteral("associatedKeys"), codes}});
 }
 
-rx::Signal<QJsonObject> FollowedThemeStore::delPortifolioTopicWithCode(const QString &eCode) const
+rx::Signal<QJsonObject> FollowedThemeStore::delPortfolioTopicWithCode(const QString &eCode) const
 {
     return core::HttpClient::shareRequest().deleteWithMethod(QString::fromLatin1(kFavorThemeMethod),
                                                               {{QStringLiteral("associatedKey"), eCode}});
@@ -146,7 +146,7 @@ rx::Signal<QJsonObject> FollowedThemeStore::settopThemeWithCode(const QString &e
 {
     Q_UNUSED(index);
     if (!loggedIn())
-        return core::DatabaseStore::shareManager().settopPortifolioThemes(eCode);
+        return core::DatabaseStore::shareManager().settopPortfolioThemes(eCode);
     return core::HttpClient::shareRequest().postWithMethod(QStringLiteral("users/favorTheme/setTop"),
                                                             {{QStringLiteral("associatedKey"), eCode}});
 }
@@ -196,14 +196,14 @@ rx::Signal<std::shared_ptr<const FollowedThemeStore::QuoteMap>> FollowedThemeSto
     using Out = std::shared_ptr<const QuoteMap>;
     if (_mutCodesString.isEmpty())
         return rx::Signal<Out>::empty();
-    constexpr core::MarketRequestId id = core::MarketRequestId::PortifolioTheme;
+    constexpr core::MarketRequestId id = core::MarketRequestId::PortfolioTheme;
     auto &manager = core::MarketDataStore::shareManager();
     manager.sendRequest(
         id,
         QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia,LingZhangGu&sub=1&mode=2&qid=%2")
             .arg(_mutCodesString, QString::number(core::qidValue(id))),
         owner);
-    return manager.callBackPortifolioTheme().map([](const core::MarketReplyRecord &message) {
+    return manager.callBackPortfolioTheme().map([](const core::MarketReplyRecord &message) {
         auto map = std::make_shared<QuoteMap>();
         for (const core::StockQuoteRecord &record : message.data().RepDataStkData) {
             if (!record.Obj().isEmpty())
@@ -215,12 +215,12 @@ rx::Signal<std::shared_ptr<const FollowedThemeStore::QuoteMap>> FollowedThemeSto
 
 void FollowedThemeStore::cancelAllSubscribe()
 {
-    core::MarketDataStore::shareManager().cancelWithQid(core::MarketRequestId::PortifolioTheme);
+    core::MarketDataStore::shareManager().cancelWithQid(core::MarketRequestId::PortfolioTheme);
 }
 
 void FollowedThemeStore::cancelOwnedSubscribes(const QObject *owner)
 {
-    core::MarketDataStore::shareManager().cancelIfOwner(core::MarketRequestId::PortifolioTheme, owner);
+    core::MarketDataStore::shareManager().cancelIfOwner(core::MarketRequestId::PortfolioTheme, owner);
 }
 
 rx::Signal<core::MarketReplyRecord> FollowedThemeStore::getIndexInfo(QObject *owner)
@@ -232,14 +232,14 @@ rx::Signal<core::MarketReplyRecord> FollowedThemeStore::getIndexInfo(QObject *ow
         QStringLiteral("/quote/dyna?obj=SH000001,SZ399006,SH000300&field=Id,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=%1")
             .arg(core::qidValue(id)),
         owner);
-    return manager.callBackPortifolioIndex();
+    return manager.callBackPortfolioIndex();
 }
 
 void FollowedThemeStore::clearData()
 {
     _dataSource = FollowedThemeList();
     _mutCodesString = QString();
-    _portiCodeMap = std::make_shared<FollowedCodeMap>();
+    _followedCodeMap = std::make_shared<FollowedCodeMap>();
     _arrAllThemes = FollowedThemeList();
     _powerMap = std::make_shared<core::InfluenceMap>();
 }

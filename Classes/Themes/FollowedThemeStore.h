@@ -36,9 +36,9 @@ public:
     static constexpr char kFavorThemeMethod[] = "users/favorTheme";
     static constexpr char kPowerMethod[] = "effects";
 
-    static FollowedThemeStore &shareViewmodel();
-    // For tests: the next shareViewmodel() starts empty.
-    static void resetShareViewmodel();
+    static FollowedThemeStore &shareViewModel();
+    // For tests: the next shareViewModel() starts empty.
+    static void resetShareViewModel();
 
     // Loads the followed themes: one list, or (logged in) the request's error. The
     // store takes the list before any caller's handler runs; an error changes nothing.
@@ -50,15 +50,15 @@ public:
     [[nodiscard]] rx::Signal<QList<core::FollowedThemeRecord>> getAllThemeList();
     [[nodiscard]] const QList<core::FollowedThemeRecord> &getAllThemes() const { return _arrAllThemes; }
     // The live follow map (iCode -> ""); callers edit it in place.
-    [[nodiscard]] std::shared_ptr<FollowedCodeMap> getPortiCodeMap() const { return _portiCodeMap; }
+    [[nodiscard]] std::shared_ptr<FollowedCodeMap> getFollowedCodeMap() const { return _followedCodeMap; }
     // Each followed eCode and a comma, in list order.
     [[nodiscard]] const QString &getAllCodesString() const { return _mutCodesString; }
     // Each followed eCode, ".index" and a comma, in list order.
     [[nodiscard]] const QString &powerCodesString() const { return _mutPowerCodesString; }
 
-    [[nodiscard]] rx::Signal<QJsonObject> addPortifolioTopicWithCode(const QString &eCode) const;
-    [[nodiscard]] rx::Signal<QJsonObject> deletePortifolioTopicWithCode(const QStringList &eCodes) const;
-    [[nodiscard]] rx::Signal<QJsonObject> delPortifolioTopicWithCode(const QString &eCode) const;
+    [[nodiscard]] rx::Signal<QJsonObject> addPortfolioTopicWithCode(const QString &eCode) const;
+    [[nodiscard]] rx::Signal<QJsonObject> deletePortfolioTopicWithCode(const QStringList &eCodes) const;
+    [[nodiscard]] rx::Signal<QJsonObject> delPortfolioTopicWithCode(const QString &eCode) const;
     // Puts the theme at the top: "users/favorTheme/setTop" logged in, the local row's
     // time logged out ({"message":"ok"} even without a row). The list here is unchanged.
     [[nodiscard]] rx::Signal<QJsonObject> settopThemeWithCode(const QString &eCode, int index = 0) const;
@@ -71,7 +71,7 @@ public:
     void updateThemesPower();
     [[nodiscard]] int powerTimerInterval() const;
 
-    // Cancels request 25 (PortifolioTheme) and asks the live quotes of the followed
+    // Cancels request 25 (PortfolioTheme) and asks the live quotes of the followed
     // themes again for `owner`; each push becomes a new map of the records by "Obj".
     // Completes at once while the list is empty.
     [[nodiscard]] rx::Signal<std::shared_ptr<const QuoteMap>> getRealThemeInfo(QObject *owner = nullptr);
@@ -104,7 +104,7 @@ private:
     QString _mutCodesString;
     QString _mutPowerCodesString;
     QList<core::FollowedThemeRecord> _arrAllThemes;
-    std::shared_ptr<FollowedCodeMap> _portiCodeMap = std::make_shared<FollowedCodeMap>();
+    std::shared_ptr<FollowedCodeMap> _followedCodeMap = std::make_shared<FollowedCodeMap>();
     std::shared_ptr<core::InfluenceMap> _powerMap = std::make_shared<core::InfluenceMap>();
     std::unique_ptr<QTimer> _powerTimer;
     // Answers that arrive after the store went away find this gone.

@@ -29,7 +29,7 @@ constexpr int kInfluenceItem = 1;
 
 FollowedThemeStore &store()
 {
-    return FollowedThemeStore::shareViewmodel();
+    return FollowedThemeStore::shareViewModel();
 }
 
 const FollowedThemesScreen::QuoteMap &emptyQuotes()
@@ -295,10 +295,10 @@ ui::View *FollowedThemesScreen::viewForHeaderInSection(ui::TableView *, int)
                                    images);
     bar->setBackgroundColor(kHeaderBackground);
     bar->setTextColor(kHeaderText);
-    bar->setTextAligment(component::SegmentButton::AlignmentLeft, 0);
-    bar->setTextAligment(component::SegmentButton::AlignmentCenter, 1);
-    bar->setTextAligment(component::SegmentButton::AlignmentRight, 2);
-    bar->setTextAligment(component::SegmentButton::AlignmentRight, 3);
+    bar->setTextAlignment(component::SegmentButton::AlignmentLeft, 0);
+    bar->setTextAlignment(component::SegmentButton::AlignmentCenter, 1);
+    bar->setTextAlignment(component::SegmentButton::AlignmentRight, 2);
+    bar->setTextAlignment(component::SegmentButton::AlignmentRight, 3);
     bar->setSelectedIndex(_sort.selectedIndex());
     const QPointer<FollowedThemesScreen> self = this;
     _headerTaps.set(bar->selectedSignal().subscribe([self](component::SegmentButton *button) {

@@ -68,9 +68,9 @@ void HeadlineInfluenceScreen::viewDidLoad()
     _powerCodes.clear();
 
     if (powerType == 1) {
-        FollowedThemeStore &store = FollowedThemeStore::shareViewmodel();
+        FollowedThemeStore &store = FollowedThemeStore::shareViewModel();
         // Rows read the map again when drawn, so the load's answer needs no handler.
-        if (store.getPortiCodeMap()->isEmpty())
+        if (store.getFollowedCodeMap()->isEmpty())
             (void)store.loadDataSource().subscribe([](const QList<core::FollowedThemeRecord> &) {},
                                                    [](const rx::Error &) {});
     }
@@ -179,7 +179,7 @@ void HeadlineInfluenceScreen::loadDataSource()
                     self->_powerColumnarView->refreshViewWithDatas(*points);
             },
             [](const rx::Error &) {});
-        _disposables += _viewModel->getPowerGroupStatisByNewsId(newsId).subscribe(
+        _disposables += _viewModel->getPowerGroupStatsByNewsId(newsId).subscribe(
             [self](const std::optional<QList<core::InfluenceSourceCountRecord>> &counts) {
                 if (self && counts)
                     self->takeCounts(*counts);
@@ -321,8 +321,8 @@ ui::View *HeadlineInfluenceScreen::viewForHeaderInSection(ui::TableView *, int)
     bar->setBackgroundColor(QColor(68, 68, 68));
     bar->setTextColor(kBlue);
     bar->setTextFont(core::qvnAdaptBoldFontWithSize(15), 0);
-    bar->setTextAligment(component::SegmentButton::AlignmentLeft, 0);
-    bar->setTextAligment(component::SegmentButton::AlignmentRight, int(titles.size()) - 1);
+    bar->setTextAlignment(component::SegmentButton::AlignmentLeft, 0);
+    bar->setTextAlignment(component::SegmentButton::AlignmentRight, int(titles.size()) - 1);
     bar->layoutIfNeeded();
     _segmentView = bar;
     return bar;
@@ -355,7 +355,7 @@ ui::TableViewCell *HeadlineInfluenceScreen::cellForRowAtIndexPath(ui::TableView 
         ? std::optional<core::InfluenceRecord>(*found)
         : std::nullopt;
     // The follow map is keyed by iCode: a theme without one is never followed.
-    const auto map = FollowedThemeStore::shareViewmodel().getPortiCodeMap();
+    const auto map = FollowedThemeStore::shareViewModel().getFollowedCodeMap();
     theme.hasAdd = !theme.iCode.isEmpty() && map && map->contains(theme.iCode);
     cell->configureCellWithTopicModel(theme, power);
     if (quote != _viewModel->codeToModelMap().cend())
@@ -374,7 +374,7 @@ void HeadlineInfluenceScreen::setFollowed(int row, bool followed)
         return;
     core::ThemeRecord &theme = _themes[row];
     theme.hasAdd = followed;
-    const auto map = FollowedThemeStore::shareViewmodel().getPortiCodeMap();
+    const auto map = FollowedThemeStore::shareViewModel().getFollowedCodeMap();
     if (map) {
         if (followed)
             map->insert(theme.iCode, QString());
@@ -391,22 +391,22 @@ void HeadlineInfluenceScreen::follow(int row)
     const core::ThemeRecord &theme = _themes.at(row);
     if (theme.iCode.isEmpty())
         return;
-    FollowedThemeStore &store = FollowedThemeStore::shareViewmodel();
-    const auto map = store.getPortiCodeMap();
+    FollowedThemeStore &store = FollowedThemeStore::shareViewModel();
+    const auto map = store.getFollowedCodeMap();
     const bool followed = map && map->contains(theme.iCode);
     if (core::SettingsStore::getLoginToken().isEmpty()) {
         if (followed) {
-            core::DatabaseStore::shareManager().deletePortifolioTheme(theme.iCode);
+            core::DatabaseStore::shareManager().deletePortfolioTheme(theme.iCode);
         } else {
             core::FollowedThemeRecord entry;
             entry.theme = theme;
-            core::DatabaseStore::shareManager().savePortifolioThemes(entry);
+            core::DatabaseStore::shareManager().savePortfolioThemes(entry);
         }
         setFollowed(row, !followed);
         return;
     }
-    const auto request = followed ? store.deletePortifolioTopicWithCode({theme.eCode})
-                                  : store.addPortifolioTopicWithCode(theme.eCode);
+    const auto request = followed ? store.deletePortfolioTopicWithCode({theme.eCode})
+                                  : store.addPortfolioTopicWithCode(theme.eCode);
     const QPointer<HeadlineInfluenceScreen> self = this;
     _disposables += request.subscribe(
         [self, row, followed](const QJsonObject &reply) {

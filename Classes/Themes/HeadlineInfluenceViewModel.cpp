@@ -30,9 +30,9 @@ rx::Signal<std::optional<QList<core::InfluenceRecord>>> HeadlineInfluenceViewMod
 }
 
 rx::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
-HeadlineInfluenceViewModel::getPowerGroupStatisByNewsId(const QString &newsId)
+HeadlineInfluenceViewModel::getPowerGroupStatsByNewsId(const QString &newsId)
 {
-    return stock::EventMonitorRequests::getPowerGroupStatisByIcode(newsId);
+    return stock::EventMonitorRequests::getPowerGroupStatsByIcode(newsId);
 }
 
 rx::Signal<core::InfluenceMap> HeadlineInfluenceViewModel::getThemesPower(const QString &rids)
@@ -67,7 +67,7 @@ void HeadlineInfluenceViewModel::getRealThemeInfoWithCodes(const QString &codes)
 rx::Signal<HeadlineInfluenceViewModel::QuoteMap> HeadlineInfluenceViewModel::getRealThemeSignal()
 {
     const std::weak_ptr<bool> alive = _alive;
-    return core::MarketDataStore::shareManager().callBackPortifolioTheme().map(
+    return core::MarketDataStore::shareManager().callBackPortfolioTheme().map(
         [this, alive](const core::MarketReplyRecord &message) {
             if (!alive.lock())
                 return QuoteMap();
@@ -88,7 +88,7 @@ void HeadlineInfluenceViewModel::getRealStockInfoWithCodes(const QString &codes)
 rx::Signal<QList<core::StockQuoteRecord>> HeadlineInfluenceViewModel::getRealStockInfoSignal()
 {
     const std::weak_ptr<bool> alive = _alive;
-    return core::MarketDataStore::shareManager().callBackPortifolio().map(
+    return core::MarketDataStore::shareManager().callBackPortfolio().map(
         [this, alive](const core::MarketReplyRecord &message) {
             const QList<core::StockQuoteRecord> &records = message.data().RepDataStkData;
             if (alive.lock())

@@ -40,7 +40,7 @@ public:
     // "effects/<id>/sourceTypeCount", the id as one escaped path segment: the rows with
     // their shares, none without "payload".
     [[nodiscard]] rx::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
-    getPowerGroupStatisByNewsId(const QString &newsId);
+    getPowerGroupStatsByNewsId(const QString &newsId);
     // "effects" rids=<text as given>: every point is stored in the influence map under its
     // rid (ids not in the reply keep theirs); the map is delivered.
     [[nodiscard]] rx::Signal<core::InfluenceMap> getThemesPower(const QString &rids);

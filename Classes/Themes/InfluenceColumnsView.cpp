@@ -172,7 +172,7 @@ void InfluenceColumnsView::refreshCapitalChartWithDatas(const CapitalMap &map)
     _heightPerCapital = span > 0 ? _capitalRect.height() / double(span) : 0;
     const qint64 values[kCapitalLabels] = {_maxInflow, 0, -_maxOutflow};
     for (int i = 0; i < _capitalAxis.size(); ++i)
-        _capitalAxis.at(i)->setText(core::SettingsStore::getFormateStringByValue(values[i]));
+        _capitalAxis.at(i)->setText(core::SettingsStore::getFormatStringByValue(values[i]));
     setNeedsDisplay();
 }
 
@@ -292,7 +292,7 @@ void InfluenceColumnsView::setCursorPosition(const QPointF &point)
         const qint64 in = core::getLongLongAtIndex(row, 1);
         const qint64 out = core::getLongLongAtIndex(row, 2);
         _capitalTitleLabel->setText(!row.isEmpty() && in != out
-                                        ? QStringLiteral("资金流向：%1元").arg(core::SettingsStore::getFormateStringByValue(in - out))
+                                        ? QStringLiteral("资金流向：%1元").arg(core::SettingsStore::getFormatStringByValue(in - out))
                                         : QStringLiteral("资金流向：--"));
     }
     const int x = int(_columnWidth / 2 + (2 * slot + 1) * _columnWidth + _powerRect.x());

@@ -218,7 +218,7 @@ ThemeCursorReadout ThemeChartLayout::cursorAt(qreal x, const std::function<qint6
     out.slot = e;
     out.lineX = _rClientRect.x() + qreal(e) * _iXStep;
     out.power = QString::asprintf("全网影响力：%0.2f%%", effect * 100);
-    out.capital = QStringLiteral("资金流向：%1元").arg(core::SettingsStore::getFormateStringByValue(capitalOfDay(e)));
+    out.capital = QStringLiteral("资金流向：%1元").arg(core::SettingsStore::getFormatStringByValue(capitalOfDay(e)));
     if (e < _indexDrawDataSource.size())
         out.index = QStringLiteral("题材点数：%1").arg(int(std::trunc(closeOf(_indexDrawDataSource.at(e)))));
     out.date = _today.addDays(e - (kDays - 1)).toString(kDayFormat);

@@ -69,7 +69,7 @@ ThemeChartView::ThemeChartView(const QRectF &frame, std::shared_ptr<ThemeDetailV
     _techLineView = new charts::IndicatorPaneView(tech, this);
     _techLineView->setKSize(float(_layout.iXStep()));
     _techLineView->techLineType = charts::IndicatorPaneView::Capital;
-    _techLineView->techZiJingType = 1;
+    _techLineView->techCapitalType = 1;
     _techLineView->setGroupEndDay(_layout.today());
     _techLineView->setUserInteractionEnabled(false);
     _disposables += _techLineView->updateLabelSignal().subscribe([this](const charts::IndicatorScale &scale) { updateTechLabel(scale); });
@@ -150,16 +150,16 @@ void ThemeChartView::recomputeIndex()
 
 void ThemeChartView::refreshCapitalViewWithDatas(const QList<QJsonArray> &rows)
 {
-    _techLineView->setArrZiJing(rows);
+    _techLineView->setArrCapital(rows);
     _techLineView->setGroupCapital(_viewModel->mapCapitalData());
     _techLineView->redraw();
 }
 
 void ThemeChartView::updateTechLabel(const charts::IndicatorScale &scale)
 {
-    _capitalScale[0]->setText(core::SettingsStore::getFormateStringByValue(qint64(scale.maxIn)));
+    _capitalScale[0]->setText(core::SettingsStore::getFormatStringByValue(qint64(scale.maxIn)));
     _capitalScale[1]->setText(QStringLiteral("0"));
-    _capitalScale[2]->setText(core::SettingsStore::getFormateStringByValue(qint64(scale.maxOut)));
+    _capitalScale[2]->setText(core::SettingsStore::getFormatStringByValue(qint64(scale.maxOut)));
 }
 
 void ThemeChartView::setCursorPosition(const QPointF &point)

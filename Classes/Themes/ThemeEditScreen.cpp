@@ -49,7 +49,7 @@ void ThemeEditScreen::viewDidLoad()
     setBackNavigationItem();
     _selectedSet.clear();
     int id = 0;
-    for (core::FollowedThemeRecord entry : FollowedThemeStore::shareViewmodel().dataSource()) {
+    for (core::FollowedThemeRecord entry : FollowedThemeStore::shareViewModel().dataSource()) {
         entry.selected = false;
         _rows.append({id++, entry});
     }
@@ -152,7 +152,7 @@ void ThemeEditScreen::setTop(int id)
         return;
     tableView()->reloadData();
     const QString eCode = _rows.at(row).entry.theme ? _rows.at(row).entry.theme->eCode : QString();
-    _requests.add(FollowedThemeStore::shareViewmodel().settopThemeWithCode(eCode, row).subscribe(
+    _requests.add(FollowedThemeStore::shareViewModel().settopThemeWithCode(eCode, row).subscribe(
         [](const QJsonObject &) { qInfo().noquote() << QStringLiteral("置顶成功！"); }, [](const rx::Error &) {}));
     _rows.move(row, 0);
     tableView()->reloadData();
@@ -169,7 +169,7 @@ void ThemeEditScreen::deleteSelected()
             continue;
         codes.append(row.entry.theme->eCode);
         if (!loggedIn)
-            core::DatabaseStore::shareManager().deletePortifolioTheme(row.entry.theme->iCode);
+            core::DatabaseStore::shareManager().deletePortfolioTheme(row.entry.theme->iCode);
     }
     const QSet<int> sent = _selectedSet;
     if (!loggedIn) {
@@ -179,7 +179,7 @@ void ThemeEditScreen::deleteSelected()
     const QPointer<ThemeEditScreen> weak(this);
     // Only the rows that were sent go: a row selected while the request was under way
     // is still followed on the server, so it stays, selected.
-    _requests.add(FollowedThemeStore::shareViewmodel().deletePortifolioTopicWithCode(codes).subscribe(
+    _requests.add(FollowedThemeStore::shareViewModel().deletePortfolioTopicWithCode(codes).subscribe(
         [weak, sent](const QJsonObject &) {
             if (weak)
                 weak->removeRows(sent);

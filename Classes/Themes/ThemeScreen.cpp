@@ -147,7 +147,7 @@ void ThemeScreen::addTableHeaderView()
                                       header);
     _segmentView->setBackgroundColor(kBarGrey);
     _segmentView->setTextColor(kAccent);
-    _segmentView->setTextAligment(component::SegmentButton::AlignmentLeft, 0);
+    _segmentView->setTextAlignment(component::SegmentButton::AlignmentLeft, 0);
     _segmentView->setSelectedIndex(3);
 
     _moreButton = new ui::Button(header);

@@ -30,13 +30,13 @@ void ThemeSearchScreen::viewDidLoad()
     searchBar()->setPlaceholder(QStringLiteral("题材代码/中文简称/拼音首字母"));
     setBackNavigationItem();
     _arrSearchResult.clear();
-    _portiCodeMap = FollowedThemeStore::shareViewmodel().getPortiCodeMap();
+    _followedCodeMap = FollowedThemeStore::shareViewModel().getFollowedCodeMap();
     loadDataSource();
 }
 
 void ThemeSearchScreen::loadDataSource()
 {
-    FollowedThemeStore &store = FollowedThemeStore::shareViewmodel();
+    FollowedThemeStore &store = FollowedThemeStore::shareViewModel();
     const auto take = [this](const QList<core::FollowedThemeRecord> &list) {
         _themes = list;
         QVariantList rows;
@@ -109,7 +109,7 @@ ui::TableViewCell *ThemeSearchScreen::cellForRowAtIndexPath(ui::TableView *table
     if (entry < 0 || entry >= _themes.size() || !_themes.at(entry).theme)
         return cell;
     core::ThemeRecord &theme = *_themes[entry].theme;
-    theme.hasAdd = _portiCodeMap && _portiCodeMap->contains(theme.iCode);
+    theme.hasAdd = _followedCodeMap && _followedCodeMap->contains(theme.iCode);
     cell->configureCell(QVariant::fromValue(theme));
 
     QPointer<ThemeSearchScreen> weak(this);
@@ -126,11 +126,11 @@ void ThemeSearchScreen::setFollowed(int entry, bool followed)
         return;
     core::ThemeRecord &theme = *_themes[entry].theme;
     theme.hasAdd = followed;
-    if (_portiCodeMap) {
+    if (_followedCodeMap) {
         if (followed)
-            _portiCodeMap->insert(theme.iCode, QString());
+            _followedCodeMap->insert(theme.iCode, QString());
         else
-            _portiCodeMap->remove(theme.iCode);
+            _followedCodeMap->remove(theme.iCode);
     }
     tableView()->reloadData();
 }
@@ -141,18 +141,18 @@ void ThemeSearchScreen::follow(int entry)
         return;
     const core::FollowedThemeRecord &item = _themes.at(entry);
     const core::ThemeRecord &theme = *item.theme;
-    const bool followed = _portiCodeMap && _portiCodeMap->contains(theme.iCode);
+    const bool followed = _followedCodeMap && _followedCodeMap->contains(theme.iCode);
     if (core::SettingsStore::getLoginToken().isEmpty()) {
         if (followed)
-            core::DatabaseStore::shareManager().deletePortifolioTheme(theme.iCode);
+            core::DatabaseStore::shareManager().deletePortfolioTheme(theme.iCode);
         else
-            core::DatabaseStore::shareManager().savePortifolioThemes(item);
+            core::DatabaseStore::shareManager().savePortfolioThemes(item);
         setFollowed(entry, !followed);
         return;
     }
-    FollowedThemeStore &store = FollowedThemeStore::shareViewmodel();
-    const auto request = followed ? store.deletePortifolioTopicWithCode({theme.eCode})
-                                  : store.addPortifolioTopicWithCode(theme.eCode);
+    FollowedThemeStore &store = FollowedThemeStore::shareViewModel();
+    const auto request = followed ? store.deletePortfolioTopicWithCode({theme.eCode})
+                                  : store.addPortfolioTopicWithCode(theme.eCode);
     QPointer<ThemeSearchScreen> weak(this);
     _disposables += request.subscribe(
         [weak, entry, followed](const QJsonObject &reply) {

@@ -43,7 +43,7 @@ private:
     void follow(int entry);
     void setFollowed(int entry, bool followed);
 
-    std::shared_ptr<FollowedThemeStore::FollowedCodeMap> _portiCodeMap;
+    std::shared_ptr<FollowedThemeStore::FollowedCodeMap> _followedCodeMap;
     // The inherited dataSource holds the same entries as QVariants; this typed copy is
     // what the filter reads, so a keystroke converts nothing.
     QList<core::FollowedThemeRecord> _themes;

@@ -28,8 +28,8 @@ IndexTileView::IndexTileView(const QRectF &frame, QWidget *parent)
     _topLabel = makeLabel(this, 24);
     _bottomLeftLabel = makeLabel(this, 15);
     _bottomRightLabel = makeLabel(this, 15);
-    _devisionView = new ui::View(this);
-    _devisionView->setBackgroundColor(QColor(160, 160, 160, 51));
+    _dividerView = new ui::View(this);
+    _dividerView->setBackgroundColor(QColor(160, 160, 160, 51));
     auto *tap = new ui::TapGesture(this);
     _disposables.add(tap->actions().subscribe([this](ui::GestureRecognizer *) { _clicks.sendNext(rx::Unit{}); }));
     layoutSubviews();
@@ -40,7 +40,7 @@ IndexTileView::~IndexTileView()
     _disposables.dispose();
 }
 
-void IndexTileView::configeView(const core::CodeQuoteRecord &element)
+void IndexTileView::configureView(const core::CodeQuoteRecord &element)
 {
     const row_text::WatchIndexTileTexts tile = row_text::tile(element);
     _bottomLeftLabel->setText(tile.shortName);
@@ -52,9 +52,9 @@ void IndexTileView::configeView(const core::CodeQuoteRecord &element)
     _bottomRightLabel->setTextColor(tile.colour);
 }
 
-void IndexTileView::hideDevisionView()
+void IndexTileView::hideDividerView()
 {
-    _devisionView->setHidden(true);
+    _dividerView->setHidden(true);
 }
 
 void IndexTileView::layoutSubviews()
@@ -69,7 +69,7 @@ void IndexTileView::layoutSubviews()
     _bottomLeftLabel->setFrame(0, nameTop, w / 2, std::max<qreal>(1, tileHeight - bottom - nameTop));
     const qreal changeHeight = h * 15 / 667;
     _bottomRightLabel->setFrame(w / 2, tileHeight - bottom - changeHeight, w / 2, changeHeight);
-    _devisionView->setFrame(w - 0.3 - 1.1, top, 1.1, std::max<qreal>(1, tileHeight - bottom - top));
+    _dividerView->setFrame(w - 0.3 - 1.1, top, 1.1, std::max<qreal>(1, tileHeight - bottom - top));
 }
 
 } // namespace watchlist

@@ -21,14 +21,14 @@ public:
     explicit IndexTileView(const QRectF &frame, QWidget *parent = nullptr);
     ~IndexTileView() override;
 
-    void configeView(const core::CodeQuoteRecord &element);
-    void hideDevisionView();
+    void configureView(const core::CodeQuoteRecord &element);
+    void hideDividerView();
 
     [[nodiscard]] rx::Signal<rx::Unit> clickSignal() const { return _clicks.signal(); }
     [[nodiscard]] ui::Label *topLabel() const { return _topLabel; }
     [[nodiscard]] ui::Label *bottomLeftLabel() const { return _bottomLeftLabel; }
     [[nodiscard]] ui::Label *bottomRightLabel() const { return _bottomRightLabel; }
-    [[nodiscard]] ui::View *devisionView() const { return _devisionView; }
+    [[nodiscard]] ui::View *dividerView() const { return _dividerView; }
 
 protected:
     void layoutSubviews() override;
@@ -37,7 +37,7 @@ private:
     QPointer<ui::Label> _topLabel;
     QPointer<ui::Label> _bottomLeftLabel;
     QPointer<ui::Label> _bottomRightLabel;
-    QPointer<ui::View> _devisionView;
+    QPointer<ui::View> _dividerView;
     rx::Subject<rx::Unit> _clicks;
     rx::CompositeDisposable _disposables;
 };

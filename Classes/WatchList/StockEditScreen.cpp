@@ -48,7 +48,7 @@ void StockEditScreen::viewDidLoad()
     setTitle(QStringLiteral("自选股"));
     setBackNavigationItem();
     _selectedSet.clear();
-    _rows = WatchListStore::shareViewmodel().dataSource();
+    _rows = WatchListStore::shareViewModel().dataSource();
     for (core::WatchedStockRecord &entry : _rows)
         entry.selected = false;
     tableView()->setAllowsSelection(false);
@@ -108,7 +108,7 @@ void StockEditScreen::deleteSelected()
             continue;
         codes.append(entry.eCode);
         if (!loggedIn)
-            core::DatabaseStore::shareManager().deletePortifolioStock(entry.eCode);
+            core::DatabaseStore::shareManager().deletePortfolioStock(entry.eCode);
     }
     const QSet<QString> sent(codes.begin(), codes.end());
     if (!loggedIn) {
@@ -117,7 +117,7 @@ void StockEditScreen::deleteSelected()
     }
     const QPointer<StockEditScreen> weak(this);
     // Only what was sent goes: rows picked while the request was under way stay picked.
-    _requests.add(WatchListStore::shareViewmodel().delPortifolioStockWithCode(codes).subscribe(
+    _requests.add(WatchListStore::shareViewModel().delPortfolioStockWithCode(codes).subscribe(
         [weak, sent](const QJsonObject &) {
             if (weak)
                 weak->removeRows(sent);
@@ -150,7 +150,7 @@ void StockEditScreen::setTop(const QString &code)
     if (it == _rows.end())
         return;
     const int row = int(it - _rows.begin());
-    _requests.add(WatchListStore::shareViewmodel().settopStockWithCode(code, row).subscribe(
+    _requests.add(WatchListStore::shareViewModel().settopStockWithCode(code, row).subscribe(
         [](const QJsonObject &) { qInfo().noquote() << QStringLiteral("置顶成功！"); }, [](const rx::Error &) {}));
     _rows.move(row, 0);
     tableView()->reloadData();

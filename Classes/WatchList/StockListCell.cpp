@@ -47,7 +47,7 @@ void StockListCell::configureCell(const core::StockQuoteRecord &record)
     _priceRateLabel->setTextColor(row.colour);
 }
 
-void StockListCell::configureCellPortifolioModel(const core::WatchedStockRecord &entry)
+void StockListCell::configureCellPortfolioModel(const core::WatchedStockRecord &entry)
 {
     configureCellStockModel(entry.name, entry.eCode);
 }

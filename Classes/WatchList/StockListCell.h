@@ -25,7 +25,7 @@ public:
     void configureCell(const core::StockQuoteRecord &record);
     // An entry without a quote: name, shown code and "--", in the colours of the
     // row's previous use.
-    void configureCellPortifolioModel(const core::WatchedStockRecord &entry);
+    void configureCellPortfolioModel(const core::WatchedStockRecord &entry);
     void configureCellStockModel(const QString &name, const QString &eCode);
 
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }

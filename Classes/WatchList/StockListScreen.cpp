@@ -37,7 +37,7 @@ constexpr WatchIndexSlot kTiles[] = {{"SH000001", "上证指数"}, {"SZ399006", 
 
 WatchListStore &store()
 {
-    return WatchListStore::shareViewmodel();
+    return WatchListStore::shareViewModel();
 }
 
 } // namespace
@@ -91,7 +91,7 @@ void StockListScreen::makeHeader()
         auto *tile = new IndexTileView(QRectF(i * tileWidth, 0, tileWidth, header->bounds().height()), header);
         tile->setBackgroundColor(Qt::black);
         if (i == 2)
-            tile->hideDevisionView();
+            tile->hideDividerView();
         const QString code = QString::fromUtf8(kTiles[i].code);
         const QString name = QString::fromUtf8(kTiles[i].name);
         _disposables.add(tile->clickSignal().subscribe([this, code, name](const rx::Unit &) {
@@ -168,7 +168,7 @@ void StockListScreen::bindSubscribers()
         for (const core::CodeQuoteRecord &element : m.data().RepDataQuoteDynaSingle) {
             for (int i = 0; i < 3; ++i) {
                 if (element.Obj == QLatin1String(kTiles[i].code) && self->_tiles.at(size_t(i)))
-                    self->_tiles.at(size_t(i))->configeView(element);
+                    self->_tiles.at(size_t(i))->configureView(element);
             }
         }
     });
@@ -242,7 +242,7 @@ ui::TableViewCell *StockListScreen::cellForRowAtIndexPath(ui::TableView *tableVi
     if (it != quotes->constEnd())
         cell->configureCell(*it);
     else
-        cell->configureCellPortifolioModel(entry);
+        cell->configureCellPortfolioModel(entry);
     return cell;
 }
 
@@ -266,8 +266,8 @@ ui::View *StockListScreen::viewForHeaderInSection(ui::TableView *, int)
                                        {_sort.imageOf(0), _sort.imageOf(1), _sort.imageOf(2)});
         bar->setBackgroundColor(QColor(40, 40, 40));
         bar->setTextColor(QColor(90, 150, 255));
-        bar->setTextAligment(component::SegmentButton::AlignmentLeft, 0);
-        bar->setTextAligment(component::SegmentButton::AlignmentRight, 2);
+        bar->setTextAlignment(component::SegmentButton::AlignmentLeft, 0);
+        bar->setTextAlignment(component::SegmentButton::AlignmentRight, 2);
         const QPointer<StockListScreen> self = this;
         _disposables.add(bar->selectedSignal().subscribe([self](component::SegmentButton *button) {
             if (self && button)

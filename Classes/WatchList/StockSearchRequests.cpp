@@ -21,13 +21,13 @@ rx::Signal<core::MarketReplyRecord> StockSearchRequests::searchStockWithKey(cons
     return manager.callBackKbspirit();
 }
 
-rx::Signal<QJsonObject> StockSearchRequests::addPortifolioStockWithCode(const QString &code) const
+rx::Signal<QJsonObject> StockSearchRequests::addPortfolioStockWithCode(const QString &code) const
 {
     return core::HttpClient::shareRequest().postWithMethod(QStringLiteral("users/favorStock"),
                                                             {{QStringLiteral("associatedKey"), code}});
 }
 
-rx::Signal<QJsonObject> StockSearchRequests::delPortifolioStockWithCode(const QString &code) const
+rx::Signal<QJsonObject> StockSearchRequests::delPortfolioStockWithCode(const QString &code) const
 {
     return core::HttpClient::shareRequest().deleteWithMethod(QStringLiteral("users/favorStock"),
                                                               {{QStringLiteral("associatedKeys"), QVariantList{code}}});

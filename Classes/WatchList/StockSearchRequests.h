@@ -27,8 +27,8 @@ public:
     // The logged-in watch list on the maker's API: POST "users/favorStock" with
     // "associatedKey", DELETE with "associatedKeys[]". One reply ({"message":"ok"} on
     // success) or an error. Neither touches the shared followed-code map.
-    [[nodiscard]] rx::Signal<QJsonObject> addPortifolioStockWithCode(const QString &code) const;
-    [[nodiscard]] rx::Signal<QJsonObject> delPortifolioStockWithCode(const QString &code) const;
+    [[nodiscard]] rx::Signal<QJsonObject> addPortfolioStockWithCode(const QString &code) const;
+    [[nodiscard]] rx::Signal<QJsonObject> delPortfolioStockWithCode(const QString &code) const;
 
     // The lookup input as sent: "%", "&" and "#" percent-encoded, all else as typed.
     [[nodiscard]] static QString escapeLookupInput(const QString &key);

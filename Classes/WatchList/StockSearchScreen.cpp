@@ -80,9 +80,9 @@ void StockSearchScreen::viewDidLoad()
 
 void StockSearchScreen::bindCodeMap()
 {
-    WatchListStore &watchList = WatchListStore::shareViewmodel();
+    WatchListStore &watchList = WatchListStore::shareViewModel();
     if (!watchList.dataSource().isEmpty()) {
-        _portiCodeMap = watchList.getPortiCodeMap();
+        _followedCodeMap = watchList.getFollowedCodeMap();
         return;
     }
     QPointer<StockSearchScreen> weak(this);
@@ -90,7 +90,7 @@ void StockSearchScreen::bindCodeMap()
         [weak](const QList<core::WatchedStockRecord> &) {
             if (!weak)
                 return;
-            weak->_portiCodeMap = WatchListStore::shareViewmodel().getPortiCodeMap();
+            weak->_followedCodeMap = WatchListStore::shareViewModel().getFollowedCodeMap();
             weak->tableView()->reloadData();
         },
         [](const rx::Error &) {});
@@ -210,7 +210,7 @@ ui::TableViewCell *StockSearchScreen::cellForRowAtIndexPath(ui::TableView *table
 {
     auto *cell = table->dequeueReusableCell<StockSearchCell>(kCellId);
     auto stock = dataSource().value(indexPath.row).value<core::CodeMatchRecord>();
-    stock.hasAdd = _portiCodeMap && _portiCodeMap->contains(stock.DaiMa);
+    stock.hasAdd = _followedCodeMap && _followedCodeMap->contains(stock.DaiMa);
     dataSource()[indexPath.row] = QVariant::fromValue(stock);
     cell->configureCell(QVariant::fromValue(stock));
     cell->setBackgroundColor(Qt::black);
@@ -234,12 +234,12 @@ void StockSearchScreen::setHasAdd(const QString &daiMa, bool hasAdd)
         dataSource()[i] = QVariant::fromValue(stock);
         tableView()->reloadRowsAtIndexPaths({ui::IndexPath::forRow(int(i), 0)});
     }
-    if (!_portiCodeMap)
+    if (!_followedCodeMap)
         return;
     if (hasAdd)
-        _portiCodeMap->insert(daiMa, QString());
+        _followedCodeMap->insert(daiMa, QString());
     else
-        _portiCodeMap->remove(daiMa);
+        _followedCodeMap->remove(daiMa);
 }
 
 void StockSearchScreen::addOrRemove(const QString &daiMa)
@@ -255,16 +255,16 @@ void StockSearchScreen::addOrRemove(const QString &daiMa)
     const bool loggedIn = !core::SettingsStore::getLoginToken().isEmpty();
     if (!loggedIn) {
         if (row.hasAdd)
-            core::DatabaseStore::shareManager().deletePortifolioStock(daiMa);
+            core::DatabaseStore::shareManager().deletePortfolioStock(daiMa);
         else
-            core::DatabaseStore::shareManager().savePortifolioStocks(row);
+            core::DatabaseStore::shareManager().savePortfolioStocks(row);
         setHasAdd(daiMa, !row.hasAdd);
         return;
     }
     const bool adding = !row.hasAdd;
     QPointer<StockSearchScreen> weak(this);
-    const auto request = adding ? _viewModel.addPortifolioStockWithCode(daiMa)
-                                : _viewModel.delPortifolioStockWithCode(daiMa);
+    const auto request = adding ? _viewModel.addPortfolioStockWithCode(daiMa)
+                                : _viewModel.delPortfolioStockWithCode(daiMa);
     _disposables += request.subscribe(
         [weak, daiMa, adding](const QJsonObject &reply) {
             if (!weak || !StockSearchRequests::isOk(reply))

@@ -35,7 +35,7 @@ public:
     [[nodiscard]] NumberPadView *numberPadView() const { return _numberPadView; }
     [[nodiscard]] LetterKeyboardView *abcKeyBoard() const { return _abcKeyBoard; }
     // The watch list's followed-code map, once bound; null before.
-    [[nodiscard]] std::shared_ptr<WatchListStore::FollowedCodeMap> portiCodeMap() const { return _portiCodeMap; }
+    [[nodiscard]] std::shared_ptr<WatchListStore::FollowedCodeMap> followedCodeMap() const { return _followedCodeMap; }
     // The current matches.
     [[nodiscard]] QList<core::CodeMatchRecord> rows() const;
     // Whether a code opens the stock screen (else the index screen).
@@ -65,7 +65,7 @@ private:
     StockSearchRequests _viewModel{this}; // owns its lookups
     QPointer<NumberPadView> _numberPadView;
     QPointer<LetterKeyboardView> _abcKeyBoard;
-    std::shared_ptr<WatchListStore::FollowedCodeMap> _portiCodeMap;
+    std::shared_ptr<WatchListStore::FollowedCodeMap> _followedCodeMap;
     rx::CompositeDisposable _disposables; // keep last
 };
 

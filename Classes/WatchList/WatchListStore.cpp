@@ -46,8 +46,8 @@ std::optional<WatchedStockList> payloadOf(const QJsonObject &reply)
     return list;
 }
 
-constexpr core::MarketRequestId kStoreRequests[] = {core::MarketRequestId::Portifolio, core::MarketRequestId::PortifolioNews,
-                                           core::MarketRequestId::PortifolioIndex};
+constexpr core::MarketRequestId kStoreRequests[] = {core::MarketRequestId::Portfolio, core::MarketRequestId::PortfolioNews,
+                                           core::MarketRequestId::PortfolioIndex};
 
 } // namespace
 
@@ -61,14 +61,14 @@ WatchListStore::~WatchListStore()
     _logoutWatch.dispose();
 }
 
-WatchListStore &WatchListStore::shareViewmodel()
+WatchListStore &WatchListStore::shareViewModel()
 {
     if (!instance())
         instance().reset(new WatchListStore());
     return *instance();
 }
 
-void WatchListStore::resetShareViewmodel()
+void WatchListStore::resetShareViewModel()
 {
     instance().reset();
 }
@@ -82,7 +82,7 @@ void WatchListStore::takeList(const WatchedStockList &list)
         _mutCodesString += entry.eCode + u',';
         map->insert(entry.eCode, entry.iCode);
     }
-    _portiCodeMap = std::move(map);
+    _followedCodeMap = std::move(map);
 }
 
 rx::Signal<WatchedStockList> WatchListStore::loadDataSource()
@@ -93,7 +93,7 @@ rx::Signal<WatchedStockList> WatchListStore::loadDataSource()
                      .getWithMethod(QString::fromLatin1(kFavorStockMethod), {})
                      .map([](const QJsonObject &reply) { return payloadOf(reply); });
     } else {
-        loaded = core::DatabaseStore::shareManager().getPortifolioStocks().map(
+        loaded = core::DatabaseStore::shareManager().getPortfolioStocks().map(
             [](const WatchedStockList &list) { return std::optional<WatchedStockList>(list); });
     }
     // The replay keeps the one answer for callers that subscribe after this store,
@@ -117,24 +117,24 @@ rx::Signal<WatchedStockList> WatchListStore::loadDataSource()
 
 rx::Signal<bool> WatchListStore::switchFollowWithCode(const QString &code, const QString &name)
 {
-    const bool followed = _portiCodeMap->contains(code);
+    const bool followed = _followedCodeMap->contains(code);
     if (!loggedIn()) {
         if (followed) {
-            core::DatabaseStore::shareManager().deletePortifolioStock(code);
-            _portiCodeMap->remove(code);
+            core::DatabaseStore::shareManager().deletePortfolioStock(code);
+            _followedCodeMap->remove(code);
         } else {
             core::CodeMatchRecord stock;
             stock.DaiMa = code;
             stock.MingCheng = name;
-            core::DatabaseStore::shareManager().savePortifolioStocks(stock);
-            _portiCodeMap->insert(code, QString());
+            core::DatabaseStore::shareManager().savePortfolioStocks(stock);
+            _followedCodeMap->insert(code, QString());
         }
         return rx::Signal<bool>::just(!followed);
     }
 
     const StockSearchRequests search;
     const rx::Signal<QJsonObject> request =
-        followed ? search.delPortifolioStockWithCode(code) : search.addPortifolioStockWithCode(code);
+        followed ? search.delPortfolioStockWithCode(code) : search.addPortfolioStockWithCode(code);
     rx::ReplaySubject<bool> result;
     const std::weak_ptr<bool> alive = _alive;
     request.subscribe(
@@ -143,9 +143,9 @@ rx::Signal<bool> WatchListStore::switchFollowWithCode(const QString &code, const
                 return;
             const bool ok = StockSearchRequests::isOk(reply);
             if (ok && followed)
-                _portiCodeMap->remove(code);
+                _followedCodeMap->remove(code);
             else if (ok)
-                _portiCodeMap->insert(code, QString());
+                _followedCodeMap->insert(code, QString());
             result.sendNext(ok ? !followed : followed);
         },
         [followed, result](const rx::Error &) {
@@ -159,7 +159,7 @@ rx::Signal<bool> WatchListStore::switchFollowWithCode(const QString &code, const
 void WatchListStore::getRealStockInfo(int kind, QObject *owner)
 {
     Q_UNUSED(kind);
-    constexpr core::MarketRequestId id = core::MarketRequestId::Portifolio;
+    constexpr core::MarketRequestId id = core::MarketRequestId::Portfolio;
     auto &manager = core::MarketDataStore::shareManager();
     manager.cancelWithQid(id);
     if (_mutCodesString.isEmpty())
@@ -192,7 +192,7 @@ std::shared_ptr<WatchListStore::QuoteFeed> WatchListStore::quoteFeed()
     _quoteFeed = feed;
     const std::weak_ptr<bool> alive = _alive;
     const std::weak_ptr<QuoteFeed> weakFeed = feed;
-    feed->upstream = core::MarketDataStore::shareManager().callBackPortifolio().subscribe(
+    feed->upstream = core::MarketDataStore::shareManager().callBackPortfolio().subscribe(
         [this, alive, weakFeed](const core::MarketReplyRecord &message) {
             const std::shared_ptr<QuoteFeed> held = weakFeed.lock();
             if (!held)
@@ -242,7 +242,7 @@ rx::Signal<QList<core::StockQuoteRecord>> WatchListStore::getRealStockInfoSignal
 
 void WatchListStore::getIndexInfo(QObject *owner)
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::PortifolioIndex;
+    constexpr core::MarketRequestId id = core::MarketRequestId::PortfolioIndex;
     core::MarketDataStore::shareManager().sendRequest(
         id,
         QStringLiteral("/quote/dyna?obj=%1&field=Id,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=%2")
@@ -252,18 +252,18 @@ void WatchListStore::getIndexInfo(QObject *owner)
 
 rx::Signal<core::MarketReplyRecord> WatchListStore::getIndexInfoSignal()
 {
-    return core::MarketDataStore::shareManager().callBackPortifolioIndex();
+    return core::MarketDataStore::shareManager().callBackPortfolioIndex();
 }
 
-rx::Signal<core::MarketReplyRecord> WatchListStore::getPortifolioNewsByCodes(QObject *owner)
+rx::Signal<core::MarketReplyRecord> WatchListStore::getPortfolioNewsByCodes(QObject *owner)
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::PortifolioNews;
+    constexpr core::MarketRequestId id = core::MarketRequestId::PortfolioNews;
     auto &manager = core::MarketDataStore::shareManager();
     manager.sendRequest(id,
                         QStringLiteral("/news/stock?obj=%1&start=1&count=20&qid=%2")
                             .arg(_mutCodesString, QString::number(core::qidValue(id))),
                         owner);
-    return manager.callBackPortifolioNews();
+    return manager.callBackPortfolioNews();
 }
 
 void WatchListStore::cancelAllSubscribe()
@@ -284,12 +284,12 @@ rx::Signal<QJsonObject> WatchListStore::settopStockWithCode(const QString &code,
 {
     Q_UNUSED(index);
     if (!loggedIn())
-        return core::DatabaseStore::shareManager().settopPortifolioStocks(code);
+        return core::DatabaseStore::shareManager().settopPortfolioStocks(code);
     return core::HttpClient::shareRequest().postWithMethod(QStringLiteral("users/favorStock/setTop"),
                                                             {{QStringLiteral("associatedKey"), code}});
 }
 
-rx::Signal<QJsonObject> WatchListStore::delPortifolioStockWithCode(const QStringList &codes)
+rx::Signal<QJsonObject> WatchListStore::delPortfolioStockWithCode(const QStringList &codes)
 {
     QVariantList keys;
     for (const QString &code : codes)
@@ -302,7 +302,7 @@ void WatchListStore::clearData()
 {
     _dataSource = WatchedStockList();
     _mutCodesString = QString();
-    _portiCodeMap = std::make_shared<FollowedCodeMap>();
+    _followedCodeMap = std::make_shared<FollowedCodeMap>();
     _stockModelMap = std::make_shared<StockModelMap>();
 }
 

@@ -44,12 +44,12 @@ public:
     static constexpr char kFavorStockMethod[] = "users/favorStock";
 
     // Made on first use with an empty list and an empty map; lives for the run.
-    static WatchListStore &shareViewmodel();
-    // For tests: the next shareViewmodel() starts empty.
-    static void resetShareViewmodel();
+    static WatchListStore &shareViewModel();
+    // For tests: the next shareViewModel() starts empty.
+    static void resetShareViewModel();
 
     // The current followed-code map object (never null).
-    [[nodiscard]] std::shared_ptr<FollowedCodeMap> getPortiCodeMap() const { return _portiCodeMap; }
+    [[nodiscard]] std::shared_ptr<FollowedCodeMap> getFollowedCodeMap() const { return _followedCodeMap; }
     // The list of the last load, in the server's order (newest first when local).
     [[nodiscard]] const QList<core::WatchedStockRecord> &dataSource() const { return _dataSource; }
     // Every code of the list followed by a comma ("SH600000,SZ000001,").
@@ -72,7 +72,7 @@ public:
     // The latest-quote map object (never null).
     [[nodiscard]] std::shared_ptr<StockModelMap> getStockModelMap() const { return _stockModelMap; }
 
-    // Cancels request 0 (Portifolio), then (re)asks the live quotes of every listed
+    // Cancels request 0 (Portfolio), then (re)asks the live quotes of every listed
     // code for `owner` unless the list is empty. `kind` is 2, the only kind there is.
     void getRealStockInfo(int kind = 2, QObject *owner = nullptr);
     // The request-0 replies' records, each stored in the latest-quote map under its
@@ -84,12 +84,12 @@ public:
     [[nodiscard]] rx::Signal<QList<core::StockQuoteRecord>> getRealStockInfoSignal();
     // How many request-0 replies the store merged into the latest-quote map (bench, tests).
     [[nodiscard]] quint64 quoteMergeCount() const { return _quoteMerges; }
-    // Cancels request 24 (PortifolioIndex), then asks the three index quotes for `owner`.
+    // Cancels request 24 (PortfolioIndex), then asks the three index quotes for `owner`.
     void getIndexInfo(QObject *owner = nullptr);
     [[nodiscard]] static rx::Signal<core::MarketReplyRecord> getIndexInfoSignal();
-    // Cancels request 23 (PortifolioNews), then asks the news of the listed codes (also
+    // Cancels request 23 (PortfolioNews), then asks the news of the listed codes (also
     // for none) for `owner`.
-    rx::Signal<core::MarketReplyRecord> getPortifolioNewsByCodes(QObject *owner = nullptr);
+    rx::Signal<core::MarketReplyRecord> getPortfolioNewsByCodes(QObject *owner = nullptr);
     // Ends requests 0, 23 and 24, in this order, whoever asked for them.
     static void cancelAllSubscribe();
     // Ends those of requests 0, 23 and 24 (in this order) that `owner` still owns: the
@@ -100,7 +100,7 @@ public:
     // the local row's time logged out ({"message":"ok"}). The list here is unchanged.
     rx::Signal<QJsonObject> settopStockWithCode(const QString &code, int index = 0);
     // Removes the codes from the server's list (logged in only); the list here is unchanged.
-    rx::Signal<QJsonObject> delPortifolioStockWithCode(const QStringList &codes);
+    rx::Signal<QJsonObject> delPortfolioStockWithCode(const QStringList &codes);
 
     // Empties the list, the codes text and both maps (new objects).
     void clearData();
@@ -118,7 +118,7 @@ private:
 
     QList<core::WatchedStockRecord> _dataSource;
     QString _mutCodesString;
-    std::shared_ptr<FollowedCodeMap> _portiCodeMap = std::make_shared<FollowedCodeMap>();
+    std::shared_ptr<FollowedCodeMap> _followedCodeMap = std::make_shared<FollowedCodeMap>();
     std::shared_ptr<StockModelMap> _stockModelMap = std::make_shared<StockModelMap>();
     // Answers that arrive after the store went away find this gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

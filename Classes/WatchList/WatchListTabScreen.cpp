@@ -49,17 +49,17 @@ void WatchListTabScreen::viewDidLoad()
     setMessageImage(false);
     makeToggle();
 
-    _portifolioVC = new StockListScreen();
+    _portfolioVC = new StockListScreen();
     _themeVC = core::ScreenFactory::shared().makeThemePage();
     if (!_themeVC) // no theme page installed: an empty list stands in
         _themeVC = new core::BaseListScreen();
-    addChildViewController(_portifolioVC);
+    addChildViewController(_portfolioVC);
     addChildViewController(_themeVC);
     view()->addSubview(_themeVC->view());
-    view()->addSubview(_portifolioVC->view());
+    view()->addSubview(_portfolioVC->view());
     _themeVC->view()->setFrame(view()->bounds());
-    _portifolioVC->view()->setFrame(view()->bounds());
-    _currentViewController = _portifolioVC.data();
+    _portfolioVC->view()->setFrame(view()->bounds());
+    _currentViewController = _portfolioVC.data();
     _bFinish = true;
 
     fnd::NotificationCenter::defaultCenter().addObserver(
@@ -125,7 +125,7 @@ void WatchListTabScreen::setMessageImage(bool unread)
 void WatchListTabScreen::viewWillLayoutSubviews()
 {
     core::BaseListScreen::viewWillLayoutSubviews();
-    for (core::BaseListScreen *page : {static_cast<core::BaseListScreen *>(_portifolioVC.data()), _themeVC.data()}) {
+    for (core::BaseListScreen *page : {static_cast<core::BaseListScreen *>(_portfolioVC.data()), _themeVC.data()}) {
         if (page && page->isViewLoaded())
             page->view()->setFrame(view()->bounds());
     }
@@ -144,7 +144,7 @@ void WatchListTabScreen::segmentButtonDidClick(ui::Button *button)
     if (!_bFinish)
         return; // a switch is under way: the tap is dropped, not queued
     core::BaseListScreen *target = button->tag() == kThemeTag ? _themeVC.data()
-                                                             : static_cast<core::BaseListScreen *>(_portifolioVC.data());
+                                                             : static_cast<core::BaseListScreen *>(_portfolioVC.data());
     if (!target || !_currentViewController || target == _currentViewController)
         return;
     _bFinish = false;

@@ -30,7 +30,7 @@ public:
     explicit WatchListTabScreen(QObject *parent = nullptr);
     ~WatchListTabScreen() override;
 
-    [[nodiscard]] StockListScreen *portifolioVC() const { return _portifolioVC; }
+    [[nodiscard]] StockListScreen *portfolioVC() const { return _portfolioVC; }
     [[nodiscard]] core::BaseListScreen *themeVC() const { return _themeVC; }
     // The page on screen; changes when a switch completes.
     [[nodiscard]] core::BaseListScreen *currentViewController() const { return _currentViewController; }
@@ -58,7 +58,7 @@ private:
     void setMessageImage(bool unread);
     void push(ui::ViewController *screen);
 
-    QPointer<StockListScreen> _portifolioVC;
+    QPointer<StockListScreen> _portfolioVC;
     QPointer<core::BaseListScreen> _themeVC;
     QPointer<core::BaseListScreen> _currentViewController;
     QPointer<ui::View> _toggle;

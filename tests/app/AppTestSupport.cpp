@@ -115,8 +115,8 @@ void WholeAppTest::SetUp()
         return;
     qmres::init();
     ASSERT_TRUE(ui::Animation::instant());
-    watchlist::WatchListStore::resetShareViewmodel();
-    themes::FollowedThemeStore::resetShareViewmodel();
+    watchlist::WatchListStore::resetShareViewModel();
+    themes::FollowedThemeStore::resetShareViewModel();
     // The makers are the same for every test; installing them again replaces them.
     installAppScreens();
     // No outside program is started: links to the web and to other apps are recorded.
@@ -138,8 +138,8 @@ void WholeAppTest::TearDown()
     core::SettingsStore::removeLoginToken();
     svc::ExternalBrowser::reset();
     svc::AppUrlOpener::reset();
-    watchlist::WatchListStore::resetShareViewmodel();
-    themes::FollowedThemeStore::resetShareViewmodel();
+    watchlist::WatchListStore::resetShareViewModel();
+    themes::FollowedThemeStore::resetShareViewModel();
     MarketClientTest::TearDown();
     core::DatabaseStore::resetShared();
     fnd::UserDefaults::resetStandard();

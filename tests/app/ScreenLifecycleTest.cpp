@@ -270,9 +270,9 @@ public:
             storeMessage(type);
         bool stocks = false;
         bool themes = false;
-        const rx::Disposable stockLoad = watchlist::WatchListStore::shareViewmodel().loadDataSource().subscribe(
+        const rx::Disposable stockLoad = watchlist::WatchListStore::shareViewModel().loadDataSource().subscribe(
             [&](const QList<core::WatchedStockRecord> &) { stocks = true; });
-        const rx::Disposable themeLoad = themes::FollowedThemeStore::shareViewmodel().loadDataSource().subscribe(
+        const rx::Disposable themeLoad = themes::FollowedThemeStore::shareViewModel().loadDataSource().subscribe(
             [&](const QList<core::FollowedThemeRecord> &) { themes = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return stocks && themes; }, kAppWaitMs)) << "the stores did not load";
         stockLoad.dispose();
@@ -410,8 +410,8 @@ const QList<ScreenCase> &allCases()
             // A card opens the article pager, a web page; the search button does not.
             s->control = rightBarButton;
         }
-        root("WatchListTab", core::ScreenFactory::TabRoot::Portifolio)->ready = [](ui::ViewController *screen) {
-            watchlist::StockListScreen *page = as<watchlist::WatchListTabScreen>(screen)->portifolioVC();
+        root("WatchListTab", core::ScreenFactory::TabRoot::Portfolio)->ready = [](ui::ViewController *screen) {
+            watchlist::StockListScreen *page = as<watchlist::WatchListTabScreen>(screen)->portfolioVC();
             return page && !page->rows().isEmpty() && showsRows(page);
         };
         root("ResearchTab", core::ScreenFactory::TabRoot::Analyst);
@@ -491,7 +491,7 @@ const QList<ScreenCase> &allCases()
             ScreenCase *s = pushed("StockPager", [](ScreenLifecycleTest &) {
                 // As the watch list opens it: its entries, at the second.
                 QVariantList entries;
-                for (const core::WatchedStockRecord &entry : watchlist::WatchListStore::shareViewmodel().dataSource())
+                for (const core::WatchedStockRecord &entry : watchlist::WatchListStore::shareViewModel().dataSource())
                     entries.append(QVariant::fromValue(entry));
                 return factory().makeStockPager(entries, 1, 0);
             });
@@ -645,7 +645,7 @@ const QList<ScreenCase> &allCases()
                 reader->setTitle(QStringLiteral("研报"));
                 reader->setKeyWordStr(kStockName);
                 reader->setModel(t.newsItem(address));
-                reader->setIndexTage(1);
+                reader->setIndexTag(1);
                 return reader;
             });
             s->web = true;
@@ -702,12 +702,12 @@ const QList<ScreenCase> &allCases()
         pushed("FiveMinuteRankings", [](ScreenLifecycleTest &) { return new market::FiveMinuteGainersScreen(); });
         pushed("IndustrySectors", [](ScreenLifecycleTest &) {
             auto *list = new market::SectorListScreen();
-            list->setBanKuaiType(1);
+            list->setSectorType(1);
             return list;
         });
         pushed("ConceptSectors", [](ScreenLifecycleTest &) {
             auto *list = new market::SectorListScreen();
-            list->setBanKuaiType(2);
+            list->setSectorType(2);
             return list;
         });
         pushed("BlockComponents", [](ScreenLifecycleTest &) {

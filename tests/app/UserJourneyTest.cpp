@@ -133,8 +133,8 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
     ASSERT_EQ(tabs()->selectedIndex(), 1);
     auto *watchList = waitForTop<watchlist::WatchListTabScreen>();
     ASSERT_NE(watchList, nullptr);
-    ASSERT_NE(watchList->portifolioVC(), nullptr);
-    EXPECT_TRUE(watchList->portifolioVC()->rows().isEmpty()) << "a new user follows nothing";
+    ASSERT_NE(watchList->portfolioVC(), nullptr);
+    EXPECT_TRUE(watchList->portfolioVC()->rows().isEmpty()) << "a new user follows nothing";
 
     // The search button, then 6 0 0 on the number pad.
     ui::BarButtonItem *searchItem = watchList->navigationItem()->rightBarButtonItem();
@@ -168,13 +168,13 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
         const QString code = search->rows().at(row).DaiMa;
         tap(cell->addButton());
         flushEvents();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return search->portiCodeMap() && search->portiCodeMap()->contains(code); },
+        ASSERT_TRUE(QTest::qWaitFor([&] { return search->followedCodeMap() && search->followedCodeMap()->contains(code); },
                                     kAppWaitMs))
             << code.toStdString() << " is followed";
         followed.append(code);
     }
     QStringList stored;
-    for (const core::WatchedStockRecord &entry : core::DatabaseStore::shareManager().getPortifolioStocksArray())
+    for (const core::WatchedStockRecord &entry : core::DatabaseStore::shareManager().getPortfolioStocksArray())
         stored.append(entry.eCode);
     EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()), QSet<QString>(followed.begin(), followed.end()))
         << "logged out, the watch list is kept on the device";
@@ -183,7 +183,7 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
     tapBack();
     ASSERT_EQ(waitForTop<watchlist::WatchListTabScreen>(), watchList);
     ASSERT_TRUE(QTest::qWaitFor([&] { return search.isNull(); }, kAppWaitMs)) << "the search is deleted";
-    watchlist::StockListScreen *page = watchList->portifolioVC();
+    watchlist::StockListScreen *page = watchList->portfolioVC();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const QStringList codes = rowCodes(page);

@@ -84,7 +84,7 @@ bool AppSession::start(QString *error)
         core::CodeMatchRecord stock;
         stock.DaiMa = code;
         stock.MingCheng = _gateway->market().find(code)->name;
-        core::DatabaseStore::shareManager().savePortifolioStocks(stock);
+        core::DatabaseStore::shareManager().savePortfolioStocks(stock);
     }
 
     // As app/main.cpp does, for a returning user.

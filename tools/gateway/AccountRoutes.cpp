@@ -133,7 +133,7 @@ AccountRoutes::AccountRoutes(Gateway &gateway)
             {QStringLiteral("scope"), QStringLiteral("snsapi_userinfo")},
         });
     });
-    gateway.route("POST", QString::fromLatin1(kWeixinLoginPath), [this](const Request &request) {
+    gateway.route("POST", QString::fromLatin1(kWeChatLoginPath), [this](const Request &request) {
         const QString openId = request.formValue(QStringLiteral("openid"));
         const QString accessToken = request.formValue(QStringLiteral("accesstoken"));
         if (openId.isEmpty() || _weChatTokens.value(accessToken) != openId)

@@ -43,7 +43,7 @@ public:
     static constexpr char kThemeSyncPath[] = "/main/users/favorTheme/bulkSync";
     static constexpr char kPushTokensPath[] = "/main/pushTokens";
     static constexpr char kWeChatTokenPath[] = "/wxapi/sns/oauth2/access_token";
-    static constexpr char kWeixinLoginPath[] = "/main/auth/weixinLogin";
+    static constexpr char kWeChatLoginPath[] = "/main/auth/weixinLogin";
 
     explicit AccountRoutes(Gateway &gateway);
 

@@ -16,7 +16,7 @@ namespace gw {
 namespace {
 
 constexpr int kStkDataKind = 20;
-constexpr int kPaiXuKind = 30;
+constexpr int kSortKind = 30;
 constexpr int kBlockObjKind = 31;
 constexpr double kPercent = 100;
 constexpr double kSectorBase = 1000;
@@ -294,7 +294,7 @@ std::optional<QJsonObject> MarketBlocks::sortRange(const MarketData &market, con
 {
     if (request.queryValue(QStringLiteral("market")) != QLatin1String("B$"))
         return std::nullopt;
-    return QJsonObject{{QStringLiteral("Id"), kPaiXuKind}, {QStringLiteral("RepDataPaiXu"), ranking(market)}};
+    return QJsonObject{{QStringLiteral("Id"), kSortKind}, {QStringLiteral("RepDataPaiXu"), ranking(market)}};
 }
 
 std::optional<QJsonObject> MarketBlocks::blockObj(const MarketData &, const WsRequest &request)

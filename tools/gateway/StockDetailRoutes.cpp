@@ -54,7 +54,7 @@ QJsonObject newsItem(const QString &host, const QDate &day, const Security &s, i
     };
 }
 
-QJsonObject gongGaoItem(const QString &host, const QDate &day, const Security &s, int n)
+QJsonObject announcementItem(const QString &host, const QDate &day, const Security &s, int n)
 {
     return QJsonObject{
         {QStringLiteral("title"), QStringLiteral("%1：%2（%3）").arg(s.name, pick(kGongGaoTopics, s, n)).arg(n)},
@@ -64,7 +64,7 @@ QJsonObject gongGaoItem(const QString &host, const QDate &day, const Security &s
     };
 }
 
-QJsonObject yanBaoItem(const QString &host, const QDate &day, const Security &s, int n)
+QJsonObject reportItem(const QString &host, const QDate &day, const Security &s, int n)
 {
     return QJsonObject{
         {QStringLiteral("yanBaoBiaoTi"), QStringLiteral("%1深度报告：%2（%3）")
@@ -88,10 +88,10 @@ QJsonObject block(const QString &host, const QDate &day, const Security &s, List
             items.append(newsItem(host, day, s, n));
             break;
         case List::GongGao:
-            items.append(gongGaoItem(host, day, s, n));
+            items.append(announcementItem(host, day, s, n));
             break;
         case List::YanBao:
-            items.append(yanBaoItem(host, day, s, n));
+            items.append(reportItem(host, day, s, n));
             break;
         }
     }

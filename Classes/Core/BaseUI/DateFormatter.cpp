@@ -514,10 +514,10 @@ QString DateFormatter::formatStringWithDateString(const QString &dateString, con
     return converter.stringFromDate(*date);
 }
 
-QString DateFormatter::formatStringWithtimeInterVal(double timeInterval, const QString &toFromat)
+QString DateFormatter::formatStringWithTimeInterval(double timeInterval, const QString &toFormat)
 {
     DateFormatter &formatter = sharedDateFormatter();
-    formatter.setDateFormat(toFromat);
+    formatter.setDateFormat(toFormat);
     if (!std::isfinite(timeInterval))
         return {};
     // Whole milliseconds toward the past, so a format never rounds up into the next second.
@@ -549,7 +549,7 @@ bool DateFormatter::isCurrentDay(const std::optional<QDateTime> &date)
     return date->toTimeZone(zone).date() == QDateTime::currentDateTimeUtc().toTimeZone(zone).date();
 }
 
-QString DateFormatter::dateStringFromFormater(const QDateTime &date, DateFormatter &formatter, const QString &format)
+QString DateFormatter::dateStringFromFormatter(const QDateTime &date, DateFormatter &formatter, const QString &format)
 {
     formatter.setDateFormat(format);
     return formatter.stringFromDate(date);

@@ -51,7 +51,7 @@ public:
     [[nodiscard]] static QString formatStringWithDateString(const QString &dateString, const QString &fromFormat,
                                                             const QString &toFormat);
     // Seconds since 1970 formatted in the shared formatter's zone.
-    [[nodiscard]] static QString formatStringWithtimeInterVal(double timeInterval, const QString &toFromat);
+    [[nodiscard]] static QString formatStringWithTimeInterval(double timeInterval, const QString &toFormat);
     [[nodiscard]] static std::optional<QDateTime> getDateFromString(const QString &string, const QString &format);
     // Now, cut to the precision of `format` in the system time zone, which stays set on
     // the shared formatter: with "yyyy-MM-dd", today at 00:00 local time. Invalid when
@@ -60,7 +60,7 @@ public:
     // Whether the date falls on today in the system time zone; false for none.
     [[nodiscard]] static bool isCurrentDay(const std::optional<QDateTime> &date);
     // Sets `format` on `formatter` and formats `date` with it.
-    [[nodiscard]] static QString dateStringFromFormater(const QDateTime &date, DateFormatter &formatter,
+    [[nodiscard]] static QString dateStringFromFormatter(const QDateTime &date, DateFormatter &formatter,
                                                         const QString &format);
 
 private:

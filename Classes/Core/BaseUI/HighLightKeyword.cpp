@@ -43,7 +43,7 @@ QString javaScriptStringLiteral(const QString &text)
     return json;
 }
 
-void highlightAllOccurencesOfString(ui::WebView *webView, const QString &keyword, std::function<void(int)> completion)
+void highlightAllOccurrencesOfString(ui::WebView *webView, const QString &keyword, std::function<void(int)> completion)
 {
     if (!webView) {
         if (completion)

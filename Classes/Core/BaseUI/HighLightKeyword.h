@@ -15,7 +15,7 @@ namespace core {
 // Wraps every occurrence of `keyword` in the page's text in a highlight and hands the
 // number of occurrences to `completion` (0 when the page could not run the script).
 // The keyword reaches the page as a quoted script string, never as code.
-void highlightAllOccurencesOfString(ui::WebView *webView, const QString &keyword,
+void highlightAllOccurrencesOfString(ui::WebView *webView, const QString &keyword,
                                     std::function<void(int)> completion = {});
 // Takes every highlight out of the page again.
 void removeAllHighlights(ui::WebView *webView);

@@ -71,7 +71,7 @@ public:
     // The root screen of one tab of the tab shell, in the tab bar's order. The research
     // root's class must keep the name "research::ResearchTabScreen": the tab shell
     // recognizes it by that name to ask for a login first.
-    enum class TabRoot { HeadLines, Portifolio, Analyst, Market, Mine };
+    enum class TabRoot { HeadLines, Portfolio, Analyst, Market, Mine };
     static constexpr int kTabRootCount = 5;
     using TabRootMaker = std::function<ui::ViewController *()>;
 

@@ -41,7 +41,7 @@ public:
         UserSettings = 23,
         SendVerifyCode = 24,
         SmsLogin = 25,
-        WeixinLogin = 26,
+        WeChatLogin = 26,
         Themes = 27,
         DefaultTopicInfo = 28,
         TopicDetail = 29,

@@ -37,7 +37,7 @@ class RankingReplyDecoder;
 //                        or the whole reply (…KlineData, …TechIndicator)
 //   QJsonValue           "Data" → "JsonTbl" or "Data" → "RepDataZhiBiaoShuChu" (…MaValue)
 #define QM_WEBSOCKET_SUBJECTS(X) \
-    X(callBackPortifolio, core::MarketReplyRecord) \
+    X(callBackPortfolio, core::MarketReplyRecord) \
     X(callBackHangqing, core::MarketReplyRecord) \
     X(callBackZhangFu, core::MarketReplyRecord) \
     X(callBackDieFu, core::MarketReplyRecord) \
@@ -57,16 +57,16 @@ class RankingReplyDecoder;
     X(callBackGongGao, core::MarketReplyRecord) \
     X(callBackBlockComponent, core::MarketReplyRecord) \
     X(callBackBlockStockDetail, core::MarketReplyRecord) \
-    X(callBackPortifolioNews, core::MarketReplyRecord) \
-    X(callBackPortifolioIndex, core::MarketReplyRecord) \
-    X(callBackPortifolioTheme, core::MarketReplyRecord) \
+    X(callBackPortfolioNews, core::MarketReplyRecord) \
+    X(callBackPortfolioIndex, core::MarketReplyRecord) \
+    X(callBackPortfolioTheme, core::MarketReplyRecord) \
     X(callBackQuoteMin, QJsonValue) \
     X(callBackQuoteTick, QJsonValue) \
     X(callBackFiveRange, core::MarketReplyRecord) \
     X(callBackKlineData, QJsonObject) \
     X(callBackMaValue, QJsonValue) \
     X(callBack5DaysMlineData, QJsonValue) \
-    X(callBackHotestStocks, core::MarketReplyRecord) \
+    X(callBackHottestStocks, core::MarketReplyRecord) \
     X(callBackCapitalData, QJsonObject) \
     X(callBackStockPowerCapital, QJsonValue) \
     X(callBackTodayCapitalFlow, QJsonValue) \

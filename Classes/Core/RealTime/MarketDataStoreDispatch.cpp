@@ -43,7 +43,7 @@ void MarketDataStore::deliver(int qid, const QJsonObject *reply, const QByteArra
         const auto one = [&range](Id id, Route route) { range(id, id, route); };
         using M = MarketDataStore;
         using In = Incoming;
-        one(Id::Portifolio, [](M &m, const In &in) { m._callBackPortifolio.sendNext(in.message); });
+        one(Id::Portfolio, [](M &m, const In &in) { m._callBackPortfolio.sendNext(in.message); });
         one(Id::Hangqing, [](M &m, const In &in) { m._callBackHangqing.sendNext(in.message); });
         one(Id::ZhangFu, [](M &m, const In &in) { m._callBackZhangFu.sendNext(in.message); });
         one(Id::DieFu, [](M &m, const In &in) { m._callBackDieFu.sendNext(in.message); });
@@ -79,9 +79,9 @@ void MarketDataStore::deliver(int qid, const QJsonObject *reply, const QByteArra
         one(Id::GongGao, [](M &m, const In &in) { m._callBackGongGao.sendNext(in.message); });
         one(Id::BlockComponent, [](M &m, const In &in) { m._callBackBlockComponent.sendNext(in.message); });
         one(Id::BlockStockDetail, [](M &m, const In &in) { m._callBackBlockStockDetail.sendNext(in.message); });
-        one(Id::PortifolioNews, [](M &m, const In &in) { m._callBackPortifolioNews.sendNext(in.message); });
-        one(Id::PortifolioIndex, [](M &m, const In &in) { m._callBackPortifolioIndex.sendNext(in.message); });
-        one(Id::PortifolioTheme, [](M &m, const In &in) { m._callBackPortifolioTheme.sendNext(in.message); });
+        one(Id::PortfolioNews, [](M &m, const In &in) { m._callBackPortfolioNews.sendNext(in.message); });
+        one(Id::PortfolioIndex, [](M &m, const In &in) { m._callBackPortfolioIndex.sendNext(in.message); });
+        one(Id::PortfolioTheme, [](M &m, const In &in) { m._callBackPortfolioTheme.sendNext(in.message); });
         one(Id::QuoteMin, [](M &m, const In &in) { m._callBackQuoteMin.sendNext(in.dataKey("JsonTbl")); });
         one(Id::QuoteTick, [](M &m, const In &in) { m._callBackQuoteTick.sendNext(in.dataKey("JsonTbl")); });
         one(Id::FiveRange, [](M &m, const In &in) { m._callBackFiveRange.sendNext(in.message); });
@@ -89,7 +89,7 @@ void MarketDataStore::deliver(int qid, const QJsonObject *reply, const QByteArra
         one(Id::MaValue,
             [](M &m, const In &in) { m._callBackMaValue.sendNext(in.dataKey("RepDataZhiBiaoShuChu")); });
         one(Id::FiveDaysMline, [](M &m, const In &in) { m._callBack5DaysMlineData.sendNext(in.dataKey("JsonTbl")); });
-        one(Id::HotestStocks, [](M &m, const In &in) { m._callBackHotestStocks.sendNext(in.message); });
+        one(Id::HottestStocks, [](M &m, const In &in) { m._callBackHottestStocks.sendNext(in.message); });
         one(Id::CapitalData, [](M &m, const In &in) { m._callBackCapitalData.sendNext(in.data()); });
         one(Id::StockPowerCapital,
             [](M &m, const In &in) { m._callBackStockPowerCapital.sendNext(in.dataKey("JsonTbl")); });

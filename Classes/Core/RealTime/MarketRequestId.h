@@ -9,11 +9,11 @@ namespace core {
 //
 // Every id the app sends is one of these. Where two kinds of screen or chart send
 // requests of one id, the second kind has a name of its own for the same number
-// (HeadLineStocks is Portifolio, 0): the gateway keeps one standing request per id
+// (HeadLineStocks is Portfolio, 0): the gateway keeps one standing request per id
 // and delivers every reply to whoever listens on that id, so those owners hand the
 // id over to each other (the last one to ask owns it; see RequestOwners).
 enum class MarketRequestId : int {
-    Portifolio = 0,       // the watch list's quotes
+    Portfolio = 0,       // the watch list's quotes
     HeadLineStocks = 0,   // the headline influence screen's related stocks
     Hangqing = 1,
     ZhangFu = 2,
@@ -34,10 +34,10 @@ enum class MarketRequestId : int {
     GongGao = 20,
     BlockComponent = 21,     // the members of a block: block list and theme detail screens
     BlockStockDetail = 22,   // the quotes of those members, on the same two screens
-    PortifolioNews = 23,
-    PortifolioIndex = 24,    // the watch list's index quotes
+    PortfolioNews = 23,
+    PortfolioIndex = 24,    // the watch list's index quotes
     ThemeIndex = 24,         // the theme store's index quotes
-    PortifolioTheme = 25,    // the theme page's quotes
+    PortfolioTheme = 25,    // the theme page's quotes
     HeadLineThemes = 25,     // the headline influence screen's related themes
     QuoteMin = 27,           // the intraday chart's minutes
     ThemeQuoteMin = 27,      // the theme detail screen's minutes
@@ -50,7 +50,7 @@ enum class MarketRequestId : int {
     KlineLast = 39,
     MaValue = 40,            // moving averages of the candlestick chart and of the intraday chart
     FiveDaysMline = 41,
-    HotestStocks = 42,       // the quotes of the research tab's hot stocks (two screens)
+    HottestStocks = 42,       // the quotes of the research tab's hot stocks (two screens)
     CapitalData = 43,        // the candlestick chart's capital pane
     ThemeCapital = 43,       // the theme detail screen's capital flow
     StockPowerCapital = 44,
@@ -90,17 +90,17 @@ enum class MarketRequestId : int {
 [[nodiscard]] constexpr bool isSharedRequestId(MarketRequestId id)
 {
     switch (id) {
-    case MarketRequestId::Portifolio:
+    case MarketRequestId::Portfolio:
     case MarketRequestId::Kbspirit:
     case MarketRequestId::AllSingleStockInfo:
     case MarketRequestId::BlockComponent:
     case MarketRequestId::BlockStockDetail:
-    case MarketRequestId::PortifolioIndex:
-    case MarketRequestId::PortifolioTheme:
+    case MarketRequestId::PortfolioIndex:
+    case MarketRequestId::PortfolioTheme:
     case MarketRequestId::QuoteMin:
     case MarketRequestId::KlineChart:
     case MarketRequestId::MaValue:
-    case MarketRequestId::HotestStocks:
+    case MarketRequestId::HottestStocks:
     case MarketRequestId::CapitalData:
         return true;
     default:

@@ -150,7 +150,7 @@ rx::Signal<QList<AlertMessageRecord>> PushCentre::getAllAlertMessagesByType(qint
 
 void PushCentre::setHasRead()
 {
-    DatabaseStore::shareManager().setMessageHasReaded();
+    DatabaseStore::shareManager().setMessageHasRead();
 }
 
 qint64 PushCentre::getUnreadCount()

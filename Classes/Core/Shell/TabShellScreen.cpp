@@ -26,7 +26,7 @@ struct TabSpec {
 
 const TabSpec kTabs[TabShellScreen::kTabCount] = {
     {ScreenFactory::TabRoot::HeadLines, "头条内参", "headlines_u.png", "headlines_s.png"},
-    {ScreenFactory::TabRoot::Portifolio, "自选", "portifolio_u.png", "portifolio_s.png"},
+    {ScreenFactory::TabRoot::Portfolio, "自选", "portifolio_u.png", "portifolio_s.png"},
     {ScreenFactory::TabRoot::Analyst, "研究员", "analyst_Graff", "analyst_Blaff"},
     {ScreenFactory::TabRoot::Market, "行情", "market_u.png", "market_s.png"},
     {ScreenFactory::TabRoot::Mine, "我的", "mine_u.png", "mine_s.png"},

@@ -189,7 +189,7 @@ void DatabaseStore::open()
 void DatabaseStore::createTables()
 {
     for (const char *sql :
-         {kCreatePortifolioStocks, kCreatePortifolioThemes, kCreateAlertMessage, kCreateNewStocks})
+         {kCreatePortfolioStocks, kCreatePortfolioThemes, kCreateAlertMessage, kCreateNewStocks})
         execSql(sql);
 }
 
@@ -238,7 +238,7 @@ QString DatabaseStore::charToString(const char *text)
 
 // --- watch list -----------------------------------------------------------------------
 
-void DatabaseStore::savePortifolioStocks(const CodeMatchRecord &stock)
+void DatabaseStore::savePortfolioStocks(const CodeMatchRecord &stock)
 {
     std::lock_guard guard(_lock);
     const QString name = storedText(stock.MingCheng);
@@ -259,14 +259,14 @@ void DatabaseStore::savePortifolioStocks(const CodeMatchRecord &stock)
                  .arg(QLatin1String(kInsertStock), name, eCode));
 }
 
-rx::Signal<QJsonObject> DatabaseStore::settopPortifolioStocks(const QString &eCode)
+rx::Signal<QJsonObject> DatabaseStore::settopPortfolioStocks(const QString &eCode)
 {
     std::lock_guard guard(_lock);
-    settopPortifolioStocksWithEcode(eCode);
+    settopPortfolioStocksWithEcode(eCode);
     return okReply();
 }
 
-void DatabaseStore::settopPortifolioStocksWithEcode(const QString &eCode)
+void DatabaseStore::settopPortfolioStocksWithEcode(const QString &eCode)
 {
     std::lock_guard guard(_lock);
     const QString key = storedText(eCode);
@@ -278,7 +278,7 @@ void DatabaseStore::settopPortifolioStocksWithEcode(const QString &eCode)
         qCWarning(lcSql) << kLogUpdateFailed;
 }
 
-void DatabaseStore::deletePortifolioStock(const QString &eCode)
+void DatabaseStore::deletePortfolioStock(const QString &eCode)
 {
     std::lock_guard guard(_lock);
     const QString key = storedText(eCode);
@@ -291,7 +291,7 @@ void DatabaseStore::deletePortifolioStock(const QString &eCode)
                  .arg(QLatin1String(kDeleteStock), key));
 }
 
-void DatabaseStore::clearPortifolioStocks()
+void DatabaseStore::clearPortfolioStocks()
 {
     std::lock_guard guard(_lock);
     if (!hasRow(kAnyStock))
@@ -302,7 +302,7 @@ void DatabaseStore::clearPortifolioStocks()
                  .arg(QLatin1String(kDeleteAllStocks)));
 }
 
-QList<WatchedStockRecord> DatabaseStore::getPortifolioStocksArray()
+QList<WatchedStockRecord> DatabaseStore::getPortfolioStocksArray()
 {
     std::lock_guard guard(_lock);
     QList<WatchedStockRecord> stocks;
@@ -320,14 +320,14 @@ QList<WatchedStockRecord> DatabaseStore::getPortifolioStocksArray()
     return stocks;
 }
 
-rx::Signal<QList<WatchedStockRecord>> DatabaseStore::getPortifolioStocks()
+rx::Signal<QList<WatchedStockRecord>> DatabaseStore::getPortfolioStocks()
 {
-    return replayOnce(getPortifolioStocksArray());
+    return replayOnce(getPortfolioStocksArray());
 }
 
 // --- followed themes --------------------------------------------------------------------
 
-void DatabaseStore::savePortifolioThemes(const FollowedThemeRecord &entry)
+void DatabaseStore::savePortfolioThemes(const FollowedThemeRecord &entry)
 {
     std::lock_guard guard(_lock);
     // A missing theme is stored with the missing-text marker, as its fields would be.
@@ -352,14 +352,14 @@ void DatabaseStore::savePortifolioThemes(const FollowedThemeRecord &entry)
                  .arg(QLatin1String(kInsertTheme), name, iCode));
 }
 
-rx::Signal<QJsonObject> DatabaseStore::settopPortifolioThemes(const QString &eCode)
+rx::Signal<QJsonObject> DatabaseStore::settopPortfolioThemes(const QString &eCode)
 {
     std::lock_guard guard(_lock);
-    settopPortifolioThemesWithEcode(eCode);
+    settopPortfolioThemesWithEcode(eCode);
     return okReply();
 }
 
-void DatabaseStore::settopPortifolioThemesWithEcode(const QString &eCode)
+void DatabaseStore::settopPortfolioThemesWithEcode(const QString &eCode)
 {
     std::lock_guard guard(_lock);
     const QString key = storedText(eCode);
@@ -371,7 +371,7 @@ void DatabaseStore::settopPortifolioThemesWithEcode(const QString &eCode)
         qCWarning(lcSql) << kLogUpdateFailed;
 }
 
-void DatabaseStore::deletePortifolioTheme(const QString &iCode)
+void DatabaseStore::deletePortfolioTheme(const QString &iCode)
 {
     std::lock_guard guard(_lock);
     const QString key = storedText(iCode);
@@ -384,7 +384,7 @@ void DatabaseStore::deletePortifolioTheme(const QString &iCode)
                  .arg(QLatin1String(kDeleteTheme), key));
 }
 
-void DatabaseStore::clearPortifolioThemes()
+void DatabaseStore::clearPortfolioThemes()
 {
     std::lock_guard guard(_lock);
     if (!hasRow(kAnyTheme))
@@ -395,7 +395,7 @@ void DatabaseStore::clearPortifolioThemes()
                  .arg(QLatin1String(kDeleteAllThemes)));
 }
 
-QList<FollowedThemeRecord> DatabaseStore::getPortifolioThemesArray()
+QList<FollowedThemeRecord> DatabaseStore::getPortfolioThemesArray()
 {
     std::lock_guard guard(_lock);
     QList<FollowedThemeRecord> entries;
@@ -419,9 +419,9 @@ QList<FollowedThemeRecord> DatabaseStore::getPortifolioThemesArray()
     return entries;
 }
 
-rx::Signal<QList<FollowedThemeRecord>> DatabaseStore::getPortifolioThemes()
+rx::Signal<QList<FollowedThemeRecord>> DatabaseStore::getPortfolioThemes()
 {
-    return replayOnce(getPortifolioThemesArray());
+    return replayOnce(getPortfolioThemesArray());
 }
 
 // --- alert messages ---------------------------------------------------------------------
@@ -499,7 +499,7 @@ qint64 DatabaseStore::getUnreadMessageCount()
     return count.nextRow() ? count.integer(0) : 0;
 }
 
-void DatabaseStore::setMessageHasReaded()
+void DatabaseStore::setMessageHasRead()
 {
     std::lock_guard guard(_lock);
     if (!hasRow(kAnyMessage))

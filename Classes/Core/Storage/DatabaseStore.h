@@ -42,23 +42,23 @@ public:
     DatabaseStore &operator=(const DatabaseStore &) = delete;
 
     // The watch list of a logged-out user, keyed by eCode; newest first.
-    void savePortifolioStocks(const CodeMatchRecord &stock);
-    [[nodiscard]] rx::Signal<QJsonObject> settopPortifolioStocks(const QString &eCode);
-    void settopPortifolioStocksWithEcode(const QString &eCode);
-    void deletePortifolioStock(const QString &eCode);
-    void clearPortifolioStocks();
-    [[nodiscard]] QList<WatchedStockRecord> getPortifolioStocksArray();
-    [[nodiscard]] rx::Signal<QList<WatchedStockRecord>> getPortifolioStocks();
+    void savePortfolioStocks(const CodeMatchRecord &stock);
+    [[nodiscard]] rx::Signal<QJsonObject> settopPortfolioStocks(const QString &eCode);
+    void settopPortfolioStocksWithEcode(const QString &eCode);
+    void deletePortfolioStock(const QString &eCode);
+    void clearPortfolioStocks();
+    [[nodiscard]] QList<WatchedStockRecord> getPortfolioStocksArray();
+    [[nodiscard]] rx::Signal<QList<WatchedStockRecord>> getPortfolioStocks();
 
     // Followed themes of a logged-out user: saved and deleted by the theme's
     // iCode, set on top by its eCode; newest first.
-    void savePortifolioThemes(const FollowedThemeRecord &entry);
-    [[nodiscard]] rx::Signal<QJsonObject> settopPortifolioThemes(const QString &eCode);
-    void settopPortifolioThemesWithEcode(const QString &eCode);
-    void deletePortifolioTheme(const QString &iCode);
-    void clearPortifolioThemes();
-    [[nodiscard]] QList<FollowedThemeRecord> getPortifolioThemesArray();
-    [[nodiscard]] rx::Signal<QList<FollowedThemeRecord>> getPortifolioThemes();
+    void savePortfolioThemes(const FollowedThemeRecord &entry);
+    [[nodiscard]] rx::Signal<QJsonObject> settopPortfolioThemes(const QString &eCode);
+    void settopPortfolioThemesWithEcode(const QString &eCode);
+    void deletePortfolioTheme(const QString &iCode);
+    void clearPortfolioThemes();
+    [[nodiscard]] QList<FollowedThemeRecord> getPortfolioThemesArray();
+    [[nodiscard]] rx::Signal<QList<FollowedThemeRecord>> getPortfolioThemes();
 
     // The inbox of pushed alert messages; newest first by the time of saving.
     void saveAlertMessage(const AlertMessageRecord &message);
@@ -66,7 +66,7 @@ public:
     [[nodiscard]] rx::Signal<QList<AlertMessageRecord>>
     getAlertMessagesByType(qint64 messageType);
     [[nodiscard]] qint64 getUnreadMessageCount();
-    void setMessageHasReaded();
+    void setMessageHasRead();
     // `insertTime` is the whole seconds that a read-back message carries.
     void deleteAlertMessage(qint64 insertTime);
     void clearAlertMessage();

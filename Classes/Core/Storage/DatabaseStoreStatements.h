@@ -8,10 +8,10 @@ namespace core {
 
 namespace database_sql {
 
-constexpr char kCreatePortifolioStocks[] =
+constexpr char kCreatePortfolioStocks[] =
     "CREATE TABLE IF NOT EXISTS PortifolioStocks (ID INTEGER PRIMARY KEY AUTOINCREMENT, name "
     "TEXT,iCode TEXT,eCode TEXT,timestamp INTEGER)";
-constexpr char kCreatePortifolioThemes[] =
+constexpr char kCreatePortfolioThemes[] =
     "CREATE TABLE IF NOT EXISTS PortifolioThemes (ID INTEGER PRIMARY KEY AUTOINCREMENT, name "
     "TEXT,iCode TEXT,eCode TEXT,leadStock TEXT,timestamp INTEGER)";
 constexpr char kCreateAlertMessage[] =

@@ -254,22 +254,22 @@ void SettingsStore::deleteNewsFromCollection(const QJsonObject &news)
         source->deleteNewsFromCollection(news);
 }
 
-std::optional<QJsonArray> SettingsStore::getPortifolioNews()
+std::optional<QJsonArray> SettingsStore::getPortfolioNews()
 {
     UserProfileSource *source = profileSource().load();
-    return source ? source->getPortifolioNews() : std::nullopt;
+    return source ? source->getPortfolioNews() : std::nullopt;
 }
 
-std::optional<QJsonArray> SettingsStore::getPortifolioStocks()
+std::optional<QJsonArray> SettingsStore::getPortfolioStocks()
 {
     UserProfileSource *source = profileSource().load();
-    return source ? source->getPortifolioStocks() : std::nullopt;
+    return source ? source->getPortfolioStocks() : std::nullopt;
 }
 
-std::optional<QJsonArray> SettingsStore::getPortifolioTopics()
+std::optional<QJsonArray> SettingsStore::getPortfolioTopics()
 {
     UserProfileSource *source = profileSource().load();
-    return source ? source->getPortifolioTopics() : std::nullopt;
+    return source ? source->getPortfolioTopics() : std::nullopt;
 }
 
 void SettingsStore::setUserProfileSource(UserProfileSource *source)
@@ -283,22 +283,22 @@ QString SettingsStore::getAppVersion()
     return version.isEmpty() ? QString::fromLatin1(QM_APP_VERSION) : version;
 }
 
-QString SettingsStore::getFormateStringByValue(qint64 value)
+QString SettingsStore::getFormatStringByValue(qint64 value)
 {
     const QString sign = value < 0 ? QStringLiteral("-") : QString();
     // Unsigned, so that the most negative value has a magnitude too.
     const quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
     const float x = float(magnitude);
     if (x > kTrillion)
-        return sign + formate4lengthStringByValue(x / kTrillion) + QStringLiteral("万亿");
+        return sign + format4LengthStringByValue(x / kTrillion) + QStringLiteral("万亿");
     if (magnitude >= kHundredMillionUnitFrom)
-        return sign + formate4lengthStringByValue(x / kHundredMillion) + QStringLiteral("亿");
+        return sign + format4LengthStringByValue(x / kHundredMillion) + QStringLiteral("亿");
     if (magnitude >= kTenThousandUnitFrom)
-        return sign + formate4lengthStringByValue(x / kTenThousand) + QStringLiteral("万");
+        return sign + format4LengthStringByValue(x / kTenThousand) + QStringLiteral("万");
     return sign + QString::number(magnitude);
 }
 
-QString SettingsStore::formate4lengthStringByValue(float value)
+QString SettingsStore::format4LengthStringByValue(float value)
 {
     // Beyond what a long holds only the whole number can be shown.
     if (!std::isfinite(value) || std::fabs(value) >= kLongLimit)

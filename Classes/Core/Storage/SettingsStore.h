@@ -90,9 +90,9 @@ public:
     [[nodiscard]] static bool isCollectionNews(const QString &newsId);
     static void addNewsToCollection(const QJsonObject &news);
     static void deleteNewsFromCollection(const QJsonObject &news);
-    [[nodiscard]] static std::optional<QJsonArray> getPortifolioNews();
-    [[nodiscard]] static std::optional<QJsonArray> getPortifolioStocks();
-    [[nodiscard]] static std::optional<QJsonArray> getPortifolioTopics();
+    [[nodiscard]] static std::optional<QJsonArray> getPortfolioNews();
+    [[nodiscard]] static std::optional<QJsonArray> getPortfolioStocks();
+    [[nodiscard]] static std::optional<QJsonArray> getPortfolioTopics();
     // Installed by the account layer at start-up; not owned. Null detaches it.
     static void setUserProfileSource(UserProfileSource *source);
 
@@ -100,9 +100,9 @@ public:
 
     // Large-number text with the units "万", "亿" and "万亿", computed in single
     // precision: 10001 -> "1.00万", 100000001 -> "1.00亿", -15000 -> "-1.50万".
-    [[nodiscard]] static QString getFormateStringByValue(qint64 value);
+    [[nodiscard]] static QString getFormatStringByValue(qint64 value);
     // The number part of that text: no decimals from 1000 up, one from 100, else two.
-    [[nodiscard]] static QString formate4lengthStringByValue(float value);
+    [[nodiscard]] static QString format4LengthStringByValue(float value);
 };
 
 } // namespace core

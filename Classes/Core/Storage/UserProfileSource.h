@@ -30,9 +30,9 @@ public:
     [[nodiscard]] virtual bool isCollectionNews(const QString &) const { return false; }
     virtual void addNewsToCollection(const QJsonObject &) {}
     virtual void deleteNewsFromCollection(const QJsonObject &) {}
-    [[nodiscard]] virtual std::optional<QJsonArray> getPortifolioNews() const { return std::nullopt; }
-    [[nodiscard]] virtual std::optional<QJsonArray> getPortifolioStocks() const { return std::nullopt; }
-    [[nodiscard]] virtual std::optional<QJsonArray> getPortifolioTopics() const { return std::nullopt; }
+    [[nodiscard]] virtual std::optional<QJsonArray> getPortfolioNews() const { return std::nullopt; }
+    [[nodiscard]] virtual std::optional<QJsonArray> getPortfolioStocks() const { return std::nullopt; }
+    [[nodiscard]] virtual std::optional<QJsonArray> getPortfolioTopics() const { return std::nullopt; }
 };
 
 } // namespace core

@@ -80,7 +80,7 @@ TEST_F(LoginFlowTest, TheWeChatPathLogsInWithTheTopLevelTokenAndNeverLogsTheSecr
     EXPECT_EQ(sent.first().state, QStringLiteral("quillmere"));
 
     const QString code = gateway().accounts().issueWeChatCode(QStringLiteral("openid-1"));
-    _flow->getWeiXinCodeFinishedWithResp({{"errCode", "0"}, {"code", code}, {"state", "quillmere"}});
+    _flow->getWeChatCodeFinishedWithResp({{"errCode", "0"}, {"code", code}, {"state", "quillmere"}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return _finishes == 1; }, kLoginWaitMs));
 
     const QList<gw::LoggedRequest> fetches = requestsTo(kTokenPath);
@@ -118,7 +118,7 @@ TEST_F(LoginFlowTest, TheWeChatPathEndsQuietlyOnARefusalOrABadCode)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         gateway().clearLog();
-        _flow->getWeiXinCodeFinishedWithResp(c.response);
+        _flow->getWeChatCodeFinishedWithResp(c.response);
         EXPECT_EQ(_flow->isFetchingToken(), c.fetches);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !_flow->isFetchingToken(); }, kLoginWaitMs));
         EXPECT_EQ(requestsTo(kTokenPath).size(), c.fetches ? 1 : 0);

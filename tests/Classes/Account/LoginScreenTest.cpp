@@ -215,8 +215,8 @@ TEST_F(LoginScreenTest, ASuccessfulLoginAsksToUploadOnlyForANewAccountWithLocalL
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString mobile = QStringLiteral("139%1").arg(++n, 8, 10, QLatin1Char('0'));
-        core::DatabaseStore::shareManager().clearPortifolioStocks();
-        core::DatabaseStore::shareManager().clearPortifolioThemes();
+        core::DatabaseStore::shareManager().clearPortfolioStocks();
+        core::DatabaseStore::shareManager().clearPortfolioThemes();
         if (c.stocks)
             saveStocks(stocks);
         if (c.themes)
@@ -305,7 +305,7 @@ TEST_F(LoginScreenTest, IsNewCreatedIsReadAsATruthValue)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString mobile = QStringLiteral("138%1").arg(++n, 8, 10, QLatin1Char('0'));
-        core::DatabaseStore::shareManager().clearPortifolioStocks();
+        core::DatabaseStore::shareManager().clearPortfolioStocks();
         saveStocks({QStringLiteral("SZ000001")});
         const QString token = gateway().issueLoginToken();
         const QJsonObject reply{

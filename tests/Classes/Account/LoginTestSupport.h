@@ -112,7 +112,7 @@ protected:
             core::CodeMatchRecord stock;
             stock.DaiMa = codes.at(i);
             stock.MingCheng = codes.at(i);
-            core::DatabaseStore::shareManager().savePortifolioStocks(stock);
+            core::DatabaseStore::shareManager().savePortfolioStocks(stock);
             _now += 1;
         }
     }
@@ -124,21 +124,21 @@ protected:
             entry.theme->eCode = codes.at(i);
             entry.theme->iCode = QStringLiteral("I") + codes.at(i);
             entry.theme->name = codes.at(i);
-            core::DatabaseStore::shareManager().savePortifolioThemes(entry);
+            core::DatabaseStore::shareManager().savePortfolioThemes(entry);
             _now += 1;
         }
     }
     static QStringList localStocks()
     {
         QStringList codes;
-        for (const core::WatchedStockRecord &stock : core::DatabaseStore::shareManager().getPortifolioStocksArray())
+        for (const core::WatchedStockRecord &stock : core::DatabaseStore::shareManager().getPortfolioStocksArray())
             codes.append(stock.eCode);
         return codes;
     }
     static QStringList localThemes()
     {
         QStringList codes;
-        for (const core::FollowedThemeRecord &entry : core::DatabaseStore::shareManager().getPortifolioThemesArray())
+        for (const core::FollowedThemeRecord &entry : core::DatabaseStore::shareManager().getPortfolioThemesArray())
             codes.append(entry.theme ? entry.theme->eCode : QString());
         return codes;
     }

@@ -36,14 +36,14 @@ protected:
         AccountScreenTest::SetUp();
         account::UserProfileStore::shareViewModel().setUserModel(core::UserProfileRecord());
         _noProfile = true;
-        watchlist::WatchListStore::resetShareViewmodel();
-        themes::FollowedThemeStore::resetShareViewmodel();
+        watchlist::WatchListStore::resetShareViewModel();
+        themes::FollowedThemeStore::resetShareViewModel();
     }
     void TearDown() override
     {
         svc::AppUrlOpener::reset();
-        watchlist::WatchListStore::resetShareViewmodel();
-        themes::FollowedThemeStore::resetShareViewmodel();
+        watchlist::WatchListStore::resetShareViewModel();
+        themes::FollowedThemeStore::resetShareViewModel();
         AccountScreenTest::TearDown();
     }
 
@@ -214,9 +214,9 @@ TEST_F(MineScreenTest, LogoutDropsTheTokenAndSharedDataButKeepsTheLocalTablesAnd
     core::CodeMatchRecord stock;
     stock.DaiMa = QStringLiteral("SH600000");
     stock.MingCheng = QStringLiteral("浦发银行");
-    core::DatabaseStore::shareManager().savePortifolioStocks(stock);
-    watchlist::WatchListStore::shareViewmodel().getPortiCodeMap()->insert(QStringLiteral("SH600000"), QStringLiteral("1"));
-    themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap()->insert(QStringLiteral("B$993001"), QString());
+    core::DatabaseStore::shareManager().savePortfolioStocks(stock);
+    watchlist::WatchListStore::shareViewModel().getFollowedCodeMap()->insert(QStringLiteral("SH600000"), QStringLiteral("1"));
+    themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap()->insert(QStringLiteral("B$993001"), QString());
     core::UserProfileRecord profile;
     profile.mobile = QStringLiteral("13800001111");
     account::UserProfileStore::shareViewModel().setUserModel(profile);
@@ -231,9 +231,9 @@ TEST_F(MineScreenTest, LogoutDropsTheTokenAndSharedDataButKeepsTheLocalTablesAnd
     EXPECT_EQ(rightTitle(mine), QStringLiteral("登入"));
     EXPECT_EQ(rightImage(mine), QStringLiteral("login.png"));
     EXPECT_TRUE(overlayShown(mine));
-    EXPECT_TRUE(watchlist::WatchListStore::shareViewmodel().getPortiCodeMap()->isEmpty());
-    EXPECT_TRUE(themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap()->isEmpty());
-    EXPECT_EQ(core::DatabaseStore::shareManager().getPortifolioStocksArray().size(), 1) << "local tables stay";
+    EXPECT_TRUE(watchlist::WatchListStore::shareViewModel().getFollowedCodeMap()->isEmpty());
+    EXPECT_TRUE(themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap()->isEmpty());
+    EXPECT_EQ(core::DatabaseStore::shareManager().getPortfolioStocksArray().size(), 1) << "local tables stay";
     ASSERT_TRUE(core::SettingsStore::getUserInfoModel().has_value());
     EXPECT_EQ(core::SettingsStore::getUserInfoModel()->mobile, QStringLiteral("13800001111")) << "the profile stays";
     ASSERT_TRUE(qmtest::settleHttp());
@@ -256,7 +256,7 @@ TEST_F(MineScreenTest, CopyingTheWeChatIdShowsANoticeThatFadesAndEndsRemovedAtFu
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     QApplication::clipboard()->clear();
     account::AccountTabScreen *mine = openMine();
-    ui::Label *notice = mine->alertLable();
+    ui::Label *notice = mine->alertLabel();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->text(), QStringLiteral("您已成功复制"));
     const qreal v = mine->view()->bounds().width();
@@ -274,7 +274,7 @@ TEST_F(MineScreenTest, CopyingTheWeChatIdShowsANoticeThatFadesAndEndsRemovedAtFu
     QApplication::clipboard()->clear();
     mine->didSelectRowAtIndexPath(mine->tableView(), ui::IndexPath::forRow(2, 0));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("qelvor"));
-    EXPECT_EQ(mine->alertLable(), notice);
+    EXPECT_EQ(mine->alertLabel(), notice);
     EXPECT_FALSE(notice->isHidden());
 
     clock.step(0.6); // 1.0 s: the first tap's wait is over, its fade begins

@@ -103,9 +103,9 @@ TEST_F(MineViewModelTest, CollectionAndListQuestionsHaveFixedAnswersAndSendNothi
     core::SettingsStore::addNewsToCollection(news);
     EXPECT_FALSE(core::SettingsStore::isCollectionNews(QStringLiteral("n1")));
     core::SettingsStore::deleteNewsFromCollection(news);
-    EXPECT_FALSE(core::SettingsStore::getPortifolioNews().has_value());
-    EXPECT_FALSE(core::SettingsStore::getPortifolioStocks().has_value());
-    EXPECT_FALSE(core::SettingsStore::getPortifolioTopics().has_value());
+    EXPECT_FALSE(core::SettingsStore::getPortfolioNews().has_value());
+    EXPECT_FALSE(core::SettingsStore::getPortfolioStocks().has_value());
+    EXPECT_FALSE(core::SettingsStore::getPortfolioTopics().has_value());
     expectNoRequestUnderWay();
 }
 

@@ -87,7 +87,7 @@ TEST_F(DynMonitorDataTest, InfluenceOfTheStockRecordAndItsShares)
     EXPECT_EQ(asked.queryValue("rid"), "SH600000.stk");
     EXPECT_EQ(asked.queryValue("count"), "30");
 
-    const auto counts = firstValue(model.getPowerGroupStatisByIcode("SH600000.stk"));
+    const auto counts = firstValue(model.getPowerGroupStatsByIcode("SH600000.stk"));
     ASSERT_TRUE(counts && *counts);
     EXPECT_EQ(gateway().influence().askedRids().last(), "SH600000.stk");
 
@@ -105,14 +105,14 @@ TEST_F(DynMonitorDataTest, InfluenceOfTheStockRecordAndItsShares)
     for (const Case &c : cases) {
         gateway().setNextReply("/influence/effects/SH600000.stk/sourceTypeCount", 200, "application/json",
                                QJsonDocument(QJsonObject{{"payload", c.counts}}).toJson());
-        const auto shares = firstValue(model.getPowerGroupStatisByIcode("SH600000.stk"));
+        const auto shares = firstValue(model.getPowerGroupStatsByIcode("SH600000.stk"));
         ASSERT_TRUE(shares && *shares);
         ASSERT_EQ((*shares)->size(), c.rates.size());
         for (int i = 0; i < c.rates.size(); ++i)
             EXPECT_DOUBLE_EQ((*shares)->at(i).rate, c.rates.at(i));
     }
     gateway().influence().setPayloadMissing(true);
-    const auto none = firstValue(model.getPowerGroupStatisByIcode("SH600000.stk"));
+    const auto none = firstValue(model.getPowerGroupStatsByIcode("SH600000.stk"));
     ASSERT_TRUE(none);
     EXPECT_FALSE(*none) << "no payload reads as none";
     gateway().influence().setPayloadMissing(false);
@@ -234,7 +234,7 @@ TEST_F(DynMonitorDataTest, MediaAreFetchedOncePerRefreshAndFiledUnderTheirOwnMed
 
     gateway().clearLog();
     monitor->selectMedium(1);
-    EXPECT_EQ(monitor->currentSourcceType(), 11);
+    EXPECT_EQ(monitor->currentSourceType(), 11);
     EXPECT_TRUE(monitor->isLoading(1));
     EXPECT_TRUE(askedSourceTypes().isEmpty()) << "the fetch starts after the tap returns";
     ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(1); }, kMarketWaitMs));

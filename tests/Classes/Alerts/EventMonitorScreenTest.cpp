@@ -263,7 +263,7 @@ TEST_P(DynMonitorScreenTest, CapitalFlowItemGrowsTheHeaderShowsTheRingAndHidesPo
     EXPECT_EQ(monitor->powerCapitalSegment()->arrButtons().at(1)->titleLabel()->textColor(), kBlue);
     EXPECT_EQ(monitor->powerCapitalSegment()->arrButtons().at(0)->titleLabel()->textColor(), kGrey);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return monitor->capitalFlowView()->dataSoure() && monitor->capitalFlowView()->junJia(); },
+        [&] { return monitor->capitalFlowView()->dataSource() && monitor->capitalFlowView()->junJia(); },
         kScreenWaitMs));
     const QStringList frames = gateway().wsFrames();
     EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const QString &f) { return f.endsWith("qid=45"); }));
@@ -289,7 +289,7 @@ TEST_P(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
     ASSERT_NE(monitor, nullptr);
     component::SegmentedBarView *media = monitor->segmentView();
     tapItem(media, 1);
-    EXPECT_EQ(monitor->currentSourcceType(), 11);
+    EXPECT_EQ(monitor->currentSourceType(), 11);
     EXPECT_EQ(media->selectedIndex(), 1);
     EXPECT_EQ(media->arrButtons().at(1)->titleLabel()->textColor(), kOrange);
     EXPECT_EQ(media->arrButtons().at(0)->titleLabel()->textColor(), kWhite);

@@ -183,7 +183,7 @@ TEST_F(DropDownMenuTest, SelectedItemColourTouchesOnlyTheSelectedItem)
 TEST_F(DropDownMenuTest, ArrowAtTheBottomLiftsTheBoxAgainOnEachPassWithoutANewAnchor)
 {
     const qreal boxHeight = 4 * kItemH;
-    menu->setArrowArientation(component::DropDownMenu::ArrowAtBottom);
+    menu->setArrowOrientation(component::DropDownMenu::ArrowAtBottom);
     EXPECT_DOUBLE_EQ(menu->buttonMainView()->frame().y(), 0);
 
     menu->setShowPoint(QPointF(10, 400));
@@ -204,13 +204,13 @@ TEST_F(DropDownMenuTest, ArrowAtTheBottomLiftsTheBoxAgainOnEachPassWithoutANewAn
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(menu->buttonMainView()->frame().y(), 400 - boxHeight - kArrow);
 
-    menu->setArrowArientation(component::DropDownMenu::ArrowOnTop);
+    menu->setArrowOrientation(component::DropDownMenu::ArrowOnTop);
     EXPECT_DOUBLE_EQ(menu->buttonMainView()->frame().y(), kArrow);
 }
 
 TEST_F(DropDownMenuTest, RepaintsWithoutARequestDoNotMoveTheBox)
 {
-    menu->setArrowArientation(component::DropDownMenu::ArrowAtBottom);
+    menu->setArrowOrientation(component::DropDownMenu::ArrowAtBottom);
     menu->setShowPoint(QPointF(10, 400));
     menu->setNeedsDisplay();
     menu->displayIfNeeded();
@@ -262,7 +262,7 @@ TEST_F(DropDownMenuTest, OutlineDrawsTheArrowTipAtTheAnchorAndTheBoxBlack)
     qmtest::saveScreenshot(&host, "component_dropdown_arrow_top");
 
     // Arrow at the bottom: the tip is at the anchor, below the box.
-    menu->setArrowArientation(component::DropDownMenu::ArrowAtBottom);
+    menu->setArrowOrientation(component::DropDownMenu::ArrowAtBottom);
     menu->setShowPoint(QPointF(10, 400));
     menu->setNeedsDisplay();
     menu->displayIfNeeded();

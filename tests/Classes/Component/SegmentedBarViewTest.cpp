@@ -114,7 +114,7 @@ TEST_F(SegmentViewTest, IndicatorCallsChangeNothingOnAPlainBar)
     bar->setIndicatorColor(kBlue);
     bar->setUnderlineColor(kBlue);
     bar->setIndicatorImage(ui::Image::named("back.png"));
-    bar->setIndicatoPosition(3);
+    bar->setIndicatorPosition(3);
     bar->setUnderlinePadding(20);
     tapAt(&host, centreOf(bar, 3));
     EXPECT_EQ(bar->grab().toImage(), before);
@@ -180,7 +180,7 @@ TEST_F(SegmentViewTest, NarrowIndicatorImageIsCentredByTapsButNotBySetPosition)
     tapAt(&host, centreOf(bar, 2));
     EXPECT_EQ(bar->indicatorView()->frame(), QRectF(2 * 71 + 10 + 25, kBarHeight - 6, 21, 6));
 
-    bar->setIndicatoPosition(4);
+    bar->setIndicatorPosition(4);
     EXPECT_EQ(bar->indicatorView()->frame(), QRectF(4 * 71 + 10, kBarHeight - 6, 21, 6));
     EXPECT_EQ(bar->selectedIndex(), 0);
 }
@@ -209,7 +209,7 @@ TEST_F(SegmentViewTest, PerItemAppearanceAndOutOfRangeIndexes)
     // Indexes outside the items are ignored rather than taken as the last or first.
     bar->setText("x", 5);
     bar->setTextColor(Qt::red, -1);
-    bar->setIndicatoPosition(7);
+    bar->setIndicatorPosition(7);
     EXPECT_EQ(bar->getTextAtIndex(5), QString());
     EXPECT_EQ(bar->getTextAtIndex(4), "异动");
     EXPECT_DOUBLE_EQ(bar->indicatorView()->frame().x(), 10);
@@ -262,7 +262,7 @@ TEST_P(SegmentButtonLayoutTest, TitleAndImageArePlacedByAlignment)
     const ui::Image image = c.withImage ? ui::Image::named("back.png") : ui::Image();
     auto *item = new component::SegmentButton(QRectF(0, 0, 120, 40), "涨跌幅", c.withImage ? "back.png" : "",
                                       &host);
-    item->setTitleAligment(c.alignment);
+    item->setTitleAlignment(c.alignment);
     item->layoutIfNeeded();
 
     const qreal w = 120;

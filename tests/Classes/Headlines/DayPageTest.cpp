@@ -219,7 +219,7 @@ TEST_F(DayPageTest, ACardShowsItsHeadlineAndNoneForMissingRelations)
     EXPECT_EQ(card->titleLabel()->text(), QStringLiteral("标题 0"));
     EXPECT_EQ(card->markLabel()->text(), QStringLiteral("03月05日"));
     EXPECT_EQ(card->timeLabel()->text(), QStringLiteral("2016-03-05 23:30"));
-    EXPECT_EQ(card->canpanyNameLabel()->text(), QStringLiteral("平安银行")) << "the first stock only";
+    EXPECT_EQ(card->companyNameLabel()->text(), QStringLiteral("平安银行")) << "the first stock only";
     EXPECT_EQ(card->stockCodeLabel()->text(), QStringLiteral("000001"));
     EXPECT_EQ(card->sectorLabel()->text(), QStringLiteral("锂电池"));
     EXPECT_EQ(card->percentCountLabel()->text(), QStringLiteral("--"));
@@ -229,7 +229,7 @@ TEST_F(DayPageTest, ACardShowsItsHeadlineAndNoneForMissingRelations)
     bare.title = QStringLiteral("无关联");
     _page->reloadDataWithDatas({bare}, 0);
     ASSERT_EQ(front(), card) << "the same card, configured again";
-    EXPECT_EQ(card->canpanyNameLabel()->text(), QStringLiteral("无"));
+    EXPECT_EQ(card->companyNameLabel()->text(), QStringLiteral("无"));
     EXPECT_TRUE(card->stockCodeLabel()->text().isEmpty());
     EXPECT_EQ(card->sectorLabel()->text(), QStringLiteral("无"));
     EXPECT_TRUE(card->contentLabel()->text().isEmpty());

@@ -95,17 +95,17 @@ TEST_F(HeadLineRowTest, ShowsFirstStockAndThemeAndNoneAgainAfterReuse)
     const auto both = first([](const auto &h) { return h.stocks.size() >= 1 && !h.themes.isEmpty(); });
     const auto neither = first([](const auto &h) { return h.stocks.isEmpty() && h.themes.isEmpty(); });
     headlines::HeadlineRowCell cell;
-    EXPECT_EQ(cell.canpanyNameLabel()->text(), QStringLiteral("无"));
+    EXPECT_EQ(cell.companyNameLabel()->text(), QStringLiteral("无"));
     EXPECT_EQ(cell.sectorLabel()->text(), QStringLiteral("无"));
 
     cell.configureCell(both);
     EXPECT_EQ(cell.titleLabel()->text(), both.title);
-    EXPECT_EQ(cell.canpanyNameLabel()->text(), both.stocks.first().name);
+    EXPECT_EQ(cell.companyNameLabel()->text(), both.stocks.first().name);
     EXPECT_EQ(cell.sectorLabel()->text(), both.themes.first().name);
 
     cell.prepareForReuse();
     cell.configureCell(neither);
-    EXPECT_EQ(cell.canpanyNameLabel()->text(), QStringLiteral("无"));
+    EXPECT_EQ(cell.companyNameLabel()->text(), QStringLiteral("无"));
     EXPECT_EQ(cell.sectorLabel()->text(), QStringLiteral("无"));
 }
 

@@ -33,19 +33,19 @@ TEST(HeadLineSearchCell, ShowsTheFirstRelatedStockAndThemeAndNoneWhenThereIsNone
 {
     headlines::HeadlineRowCell cell;
     cell.resize(375, 120);
-    EXPECT_EQ(cell.canpanyNameLabel()->text(), QStringLiteral("无")) << "a new row before configuring";
+    EXPECT_EQ(cell.companyNameLabel()->text(), QStringLiteral("无")) << "a new row before configuring";
     cell.configureCell(headline(R"({"title": "标题一", "publishTime": "2016-05-06 09:30:07 +0800",
         "stocks": [{"name": "浦发银行"}, {"name": "平安银行"}], "themes": [{"name": "锂电池"}, {"name": "稀土"}]})"));
     EXPECT_EQ(cell.titleLabel()->text(), QStringLiteral("标题一"));
     EXPECT_EQ(cell.timeLabel()->text(), "2016-05-06 09:30:07 +0800") << "shown as sent";
-    EXPECT_EQ(cell.canpanyNameLabel()->text(), QStringLiteral("浦发银行"));
+    EXPECT_EQ(cell.companyNameLabel()->text(), QStringLiteral("浦发银行"));
     EXPECT_EQ(cell.sectorLabel()->text(), QStringLiteral("锂电池"));
     EXPECT_EQ(cell.percentCountLabel()->text(), "--");
     EXPECT_EQ(cell.percentCountLabel()->textColor(), QColor(255, 255, 0));
 
     cell.prepareForReuse();
     cell.configureCell(headline(R"({"title": "标题二", "stocks": [], "themes": []})"));
-    EXPECT_EQ(cell.canpanyNameLabel()->text(), QStringLiteral("无"));
+    EXPECT_EQ(cell.companyNameLabel()->text(), QStringLiteral("无"));
     EXPECT_EQ(cell.sectorLabel()->text(), QStringLiteral("无"));
 }
 
@@ -143,7 +143,7 @@ TEST_F(PortifolioHeadLineTest, LoggedInTheRelatedHeadlinesShowInTheServersOrder)
         const QJsonObject want = gateway().favorStocks().relatedHeadline(order.at(row), row + 1);
         EXPECT_EQ(cell->titleLabel()->text(), want.value("title").toString());
         EXPECT_EQ(cell->timeLabel()->text(), want.value("publishTime").toString());
-        EXPECT_EQ(cell->canpanyNameLabel()->text(), want.value("stocks").toArray().at(0)["name"].toString());
+        EXPECT_EQ(cell->companyNameLabel()->text(), want.value("stocks").toArray().at(0)["name"].toString());
         EXPECT_EQ(cell->backgroundColor(), QColor(32, 39, 65));
     }
     ASSERT_EQ(relatedRequests().size(), 1);

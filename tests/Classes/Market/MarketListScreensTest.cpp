@@ -268,7 +268,7 @@ TEST_F(MarketListScreensTest, SectorListsAskForTheirKindAtEveryRankingPush)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);
         auto *list = new market::SectorListScreen();
-        list->setBanKuaiType(c.type);
+        list->setSectorType(c.type);
         open(list);
         EXPECT_EQ(list->title(), c.title);
         const QStringList codes = market::SectorListRequests::getBanKuaiByType(c.type, ranking);
@@ -323,7 +323,7 @@ TEST_F(MarketListScreensTest, ASectorPushWithoutCodesOfTheKindAsksNothingAndEnds
 {
     // Every ranking answer lacks the ranking.
     auto *list = new market::SectorListScreen();
-    list->setBanKuaiType(1);
+    list->setSectorType(1);
     gateway().setNextMarketData("/sort/range", QJsonObject{{"Id", 30}});
     open(list);
     ASSERT_TRUE(waitForFrame(cancel(9)));

@@ -125,9 +125,9 @@ protected:
     static bool waitForLists(market::AShareMarketScreen *page)
     {
         return QTest::qWaitFor([&] {
-            return page->zhangfuDataSource().size() == 5 && page->diefuDataSource().size() == 5
-                && page->fiveMinDataSource().size() == 5 && page->gainianDataSource().size() == 6
-                && page->hangyeDataSource().size() == 6;
+            return page->gainersDataSource().size() == 5 && page->losersDataSource().size() == 5
+                && page->fiveMinDataSource().size() == 5 && page->conceptDataSource().size() == 6
+                && page->industryDataSource().size() == 6;
         }, qmtest::kMarketWaitMs);
     }
 
@@ -308,8 +308,8 @@ TEST_F(MarketTabTest, RowsTilesAndTheirTaps)
     for (market::MarketIndexButton *tile : tiles)
         names.append(tile->nameLabel()->text());
     EXPECT_EQ(names, (QStringList{"上证指数", "深证指数", "创业板", "沪深300", "上证50", "中证500"}));
-    EXPECT_TRUE(tiles[2]->devisionView()->isHidden());
-    EXPECT_FALSE(tiles[1]->devisionView()->isHidden());
+    EXPECT_TRUE(tiles[2]->dividerView()->isHidden());
+    EXPECT_FALSE(tiles[1]->dividerView()->isHidden());
     EXPECT_NE(page->stockCalendarButton()->viewWithTag(market::AShareMarketScreen::kIpoLabelTag), nullptr);
     qmtest::saveScreenshot(_window->rootViewController()->view(), "market_ashare_page");
 
@@ -320,7 +320,7 @@ TEST_F(MarketTabTest, RowsTilesAndTheirTaps)
     EXPECT_EQ(_opened[0].role, "pager");
     EXPECT_EQ(_opened[0].index, 6);
     ASSERT_EQ(_opened[0].codes.size(), 10);
-    EXPECT_EQ(_opened[0].codes.at(6), page->diefuDataSource().at(1).Obj());
+    EXPECT_EQ(_opened[0].codes.at(6), page->losersDataSource().at(1).Obj());
     _nav->popViewControllerAnimated(false);
 
     // A concept row: the theme screen with the sector's code.
@@ -329,7 +329,7 @@ TEST_F(MarketTabTest, RowsTilesAndTheirTaps)
     ASSERT_EQ(_opened.size(), 2);
     EXPECT_EQ(_opened[1].role, "theme");
     EXPECT_TRUE(_opened[1].code.startsWith("B$993") || _opened[1].code.startsWith("B$994"));
-    EXPECT_EQ(_opened[1].name, page->gainianDataSource().first().ZhongWenJianCheng());
+    EXPECT_EQ(_opened[1].name, page->conceptDataSource().first().ZhongWenJianCheng());
     auto *cell = qobject_cast<market::SectorCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     ASSERT_NE(cell, nullptr);
     EXPECT_FALSE(cell->leadNameLabel()->text().isEmpty());
@@ -357,7 +357,7 @@ void expectFullListOf(int section, ui::ViewController *top)
     case 1: {
         auto *list = qobject_cast<market::SectorListScreen *>(top);
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->banKuaiType(), section == 0 ? 1 : 0);
+        EXPECT_EQ(list->sectorType(), section == 0 ? 1 : 0);
         break;
     }
     case 2: EXPECT_NE(qobject_cast<market::GainersScreen *>(top), nullptr); break;
@@ -512,8 +512,8 @@ TEST_F(MarketTabTest, AnIndexErrorLeavesTheTilesAndALosersErrorEmptiesOnlyTheLos
     }
     gateway().setErrorQid("3");
     gateway().tick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->diefuDataSource().isEmpty(); }, qmtest::kMarketWaitMs));
-    EXPECT_EQ(page->zhangfuDataSource().size(), 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->losersDataSource().isEmpty(); }, qmtest::kMarketWaitMs));
+    EXPECT_EQ(page->gainersDataSource().size(), 5);
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(2), 5);
     gateway().setErrorQid({});
 }

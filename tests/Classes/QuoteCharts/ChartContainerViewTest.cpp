@@ -209,7 +209,7 @@ TEST_F(AllLineViewTest, CrosshairsSwapTheBarForTheirReadOut)
     EXPECT_FALSE(c->mLineHeadDetailView()->isHidden());
     // Kind 1 reads the close ([4]) of the five-day row.
     const QJsonArray first = fiveDay->dataSource().first();
-    EXPECT_EQ(c->mLineHeadDetailView()->pricceValueLabel()->text(), QString::asprintf("%0.2f", first.at(4).toDouble()));
+    EXPECT_EQ(c->mLineHeadDetailView()->minutePriceValueLabel()->text(), QString::asprintf("%0.2f", first.at(4).toDouble()));
     EXPECT_EQ(c->mLineHeadDetailView()->timeLabel()->text(), "09:31");
     fiveDay->touchTracker()->send(ui::Touch::Phase::Ended, QPointF());
     EXPECT_FALSE(c->segmentView()->isHidden());

@@ -45,7 +45,7 @@ QList<QJsonArray> capitalRows(const QList<QPair<qint64, qint64>> &flows)
 TEST_F(TechLineViewTest, EachModePublishesItsScale)
 {
     pane.setDataSource({candle(1, 10, 11, 9, 10.5, 300), candle(2, 10, 11, 9, 10.5, 900)});
-    pane.setArrZiJing(capitalRows({{500, 200}, {100, 400}}));
+    pane.setArrCapital(capitalRows({{500, 200}, {100, 400}}));
     pane.setTechDataSource(indicatorRows({{0.4, 0.1, -0.2}, {0.3, 0.2, 0.1}}));
     const struct {
         const char *name;
@@ -92,7 +92,7 @@ TEST_F(TechLineViewTest, CapitalZeroLineDividesThePaneAsInflowDividesTheRange)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        pane.setArrZiJing(capitalRows(c.flows));
+        pane.setArrCapital(capitalRows(c.flows));
         const charts::IndicatorDrawing d = pane.computeDrawing();
         ASSERT_TRUE(d.axisLine.has_value());
         EXPECT_DOUBLE_EQ(d.axisLine->line.y1(), c.zeroY);
@@ -103,7 +103,7 @@ TEST_F(TechLineViewTest, CapitalZeroLineDividesThePaneAsInflowDividesTheRange)
         }
     }
     // Mixed rows: the inflow bar rises from the zero line, the outflow bar falls.
-    pane.setArrZiJing(capitalRows({{400, 100}, {100, 200}}));
+    pane.setArrCapital(capitalRows({{400, 100}, {100, 200}}));
     const charts::IndicatorDrawing mixed = pane.computeDrawing();
     ASSERT_EQ(mixed.bars.size(), 2);
     EXPECT_EQ(mixed.bars[0].rect, QRectF(0.5, 0, 5, 45));
@@ -111,7 +111,7 @@ TEST_F(TechLineViewTest, CapitalZeroLineDividesThePaneAsInflowDividesTheRange)
     EXPECT_EQ(mixed.bars[1].rect, QRectF(6.5, 45, 5, 15));
     EXPECT_EQ(mixed.bars[1].color, QColor(0, 255, 255));
     // Equal in and out: a white line on the zero line.
-    pane.setArrZiJing(capitalRows({{400, 100}, {100, 100}}));
+    pane.setArrCapital(capitalRows({{400, 100}, {100, 100}}));
     const charts::IndicatorDrawing equal = pane.computeDrawing();
     ASSERT_EQ(equal.segments.size(), 1);
     EXPECT_EQ(equal.segments[0].color, QColor(255, 255, 255));
@@ -203,7 +203,7 @@ TEST_F(TechLineViewTest, CapitalOutsideTheDailyChartShowsOnlyTheMessage)
 {
     pane.techLineType = charts::IndicatorPaneView::Capital;
     pane.shouldDrawCapital = false;
-    pane.setArrZiJing(capitalRows({{400, 100}}));
+    pane.setArrCapital(capitalRows({{400, 100}}));
     const charts::IndicatorDrawing d = pane.computeDrawing();
     EXPECT_EQ(d.message, "资金趋势指标仅适用于日K线");
     EXPECT_EQ(d.messageRect, QRectF(0, 20, 120, 20));
@@ -221,12 +221,12 @@ TEST_F(TechLineViewTest, GroupModeDrawsTheCapitalMapItIsGivenByDay)
     charts::IndicatorPaneView group(QRectF(0, 0, 100, 40), nullptr);
     group.setKSize(2);
     group.techLineType = charts::IndicatorPaneView::Capital;
-    group.techZiJingType = 1;
+    group.techCapitalType = 1;
     group.setGroupEndDay(QDate(2025, 3, 3));
     group.setGroupCapital(map);
 
     EXPECT_TRUE(group.computeDrawing().bars.isEmpty()) << "no rows: only the border";
-    group.setArrZiJing({QJsonArray{1}});
+    group.setArrCapital({QJsonArray{1}});
     const charts::IndicatorDrawing d = group.computeDrawing();
     ASSERT_EQ(group.groupCapitalDatas().size(), 50);
     EXPECT_EQ(group.getGroupDataAtIndex(49), 300);
@@ -263,8 +263,8 @@ TEST_P(TechLineViewZoneTest, GroupModeEndsOnTodaysMarketDay)
     group.setGroupCapital({{"2026-12-14", 300}, {"2026-12-13", -100}});
     group.setKSize(2);
     group.techLineType = charts::IndicatorPaneView::Capital;
-    group.techZiJingType = 1;
-    group.setArrZiJing({QJsonArray{1}});
+    group.techCapitalType = 1;
+    group.setArrCapital({QJsonArray{1}});
     (void)group.computeDrawing();
     EXPECT_EQ(group.getGroupDataAtIndex(49), 300);
     EXPECT_EQ(group.getGroupDataAtIndex(48), -100);

@@ -37,9 +37,9 @@ TEST(MLineHeadDetailView, ReadsIntradayAndFiveDayRows)
         charts::IntradayReadoutView bar(QRectF(0, 0, 375, 34), nullptr);
         bar.setupViewWithDatas(c.row, c.kind);
         EXPECT_EQ(bar.timeLabel()->text(), c.time);
-        EXPECT_EQ(bar.pricceValueLabel()->text(), c.price);
+        EXPECT_EQ(bar.minutePriceValueLabel()->text(), c.price);
         EXPECT_EQ(bar.amplitudeValueLabel()->text(), c.change);
-        EXPECT_EQ(bar.pricceValueLabel()->textColor(), c.color);
+        EXPECT_EQ(bar.minutePriceValueLabel()->textColor(), c.color);
         EXPECT_EQ(bar.amplitudeValueLabel()->textColor(), c.color);
         EXPECT_EQ(bar.turnoverValueLabel()->text(), c.amount);
         EXPECT_EQ(bar.volumeValueLabel()->text(), c.volume);

@@ -171,7 +171,7 @@ TEST_F(RzrqDetailViewTest, CardShowsBothPagesOfTheStockAndResetsToPageOne)
     saveScreenshot(&host, "margin-financing");
 
     // Swipe to the second page.
-    ui::ScrollView *pages = card->contentSrollView();
+    ui::ScrollView *pages = card->contentScrollView();
     const QPoint start(300, 100);
     QTest::mousePress(pages, Qt::LeftButton, {}, start);
     for (int x = 280; x >= 40; x -= 40)

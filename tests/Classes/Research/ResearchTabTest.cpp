@@ -121,7 +121,7 @@ TEST_F(ResearchTabTest, FirstOpenAsksForThreeMonthsOfAnalystsThenTheirPrices)
     EXPECT_EQ(cell->peopleName()->text(), first.name);
     EXPECT_EQ(cell->laiZ()->text(), QStringLiteral("来自：") + first.instituteShort);
     EXPECT_EQ(cell->zhiYBH()->text(), QStringLiteral("执业编号：") + first.certificateNum);
-    EXPECT_EQ(cell->zhunQL()->text(), QString::asprintf("%.2f%%", *first.winRate));
+    EXPECT_EQ(cell->accuracyLabel()->text(), QString::asprintf("%.2f%%", *first.winRate));
     EXPECT_TRUE(cell->rankLabel()->isHidden());
     EXPECT_TRUE(cell->huangG()->isHidden());
     const core::StockQuoteRecord quote =
@@ -365,7 +365,7 @@ TEST_F(ResearchTabTest, AThousandQuotePushesLeaveEachHotRowWithItsOwnTwoTaps)
     openHotList(tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotQuotes().size() == tab->hotStocks().size(); }, kWait));
     int pushes = 0;
-    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackHotestStocks().subscribe(
+    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackHottestStocks().subscribe(
         [&](const core::MarketReplyRecord &) { ++pushes; });
     for (int i = 0; i < 1000; ++i)
         gateway().tick();
@@ -410,7 +410,7 @@ TEST_F(ResearchTabTest, DeletingTheTabWithItsRowsShownIsClean)
             continue;
         // Quotes of the hot stocks keep coming for the app; they reach nothing of the tab.
         int pushes = 0;
-        const rx::Disposable counting = core::MarketDataStore::shareManager().callBackHotestStocks().subscribe(
+        const rx::Disposable counting = core::MarketDataStore::shareManager().callBackHottestStocks().subscribe(
             [&](const core::MarketReplyRecord &) { ++pushes; });
         core::MarketDataStore::shareManager().sendData(kRequest42.arg(codes));
         gateway().tick();

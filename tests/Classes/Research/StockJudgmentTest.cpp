@@ -107,7 +107,7 @@ TEST_F(StockJudgmentTest, SectionsExpandIntoTheirReportsAndCollapseAgain)
     EXPECT_EQ(heights(page, 2), (QList<qreal>{106}));
     auto *expand = qobject_cast<research::JudgmentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 1)));
     ASSERT_NE(expand, nullptr);
-    EXPECT_FALSE(expand->xialLaImage()->isHidden());
+    EXPECT_FALSE(expand->dropDownImage()->isHidden());
     auto *head = qobject_cast<research::JudgmentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
     EXPECT_EQ(head->peopleName()->text(), QStringLiteral("李思琪"));
     EXPECT_EQ(head->zqlLabel()->text(), QStringLiteral("55.50%"));
@@ -123,8 +123,8 @@ TEST_F(StockJudgmentTest, SectionsExpandIntoTheirReportsAndCollapseAgain)
     auto *middle = qobject_cast<research::JudgmentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 1)));
     auto *last = qobject_cast<research::JudgmentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(2, 1)));
     ASSERT_NE(last, nullptr);
-    EXPECT_TRUE(middle->shouQiImage()->isHidden());
-    EXPECT_FALSE(last->shouQiImage()->isHidden());
+    EXPECT_TRUE(middle->collapseImage()->isHidden());
+    EXPECT_FALSE(last->collapseImage()->isHidden());
     EXPECT_EQ(last->mbj2Label()->text(), QStringLiteral("10.50-12.00"));
     EXPECT_EQ(last->date2Label()->text(), QStringLiteral("2024-04-03"));
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_judgment_open"));
@@ -172,7 +172,7 @@ TEST_F(StockJudgmentTest, AListWithABadElementShowsNothingAndAnEmptySegmentAsksA
     ASSERT_TRUE(QTest::qWaitFor([&] { return analystRequests().contains(QStringLiteral("/analyst/hotStocks/999999")); }, kWait));
     ASSERT_TRUE(qmtest::settleHttp()); // its reply has been handled
     EXPECT_TRUE(page->codeLine()->text().isEmpty());
-    EXPECT_EQ(page->headerCell()->gjLable()->text(), QStringLiteral("--"));
+    EXPECT_EQ(page->headerCell()->gjLabel()->text(), QStringLiteral("--"));
 
     gateway().clearLog();
     page->segmentView()->tapSegment(1);
@@ -188,7 +188,7 @@ TEST_F(StockJudgmentTest, HotSummaryFillsTheHeaderUnlessItHoldsANull)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->codeLine()->text().isEmpty(); }, kWait));
     EXPECT_EQ(page->codeLine()->text(), hot.value("sName").toString() + QLatin1Char(' ') + code);
     EXPECT_EQ(page->codeLine()->textColor(), QColor(128, 128, 128)) << "the system grey";
-    EXPECT_EQ(page->headerCell()->gjLable()->text(),
+    EXPECT_EQ(page->headerCell()->gjLabel()->text(),
               QString::asprintf("%.2f元-%.2f元", hot.value("minFTargetPriceL").toDouble(), hot.value("maxFTargetPriceH").toDouble()));
     EXPECT_EQ(page->headerCell()->winLabel()->text(), QString::asprintf("%.2f%%", hot.value("forceIndex").toDouble()));
     EXPECT_EQ(page->topView()->frame(), QRectF(10, 0, ui::Screen::width() - 20, 113));

@@ -46,7 +46,7 @@ TEST(F10ProfileCell, APlanShowsOneLinePerAmountWithItsDatesOnTheFirst)
 {
     stock::F10ProfileCell cell;
     cell.configurefhkgCell(plans({plan("2015-12-31 00:00:00", {{"Mgfh", "1.5"}, {"Mgsg", "3"}})}));
-    const QList<ui::Label *> labels = cell.arrFenhongNameLabels();
+    const QList<ui::Label *> labels = cell.arrDividendNameLabels();
     ui::Label *bonus = labelWithText(labels, "10送3");
     ui::Label *cash = labelWithText(labels, "10派1.5");
     ui::Label *period = labelWithText(labels, "2015末");
@@ -72,7 +72,7 @@ TEST(F10ProfileCell, OnlyTheLastFourPlansAndAPlanWithoutAmountsShowsDashes)
                                   plan("2015-03-31 00:00:00", {{"Mgzz", "5"}, {"Mgp", "2"}}),
                                   plan("2015-06-30 00:00:00", {{"Mgfh", "1"}}),
                                   plan("2015-12-31 00:00:00", {{"Mgfh", "2"}})}));
-    const QList<ui::Label *> labels = cell.arrFenhongNameLabels();
+    const QList<ui::Label *> labels = cell.arrDividendNameLabels();
     EXPECT_FALSE(labelWithText(labels, "10派9"));
     EXPECT_FALSE(labelWithText(labels, "10派8"));
     ASSERT_TRUE(labelWithText(labels, "--"));
@@ -84,9 +84,9 @@ TEST(F10ProfileCell, OnlyTheLastFourPlansAndAPlanWithoutAmountsShowsDashes)
 
     // Configuring again makes the rows anew instead of adding to them.
     cell.configurefhkgCell(plans({plan("2015-12-31 00:00:00", {{"Mgfh", "2"}})}));
-    EXPECT_EQ(cell.arrFenhongNameLabels().size(), 4);
+    EXPECT_EQ(cell.arrDividendNameLabels().size(), 4);
     cell.configurefhkgCell(std::nullopt);
-    EXPECT_TRUE(cell.arrFenhongNameLabels().isEmpty());
+    EXPECT_TRUE(cell.arrDividendNameLabels().isEmpty());
     EXPECT_EQ(cell.fhkg(), 60);
 }
 
@@ -103,7 +103,7 @@ TEST(F10ProfileCell, AtMostFiveManagersWithTheirShareAndPayTexts)
     }
     stock::F10ProfileCell cell;
     cell.configuregsggCell(QList<stock::F10ManagerListRecord>{block});
-    const QList<ui::Label *> labels = cell.arrGaoguangModels();
+    const QList<ui::Label *> labels = cell.arrManagerModels();
     ASSERT_EQ(labels.size(), 5 * 4);
     EXPECT_EQ(labels[2]->text(), "2.35亿股");
     EXPECT_EQ(labels[6]->text(), "1234.50万股");
@@ -134,18 +134,18 @@ TEST(F10ProfileCell, MainBusinessRowsHangUnderTheScopeOfTheSamePass)
     profile.zyfw = QString("吸收公众存款；发放短期、中期和长期贷款；").repeated(8);
 
     stock::F10ProfileCell cell;
-    cell.configureZhuYingCell(QList<stock::F10BusinessMixListRecord>{block});
+    cell.configureBusinessMixCell(QList<stock::F10BusinessMixListRecord>{block});
     const double withoutScope = cell.zyyw();
     cell.configureCell(QList<stock::F10CompanyProfileRecord>{profile});
-    const QList<ui::Label *> rows = cell.arrZhuyiDetailLabels();
+    const QList<ui::Label *> rows = cell.arrBusinessLineLabels();
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[1]->text(), "12.34亿(56.7%)");
     EXPECT_EQ(rows[3]->text(), "--(0.0%)");
     // The long scope taken from the facts of this pass makes the section taller.
     EXPECT_GT(cell.zyyw(), withoutScope + 40);
-    EXPECT_GT(rows[0]->frame().y(), cell.zhuYingYeWuLabel->frame().bottom());
+    EXPECT_GT(rows[0]->frame().y(), cell.mainBusinessLabel->frame().bottom());
     EXPECT_EQ(rows[2]->frame().y(), rows[0]->frame().y() + 17);
-    EXPECT_EQ(rows[1]->frame().x(), cell.shouRuLabel->frame().x());
+    EXPECT_EQ(rows[1]->frame().x(), cell.incomeLabel->frame().x());
     EXPECT_EQ(cell.constituteView->frame().height(), cell.zyyw());
     EXPECT_EQ(cell.partView->frame().y(), stock::F10ProfileCell::kIntroductionHeight + cell.zyyw());
 
@@ -155,7 +155,7 @@ TEST(F10ProfileCell, MainBusinessRowsHangUnderTheScopeOfTheSamePass)
     EXPECT_EQ(cell.webLabel->text(), "www.example.com.cn");
     cell.configureCell(std::nullopt);
     EXPECT_EQ(fact(1), "");
-    EXPECT_EQ(cell.zhuYingYeWuLabel->text(), "");
+    EXPECT_EQ(cell.mainBusinessLabel->text(), "");
 }
 
 } // namespace

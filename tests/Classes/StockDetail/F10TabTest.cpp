@@ -54,12 +54,12 @@ protected:
     {
         stock::F10Tab &t = *host->tab;
         if (paths == kProfilePaths)
-            return t.F10JianKuangDataSource && t.F10ZhuYingDataSource && t.F10JKfhkgDataSource && t.F10JKgsggDataSource;
+            return t.F10ProfileDataSource && t.F10BusinessMixDataSource && t.F10JKfhkgDataSource && t.F10JKgsggDataSource;
         if (paths == kHolderPaths)
             return t.F10GBGDDataSource && t.F10GBGDxjkzrDataSource && t.F10GBGDcgblDataSource
                 && t.F10GBGDgdhsDataSource;
-        return t.F10CaiWuDataSource && t.F10CaiWuLYBDataSource && t.F10CaiWuLZJFZBataSource
-            && t.F10CaiWuXJLLBataSource;
+        return t.F10FinancialsDataSource && t.F10IncomeStatementDataSource && t.F10BalanceSheetDataSource
+            && t.F10CashFlowDataSource;
     }
 
     ui::TableViewCell *pageCell() { return host->table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)); }
@@ -127,10 +127,10 @@ TEST_F(F10TabTest, AChoiceRequestsOnlyWhileItsPageHasNoData)
         }
         EXPECT_EQ(f10Paths(), step.requested);
         if (step.name == QString("first choice of the finance page")) {
-            EXPECT_TRUE(host->tab->F10CaiWuDataSource);
+            EXPECT_TRUE(host->tab->F10FinancialsDataSource);
         }
         if (step.action == Do::Refresh && step.page == 0) {
-            EXPECT_FALSE(host->tab->F10CaiWuDataSource);
+            EXPECT_FALSE(host->tab->F10FinancialsDataSource);
         }
     }
 }
@@ -164,7 +164,7 @@ TEST_F(F10TabTest, AFailedProfileRequestReloadsAndTheNextChoiceAsksAgain)
     const int before = host->reloads;
     host->tab->JudgmentF10();
     ASSERT_TRUE(QTest::qWaitFor([&] { return host->reloads >= before + 4; }, kWaitMs));
-    EXPECT_FALSE(host->tab->F10JianKuangDataSource);
+    EXPECT_FALSE(host->tab->F10ProfileDataSource);
     EXPECT_EQ(host->tab->heightForRow(1), host->tab->jkCellHeight());
 
     gateway().setFailingF10Path(QString());
@@ -182,8 +182,8 @@ TEST_F(F10TabTest, ClearingDropsTheRepliesStillOnTheirWay)
     // Asked after the profile, so answered after it would have been.
     host->tab->upDataTableView(1);
     waitForPage(kHolderPaths);
-    EXPECT_FALSE(host->tab->F10JianKuangDataSource);
-    EXPECT_FALSE(host->tab->F10ZhuYingDataSource);
+    EXPECT_FALSE(host->tab->F10ProfileDataSource);
+    EXPECT_FALSE(host->tab->F10BusinessMixDataSource);
     EXPECT_FALSE(host->tab->F10JKfhkgDataSource);
     EXPECT_FALSE(host->tab->F10JKgsggDataSource);
 }
@@ -354,7 +354,7 @@ TEST_F(F10TabTest, FinancePageInYuanAndInTenThousands)
         const int year = gw::f10::reportYear(gateway().marketDay());
         EXPECT_EQ(page->starDate->text(), QStringLiteral("%1-03-31").arg(year));
         EXPECT_EQ(page->endDate->text(), QStringLiteral("%1-12-31").arg(year - 1));
-        const QString unit = host->tab->F10CaiWuLYBDataSource->first().Data.last().dw;
+        const QString unit = host->tab->F10IncomeStatementDataSource->first().Data.last().dw;
         EXPECT_EQ(unit, code == kCode ? "万元" : "元");
         EXPECT_TRUE(page->yysr->text().endsWith("亿") || page->yysr->text().endsWith("万"));
         EXPECT_EQ(host->tab->heightForRow(1), 580);

@@ -34,19 +34,19 @@ protected:
     }
 
     // Opens the reader the way the stock screen does.
-    QPointer<stock::DocumentReaderScreen> open(const QString &address, const QString &keyword, qint64 indexTage = 0)
+    QPointer<stock::DocumentReaderScreen> open(const QString &address, const QString &keyword, qint64 indexTag = 0)
     {
         auto *reader = new stock::DocumentReaderScreen();
         reader->loadRequestWithUrl(address);
         reader->setTitle(QStringLiteral("公告"));
         reader->setKeyWordStr(keyword);
-        if (indexTage == 1) {
+        if (indexTag == 1) {
             core::StockNewsRecord item;
             item.title = QStringLiteral("浦发银行发布年报");
             item.context = address;
             reader->setModel(item);
         }
-        reader->setIndexTage(indexTage);
+        reader->setIndexTag(indexTag);
         show(reader);
         return reader;
     }

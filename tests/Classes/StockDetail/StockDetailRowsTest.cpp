@@ -129,16 +129,16 @@ TEST_F(StockDetailRows, ReportRowShowsItsOwnTitleAndAnAnnouncementRowIgnoresIt)
     stock::StockDocumentCell cell;
     place(cell, stock::StockDocumentCell::kRowHeight);
 
-    cell.configureCell(QVariant::fromValue(model<core::ResearchReportRecord>(both)), stock::StockDocumentCell::kTypeYanBao);
+    cell.configureCell(QVariant::fromValue(model<core::ResearchReportRecord>(both)), stock::StockDocumentCell::kTypeReport);
     EXPECT_EQ(cell.titleLabel()->text(), "研报标题");
     EXPECT_EQ(cell.timeLabel()->text(), "2025-03-02");
 
-    cell.configureCell(QVariant::fromValue(model<core::AnnouncementRecord>(both)), stock::StockDocumentCell::kTypeGongGao);
+    cell.configureCell(QVariant::fromValue(model<core::AnnouncementRecord>(both)), stock::StockDocumentCell::kTypeAnnouncement);
     EXPECT_EQ(cell.titleLabel()->text(), "公告标题");
     EXPECT_EQ(cell.timeLabel()->text(), "2025-03-01");
 
     cell.configureCell(QVariant::fromValue(model<core::AnnouncementRecord>({{"title", "日期只有天"}, {"date", "20250301"}})),
-                       stock::StockDocumentCell::kTypeGongGao);
+                       stock::StockDocumentCell::kTypeAnnouncement);
     EXPECT_EQ(cell.titleLabel()->text(), "日期只有天");
     EXPECT_EQ(cell.timeLabel()->text(), "");
 
@@ -187,8 +187,8 @@ TEST_F(StockDetailRowsWithGatewayTest, RowsShowTheGatewaysFirstItems)
     ASSERT_TRUE(QTest::qWaitFor([&] { return news && gongGao && yanBao; }, kWaitMs));
 
     const core::StockNewsRecord newsItem = news->data().RepDataXinWenXinXiOutput.value(0).Data.value(0);
-    const core::AnnouncementRecord gongGaoItem = gongGao->data().RepDataGongGaoXinXiOutput.value(0).Data.value(0);
-    const core::ResearchReportRecord yanBaoItem = yanBao->data().RepDataGeGuTouZiYanBaoOutPut.value(0).Data.value(0);
+    const core::AnnouncementRecord announcementItem = gongGao->data().RepDataGongGaoXinXiOutput.value(0).Data.value(0);
+    const core::ResearchReportRecord reportItem = yanBao->data().RepDataGeGuTouZiYanBaoOutPut.value(0).Data.value(0);
     const QDateTime stamp = QDateTime::fromString(newsItem.date, "yyyyMMddHHmmss");
     ASSERT_TRUE(stamp.isValid());
 
@@ -203,17 +203,17 @@ TEST_F(StockDetailRowsWithGatewayTest, RowsShowTheGatewaysFirstItems)
 
     stock::StockDocumentCell gongGaoRow;
     place(gongGaoRow, stock::StockDocumentCell::kRowHeight);
-    gongGaoRow.configureCell(QVariant::fromValue(gongGaoItem), stock::StockDocumentCell::kTypeGongGao);
-    EXPECT_EQ(gongGaoRow.titleLabel()->text(), gongGaoItem.title);
+    gongGaoRow.configureCell(QVariant::fromValue(announcementItem), stock::StockDocumentCell::kTypeAnnouncement);
+    EXPECT_EQ(gongGaoRow.titleLabel()->text(), announcementItem.title);
     EXPECT_EQ(gongGaoRow.timeLabel()->text(),
-              QDateTime::fromString(gongGaoItem.date, "yyyyMMddHHmmss").toString("yyyy-MM-dd"));
+              QDateTime::fromString(announcementItem.date, "yyyyMMddHHmmss").toString("yyyy-MM-dd"));
 
     stock::StockDocumentCell yanBaoRow;
     place(yanBaoRow, stock::StockDocumentCell::kRowHeight);
-    yanBaoRow.configureCell(QVariant::fromValue(yanBaoItem), stock::StockDocumentCell::kTypeYanBao);
-    EXPECT_EQ(yanBaoRow.titleLabel()->text(), yanBaoItem.yanBaoBiaoTi);
+    yanBaoRow.configureCell(QVariant::fromValue(reportItem), stock::StockDocumentCell::kTypeReport);
+    EXPECT_EQ(yanBaoRow.titleLabel()->text(), reportItem.yanBaoBiaoTi);
     EXPECT_EQ(yanBaoRow.timeLabel()->text(),
-              QDateTime::fromString(yanBaoItem.baoGaoRiQi, "yyyyMMddHHmmss").toString("yyyy-MM-dd"));
+              QDateTime::fromString(reportItem.baoGaoRiQi, "yyyyMMddHHmmss").toString("yyyy-MM-dd"));
     yanBaoRow.layoutIfNeeded();
     qmtest::saveScreenshot(&yanBaoRow, "stock-detail-report-row");
 

@@ -230,7 +230,7 @@ TEST_F(StockPagerTest, TheTitleWatchListButtonAndMarginIconFollowTheCurrentPage)
     show(pager);
     const QString name = fullRecord("SH600000").value("ZhongWenJianCheng").toString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pager->titleView()->titleLabel()->text() == name; }, kScreenWaitMs));
-    EXPECT_NE(pager->titleView()->zuiXinLabel()->text(), "-- -- --");
+    EXPECT_NE(pager->titleView()->latestLabel()->text(), "-- -- --");
     EXPECT_TRUE(pager->titleView()->showsRzrqButton()) << "SH600000 is open for margin trading";
     ASSERT_NE(pager->rightTitleImageButton(), nullptr) << "the page's 自选 button is in the pager's bar";
     EXPECT_EQ(pager->navigationItem()->titleView(), pager->titleView());

@@ -89,7 +89,7 @@ TEST_F(StockScreenTest, TitleShowsDashesUntilTheFirstQuoteThenTheQuotesName)
     show(screen);
     EXPECT_EQ(screen->titleView()->titleLabel()->text(), "--") << "whatever name the opener passed";
     EXPECT_EQ(screen->titleView()->codeLabel()->text(), "600000");
-    EXPECT_EQ(screen->titleView()->zuiXinLabel()->text(), "-- -- --");
+    EXPECT_EQ(screen->titleView()->latestLabel()->text(), "-- -- --");
     const QString name = fullRecord(kStock).value("ZhongWenJianCheng").toString();
     ASSERT_FALSE(name.isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->titleView()->titleLabel()->text() == name; }, kScreenWaitMs));
@@ -124,8 +124,8 @@ TEST_F(StockScreenTest, PriceLineByDirection)
         else if (change < 0)
             want = QString::asprintf("%0.2f %0.2f %0.2f%%", r.value("ZuiXinJia").toDouble(), change,
                                      r.value("ZhangFu").toDouble());
-        EXPECT_EQ(screen->titleView()->zuiXinLabel()->text(), want);
-        EXPECT_EQ(screen->titleView()->zuiXinLabel()->textColor(), c.color);
+        EXPECT_EQ(screen->titleView()->latestLabel()->text(), want);
+        EXPECT_EQ(screen->titleView()->latestLabel()->textColor(), c.color);
         if (change > 0) {
             EXPECT_TRUE(want.contains(" +"));
         }
@@ -153,7 +153,7 @@ TEST_F(StockScreenTest, AQuoteOfAnotherCodeChangesNothing)
     stock::StockScreen *screen = openShowingQuote(kStock);
     const QString name = screen->titleView()->titleLabel()->text();
     const QString price = screen->headView()->curPrice()->text();
-    const QString line = screen->titleView()->zuiXinLabel()->text();
+    const QString line = screen->titleView()->latestLabel()->text();
 
     // Another screen takes request 17 over for its own stock while this one still listens.
     stock::StockDetailRequests other;
@@ -168,7 +168,7 @@ TEST_F(StockScreenTest, AQuoteOfAnotherCodeChangesNothing)
     EXPECT_EQ(screen->titleView()->titleLabel()->text(), name);
     EXPECT_EQ(screen->sName(), name);
     EXPECT_EQ(screen->headView()->curPrice()->text(), price);
-    EXPECT_EQ(screen->titleView()->zuiXinLabel()->text(), line);
+    EXPECT_EQ(screen->titleView()->latestLabel()->text(), line);
 }
 
 TEST_F(StockScreenTest, GlobalMarketAsksForQuoteAndChartsOnlyAndHasNoWatchListButton)

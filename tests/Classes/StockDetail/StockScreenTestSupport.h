@@ -37,14 +37,14 @@ protected:
             return;
         qmres::init();
         ASSERT_TRUE(ui::Animation::instant());
-        watchlist::WatchListStore::resetShareViewmodel();
+        watchlist::WatchListStore::resetShareViewModel();
         _window = std::make_unique<ui::Window>();
     }
 
     void TearDown() override
     {
         _window.reset();
-        watchlist::WatchListStore::resetShareViewmodel();
+        watchlist::WatchListStore::resetShareViewModel();
         StockDetailTest::TearDown();
     }
 

@@ -89,8 +89,8 @@ protected:
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
                     stock::StockTabSection *s = screen->tabSection();
-                    return s->newsDataSource().size() == 22 && !s->gonggaoDataSource().isEmpty()
-                        && !s->yanbaoDataSource().isEmpty();
+                    return s->newsDataSource().size() == 22 && !s->announcementDataSource().isEmpty()
+                        && !s->reportDataSource().isEmpty();
                 },
                 kScreenWaitMs));
         }
@@ -149,8 +149,8 @@ TEST_F(StockTabsTest, TheBarShowsFiveTabsAndTheFirstIsSelected)
     EXPECT_EQ(screen->tableView()->numberOfSections(), 1);
     EXPECT_FLOAT_EQ(float(screen->tableView()->rectForHeaderInSection(0).height()), 30.0f);
 
-    tapTab(screen, Tab::GongGao);
-    EXPECT_EQ(bar->selectedIndex(), int(Tab::GongGao));
+    tapTab(screen, Tab::Announcements);
+    EXPECT_EQ(bar->selectedIndex(), int(Tab::Announcements));
     EXPECT_EQ(item(screen, 2)->titleLabel()->textColor(), kAccent);
     EXPECT_TRUE(item(screen, 2)->titleLabel()->font().bold());
     EXPECT_EQ(item(screen, 0)->titleLabel()->textColor(), kGrey);
@@ -164,16 +164,16 @@ TEST_F(StockTabsTest, SwitchingRequestsAnEmptyListReloadsALoadedOneAndIgnoresThe
     stock::StockScreen *screen = open(kStock, false);
     stock::StockTabSection *section = screen->tabSection();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return section->newsDataSource().size() == 22 && !section->yanbaoDataSource().isEmpty(); },
+        [&] { return section->newsDataSource().size() == 22 && !section->reportDataSource().isEmpty(); },
         kScreenWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(kGongGaoPath) == 1; }, kScreenWaitMs));
-    EXPECT_TRUE(section->gonggaoDataSource().isEmpty());
+    EXPECT_TRUE(section->announcementDataSource().isEmpty());
     EXPECT_EQ(rows(screen), 1) << "tab 0: the monitor's header row";
 
     // An empty list is requested; the previous rows stay until the reply reloads.
     gateway().clearLog();
     gateway().setPathDelay(kGongGaoPath, 300);
-    tapTab(screen, Tab::GongGao);
+    tapTab(screen, Tab::Announcements);
     EXPECT_EQ(rows(screen), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(kGongGaoPath) == 1; }, kScreenWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows(screen) == 20; }, kScreenWaitMs));
@@ -182,14 +182,14 @@ TEST_F(StockTabsTest, SwitchingRequestsAnEmptyListReloadsALoadedOneAndIgnoresThe
 
     // A loaded list shows at once, without a request.
     gateway().clearLog();
-    tapTab(screen, Tab::XinWen);
+    tapTab(screen, Tab::News);
     EXPECT_EQ(rows(screen), 22);
     EXPECT_TRUE(qobject_cast<stock::StockNewsCell *>(
         screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
 
     // The selected tab again: no request and no reload (the table keeps its rows).
     section->setNewsDataSource(section->newsDataSource().mid(0, 3));
-    tapTab(screen, Tab::XinWen);
+    tapTab(screen, Tab::News);
     EXPECT_EQ(rows(screen), 22);
     ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_TRUE(gateway().requests().isEmpty());
@@ -215,7 +215,7 @@ TEST_F(StockTabsTest, NewsShowsTheFirstReplyAloneThenMergesNewestFirst)
     };
     stock::StockScreen *screen = open();
     stock::StockTabSection *section = screen->tabSection();
-    tapTab(screen, Tab::XinWen);
+    tapTab(screen, Tab::News);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         gateway().setNextReply(kNewsPath, 200, "application/json",
@@ -239,18 +239,18 @@ TEST_F(StockTabsTest, AFailedOrEmptySourceLeavesTheOtherAloneInItsOwnOrder)
     gateway().setNextReply(kNewsPath, 500, "application/json", "{}");
     stock::StockScreen *screen = open(kStock, false);
     stock::StockTabSection *section = screen->tabSection();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !section->gonggaoDataSource().isEmpty(); }, kScreenWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !section->announcementDataSource().isEmpty(); }, kScreenWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return section->newsDataSource().size() == 2; }, kScreenWaitMs));
     EXPECT_EQ(dates(section->newsDataSource()), (QStringList{"20250301120000", "20250227080000"}));
 
     // An empty announcement reply gives the empty row.
-    tapTab(screen, Tab::GongGao);
+    tapTab(screen, Tab::Announcements);
     ASSERT_EQ(rows(screen), 20);
     gateway().setNextReply(kGongGaoPath, 200, "application/json",
                            listBody("RepDataGongGaoXinXiOutput", kStock, QJsonArray{}));
     section->getGongGao();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows(screen) == 1; }, kScreenWaitMs));
-    EXPECT_TRUE(section->gonggaoDataSource().isEmpty());
+    EXPECT_TRUE(section->announcementDataSource().isEmpty());
     EXPECT_TRUE(qobject_cast<stock::NoDataCell *>(
         screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
 
@@ -277,7 +277,7 @@ TEST_F(StockTabsTest, ListRowHeightsStretchTheLastRowOverFreeSpace)
                            listBody("RepDataGongGaoXinXiOutput", kStock,
                                     QJsonArray{newsItem("20250301120000", "a"), newsItem("20250301110000", "b"),
                                                newsItem("20250301100000", "c")}));
-    tapTab(screen, Tab::GongGao);
+    tapTab(screen, Tab::Announcements);
     section->getGongGao();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows(screen) == 3; }, kScreenWaitMs));
     EXPECT_EQ(rowHeight(screen, 0), 85);
@@ -291,23 +291,23 @@ TEST_F(StockTabsTest, ListRowHeightsStretchTheLastRowOverFreeSpace)
         QList<qreal> heights; // of rows 0, 1, ...
     };
     const Case cases[] = {
-        {"six reports keep a plain last row", Tab::YanBao, 6, {85, 85, 85, 85, 85, 85}},
-        {"six announcements stretch it", Tab::GongGao, 6, {85, 85, 85, 85, 85, 148}},
-        {"an empty announcement list", Tab::GongGao, 0, {658}},
-        {"an empty report list", Tab::YanBao, 0, {658}},
-        {"nine announcements leave no free space", Tab::GongGao, 9, {85, 85, 85, 85, 85, 85, 85, 85, 85}},
-        {"ten announcements, all plain", Tab::GongGao, 10, {85, 85, 85, 85, 85, 85, 85, 85, 85, 85}},
-        {"five reports: 148 of free space is above 85", Tab::YanBao, 5, {85, 85, 85, 85, 233}},
+        {"six reports keep a plain last row", Tab::Reports, 6, {85, 85, 85, 85, 85, 85}},
+        {"six announcements stretch it", Tab::Announcements, 6, {85, 85, 85, 85, 85, 148}},
+        {"an empty announcement list", Tab::Announcements, 0, {658}},
+        {"an empty report list", Tab::Reports, 0, {658}},
+        {"nine announcements leave no free space", Tab::Announcements, 9, {85, 85, 85, 85, 85, 85, 85, 85, 85}},
+        {"ten announcements, all plain", Tab::Announcements, 10, {85, 85, 85, 85, 85, 85, 85, 85, 85, 85}},
+        {"five reports: 148 of free space is above 85", Tab::Reports, 5, {85, 85, 85, 85, 233}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // Chosen while its list still holds items, so that choosing it asks for nothing.
         if (section->selectedIndex() != c.tab)
             tapTab(screen, c.tab);
-        if (c.tab == Tab::GongGao)
-            section->setGonggaoDataSource(QList<core::AnnouncementRecord>(c.count));
+        if (c.tab == Tab::Announcements)
+            section->setAnnouncementDataSource(QList<core::AnnouncementRecord>(c.count));
         else
-            section->setYanbaoDataSource(QList<core::ResearchReportRecord>(c.count));
+            section->setReportDataSource(QList<core::ResearchReportRecord>(c.count));
         screen->tableView()->reloadData();
         ASSERT_EQ(rows(screen), std::max(c.count, 1));
         for (int row = 0; row < c.heights.size(); ++row)
@@ -328,7 +328,7 @@ TEST_F(StockTabsTest, NewsRowsScaleWithTheScreenAndAnEmptyListFillsIt)
         _window = std::make_unique<ui::Window>(c.size);
         ASSERT_EQ(ui::Screen::height(), c.size.height());
         stock::StockScreen *screen = open();
-        tapTab(screen, Tab::XinWen);
+        tapTab(screen, Tab::News);
         EXPECT_FLOAT_EQ(float(rowHeight(screen, 0)), c.row);
         screen->tabSection()->setNewsDataSource({});
         screen->tableView()->reloadData();
@@ -367,8 +367,8 @@ TEST_F(StockTabsTest, TheFirstTabHoldsTheMonitorsHeaderRow)
     EXPECT_TRUE(screen->tableView()->isScrollEnabled());
 
     // Back on tab 0 after another tab, the monitor takes the stock's name.
-    tapTab(screen, Tab::XinWen);
-    tapTab(screen, Tab::YiDong);
+    tapTab(screen, Tab::News);
+    tapTab(screen, Tab::Monitor);
     EXPECT_EQ(monitor->sName(), screen->sName());
     EXPECT_EQ(rows(screen), 1);
 }
@@ -400,12 +400,12 @@ TEST_F(StockTabsTest, RowsOpenTheReaderThatFitsTheirAddress)
         bool share;
     };
     const Case cases[] = {
-        {"a text-file news row", Tab::XinWen, textRow, news.at(textRow).context, QStringLiteral("新闻"), true, false},
-        {"a page news row", Tab::XinWen, pageRow, news.at(pageRow).context, news.at(pageRow).title, false, true},
-        {"an announcement", Tab::GongGao, 1, section->gonggaoDataSource().at(1).context,
-         section->gonggaoDataSource().at(1).title, false, false},
-        {"a report", Tab::YanBao, 2, section->yanbaoDataSource().at(2).yanBaoNeiRong,
-         section->yanbaoDataSource().at(2).yanBaoBiaoTi, false, false},
+        {"a text-file news row", Tab::News, textRow, news.at(textRow).context, QStringLiteral("新闻"), true, false},
+        {"a page news row", Tab::News, pageRow, news.at(pageRow).context, news.at(pageRow).title, false, true},
+        {"an announcement", Tab::Announcements, 1, section->announcementDataSource().at(1).context,
+         section->announcementDataSource().at(1).title, false, false},
+        {"a report", Tab::Reports, 2, section->reportDataSource().at(2).yanBaoNeiRong,
+         section->reportDataSource().at(2).yanBaoBiaoTi, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -428,7 +428,7 @@ TEST_F(StockTabsTest, RowsOpenTheReaderThatFitsTheirAddress)
             EXPECT_EQ(reader->keyWordStr(), screen->sName());
             ui::BarButtonItem *share = reader->navigationItem()->rightBarButtonItem();
             if (c.share) {
-                EXPECT_EQ(reader->indexTage(), 1);
+                EXPECT_EQ(reader->indexTag(), 1);
                 EXPECT_EQ(reader->model().context, c.address);
                 ASSERT_NE(share, nullptr);
                 auto *button = qobject_cast<ui::Button *>(share->customView());
@@ -444,8 +444,8 @@ TEST_F(StockTabsTest, RowsOpenTheReaderThatFitsTheirAddress)
     }
 
     // The empty row opens nothing.
-    section->setGonggaoDataSource({});
-    tapTab(screen, Tab::GongGao);
+    section->setAnnouncementDataSource({});
+    tapTab(screen, Tab::Announcements);
     screen->tableView()->reloadData();
     tapRow(screen, 0);
     EXPECT_EQ(nav->topViewController(), screen);
@@ -456,7 +456,7 @@ TEST_F(StockTabsTest, LoadingAsksForEveryListAndTheSelectedTabsExtras)
     stock::StockScreen *screen = open();
     stock::StockTabSection *section = screen->tabSection();
     tapTab(screen, Tab::F10);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return section->f10Tab().F10JianKuangDataSource.has_value(); }, kScreenWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section->f10Tab().F10ProfileDataSource.has_value(); }, kScreenWaitMs));
 
     gateway().clearLog();
     screen->loadDataSource(); // as a pull-to-refresh does
@@ -472,8 +472,8 @@ TEST_F(StockTabsTest, LoadingAsksForEveryListAndTheSelectedTabsExtras)
     // Clearing empties the lists but keeps the tab.
     screen->clearAllData();
     EXPECT_TRUE(section->newsDataSource().isEmpty());
-    EXPECT_TRUE(section->gonggaoDataSource().isEmpty());
-    EXPECT_FALSE(section->f10Tab().F10JianKuangDataSource.has_value());
+    EXPECT_TRUE(section->announcementDataSource().isEmpty());
+    EXPECT_FALSE(section->f10Tab().F10ProfileDataSource.has_value());
     EXPECT_EQ(section->selectedIndex(), int(Tab::F10));
     EXPECT_EQ(rows(screen), 2);
 }

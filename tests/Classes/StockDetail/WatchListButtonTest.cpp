@@ -45,11 +45,11 @@ protected:
                                         : (name.contains("add_1") ? QStringLiteral("add_1.png") : name);
     }
 
-    static bool inMap() { return watchlist::WatchListStore::shareViewmodel().getPortiCodeMap()->contains(kStock); }
+    static bool inMap() { return watchlist::WatchListStore::shareViewModel().getFollowedCodeMap()->contains(kStock); }
 
     static bool inLocalTable()
     {
-        const QList<core::WatchedStockRecord> stocks = core::DatabaseStore::shareManager().getPortifolioStocksArray();
+        const QList<core::WatchedStockRecord> stocks = core::DatabaseStore::shareManager().getPortfolioStocksArray();
         return std::any_of(stocks.begin(), stocks.end(), [](const core::WatchedStockRecord &s) { return s.eCode == kStock; });
     }
 
@@ -91,17 +91,17 @@ TEST_F(WatchListButtonTest, ImageMapAndTablesAfterATap)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        watchlist::WatchListStore::resetShareViewmodel();
+        watchlist::WatchListStore::resetShareViewModel();
         gw::FavorStocks &server = gateway().favorStocks();
         server.setFailStatus(0);
         server.setReplyMessage("ok");
         server.setCodes(c.loggedIn && c.followed ? QStringList{kStock} : QStringList{});
-        core::DatabaseStore::shareManager().deletePortifolioStock(kStock);
+        core::DatabaseStore::shareManager().deletePortfolioStock(kStock);
         if (!c.loggedIn && c.followed) {
             core::CodeMatchRecord stock;
             stock.DaiMa = kStock;
             stock.MingCheng = QStringLiteral("本地名");
-            core::DatabaseStore::shareManager().savePortifolioStocks(stock);
+            core::DatabaseStore::shareManager().savePortfolioStocks(stock);
         }
         core::SettingsStore::setLoginToken(c.loggedIn ? gateway().issueLoginToken() : QString());
 

@@ -79,7 +79,7 @@ TEST_F(HeadLinePowerDataTest, SharesOfTheCountsComeFromTheReply)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         gateway().setNextReply(countsPath("n1"), 200, "application/json", payloadOf(c.counts));
-        const auto rows = one(model.getPowerGroupStatisByNewsId("n1"));
+        const auto rows = one(model.getPowerGroupStatsByNewsId("n1"));
         ASSERT_TRUE(rows.has_value() && rows->has_value());
         ASSERT_EQ((*rows)->size(), c.rates.size());
         for (int i = 0; i < c.rates.size(); ++i) {
@@ -91,7 +91,7 @@ TEST_F(HeadLinePowerDataTest, SharesOfTheCountsComeFromTheReply)
 
 TEST_F(HeadLinePowerDataTest, CountsBySourceTypeAskOneEscapedSegment)
 {
-    const auto rows = one(model.getPowerGroupStatisByNewsId("t00n0"));
+    const auto rows = one(model.getPowerGroupStatsByNewsId("t00n0"));
     ASSERT_TRUE(rows.has_value() && rows->has_value());
     ASSERT_EQ((*rows)->size(), gw::InfluenceRoutes::kSourceTypes);
     EXPECT_EQ((*rows)->first().name, "微博");
@@ -102,22 +102,22 @@ TEST_F(HeadLinePowerDataTest, CountsBySourceTypeAskOneEscapedSegment)
 
     // An id with "/", "?" and "#" stays one segment of that one path.
     const QString odd = QStringLiteral("a/b?c#d e");
-    ASSERT_TRUE(one(model.getPowerGroupStatisByNewsId(odd)).has_value());
+    ASSERT_TRUE(one(model.getPowerGroupStatsByNewsId(odd)).has_value());
     EXPECT_EQ(gateway().influence().askedRids(), (QStringList{"t00n0", odd}));
     // "." and ".." cannot be one segment of an address: nothing is asked.
-    const auto dots = one(model.getPowerGroupStatisByNewsId(".."));
+    const auto dots = one(model.getPowerGroupStatsByNewsId(".."));
     ASSERT_TRUE(dots.has_value());
     EXPECT_FALSE(dots->has_value());
     EXPECT_EQ(gateway().influence().askedRids().size(), 2);
 
     gateway().influence().setNineSourceTypes(true);
-    EXPECT_EQ((*one(model.getPowerGroupStatisByNewsId("t00n0")))->size(), gw::InfluenceRoutes::kManySourceTypes);
+    EXPECT_EQ((*one(model.getPowerGroupStatsByNewsId("t00n0")))->size(), gw::InfluenceRoutes::kManySourceTypes);
 }
 
 TEST_F(HeadLinePowerDataTest, ReplyWithoutPayloadGivesNoneAndAFailureAnError)
 {
     gateway().influence().setPayloadMissing(true);
-    const auto counts = one(model.getPowerGroupStatisByNewsId("t00n0"));
+    const auto counts = one(model.getPowerGroupStatsByNewsId("t00n0"));
     ASSERT_TRUE(counts.has_value());
     EXPECT_FALSE(counts->has_value());
     gateway().setNextReply(kEffectsPath, 200, "application/json", R"({"message":"ok"})");
@@ -133,7 +133,7 @@ TEST_F(HeadLinePowerDataTest, ReplyWithoutPayloadGivesNoneAndAFailureAnError)
 
     gateway().influence().setFailStatus(500);
     bool failed = false;
-    EXPECT_FALSE(one(model.getPowerGroupStatisByNewsId("t00n0"), &failed).has_value());
+    EXPECT_FALSE(one(model.getPowerGroupStatsByNewsId("t00n0"), &failed).has_value());
     EXPECT_TRUE(failed);
     gateway().favorThemes().setEffectsFailStatus(500);
     failed = false;

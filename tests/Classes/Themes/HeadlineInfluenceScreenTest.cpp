@@ -69,7 +69,7 @@ protected:
         fnd::Clock::setNow(QDateTime(QDate(2024, 5, 6), QTime(10, 0), QTimeZone(8 * 3600)));
         qmres::init();
         core::DatabaseStore::resetShared();
-        themes::FollowedThemeStore::resetShareViewmodel();
+        themes::FollowedThemeStore::resetShareViewModel();
         core::ScreenFactory::shared().setThemeDetailMaker([this](const QString &name, const QString &code) {
             _opened.append("theme " + name + ' ' + code);
             return new ui::ViewController();
@@ -84,7 +84,7 @@ protected:
         _window.reset();
         core::ScreenFactory::shared().setThemeDetailMaker({});
         core::ScreenFactory::shared().setStockDetailMaker({});
-        themes::FollowedThemeStore::resetShareViewmodel();
+        themes::FollowedThemeStore::resetShareViewModel();
         core::SettingsStore::removeLoginToken();
         core::DatabaseStore::resetShared();
         fnd::Clock::setNow(std::nullopt);
@@ -309,7 +309,7 @@ TEST_F(HeadLinePowerScreenTest, RelatedThemesShowQuoteInfluenceAndFollowState)
     const QString c0 = themes.at(0)["eCode"].toString();
     const QString c1 = themes.at(1)["eCode"].toString();
     const QString c2 = themes.at(2)["eCode"].toString();
-    themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap()->insert(themes.at(1)["iCode"].toString(), QString());
+    themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap()->insert(themes.at(1)["iCode"].toString(), QString());
     themes::HeadlineInfluenceScreen *screen = open(1, themes);
     EXPECT_EQ(framesAfter(2).mid(0, 2), (QStringList{"/cancel?qid=25", kThemeQuotes.arg(c0 + ',' + c1 + ',' + c2 + ',')}));
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -382,19 +382,19 @@ TEST_F(HeadLinePowerScreenTest, FollowButtonByStateLoginAndReply)
     const QString eCode = themes.at(0)["eCode"].toString();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        themes::FollowedThemeStore::resetShareViewmodel();
+        themes::FollowedThemeStore::resetShareViewModel();
         core::DatabaseStore::resetShared();
         core::SettingsStore::removeLoginToken();
         if (c.loggedIn)
             core::SettingsStore::setLoginToken(gateway().issueLoginToken());
         // A key of another theme keeps the store from loading.
-        const auto map = themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap();
+        const auto map = themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap();
         map->insert(QStringLiteral("T0"), QString());
         if (c.followed) {
             map->insert(iCode, QString());
             core::FollowedThemeRecord entry;
             entry.theme = fnd::mapModel<core::ThemeRecord>(themes.at(0)).value();
-            core::DatabaseStore::shareManager().savePortifolioThemes(entry);
+            core::DatabaseStore::shareManager().savePortfolioThemes(entry);
         }
         if (c.reply == Reply::Other)
             gateway().setNextReply(kFollowPath, 200, "application/json", R"({"message":"fail"})");
@@ -421,10 +421,10 @@ TEST_F(HeadLinePowerScreenTest, FollowButtonByStateLoginAndReply)
             (void)QTest::qWaitFor([&] { return map->contains(iCode) != c.followed; }, c.changes ? kWaitMs : 500);
         } else {
             EXPECT_TRUE(asked(kFollowPath).isEmpty());
-            EXPECT_EQ(core::DatabaseStore::shareManager().getPortifolioThemesArray().size(), nowFollowed ? 1 : 0);
+            EXPECT_EQ(core::DatabaseStore::shareManager().getPortfolioThemesArray().size(), nowFollowed ? 1 : 0);
         }
         EXPECT_EQ(map->contains(iCode), nowFollowed);
-        EXPECT_EQ(themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap(), map);
+        EXPECT_EQ(themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap(), map);
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return themeCell(screen, 0)->addImageName() == (nowFollowed ? "search_del.png" : "search_add.png");
         }, kWaitMs));
@@ -442,7 +442,7 @@ TEST_F(HeadLinePowerScreenTest, AThemeWithoutICodeIsNeverFollowed)
 {
     const QJsonArray themes = quotedThemes();
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
-    const auto map = themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap();
+    const auto map = themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap();
     // An empty key, as a null iCode would make, must not read as followed.
     map->insert(QString(), QString());
     themes::HeadlineInfluenceScreen *screen = open(1, themes);
@@ -453,7 +453,7 @@ TEST_F(HeadLinePowerScreenTest, AThemeWithoutICodeIsNeverFollowed)
     core::SettingsStore::removeLoginToken();
     tap(themeCell(screen, 2)->addButton());
     EXPECT_EQ(asked(kFollowPath), QStringList());
-    EXPECT_TRUE(core::DatabaseStore::shareManager().getPortifolioThemesArray().isEmpty());
+    EXPECT_TRUE(core::DatabaseStore::shareManager().getPortfolioThemesArray().isEmpty());
     EXPECT_EQ(map->keys(), QStringList{QString()});
     EXPECT_EQ(themeCell(screen, 2)->addImageName(), "search_add.png");
 }

@@ -142,7 +142,7 @@ TEST_P(PowerChartsTest, CapitalBarsRiseRedFallCyanAndScaleOnTheLargerSide)
     EXPECT_EQ(view.largestInflow(), 300);
     EXPECT_EQ(view.largestOutflow(), 500);
     EXPECT_EQ(texts(view.capitalAxisLabels()),
-              (QStringList{core::SettingsStore::getFormateStringByValue(300), "0", core::SettingsStore::getFormateStringByValue(-500)}));
+              (QStringList{core::SettingsStore::getFormatStringByValue(300), "0", core::SettingsStore::getFormatStringByValue(-500)}));
     EXPECT_DOUBLE_EQ(view.heightPerCapitalUnit(), 88.0 / 1000);
 
     const auto bars = view.capitalBars();
@@ -195,7 +195,7 @@ TEST_P(PowerChartsTest, CrosshairReadsOutTheSlotUnderTheFinger)
     EXPECT_TRUE(view.mainTitleLabel()->isHidden());
     EXPECT_EQ(view.curTimeLabel()->text(), "05/06");
     EXPECT_EQ(view.powerTitleLabel()->text(), QString::asprintf("个股全网影响力：%0.2f%%", (0.01 + 29 * 0.001) * 100));
-    EXPECT_EQ(view.capitalTitleLabel()->text(), "资金流向：" + core::SettingsStore::getFormateStringByValue(1500) + "元");
+    EXPECT_EQ(view.capitalTitleLabel()->text(), "资金流向：" + core::SettingsStore::getFormatStringByValue(1500) + "元");
     EXPECT_EQ(view.cursorVerLine()->frame().x(), int(width / 2 + 59 * width + 50));
     EXPECT_DOUBLE_EQ(view.curTimeLabel()->frame().center().x(), view.cursorVerLine()->frame().x());
 
@@ -359,7 +359,7 @@ TEST_P(PowerChartsTest, RingSplitsEachSideIntoItsOrderSizes)
 
     EXPECT_EQ(d.centreText, "资金流入");
     EXPECT_EQ(d.netColor, QColor(255, 0, 0));
-    EXPECT_EQ(d.netText, core::SettingsStore::getFormateStringByValue(2000));
+    EXPECT_EQ(d.netText, core::SettingsStore::getFormatStringByValue(2000));
     EXPECT_EQ(d.sellTotal, "共2000单");
     EXPECT_EQ(d.buyTotal, "共1000单");
     EXPECT_EQ(d.orderValues, QStringList(8, "--"));
@@ -438,7 +438,7 @@ TEST_P(PowerChartsTest, RingEmptyShortAndBadRows)
     EXPECT_NEAR(d.arcs.at(3).start, d.arcs.at(2).start, 1e-12);
 
     ring.endRefreshView();
-    EXPECT_FALSE(ring.dataSoure().has_value());
+    EXPECT_FALSE(ring.dataSource().has_value());
     EXPECT_FALSE(ring.junJia().has_value());
     EXPECT_EQ(ring.drawing().netText, "--");
 }

@@ -133,7 +133,7 @@ TEST_F(RequestOwnersScreenTest, TheInfluenceScreenLeavesTheThemePageItsQuotes)
     nav->pushViewController(influence, false);
     const QString influenceQuotes = QStringLiteral("obj=%1,%2,").arg(influenceCodes.at(0), influenceCodes.at(1));
     EXPECT_TRUE(stands(25, influenceQuotes)) << gateway().wsFrames().join('\n').toStdString();
-    countPushes(client().callBackPortifolioTheme(), influenceCodes);
+    countPushes(client().callBackPortfolioTheme(), influenceCodes);
     EXPECT_EQ(pushesOfTwoTicks(), 2) << "the influence screen's quotes are pushed";
 
     // Back: the page asks again as it shows, then the influence screen goes.
@@ -142,9 +142,9 @@ TEST_F(RequestOwnersScreenTest, TheInfluenceScreenLeavesTheThemePageItsQuotes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return influence.isNull(); }, kThemeWaitMs));
     EXPECT_TRUE(stands(25, pageQuotes)) << gateway().wsFrames().join('\n').toStdString();
     EXPECT_FALSE(gateway().wsFrames().contains(QStringLiteral("/cancel?qid=0"))) << "0 was never the influence screen's";
-    countPushes(client().callBackPortifolioTheme(), pageCodes);
+    countPushes(client().callBackPortfolioTheme(), pageCodes);
     EXPECT_EQ(pushesOfTwoTicks(), 2) << "the page's quotes are still pushed";
-    EXPECT_EQ(client().ownerOf(core::MarketRequestId::PortifolioTheme), page);
+    EXPECT_EQ(client().ownerOf(core::MarketRequestId::PortfolioTheme), page);
 }
 
 TEST_F(RequestOwnersScreenTest, TheThemeDetailScreenLeavesTheBlockListItsMembers)

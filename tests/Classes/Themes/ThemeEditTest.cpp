@@ -40,7 +40,7 @@ protected:
         else
             saveLocally(codes);
         bool loaded = false;
-        const rx::Disposable d = themes::FollowedThemeStore::shareViewmodel().loadDataSource().subscribe(
+        const rx::Disposable d = themes::FollowedThemeStore::shareViewModel().loadDataSource().subscribe(
             [&](const QList<core::FollowedThemeRecord> &) { loaded = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }, qmtest::kThemeWaitMs));
         auto *edit = new themes::ThemeEditScreen();
@@ -87,7 +87,7 @@ protected:
     static QStringList localICodes()
     {
         QStringList out;
-        for (const core::FollowedThemeRecord &entry : core::DatabaseStore::shareManager().getPortifolioThemesArray())
+        for (const core::FollowedThemeRecord &entry : core::DatabaseStore::shareManager().getPortfolioThemesArray())
             out.append(entry.theme->iCode);
         return out;
     }
@@ -166,7 +166,7 @@ TEST_F(ThemeEditTest, LoggedInTheRowsGoWhenTheServerAnswersAndAnErrorKeepsThem)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        themes::FollowedThemeStore::resetShareViewmodel();
+        themes::FollowedThemeStore::resetShareViewModel();
         themes::ThemeEditScreen *edit = openEdit(true);
         gateway().setPathDelay(kFavorPath, 300);
         gateway().search().setFailingPath(c.fails ? kFavorPath : QString());
@@ -247,7 +247,7 @@ TEST_F(ThemeEditTest, SetTopMovesTheRowAtOnceAndTheListShowsItFirstOnReturn)
             _window.reset();
             core::SettingsStore::removeLoginToken();
             core::DatabaseStore::resetShared();
-            themes::FollowedThemeStore::resetShareViewmodel();
+            themes::FollowedThemeStore::resetShareViewModel();
         }
         themes::ThemeEditScreen *edit = openEdit(loggedIn);
         if (loggedIn)
@@ -267,7 +267,7 @@ TEST_F(ThemeEditTest, SetTopMovesTheRowAtOnceAndTheListShowsItFirstOnReturn)
         }
         bool loaded = false;
         QStringList order;
-        const rx::Disposable d = themes::FollowedThemeStore::shareViewmodel().loadDataSource().subscribe(
+        const rx::Disposable d = themes::FollowedThemeStore::shareViewModel().loadDataSource().subscribe(
             [&](const QList<core::FollowedThemeRecord> &list) {
                 for (const auto &entry : list)
                     order.append(entry.theme->eCode);

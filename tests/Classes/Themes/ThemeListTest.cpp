@@ -86,7 +86,7 @@ protected:
     }
     static bool influenceArrived(const QStringList &codes)
     {
-        const core::InfluenceMap *map = themes::FollowedThemeStore::shareViewmodel().powerMap();
+        const core::InfluenceMap *map = themes::FollowedThemeStore::shareViewModel().powerMap();
         return std::all_of(codes.begin(), codes.end(), [&](const QString &c) { return map->contains(c + ".index"); });
     }
     static bool quotesArrived(themes::FollowedThemesScreen *list, const QStringList &codes)
@@ -136,7 +136,7 @@ TEST_F(ThemeListTest, HeaderTapsCycleTheSortableColumnsAndOpenTheEditScreen)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        themes::FollowedThemeStore::resetShareViewmodel();
+        themes::FollowedThemeStore::resetShareViewModel();
         logIn(codes);
         themes::FollowedThemesScreen *list = openList();
         ASSERT_TRUE(QTest::qWaitFor([&] { return influenceArrived(codes); }, qmtest::kThemeWaitMs));
@@ -346,7 +346,7 @@ TEST_F(ThemeListTest, AppearingAsksTheListQuotesAndInfluenceAndLeavingEndsThem)
     EXPECT_EQ(framesAfter(1), QStringList{"/cancel?qid=25"});
     settle();
     const int redraws = list->redrawCount();
-    const rx::Disposable other = themes::FollowedThemeStore::shareViewmodel().getRealThemeInfo().subscribe([](const auto &) {});
+    const rx::Disposable other = themes::FollowedThemeStore::shareViewModel().getRealThemeInfo().subscribe([](const auto &) {});
     gateway().tick();
     settle();
     EXPECT_EQ(list->redrawCount(), redraws);
@@ -365,7 +365,7 @@ TEST_F(ThemeListTest, AfterThreeLoadsOnePushRedrawsOnceAndOneInfluenceReplyOnce)
     gateway().setPathDelay(QString::fromLatin1(gw::FavorThemes::kEffectsPath), 500);
     int replies = 0;
     const rx::Disposable counter =
-        core::MarketDataStore::shareManager().callBackPortifolioTheme().subscribe([&](const auto &) { ++replies; });
+        core::MarketDataStore::shareManager().callBackPortfolioTheme().subscribe([&](const auto &) { ++replies; });
     themes::FollowedThemesScreen *list = openList();
     list->loadDataSource();
     list->loadDataSource();

@@ -35,7 +35,7 @@ protected:
         MarketClientTest::SetUp();
         qmres::init();
         core::DatabaseStore::resetShared();
-        themes::FollowedThemeStore::resetShareViewmodel();
+        themes::FollowedThemeStore::resetShareViewModel();
         core::ScreenFactory &screens = core::ScreenFactory::shared();
         screens.setThemeDetailMaker([this](const QString &name, const QString &code) {
             _opened.append(QStringLiteral("detail ") + name + QLatin1Char(' ') + code);
@@ -59,7 +59,7 @@ protected:
         screens.setThemeDetailMaker({});
         screens.setThemeSearchMaker({});
         screens.setMessageCenterMaker({});
-        themes::FollowedThemeStore::resetShareViewmodel();
+        themes::FollowedThemeStore::resetShareViewModel();
         core::SettingsStore::removeLoginToken();
         core::DatabaseStore::resetShared();
         MarketClientTest::TearDown();
@@ -84,7 +84,7 @@ protected:
             entry.theme->name = theme.value("name").toString();
             entry.theme->iCode = theme.value("iCode").toString();
             entry.theme->eCode = codes.at(i);
-            core::DatabaseStore::shareManager().savePortifolioThemes(entry);
+            core::DatabaseStore::shareManager().savePortfolioThemes(entry);
             if (i > 0)
                 nextSecond();
         }

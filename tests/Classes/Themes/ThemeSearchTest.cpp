@@ -32,7 +32,7 @@ protected:
         AppTest::SetUp();
         qmres::init();
         core::DatabaseStore::resetShared();
-        themes::FollowedThemeStore::resetShareViewmodel();
+        themes::FollowedThemeStore::resetShareViewModel();
         core::ScreenFactory::shared().setThemeDetailMaker([this](const QString &name, const QString &code) {
             _opened.append(name + QLatin1Char(' ') + code);
             return new ui::ViewController();
@@ -42,7 +42,7 @@ protected:
     {
         _window.reset();
         core::ScreenFactory::shared().setThemeDetailMaker({});
-        themes::FollowedThemeStore::resetShareViewmodel();
+        themes::FollowedThemeStore::resetShareViewModel();
         core::SettingsStore::removeLoginToken();
         core::DatabaseStore::resetShared();
         AppTest::TearDown();
@@ -187,7 +187,7 @@ TEST_F(ThemeSearchTest, FollowingLoggedInGoesToTheServerByECodeAndTheMapByICode)
 {
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     themes::ThemeSearchScreen *search = openSearch();
-    auto map = themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap();
+    auto map = themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap();
     const core::ThemeRecord theme = *search->themes().first().theme;
 
     struct Step {
@@ -226,7 +226,7 @@ TEST_F(ThemeSearchTest, FollowingLoggedInGoesToTheServerByECodeAndTheMapByICode)
         else
             EXPECT_EQ(gateway().search().themeFollowLog().value(logged), step.logged);
     }
-    EXPECT_EQ(themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap(), map) << "the map is edited in place";
+    EXPECT_EQ(themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap(), map) << "the map is edited in place";
 }
 
 TEST_F(ThemeSearchTest, FollowingLoggedOutWritesTheLocalTableWithItsLeadStock)
@@ -240,14 +240,14 @@ TEST_F(ThemeSearchTest, FollowingLoggedOutWritesTheLocalTableWithItsLeadStock)
         search->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableView::ScrollPosition::Top, false);
         tapFollow(search, row);
     }
-    const auto saved = core::DatabaseStore::shareManager().getPortifolioThemesArray();
+    const auto saved = core::DatabaseStore::shareManager().getPortfolioThemesArray();
     ASSERT_EQ(saved.size(), 2);
     QStringList leads;
     for (const auto &entry : saved)
         leads.append(entry.stock ? entry.stock->name : QString());
     EXPECT_TRUE(leads.contains(QStringLiteral("--")));
     EXPECT_TRUE(leads.contains(search->themes().at(0).stock->name));
-    auto map = themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap();
+    auto map = themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap();
     EXPECT_TRUE(map->contains(search->themes().at(0).theme->iCode));
 
     // Scrolled away and back, the row still shows followed; unfollowing removes the row.
@@ -255,7 +255,7 @@ TEST_F(ThemeSearchTest, FollowingLoggedOutWritesTheLocalTableWithItsLeadStock)
     search->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 0), ui::TableView::ScrollPosition::Top, false);
     EXPECT_FALSE(cellAt(search, 0)->hasAddedLabel()->isHidden());
     tapFollow(search, 0);
-    EXPECT_EQ(core::DatabaseStore::shareManager().getPortifolioThemesArray().size(), 1);
+    EXPECT_EQ(core::DatabaseStore::shareManager().getPortfolioThemesArray().size(), 1);
     EXPECT_FALSE(map->contains(search->themes().at(0).theme->iCode));
 }
 
@@ -269,7 +269,7 @@ TEST_F(ThemeSearchTest, ARowOpensItsThemeAndAFailedListLeavesItEmpty)
     EXPECT_EQ(themes::ThemeSearchCell::displayCode(QStringLiteral("801")), QStringLiteral("801"));
 
     _window.reset();
-    themes::FollowedThemeStore::resetShareViewmodel();
+    themes::FollowedThemeStore::resetShareViewModel();
     gateway().search().setFailingPath(QStringLiteral("/main/themes"));
     themes::ThemeSearchScreen *failed = openSearch(false);
     settle();
@@ -284,7 +284,7 @@ TEST_F(ThemeSearchTest, Screenshot)
 {
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     themes::ThemeSearchScreen *search = openSearch();
-    themes::FollowedThemeStore::shareViewmodel().getPortiCodeMap()->insert(search->themes().at(1).theme->iCode, QString());
+    themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap()->insert(search->themes().at(1).theme->iCode, QString());
     search->searchBar()->searchTextField()->insertText(QStringLiteral("1"));
     _window->layoutIfNeeded();
     EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("theme_search")).isEmpty());

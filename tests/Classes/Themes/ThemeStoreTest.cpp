@@ -31,12 +31,12 @@ protected:
     {
         MarketClientTest::SetUp();
         core::DatabaseStore::resetShared();
-        themes::FollowedThemeStore::resetShareViewmodel();
+        themes::FollowedThemeStore::resetShareViewModel();
         gateway().clearLog();
     }
     void TearDown() override
     {
-        themes::FollowedThemeStore::resetShareViewmodel();
+        themes::FollowedThemeStore::resetShareViewModel();
         core::SettingsStore::removeLoginToken();
         core::DatabaseStore::resetShared();
         MarketClientTest::TearDown();
@@ -48,7 +48,7 @@ protected:
         core::SettingsStore::setLoginToken(token);
         return token;
     }
-    static themes::FollowedThemeStore &store() { return themes::FollowedThemeStore::shareViewmodel(); }
+    static themes::FollowedThemeStore &store() { return themes::FollowedThemeStore::shareViewModel(); }
 
     template <typename T>
     static std::optional<T> one(const rx::Signal<T> &signal, bool *failed = nullptr)
@@ -95,7 +95,7 @@ TEST_F(ThemeStoreTest, LoggedInLoadBuildsTheCodeListsAndANewFollowMap)
                   R"({"theme":{"name":"甲","iCode":"T1","eCode":"B$1"},"stock":{"name":"龙一"}},)"
                   R"({"theme":{"name":"乙","iCode":"T1","eCode":"B$2"}},)"
                   R"({"theme":{"name":"丙","eCode":"B$3"}}]})");
-    const auto before = store().getPortiCodeMap();
+    const auto before = store().getFollowedCodeMap();
     before->insert(QStringLiteral("stale"), QString());
 
     // The store takes the list before a caller's handler runs.
@@ -111,7 +111,7 @@ TEST_F(ThemeStoreTest, LoggedInLoadBuildsTheCodeListsAndANewFollowMap)
     ASSERT_TRUE(store().dataSource().first().stock.has_value());
     EXPECT_EQ(store().dataSource().first().stock->name, "龙一");
     // Two entries of one iCode give one key; an entry without an iCode gives none.
-    const auto map = store().getPortiCodeMap();
+    const auto map = store().getFollowedCodeMap();
     EXPECT_NE(map, before);
     EXPECT_EQ(map->keys(), QStringList{"T1"});
     EXPECT_EQ(map->value("T1"), "");
@@ -130,8 +130,8 @@ TEST_F(ThemeStoreTest, LoggedInLoadFollowsTheServerListAndItsChanges)
     // Set-top and a follow change the server's order; the store changes at the next load.
     EXPECT_EQ(one(store().settopThemeWithCode("B$1001", 2))->value("message").toString(), "ok");
     EXPECT_EQ(eCodesOf(store().dataSource()), (QStringList{"B$993001", "B$993002", "B$1001"}));
-    EXPECT_EQ(one(store().addPortifolioTopicWithCode("B$1002"))->value("message").toString(), "ok");
-    EXPECT_EQ(one(store().deletePortifolioTopicWithCode({"B$993001", "B$993002"}))->value("message").toString(), "ok");
+    EXPECT_EQ(one(store().addPortfolioTopicWithCode("B$1002"))->value("message").toString(), "ok");
+    EXPECT_EQ(one(store().deletePortfolioTopicWithCode({"B$993001", "B$993002"}))->value("message").toString(), "ok");
     list = one(store().loadDataSource());
     ASSERT_TRUE(list.has_value());
     EXPECT_EQ(eCodesOf(*list), (QStringList{"B$1002", "B$1001"}));
@@ -146,7 +146,7 @@ TEST_F(ThemeStoreTest, LoggedOutLoadReadsTheLocalTableNewestFirstAndEmptiesTheIn
         entry.theme->name = QStringLiteral("题材") + code;
         entry.theme->iCode = QStringLiteral("T") + code;
         entry.theme->eCode = QStringLiteral("B$") + code;
-        core::DatabaseStore::shareManager().savePortifolioThemes(entry);
+        core::DatabaseStore::shareManager().savePortfolioThemes(entry);
         nextSecond();
     }
     core::InfluenceRecord old;
@@ -159,7 +159,7 @@ TEST_F(ThemeStoreTest, LoggedOutLoadReadsTheLocalTableNewestFirstAndEmptiesTheIn
     EXPECT_EQ(eCodesOf(*list), (QStringList{"B$2", "B$1"}));
     EXPECT_EQ(store().getAllCodesString(), "B$2,B$1,");
     EXPECT_EQ(store().powerCodesString(), "B$2.index,B$1.index,");
-    EXPECT_EQ(store().getPortiCodeMap()->keys(), (QStringList{"T1", "T2"}));
+    EXPECT_EQ(store().getFollowedCodeMap()->keys(), (QStringList{"T1", "T2"}));
     EXPECT_NE(store().powerMap(), powerBefore);
     EXPECT_TRUE(store().powerMap()->isEmpty());
     EXPECT_TRUE(asked(kListPath).isEmpty());
@@ -170,7 +170,7 @@ TEST_F(ThemeStoreTest, UnmappablePayloadEmptiesTheStoreAndAFailedRequestChangesN
     logIn();
     gateway().favorThemes().setSeed({"B$993001", "B$993002"});
     ASSERT_TRUE(one(store().loadDataSource()).has_value());
-    const auto map = store().getPortiCodeMap();
+    const auto map = store().getFollowedCodeMap();
 
     struct Case {
         const char *name;
@@ -191,7 +191,7 @@ TEST_F(ThemeStoreTest, UnmappablePayloadEmptiesTheStoreAndAFailedRequestChangesN
         EXPECT_FALSE(one(store().loadDataSource(), &failed).has_value());
         EXPECT_TRUE(failed);
         EXPECT_EQ(store().getAllCodesString(), "B$993001,B$993002,");
-        EXPECT_EQ(store().getPortiCodeMap(), map);
+        EXPECT_EQ(store().getFollowedCodeMap(), map);
         EXPECT_EQ(store().dataSource().size(), 2);
     }
 
@@ -211,7 +211,7 @@ TEST_F(ThemeStoreTest, UnmappablePayloadEmptiesTheStoreAndAFailedRequestChangesN
         EXPECT_TRUE(list->isEmpty());
         EXPECT_TRUE(store().getAllCodesString().isEmpty());
         EXPECT_TRUE(store().powerCodesString().isEmpty());
-        EXPECT_TRUE(store().getPortiCodeMap()->isEmpty());
+        EXPECT_TRUE(store().getFollowedCodeMap()->isEmpty());
         EXPECT_TRUE(store().dataSource().isEmpty());
     }
 }
@@ -260,12 +260,12 @@ TEST_F(ThemeStoreTest, AfterClearDataTheNextTickAsksForTheOldIds)
     ASSERT_TRUE(one(store().loadDataSource()).has_value());
     ASSERT_TRUE(one(store().getAllThemeList()).has_value());
     ASSERT_FALSE(store().getAllThemes().isEmpty());
-    const auto map = store().getPortiCodeMap();
+    const auto map = store().getFollowedCodeMap();
 
     store().clearData();
     EXPECT_TRUE(store().getAllThemes().isEmpty());
-    EXPECT_TRUE(store().getPortiCodeMap()->isEmpty());
-    EXPECT_NE(store().getPortiCodeMap(), map);
+    EXPECT_TRUE(store().getFollowedCodeMap()->isEmpty());
+    EXPECT_NE(store().getFollowedCodeMap(), map);
     EXPECT_TRUE(store().getAllCodesString().isEmpty());
     EXPECT_TRUE(store().powerMap()->isEmpty());
 
@@ -318,7 +318,7 @@ TEST_F(ThemeStoreTest, SetTopLoggedOutTouchesOnlyTheLocalTable)
     for (const char *code : {"1", "2"}) {
         entry.theme->iCode = QStringLiteral("T") + code;
         entry.theme->eCode = QStringLiteral("B$") + code;
-        core::DatabaseStore::shareManager().savePortifolioThemes(entry);
+        core::DatabaseStore::shareManager().savePortfolioThemes(entry);
         nextSecond();
     }
     EXPECT_EQ(one(store().settopThemeWithCode("B$1"))->value("message").toString(), "ok");
@@ -330,8 +330,8 @@ TEST_F(ThemeStoreTest, FollowCallsSendEachCodeAsOneValue)
 {
     logIn();
     const QString odd = QStringLiteral("B$1&associatedKey=B$2#x%+y");
-    ASSERT_TRUE(one(store().addPortifolioTopicWithCode(odd)).has_value());
-    ASSERT_TRUE(one(store().deletePortifolioTopicWithCode({odd, "B$3"})).has_value());
+    ASSERT_TRUE(one(store().addPortfolioTopicWithCode(odd)).has_value());
+    ASSERT_TRUE(one(store().deletePortfolioTopicWithCode({odd, "B$3"})).has_value());
     EXPECT_EQ(gateway().search().themeFollowLog(), (QStringList{"+" + odd, "-" + odd, "-B$3"}));
 }
 

@@ -47,11 +47,11 @@ protected:
                 core::CodeMatchRecord stock;
                 stock.DaiMa = code;
                 stock.MingCheng = QStringLiteral("名") + code;
-                core::DatabaseStore::shareManager().savePortifolioStocks(stock);
+                core::DatabaseStore::shareManager().savePortfolioStocks(stock);
             }
         }
         bool loaded = false;
-        rx::Disposable d = watchlist::WatchListStore::shareViewmodel().loadDataSource().subscribe(
+        rx::Disposable d = watchlist::WatchListStore::shareViewModel().loadDataSource().subscribe(
             [&](const QList<core::WatchedStockRecord> &) { loaded = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }, qmtest::kWatchListWaitMs));
         auto *edit = new watchlist::StockEditScreen();
@@ -163,7 +163,7 @@ TEST_F(PortifolioEditTest, LoggedOutDeletingRemovesTheRowsAtOnceAndFromTheLocalT
     EXPECT_EQ(edit->footLabel()->text(), QStringLiteral("删除(0)"));
     EXPECT_TRUE(edit->selectedSet().isEmpty());
     QStringList stored;
-    for (const core::WatchedStockRecord &entry : core::DatabaseStore::shareManager().getPortifolioStocksArray())
+    for (const core::WatchedStockRecord &entry : core::DatabaseStore::shareManager().getPortfolioStocksArray())
         stored.append(entry.eCode.mid(2));
     stored.sort();
     QStringList kept{before.at(0), before.at(2)};
@@ -214,7 +214,7 @@ TEST_F(PortifolioEditTest, SetTopMovesTheRowAtOnceAndKeepsThePicks)
         if (!loggedIn) {
             core::SettingsStore::removeLoginToken();
             core::DatabaseStore::resetShared();
-            watchlist::WatchListStore::resetShareViewmodel();
+            watchlist::WatchListStore::resetShareViewModel();
         }
         watchlist::StockEditScreen *edit = openEdit(loggedIn);
         const QStringList before = shownCodes(edit);

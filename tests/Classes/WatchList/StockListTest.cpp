@@ -101,7 +101,7 @@ protected:
     {
         return QTest::qWaitFor(
             [&] {
-                const auto map = watchlist::WatchListStore::shareViewmodel().getStockModelMap();
+                const auto map = watchlist::WatchListStore::shareViewModel().getStockModelMap();
                 return std::all_of(codes.begin(), codes.end(), [&](const QString &c) { return map->contains(c); });
             },
             qmtest::kWatchListWaitMs);
@@ -133,7 +133,7 @@ TEST_F(PortifolioPageTest, RowsShowQuotesAndSortByChangeOnTap)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shownCodes(page).contains("?"); }, qmtest::kWatchListWaitMs));
 
     page->sortBarTapped(2);
-    const auto map = watchlist::WatchListStore::shareViewmodel().getStockModelMap();
+    const auto map = watchlist::WatchListStore::shareViewModel().getStockModelMap();
     QList<core::WatchedStockRecord> loaded = page->arrOriginDataSource();
     QStringList expected;
     for (const auto &e : watchlist::sorting::sorted(loaded, *map, watchlist::sorting::Change, watchlist::sorting::Descending))
@@ -173,7 +173,7 @@ TEST_F(PortifolioPageTest, TheFirstQuoteReplyAfterAListIsDrawnWithoutWaitingForT
     ASSERT_TRUE(waitForQuotes(codes));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->sortCount() == 2; }, qmtest::kWatchListWaitMs))
         << "the list's sort, then the first reply's";
-    const auto map = watchlist::WatchListStore::shareViewmodel().getStockModelMap();
+    const auto map = watchlist::WatchListStore::shareViewModel().getStockModelMap();
     ui::TableView *table = page->tableView();
     for (int row = 0; row < codes.size(); ++row) {
         SCOPED_TRACE(row);
@@ -253,7 +253,7 @@ TEST_F(PortifolioPageTest, FollowingAStockFromTheEmptyListsAddButtonShowsItsPric
     tapOn(page->addButton());
     auto *search = qobject_cast<watchlist::StockSearchScreen *>(_nav->topViewController());
     ASSERT_NE(search, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search->portiCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->followedCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
 
     const QString code = QStringLiteral("SH600000");
     search->searchBar()->searchTextField()->insertText(code.mid(2));
@@ -274,7 +274,7 @@ TEST_F(PortifolioPageTest, FollowingAStockFromTheEmptyListsAddButtonShowsItsPric
     EXPECT_TRUE(page->addButton()->isHidden());
     ASSERT_TRUE(waitForQuotes({code}));
     const QString price =
-        watchlist::row_text::row(watchlist::WatchListStore::shareViewmodel().getStockModelMap()->value(code)).price;
+        watchlist::row_text::row(watchlist::WatchListStore::shareViewModel().getStockModelMap()->value(code)).price;
     ASSERT_NE(price, "--");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
@@ -319,7 +319,7 @@ TEST_F(PortifolioPageTest, TilesShowTheIndexesAndOpenTheirScreens)
                                     qmtest::kWatchListWaitMs));
         EXPECT_FALSE(page->indexView(i)->topLabel()->text().isEmpty());
     }
-    EXPECT_TRUE(page->indexView(2)->devisionView()->isHidden());
+    EXPECT_TRUE(page->indexView(2)->dividerView()->isHidden());
     const char *screens[][2] = {{"上证指数", "SH000001"}, {"创业板", "SZ399006"}, {"沪深300", "SH000300"}};
     for (int i = 0; i < 3; ++i) {
         _opened.clear();
@@ -352,7 +352,7 @@ TEST_F(PortifolioPageTest, TheTabHostsTheStockPageAndAReconnectionReloadsIt)
     auto *back = new watchlist::WatchListTabScreen();
     core::BaseListScreen::setVisibleViewControllerProvider([back] { return back; });
     _nav = show(back);
-    watchlist::StockListScreen *page = back->portifolioVC();
+    watchlist::StockListScreen *page = back->portfolioVC();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->numberOfRowsInSection(0) == 2; },
                                 qmtest::kWatchListWaitMs));

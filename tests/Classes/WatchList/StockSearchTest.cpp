@@ -222,7 +222,7 @@ TEST_F(StockSearchTest, RowsShowNameCodeAndFollowState)
     gateway().favorStocks().setCodes({QStringLiteral("SH600000")});
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     watchlist::StockSearchScreen *search = openSearch();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search->portiCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->followedCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
     for (const char *digit : {"6", "0", "0", "0", "0", "0"})
         press(digit);
     ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return rows.size() == 1; }));
@@ -241,9 +241,9 @@ TEST_F(StockSearchTest, AddAndRemoveLoggedInEditTheSharedMapOnlyOnOk)
     gateway().favorStocks().setCodes({QStringLiteral("SZ000001")});
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     watchlist::StockSearchScreen *search = openSearch();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search->portiCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
-    const auto map = watchlist::WatchListStore::shareViewmodel().getPortiCodeMap();
-    ASSERT_EQ(search->portiCodeMap(), map) << "the screen holds the watch list's own map";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->followedCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
+    const auto map = watchlist::WatchListStore::shareViewModel().getFollowedCodeMap();
+    ASSERT_EQ(search->followedCodeMap(), map) << "the screen holds the watch list's own map";
     search->searchBar()->searchTextField()->insertText(QStringLiteral("600003"));
     ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return rows.size() == 1; }));
     const QString code = QStringLiteral("SH600003");
@@ -290,20 +290,20 @@ TEST_F(StockSearchTest, AddAndRemoveLoggedInEditTheSharedMapOnlyOnOk)
                   step.followedAfter ? QStringLiteral("search_del.png") : QStringLiteral("search_add.png"));
         EXPECT_EQ(gateway().favorStocks().codes().contains(code), step.followedAfter);
     }
-    EXPECT_EQ(watchlist::WatchListStore::shareViewmodel().getPortiCodeMap(), map);
+    EXPECT_EQ(watchlist::WatchListStore::shareViewModel().getFollowedCodeMap(), map);
 }
 
 TEST_F(StockSearchTest, AddAndRemoveLoggedOutWriteTheLocalTableAtOnce)
 {
     watchlist::StockSearchScreen *search = openSearch();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search->portiCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
-    const auto map = search->portiCodeMap();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->followedCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
+    const auto map = search->followedCodeMap();
     search->searchBar()->searchTextField()->insertText(QStringLiteral("600006"));
     ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return rows.size() == 1; }));
     watchlist::StockSearchCell *cell = cellAt(search, 0);
     cell->layoutIfNeeded();
     QTest::mouseClick(cell->addButton(), Qt::LeftButton);
-    const auto saved = core::DatabaseStore::shareManager().getPortifolioStocksArray();
+    const auto saved = core::DatabaseStore::shareManager().getPortfolioStocksArray();
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved.first().eCode, QStringLiteral("SH600006"));
     EXPECT_EQ(saved.first().iCode, QString());
@@ -315,7 +315,7 @@ TEST_F(StockSearchTest, AddAndRemoveLoggedOutWriteTheLocalTableAtOnce)
     cell = cellAt(search, 0);
     cell->layoutIfNeeded();
     QTest::mouseClick(cell->addButton(), Qt::LeftButton);
-    EXPECT_TRUE(core::DatabaseStore::shareManager().getPortifolioStocksArray().isEmpty());
+    EXPECT_TRUE(core::DatabaseStore::shareManager().getPortfolioStocksArray().isEmpty());
     EXPECT_FALSE(map->contains(QStringLiteral("SH600006")));
     EXPECT_TRUE(cellAt(search, 0)->hasAddedLabel()->isHidden());
 }

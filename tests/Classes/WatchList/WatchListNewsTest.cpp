@@ -20,7 +20,7 @@ protected:
         gateway().favorStocks().setCodes(codes);
         core::SettingsStore::setLoginToken(gateway().issueLoginToken());
         bool loaded = false;
-        rx::Disposable d = watchlist::WatchListStore::shareViewmodel().loadDataSource().subscribe(
+        rx::Disposable d = watchlist::WatchListStore::shareViewModel().loadDataSource().subscribe(
             [&](const QList<core::WatchedStockRecord> &) { loaded = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }, qmtest::kWatchListWaitMs));
         gateway().clearLog();

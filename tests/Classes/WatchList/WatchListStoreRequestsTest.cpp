@@ -25,7 +25,7 @@ protected:
         core::SettingsStore::setLoginToken(token);
         return token;
     }
-    static watchlist::WatchListStore &store() { return watchlist::WatchListStore::shareViewmodel(); }
+    static watchlist::WatchListStore &store() { return watchlist::WatchListStore::shareViewModel(); }
 
     static std::optional<List> load()
     {
@@ -157,7 +157,7 @@ TEST_F(PortifolioStoreRequestsTest, EachQuotePushIsMergedOnceHoweverManySubscrib
 TEST_F(PortifolioStoreRequestsTest, IndexAndNewsRequestsCancelFirst)
 {
     store().getIndexInfo();
-    store().getPortifolioNewsByCodes();
+    store().getPortfolioNewsByCodes();
     EXPECT_EQ(framesAfter(4),
               (QStringList{"/cancel?qid=24",
                            "/quote/dyna?obj=SH000001,SZ399006,SH000300&field=Id,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=24",
@@ -198,7 +198,7 @@ TEST_F(PortifolioStoreRequestsTest, SetTopMovesTheEntryOnTheServerAndLocally)
         core::CodeMatchRecord stock;
         stock.DaiMa = QString::fromLatin1(code);
         stock.MingCheng = QStringLiteral("名");
-        core::DatabaseStore::shareManager().savePortifolioStocks(stock);
+        core::DatabaseStore::shareManager().savePortfolioStocks(stock);
         nextSecond();
     }
     EXPECT_EQ(codesOf(*load()), (QStringList{"SZ000001", "SH600000"}));
@@ -214,7 +214,7 @@ TEST_F(PortifolioStoreRequestsTest, RemoveSendsEveryCodeInTheFormBody)
     const QString token = logIn();
     gateway().favorStocks().setCodes({"SH600000", "SZ000001", "SH000001"});
     ASSERT_TRUE(load().has_value());
-    const auto reply = one(store().delPortifolioStockWithCode({"SZ000001", "SH000001"}));
+    const auto reply = one(store().delPortfolioStockWithCode({"SZ000001", "SH000001"}));
     ASSERT_TRUE(reply.has_value());
     const gw::LoggedRequest del = gateway().requests().constLast();
     EXPECT_EQ(del.method, "DELETE");
@@ -229,7 +229,7 @@ TEST_F(PortifolioStoreRequestsTest, EachLoginTokenHasItsOwnSeededList)
     const QString first = logIn();
     const List seeded = *load();
     EXPECT_EQ(codesOf(seeded), gw::FavorStocks::defaultSeed());
-    ASSERT_TRUE(one(store().delPortifolioStockWithCode({"SH600000"})).has_value());
+    ASSERT_TRUE(one(store().delPortfolioStockWithCode({"SH600000"})).has_value());
 
     logIn();
     EXPECT_EQ(codesOf(*load()), gw::FavorStocks::defaultSeed()) << "another user's remove does not reach this list";
@@ -244,7 +244,7 @@ TEST_F(PortifolioStoreRequestsTest, EntriesWithoutECodeAreDroppedAndAMissingICod
     gateway().setNextReply(gw::FavorStocks::kPath, 200, "application/json", body);
     const List list = *load();
     EXPECT_EQ(codesOf(list), (QStringList{"SH600000", "SZ000001"}));
-    EXPECT_EQ(*store().getPortiCodeMap(),
+    EXPECT_EQ(*store().getFollowedCodeMap(),
               (watchlist::WatchListStore::FollowedCodeMap{{"SH600000", ""}, {"SZ000001", "7"}}));
     EXPECT_EQ(store().mutCodesString(), "SH600000,SZ000001,");
 }

@@ -24,19 +24,19 @@ protected:
         AppTest::SetUp();
         // Each test has its own home: its own database and a new store.
         core::DatabaseStore::resetShared();
-        watchlist::WatchListStore::resetShareViewmodel();
+        watchlist::WatchListStore::resetShareViewModel();
     }
 
     void TearDown() override
     {
-        watchlist::WatchListStore::resetShareViewmodel();
+        watchlist::WatchListStore::resetShareViewModel();
         core::SettingsStore::removeLoginToken();
         core::DatabaseStore::resetShared();
         AppTest::TearDown();
     }
 
     void logIn() { core::SettingsStore::setLoginToken(gateway().issueLoginToken()); }
-    static watchlist::WatchListStore &store() { return watchlist::WatchListStore::shareViewmodel(); }
+    static watchlist::WatchListStore &store() { return watchlist::WatchListStore::shareViewModel(); }
 
     // Loads the list and waits for it; nullopt on an error or a time-out.
     static std::optional<List> load()
@@ -63,7 +63,7 @@ protected:
     static QStringList localCodes()
     {
         QStringList codes;
-        for (const core::WatchedStockRecord &row : core::DatabaseStore::shareManager().getPortifolioStocksArray())
+        for (const core::WatchedStockRecord &row : core::DatabaseStore::shareManager().getPortfolioStocksArray())
             codes.append(row.eCode);
         return codes;
     }
@@ -81,13 +81,13 @@ TEST_F(PortifolioViewModelTest, LoggedInLoadTakesTheServerListAndPutsANewMapInPl
 {
     logIn();
     gateway().favorStocks().setCodes({"SZ000001", "SH600000"});
-    const auto before = store().getPortiCodeMap();
+    const auto before = store().getFollowedCodeMap();
     EXPECT_TRUE(before->isEmpty());
 
     bool storeHadTheListFirst = false;
     std::optional<List> got;
     const rx::Disposable d = store().loadDataSource().subscribe([&](const List &list) {
-        storeHadTheListFirst = store().getPortiCodeMap()->size() == 2;
+        storeHadTheListFirst = store().getFollowedCodeMap()->size() == 2;
         got = list;
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kWaitMs));
@@ -97,7 +97,7 @@ TEST_F(PortifolioViewModelTest, LoggedInLoadTakesTheServerListAndPutsANewMapInPl
     EXPECT_EQ(got->at(0).eCode, "SZ000001");
     EXPECT_EQ(got->at(0).name, gateway().market().find("SZ000001")->name);
 
-    const auto after = store().getPortiCodeMap();
+    const auto after = store().getFollowedCodeMap();
     EXPECT_NE(after, before) << "a load puts a new map object in place";
     EXPECT_TRUE(before->isEmpty()) << "a holder of the old map sees none of it";
     EXPECT_EQ(*after, (watchlist::WatchListStore::FollowedCodeMap{
@@ -112,7 +112,7 @@ TEST_F(PortifolioViewModelTest, LoggedOutLoadTakesTheLocalTableAtOnce)
     core::CodeMatchRecord stock;
     stock.DaiMa = "SH600000";
     stock.MingCheng = "本地";
-    core::DatabaseStore::shareManager().savePortifolioStocks(stock);
+    core::DatabaseStore::shareManager().savePortfolioStocks(stock);
 
     std::optional<List> got;
     const rx::Disposable d = store().loadDataSource().subscribe([&](const List &list) { got = list; });
@@ -120,7 +120,7 @@ TEST_F(PortifolioViewModelTest, LoggedOutLoadTakesTheLocalTableAtOnce)
     d.dispose();
     ASSERT_EQ(got->size(), 1);
     EXPECT_EQ(got->at(0).name, "本地");
-    EXPECT_EQ(*store().getPortiCodeMap(), (watchlist::WatchListStore::FollowedCodeMap{{"SH600000", ""}}));
+    EXPECT_EQ(*store().getFollowedCodeMap(), (watchlist::WatchListStore::FollowedCodeMap{{"SH600000", ""}}));
     EXPECT_EQ(favorRequests(), 0);
 }
 
@@ -129,11 +129,11 @@ TEST_F(PortifolioViewModelTest, FailedLoadKeepsTheListAndMapAndAReplyWithoutALis
     logIn();
     gateway().favorStocks().setCodes({"SH600000"});
     ASSERT_TRUE(load().has_value());
-    const auto map = store().getPortiCodeMap();
+    const auto map = store().getFollowedCodeMap();
 
     gateway().favorStocks().setFailStatus(500);
     EXPECT_FALSE(load().has_value());
-    EXPECT_EQ(store().getPortiCodeMap(), map);
+    EXPECT_EQ(store().getFollowedCodeMap(), map);
     EXPECT_TRUE(map->contains("SH600000"));
     EXPECT_EQ(store().dataSource().size(), 1);
 
@@ -143,7 +143,7 @@ TEST_F(PortifolioViewModelTest, FailedLoadKeepsTheListAndMapAndAReplyWithoutALis
     const std::optional<List> none = [&] {
         std::optional<List> got;
         const rx::Disposable d = store().loadDataSource().subscribe([&](const List &list) {
-            storeWasEmptiedFirst = store().dataSource().isEmpty() && store().getPortiCodeMap()->isEmpty();
+            storeWasEmptiedFirst = store().dataSource().isEmpty() && store().getFollowedCodeMap()->isEmpty();
             got = list;
         });
         EXPECT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kWaitMs));
@@ -153,7 +153,7 @@ TEST_F(PortifolioViewModelTest, FailedLoadKeepsTheListAndMapAndAReplyWithoutALis
     ASSERT_TRUE(none.has_value()) << "callers get the empty list";
     EXPECT_TRUE(none->isEmpty());
     EXPECT_TRUE(storeWasEmptiedFirst);
-    EXPECT_TRUE(store().getPortiCodeMap()->isEmpty());
+    EXPECT_TRUE(store().getFollowedCodeMap()->isEmpty());
     EXPECT_TRUE(store().mutCodesString().isEmpty());
 }
 
@@ -162,12 +162,12 @@ TEST_F(PortifolioViewModelTest, LoggingOutEmptiesTheStoreWithANewMap)
     logIn();
     gateway().favorStocks().setCodes({"SH600000"});
     ASSERT_TRUE(load().has_value());
-    const auto map = store().getPortiCodeMap();
+    const auto map = store().getFollowedCodeMap();
     ASSERT_FALSE(map->isEmpty());
 
     core::SettingsStore::removeLoginToken();
-    EXPECT_NE(store().getPortiCodeMap(), map);
-    EXPECT_TRUE(store().getPortiCodeMap()->isEmpty());
+    EXPECT_NE(store().getFollowedCodeMap(), map);
+    EXPECT_TRUE(store().getFollowedCodeMap()->isEmpty());
     EXPECT_TRUE(store().dataSource().isEmpty());
     EXPECT_TRUE(store().mutCodesString().isEmpty());
 }
@@ -200,27 +200,27 @@ TEST_F(PortifolioViewModelTest, FollowingChangesTheMapAndTablesOnlyWhenTheChange
         SCOPED_TRACE(c.name);
         // A fresh start: empty server list, empty local table, empty store.
         core::SettingsStore::removeLoginToken();
-        core::DatabaseStore::shareManager().clearPortifolioStocks();
+        core::DatabaseStore::shareManager().clearPortfolioStocks();
         gateway().favorStocks().setCodes({});
         gateway().favorStocks().setFailStatus(0);
         gateway().favorStocks().setReplyMessage("ok");
-        watchlist::WatchListStore::resetShareViewmodel();
+        watchlist::WatchListStore::resetShareViewModel();
         if (c.loggedIn) {
             logIn();
             gateway().favorStocks().setCodes(c.followed ? QStringList{"SH600000", code} : QStringList{"SH600000"});
         } else {
             core::CodeMatchRecord other;
             other.DaiMa = "SH600000";
-            core::DatabaseStore::shareManager().savePortifolioStocks(other);
+            core::DatabaseStore::shareManager().savePortfolioStocks(other);
             if (c.followed) {
                 core::CodeMatchRecord stock;
                 stock.DaiMa = code;
                 stock.MingCheng = name;
-                core::DatabaseStore::shareManager().savePortifolioStocks(stock);
+                core::DatabaseStore::shareManager().savePortfolioStocks(stock);
             }
         }
         ASSERT_TRUE(load().has_value());
-        const auto map = store().getPortiCodeMap();
+        const auto map = store().getFollowedCodeMap();
         const watchlist::WatchListStore::FollowedCodeMap mapBefore = *map;
         const QStringList localBefore = localCodes();
         ASSERT_EQ(map->contains(code), c.followed);
@@ -232,7 +232,7 @@ TEST_F(PortifolioViewModelTest, FollowingChangesTheMapAndTablesOnlyWhenTheChange
         gateway().clearLog();
 
         EXPECT_EQ(switchFollow(code, name), c.followedAfter);
-        EXPECT_EQ(store().getPortiCodeMap(), map) << "the same map object, edited in place";
+        EXPECT_EQ(store().getFollowedCodeMap(), map) << "the same map object, edited in place";
         EXPECT_EQ(map->contains(code), c.followedAfter);
         if (c.followedAfter && !c.followed) {
             EXPECT_EQ(map->value(code), "") << "an added code maps to the empty text";
@@ -259,7 +259,7 @@ TEST_F(PortifolioViewModelTest, AddAndDeleteSendTheApisFormFields)
     logIn();
     const watchlist::StockSearchRequests search;
     std::optional<QJsonObject> added;
-    const rx::Disposable a = search.addPortifolioStockWithCode("SH600000").subscribe([&](const auto &r) { added = r; });
+    const rx::Disposable a = search.addPortfolioStockWithCode("SH600000").subscribe([&](const auto &r) { added = r; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return added.has_value(); }, kWaitMs));
     EXPECT_TRUE(watchlist::StockSearchRequests::isOk(*added));
     const gw::LoggedRequest post = gateway().requests().constLast();
@@ -267,7 +267,7 @@ TEST_F(PortifolioViewModelTest, AddAndDeleteSendTheApisFormFields)
     EXPECT_EQ(post.formValue("associatedKey"), "SH600000");
 
     std::optional<QJsonObject> deleted;
-    const rx::Disposable r = search.delPortifolioStockWithCode("SH600000").subscribe([&](const auto &x) { deleted = x; });
+    const rx::Disposable r = search.delPortfolioStockWithCode("SH600000").subscribe([&](const auto &x) { deleted = x; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return deleted.has_value(); }, kWaitMs));
     EXPECT_TRUE(watchlist::StockSearchRequests::isOk(*deleted));
     const gw::LoggedRequest del = gateway().requests().constLast();

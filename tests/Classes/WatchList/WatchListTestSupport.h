@@ -32,14 +32,14 @@ protected:
         MarketClientTest::SetUp();
         qmres::init();
         core::DatabaseStore::resetShared();
-        watchlist::WatchListStore::resetShareViewmodel();
+        watchlist::WatchListStore::resetShareViewModel();
         gateway().clearLog();
     }
 
     void TearDown() override
     {
         _window.reset();
-        watchlist::WatchListStore::resetShareViewmodel();
+        watchlist::WatchListStore::resetShareViewModel();
         core::SettingsStore::removeLoginToken();
         core::DatabaseStore::resetShared();
         MarketClientTest::TearDown();

@@ -123,12 +123,12 @@ TEST_F(SharedFormatterTest, ServerStampsAreShownEightHoursLater)
 TEST_F(SharedFormatterTest, TimeIntervalsFormatInTheFormattersZone)
 {
     const double stamp = 1462293000; // 2016-05-03 16:30:00 UTC
-    EXPECT_EQ(core::DateFormatter::formatStringWithtimeInterVal(stamp, "yyyy-MM-dd HH:mm"), "2016-05-04 00:30");
+    EXPECT_EQ(core::DateFormatter::formatStringWithTimeInterval(stamp, "yyyy-MM-dd HH:mm"), "2016-05-04 00:30");
     core::DateFormatter::sharedDateFormatter().setTimeZone(kUtc);
-    EXPECT_EQ(core::DateFormatter::formatStringWithtimeInterVal(stamp, "yyyyMMdd"), "20160503");
+    EXPECT_EQ(core::DateFormatter::formatStringWithTimeInterval(stamp, "yyyyMMdd"), "20160503");
     // A fraction never rounds up into the next second.
-    EXPECT_EQ(core::DateFormatter::formatStringWithtimeInterVal(stamp + 59.9996, "HH:mm:ss"), "16:30:59");
-    EXPECT_EQ(core::DateFormatter::formatStringWithtimeInterVal(stamp, "h:mm a"), "4:30 PM");
+    EXPECT_EQ(core::DateFormatter::formatStringWithTimeInterval(stamp + 59.9996, "HH:mm:ss"), "16:30:59");
+    EXPECT_EQ(core::DateFormatter::formatStringWithTimeInterval(stamp, "h:mm a"), "4:30 PM");
 }
 
 TEST_F(SharedFormatterTest, DatesParseInTheFormattersZoneUnlessTheTextNamesOne)
@@ -152,9 +152,9 @@ TEST_F(SharedFormatterTest, ZoneSetByOneUserStaysForTheNext)
 {
     core::DateFormatter::sharedDateFormatter().setTimeZone(kUtc);
     core::DateFormatter::sharedDateFormatter().setDateFormat("HH:mm");
-    EXPECT_EQ(core::DateFormatter::formatStringWithtimeInterVal(0, "HH:mm"), "00:00");
+    EXPECT_EQ(core::DateFormatter::formatStringWithTimeInterval(0, "HH:mm"), "00:00");
     core::DateFormatter::sharedDateFormatter().setTimeZone(kBeijing);
-    EXPECT_EQ(core::DateFormatter::formatStringWithtimeInterVal(0, "HH:mm"), "08:00");
+    EXPECT_EQ(core::DateFormatter::formatStringWithTimeInterval(0, "HH:mm"), "08:00");
 }
 
 TEST_F(SharedFormatterTest, CurrentDateZeroIsTodaysStartInTheSystemZone)
@@ -181,7 +181,7 @@ TEST(DateFormatterCategory, AnyFormatterCanBeUsed)
 {
     core::DateFormatter own;
     own.setTimeZone(kUtc);
-    EXPECT_EQ(core::DateFormatter::dateStringFromFormater(QDateTime::fromSecsSinceEpoch(0, kUtc), own, "yyyy"), "1970");
+    EXPECT_EQ(core::DateFormatter::dateStringFromFormatter(QDateTime::fromSecsSinceEpoch(0, kUtc), own, "yyyy"), "1970");
     EXPECT_EQ(own.dateFormat(), "yyyy");
 }
 

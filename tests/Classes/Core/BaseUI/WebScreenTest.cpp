@@ -254,7 +254,7 @@ TEST_F(WebScreenTest, KeywordIsHighlightedAsText)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<int> count;
-        core::highlightAllOccurencesOfString(screen->webView(), c.keyword, [&](int n) { count = n; });
+        core::highlightAllOccurrencesOfString(screen->webView(), c.keyword, [&](int n) { count = n; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return count.has_value(); }, kScriptTimeoutMs));
         EXPECT_EQ(*count, c.count);
     }
@@ -268,7 +268,7 @@ TEST_F(WebScreenTest, KeywordIsHighlightedAsText)
     ASSERT_TRUE(left.has_value());
     EXPECT_EQ(left->toInt(), 0);
 
-    core::highlightAllOccurencesOfString(screen->webView(), QStringLiteral("浦发银行"));
+    core::highlightAllOccurrencesOfString(screen->webView(), QStringLiteral("浦发银行"));
     const auto marks = evaluate(spanCount);
     ASSERT_TRUE(marks.has_value());
     EXPECT_EQ(marks->toInt(), 2);

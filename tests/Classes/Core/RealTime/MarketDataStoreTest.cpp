@@ -84,7 +84,7 @@ TEST_F(WebSocketManagerTest, EachRequestIdReachesExactlyOneSubjectWithItsValueKi
         Kind kind;
     };
     const Row table[] = {
-        {0, 0, "callBackPortifolio", Kind::M},
+        {0, 0, "callBackPortfolio", Kind::M},
         {1, 1, "callBackHangqing", Kind::M},
         {2, 2, "callBackZhangFu", Kind::M},
         {3, 3, "callBackDieFu", Kind::M},
@@ -106,9 +106,9 @@ TEST_F(WebSocketManagerTest, EachRequestIdReachesExactlyOneSubjectWithItsValueKi
         {20, 20, "callBackGongGao", Kind::M},
         {21, 21, "callBackBlockComponent", Kind::M},
         {22, 22, "callBackBlockStockDetail", Kind::M},
-        {23, 23, "callBackPortifolioNews", Kind::M},
-        {24, 24, "callBackPortifolioIndex", Kind::M},
-        {25, 25, "callBackPortifolioTheme", Kind::M},
+        {23, 23, "callBackPortfolioNews", Kind::M},
+        {24, 24, "callBackPortfolioIndex", Kind::M},
+        {25, 25, "callBackPortfolioTheme", Kind::M},
         {26, 26, "callBackSubject", Kind::M},
         {27, 27, "callBackQuoteMin", Kind::J},
         {28, 28, "callBackQuoteTick", Kind::J},
@@ -116,7 +116,7 @@ TEST_F(WebSocketManagerTest, EachRequestIdReachesExactlyOneSubjectWithItsValueKi
         {30, 39, "callBackKlineData", Kind::R},
         {40, 40, "callBackMaValue", Kind::Z},
         {41, 41, "callBack5DaysMlineData", Kind::J},
-        {42, 42, "callBackHotestStocks", Kind::M},
+        {42, 42, "callBackHottestStocks", Kind::M},
         {43, 43, "callBackCapitalData", Kind::D},
         {44, 44, "callBackStockPowerCapital", Kind::J},
         {45, 45, "callBackTodayCapitalFlow", Kind::J},
@@ -225,7 +225,7 @@ TEST_F(WebSocketManagerTest, RepliesThatDoNotMapGoToTheWatchListSubjectAsAnEmpty
         gateway().setFault(c.fault);
         ASSERT_TRUE(sendAndWait(QString::fromLatin1(c.request)));
         ASSERT_EQ(_deliveries.size(), 1);
-        EXPECT_EQ(_deliveries.first().subject, QStringLiteral("callBackPortifolio"));
+        EXPECT_EQ(_deliveries.first().subject, QStringLiteral("callBackPortfolio"));
         const auto *message = std::get_if<core::MarketReplyRecord>(&_deliveries.first().value);
         ASSERT_TRUE(message);
         EXPECT_EQ(message->Qid, c.expectedQid);

@@ -103,7 +103,7 @@ TEST_F(WholeMarketDecodeTest, ALargeReplyThatDoesNotMapIsAnEmptyMessageOnIdZero)
 {
     ASSERT_TRUE(waitOpen());
     QList<core::MarketReplyRecord> portfolio;
-    _subscriptions += manager().callBackPortifolio().subscribe(
+    _subscriptions += manager().callBackPortfolio().subscribe(
         [&](const core::MarketReplyRecord &message) { portfolio.append(message); });
     QJsonArray numbers;
     for (int i = 0; i < 5000; ++i)

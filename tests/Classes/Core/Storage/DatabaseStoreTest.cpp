@@ -208,45 +208,45 @@ TEST_F(SqlManagerTest, QuotesInValuesAreStoredUnchanged)
                                QStringLiteral("100%_%s")};
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     for (int i = 0; i < names.size(); ++i) {
-        manager.savePortifolioStocks(stock(QStringLiteral("SH60000%1'").arg(i), names[i]));
+        manager.savePortfolioStocks(stock(QStringLiteral("SH60000%1'").arg(i), names[i]));
         advance(1);
     }
-    manager.savePortifolioThemes(
+    manager.savePortfolioThemes(
         theme(QStringLiteral("i'1"), QStringLiteral("B$'1"), names[0], names[2]));
 
-    const auto stocks = manager.getPortifolioStocksArray();
+    const auto stocks = manager.getPortfolioStocksArray();
     ASSERT_EQ(stocks.size(), names.size());
     for (int i = 0; i < names.size(); ++i) {
         EXPECT_EQ(stocks[names.size() - 1 - i].name, names[i]);
         EXPECT_EQ(stocks[names.size() - 1 - i].eCode, QStringLiteral("SH60000%1'").arg(i));
     }
-    const auto themes = manager.getPortifolioThemesArray();
+    const auto themes = manager.getPortfolioThemesArray();
     ASSERT_EQ(themes.size(), 1);
     EXPECT_EQ(themes[0].theme->name, names[0]);
     EXPECT_EQ(themes[0].stock->name, names[2]);
 
     // Keys with quotes find their rows too.
-    manager.deletePortifolioStock(QStringLiteral("SH600000'"));
-    manager.deletePortifolioTheme(QStringLiteral("i'1"));
-    EXPECT_EQ(manager.getPortifolioStocksArray().size(), names.size() - 1);
-    EXPECT_TRUE(manager.getPortifolioThemesArray().isEmpty());
+    manager.deletePortfolioStock(QStringLiteral("SH600000'"));
+    manager.deletePortfolioTheme(QStringLiteral("i'1"));
+    EXPECT_EQ(manager.getPortfolioStocksArray().size(), names.size() - 1);
+    EXPECT_TRUE(manager.getPortfolioThemesArray().isEmpty());
 }
 
 TEST_F(SqlManagerTest, WatchListIsNewestFirstAndKeepsOneRowPerCode)
 {
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
-    EXPECT_TRUE(manager.getPortifolioStocksArray().isEmpty());
-    manager.savePortifolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行")));
+    EXPECT_TRUE(manager.getPortfolioStocksArray().isEmpty());
+    manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行")));
     advance(1);
-    manager.savePortifolioStocks(stock(QStringLiteral("SZ000001"), QStringLiteral("平安银行")));
+    manager.savePortfolioStocks(stock(QStringLiteral("SZ000001"), QStringLiteral("平安银行")));
     advance(1);
-    manager.savePortifolioStocks(stock(QStringLiteral("SH601318"), QStringLiteral("中国平安")));
-    EXPECT_EQ(codes(manager.getPortifolioStocksArray()),
+    manager.savePortfolioStocks(stock(QStringLiteral("SH601318"), QStringLiteral("中国平安")));
+    EXPECT_EQ(codes(manager.getPortfolioStocksArray()),
               (QStringList{"SH601318", "SZ000001", "SH600000"}));
 
     advance(1);
-    manager.savePortifolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发")));
-    const auto stocks = manager.getPortifolioStocksArray();
+    manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发")));
+    const auto stocks = manager.getPortfolioStocksArray();
     EXPECT_EQ(codes(stocks), (QStringList{"SH600000", "SH601318", "SZ000001"}));
     EXPECT_EQ(stocks[0].name, QStringLiteral("浦发"));
     EXPECT_EQ(stocks[0].iCode, QStringLiteral(""));
@@ -255,26 +255,26 @@ TEST_F(SqlManagerTest, WatchListIsNewestFirstAndKeepsOneRowPerCode)
     advance(1);
     bool completed = false;
     const auto replies =
-        collect(manager.settopPortifolioStocks(QStringLiteral("SZ000001")), &completed);
+        collect(manager.settopPortfolioStocks(QStringLiteral("SZ000001")), &completed);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0], (QJsonObject{{"message", "ok"}}));
     EXPECT_TRUE(completed) << "a local answer ends as a request's does";
-    EXPECT_EQ(codes(manager.getPortifolioStocksArray()),
+    EXPECT_EQ(codes(manager.getPortfolioStocksArray()),
               (QStringList{"SZ000001", "SH600000", "SH601318"}));
 
     advance(1);
-    EXPECT_EQ(collect(manager.settopPortifolioStocks(QStringLiteral("SH999999"))).size(), 1u);
-    EXPECT_EQ(codes(manager.getPortifolioStocksArray()),
+    EXPECT_EQ(collect(manager.settopPortfolioStocks(QStringLiteral("SH999999"))).size(), 1u);
+    EXPECT_EQ(codes(manager.getPortfolioStocksArray()),
               (QStringList{"SZ000001", "SH600000", "SH601318"}));
 
-    manager.deletePortifolioStock(QStringLiteral("SH999999"));
-    manager.deletePortifolioStock(QStringLiteral("SH600000"));
-    EXPECT_EQ(codes(manager.getPortifolioStocksArray()), (QStringList{"SZ000001", "SH601318"}));
+    manager.deletePortfolioStock(QStringLiteral("SH999999"));
+    manager.deletePortfolioStock(QStringLiteral("SH600000"));
+    EXPECT_EQ(codes(manager.getPortfolioStocksArray()), (QStringList{"SZ000001", "SH601318"}));
 
     // The signal holds the list at the moment it was made and replays it to
     // every subscriber without completing.
-    const auto listSignal = manager.getPortifolioStocks();
-    manager.clearPortifolioStocks();
+    const auto listSignal = manager.getPortfolioStocks();
+    manager.clearPortfolioStocks();
     completed = false;
     const auto first = collect(listSignal, &completed);
     const auto second = collect(listSignal);
@@ -282,7 +282,7 @@ TEST_F(SqlManagerTest, WatchListIsNewestFirstAndKeepsOneRowPerCode)
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(codes(first[0]), (QStringList{"SZ000001", "SH601318"}));
     EXPECT_TRUE(completed);
-    EXPECT_TRUE(manager.getPortifolioStocksArray().isEmpty());
+    EXPECT_TRUE(manager.getPortfolioStocksArray().isEmpty());
     EXPECT_EQ(query(QStringLiteral("select count(*) from PortifolioStocks")).value(0).value(0),
               QStringLiteral("0"));
 }
@@ -290,14 +290,14 @@ TEST_F(SqlManagerTest, WatchListIsNewestFirstAndKeepsOneRowPerCode)
 TEST_F(SqlManagerTest, ThemesAreKeyedByICodeAndSetOnTopByECode)
 {
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
-    manager.savePortifolioThemes(theme("991001", "B$991001", "锂电池", QStringLiteral("天齐锂业")));
+    manager.savePortfolioThemes(theme("991001", "B$991001", "锂电池", QStringLiteral("天齐锂业")));
     advance(1);
-    manager.savePortifolioThemes(theme("993002", "B$993002", "无人机", std::nullopt));
+    manager.savePortfolioThemes(theme("993002", "B$993002", "无人机", std::nullopt));
     advance(1);
     // The same iCode rewrites its row with the new name and code.
-    manager.savePortifolioThemes(theme("991001", "B$991009", "锂电", QStringLiteral("赣锋锂业")));
+    manager.savePortfolioThemes(theme("991001", "B$991009", "锂电", QStringLiteral("赣锋锂业")));
 
-    auto themes = manager.getPortifolioThemesArray();
+    auto themes = manager.getPortfolioThemesArray();
     ASSERT_EQ(themes.size(), 2);
     EXPECT_EQ(themes[0].theme->iCode, QStringLiteral("991001"));
     EXPECT_EQ(themes[0].theme->eCode, QStringLiteral("B$991009"));
@@ -310,30 +310,30 @@ TEST_F(SqlManagerTest, ThemesAreKeyedByICodeAndSetOnTopByECode)
 
     advance(1);
     // Set-top by iCode finds nothing; by eCode it moves the theme up.
-    manager.settopPortifolioThemesWithEcode(QStringLiteral("993002"));
-    EXPECT_EQ(manager.getPortifolioThemesArray()[0].theme->iCode, QStringLiteral("991001"));
-    const auto replies = collect(manager.settopPortifolioThemes(QStringLiteral("B$993002")));
+    manager.settopPortfolioThemesWithEcode(QStringLiteral("993002"));
+    EXPECT_EQ(manager.getPortfolioThemesArray()[0].theme->iCode, QStringLiteral("991001"));
+    const auto replies = collect(manager.settopPortfolioThemes(QStringLiteral("B$993002")));
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].value(QStringLiteral("message")).toString(), QStringLiteral("ok"));
-    EXPECT_EQ(manager.getPortifolioThemesArray()[0].theme->iCode, QStringLiteral("993002"));
+    EXPECT_EQ(manager.getPortfolioThemesArray()[0].theme->iCode, QStringLiteral("993002"));
 
     // Delete goes by iCode only.
-    manager.deletePortifolioTheme(QStringLiteral("B$993002"));
-    EXPECT_EQ(manager.getPortifolioThemesArray().size(), 2);
-    manager.deletePortifolioTheme(QStringLiteral("993002"));
-    themes = collect(manager.getPortifolioThemes()).at(0);
+    manager.deletePortfolioTheme(QStringLiteral("B$993002"));
+    EXPECT_EQ(manager.getPortfolioThemesArray().size(), 2);
+    manager.deletePortfolioTheme(QStringLiteral("993002"));
+    themes = collect(manager.getPortfolioThemes()).at(0);
     ASSERT_EQ(themes.size(), 1);
     EXPECT_EQ(themes[0].theme->iCode, QStringLiteral("991001"));
 
-    manager.clearPortifolioThemes();
-    EXPECT_TRUE(manager.getPortifolioThemesArray().isEmpty());
+    manager.clearPortfolioThemes();
+    EXPECT_TRUE(manager.getPortfolioThemesArray().isEmpty());
 }
 
 TEST_F(SqlManagerTest, InboxIsNewestFirstPerTypeAndCountsUnread)
 {
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     EXPECT_EQ(manager.getUnreadMessageCount(), 0);
-    manager.setMessageHasReaded();
+    manager.setMessageHasRead();
 
     manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "first"));
     advance(0.5);
@@ -362,7 +362,7 @@ TEST_F(SqlManagerTest, InboxIsNewestFirstPerTypeAndCountsUnread)
     EXPECT_EQ(notices[0].pdfUrl, QStringLiteral("(null)"));
     EXPECT_TRUE(manager.getAlertMessageArrayByType(core::AlertMessageRecord::kTypeMessage).isEmpty());
 
-    manager.setMessageHasReaded();
+    manager.setMessageHasRead();
     EXPECT_EQ(manager.getUnreadMessageCount(), 0);
     EXPECT_EQ(query(QStringLiteral("select count(*) from AlertMessage where HasRead = 1"))
                   .value(0)
@@ -466,11 +466,11 @@ TEST_F(SqlManagerTest, AWriteWaitsForAnotherConnectionsLock)
     while (!locked)
         std::this_thread::yield();
 
-    manager.savePortifolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行")));
+    manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行")));
     manager.saveNewStocks({ipo("SH732001"), ipo("SZ300001")});
     other.join();
 
-    EXPECT_EQ(codes(manager.getPortifolioStocksArray()), QStringList{"SH600000"});
+    EXPECT_EQ(codes(manager.getPortfolioStocksArray()), QStringList{"SH600000"});
     EXPECT_EQ(query(QStringLiteral("select count(*) from NewStocks")).value(0).value(0), QStringLiteral("2"));
     EXPECT_EQ(logCount(QStringLiteral("failed")), 0);
 }
@@ -536,23 +536,23 @@ TEST_F(SqlManagerTest, UnusableDatabaseFileReadsEmptyAndDoesNotCrash)
         c.spoil(databasePath());
 
         core::DatabaseStore &manager = core::DatabaseStore::shareManager();
-        manager.savePortifolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行")));
-        manager.savePortifolioThemes(theme("1", "B$1", "题材", std::nullopt));
+        manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行")));
+        manager.savePortfolioThemes(theme("1", "B$1", "题材", std::nullopt));
         manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "m"));
         manager.saveNewStocks({ipo("SH732001")});
-        manager.setMessageHasReaded();
+        manager.setMessageHasRead();
         manager.setHasAddToCalendar();
-        manager.clearPortifolioStocks();
+        manager.clearPortfolioStocks();
 
-        EXPECT_TRUE(manager.getPortifolioStocksArray().isEmpty());
-        EXPECT_TRUE(manager.getPortifolioThemesArray().isEmpty());
+        EXPECT_TRUE(manager.getPortfolioStocksArray().isEmpty());
+        EXPECT_TRUE(manager.getPortfolioThemesArray().isEmpty());
         EXPECT_TRUE(manager.getAlertMessageArrayByType(core::AlertMessageRecord::kTypePrice).isEmpty());
         EXPECT_EQ(manager.getUnreadMessageCount(), 0);
         EXPECT_FALSE(manager.didHasNewStocksAddToCalendar());
-        const auto lists = collect(manager.getPortifolioStocks());
+        const auto lists = collect(manager.getPortfolioStocks());
         ASSERT_EQ(lists.size(), 1u);
         EXPECT_TRUE(lists[0].isEmpty());
-        EXPECT_EQ(collect(manager.settopPortifolioStocks(QStringLiteral("SH600000"))).size(), 1u);
+        EXPECT_EQ(collect(manager.settopPortfolioStocks(QStringLiteral("SH600000"))).size(), 1u);
     }
     EXPECT_GE(logCount(QStringLiteral("can not open database")), 1);
     EXPECT_GE(logCount(QStringLiteral("save user table failed")), 1);
@@ -569,14 +569,14 @@ TEST_F(SqlManagerTest, SavesFromSeveralThreadsAllLand)
             for (int i = 0; i < kPerThread; ++i) {
                 const QString code =
                     QStringLiteral("SH6%1%2").arg(t).arg(i, 4, 10, QLatin1Char('0'));
-                manager.savePortifolioStocks(stock(code, code));
-                (void)manager.settopPortifolioStocks(code);
+                manager.savePortfolioStocks(stock(code, code));
+                (void)manager.settopPortfolioStocks(code);
             }
         });
     }
     for (auto &thread : threads)
         thread.join();
-    EXPECT_EQ(manager.getPortifolioStocksArray().size(), kThreads * kPerThread);
+    EXPECT_EQ(manager.getPortfolioStocksArray().size(), kThreads * kPerThread);
 }
 
 TEST_F(SqlManagerTest, ProfileValuesLiveInTheSettingsStore)

@@ -201,7 +201,7 @@ TEST(CustomUserDefaultFormat, LargeNumberTextInSinglePrecision)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(core::SettingsStore::getFormateStringByValue(c.value), QString::fromUtf8(c.want));
+        EXPECT_EQ(core::SettingsStore::getFormatStringByValue(c.value), QString::fromUtf8(c.want));
     }
 }
 
@@ -217,7 +217,7 @@ TEST(CustomUserDefaultFormat, NumberPartKeepsFourFigures)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.want);
-        EXPECT_EQ(core::SettingsStore::formate4lengthStringByValue(c.value),
+        EXPECT_EQ(core::SettingsStore::format4LengthStringByValue(c.value),
                   QString::fromUtf8(c.want));
     }
 }
