@@ -49,9 +49,10 @@ endfunction()
 # Every target reuses one of three precompiled headers instead of building its own: one
 # per target cost about 170 MB and 15 s of compiler time each, 65 times over. Three donor
 # libraries own them: one without the widget headers, one with them, and one for the test
-# programs that adds the test frameworks (a test source compiles about 14% faster with them). GCC takes a reused
-# header only where the macros it depends on match; elsewhere it warns (-Winvalid-pch)
-# and reads the headers as text, so a mismatch costs time, never correctness.
+# programs that adds the test frameworks (a test source compiles about 14% faster with
+# them). GCC takes a reused header only where the macros it depends on match; elsewhere it
+# warns (-Winvalid-pch) and reads the headers as text, so a mismatch costs time, never
+# correctness.
 function(qm_pch_donor name)
   if(TARGET ${name})
     return()
@@ -128,12 +129,28 @@ function(qm_add_test name)
                TIMEOUT 120)
 endfunction()
 
-
 # The meta-object compiler runs only for the targets that have something for it. Without
 # this, every test program and benchmark pays a scan of its sources, and the compilation
 # of an empty generated file that still loads the precompiled header: 100 of 122 targets,
 # about 5% of a first build's compiler time. Looks where AUTOMOC itself looks: the listed
 # sources and the header beside each source.
+# Whether a source or the header beside it has something for the meta-object compiler,
+# where AUTOMOC itself looks.
+function(qm_source_needs_moc out path)
+  cmake_path(REPLACE_EXTENSION path LAST_ONLY .h OUTPUT_VARIABLE header)
+  foreach(file IN ITEMS ${path} ${header})
+    if(EXISTS ${file} AND NOT IS_DIRECTORY ${file})
+      file(STRINGS ${file} hits LIMIT_COUNT 1
+           REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA|#include +\"[^\"]*\\.moc\"|#include +\"moc_")
+      if(hits)
+        set(${out} ON PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set(${out} OFF PARENT_SCOPE)
+endfunction()
+
 function(qm_automoc_where_needed)
   set(dirs ${PROJECT_SOURCE_DIR})
   set(targets)
@@ -144,7 +161,6 @@ function(qm_automoc_where_needed)
     get_property(here DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     list(APPEND targets ${here})
   endwhile()
-  set(needs_moc "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA|#include +\"[^\"]*\\.moc\"|#include +\"moc_")
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     get_target_property(automoc ${target} AUTOMOC)
@@ -153,24 +169,15 @@ function(qm_automoc_where_needed)
     endif()
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
-    set(found OFF)
+    set(needed OFF)
     foreach(source IN LISTS sources)
       cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE path)
-      cmake_path(REPLACE_EXTENSION path LAST_ONLY .h OUTPUT_VARIABLE header)
-      foreach(file IN ITEMS ${path} ${header})
-        if(EXISTS ${file} AND NOT IS_DIRECTORY ${file})
-          file(STRINGS ${file} hits REGEX "${needs_moc}" LIMIT_COUNT 1)
-          if(hits)
-            set(found ON)
-            break()
-          endif()
-        endif()
-      endforeach()
-      if(found)
+      qm_source_needs_moc(needed ${path})
+      if(needed)
         break()
       endif()
     endforeach()
-    if(NOT found)
+    if(NOT needed)
       set_target_properties(${target} PROPERTIES AUTOMOC OFF)
     endif()
   endforeach()

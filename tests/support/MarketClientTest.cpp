@@ -19,6 +19,13 @@ namespace {
 constexpr int kTestWatchdogMs = 60000;
 }
 
+void useLongSocketWatchdog()
+{
+    core::MarketDataStore::Timings timings;
+    timings.watchdogMs = kTestWatchdogMs;
+    core::MarketDataStore::setTimings(timings);
+}
+
 MarketClientTest::MarketClientTest() = default;
 MarketClientTest::~MarketClientTest() = default;
 
@@ -29,9 +36,7 @@ void MarketClientTest::SetUp()
     core::RequestOwners::setConflictHandler([this](const core::RequestOwners::Conflict &conflict) {
         _ownerConflicts.append(core::RequestOwners::describe(conflict));
     });
-    core::MarketDataStore::Timings timings;
-    timings.watchdogMs = kTestWatchdogMs;
-    core::MarketDataStore::setTimings(timings);
+    useLongSocketWatchdog();
     // A client made by an earlier test of this process knows another gateway.
     core::MarketDataStore::resetShareManager();
     ui::Application::sharedApplication().setState(ui::Application::State::Active);

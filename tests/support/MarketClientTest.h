@@ -17,6 +17,11 @@ namespace qmtest {
 
 constexpr int kMarketWaitMs = 5000;
 
+// Gives market-data clients made from now on a reply watchdog far longer than any test: a
+// loaded or instrumented test process can stall past the app's few seconds, and the
+// reconnection that follows would read as a second socket or drop the requests under test.
+void useLongSocketWatchdog();
+
 // A test whose market-data client is connected to the fixture's gateway, active, with
 // the gateway's access token stored; the gateway's log starts empty.
 //

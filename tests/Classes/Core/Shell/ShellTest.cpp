@@ -11,6 +11,7 @@
 #include "Platform/Services/Analytics.h"
 #include "Platform/Services/QQApi.h"
 #include "Platform/Services/ShareKit.h"
+#include "tests/support/MarketClientTest.h"
 #include "tests/support/TestHelpers.h"
 #include "Platform/Services/TencentOAuth.h"
 #include "Platform/Services/WeChatApi.h"
@@ -23,12 +24,6 @@
 #include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-namespace {
-
-constexpr int kWatchdogMs = 60000;
-
-} // namespace
 
 void ShellTest::resetSharedState()
 {
@@ -47,11 +42,8 @@ void ShellTest::SetUp()
 {
     AppTest::SetUp();
     resetSharedState();
-    // A loaded test process can stall past the socket's reply watchdog, and the reopening
-    // that follows would read as a second socket; no case here is about the watchdog.
-    core::MarketDataStore::Timings timings;
-    timings.watchdogMs = kWatchdogMs;
-    core::MarketDataStore::setTimings(timings);
+    // No case here is about the watchdog.
+    qmtest::useLongSocketWatchdog();
     ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
 
     core::ScreenFactory &screens = core::ScreenFactory::shared();
