@@ -328,7 +328,10 @@ void MarketDataStore::fetchToken()
             SettingsStore::setValue(text.isEmpty() ? QVariant() : QVariant(text),
                                         SettingsStore::kGatewayAccessTokenKey);
             if (!text.isEmpty()) {
-                weak->open();
+                // A socket that another token opened meanwhile stays: opening an open
+                // socket would close it to remake it.
+                if (weak->readyState() != OPEN)
+                    weak->open();
                 return;
             }
             // Asking again at once would hammer a gateway that has no token to give.

@@ -169,3 +169,26 @@ TEST_F(WebSocketManagerTest, ItsLogLinesCanBeSilenced)
     ASSERT_TRUE(sendAndWait(QStringLiteral("/probe?qid=3")));
     EXPECT_TRUE(captured.isEmpty()) << captured.join(u'|').toStdString();
 }
+
+TEST_F(WebSocketManagerTest, ATokenArrivingAfterAnotherOpenedTheConnectionLeavesItOpen)
+{
+    constexpr int kTokenDelayMs = 400;
+    // No token yet: the client asks for one, and the reply is slow.
+    gateway().setPathDelay(kTokenPath, kTokenDelayMs);
+    manager();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countRequests(gateway(), kTokenPath) == 1; }, kWaitMs));
+    // Meanwhile another path (the app coming to the front) stores a token and opens.
+    storeToken(gateway());
+    manager().open();
+    ASSERT_TRUE(waitOpen());
+    ASSERT_EQ(handshakes().size(), 1);
+
+    const QString opened = core::SettingsStore::getGatewayAccessToken();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return core::SettingsStore::getGatewayAccessToken() != opened; },
+                                kTokenDelayMs + kWaitMs))
+        << "the slow token arrives";
+    // The client handles the reply in the pass that stored its token.
+    EXPECT_EQ(manager().readyState(), core::MarketDataStore::OPEN);
+    EXPECT_EQ(handshakes().size(), 1) << "the open connection is not remade for the late token";
+    EXPECT_EQ(_connected, 1);
+}
