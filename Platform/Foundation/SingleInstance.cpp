@@ -3,11 +3,17 @@
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QObject>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace fnd {
 namespace {
@@ -21,19 +27,17 @@ constexpr qsizetype kMaxRequestBytes = 64;
 
 SingleInstance::SingleInstance(const QString &settingsFolder)
     : _settingsFolder(settingsFolder)
-    , _lock(std::make_unique<QLockFile>(QDir(settingsFolder).filePath(QString::fromLatin1(kLockFileName))))
     , _context(std::make_unique<QObject>())
 {
-    // A copy that died leaves its lock behind; its process id tells it is stale.
-    _lock->setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance()
 {
     if (_server)
         _server->close();
-    if (_holder)
-        _lock->unlock();
+    // Closing the descriptor drops the lock; the file stays for the next copy.
+    if (_lockFd >= 0)
+        ::close(_lockFd);
 }
 
 QString SingleInstance::serverName(const QString &settingsFolder)
@@ -48,13 +52,33 @@ bool SingleInstance::tryLock()
     if (_holder)
         return true;
     QDir().mkpath(_settingsFolder);
-    if (_lock->tryLock(0)) {
+    if (takeLock()) {
         _holder = true;
         listen();
         return true;
     }
     _raisedHolder = askHolderToRaise();
     return false;
+}
+
+bool SingleInstance::takeLock()
+{
+    const QByteArray path = QFile::encodeName(QDir(_settingsFolder).filePath(QString::fromLatin1(kLockFileName)));
+    if (_lockFd < 0) {
+        do
+            _lockFd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        while (_lockFd < 0 && errno == EINTR);
+        if (_lockFd < 0) {
+            qWarning().noquote() << "SingleInstance: cannot open the lock file" << QFile::decodeName(path)
+                                 << "-" << qt_error_string(errno);
+            return false;
+        }
+    }
+    int result;
+    do
+        result = ::flock(_lockFd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    return result == 0;
 }
 
 void SingleInstance::setRaiseHandler(std::function<void()> handler)

@@ -6,7 +6,6 @@
 #include <memory>
 
 class QLocalServer;
-class QLockFile;
 class QObject;
 
 namespace fnd {
@@ -15,10 +14,12 @@ namespace fnd {
 // folders when it is unset): two copies would each rewrite the settings from
 // their own memory and fight over the database.
 //
-// The first copy holds a lock file in the settings folder and listens on a local
-// socket named from that folder, open to its own user only. A later copy finds
-// the lock taken, asks the first to come to the front, and must exit. A lock left
-// by a copy that died is taken over. Main thread only.
+// The first copy holds an advisory lock (flock) on a file in the settings folder
+// and listens on a local socket named from that folder, open to its own user only.
+// A later copy finds the lock taken, asks the first to come to the front, and must
+// exit. The kernel drops the lock with the process that held it, so the file a copy
+// that died leaves behind is simply locked again; nothing is written into it, and
+// taking the lock costs no wait for the disk. Main thread only.
 class SingleInstance {
 public:
     // What a later copy sends; the holder answers nothing.
@@ -44,11 +45,12 @@ public:
     [[nodiscard]] static QString serverName(const QString &settingsFolder);
 
 private:
+    bool takeLock();
     void listen();
     bool askHolderToRaise() const;
 
     QString _settingsFolder;
-    std::unique_ptr<QLockFile> _lock;
+    int _lockFd = -1;
     std::unique_ptr<QObject> _context;
     QLocalServer *_server = nullptr;  // child of _context
     std::function<void()> _raiseHandler;

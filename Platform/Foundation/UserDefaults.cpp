@@ -14,6 +14,8 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace fnd {
@@ -43,6 +45,30 @@ QString quarantinePath(const QString &filePath)
     for (int n = 2; QFileInfo::exists(candidate); ++n)
         candidate = stamped + u'-' + QString::number(n);
     return candidate;
+}
+
+// Equal values of the same kinds, all the way down: a stored 1 and a 1.0 differ on disk.
+bool sameStoredValue(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() != b.typeId())
+        return false;
+    if (a.typeId() == QMetaType::QVariantList) {
+        const QVariantList left = a.toList();
+        const QVariantList right = b.toList();
+        return std::equal(left.begin(), left.end(), right.begin(), right.end(), sameStoredValue);
+    }
+    if (a.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap left = a.toMap();
+        const QVariantMap right = b.toMap();
+        if (left.size() != right.size())
+            return false;
+        for (auto it = left.cbegin(), other = right.cbegin(); it != left.cend(); ++it, ++other) {
+            if (it.key() != other.key() || !sameStoredValue(it.value(), other.value()))
+                return false;
+        }
+        return true;
+    }
+    return a == b;
 }
 
 enum class ReadResult { Read, Missing, CannotRead, Undecodable };
@@ -196,6 +222,12 @@ bool UserDefaults::setValue(const QString &key, const QVariant &value)
         return false;
     }
     QMutexLocker locker(&_mutex);
+    // A value that is already stored changes nothing and is not written again.
+    if (ensureLoaded()) {
+        const auto current = _values.constFind(key);
+        if (current != _values.cend() && sameStoredValue(*current, *stored))
+            return true;
+    }
     changed(key, *std::move(stored));
     return true;
 }
@@ -235,9 +267,17 @@ bool UserDefaults::hasPendingChanges() const
     return _dirty;
 }
 
+void UserDefaults::setWritesDeferred(bool deferred)
+{
+    QMutexLocker locker(&_mutex);
+    _writesDeferred = deferred;
+    if (!deferred && _dirty)
+        scheduleWrite();
+}
+
 void UserDefaults::scheduleWrite()
 {
-    if (_writeScheduled)
+    if (_writeScheduled || _writesDeferred)
         return;
     if (!QCoreApplication::instance()) {
         writePending();
@@ -249,7 +289,9 @@ void UserDefaults::scheduleWrite()
         [this] {
             QMutexLocker locker(&_mutex);
             _writeScheduled = false;
-            writePending();
+            // Deferred since it was queued: ending the deferral schedules it again.
+            if (!_writesDeferred)
+                writePending();
         },
         Qt::QueuedConnection);
 }

@@ -67,6 +67,11 @@ public:
     bool synchronize();
     // Whether changes wait for their write.
     [[nodiscard]] bool hasPendingChanges() const;
+    // While deferred, changes wait in memory instead of being written at the end of
+    // their event-loop pass; ending the deferral schedules that write. synchronize()
+    // and the store's end still write at once. The app defers writes until its first
+    // frame, so that launching never waits for the disk.
+    void setWritesDeferred(bool deferred);
 
 private:
     void reopen(const QString &filePath);
@@ -90,6 +95,7 @@ private:
     bool _dirty = false;
     bool _writeScheduled = false;
     bool _retryScheduled = false;
+    bool _writesDeferred = false;
     // Carries the coalesced write to the main thread; queued calls die with it.
     std::unique_ptr<QObject> _writer;
 };

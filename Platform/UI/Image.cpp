@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
 #include <QSet>
 #include <QStringList>
@@ -50,6 +51,19 @@ QList<Candidate> candidatesFor(const QString &name)
     return list;
 }
 
+// Reads a picture in the format its suffix names. Left to guess, Qt's reader loads every
+// image plugin from disk to ask whether it reads the file before its own PNG reader
+// answers; a picture whose content is not what its suffix says is still read by content.
+QImage readPicture(const QString &path)
+{
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull())
+        image = QImage(path);
+    return image;
+}
+
 } // namespace
 
 Image::Image(const QImage &image, qreal scale)
@@ -72,7 +86,7 @@ Image Image::named(const QString &name)
             const QString path = folder + candidate.fileName;
             if (!QFileInfo::exists(path))
                 continue;
-            QImage image(path);
+            const QImage image = readPicture(path);
             if (image.isNull())
                 continue;
             Image found(image, candidate.scale);

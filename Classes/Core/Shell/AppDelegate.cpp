@@ -13,6 +13,7 @@
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/Analytics.h"
 #include "Platform/Services/ShareKit.h"
 #include "Platform/UI/AlertController.h"
@@ -134,6 +135,8 @@ AppDelegate::~AppDelegate()
         gSharedDelegate = nullptr;
         LoginPrompt::setRequester({});
     }
+    // A delegate gone before its first frame leaves the settings writing as usual.
+    fnd::UserDefaults::standard().setWritesDeferred(false);
 }
 
 AppDelegate *AppDelegate::shareAppDelegate()
@@ -293,11 +296,15 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
 {
     installButtonSelectedLook();
     svc::Analytics::shared().start(AppKeys::analyticsAppKey());
+    // Settings changed while the first screen is made reach the disk after its first
+    // frame: a write waits for the disk to confirm it, which can take tens of ms.
+    fnd::UserDefaults::standard().setWritesDeferred(true);
     SettingsStore::setBool(false, SettingsStore::kHasRefreshHeadlineKey);
-    // What the first screen does not need waits for its first frame: the keyboards (made
-    // off the main thread, then put together on it), the database (opened on first use
-    // if someone asks before) and the registration for notifications.
+    // What the first screen does not need waits for its first frame: the settings' write,
+    // the keyboards (made off the main thread, then put together on it), the database
+    // (opened on first use if someone asks before) and the registration for notifications.
     afterFirstFrame(this, [this] {
+        fnd::UserDefaults::standard().setWritesDeferred(false);
         fnd::Dispatch::background([] {
             if (const SharedKeyboardsMaker maker = gKeyboardsMaker.load())
                 maker();

@@ -365,6 +365,77 @@ TEST_F(PersistenceTest, ChangesOfOnePassAreOneWriteAndReadBackAtOnce)
     EXPECT_TRUE(sameTyped(reopened.value("first"), true));
 }
 
+TEST_F(PersistenceTest, StoringTheValueAlreadyStoredWritesNothing)
+{
+    const QVariantList list{qint64(1), QString("a")};
+    const QVariantMap map{{"k", list}};
+    UserDefaults store(storePath());
+    ASSERT_TRUE(store.setValue("flag", false));
+    ASSERT_TRUE(store.setValue("n", qint64(1)));
+    ASSERT_TRUE(store.setValue("map", map));
+    ASSERT_TRUE(store.synchronize());
+    qmtest::FileReplacements writes(storePath());
+    ASSERT_TRUE(writes.isValid());
+
+    ASSERT_TRUE(store.setValue("flag", false));
+    ASSERT_TRUE(store.setValue("n", qint64(1)));
+    ASSERT_TRUE(store.setValue("map", map));
+    EXPECT_FALSE(store.hasPendingChanges());
+    ASSERT_TRUE(store.synchronize());
+    EXPECT_EQ(writes.count(), 0);
+
+    // Equal to Qt but stored as another kind: that is a change on disk.
+    const struct {
+        const char *key;
+        QVariant value;
+    } changes[] = {
+        {"n", 1.0},
+        {"flag", qint64(0)},
+        {"map", QVariantMap{{"k", QVariantList{1.0, QString("a")}}}},
+    };
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.key);
+        const int before = writes.count();
+        ASSERT_TRUE(store.setValue(change.key, change.value));
+        EXPECT_TRUE(store.hasPendingChanges());
+        ASSERT_TRUE(store.synchronize());
+        EXPECT_EQ(writes.count(), before + 1);
+        UserDefaults reopened(storePath());
+        EXPECT_TRUE(sameTyped(reopened.value(change.key), store.value(change.key)));
+    }
+}
+
+TEST_F(PersistenceTest, DeferredChangesWaitInMemoryUntilTheDeferralEnds)
+{
+    UserDefaults store(storePath());
+    ASSERT_TRUE(store.setValue("first", true));
+    ASSERT_TRUE(store.synchronize());
+    qmtest::FileReplacements writes(storePath());
+    ASSERT_TRUE(writes.isValid());
+
+    store.setWritesDeferred(true);
+    ASSERT_TRUE(store.setValue("count", qint64(4)));
+    // A write would have been queued before this marker.
+    bool markerRan = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&markerRan] { markerRan = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markerRan; }));
+    EXPECT_EQ(writes.count(), 0);
+    EXPECT_TRUE(store.hasPendingChanges());
+    EXPECT_TRUE(sameTyped(store.value("count"), qint64(4))) << "readers see the change at once";
+
+    store.setWritesDeferred(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.hasPendingChanges(); }));
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_TRUE(sameTyped(UserDefaults(storePath()).value("count"), qint64(4)));
+
+    // An explicit synchronize does not wait for the deferral to end.
+    store.setWritesDeferred(true);
+    ASSERT_TRUE(store.setValue("count", qint64(5)));
+    ASSERT_TRUE(store.synchronize());
+    EXPECT_EQ(writes.count(), 2);
+    store.setWritesDeferred(false);
+}
+
 TEST_F(PersistenceTest, FailedWriteKeepsTheOldFileAndTheValueForThisRun)
 {
     UserDefaults store(storePath());

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -72,7 +74,8 @@ TEST_F(SingleInstanceTest, ALockAndSocketLeftByACopyThatDiedAreTakenOver)
 {
     const QString folder = settingsFolder();
     ASSERT_TRUE(QDir().mkpath(folder));
-    // A copy that takes the home and dies without cleaning up.
+    // A copy that takes the home and dies without cleaning up, leaving a lock file with its
+    // process id in it (as builds that used QLockFile wrote) and its socket.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -99,4 +102,47 @@ TEST_F(SingleInstanceTest, ALockAndSocketLeftByACopyThatDiedAreTakenOver)
     fnd::SingleInstance later(folder);
     EXPECT_FALSE(later.tryLock());
     EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 1; })) << "the new holder listens in the dead one's place";
+}
+
+TEST_F(SingleInstanceTest, ALockHeldByALiveProcessRefusesAndIsFreedWhenThatProcessEnds)
+{
+    const QString folder = settingsFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray lockPath = QFile::encodeName(QDir(folder).filePath(QStringLiteral("quillmere.lock")));
+    int toChild[2];
+    int fromChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(fromChild), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Holds the lock until the parent closes its end of the pipe, then ends without unlocking.
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+        const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0600);
+        const char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+        if (::write(fromChild[1], &held, 1) != 1)
+            ::_exit(1);
+        char byte;
+        while (::read(toChild[0], &byte, 1) > 0) {
+        }
+        ::_exit(0);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    char held = 0;
+    ASSERT_EQ(::read(fromChild[0], &held, 1), 1);
+    ::close(fromChild[0]);
+    ASSERT_EQ(held, 'y');
+
+    fnd::SingleInstance refused(folder);
+    EXPECT_FALSE(refused.tryLock());
+    EXPECT_FALSE(refused.raisedTheHolder()) << "the other process listens nowhere";
+
+    ::close(toChild[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    fnd::SingleInstance next(folder);
+    EXPECT_TRUE(next.tryLock()) << "the kernel dropped the lock with its process";
+    EXPECT_TRUE(QFile::exists(QFile::decodeName(lockPath)));
 }
