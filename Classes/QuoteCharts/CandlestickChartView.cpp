@@ -1,11 +1,9 @@
+// The candlestick chart built, and its feed: the requests a refresh sends and the replies
+// merged into its rows.
 #include "Classes/QuoteCharts/CandlestickChartView.h"
 
 #include "Classes/Component/DropDownMenu.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
-#include "Classes/Core/BaseUI/NumberGetter.h"
-#include "Classes/Core/MarketClock/MarketClock.h"
-#include "Classes/Core/Storage/SettingsStore.h"
-#include "Classes/QuoteCharts/ChartSeries.h"
 #include "Classes/QuoteCharts/IndicatorPaneView.h"
 #include "Classes/QuoteCharts/MovingAverageBarView.h"
 #include "Classes/QuoteCharts/QuoteChartsKLineStyle.h"
@@ -15,8 +13,6 @@
 #include "Platform/UI/PinchGesture.h"
 #include "Platform/UI/TouchTracker.h"
 
-#include <QDateTime>
-#include <QTimeZone>
 #include <QTimer>
 
 namespace charts {
@@ -26,41 +22,12 @@ namespace {
 namespace st = charts::style;
 namespace kl = charts::style::kline;
 
-constexpr int kLot = 100;
 constexpr qreal kButtonRadius = 2;
 constexpr qreal kButtonBorder = 1;
 // Codes whose capital flow is not drawn: the six main indexes (a plain substring
 // test, so a stock code containing one of them is left out as well).
 const QStringList kMainIndexes = {QStringLiteral("000001"), QStringLiteral("399006"), QStringLiteral("399001"),
                                   QStringLiteral("000300"), QStringLiteral("000016"), QStringLiteral("000905")};
-const QStringList kTechTitles = {QStringLiteral("成交量"), QStringLiteral("资金流向"), QStringLiteral("MACD"),
-                                 QStringLiteral("KDJ"),    QStringLiteral("RSI"),      QStringLiteral("BOLL")};
-
-// The rows of a nested chart table: part[0].data[0][1].data.
-QJsonArray seriesRows(const QJsonArray &part)
-{
-    const QJsonArray security = part.at(0).toObject().value(QStringLiteral("data")).toArray().at(0).toArray();
-    if (security.size() < 2)
-        return {};
-    return security.at(1).toObject().value(QStringLiteral("data")).toArray();
-}
-
-QList<QJsonArray> arrays(const QJsonArray &rows)
-{
-    QList<QJsonArray> out;
-    out.reserve(rows.size());
-    for (const QJsonValue &row : rows)
-        out.append(row.toArray());
-    return out;
-}
-
-// The four averages of an average row.
-std::array<double, 4> averagesOf(const QJsonObject &row)
-{
-    const QJsonArray values = row.value(QStringLiteral("JieGuo")).toArray();
-    return {core::getDoubleAtIndex(values, 0), core::getDoubleAtIndex(values, 1), core::getDoubleAtIndex(values, 2),
-            core::getDoubleAtIndex(values, 3)};
-}
 
 int qidOf(const QJsonObject &reply)
 {
@@ -99,7 +66,7 @@ void CandlestickChartView::buildSubviews(qreal w, qreal h)
 
     _techLineView = new IndicatorPaneView(_volumeRect, this);
     _techLineView->setKSize(fKSize);
-    _techLineView->setSeries(_dataSource, _bars);
+    _techLineView->setSeries(_series.rows(), _series.bars());
     _disposables += _techLineView->updateLabelSignal().subscribe([this](const IndicatorScale &s) { updateTechLabel(s); });
     _disposables += _techLineView->tapGestureSignal().subscribe([this](rx::Unit) { changeTechIndicator(); });
 
@@ -124,7 +91,7 @@ void CandlestickChartView::buildSubviews(qreal w, qreal h)
         _techButton->setCornerRadius(kButtonRadius);
         _techButton->setTitleFont(ui::Font::systemFontOfSize(kl::kReadoutFont));
         _techButton->setTitleColor(st::kAccent);
-        _techButton->setTitle(kTechTitles.at(Volume));
+        _techButton->setTitle(techTitles().at(Volume));
         _disposables += _techButton->clicks().subscribe([this](rx::Unit) { showTechButton(); });
         readoutX = _techButton->frame().right() + kl::kLeftMargin;
     }
@@ -214,13 +181,9 @@ void CandlestickChartView::refreshDataWithCode(const QString &code, int klineTyp
 void CandlestickChartView::refreshDataWithCode(const QString &code, int klineType, int drKlineType)
 {
     ++_refreshCount;
-    _maDataSource.clear();
-    _maValues.clear();
-    _dataSource.clear();
-    _bars.clear();
-    _capitalDataSource.clear();
-    _techLineView->setSeries(_dataSource, _bars);
-    _techLineView->setArrCapital(_capitalDataSource);
+    _series.clear();
+    showSeries();
+    _techLineView->setArrCapital(_series.capitalRows());
     _viewModel.cancelAllSubscribesWithKlineType(_currentKLineType);
     _currentKLineType = klineType;
     _currentDRKlineType = drKlineType;
@@ -242,11 +205,8 @@ void CandlestickChartView::endRefreshData()
     ++_endCount;
     _viewModel.cancelOwnedSubscribes();
     dispose();
-    _maDataSource.clear();
-    _maValues.clear();
-    _dataSource.clear();
-    _bars.clear();
-    _techLineView->setSeries(_dataSource, _bars);
+    _series.clearBarsAndAverages();
+    showSeries();
     resetLabels();
     _maLabelView->resetLabels();
     redraw();
@@ -293,27 +253,20 @@ void CandlestickChartView::dispose()
     _techDataDispose.dispose();
 }
 
+void CandlestickChartView::showSeries()
+{
+    setSeries(_series.rows(), _series.bars());
+    _techLineView->setSeries(_series.rows(), _series.bars());
+}
+
 void CandlestickChartView::refreshView(const QJsonArray &part)
 {
-    // Each merged row is read into a bar once, here.
-    switch (series::mergePushedRows(_dataSource, arrays(seriesRows(part)))) {
-    case series::SeriesMerge::Filled:
-        _bars = barsOfRows(_dataSource);
-        break;
-    case series::SeriesMerge::Replaced:
-        _bars.last() = PriceBar::fromRow(_dataSource.constLast());
-        break;
-    case series::SeriesMerge::Appended:
-        _bars.append(PriceBar::fromRow(_dataSource.constLast()));
-        break;
-    case series::SeriesMerge::Ignored:
-        break;
-    }
-    _techLineView->setSeries(_dataSource, _bars);
+    _series.mergeBars(part);
+    showSeries();
     if (_techLineView->techLineType == IndicatorPaneView::Volume) {
         _techLineView->redraw();
-        if (!_dataSource.isEmpty())
-            _turnoverLabel->setText(volumeText(_dataSource.constLast()));
+        if (!_series.rows().isEmpty())
+            _turnoverLabel->setText(volumeText(_series.rows().constLast()));
     } else if (_techLineView->techLineType == IndicatorPaneView::BOLL) {
         _techLineView->redraw();
     }
@@ -322,46 +275,25 @@ void CandlestickChartView::refreshView(const QJsonArray &part)
 
 void CandlestickChartView::mergeMaValue(const QJsonValue &repDataZhiBiaoShuChu)
 {
-    const QJsonArray shuJu =
-        repDataZhiBiaoShuChu.toArray().at(0).toObject().value(QStringLiteral("ShuJu")).toArray();
-    QList<QJsonObject> rows;
-    for (const QJsonValue &row : shuJu)
-        rows.append(row.toObject());
-    if (_maDataSource.isEmpty()) {
-        _maDataSource = rows;
-        _maValues.clear();
-        for (const QJsonObject &row : std::as_const(rows))
-            _maValues.append(averagesOf(row));
-    } else if (rows.size() == 1) {
-        // The averages have no time of their own: they follow the bars, so a push
-        // after a new bar appends and one of the same bar replaces.
-        if (_maDataSource.size() < _dataSource.size()) {
-            _maDataSource.append(rows.constFirst());
-            _maValues.append(averagesOf(rows.constFirst()));
-        } else {
-            _maDataSource.last() = rows.constFirst();
-            _maValues.last() = averagesOf(rows.constFirst());
-        }
-    }
-    if (!_dataSource.isEmpty())
+    _series.mergeAverages(repDataZhiBiaoShuChu);
+    if (!_series.rows().isEmpty())
         redraw();
-    if (!_maDataSource.isEmpty() && !isShowCursor())
-        _maLabelView->setupViewWithDatas(_maDataSource.constLast());
+    if (!_series.averageRows().isEmpty() && !isShowCursor())
+        _maLabelView->setupViewWithDatas(_series.averageRows().constLast());
 }
 
 void CandlestickChartView::mergeCapital(const QJsonObject &data)
 {
-    const QJsonArray part = data.value(QStringLiteral("JsonTbl"))
-                                .toObject()
-                                .value(QStringLiteral("data"))
-                                .toArray()
-                                .at(0)
-                                .toArray();
-    series::mergePushedRows(_capitalDataSource, arrays(seriesRows(part)));
-    _techLineView->setArrCapital(_capitalDataSource);
+    _series.mergeCapital(data.value(QStringLiteral("JsonTbl"))
+                             .toObject()
+                             .value(QStringLiteral("data"))
+                             .toArray()
+                             .at(0)
+                             .toArray());
+    _techLineView->setArrCapital(_series.capitalRows());
     if (_currentKLineType == ChartFeedRequests::kDailyPeriod && _currentTechType == Capital) {
-        if (!_capitalDataSource.isEmpty())
-            _turnoverLabel->setText(capitalText(_capitalDataSource.constLast()));
+        if (!_series.capitalRows().isEmpty())
+            _turnoverLabel->setText(capitalText(_series.capitalRows().constLast()));
         _techLineView->redraw();
     }
 }
@@ -395,8 +327,8 @@ void CandlestickChartView::getTechValue()
 {
     switch (_currentTechType) {
     case Volume:
-        if (!_dataSource.isEmpty())
-            _turnoverLabel->setText(volumeText(_dataSource.constLast()));
+        if (!_series.rows().isEmpty())
+            _turnoverLabel->setText(volumeText(_series.rows().constLast()));
         break;
     case Capital:
         if (_techLineView->shouldDrawCapital) {
@@ -412,77 +344,6 @@ void CandlestickChartView::getTechValue()
     }
 }
 
-QString CandlestickChartView::volumeText(const Row &bar)
-{
-    return QStringLiteral("成交量%1手").arg(core::SettingsStore::getFormatStringByValue(core::getLongLongAtIndex(bar, 5) / kLot));
-}
-
-QString CandlestickChartView::capitalText(const Row &row)
-{
-    return QStringLiteral("%1元").arg(
-        core::SettingsStore::getFormatStringByValue(core::getLongLongAtIndex(row, 1) - core::getLongLongAtIndex(row, 2)));
-}
-
-void CandlestickChartView::resetLabels()
-{
-    const QString none = QString::fromLatin1(st::kNoValue);
-    for (const auto &label : std::as_const(_priceLabels))
-        label->setText(none);
-    for (const auto &label : std::as_const(_techScaleLabels))
-        label->setText(none);
-    _startTimeLabel->setText(none);
-    _endTimeLabel->setText(none);
-    _turnoverLabel->setText(none);
-}
-
-void CandlestickChartView::updateTechLabel(const IndicatorScale &scale)
-{
-    const auto text = [&](double v) {
-        if (scale.count == 0)
-            return core::SettingsStore::getFormatStringByValue(qint64(v));
-        return QString::number(v, 'f', scale.count == 2 ? 2 : 3);
-    };
-    _techScaleLabels.at(0)->setText(text(scale.maxIn));
-    _techScaleLabels.at(1)->setText(scale.mid ? text(*scale.mid) : QString());
-    _techScaleLabels.at(2)->setText(text(scale.maxOut));
-}
-
-void CandlestickChartView::updateTechButtonText()
-{
-    updateTechButtonTextAtIndex(int(_dataSource.size()) - 1);
-}
-
-void CandlestickChartView::updateTechButtonTextAtIndex(int index)
-{
-    const bool capitalHidden = !_techLineView->shouldDrawCapital && _techLineView->techLineType == IndicatorPaneView::Capital;
-    if (_currentTechType == Volume || _currentTechType == Capital) {
-        setTechButtonTitle(kTechTitles.at(_currentTechType));
-        QString text;
-        if (_currentTechType == Volume && index >= 0 && index < _dataSource.size())
-            text = volumeText(_dataSource.at(index));
-        else if (_currentTechType == Capital && !_capitalDataSource.isEmpty())
-            text = capitalText(_capitalDataSource.at(std::clamp<qsizetype>(index, 0, _capitalDataSource.size() - 1)));
-        _turnoverLabel->setText(capitalHidden ? QString() : text);
-        return;
-    }
-    static const char *const kParts[][3] = {
-        {"DIF:", "DEA:", "MACD:"}, {"K:", "D:", "J:"}, {"RSI:", "RSI:", "RSI:"}, {"MID:", "UP:", "LOW:"}};
-    const QJsonArray values = getTechValueAtIndex(index);
-    QStringList parts;
-    for (int k = 0; k < 3; ++k)
-        parts.append(QString::fromLatin1(kParts[_currentTechType - MACD][k])
-                     + QString::number(core::getDoubleAtIndex(values, k), 'f', 3));
-    // Each part takes its colour by its place: parts that read alike keep their own.
-    const QColor colors[] = {st::kWhite, st::kOrange, st::kPurple};
-    QList<ui::TextRange> ranges;
-    int start = 0;
-    for (int k = 0; k < 3; ++k) {
-        ranges.append(ui::TextRange{start, int(parts.at(k).size()), colors[k], std::nullopt});
-        start += int(parts.at(k).size()) + 1;
-    }
-    _turnoverLabel->setText(parts.join(QLatin1Char(' ')), ranges);
-}
-
 QJsonArray CandlestickChartView::getTechValueAtIndex(int index) const
 {
     const QList<QJsonObject> &rows = _techLineView->techDataSource();
@@ -491,14 +352,6 @@ QJsonArray CandlestickChartView::getTechValueAtIndex(int index) const
     // A bar past the indicator rows reads the last row.
     const int i = std::clamp(index, 0, int(rows.size()) - 1);
     return rows.at(i).value(QStringLiteral("JieGuo")).toArray();
-}
-
-QString CandlestickChartView::getTimeAtIndex(int index) const
-{
-    if (index < 0 || index >= _dataSource.size())
-        return QString();
-    // Bar dates are Beijing dates on any machine.
-    return core::market_clock::textOfSeconds(core::getLongLongAtIndex(_dataSource.at(index), 0), QStringLiteral("yyyyMMdd"));
 }
 
 } // namespace charts

@@ -5,6 +5,7 @@
 #include "Classes/QuoteCharts/ChartCrosshair.h"
 #include "Classes/QuoteCharts/CrosshairView.h"
 #include "Classes/QuoteCharts/AbstractChart.h"
+#include "Classes/QuoteCharts/CandlestickSeries.h"
 #include "Classes/QuoteCharts/ChartFeedRequests.h"
 #include "Classes/QuoteCharts/MovingAverageBarView.h"
 #include "Classes/QuoteCharts/IndicatorPaneView.h"
@@ -20,7 +21,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <array>
 #include <optional>
 
 namespace charts {
@@ -48,6 +48,11 @@ struct CandlestickCursor {
 // grid and labels, the indicator pane under it, the moving-average strip over it, the
 // indicator button and read-out line between them; a crosshair, pinch zoom of the bar
 // pitch and the indicator and price-adjustment menus.
+//
+// Its rows are a CandlestickSeries it owns. The class is spread over three files by
+// part: CandlestickChartView.cpp builds it and takes the feed's replies into the rows,
+// CandlestickChartViewDrawing.cpp computes, paints and labels, and
+// CandlestickChartViewInteraction.cpp answers touches, pinches and the menus.
 class CandlestickChartView : public BaseChartView, public AbstractCandlestickChart {
     Q_OBJECT
 public:
@@ -72,18 +77,25 @@ public:
     void setCursorPosition(const QPointF &point) override;
     [[nodiscard]] rx::Signal<QJsonArray> touchMoveSignal() const override { return _crosshair.rows(); }
 
-    // Replies.
+    // Data: the replies merged into the rows, and the requests they answer.
     void refreshView(const QJsonArray &part);
     void mergeMaValue(const QJsonValue &repDataZhiBiaoShuChu);
     void mergeCapital(const QJsonObject &data);
     void takeTechIndicator(const QJsonObject &reply);
-
     void getTechValue();
+    [[nodiscard]] const CandlestickSeries &series() const { return _series; }
+    [[nodiscard]] const QList<QJsonObject> &maDataSource() const { return _series.averageRows(); }
+    [[nodiscard]] const QList<Row> &capitalDataSource() const { return _series.capitalRows(); }
+    [[nodiscard]] QJsonArray getTechValueAtIndex(int index) const;
+    [[nodiscard]] QString getTimeAtIndex(int index) const { return _series.timeAt(index); }
+
+    // Drawing: computes the drawing, writes the labels and repaints.
+    void redraw();
+    [[nodiscard]] CandlestickDrawing computeDrawing();
+    [[nodiscard]] const CandlestickDrawing &drawing() const { return _drawing; }
     void updateTechLabel(const IndicatorScale &scale);
     void updateTechButtonText();
     void updateTechButtonTextAtIndex(int index);
-    [[nodiscard]] QJsonArray getTechValueAtIndex(int index) const;
-    [[nodiscard]] QString getTimeAtIndex(int index) const;
 
     // Interaction.
     void handleTouch(const ui::Touch &touch);
@@ -98,11 +110,6 @@ public:
     [[nodiscard]] component::DropDownMenu *dropMenu();
     [[nodiscard]] component::DropDownMenu *existingTechDropMenu() const { return _techDropMenu; }
     [[nodiscard]] component::DropDownMenu *existingDropMenu() const { return _dropMenu; }
-
-    // Computes the drawing, writes the labels and repaints.
-    void redraw();
-    [[nodiscard]] CandlestickDrawing computeDrawing();
-    [[nodiscard]] const CandlestickDrawing &drawing() const { return _drawing; }
     [[nodiscard]] const CandlestickCursor &cursor() const { return _cursor; }
 
     [[nodiscard]] QString sCode() const { return _sCode; }
@@ -120,8 +127,6 @@ public:
     [[nodiscard]] float fMinPrice() const { return _fMinPrice; }
     [[nodiscard]] QRectF maLabelRect() const { return _maLabelRect; }
     [[nodiscard]] QRectF volumeRect() const { return _volumeRect; }
-    [[nodiscard]] const QList<QJsonObject> &maDataSource() const { return _maDataSource; }
-    [[nodiscard]] const QList<Row> &capitalDataSource() const { return _capitalDataSource; }
 
     [[nodiscard]] MovingAverageBarView *maLabelView() const { return _maLabelView; }
     [[nodiscard]] IndicatorPaneView *techLineView() const { return _techLineView; }
@@ -144,10 +149,14 @@ protected:
 
 private:
     void buildSubviews(qreal w, qreal h);
+    // The rows handed to the drawing arithmetic and to the indicator pane.
+    void showSeries();
     // The strip of the price area to paint again going from one drawing to the next:
     // none for all of it, an empty rectangle when nothing changed.
     [[nodiscard]] std::optional<QRectF> changedStrip(const CandlestickDrawing &before, const CandlestickDrawing &after) const;
     [[nodiscard]] bool drawsCapitalFor(const QString &code, int kLineType) const;
+    // The indicator menu's titles, in TechType order.
+    [[nodiscard]] static const QStringList &techTitles();
     [[nodiscard]] static QString volumeText(const Row &bar);
     [[nodiscard]] static QString capitalText(const Row &row);
     [[nodiscard]] bool isAShare() const { return marketType() == 0; }
@@ -167,9 +176,7 @@ private:
     int _currentTechType = Volume;
     QString _sCode;
     QString _sName;
-    QList<QJsonObject> _maDataSource;
-    QList<std::array<double, 4>> _maValues;  // MA5 to MA30 of _maDataSource, read once
-    QList<Row> _capitalDataSource;
+    CandlestickSeries _series;
     ChartFeedRequests _viewModel{this}; // the chart owns its requests
     CandlestickDrawing _drawing;
     CandlestickCursor _cursor;

@@ -1,21 +1,14 @@
-// The candlestick chart's drawing data, its paint pass, and the touch side: the
-// crosshair, pinch zoom of the bar pitch and the two menus.
+// The candlestick chart's drawing: the price area computed as plain data from the rows,
+// painted from that data, and the texts of the labels and read-out line.
 #include "Classes/QuoteCharts/CandlestickChartView.h"
 
-#include "Classes/Component/DropDownMenu.h"
 #include "Classes/Core/BaseUI/NumberGetter.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/QuoteCharts/IndicatorPaneView.h"
-#include "Classes/QuoteCharts/MovingAverageBarView.h"
 #include "Classes/QuoteCharts/QuoteChartsKLineStyle.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
-#include "Platform/UI/Screen.h"
-#include "Platform/UI/TouchTracker.h"
-#include "Platform/UI/Window.h"
 
 #include <QPainter>
-#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -27,9 +20,7 @@ namespace {
 namespace st = charts::style;
 namespace kl = charts::style::kline;
 
-const QStringList kTechTitles = {QStringLiteral("成交量"), QStringLiteral("资金流向"), QStringLiteral("MACD"),
-                                 QStringLiteral("KDJ"),    QStringLiteral("RSI"),      QStringLiteral("BOLL")};
-const QStringList kDrTitles = {QStringLiteral("前复权"), QStringLiteral("后复权"), QStringLiteral("除权")};
+constexpr int kLot = 100;
 const QColor kAverageColors[] = {st::kMa5, st::kMa10, st::kMa20, st::kMa30};
 
 } // namespace
@@ -48,7 +39,7 @@ CandlestickDrawing CandlestickChartView::computeDrawing()
     }
     _iKLineCanShowCount = fKSize > 0 ? int(r.width() / fKSize) : 0;
     const int start = windowStart();
-    if (_dataSource.isEmpty())
+    if (_series.rows().isEmpty())
         return d;
 
     const Extremes e = getMaxPrice();
@@ -61,21 +52,22 @@ CandlestickDrawing CandlestickChartView::computeDrawing()
     for (int i = 0; i <= kl::kPriceRows; ++i)
         d.priceTexts.append(QString::number(double(_fMaxPrice - range / kl::kPriceRows * i), 'f', 2));
     d.startTime = getTimeAtIndex(start);
-    d.endTime = getTimeAtIndex(int(_dataSource.size()) - 1);
+    d.endTime = getTimeAtIndex(int(_series.rows().size()) - 1);
 
-    const bool averages = _maValues.size() == _bars.size();
+    const bool averages = _series.averagesMatchBars();
     QPolygonF points[4];
     const float top = range > 0 ? _fMaxPrice : _fMaxPrice + float(r.height() / 2);
     const float perPrice = range > 0 ? fHeightPerPrice : 1;
     const float savedPer = fHeightPerPrice;
     fHeightPerPrice = perPrice;
-    d.candles.reserve(_bars.size() - start);
-    for (qsizetype row = start; row < _bars.size(); ++row) {
+    d.candles.reserve(_series.bars().size() - start);
+    const QList<PriceBar> &bars = _series.bars();
+    for (qsizetype row = start; row < bars.size(); ++row) {
         const int i = int(row - start);
-        d.candles.append(kLineShape(r, top, _bars.at(row), i));
+        d.candles.append(kLineShape(r, top, bars.at(row), i));
         if (!averages)
             continue;
-        const std::array<double, 4> &values = _maValues.at(row);
+        const CandlestickSeries::Averages &values = _series.averages().at(row);
         const qreal x = r.x() + i * fKSize + fKSize / 2;
         for (int k = 0; k < 4; ++k)
             points[k].append(QPointF(x, r.y() + (top - values[k]) * perPrice));
@@ -99,7 +91,7 @@ void CandlestickChartView::redraw()
         setNeedsDisplayInRect(*strip);
     for (int i = 0; i < _drawing.priceTexts.size() && i < _priceLabels.size(); ++i)
         _priceLabels.at(i)->setText(_drawing.priceTexts.at(i));
-    if (!_dataSource.isEmpty()) {
+    if (!_series.rows().isEmpty()) {
         _startTimeLabel->setText(_drawing.startTime);
         _endTimeLabel->setText(_drawing.endTime);
     }
@@ -156,183 +148,75 @@ void CandlestickChartView::paint(QPainter &painter)
         charts::paintClipped(painter, line);
 }
 
-void CandlestickChartView::handleTouch(const ui::Touch &touch)
+QString CandlestickChartView::volumeText(const Row &bar)
 {
-    switch (touch.phase) {
-    case ui::Touch::Phase::Began:
-        _bShouldZoom = true;
-        // A chart without bars has nothing to point at.
-        if (touch.touchCount == 1 && clientRect.contains(touch.point) && !_dataSource.isEmpty()) {
-            _crosshair.setShown(true);
-            showCursor(true);
-            setCursorPosition(touch.point);
-        }
-        break;
-    case ui::Touch::Phase::Moved:
-        if (touch.touchCount == 1 && isShowCursor() && clientRect.contains(touch.point))
-            setCursorPosition(touch.point);
-        break;
-    case ui::Touch::Phase::Ended:
-    case ui::Touch::Phase::Cancelled:
-        _crosshair.setShown(false);
-        showCursor(false);
-        updateTechButtonText();
-        break;
+    return QStringLiteral("成交量%1手").arg(core::SettingsStore::getFormatStringByValue(core::getLongLongAtIndex(bar, 5) / kLot));
+}
+
+QString CandlestickChartView::capitalText(const Row &row)
+{
+    return QStringLiteral("%1元").arg(
+        core::SettingsStore::getFormatStringByValue(core::getLongLongAtIndex(row, 1) - core::getLongLongAtIndex(row, 2)));
+}
+
+void CandlestickChartView::resetLabels()
+{
+    const QString none = QString::fromLatin1(st::kNoValue);
+    for (const auto &label : std::as_const(_priceLabels))
+        label->setText(none);
+    for (const auto &label : std::as_const(_techScaleLabels))
+        label->setText(none);
+    _startTimeLabel->setText(none);
+    _endTimeLabel->setText(none);
+    _turnoverLabel->setText(none);
+}
+
+void CandlestickChartView::updateTechLabel(const IndicatorScale &scale)
+{
+    const auto text = [&](double v) {
+        if (scale.count == 0)
+            return core::SettingsStore::getFormatStringByValue(qint64(v));
+        return QString::number(v, 'f', scale.count == 2 ? 2 : 3);
+    };
+    _techScaleLabels.at(0)->setText(text(scale.maxIn));
+    _techScaleLabels.at(1)->setText(scale.mid ? text(*scale.mid) : QString());
+    _techScaleLabels.at(2)->setText(text(scale.maxOut));
+}
+
+void CandlestickChartView::updateTechButtonText()
+{
+    updateTechButtonTextAtIndex(int(_series.rows().size()) - 1);
+}
+
+void CandlestickChartView::updateTechButtonTextAtIndex(int index)
+{
+    const bool capitalHidden = !_techLineView->shouldDrawCapital && _techLineView->techLineType == IndicatorPaneView::Capital;
+    if (_currentTechType == Volume || _currentTechType == Capital) {
+        setTechButtonTitle(techTitles().at(_currentTechType));
+        QString text;
+        if (_currentTechType == Volume && index >= 0 && index < _series.rows().size())
+            text = volumeText(_series.rows().at(index));
+        else if (_currentTechType == Capital && !_series.capitalRows().isEmpty())
+            text = capitalText(_series.capitalRows().at(std::clamp<qsizetype>(index, 0, _series.capitalRows().size() - 1)));
+        _turnoverLabel->setText(capitalHidden ? QString() : text);
+        return;
     }
-}
-
-void CandlestickChartView::showCursor(bool show)
-{
-    _crosshairView->setLinesHidden(!show);
-    _currentTimeLabel->setHidden(!show);
-    _startTimeLabel->setHidden(show);
-    _endTimeLabel->setHidden(show);
-}
-
-void CandlestickChartView::setCursorPosition(const QPointF &point)
-{
-    const int count = int(_dataSource.size());
-    if (count == 0 || fKSize <= 0)
-        return;
-    const int start = count > _iKLineCanShowCount ? count - _iKLineCanShowCount : 0;
-    int index = int((point.x() - clientRect.x()) / fKSize) + start;
-    if (index >= count)
-        index = count - 1;
-    index = std::max(index, 0);
-    const Row &bar = _dataSource.at(index);
-    // The first two bars have no close before them: their own open is the reference.
-    const double reference = index < 2 ? core::getDoubleAtIndex(bar, 1) : core::getDoubleAtIndex(_dataSource.at(index - 1), 4);
-    Row row;
-    for (int k = 0; k < 7; ++k)
-        row.append(bar.at(k).isUndefined() ? QJsonValue(0) : bar.at(k));
-    row.append(reference);
-    _cursor.index = index;
-    _cursor.row = row;
-    _crosshair.publish(row);
-    updateTechButtonTextAtIndex(index);
-    if (index < _maDataSource.size())
-        _maLabelView->setupViewWithDatas(_maDataSource.at(index));
-    _currentTimeLabel->setText(getTimeAtIndex(index));
-    _cursor.verticalX = clientRect.x() + (2 * (index - start) + 1) * fKSize * 0.5;
-    _cursor.horizontalY = clientRect.y() + (_fMaxPrice - core::getDoubleAtIndex(bar, 4)) * fHeightPerPrice;
-    _crosshairView->moveLine(CrosshairView::Vertical, _cursor.verticalX);
-    _crosshairView->moveLine(CrosshairView::Horizontal, _cursor.horizontalY);
-    const QRectF label = _currentTimeLabel->frame();
-    _currentTimeLabel->setFrame(_cursor.verticalX - label.width() / 2, label.y(), label.width(), label.height());
-}
-
-void CandlestickChartView::pinchGesture(qreal scale)
-{
-    if (!_bShouldZoom)
-        return;
-    _bShouldZoom = false;
-    _zoomTimer->start();
-    if (scale > 1)
-        fKSize = fKSize < kl::kMostKSize ? std::min(kl::kMostKSize, fKSize + kl::kKSizeStep) : kl::kMostKSize;
-    else
-        fKSize = fKSize > kl::kLeastKSize ? std::max(kl::kLeastKSize, fKSize - kl::kKSizeStep) : kl::kLeastKSize;
-    _techLineView->setKSize(fKSize);
-    _techLineView->redraw();
-    redraw();
-}
-
-void CandlestickChartView::zoomTimer()
-{
-    _bShouldZoom = true;
-}
-
-void CandlestickChartView::changeTechIndicator()
-{
-    if (!isAShare())
-        return;
-    // The menu reports the new index, which switches the indicator once.
-    techDropMenu()->setSelectedIndex((_currentTechType + 1) % int(kTechTitles.size()));
-}
-
-void CandlestickChartView::updateTechIndicatorWithIndex(int index)
-{
-    if (index < 0 || index >= kTechTitles.size())
-        return;
-    _viewModel.cancelWithQid(ChartFeedRequests::techIndicatorRequestId(_currentTechType));
-    setTechButtonTitle(kTechTitles.at(index));
-    _currentTechType = index;
-    if (index == Volume) {
-        _techLineView->techLineType = IndicatorPaneView::Volume;
-        _techLineView->redraw();
-        updateTechButtonText();
-    } else if (index == Capital) {
-        _techLineView->techLineType = IndicatorPaneView::Capital;
-        _techLineView->redraw();
-        updateTechButtonText();
+    static const char *const kParts[][3] = {
+        {"DIF:", "DEA:", "MACD:"}, {"K:", "D:", "J:"}, {"RSI:", "RSI:", "RSI:"}, {"MID:", "UP:", "LOW:"}};
+    const QJsonArray values = getTechValueAtIndex(index);
+    QStringList parts;
+    for (int k = 0; k < 3; ++k)
+        parts.append(QString::fromLatin1(kParts[_currentTechType - MACD][k])
+                     + QString::number(core::getDoubleAtIndex(values, k), 'f', 3));
+    // Each part takes its colour by its place: parts that read alike keep their own.
+    const QColor colors[] = {st::kWhite, st::kOrange, st::kPurple};
+    QList<ui::TextRange> ranges;
+    int start = 0;
+    for (int k = 0; k < 3; ++k) {
+        ranges.append(ui::TextRange{start, int(parts.at(k).size()), colors[k], std::nullopt});
+        start += int(parts.at(k).size()) + 1;
     }
-    getTechValue();
-}
-
-void CandlestickChartView::setTechButtonTitle(const QString &title)
-{
-    if (_techButton)
-        _techButton->setTitle(title);
-}
-
-component::DropDownMenu *CandlestickChartView::techDropMenu()
-{
-    if (_techDropMenu)
-        return _techDropMenu;
-    QWidget *window = ui::Application::sharedApplication().keyWindow();
-    if (!window)
-        window = this->window();
-    _techDropMenu = new component::DropDownMenu(ui::Screen::bounds(), kTechTitles);
-    _techDropMenu->setArrowOrientation(component::DropDownMenu::ArrowAtBottom);
-    _techDropMenu->setArrowPosition(kl::kMenuArrowX);
-    _techDropMenu->showMenuInView(window, QPointF(kl::kLeftMargin, clientRect.bottom() + kl::kMenuGap));
-    _techDropMenu->setSelectedIndex(-1);
-    _techDropMenu->setSelectedIndex(_currentTechType);
-    _techDropMenu->setHidden(true);
-    _disposables += _techDropMenu->buttonSelectedSignal().subscribe([this](int i) { updateTechIndicatorWithIndex(i); });
-    return _techDropMenu;
-}
-
-void CandlestickChartView::showTechButton()
-{
-    component::DropDownMenu *menu = techDropMenu();
-    QWidget *window = menu->parentWidget();
-    const QRectF chart = convertRect(bounds(), window);
-    const QRectF button = _techButton ? _techButton->convertRect(_techButton->bounds(), window) : QRectF();
-    // A chart scrolled above the window's top opens the menu below the button.
-    if (chart.y() < 0) {
-        menu->setArrowOrientation(component::DropDownMenu::ArrowOnTop);
-        menu->setShowPoint(QPointF(kl::kLeftMargin, button.bottom() + kl::kMenuGap));
-    } else {
-        menu->setArrowOrientation(component::DropDownMenu::ArrowAtBottom);
-        menu->setShowPoint(QPointF(kl::kLeftMargin, button.top() - kl::kMenuGap));
-    }
-    menu->setNeedsDisplay();
-    menu->setHidden(false);
-    menu->raise();
-}
-
-component::DropDownMenu *CandlestickChartView::dropMenu()
-{
-    if (_dropMenu)
-        return _dropMenu;
-    _dropMenu = new component::DropDownMenu(bounds(), kDrTitles, this);
-    _dropMenu->setArrowPosition(kl::kMenuArrowX);
-    _dropMenu->setSelectedIndex(-1);
-    _dropMenu->setSelectedIndex(_currentDRKlineType);
-    _dropMenu->showMenuInView(this, QPointF(kl::kLeftMargin, _maLabelView->frame().bottom()));
-    _disposables += _dropMenu->buttonSelectedSignal().subscribe([this](int i) {
-        _currentDRKlineType = i;
-        _maLabelView->setDRButtonTitle(kDrTitles.at(i));
-        refreshDataWithCode(_sCode, _currentKLineType);
-    });
-    return _dropMenu;
-}
-
-void CandlestickChartView::showDrButtons()
-{
-    component::DropDownMenu *menu = dropMenu();
-    menu->setHidden(false);
-    menu->raise();
+    _turnoverLabel->setText(parts.join(QLatin1Char(' ')), ranges);
 }
 
 } // namespace charts
