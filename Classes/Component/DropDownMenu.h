@@ -54,7 +54,6 @@ public:
     void setItemHeight(qreal height) { _itemHeight = height; }
     void setTitleColor(const QColor &color) { _titleColor = color; }
     void setSelectedColor(const QColor &color) { _selectedColor = color; }
-    void setSeletedColor(const QColor &color) { setSelectedColor(color); }
 
     // Asks for a drawing pass: in the next event-loop turn while the menu is visible,
     // else when it is next shown, the box is placed at the anchor and the outline is

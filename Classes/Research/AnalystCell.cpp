@@ -71,14 +71,14 @@ AnalystCell::AnalystCell(const QString &reuseIdentifier, QWidget *parent)
     _date = makeLabel(QString(), research::kGrey);
     _date->setFont(ui::Font::systemFontOfSize(10));
     _date->setFrame(0, kPhotoTop + kPhotoSize + 2, kGridLeft, 14);
-    _laiZ = makeLabel(QString(), research::kGrey);
-    _laiZ->setFont(ui::Font::systemFontOfSize(12));
-    _laiZ->setTextAlignment(Qt::AlignLeft);
-    _laiZ->setFrame(kPhotoLeft, 96, screenWidth / 2 - kPhotoLeft, 18);
-    _zhiYBH = makeLabel(QString(), research::kGrey);
-    _zhiYBH->setFont(ui::Font::systemFontOfSize(12));
-    _zhiYBH->setTextAlignment(Qt::AlignRight);
-    _zhiYBH->setFrame(screenWidth / 2, 96, screenWidth / 2 - kMargin, 18);
+    _instituteLabel = makeLabel(QString(), research::kGrey);
+    _instituteLabel->setFont(ui::Font::systemFontOfSize(12));
+    _instituteLabel->setTextAlignment(Qt::AlignLeft);
+    _instituteLabel->setFrame(kPhotoLeft, 96, screenWidth / 2 - kPhotoLeft, 18);
+    _certificateLabel = makeLabel(QString(), research::kGrey);
+    _certificateLabel->setFont(ui::Font::systemFontOfSize(12));
+    _certificateLabel->setTextAlignment(Qt::AlignRight);
+    _certificateLabel->setFrame(screenWidth / 2, 96, screenWidth / 2 - kMargin, 18);
 
     const qreal w = (screenWidth - kMargin - kGridLeft) / 4;
     const qreal lowerTop = kGridTop + kGridRowHeight + kGridGap;
@@ -118,8 +118,8 @@ void AnalystCell::configureCell(const AnalystRecord &analyst, const QString &ana
     _peoplePhoto->setImageWithUrl(QUrl(analyst.photo2), ui::Image::named(QStringLiteral("analyst_Graff")));
     _peopleName->setText(texts.name);
     _accuracyLabel->setText(texts.winRate);
-    _laiZ->setText(texts.institute);
-    _zhiYBH->setText(texts.certificate);
+    _instituteLabel->setText(texts.institute);
+    _certificateLabel->setText(texts.certificate);
     _stockName->setText(texts.stockName);
     _stockCode->setText(texts.stockCode);
     _date->setText(texts.date);

@@ -38,8 +38,8 @@ public:
     ui::Label *peopleName() const { return _peopleName; }
     ui::Label *accuracyLabel() const { return _accuracyLabel; }
     ui::Label *date() const { return _date; }
-    ui::Label *laiZ() const { return _laiZ; }
-    ui::Label *zhiYBH() const { return _zhiYBH; }
+    ui::Label *instituteLabel() const { return _instituteLabel; }
+    ui::Label *certificateLabel() const { return _certificateLabel; }
     ui::Label *stockName() const { return _stockName; }
     ui::Label *stockCode() const { return _stockCode; }
     ui::Label *dqjPrice() const { return _dqjPrice; }
@@ -56,8 +56,8 @@ private:
     QPointer<ui::Label> _peopleName;
     QPointer<ui::Label> _accuracyLabel;
     QPointer<ui::Label> _date;
-    QPointer<ui::Label> _laiZ;
-    QPointer<ui::Label> _zhiYBH;
+    QPointer<ui::Label> _instituteLabel;
+    QPointer<ui::Label> _certificateLabel;
     QPointer<ui::Label> _stockName;
     QPointer<ui::Label> _stockCode;
     QPointer<ui::Label> _dqjPrice;

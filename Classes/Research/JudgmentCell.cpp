@@ -124,8 +124,8 @@ void JudgmentCell::buildHeader(qreal width)
 {
     _backGroundView3 = panel(contentView(), {0, 5, width, kHeaderHeight - 10});
     makeLabel(_backGroundView3, {10, 8, width / 2, 18}, research::kGrey, 13)->setText(QStringLiteral("分析师目标价"));
-    _gjLabel = makeLabel(_backGroundView3, {10, 30, width / 2, 30}, research::kRed, 18);
-    _gjLabel->setText(QStringLiteral("--"));
+    _targetPriceRangeLabel = makeLabel(_backGroundView3, {10, 30, width / 2, 30}, research::kRed, 18);
+    _targetPriceRangeLabel->setText(QStringLiteral("--"));
     auto *caption = makeLabel(_backGroundView3, {width / 2, 8, width / 2 - 10, 18}, research::kGrey, 13);
     caption->setText(QStringLiteral("达到目标价可能性"));
     caption->setTextAlignment(Qt::AlignRight);

@@ -50,7 +50,7 @@ public:
     ui::Label *date2Label() const { return _date2Label; }
     core::IndexPathButton *yb2Button() const { return _yb2Button; }
     ui::ImageView *collapseImage() const { return _collapseImage; }
-    ui::Label *gjLabel() const { return _gjLabel; }
+    ui::Label *targetPriceRangeLabel() const { return _targetPriceRangeLabel; }
     ui::Label *winLabel() const { return _winLabel; }
     ui::ImageView *dropDownImage() const { return _dropDownImage; }
     ui::View *backGroundView1() const { return _backGroundView1; }
@@ -77,7 +77,7 @@ private:
     QPointer<ui::Label> _date2Label;
     QPointer<core::IndexPathButton> _yb2Button;
     QPointer<ui::ImageView> _collapseImage;
-    QPointer<ui::Label> _gjLabel;
+    QPointer<ui::Label> _targetPriceRangeLabel;
     QPointer<ui::Label> _winLabel;
     QPointer<ui::ImageView> _dropDownImage;
     QPointer<ui::View> _backGroundView1;

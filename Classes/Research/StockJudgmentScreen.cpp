@@ -163,7 +163,7 @@ void StockJudgmentScreen::hotStockArrived(const QJsonValue &payload)
     const QJsonObject hot = payload.toObject();
     _codeLine->setText(QStringLiteral("%1 %2").arg(hot.value(QStringLiteral("sName")).toString(),
                                                    hot.value(QStringLiteral("sCode")).toString()));
-    _headerCell->gjLabel()->setText(
+    _headerCell->targetPriceRangeLabel()->setText(
         QString::asprintf("%.2f元-%.2f元", research::numberOf(hot.value(QStringLiteral("minFTargetPriceL"))),
                           research::numberOf(hot.value(QStringLiteral("maxFTargetPriceH")))));
     _headerCell->winLabel()->setText(QString::asprintf("%.2f%%", research::numberOf(hot.value(QStringLiteral("forceIndex")))));

@@ -228,7 +228,7 @@ TEST_F(DropDownMenuTest, PlainSettersChangeStoredValuesOnly)
     EXPECT_DOUBLE_EQ(menu->arrowPositionX(), 60);
     EXPECT_EQ(menu->buttonAt(0)->frame().width(), kItemW);
     menu->setTitleColor(Qt::white);
-    menu->setSeletedColor(Qt::yellow);
+    menu->setSelectedColor(Qt::yellow);
     EXPECT_EQ(menu->titleColor(), QColor(Qt::white));
     EXPECT_EQ(menu->selectedColor(), QColor(Qt::yellow));
     EXPECT_EQ(titleColours(), (QList<QColor>{kGrey, kBlue, kBlue, kBlue}));

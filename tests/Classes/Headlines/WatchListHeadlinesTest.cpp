@@ -89,7 +89,7 @@ TEST(HeadLineSearchCell, ATapReachesOnlyTheSubscriptionOfTheHeadlineShown)
     EXPECT_EQ(current, 1);
 }
 
-class PortifolioHeadLineTest : public qmtest::AppTest {
+class WatchListHeadlinesTest : public qmtest::AppTest {
 protected:
     void SetUp() override
     {
@@ -125,7 +125,7 @@ protected:
     std::unique_ptr<ui::Window> _window;
 };
 
-TEST_F(PortifolioHeadLineTest, LoggedInTheRelatedHeadlinesShowInTheServersOrder)
+TEST_F(WatchListHeadlinesTest, LoggedInTheRelatedHeadlinesShowInTheServersOrder)
 {
     gateway().favorStocks().setCodes({"SZ000001", "SH600000", "SZ300001"});
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
@@ -151,7 +151,7 @@ TEST_F(PortifolioHeadLineTest, LoggedInTheRelatedHeadlinesShowInTheServersOrder)
     qmtest::saveScreenshot(_window.get(), "watchlist_headlines");
 }
 
-TEST_F(PortifolioHeadLineTest, LoggedOutTheRequestGoesWithoutBearerAndAnEmptyArrayShowsNoRows)
+TEST_F(WatchListHeadlinesTest, LoggedOutTheRequestGoesWithoutBearerAndAnEmptyArrayShowsNoRows)
 {
     headlines::WatchListHeadlinesScreen *page = open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->replyCount() == 1; }, kWaitMs));
@@ -160,7 +160,7 @@ TEST_F(PortifolioHeadLineTest, LoggedOutTheRequestGoesWithoutBearerAndAnEmptyArr
     EXPECT_TRUE(relatedRequests().first().header("Authorization").isEmpty());
 }
 
-TEST_F(PortifolioHeadLineTest, AnErrorOrAnObjectReplyLeavesTheListEmpty)
+TEST_F(WatchListHeadlinesTest, AnErrorOrAnObjectReplyLeavesTheListEmpty)
 {
     struct Case {
         const char *name;

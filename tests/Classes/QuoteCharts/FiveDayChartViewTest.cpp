@@ -53,12 +53,12 @@ QStringList dateTexts(const View &view)
 
 // The daily reply sends the minute request: these tests need a connected client.
 // Each case runs on a device in Beijing and on one far west of it.
-class MLineMutiDayViewGatewayTest : public ChartTest, public ::testing::WithParamInterface<const char *> {
+class FiveDayChartViewGatewayTest : public ChartTest, public ::testing::WithParamInterface<const char *> {
 protected:
     TimeZoneScope _zone{GetParam()};
 };
 
-TEST_P(MLineMutiDayViewGatewayTest, ThreeDaysStartInTheThirdSlotUnderTheirDates)
+TEST_P(FiveDayChartViewGatewayTest, ThreeDaysStartInTheThirdSlotUnderTheirDates)
 {
     View view(kFrame, nullptr);
     QJsonArray days;
@@ -75,7 +75,7 @@ TEST_P(MLineMutiDayViewGatewayTest, ThreeDaysStartInTheThirdSlotUnderTheirDates)
     EXPECT_EQ(view.drawing().closeLines[0].points[0].x(), view.MinuteRect().x() + 2 * view.MinuteRect().width() / 5);
 }
 
-TEST_P(MLineMutiDayViewGatewayTest, DailyRepliesOfOtherIdsOrWithoutRowsAreIgnored)
+TEST_P(FiveDayChartViewGatewayTest, DailyRepliesOfOtherIdsOrWithoutRowsAreIgnored)
 {
     View view(kFrame, nullptr);
     view.refreshDailyReply(dailyReply(37, QJsonArray{candle(kDayClose, 10, 11, 100)}));
@@ -86,7 +86,7 @@ TEST_P(MLineMutiDayViewGatewayTest, DailyRepliesOfOtherIdsOrWithoutRowsAreIgnore
     EXPECT_FLOAT_EQ(view.fLastClosePrice(), 11) << "a single day is its own reference";
 }
 
-TEST(MLineMutiDayView, DrawsAtMostTwelveHundredRowsAsFiveSeparateDays)
+TEST(FiveDayChartView, DrawsAtMostTwelveHundredRowsAsFiveSeparateDays)
 {
     View view(kFrame, nullptr);
     view.setLastClosePrice(10);
@@ -100,7 +100,7 @@ TEST(MLineMutiDayView, DrawsAtMostTwelveHundredRowsAsFiveSeparateDays)
     EXPECT_EQ(d.volumeBars.size(), 1200);
 }
 
-TEST(MLineMutiDayView, ADayOfOneRowHasItsCloseAsItsMean)
+TEST(FiveDayChartView, ADayOfOneRowHasItsCloseAsItsMean)
 {
     View view(kFrame, nullptr);
     view.setLastClosePrice(10);
@@ -114,7 +114,7 @@ TEST(MLineMutiDayView, ADayOfOneRowHasItsCloseAsItsMean)
     EXPECT_EQ(d.meanLines[1].color, charts::style::kAverageLine);
 }
 
-TEST(MLineMutiDayView, ScaleTextsSpreadTheDeviationAroundTheReference)
+TEST(FiveDayChartView, ScaleTextsSpreadTheDeviationAroundTheReference)
 {
     struct Case {
         const char *name;
@@ -157,13 +157,13 @@ TEST(MLineMutiDayView, ScaleTextsSpreadTheDeviationAroundTheReference)
         EXPECT_EQ(p.y(), std::trunc(float(flat.MinuteRect().height() - 2) / 2)) << "D = 0 lies on the middle";
 }
 
-TEST(MLineMutiDayView, BeginTimeIsTheUtcTimeEightSecondsLaterWithItsSecondsTwice)
+TEST(FiveDayChartView, BeginTimeIsTheUtcTimeEightSecondsLaterWithItsSecondsTwice)
 {
     EXPECT_EQ(View::beginTimeText(kDayClose), "20250227-070008-008-8");
     EXPECT_EQ(View::beginTimeText(kOpening + 55), "20250303-013103-003-8");
 }
 
-TEST(MLineMutiDayView, CrosshairReadsTheFirstRowLeftOfTheDataAndTheLastRightOfIt)
+TEST(FiveDayChartView, CrosshairReadsTheFirstRowLeftOfTheDataAndTheLastRightOfIt)
 {
     View view(kFrame, nullptr);
     view.setLastClosePrice(10);
@@ -188,7 +188,7 @@ TEST(MLineMutiDayView, CrosshairReadsTheFirstRowLeftOfTheDataAndTheLastRightOfIt
     d.dispose();
 }
 
-TEST_P(MLineMutiDayViewGatewayTest, AsksForTheDaysThenTheirMinutesFromTheFirstDay)
+TEST_P(FiveDayChartViewGatewayTest, AsksForTheDaysThenTheirMinutesFromTheFirstDay)
 {
     // Monday evening in Beijing: the five days end with the whole of that day's session.
     gateway().setNow(QDateTime(QDate(2026, 12, 14), QTime(20, 0), QTimeZone(8 * 3600)));
@@ -210,6 +210,6 @@ TEST_P(MLineMutiDayViewGatewayTest, AsksForTheDaysThenTheirMinutesFromTheFirstDa
     EXPECT_EQ(dateTexts(view), QStringList(5, "--"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, MLineMutiDayViewGatewayTest, ::testing::ValuesIn(kMarketTestZones), zoneTestName);
+INSTANTIATE_TEST_SUITE_P(Zones, FiveDayChartViewGatewayTest, ::testing::ValuesIn(kMarketTestZones), zoneTestName);
 
 } // namespace

@@ -53,7 +53,7 @@ void load(charts::MarginChartView &page, const std::optional<QList<charts::Margi
     QCoreApplication::processEvents();
 }
 
-TEST(RzrqLineView, DateLabelsAndLineFollowTheRowCount)
+TEST(MarginChartView, DateLabelsAndLineFollowTheRowCount)
 {
     struct Case {
         const char *name;
@@ -87,7 +87,7 @@ TEST(RzrqLineView, DateLabelsAndLineFollowTheRowCount)
     }
 }
 
-TEST(RzrqLineView, HeadlineGivesTheNewestBalanceAndItsChange)
+TEST(MarginChartView, HeadlineGivesTheNewestBalanceAndItsChange)
 {
     struct Case {
         const char *name;
@@ -126,7 +126,7 @@ TEST(RzrqLineView, HeadlineGivesTheNewestBalanceAndItsChange)
     }
 }
 
-TEST(RzrqLineView, OneRowOrOneValueGivesNoNumberlessDrawing)
+TEST(MarginChartView, OneRowOrOneValueGivesNoNumberlessDrawing)
 {
     charts::MarginChartView one(kPage, nullptr);
     one.setRows(QList<charts::MarginDayRecord>{day(0, 5)});
@@ -146,9 +146,9 @@ TEST(RzrqLineView, OneRowOrOneValueGivesNoNumberlessDrawing)
     EXPECT_EQ(flat.labelWithTag(charts::MarginChartView::kScaleLabelTag + 1)->text(), "7.00") << "labels keep their texts";
 }
 
-class RzrqDetailViewTest : public ChartTest {};
+class MarginPopupViewTest : public ChartTest {};
 
-TEST_F(RzrqDetailViewTest, CardShowsBothPagesOfTheStockAndResetsToPageOne)
+TEST_F(MarginPopupViewTest, CardShowsBothPagesOfTheStockAndResetsToPageOne)
 {
     ui::Animation::setInstant(true);
     const gw::Security &s = *gateway().market().find("SH600000");

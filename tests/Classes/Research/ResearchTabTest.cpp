@@ -119,8 +119,8 @@ TEST_F(ResearchTabTest, FirstOpenAsksForThreeMonthsOfAnalystsThenTheirPrices)
     ASSERT_NE(cell, nullptr);
     const research::AnalystRecord &first = *tab->analysts().first();
     EXPECT_EQ(cell->peopleName()->text(), first.name);
-    EXPECT_EQ(cell->laiZ()->text(), QStringLiteral("来自：") + first.instituteShort);
-    EXPECT_EQ(cell->zhiYBH()->text(), QStringLiteral("执业编号：") + first.certificateNum);
+    EXPECT_EQ(cell->instituteLabel()->text(), QStringLiteral("来自：") + first.instituteShort);
+    EXPECT_EQ(cell->certificateLabel()->text(), QStringLiteral("执业编号：") + first.certificateNum);
     EXPECT_EQ(cell->accuracyLabel()->text(), QString::asprintf("%.2f%%", *first.winRate));
     EXPECT_TRUE(cell->rankLabel()->isHidden());
     EXPECT_TRUE(cell->huangG()->isHidden());

@@ -172,7 +172,7 @@ TEST_F(StockJudgmentTest, AListWithABadElementShowsNothingAndAnEmptySegmentAsksA
     ASSERT_TRUE(QTest::qWaitFor([&] { return analystRequests().contains(QStringLiteral("/analyst/hotStocks/999999")); }, kWait));
     ASSERT_TRUE(qmtest::settleHttp()); // its reply has been handled
     EXPECT_TRUE(page->codeLine()->text().isEmpty());
-    EXPECT_EQ(page->headerCell()->gjLabel()->text(), QStringLiteral("--"));
+    EXPECT_EQ(page->headerCell()->targetPriceRangeLabel()->text(), QStringLiteral("--"));
 
     gateway().clearLog();
     page->segmentView()->tapSegment(1);
@@ -188,7 +188,7 @@ TEST_F(StockJudgmentTest, HotSummaryFillsTheHeaderUnlessItHoldsANull)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->codeLine()->text().isEmpty(); }, kWait));
     EXPECT_EQ(page->codeLine()->text(), hot.value("sName").toString() + QLatin1Char(' ') + code);
     EXPECT_EQ(page->codeLine()->textColor(), QColor(128, 128, 128)) << "the system grey";
-    EXPECT_EQ(page->headerCell()->gjLabel()->text(),
+    EXPECT_EQ(page->headerCell()->targetPriceRangeLabel()->text(),
               QString::asprintf("%.2f元-%.2f元", hot.value("minFTargetPriceL").toDouble(), hot.value("maxFTargetPriceH").toDouble()));
     EXPECT_EQ(page->headerCell()->winLabel()->text(), QString::asprintf("%.2f%%", hot.value("forceIndex").toDouble()));
     EXPECT_EQ(page->topView()->frame(), QRectF(10, 0, ui::Screen::width() - 20, 113));

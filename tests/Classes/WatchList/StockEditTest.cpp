@@ -22,7 +22,7 @@ namespace {
 
 const QStringList kCodes{"SH600000", "SZ000001", "SZ000003", "SZ300001"};
 
-class PortifolioEditTest : public qmtest::WatchListTest {
+class StockEditTest : public qmtest::WatchListTest {
 protected:
     void SetUp() override
     {
@@ -90,7 +90,7 @@ protected:
     int deleteRequests() const
     {
         int n = 0;
-        for (const gw::LoggedRequest &r : const_cast<PortifolioEditTest *>(this)->gateway().requests())
+        for (const gw::LoggedRequest &r : const_cast<StockEditTest *>(this)->gateway().requests())
             n += r.method == "DELETE" ? 1 : 0;
         return n;
     }
@@ -98,7 +98,7 @@ protected:
     ui::NavigationController *_nav = nullptr;
 };
 
-TEST_F(PortifolioEditTest, TheFooterCountsPicksInItsTwoLooks)
+TEST_F(StockEditTest, TheFooterCountsPicksInItsTwoLooks)
 {
     watchlist::StockEditScreen *edit = openEdit(true);
     EXPECT_EQ(edit->title(), QStringLiteral("自选股"));
@@ -143,7 +143,7 @@ TEST_F(PortifolioEditTest, TheFooterCountsPicksInItsTwoLooks)
     expectLook(none);
 }
 
-TEST_F(PortifolioEditTest, AFooterTapWithoutPicksSendsNothing)
+TEST_F(StockEditTest, AFooterTapWithoutPicksSendsNothing)
 {
     watchlist::StockEditScreen *edit = openEdit(true);
     tap(edit->footButton());
@@ -152,7 +152,7 @@ TEST_F(PortifolioEditTest, AFooterTapWithoutPicksSendsNothing)
     EXPECT_EQ(edit->tableView()->numberOfRowsInSection(0), kCodes.size());
 }
 
-TEST_F(PortifolioEditTest, LoggedOutDeletingRemovesTheRowsAtOnceAndFromTheLocalTable)
+TEST_F(StockEditTest, LoggedOutDeletingRemovesTheRowsAtOnceAndFromTheLocalTable)
 {
     watchlist::StockEditScreen *edit = openEdit(false);
     const QStringList before = shownCodes(edit);
@@ -172,7 +172,7 @@ TEST_F(PortifolioEditTest, LoggedOutDeletingRemovesTheRowsAtOnceAndFromTheLocalT
     EXPECT_EQ(deleteRequests(), 0);
 }
 
-TEST_F(PortifolioEditTest, LoggedInTheRowsGoOnlyWhenTheServerAnswers)
+TEST_F(StockEditTest, LoggedInTheRowsGoOnlyWhenTheServerAnswers)
 {
     watchlist::StockEditScreen *edit = openEdit(true);
     gateway().setPathDelay(QString::fromLatin1(gw::FavorStocks::kPath), 300);
@@ -194,7 +194,7 @@ TEST_F(PortifolioEditTest, LoggedInTheRowsGoOnlyWhenTheServerAnswers)
     }
 }
 
-TEST_F(PortifolioEditTest, AFailedDeleteKeepsTheRowsAndThePicks)
+TEST_F(StockEditTest, AFailedDeleteKeepsTheRowsAndThePicks)
 {
     watchlist::StockEditScreen *edit = openEdit(true);
     gateway().favorStocks().setFailStatus(500);
@@ -207,7 +207,7 @@ TEST_F(PortifolioEditTest, AFailedDeleteKeepsTheRowsAndThePicks)
     EXPECT_TRUE(cellAt(edit, 0)->selectButton()->isSelected());
 }
 
-TEST_F(PortifolioEditTest, SetTopMovesTheRowAtOnceAndKeepsThePicks)
+TEST_F(StockEditTest, SetTopMovesTheRowAtOnceAndKeepsThePicks)
 {
     for (bool loggedIn : {true, false}) {
         SCOPED_TRACE(loggedIn ? "logged in" : "logged out");
@@ -236,7 +236,7 @@ TEST_F(PortifolioEditTest, SetTopMovesTheRowAtOnceAndKeepsThePicks)
     }
 }
 
-TEST_F(PortifolioEditTest, TheEditEntryOpensThePageAndTheStockPageShowsItsChangesOnReturn)
+TEST_F(StockEditTest, TheEditEntryOpensThePageAndTheStockPageShowsItsChangesOnReturn)
 {
     gateway().favorStocks().setCodes(kCodes);
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());

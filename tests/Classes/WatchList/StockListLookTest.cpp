@@ -16,7 +16,7 @@ namespace {
 const QString kRise = QStringLiteral("SH600000");
 const QString kFall = QStringLiteral("SZ000001");
 
-class PortifolioPageLookTest : public qmtest::WatchListTest {
+class StockListLookTest : public qmtest::WatchListTest {
 protected:
     watchlist::StockListScreen *openPage(const QStringList &codes, QSize size = QSize(375, 667))
     {
@@ -83,7 +83,7 @@ protected:
     ui::NavigationController *_nav = nullptr;
 };
 
-TEST_F(PortifolioPageLookTest, RowsRiseFallStayFlatOrStandSuspendedInTheirColours)
+TEST_F(StockListLookTest, RowsRiseFallStayFlatOrStandSuspendedInTheirColours)
 {
     gw::MarketData &market = gateway().market();
     const QString flat = gw::MarketData::flatStockCode();
@@ -134,7 +134,7 @@ TEST_F(PortifolioPageLookTest, RowsRiseFallStayFlatOrStandSuspendedInTheirColour
     qmtest::saveScreenshot(_window.get(), "watchlist_page_rows");
 }
 
-TEST_F(PortifolioPageLookTest, TheEmptyPageShowsTheAddButton)
+TEST_F(StockListLookTest, TheEmptyPageShowsTheAddButton)
 {
     watchlist::StockListScreen *page = openPage({});
     EXPECT_FALSE(page->addButton()->isHidden());
@@ -143,7 +143,7 @@ TEST_F(PortifolioPageLookTest, TheEmptyPageShowsTheAddButton)
     qmtest::saveScreenshot(_window.get(), "watchlist_page_empty");
 }
 
-TEST_F(PortifolioPageLookTest, RowsAndTilesFitTheScreenAtBothPhoneSizes)
+TEST_F(StockListLookTest, RowsAndTilesFitTheScreenAtBothPhoneSizes)
 {
     for (const QSize size : {QSize(375, 667), QSize(320, 568)}) {
         SCOPED_TRACE(size.width());

@@ -37,7 +37,7 @@ struct Opened {
     QStringList codes;
 };
 
-class PortifolioPageTest : public qmtest::WatchListTest {
+class StockListTest : public qmtest::WatchListTest {
 protected:
     void SetUp() override
     {
@@ -112,7 +112,7 @@ protected:
     ui::NavigationController *_nav = nullptr;
 };
 
-TEST_F(PortifolioPageTest, AnEmptyListShowsTheAddButtonAndAsksNoQuotes)
+TEST_F(StockListTest, AnEmptyListShowsTheAddButtonAndAsksNoQuotes)
 {
     watchlist::StockListScreen *page = openPage({});
     EXPECT_FALSE(page->addButton()->isHidden());
@@ -122,7 +122,7 @@ TEST_F(PortifolioPageTest, AnEmptyListShowsTheAddButtonAndAsksNoQuotes)
         EXPECT_FALSE(frame.startsWith("/stkdata")) << frame.toStdString();
 }
 
-TEST_F(PortifolioPageTest, RowsShowQuotesAndSortByChangeOnTap)
+TEST_F(StockListTest, RowsShowQuotesAndSortByChangeOnTap)
 {
     const QStringList codes{"SH600000", "SZ000001", "SZ000003", gw::MarketData::suspendedStockCode()};
     watchlist::StockListScreen *page = openPage(codes);
@@ -152,7 +152,7 @@ TEST_F(PortifolioPageTest, RowsShowQuotesAndSortByChangeOnTap)
     EXPECT_EQ(shownCodes(page), loadedShown);
 }
 
-TEST_F(PortifolioPageTest, ANewListInsideTheWindowIsDrawnAtOnce)
+TEST_F(StockListTest, ANewListInsideTheWindowIsDrawnAtOnce)
 {
     watchlist::StockListScreen *page = openPage({"SH600000", "SZ000001", "SZ000003"});
     const int sorts = page->sortCount();
@@ -164,7 +164,7 @@ TEST_F(PortifolioPageTest, ANewListInsideTheWindowIsDrawnAtOnce)
     EXPECT_EQ(shownCodes(page), QStringList{"000001"});
 }
 
-TEST_F(PortifolioPageTest, TheFirstQuoteReplyAfterAListIsDrawnWithoutWaitingForTheWindow)
+TEST_F(StockListTest, TheFirstQuoteReplyAfterAListIsDrawnWithoutWaitingForTheWindow)
 {
     const QStringList codes{"SH600000", "SZ000001"};
     watchlist::StockListScreen *page = openPage(codes);
@@ -185,7 +185,7 @@ TEST_F(PortifolioPageTest, TheFirstQuoteReplyAfterAListIsDrawnWithoutWaitingForT
     }
 }
 
-TEST_F(PortifolioPageTest, QuotePushesInsideTheWindowAreDropped)
+TEST_F(StockListTest, QuotePushesInsideTheWindowAreDropped)
 {
     watchlist::StockListScreen *page = openPage({"SH600000", "SZ000001"});
     ASSERT_TRUE(waitForQuotes({"SH600000", "SZ000001"}));
@@ -201,7 +201,7 @@ TEST_F(PortifolioPageTest, QuotePushesInsideTheWindowAreDropped)
     EXPECT_TRUE(QTest::qWaitFor([&] { return page->sortCount() == sorts + 1; }, qmtest::kWatchListWaitMs));
 }
 
-TEST_F(PortifolioPageTest, AListReplyWithoutAListShowsTheEmptyPageAndEndsLoadingAndPull)
+TEST_F(StockListTest, AListReplyWithoutAListShowsTheEmptyPageAndEndsLoadingAndPull)
 {
     const QByteArray noList = R"({"message":"ok"})";
     gateway().favorStocks().setCodes({"SH600000"});
@@ -229,7 +229,7 @@ TEST_F(PortifolioPageTest, AListReplyWithoutAListShowsTheEmptyPageAndEndsLoading
     EXPECT_TRUE(page->rows().isEmpty());
 }
 
-TEST_F(PortifolioPageTest, TheEmptyListsAddButtonPushesTheStockSearchWithTheBottomBarHidden)
+TEST_F(StockListTest, TheEmptyListsAddButtonPushesTheStockSearchWithTheBottomBarHidden)
 {
     core::ScreenFactory::shared().setStockSearchMaker([] {
         auto *screen = new ui::ViewController();
@@ -246,7 +246,7 @@ TEST_F(PortifolioPageTest, TheEmptyListsAddButtonPushesTheStockSearchWithTheBott
     EXPECT_TRUE(ui::hidesBottomBarWhenPushed(top));
 }
 
-TEST_F(PortifolioPageTest, FollowingAStockFromTheEmptyListsAddButtonShowsItsPriceAtOnce)
+TEST_F(StockListTest, FollowingAStockFromTheEmptyListsAddButtonShowsItsPriceAtOnce)
 {
     core::ScreenFactory::shared().setStockSearchMaker([] { return new watchlist::StockSearchScreen(); });
     watchlist::StockListScreen *page = openPage({});
@@ -285,7 +285,7 @@ TEST_F(PortifolioPageTest, FollowingAStockFromTheEmptyListsAddButtonShowsItsPric
         qmtest::kWatchListWaitMs));
 }
 
-TEST_F(PortifolioPageTest, TapsOpenThePagerForStocksAndTheIndexScreenOtherwise)
+TEST_F(StockListTest, TapsOpenThePagerForStocksAndTheIndexScreenOtherwise)
 {
     const QStringList codes{"SH600000", "SZ300001", "SH000001", "SZ399006"};
     watchlist::StockListScreen *page = openPage(codes);
@@ -310,7 +310,7 @@ TEST_F(PortifolioPageTest, TapsOpenThePagerForStocksAndTheIndexScreenOtherwise)
     }
 }
 
-TEST_F(PortifolioPageTest, TilesShowTheIndexesAndOpenTheirScreens)
+TEST_F(StockListTest, TilesShowTheIndexesAndOpenTheirScreens)
 {
     watchlist::StockListScreen *page = openPage({"SH600000"});
     const char *names[] = {"上证", "创业", "沪深300"};
@@ -331,7 +331,7 @@ TEST_F(PortifolioPageTest, TilesShowTheIndexesAndOpenTheirScreens)
     }
 }
 
-TEST_F(PortifolioPageTest, LeavingEndsTheRequestsItAsked)
+TEST_F(StockListTest, LeavingEndsTheRequestsItAsked)
 {
     watchlist::StockListScreen *page = openPage({"SH600000"});
     Q_UNUSED(page);
@@ -345,7 +345,7 @@ TEST_F(PortifolioPageTest, LeavingEndsTheRequestsItAsked)
     EXPECT_EQ(gateway().wsFrames(), (QStringList{"/cancel?qid=0", "/cancel?qid=24", "/cancel?qid=99"}));
 }
 
-TEST_F(PortifolioPageTest, TheTabHostsTheStockPageAndAReconnectionReloadsIt)
+TEST_F(StockListTest, TheTabHostsTheStockPageAndAReconnectionReloadsIt)
 {
     gateway().favorStocks().setCodes({"SH600000", "SZ000001"});
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());

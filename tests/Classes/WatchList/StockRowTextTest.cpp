@@ -7,7 +7,7 @@ namespace {
 
 using namespace watchlist::row_text;
 
-TEST(PortifolioRowText, ChangeSignColourAndSuspension)
+TEST(StockRowText, ChangeSignColourAndSuspension)
 {
     struct Case {
         const char *change;
@@ -41,7 +41,7 @@ TEST(PortifolioRowText, ChangeSignColourAndSuspension)
     }
 }
 
-TEST(PortifolioRowText, ShownCodeCutsTheMarketPrefix)
+TEST(StockRowText, ShownCodeCutsTheMarketPrefix)
 {
     EXPECT_EQ(shownCode("SH600000"), "600000");
     EXPECT_EQ(shownCode("SZ000001"), "000001");
@@ -50,7 +50,7 @@ TEST(PortifolioRowText, ShownCodeCutsTheMarketPrefix)
     EXPECT_EQ(shownCode(""), "");
 }
 
-TEST(PortifolioRowText, TileFollowsTheChangeInPoints)
+TEST(StockRowText, TileFollowsTheChangeInPoints)
 {
     struct Case {
         const char *code;

@@ -43,7 +43,7 @@ struct Fixture {
                     {"C", quote("C", "20", "9.9", true)}};
 };
 
-TEST(PortifolioSortOrder, OrdersByColumnAndDirection)
+TEST(StockSortOrder, OrdersByColumnAndDirection)
 {
     const Fixture f;
     struct Case {
@@ -66,7 +66,7 @@ TEST(PortifolioSortOrder, OrdersByColumnAndDirection)
     }
 }
 
-TEST(PortifolioSortOrder, ComparesAsSinglePrecisionAndKeepsEqualRowsInPlace)
+TEST(StockSortOrder, ComparesAsSinglePrecisionAndKeepsEqualRowsInPlace)
 {
     const QList<core::WatchedStockRecord> rows{entry("X"), entry("Y"), entry("Z")};
     // 10.0000001 and 10.0000002 are one float; Z has no record and counts 0.
@@ -101,7 +101,7 @@ void run(watchlist::StockSortState &state, const std::vector<Step> &steps)
     }
 }
 
-TEST(PortifolioSortState, PriceCyclesDescendingAscendingLoaded)
+TEST(StockSortState, PriceCyclesDescendingAscendingLoaded)
 {
     watchlist::StockSortState state([] { return qint64(0); });
     EXPECT_EQ(state.imageOf(0), "porti_edit.png");
@@ -111,7 +111,7 @@ TEST(PortifolioSortState, PriceCyclesDescendingAscendingLoaded)
                 {1, Tap::Sort, Price, Descending, 1, "sort_down.png", "sort.png"}});
 }
 
-TEST(PortifolioSortState, AnotherColumnStartsDescendingAndResetsTheOldArrow)
+TEST(StockSortState, AnotherColumnStartsDescendingAndResetsTheOldArrow)
 {
     watchlist::StockSortState state([] { return qint64(0); });
     run(state, {{2, Tap::Sort, Change, Descending, 2, "sort.png", "sort_down.png"},
@@ -120,7 +120,7 @@ TEST(PortifolioSortState, AnotherColumnStartsDescendingAndResetsTheOldArrow)
                 {2, Tap::Sort, Change, Descending, 2, "sort.png", "sort_down.png"}});
 }
 
-TEST(PortifolioSortState, EditOpensThePageAndResetsTheActiveColumn)
+TEST(StockSortState, EditOpensThePageAndResetsTheActiveColumn)
 {
     watchlist::StockSortState state([] { return qint64(0); });
     run(state, {{0, Tap::OpenEdit, NoColumn, LoadedOrder, 0, "sort.png", "sort.png"},
@@ -130,7 +130,7 @@ TEST(PortifolioSortState, EditOpensThePageAndResetsTheActiveColumn)
                 {1, Tap::Sort, Price, Descending, 1, "sort_down.png", "sort.png"}});
 }
 
-TEST(PortifolioSortState, ThrottleLetsOneSortASecondUnlessOpened)
+TEST(StockSortState, ThrottleLetsOneSortASecondUnlessOpened)
 {
     qint64 now = 5000;
     watchlist::StockSortState state([&] { return now; });

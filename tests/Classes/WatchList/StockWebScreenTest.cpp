@@ -36,7 +36,7 @@ protected:
     }
 };
 
-class PortifolioWebTest : public qmtest::AppTest {
+class StockWebScreenTest : public qmtest::AppTest {
 protected:
     void TearDown() override
     {
@@ -73,7 +73,7 @@ protected:
     std::unique_ptr<ui::Window> _window;
 };
 
-TEST_F(PortifolioWebTest, LoggedInThePageOfTheCodeGetsTheTokenCookie)
+TEST_F(StockWebScreenTest, LoggedInThePageOfTheCodeGetsTheTokenCookie)
 {
     core::SettingsStore::setLoginToken(kLoginToken);
     CountingWebVC *page = open(QStringLiteral("SH600000"));
@@ -88,7 +88,7 @@ TEST_F(PortifolioWebTest, LoggedInThePageOfTheCodeGetsTheTokenCookie)
     EXPECT_TRUE(asked);
 }
 
-TEST_F(PortifolioWebTest, LoggedOutThePageGetsNoCookie)
+TEST_F(StockWebScreenTest, LoggedOutThePageGetsNoCookie)
 {
     CountingWebVC *page = open(QStringLiteral("SZ000001"));
     EXPECT_EQ(text(page, "stock"), "SZ000001");

@@ -12,7 +12,7 @@
 
 namespace {
 
-class PortifolioNewsTest : public qmtest::WatchListTest {
+class WatchListNewsTest : public qmtest::WatchListTest {
 protected:
     // The store loaded with `codes` (logged in), then the news page pushed.
     stock::WatchListNewsScreen *open(const QStringList &codes)
@@ -33,7 +33,7 @@ protected:
     ui::NavigationController *_nav = nullptr;
 };
 
-TEST_F(PortifolioNewsTest, AnEmptyListStillAsksWithAnEmptyCodeListAndShowsNoRows)
+TEST_F(WatchListNewsTest, AnEmptyListStillAsksWithAnEmptyCodeListAndShowsNoRows)
 {
     stock::WatchListNewsScreen *page = open({});
     EXPECT_EQ(page->title(), QStringLiteral("自选新闻"));
@@ -44,7 +44,7 @@ TEST_F(PortifolioNewsTest, AnEmptyListStillAsksWithAnEmptyCodeListAndShowsNoRows
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
 }
 
-TEST_F(PortifolioNewsTest, OnlyTheFirstGroupIsShownAndOneSubscriptionDrawsEachReply)
+TEST_F(WatchListNewsTest, OnlyTheFirstGroupIsShownAndOneSubscriptionDrawsEachReply)
 {
     stock::WatchListNewsScreen *page = open({"SH600000", "SZ000001"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->replyCount() == 1; }, qmtest::kWatchListWaitMs));
@@ -72,7 +72,7 @@ TEST_F(PortifolioNewsTest, OnlyTheFirstGroupIsShownAndOneSubscriptionDrawsEachRe
     EXPECT_EQ(page->replyCount(), 2);
 }
 
-TEST_F(PortifolioNewsTest, AnErrorReplyKeepsTheRows)
+TEST_F(WatchListNewsTest, AnErrorReplyKeepsTheRows)
 {
     stock::WatchListNewsScreen *page = open({"SH600000"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->replyCount() == 1; }, qmtest::kWatchListWaitMs));

@@ -17,7 +17,7 @@ namespace {
 constexpr int kWaitMs = 5000;
 using List = QList<core::WatchedStockRecord>;
 
-class PortifolioStoreRequestsTest : public qmtest::WatchListTest {
+class WatchListStoreRequestsTest : public qmtest::WatchListTest {
 protected:
     QString logIn()
     {
@@ -61,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(PortifolioStoreRequestsTest, LiveQuotesSendTheCodesTextOrOnlyTheCancel)
+TEST_F(WatchListStoreRequestsTest, LiveQuotesSendTheCodesTextOrOnlyTheCancel)
 {
     const QString empty = QStringLiteral("/cancel?qid=0");
     store().getRealStockInfo(2);
@@ -82,13 +82,13 @@ TEST_F(PortifolioStoreRequestsTest, LiveQuotesSendTheCodesTextOrOnlyTheCancel)
                             "ShiFouTingPai,ZuiXinJia&sub=1&qid=0");
 }
 
-TEST_F(PortifolioStoreRequestsTest, CancellingEndsTheThreeRequestsInOrder)
+TEST_F(WatchListStoreRequestsTest, CancellingEndsTheThreeRequestsInOrder)
 {
     watchlist::WatchListStore::cancelAllSubscribe();
     EXPECT_EQ(framesAfter(3), (QStringList{"/cancel?qid=0", "/cancel?qid=23", "/cancel?qid=24"}));
 }
 
-TEST_F(PortifolioStoreRequestsTest, QuoteRepliesFillTheMapWhichOnlyClearDataEmpties)
+TEST_F(WatchListStoreRequestsTest, QuoteRepliesFillTheMapWhichOnlyClearDataEmpties)
 {
     logIn();
     gateway().favorStocks().setCodes({"SH600000", "SZ000001"});
@@ -119,7 +119,7 @@ TEST_F(PortifolioStoreRequestsTest, QuoteRepliesFillTheMapWhichOnlyClearDataEmpt
     EXPECT_TRUE(store().mutCodesString().isEmpty());
 }
 
-TEST_F(PortifolioStoreRequestsTest, EachQuotePushIsMergedOnceHoweverManySubscribe)
+TEST_F(WatchListStoreRequestsTest, EachQuotePushIsMergedOnceHoweverManySubscribe)
 {
     logIn();
     gateway().favorStocks().setCodes({"SH600000", "SZ000001"});
@@ -154,7 +154,7 @@ TEST_F(PortifolioStoreRequestsTest, EachQuotePushIsMergedOnceHoweverManySubscrib
         d.dispose();
 }
 
-TEST_F(PortifolioStoreRequestsTest, IndexAndNewsRequestsCancelFirst)
+TEST_F(WatchListStoreRequestsTest, IndexAndNewsRequestsCancelFirst)
 {
     store().getIndexInfo();
     store().getPortfolioNewsByCodes();
@@ -164,7 +164,7 @@ TEST_F(PortifolioStoreRequestsTest, IndexAndNewsRequestsCancelFirst)
                            "/cancel?qid=23", "/news/stock?obj=&start=1&count=20&qid=23"}));
 }
 
-TEST_F(PortifolioStoreRequestsTest, IndexRepliesReachTheSignalUnchanged)
+TEST_F(WatchListStoreRequestsTest, IndexRepliesReachTheSignalUnchanged)
 {
     std::optional<core::MarketReplyRecord> reply;
     const rx::Disposable d = watchlist::WatchListStore::getIndexInfoSignal().subscribe([&](const auto &m) { reply = m; });
@@ -177,7 +177,7 @@ TEST_F(PortifolioStoreRequestsTest, IndexRepliesReachTheSignalUnchanged)
     d.dispose();
 }
 
-TEST_F(PortifolioStoreRequestsTest, SetTopMovesTheEntryOnTheServerAndLocally)
+TEST_F(WatchListStoreRequestsTest, SetTopMovesTheEntryOnTheServerAndLocally)
 {
     // Logged in: the server's list changes; the store's list waits for the next load.
     const QString token = logIn();
@@ -209,7 +209,7 @@ TEST_F(PortifolioStoreRequestsTest, SetTopMovesTheEntryOnTheServerAndLocally)
     EXPECT_EQ(codesOf(*load()), (QStringList{"SH600000", "SZ000001"}));
 }
 
-TEST_F(PortifolioStoreRequestsTest, RemoveSendsEveryCodeInTheFormBody)
+TEST_F(WatchListStoreRequestsTest, RemoveSendsEveryCodeInTheFormBody)
 {
     const QString token = logIn();
     gateway().favorStocks().setCodes({"SH600000", "SZ000001", "SH000001"});
@@ -223,7 +223,7 @@ TEST_F(PortifolioStoreRequestsTest, RemoveSendsEveryCodeInTheFormBody)
     EXPECT_EQ(store().dataSource().size(), 3) << "the store's list waits for the next load";
 }
 
-TEST_F(PortifolioStoreRequestsTest, EachLoginTokenHasItsOwnSeededList)
+TEST_F(WatchListStoreRequestsTest, EachLoginTokenHasItsOwnSeededList)
 {
     gateway().favorStocks().setSeed(gw::FavorStocks::defaultSeed());
     const QString first = logIn();
@@ -236,7 +236,7 @@ TEST_F(PortifolioStoreRequestsTest, EachLoginTokenHasItsOwnSeededList)
     EXPECT_FALSE(gateway().favorStocks().codesOf(first).contains("SH600000"));
 }
 
-TEST_F(PortifolioStoreRequestsTest, EntriesWithoutECodeAreDroppedAndAMissingICodeIsEmpty)
+TEST_F(WatchListStoreRequestsTest, EntriesWithoutECodeAreDroppedAndAMissingICodeIsEmpty)
 {
     logIn();
     const QByteArray body = R"({"message":"ok","payload":[{"eCode":"SH600000"},{"iCode":"9","name":"x"},

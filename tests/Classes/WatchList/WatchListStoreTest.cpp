@@ -17,7 +17,7 @@ namespace {
 constexpr int kWaitMs = 5000;
 using List = QList<core::WatchedStockRecord>;
 
-class PortifolioViewModelTest : public qmtest::AppTest {
+class WatchListStoreTest : public qmtest::AppTest {
 protected:
     void SetUp() override
     {
@@ -77,7 +77,7 @@ protected:
     }
 };
 
-TEST_F(PortifolioViewModelTest, LoggedInLoadTakesTheServerListAndPutsANewMapInPlace)
+TEST_F(WatchListStoreTest, LoggedInLoadTakesTheServerListAndPutsANewMapInPlace)
 {
     logIn();
     gateway().favorStocks().setCodes({"SZ000001", "SH600000"});
@@ -107,7 +107,7 @@ TEST_F(PortifolioViewModelTest, LoggedInLoadTakesTheServerListAndPutsANewMapInPl
     EXPECT_TRUE(localCodes().isEmpty());
 }
 
-TEST_F(PortifolioViewModelTest, LoggedOutLoadTakesTheLocalTableAtOnce)
+TEST_F(WatchListStoreTest, LoggedOutLoadTakesTheLocalTableAtOnce)
 {
     core::CodeMatchRecord stock;
     stock.DaiMa = "SH600000";
@@ -124,7 +124,7 @@ TEST_F(PortifolioViewModelTest, LoggedOutLoadTakesTheLocalTableAtOnce)
     EXPECT_EQ(favorRequests(), 0);
 }
 
-TEST_F(PortifolioViewModelTest, FailedLoadKeepsTheListAndMapAndAReplyWithoutAListEmptiesThem)
+TEST_F(WatchListStoreTest, FailedLoadKeepsTheListAndMapAndAReplyWithoutAListEmptiesThem)
 {
     logIn();
     gateway().favorStocks().setCodes({"SH600000"});
@@ -157,7 +157,7 @@ TEST_F(PortifolioViewModelTest, FailedLoadKeepsTheListAndMapAndAReplyWithoutALis
     EXPECT_TRUE(store().mutCodesString().isEmpty());
 }
 
-TEST_F(PortifolioViewModelTest, LoggingOutEmptiesTheStoreWithANewMap)
+TEST_F(WatchListStoreTest, LoggingOutEmptiesTheStoreWithANewMap)
 {
     logIn();
     gateway().favorStocks().setCodes({"SH600000"});
@@ -182,7 +182,7 @@ struct FollowCase {
     bool followedAfter;
 };
 
-TEST_F(PortifolioViewModelTest, FollowingChangesTheMapAndTablesOnlyWhenTheChangeIsConfirmed)
+TEST_F(WatchListStoreTest, FollowingChangesTheMapAndTablesOnlyWhenTheChangeIsConfirmed)
 {
     const FollowCase cases[] = {
         {"follow, logged in, ok", false, true, Reply::Ok, true},
@@ -254,7 +254,7 @@ TEST_F(PortifolioViewModelTest, FollowingChangesTheMapAndTablesOnlyWhenTheChange
     }
 }
 
-TEST_F(PortifolioViewModelTest, AddAndDeleteSendTheApisFormFields)
+TEST_F(WatchListStoreTest, AddAndDeleteSendTheApisFormFields)
 {
     logIn();
     const watchlist::StockSearchRequests search;

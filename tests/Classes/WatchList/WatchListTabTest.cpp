@@ -27,7 +27,7 @@ public:
     void loadDataSource() override { ++loads; }
 };
 
-class PortifolioContainerTest : public qmtest::WatchListTest {
+class WatchListTabTest : public qmtest::WatchListTest {
 protected:
     void SetUp() override
     {
@@ -104,7 +104,7 @@ protected:
     ui::NavigationController *_nav = nullptr;
 };
 
-TEST_F(PortifolioContainerTest, TheToggleShowsTheStockHalfSelectedInTheAppsColours)
+TEST_F(WatchListTabTest, TheToggleShowsTheStockHalfSelectedInTheAppsColours)
 {
     watchlist::WatchListTabScreen *back = openContainer();
     ASSERT_NE(back->titleToggle(), nullptr);
@@ -125,7 +125,7 @@ TEST_F(PortifolioContainerTest, TheToggleShowsTheStockHalfSelectedInTheAppsColou
     EXPECT_EQ(back->portfolioVC()->view()->frame(), back->view()->bounds());
 }
 
-TEST_F(PortifolioContainerTest, ATapOnTheShownHalfDoesNothing)
+TEST_F(WatchListTabTest, ATapOnTheShownHalfDoesNothing)
 {
     watchlist::WatchListTabScreen *back = openContainer();
     gateway().clearLog();
@@ -136,7 +136,7 @@ TEST_F(PortifolioContainerTest, ATapOnTheShownHalfDoesNothing)
     EXPECT_TRUE(framesBeforeMarker().isEmpty()) << "no reload, no cancel";
 }
 
-TEST_F(PortifolioContainerTest, TapsDuringTheSwitchAreDroppedAndSearchFollowsTheTap)
+TEST_F(WatchListTabTest, TapsDuringTheSwitchAreDroppedAndSearchFollowsTheTap)
 {
     watchlist::WatchListTabScreen *back = openContainer();
     ui::Button *stocks = back->segmentButton(watchlist::WatchListTabScreen::kStockTag);
@@ -174,7 +174,7 @@ TEST_F(PortifolioContainerTest, TapsDuringTheSwitchAreDroppedAndSearchFollowsThe
     EXPECT_TRUE(ui::hidesBottomBarWhenPushed(_nav->topViewController()));
 }
 
-TEST_F(PortifolioContainerTest, AReconnectionReloadsOnlyTheShownPage)
+TEST_F(WatchListTabTest, AReconnectionReloadsOnlyTheShownPage)
 {
     watchlist::WatchListTabScreen *back = openContainer();
     core::BaseListScreen::setVisibleViewControllerProvider([back] { return back; });
@@ -189,7 +189,7 @@ TEST_F(PortifolioContainerTest, AReconnectionReloadsOnlyTheShownPage)
         EXPECT_FALSE(frame.startsWith("/stkdata")) << "the hidden stock page stays quiet: " << frame.toStdString();
 }
 
-TEST_F(PortifolioContainerTest, TheMessageImageFollowsLoginAndUnreadMessages)
+TEST_F(WatchListTabTest, TheMessageImageFollowsLoginAndUnreadMessages)
 {
     const auto imageName = [](watchlist::WatchListTabScreen *back) {
         return back->messageButton() ? back->messageButton()->image().name() : QString();
@@ -211,7 +211,7 @@ TEST_F(PortifolioContainerTest, TheMessageImageFollowsLoginAndUnreadMessages)
     EXPECT_EQ(imageName(loggedIn), "message_unread.png");
 }
 
-TEST_F(PortifolioContainerTest, LoggedOutTheMessageCentreOpensOnlyAfterALogin)
+TEST_F(WatchListTabTest, LoggedOutTheMessageCentreOpensOnlyAfterALogin)
 {
     rx::Subject<rx::Unit> login;
     int asked = 0;
