@@ -10,11 +10,12 @@
 #include "Classes/Alerts/EventMonitorScreen.h"
 #include "Classes/Alerts/MessageCentreScreen.h"
 #include "Classes/Alerts/MessageListScreen.h"
-#include "Classes/Component/ShareMakers.h"
+#include "Classes/Component/ShareSheetView.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Shell/AppDelegate.h"
 #include "Classes/Core/Shell/AppKeys.h"
 #include "Classes/Core/Shell/PushCentre.h"
+#include "Classes/Core/Storage/AppServices.h"
 #include "Classes/Headlines/HeadlinesTabScreen.h"
 #include "Classes/Market/MarketTabScreen.h"
 #include "Classes/Research/ResearchTabScreen.h"
@@ -30,14 +31,55 @@
 #include "Classes/WatchList/StockSearchScreen.h"
 #include "Classes/WatchList/WatchListTabScreen.h"
 
+namespace {
+
+core::AppServices appServices()
+{
+    // None of these captures an object: each looks up what it uses when it is called, so
+    // none outlives the delegate, a store or a screen.
+    core::AppServices services;
+    services.login = [] {
+        core::AppDelegate *delegate = core::AppDelegate::shareAppDelegate();
+        return delegate ? delegate->login() : rx::Signal<rx::Unit>::never();
+    };
+
+    services.userProfile = [] { return account::UserProfileStore::shareViewModel().userModel(); };
+    services.setUserProfile = [](const core::UserProfileRecord &profile) {
+        account::UserProfileStore::shareViewModel().setUserModel(profile);
+    };
+    services.refreshUserProfile = [] { return account::UserProfileStore::shareViewModel().getUserInfo(); };
+
+    services.registerDeviceToken = [](const QByteArray &deviceToken) {
+        core::PushCentre::shareCenter().didRegisterForRemoteNotificationsWithDeviceToken(deviceToken);
+    };
+    services.weChatAppId = &core::AppKeys::weChatAppId;
+    services.weChatAppSecret = &core::AppKeys::weChatAppSecret;
+
+    services.makeShareSheet = [](const QRectF &frame, const QString &content, const QString &title,
+                                 const QString &shareUrl, const component::ShareImage &picture) {
+        return new component::ShareSheetView(frame, content, title, shareUrl, picture);
+    };
+    services.makeRedEnvelopePopup = [](ui::View *sheet) {
+        auto *popup = new account::RedEnvelopeView();
+        popup->setPDelegate(qobject_cast<component::ShareSheetView *>(sheet));
+        return popup;
+    };
+
+    services.makeEventMonitor = [] { return new alerts::EventMonitorScreen(); };
+
+    // Called off the main thread at launch: the keyboards queue their building there.
+    services.makeSharedKeyboards = [] {
+        (void)watchlist::NumberPadView::shareNumberPadView();
+        (void)watchlist::LetterKeyboardView::shareABCKeyBoardView();
+    };
+    return services;
+}
+
+} // namespace
+
 void installAppScreens()
 {
     core::ScreenFactory &screens = core::ScreenFactory::shared();
-    account::LoginFlow::setShellServices({[](const QByteArray &device) {
-                                        core::PushCentre::shareCenter()
-                                            .didRegisterForRemoteNotificationsWithDeviceToken(device);
-                                    },
-                                    &core::AppKeys::weChatAppId, &core::AppKeys::weChatAppSecret});
     screens.setLoginMaker([] {
         auto *login = new account::LoginScreen();
         return core::ScreenFactory::LoginHandle{login, login->loginSuccessSignal()};
@@ -71,7 +113,6 @@ void installAppScreens()
     });
 
     screens.setMessageCenterMaker([] { return new alerts::MessageCentreScreen(); });
-    stock::BaseEventMonitorScreen::setMaker([] { return new alerts::EventMonitorScreen(); });
     screens.setThemePageMaker([] { return new themes::FollowedThemesScreen(); });
     screens.setStockSearchMaker([] { return new watchlist::StockSearchScreen(); });
     screens.setThemeSearchMaker([] { return new themes::ThemeSearchScreen(); });
@@ -94,32 +135,12 @@ void installAppScreens()
         return screen;
     });
 
-    component::ShareMakers::shared().setStockShareViewMaker([](const QRectF &frame, const QString &content, const QString &title,
-                                                       const QString &shareUrl, const component::ShareImage &shareImage) {
-        return new component::ShareSheetView(frame, content, title, shareUrl, shareImage);
-    });
-    component::ShareMakers::shared().setPopupHBviewMaker([](component::RedEnvelopeViewDelegate *delegate) {
-        auto *popup = new account::RedEnvelopeView();
-        popup->setPDelegate(delegate);
-        return popup;
-    });
-
     using Tab = core::ScreenFactory::TabRoot;
     screens.setTabRootMaker(Tab::HeadLines, [] { return new headlines::HeadlinesTabScreen(); });
     screens.setTabRootMaker(Tab::Portfolio, [] { return new watchlist::WatchListTabScreen(); });
     screens.setTabRootMaker(Tab::Analyst, [] { return new research::ResearchTabScreen(); });
     screens.setTabRootMaker(Tab::Market, [] { return new market::MarketTabScreen(); });
-    market::MarketTabScreen::setLoginRequester([] {
-        core::AppDelegate *delegate = core::AppDelegate::shareAppDelegate();
-        return delegate ? delegate->login() : rx::Signal<rx::Unit>::never();
-    });
     screens.setTabRootMaker(Tab::Mine, [] { return new account::AccountTabScreen(); });
 
-    // Called off the main thread at launch: the keyboards queue their building there.
-    core::AppDelegate::setSharedKeyboardsMaker([] {
-        (void)watchlist::NumberPadView::shareNumberPadView();
-        (void)watchlist::LetterKeyboardView::shareABCKeyBoardView();
-    });
-    // The settings store's profile refresh and collection questions go to the account.
-    account::UserProfileStore::shareViewModel();
+    core::AppServices::install(appServices());
 }

@@ -5,7 +5,7 @@
 #include "Classes/Account/AccountSettings.h"
 #include "Classes/Account/FeedbackScreen.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
-#include "Classes/Core/BaseUI/LoginPrompt.h"
+#include "Classes/Core/Storage/AppServices.h"
 #include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
@@ -351,8 +351,11 @@ void AccountTabScreen::rightButtonClick(ui::View *)
 
 void AccountTabScreen::loginThen(std::function<void(AccountTabScreen *)> then)
 {
+    const auto &login = core::AppServices::shared().login;
+    if (!login)
+        return;
     const QPointer<AccountTabScreen> weak(this);
-    _login.set(core::LoginPrompt::login().subscribe({}, {}, [weak, then] {
+    _login.set(login().subscribe({}, {}, [weak, then] {
         if (weak)
             then(weak);
     }));

@@ -1,6 +1,7 @@
 #include "Classes/Account/LoginFlow.h"
 
 #include "Classes/Core/Network/UrlTable.h"
+#include "Classes/Core/Storage/AppServices.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Foundation/Config.h"
@@ -42,12 +43,6 @@ QString weChatApiBase()
     return fnd::Config::base(kWeChatApiBaseName, local);
 }
 
-LoginFlow::ShellServices &shellServices()
-{
-    static LoginFlow::ShellServices services;
-    return services;
-}
-
 QString callOrEmpty(const std::function<QString()> &f)
 {
     return f ? f() : QString();
@@ -55,14 +50,9 @@ QString callOrEmpty(const std::function<QString()> &f)
 
 } // namespace
 
-void LoginFlow::setShellServices(ShellServices services)
-{
-    shellServices() = std::move(services);
-}
-
 QString LoginFlow::weChatAppId()
 {
-    return callOrEmpty(shellServices().weChatAppId);
+    return callOrEmpty(core::AppServices::shared().weChatAppId);
 }
 
 LoginFlow::LoginFlow(QObject *parent)
@@ -154,8 +144,9 @@ void LoginFlow::loginSucceeded(const QJsonObject &body, const QJsonObject &profi
         core::SettingsStore::updateUserInfoWithInfo(profile);
     core::SettingsStore::setLoginToken(token);
     const QByteArray deviceToken = core::SettingsStore::valueForKey(core::SettingsStore::kDeviceTokenKey).toByteArray();
-    if (!deviceToken.isEmpty() && shellServices().registerDeviceToken)
-        shellServices().registerDeviceToken(deviceToken);
+    if (const auto &registerDeviceToken = core::AppServices::shared().registerDeviceToken;
+        !deviceToken.isEmpty() && registerDeviceToken)
+        registerDeviceToken(deviceToken);
 
     // A truth value as the model mapper reads one: true, a non-zero number, "true" or "1".
     // Missing, or anything else, means an existing account.
@@ -240,9 +231,9 @@ void LoginFlow::getAccessTokenWithCode(const QString &code)
     // never written to the log.
     QUrl url(weChatApiBase() + QLatin1String(kWeChatTokenPath));
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("appid"), QString::fromLatin1(QUrl::toPercentEncoding(callOrEmpty(shellServices().weChatAppId))));
+    query.addQueryItem(QStringLiteral("appid"), QString::fromLatin1(QUrl::toPercentEncoding(callOrEmpty(core::AppServices::shared().weChatAppId))));
     query.addQueryItem(QStringLiteral("secret"),
-                       QString::fromLatin1(QUrl::toPercentEncoding(callOrEmpty(shellServices().weChatAppSecret))));
+                       QString::fromLatin1(QUrl::toPercentEncoding(callOrEmpty(core::AppServices::shared().weChatAppSecret))));
     query.addQueryItem(QStringLiteral("code"), QString::fromLatin1(QUrl::toPercentEncoding(code)));
     query.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
     url.setQuery(query);

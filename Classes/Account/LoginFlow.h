@@ -11,7 +11,6 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <functional>
 
 class QNetworkAccessManager;
 class QTimer;
@@ -38,16 +37,10 @@ public:
         friend bool operator==(const CodeButton &, const CodeButton &) = default;
     };
 
-    // What the flow needs of the app shell, which this layer cannot link: the push
-    // centre's device-token hand-over and the WeChat application id and secret. The
-    // app sets them at start-up.
-    struct ShellServices {
-        std::function<void(const QByteArray &)> registerDeviceToken;
-        std::function<QString()> weChatAppId;
-        std::function<QString()> weChatAppSecret; // never logged
-    };
-    static void setShellServices(ShellServices services);
-    // The WeChat application id the app set; empty before.
+    // What the flow needs of the app shell, which this layer cannot link (the push
+    // centre's device-token hand-over, the WeChat application id and secret), comes
+    // from the services the app installs at start-up (core::AppServices).
+    // The WeChat application id the app installed; empty before.
     [[nodiscard]] static QString weChatAppId();
 
     explicit LoginFlow(QObject *parent = nullptr);

@@ -19,11 +19,7 @@ constexpr char kCollectionNewsPath[] = "api/users/getUserNewsInfo";
 
 UserProfileStore &UserProfileStore::shareViewModel()
 {
-    static UserProfileStore *shared = [] {
-        auto *model = new UserProfileStore(); // lives as long as the app
-        core::SettingsStore::setUserProfileSource(model);
-        return model;
-    }();
+    static UserProfileStore *shared = new UserProfileStore(); // lives as long as the app
     return *shared;
 }
 

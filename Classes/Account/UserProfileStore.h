@@ -2,8 +2,6 @@
 
 #include "Classes/Core/Models/UserProfileRecord.h"
 #include "Classes/Headlines/HeadlineRecord.h"
-#include "Classes/Core/Storage/UserProfileSource.h"
-#include "Classes/Headlines/HeadlineRecord.h"
 #include "Platform/Reactive/Signal.h"
 
 #include <QJsonObject>
@@ -15,19 +13,19 @@
 namespace account {
 
 // The account's shared view model: the logged-in user's profile in memory, its refresh
-// from "users/me" and the cached copy of that reply. The settings store reaches it
-// through UserProfileSource; creating the shared instance registers it there.
-class UserProfileStore : public core::UserProfileSource {
+// from "users/me" and the cached copy of that reply. The settings store reaches the
+// shared instance through the profile services (core::AppServices) the program installs.
+class UserProfileStore {
 public:
     static UserProfileStore &shareViewModel();
 
-    [[nodiscard]] std::optional<core::UserProfileRecord> userModel() const override { return _userModel; }
-    void setUserModel(const core::UserProfileRecord &model) override { _userModel = model; }
+    [[nodiscard]] std::optional<core::UserProfileRecord> userModel() const { return _userModel; }
+    void setUserModel(const core::UserProfileRecord &model) { _userModel = model; }
 
     // None, and no request, while logged out. Otherwise GET "users/me": the reply's
     // "payload" becomes the profile and is cached unchanged in the settings store; a
     // failed request leaves both as they were.
-    [[nodiscard]] std::optional<rx::Signal<core::UserProfileRecord>> getUserInfo() override;
+    [[nodiscard]] std::optional<rx::Signal<core::UserProfileRecord>> getUserInfo();
 
     // POST "feedbacks" with the dictionary as form parameters ("mobile", "name",
     // "content"); the request's signal.

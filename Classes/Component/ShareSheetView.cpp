@@ -1,6 +1,6 @@
 #include "Classes/Component/ShareSheetView.h"
 
-#include "Classes/Component/ShareMakers.h"
+#include "Classes/Core/Storage/AppServices.h"
 #include "Platform/Services/ShareKitShare.h"
 #include "Platform/UI/AlertAction.h"
 #include "Platform/UI/AlertController.h"
@@ -85,7 +85,8 @@ ui::View *showPopup(ShareSheetView *sheet)
     ui::Window *window = ui::Application::sharedApplication().keyWindow();
     if (!window)
         return nullptr;
-    ui::View *popup = ShareMakers::shared().makePopupHBview(sheet);
+    const auto &makePopup = core::AppServices::shared().makeRedEnvelopePopup;
+    ui::View *popup = makePopup ? makePopup(sheet) : nullptr;
     if (!popup)
         return nullptr;
     popup->setBackgroundColor(kBackdrop);

@@ -1,6 +1,6 @@
 #include "Classes/Headlines/ArticlePagerScreen.h"
 
-#include "Classes/Component/ShareMakers.h"
+#include "Classes/Core/Storage/AppServices.h"
 #include "Classes/Core/Network/UrlTable.h"
 #include "Classes/Headlines/ArticlePageText.h"
 #include "Classes/Headlines/ArticlePageView.h"
@@ -233,10 +233,15 @@ void ArticlePagerScreen::openShareSheet()
     const component::ShareImage picture = headline.smallImgKey.isEmpty()
         ? component::ShareImage(ui::Image::named(QStringLiteral("shareIcon2")))
         : component::ShareImage(core::UrlTable::at(core::UrlTable::ImageBase) + QLatin1Char('/') + headline.smallImgKey);
-    component::ShareSheetView *sheet = component::ShareMakers::shared().makeStockShareView(
-        QRectF(0, h, w, kShareSheetHeight), headline.summary, headline.title, shareAddress(headline._id), picture);
-    if (!sheet)
+    const auto &makeSheet = core::AppServices::shared().makeShareSheet;
+    ui::View *made = makeSheet ? makeSheet(QRectF(0, h, w, kShareSheetHeight), headline.summary, headline.title,
+                                           shareAddress(headline._id), picture)
+                               : nullptr;
+    auto *sheet = qobject_cast<component::ShareSheetView *>(made);
+    if (!sheet) {
+        delete made;
         return;
+    }
 
     _baseView = new ui::View(view());
     _baseView->setFrame(view()->bounds());
@@ -278,7 +283,8 @@ void ArticlePagerScreen::openPopup()
     ui::Window *window = ui::Application::sharedApplication().keyWindow();
     if (!window)
         return;
-    ui::View *popup = component::ShareMakers::shared().makePopupHBview();
+    const auto &makePopup = core::AppServices::shared().makeRedEnvelopePopup;
+    ui::View *popup = makePopup ? makePopup(nullptr) : nullptr;
     if (!popup)
         return;
     _popupHBview = popup;

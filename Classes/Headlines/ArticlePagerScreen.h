@@ -31,7 +31,7 @@ class ArticlePageView;
 // the web modes (1, 2, 3) load the headline's WeChat page instead.
 //
 // Sharing goes through the share sheet and the red-envelope popup that the program
-// installs (ShareMakers); without them the buttons show nothing.
+// installs (core::AppServices); without them the buttons show nothing.
 class ArticlePagerScreen : public core::BaseWebScreen, public component::ShareSheetDelegate {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #include "Classes/Headlines/HeadlinesTabScreen.h"
 
-#include "Classes/Core/BaseUI/LoginPrompt.h"
+#include "Classes/Core/Storage/AppServices.h"
 #include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
@@ -339,8 +339,8 @@ void HeadlinesTabScreen::bindPage(DayPageCell *page, int section)
     bag->add(page->powerSignal().subscribe(on([](HeadlinesTabScreen *self, const HeadlineRecord &m) {
         if (!core::SettingsStore::getLoginToken().isEmpty())
             self->goHeadlinePowerVCWithType(0, m);
-        else
-            self->_loginRequest.set(core::LoginPrompt::login().subscribe([](rx::Unit) {}));
+        else if (const auto &login = core::AppServices::shared().login)
+            self->_loginRequest.set(login().subscribe([](rx::Unit) {}));
     })));
     bag->add(page->relativeStock().subscribe(
         on([](HeadlinesTabScreen *self, const HeadlineRecord &m) { self->goHeadlinePowerVCWithType(2, m); })));
@@ -477,8 +477,11 @@ void HeadlinesTabScreen::leftButtonClick(ui::View *)
         push(core::ScreenFactory::shared().makeMessageCenter());
         return;
     }
+    const auto &login = core::AppServices::shared().login;
+    if (!login)
+        return;
     const QPointer<HeadlinesTabScreen> weak(this);
-    _loginRequest.set(core::LoginPrompt::login().subscribe({}, {}, [weak] {
+    _loginRequest.set(login().subscribe({}, {}, [weak] {
         if (weak)
             weak->push(core::ScreenFactory::shared().makeMessageCenter());
     }));

@@ -2,6 +2,7 @@
 
 #include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/Storage/AppServices.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Market/AShareMarketScreen.h"
@@ -18,12 +19,6 @@ namespace {
 const QColor kAccentBlue(90, 150, 255);
 const QColor kGrey(160, 160, 160);
 
-MarketTabScreen::LoginRequester &loginRequester()
-{
-    static MarketTabScreen::LoginRequester requester;
-    return requester;
-}
-
 } // namespace
 
 MarketTabScreen::MarketTabScreen(QObject *parent)
@@ -35,11 +30,6 @@ MarketTabScreen::MarketTabScreen(QObject *parent)
 MarketTabScreen::~MarketTabScreen()
 {
     _disposables.dispose();
-}
-
-void MarketTabScreen::setLoginRequester(LoginRequester requester)
-{
-    loginRequester() = std::move(requester);
 }
 
 QString MarketTabScreen::messageImageName()
@@ -55,13 +45,14 @@ void MarketTabScreen::openMessageCenter(ui::ViewController *from)
         core::pushHidingBottomBar(from, core::ScreenFactory::shared().makeMessageCenter());
         return;
     }
-    if (!loginRequester())
+    const auto &login = core::AppServices::shared().login;
+    if (!login)
         return;
     QPointer<ui::ViewController> weak(from);
     // The subscription lives until the login completes; a login closed without
     // success never completes and opens nothing.
     auto held = std::make_shared<rx::Disposable>();
-    *held = loginRequester()().subscribe({}, {}, [weak, held] {
+    *held = login().subscribe({}, {}, [weak, held] {
         if (weak)
             core::pushHidingBottomBar(weak, core::ScreenFactory::shared().makeMessageCenter());
         held->dispose();

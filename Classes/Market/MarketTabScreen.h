@@ -7,7 +7,6 @@
 #include <QList>
 #include <QPointer>
 
-#include <functional>
 
 namespace market {
 
@@ -24,15 +23,10 @@ public:
     explicit MarketTabScreen(QObject *parent = nullptr);
     ~MarketTabScreen() override;
 
-    // Asks for a login and sends one value after a successful one. The app installs
-    // its delegate's login; without one, a logged-out message tap opens nothing.
-    using LoginRequester = std::function<rx::Signal<rx::Unit>()>;
-    static void setLoginRequester(LoginRequester requester);
-
     // "message_unread.png" when logged in with unread alert messages, else "message.png".
     [[nodiscard]] static QString messageImageName();
     // The message centre, pushed from `from`'s navigation stack; logs in first when
-    // logged out.
+    // logged out (AppServices::login; without it, a logged-out tap opens nothing).
     static void openMessageCenter(ui::ViewController *from);
 
     component::SegmentedBarView *segmentView();

@@ -1,34 +1,22 @@
 #include "Classes/StockDetail/BaseEventMonitorScreen.h"
 
+#include "Classes/Core/Storage/AppServices.h"
 #include "Platform/UI/View.h"
 
 namespace stock {
-
-namespace {
-
-BaseEventMonitorScreen::Maker &installedMaker()
-{
-    static BaseEventMonitorScreen::Maker maker;
-    return maker;
-}
-
-} // namespace
 
 BaseEventMonitorScreen::BaseEventMonitorScreen(QObject *parent)
     : ui::ViewController(parent)
 {
 }
 
-void BaseEventMonitorScreen::setMaker(Maker maker)
-{
-    installedMaker() = std::move(maker);
-}
-
 BaseEventMonitorScreen *BaseEventMonitorScreen::make()
 {
-    if (const Maker &maker = installedMaker()) {
-        if (BaseEventMonitorScreen *monitor = maker())
+    if (const auto &makeMonitor = core::AppServices::shared().makeEventMonitor) {
+        ui::ViewController *made = makeMonitor();
+        if (auto *monitor = qobject_cast<BaseEventMonitorScreen *>(made))
             return monitor;
+        delete made;
     }
     return new BaseEventMonitorScreen();
 }

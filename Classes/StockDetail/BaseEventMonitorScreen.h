@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 
 namespace ui {
 class TableView;
@@ -19,18 +18,15 @@ namespace stock {
 // The abnormal-move monitor as the stock screen sees it in its "异动" tab: a header row
 // (getHeaderView) and rows of its own, numbered from 0, which the screen's table
 // forwards. The monitor itself (EventMonitorScreen) lives with the alerts above this
-// folder and comes through the maker that main() installs; without one the monitor is
-// this least form: an empty header of height 0, no rows, no requests.
+// folder and comes through the service that main() installs (AppServices::makeEventMonitor);
+// without one the monitor is this least form: an empty header of height 0, no rows, no requests.
 class BaseEventMonitorScreen : public ui::ViewController {
     Q_OBJECT
 public:
-    using Maker = std::function<BaseEventMonitorScreen *()>;
-
     explicit BaseEventMonitorScreen(QObject *parent = nullptr);
     ~BaseEventMonitorScreen() override;
 
-    static void setMaker(Maker maker);
-    // A new monitor from the installed maker, else the least form; the caller owns it.
+    // A new monitor from the installed service, else the least form; the caller owns it.
     [[nodiscard]] static BaseEventMonitorScreen *make();
 
     void setECode(const QString &eCode) { _eCode = eCode; }

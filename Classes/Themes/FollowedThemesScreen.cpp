@@ -3,7 +3,7 @@
 #include "Classes/Component/DashedBorderButton.h"
 #include "Classes/Component/SegmentButton.h"
 #include "Classes/Component/SegmentedBarView.h"
-#include "Classes/Core/BaseUI/LoginPrompt.h"
+#include "Classes/Core/Storage/AppServices.h"
 #include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
@@ -230,8 +230,11 @@ void FollowedThemesScreen::leftButtonClick(ui::View *)
         push(core::ScreenFactory::shared().makeMessageCenter());
         return;
     }
+    const auto &login = core::AppServices::shared().login;
+    if (!login)
+        return;
     const QPointer<FollowedThemesScreen> self = this;
-    _loginRequest.set(core::LoginPrompt::login().subscribe({}, {}, [self] {
+    _loginRequest.set(login().subscribe({}, {}, [self] {
         if (self)
             self->push(core::ScreenFactory::shared().makeMessageCenter());
     }));

@@ -1,7 +1,7 @@
 #include "Classes/WatchList/WatchListTabScreen.h"
 
 #include "Classes/Core/BaseUI/PushScreen.h"
-#include "Classes/Core/BaseUI/LoginPrompt.h"
+#include "Classes/Core/Storage/AppServices.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
@@ -171,8 +171,11 @@ void WatchListTabScreen::leftButtonClick(ui::View *)
         push(core::ScreenFactory::shared().makeMessageCenter());
         return;
     }
+    const auto &login = core::AppServices::shared().login;
+    if (!login)
+        return;
     const QPointer<WatchListTabScreen> weak(this);
-    _loginRequest.set(core::LoginPrompt::login().subscribe({}, {}, [weak] {
+    _loginRequest.set(login().subscribe({}, {}, [weak] {
         if (weak)
             weak->push(core::ScreenFactory::shared().makeMessageCenter());
     }));

@@ -4,14 +4,19 @@
 // its daily candles, and back to the watch list.
 #include "tests/app/AppTestSupport.h"
 
+#include "Classes/Account/RedEnvelopeView.h"
+#include "Classes/Alerts/EventMonitorScreen.h"
 #include "Classes/Component/GuidanceView.h"
 #include "Classes/Component/SegmentButton.h"
 #include "Classes/Component/SegmentedBarView.h"
+#include "Classes/Component/ShareSheetView.h"
 #include "Classes/Core/Models/CodeMatchRecord.h"
 #include "Classes/Core/Shell/AppDelegate.h"
 #include "Classes/Core/Shell/TabShellScreen.h"
 #include "Classes/Core/Shell/WelcomeScreen.h"
+#include "Classes/Core/Storage/AppServices.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Headlines/HeadlinesTabScreen.h"
 #include "Classes/QuoteCharts/CandlestickChartView.h"
 #include "Classes/QuoteCharts/ChartContainerView.h"
@@ -39,8 +44,11 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Window.h"
 
+#include <QJsonObject>
 #include <QPointer>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -237,6 +245,55 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
     letPushesFlow();
     EXPECT_EQ(top(), watchList);
     EXPECT_EQ(rowCodes(page).size(), 2);
+}
+
+// The program's services reach the folders that answer them.
+TEST_F(UserJourneyTest, TheProgramInstallsEveryService)
+{
+    const core::AppServices &services = core::AppServices::shared();
+    const struct {
+        const char *name;
+        bool set;
+    } fields[] = {
+        {"login", bool(services.login)},
+        {"userProfile", bool(services.userProfile)},
+        {"setUserProfile", bool(services.setUserProfile)},
+        {"refreshUserProfile", bool(services.refreshUserProfile)},
+        {"registerDeviceToken", bool(services.registerDeviceToken)},
+        {"weChatAppId", bool(services.weChatAppId)},
+        {"weChatAppSecret", bool(services.weChatAppSecret)},
+        {"makeShareSheet", bool(services.makeShareSheet)},
+        {"makeRedEnvelopePopup", bool(services.makeRedEnvelopePopup)},
+        {"makeEventMonitor", bool(services.makeEventMonitor)},
+        {"makeSharedKeyboards", bool(services.makeSharedKeyboards)},
+    };
+    for (const auto &field : fields)
+        EXPECT_TRUE(field.set) << field.name;
+
+    // The settings store's profile is the account's.
+    core::SettingsStore::updateUserInfoWithInfo(QJsonObject{{"mobile", "13500000001"}, {"_id", "u9"}});
+    const auto profile = core::SettingsStore::getUserInfoModel();
+    ASSERT_TRUE(profile.has_value());
+    EXPECT_EQ(profile->mobile, QStringLiteral("13500000001"));
+    EXPECT_FALSE(core::SettingsStore::updateUserInfo().has_value()) << "logged out: no refresh";
+
+    // The views come from the folders that own them.
+    std::unique_ptr<ui::ViewController> monitor(services.makeEventMonitor());
+    EXPECT_NE(qobject_cast<alerts::EventMonitorScreen *>(monitor.get()), nullptr);
+    std::unique_ptr<ui::View> sheet(services.makeShareSheet(QRectF(0, 0, 375, 230), QStringLiteral("正文"),
+                                                            QStringLiteral("标题"), QStringLiteral("http://127.0.0.1/m/"),
+                                                            QStringLiteral("http://127.0.0.1/img/p1")));
+    auto *shareSheet = qobject_cast<component::ShareSheetView *>(sheet.get());
+    ASSERT_NE(shareSheet, nullptr);
+    EXPECT_EQ(shareSheet->content(), QStringLiteral("正文"));
+    std::unique_ptr<ui::View> popup(services.makeRedEnvelopePopup(sheet.get()));
+    EXPECT_NE(qobject_cast<account::RedEnvelopeView *>(popup.get()), nullptr);
+
+    // Without an application delegate a login shows nothing and never sends.
+    bool sent = false;
+    rx::Disposable login = services.login().subscribe([&](const rx::Unit &) { sent = true; });
+    EXPECT_FALSE(sent);
+    login.dispose();
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 #include "Classes/Core/Shell/PushCentre.h"
 #include "Classes/Core/Shell/WelcomeScreen.h"
 #include "Classes/Core/BaseUI/ButtonSelectedLook.h"
-#include "Classes/Core/BaseUI/LoginPrompt.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/Storage/AppServices.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -28,7 +28,6 @@
 #include <QJsonObject>
 #include <QTimer>
 
-#include <atomic>
 #include <utility>
 
 namespace core {
@@ -48,7 +47,6 @@ const QList<int> kSharePlatforms = {
 };
 
 AppDelegate *gSharedDelegate = nullptr;
-std::atomic<AppDelegate::SharedKeyboardsMaker> gKeyboardsMaker{nullptr};
 
 // The screens presented in the window, alerts left out (they are not screens a
 // user navigates to), oldest first.
@@ -89,11 +87,6 @@ QString tokenDescription(const QByteArray &deviceToken)
 
 } // namespace
 
-void AppDelegate::setSharedKeyboardsMaker(SharedKeyboardsMaker maker)
-{
-    gKeyboardsMaker.store(maker);
-}
-
 AppDelegate::AppDelegate(ui::Window *window, QObject *parent)
     : QObject(parent)
     , _window(window)
@@ -103,9 +96,6 @@ AppDelegate::AppDelegate(ui::Window *window, QObject *parent)
     gSharedDelegate = this;
 
     const QPointer<AppDelegate> weak(this);
-    LoginPrompt::setRequester([weak] {
-        return weak ? weak->login() : rx::Signal<rx::Unit>::never();
-    });
     _pushService->setHandlers({
         [weak](const QByteArray &deviceToken) {
             if (weak)
@@ -131,10 +121,8 @@ AppDelegate::AppDelegate(ui::Window *window, QObject *parent)
 
 AppDelegate::~AppDelegate()
 {
-    if (gSharedDelegate == this) {
+    if (gSharedDelegate == this)
         gSharedDelegate = nullptr;
-        LoginPrompt::setRequester({});
-    }
     // A delegate gone before its first frame leaves the settings writing as usual.
     fnd::UserDefaults::standard().setWritesDeferred(false);
 }
@@ -305,10 +293,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     // (opened on first use if someone asks before) and the registration for notifications.
     afterFirstFrame(this, [this] {
         fnd::UserDefaults::standard().setWritesDeferred(false);
-        fnd::Dispatch::background([] {
-            if (const SharedKeyboardsMaker maker = gKeyboardsMaker.load())
-                maker();
-        });
+        // Taken here, on the main thread: the services may be replaced while the job runs.
+        if (std::function<void()> makeKeyboards = AppServices::shared().makeSharedKeyboards)
+            fnd::Dispatch::background(std::move(makeKeyboards));
         (void)DatabaseStore::shareManager();
         _pushService->registerForRemoteNotifications(kRemoteNotificationTypes);
     });

@@ -58,11 +58,6 @@ public:
     static constexpr char kForcedLogoutMessage[] = "您的帐号已在其它设备上登录本地将被迫下线！";
     static constexpr char kForcedLogoutButton[] = "确定";
 
-    // Makes the shared stock-code keyboards; runs once per launch on a low-priority
-    // background thread, so it must not touch widgets. Installed by main().
-    using SharedKeyboardsMaker = void (*)();
-    static void setSharedKeyboardsMaker(SharedKeyboardsMaker maker);
-
     explicit AppDelegate(ui::Window *window, QObject *parent = nullptr);
     ~AppDelegate() override;
 

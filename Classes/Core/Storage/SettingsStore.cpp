@@ -1,6 +1,6 @@
 #include "Classes/Core/Storage/SettingsStore.h"
 
-#include "Classes/Core/Storage/UserProfileSource.h"
+#include "Classes/Core/Storage/AppServices.h"
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/Reactive/Subject.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -41,12 +40,6 @@ constexpr quint64 kTenThousandUnitFrom = 10001;
 constexpr long kWholeNumberFrom = 1000;
 constexpr long kOneDecimalFrom = 100;
 constexpr float kLongLimit = 9.2e18f;
-
-std::atomic<UserProfileSource *> &profileSource()
-{
-    static std::atomic<UserProfileSource *> source{nullptr};
-    return source;
-}
 
 fnd::UserDefaults &store()
 {
@@ -205,8 +198,8 @@ void SettingsStore::updateGlobalMarketInfo(const QVariantMap &lists, int key)
 
 std::optional<UserProfileRecord> SettingsStore::getUserInfoModel()
 {
-    if (UserProfileSource *source = profileSource().load()) {
-        if (auto model = source->userModel())
+    if (const auto &userProfile = AppServices::shared().userProfile) {
+        if (auto model = userProfile())
             return model;
     }
     const QVariant cached = valueForKey(kUserInfoKey);
@@ -217,64 +210,52 @@ std::optional<UserProfileRecord> SettingsStore::getUserInfoModel()
 
 std::optional<rx::Signal<UserProfileRecord>> SettingsStore::updateUserInfo()
 {
-    UserProfileSource *source = profileSource().load();
-    if (!source) {
+    const auto &refresh = AppServices::shared().refreshUserProfile;
+    if (!refresh) {
         qCWarning(lcSettings) << "profile refresh asked for before the account layer is set up";
         return std::nullopt;
     }
-    return source->getUserInfo();
+    return refresh();
 }
 
 void SettingsStore::updateUserInfoWithInfo(const QJsonObject &info)
 {
-    UserProfileSource *source = profileSource().load();
-    if (!source) {
+    const auto &setUserProfile = AppServices::shared().setUserProfile;
+    if (!setUserProfile) {
         qCWarning(lcSettings) << "profile set before the account layer is set up";
         return;
     }
     if (auto model = fnd::mapModel<UserProfileRecord>(info))
-        source->setUserModel(*model);
+        setUserProfile(*model);
 }
 
-bool SettingsStore::isCollectionNews(const QString &newsId)
+// The account keeps no saved headlines and none of these lists on the device.
+bool SettingsStore::isCollectionNews(const QString &)
 {
-    UserProfileSource *source = profileSource().load();
-    return source && source->isCollectionNews(newsId);
+    return false;
 }
 
-void SettingsStore::addNewsToCollection(const QJsonObject &news)
+void SettingsStore::addNewsToCollection(const QJsonObject &)
 {
-    if (UserProfileSource *source = profileSource().load())
-        source->addNewsToCollection(news);
 }
 
-void SettingsStore::deleteNewsFromCollection(const QJsonObject &news)
+void SettingsStore::deleteNewsFromCollection(const QJsonObject &)
 {
-    if (UserProfileSource *source = profileSource().load())
-        source->deleteNewsFromCollection(news);
 }
 
 std::optional<QJsonArray> SettingsStore::getPortfolioNews()
 {
-    UserProfileSource *source = profileSource().load();
-    return source ? source->getPortfolioNews() : std::nullopt;
+    return std::nullopt;
 }
 
 std::optional<QJsonArray> SettingsStore::getPortfolioStocks()
 {
-    UserProfileSource *source = profileSource().load();
-    return source ? source->getPortfolioStocks() : std::nullopt;
+    return std::nullopt;
 }
 
 std::optional<QJsonArray> SettingsStore::getPortfolioTopics()
 {
-    UserProfileSource *source = profileSource().load();
-    return source ? source->getPortfolioTopics() : std::nullopt;
-}
-
-void SettingsStore::setUserProfileSource(UserProfileSource *source)
-{
-    profileSource().store(source);
+    return std::nullopt;
 }
 
 QString SettingsStore::getAppVersion()

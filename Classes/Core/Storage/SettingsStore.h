@@ -3,6 +3,7 @@
 #include "Classes/Core/Models/UserProfileRecord.h"
 #include "Platform/Reactive/Signal.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QVariant>
@@ -12,13 +13,11 @@
 
 namespace core {
 
-class UserProfileSource;
-
 // The app's small persistent settings, each under a numbered key stored as
 // "QM_USER_DEFAULTS_<n>" in the standard settings store. A write is read back at
 // once; the tokens (keys 0, 1 and 2) are on disk before the setter returns, the
-// other keys with the store's next write at the end of the event-loop pass. Class methods only; no state of its own beyond the
-// profile source that the account layer installs.
+// other keys with the store's next write at the end of the event-loop pass. Class methods
+// only; the profile questions go to the account's services (AppServices).
 class SettingsStore {
 public:
     SettingsStore() = delete;
@@ -78,23 +77,24 @@ public:
     [[nodiscard]] static QVariantMap getGlobalMarketInfoByMarket(int key);
     static void updateGlobalMarketInfo(const QVariantMap &lists, int key);
 
-    // The user's profile: the in-memory one of the profile source when it holds
-    // one, else the copy cached under key 8; none when neither gives a profile.
+    // The user's profile: the one the account keeps in memory when it holds one
+    // (AppServices::userProfile), else the copy cached under key 8; none when
+    // neither gives a profile.
     [[nodiscard]] static std::optional<UserProfileRecord> getUserInfoModel();
-    // The profile refresh of the profile source; none while logged out or while
-    // no source is installed.
+    // The account's profile refresh (AppServices::refreshUserProfile); none while
+    // logged out or while the service is unset.
     [[nodiscard]] static std::optional<rx::Signal<UserProfileRecord>> updateUserInfo();
-    // Sets the in-memory profile from a login reply's payload; key 8 is not written.
+    // Sets the in-memory profile from a login reply's payload (AppServices::setUserProfile);
+    // key 8 is not written.
     static void updateUserInfoWithInfo(const QJsonObject &info);
-    // Forwarded to the account view model; none or NO before it is set up.
+    // The account keeps no saved headlines and none of these lists on the device: no
+    // headline is collected, adding or removing one changes nothing, the lists are none.
     [[nodiscard]] static bool isCollectionNews(const QString &newsId);
     static void addNewsToCollection(const QJsonObject &news);
     static void deleteNewsFromCollection(const QJsonObject &news);
     [[nodiscard]] static std::optional<QJsonArray> getPortfolioNews();
     [[nodiscard]] static std::optional<QJsonArray> getPortfolioStocks();
     [[nodiscard]] static std::optional<QJsonArray> getPortfolioTopics();
-    // Installed by the account layer at start-up; not owned. Null detaches it.
-    static void setUserProfileSource(UserProfileSource *source);
 
     [[nodiscard]] static QString getAppVersion();
 

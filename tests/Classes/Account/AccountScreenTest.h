@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Classes/Core/BaseUI/LoginPrompt.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
@@ -12,6 +11,8 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
+#include "tests/Classes/Account/AccountServices.h"
+#include "tests/support/AppServicesScope.h"
 #include "tests/support/AppTest.h"
 #include "tools/gateway/Gateway.h"
 
@@ -23,13 +24,15 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace qmtest {
 
 constexpr int kAccountWaitMs = 5000;
 
 // A test of the account screens: its own home and gateway, a fresh database, a window
-// that shows one navigation stack, and the message centre recorded instead of made.
+// that shows one navigation stack, the account's profile services, no login, and the
+// message centre recorded instead of made.
 class AccountScreenTest : public AppTest {
 protected:
     void SetUp() override
@@ -42,6 +45,7 @@ protected:
             _opened.append(QStringLiteral("messages"));
             return new ui::ViewController();
         });
+        _services.emplace(withAccountProfile());
         gateway().clearLog();
     }
 
@@ -49,7 +53,7 @@ protected:
     {
         _window.reset();
         core::ScreenFactory::shared().setMessageCenterMaker({});
-        core::LoginPrompt::setRequester({});
+        _services.reset();
         core::SettingsStore::removeLoginToken();
         ui::Animation::setInstant(false);
         core::DatabaseStore::resetShared();
@@ -71,12 +75,15 @@ protected:
     // value and completion. Counts how often a login was asked for.
     void installLogin(const QString &mobile)
     {
-        core::LoginPrompt::setRequester([this, mobile] {
+        core::AppServices services = core::AppServices::shared();
+        services.login = [this, mobile] {
             ++_loginsAsked;
             core::SettingsStore::setLoginToken(gateway().issueLoginToken());
             core::SettingsStore::updateUserInfoWithInfo(QJsonObject{{"mobile", mobile}, {"_id", "u1"}});
             return rx::Signal<rx::Unit>::just(rx::Unit{});
-        });
+        };
+        _services.reset();
+        _services.emplace(std::move(services));
     }
 
     // The HTTP requests since the last clearLog(), each as "METHOD path".
@@ -97,6 +104,7 @@ protected:
     }
 
     std::unique_ptr<ui::Window> _window;
+    std::optional<AppServicesScope> _services;
     QStringList _opened;
     int _loginsAsked = 0;
 };

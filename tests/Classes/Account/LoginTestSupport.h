@@ -18,6 +18,8 @@
 #include "Platform/UI/Toast.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
+#include "tests/Classes/Account/AccountServices.h"
+#include "tests/support/AppServicesScope.h"
 #include "tests/support/AppTest.h"
 #include "tools/gateway/AccountRoutes.h"
 #include "tools/gateway/SearchRoutes.h"
@@ -31,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace qmtest {
 
@@ -46,11 +49,13 @@ protected:
         core::DatabaseStore::setClock([this] { return _now; });
         account::UserProfileStore::shareViewModel().setUserModel(core::UserProfileRecord());
         // As the app sets them at start-up.
-        account::LoginFlow::setShellServices({[](const QByteArray &device) {
-                                            core::PushCentre::shareCenter()
-                                                .didRegisterForRemoteNotificationsWithDeviceToken(device);
-                                        },
-                                        &core::AppKeys::weChatAppId, &core::AppKeys::weChatAppSecret});
+        core::AppServices services = withAccountProfile();
+        services.registerDeviceToken = [](const QByteArray &device) {
+            core::PushCentre::shareCenter().didRegisterForRemoteNotificationsWithDeviceToken(device);
+        };
+        services.weChatAppId = &core::AppKeys::weChatAppId;
+        services.weChatAppSecret = &core::AppKeys::weChatAppSecret;
+        _services.emplace(std::move(services));
         _window = std::make_unique<ui::Window>();
         _window->setRootViewController(new ui::ViewController());
         _window->makeKeyAndVisible();
@@ -63,6 +68,7 @@ protected:
         core::SettingsStore::removeLoginToken();
         core::DatabaseStore::setClock({});
         core::DatabaseStore::resetShared();
+        _services.reset();
         AppTest::TearDown();
     }
 
@@ -176,6 +182,7 @@ protected:
     double _now = 1'700'000'000;
 
 private:
+    std::optional<AppServicesScope> _services;
     std::unique_ptr<ui::Window> _window;
     rx::Disposable _subscription;
 };

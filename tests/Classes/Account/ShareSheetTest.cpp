@@ -3,7 +3,6 @@
 // sheet), the grid, the rules card, and the popup's two buttons.
 #include "Classes/Account/LoginFlow.h"
 #include "Classes/Account/RedEnvelopeView.h"
-#include "Classes/Component/ShareMakers.h"
 #include "Classes/Component/ShareSheetView.h"
 #include "Platform/Services/ShareKitShare.h"
 #include "Platform/Services/WeChatApi.h"
@@ -48,18 +47,19 @@ protected:
         Kit::reset();
         svc::WeChatApi::reset();
         // The app hands the account screens its WeChat id at start-up.
-        account::LoginFlow::setShellServices({{}, [] { return QStringLiteral("wxtest"); }, {}});
-        component::ShareMakers::shared().setPopupHBviewMaker([](component::RedEnvelopeViewDelegate *delegate) {
+        core::AppServices services = core::AppServices::shared();
+        services.weChatAppId = [] { return QStringLiteral("wxtest"); };
+        services.makeRedEnvelopePopup = [](ui::View *sheet) {
             auto *popup = new account::RedEnvelopeView();
-            popup->setPDelegate(delegate);
+            popup->setPDelegate(qobject_cast<component::ShareSheetView *>(sheet));
             return popup;
-        });
+        };
+        _shareServices.emplace(std::move(services));
         show(new ui::ViewController());
     }
     void TearDown() override
     {
-        component::ShareMakers::shared().setPopupHBviewMaker({});
-        account::LoginFlow::setShellServices({});
+        _shareServices.reset();
         Kit::reset();
         svc::WeChatApi::reset();
         AccountScreenTest::TearDown();
@@ -95,6 +95,8 @@ protected:
 
     // Lets the kit's answer, which comes on a later pass of the loop, arrive.
     static void settle() { EXPECT_TRUE(qmtest::runQueuedCalls()); }
+
+    std::optional<qmtest::AppServicesScope> _shareServices;
 };
 
 TEST_F(ShareSheetTest, EachTargetHandsTheKitItsPlatformAndParameters)

@@ -2,6 +2,8 @@
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/Network/RequestQueue.h"
 #include "Classes/Core/Storage/SettingsStore.h"
+#include "tests/Classes/Account/AccountServices.h"
+#include "tests/support/AppServicesScope.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/FirstValue.h"
 #include "tools/gateway/AccountRoutes.h"
@@ -22,6 +24,9 @@ constexpr int kWaitMs = 5000;
 
 class MineViewModelTest : public qmtest::AppTest {
 protected:
+    // The settings store reaches the store through the services, as the program wires them.
+    qmtest::AppServicesScope _services{qmtest::withAccountProfile()};
+
     // Subscribes to a refresh and waits for its one outcome.
     struct Outcome {
         std::optional<core::UserProfileRecord> model;
@@ -57,7 +62,6 @@ TEST_F(MineViewModelTest, LoggedOutRefreshSendsNothingAndReturnsNone)
 
 TEST_F(MineViewModelTest, RefreshKeepsTheProfileAndCachesThePayloadUnchanged)
 {
-    model(); // made at start-up, as the app does
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     auto signal = core::SettingsStore::updateUserInfo(); // reaches the shared view model
     ASSERT_TRUE(signal.has_value());

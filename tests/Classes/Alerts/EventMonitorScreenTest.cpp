@@ -25,6 +25,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/TouchTracker.h"
+#include "tests/support/AppServicesScope.h"
 #include "tests/Classes/Alerts/MonitorScreenTest.h"
 #include "tests/support/Settle.h"
 #include "tests/support/Taps.h"
@@ -36,6 +37,8 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <optional>
 
 namespace {
 
@@ -64,11 +67,13 @@ protected:
         MonitorScreenTest::SetUp();
         fnd::Clock::setNow(kNow);
         gateway().setNow(kNow);
-        stock::BaseEventMonitorScreen::setMaker([] { return new alerts::EventMonitorScreen(); });
+        core::AppServices services;
+        services.makeEventMonitor = [] { return new alerts::EventMonitorScreen(); };
+        _services.emplace(std::move(services));
     }
     void TearDown() override
     {
-        stock::BaseEventMonitorScreen::setMaker({});
+        _services.reset();
         core::SettingsStore::removeLoginToken();
         MonitorScreenTest::TearDown();
         fnd::Clock::setNow(std::nullopt);
@@ -144,6 +149,8 @@ protected:
 
     stock::StockScreen *_screen = nullptr;
     TimeZoneScope _zone{GetParam()};
+
+    std::optional<qmtest::AppServicesScope> _services;
 };
 
 TEST_P(DynMonitorScreenTest, HeaderHoldsTheChartPieLegendsAndMediaBar)

@@ -3,7 +3,6 @@
 // they fetch, the mode-0 chrome and navigation bar, sharing with its backdrop and popup,
 // and the WeChat pages of web mode with the login cookie.
 #include "Classes/Account/RedEnvelopeView.h"
-#include "Classes/Component/ShareMakers.h"
 #include "Classes/Component/ShareSheetView.h"
 #include "Classes/Core/BaseUI/NavigationStackScreen.h"
 #include "Classes/Core/Network/UrlTable.h"
@@ -19,6 +18,7 @@
 #include "Platform/UI/Web/WebView.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
+#include "tests/support/AppServicesScope.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
@@ -42,13 +42,14 @@ protected:
     {
         AppTest::SetUp();
         qmres::init();
-        component::ShareMakers::shared().setStockShareViewMaker([this](const QRectF &frame, const QString &content,
-                                                               const QString &title, const QString &shareUrl,
-                                                               const component::ShareImage &shareImage) {
+        core::AppServices services;
+        services.makeShareSheet = [this](const QRectF &frame, const QString &content, const QString &title,
+                                         const QString &shareUrl, const component::ShareImage &shareImage) {
             _sheetFrames.append(frame);
             return new component::ShareSheetView(frame, content, title, shareUrl, shareImage);
-        });
-        component::ShareMakers::shared().setPopupHBviewMaker([](component::RedEnvelopeViewDelegate *) { return new account::RedEnvelopeView(); });
+        };
+        services.makeRedEnvelopePopup = [](ui::View *) { return new account::RedEnvelopeView(); };
+        _services.emplace(std::move(services));
         _window = std::make_unique<ui::Window>();
         _window->makeKeyAndVisible();
         for (const QJsonArray &day : gateway().headlines().days())
@@ -58,8 +59,7 @@ protected:
     {
         _window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        component::ShareMakers::shared().setStockShareViewMaker({});
-        component::ShareMakers::shared().setPopupHBviewMaker({});
+        _services.reset();
         core::SettingsStore::removeLoginToken();
         core::BaseWebScreen::removeTokenCookies();
         ui::WebView::deleteAllSharedCookies();
@@ -169,6 +169,7 @@ protected:
     QPointer<core::NavigationStackScreen> _nav;
     QList<headlines::HeadlineRecord> _all;
     QList<QRectF> _sheetFrames;
+    std::optional<qmtest::AppServicesScope> _services;
 };
 
 TEST_F(HeadLineWebVCTest, ThreeViewsAtMostShowTheCurrentHeadlineAndItsNeighboursAndMoveOnPaging)
@@ -385,6 +386,35 @@ TEST_F(HeadLineWebVCTest, TheRedEnvelopeButtonPutsThePopupOnTheKeyWindow)
     ui::Button *abandon = popup->abandonButton();
     qmtest::tapAt(_window.get(), abandon->mapTo(_window.get(), abandon->rect().center()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return guarded.isNull(); }, kLoadTimeoutMs));
+}
+
+TEST_F(HeadLineWebVCTest, WithoutTheSharingServicesTheButtonsShowNothing)
+{
+    headlines::ArticlePagerScreen *pager = open(headlines(2), 0);
+    QPointer<ui::View> strayMade;
+    struct Case {
+        const char *name;
+        bool strayView; // the sheet service makes a plain view instead of a share sheet
+    };
+    for (const Case c : {Case{"unset", false}, Case{"not a share sheet", true}}) {
+        SCOPED_TRACE(c.name);
+        core::AppServices services;
+        if (c.strayView) {
+            services.makeShareSheet = [&strayMade](const QRectF &, const QString &, const QString &, const QString &,
+                                                   const component::ShareImage &) {
+                strayMade = new ui::View();
+                return strayMade.data();
+            };
+        }
+        const qmtest::AppServicesScope installed(std::move(services));
+        pager->shareBtn()->sendActionsForTap();
+        EXPECT_EQ(pager->shareView(), nullptr);
+        EXPECT_EQ(pager->baseView(), nullptr) << "no backdrop without a sheet";
+        pager->titleBtn()->sendActionsForTap();
+        EXPECT_EQ(pager->popupHBview(), nullptr);
+        EXPECT_TRUE(_window->findChildren<account::RedEnvelopeView *>().isEmpty());
+    }
+    EXPECT_TRUE(strayMade.isNull()) << "a view that is no share sheet is deleted, not leaked";
 }
 
 TEST_F(HeadLineWebVCTest, WebModeLoadsTheWeChatPageWithTheTokenOnlyWhenLoggedIn)

@@ -2,7 +2,6 @@
 // fresh first page, loading more at the last day, the pull past day 0, refreshing on
 // appearing, the read-out and the drag hint, failed loads and their overlay, a late
 // reply of an older load, the influence refresh, and each card action's screen.
-#include "Classes/Core/BaseUI/LoginPrompt.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Network/RequestQueue.h"
 #include "Classes/Core/Network/HttpClient.h"
@@ -22,6 +21,7 @@
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
+#include "tests/support/AppServicesScope.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/AnimationClock.h"
 #include "tests/support/Settle.h"
@@ -29,6 +29,8 @@
 #include "tools/gateway/HeadlineRoutes.h"
 
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -77,16 +79,18 @@ protected:
             _opened.append({QStringLiteral("search"), {}, {}, {}});
             return named(QStringLiteral("search"));
         });
-        core::LoginPrompt::setRequester([this] {
+        core::AppServices services;
+        services.login = [this] {
             ++_logins;
             return _loginDone.signal();
-        });
+        };
+        _services.emplace(std::move(services));
         _window = std::make_unique<ui::Window>();
     }
     void TearDown() override
     {
         _window.reset();
-        core::LoginPrompt::setRequester({});
+        _services.reset();
         for (auto *screens = &core::ScreenFactory::shared(); screens; screens = nullptr) {
             screens->setStockDetailMaker({});
             screens->setThemeDetailMaker({});
@@ -153,6 +157,7 @@ protected:
     QList<Opened> _opened;
     int _logins = 0;
     rx::Subject<rx::Unit> _loginDone;
+    std::optional<qmtest::AppServicesScope> _services;
 };
 
 // The tab, counting the carousel's reloads: each asks the number of days once.

@@ -20,6 +20,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
+#include "tests/support/AppServicesScope.h"
 #include "tests/Classes/Market/MarketTestSupport.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
@@ -101,7 +102,6 @@ protected:
         screens.setStockPagerMaker({});
         screens.setMessageCenterMaker({});
         screens.setStockSearchMaker({});
-        market::MarketTabScreen::setLoginRequester({});
         core::BaseListScreen::setVisibleViewControllerProvider({});
         MarketTest::TearDown();
     }
@@ -264,10 +264,12 @@ TEST_F(MarketTabTest, ALoggedOutMessageTapLogsInFirst)
 {
     rx::Subject<rx::Unit> logins;
     int asked = 0;
-    market::MarketTabScreen::setLoginRequester([&]() {
+    core::AppServices services;
+    services.login = [&] {
         ++asked;
         return logins.signal();
-    });
+    };
+    const qmtest::AppServicesScope installed(std::move(services));
     market::MarketTabScreen *back = openTab();
     auto *left = qobject_cast<ui::Button *>(back->navigationItem()->leftBarButtonItem()->customView());
     left->sendActionsForTap();

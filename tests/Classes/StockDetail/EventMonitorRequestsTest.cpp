@@ -3,11 +3,16 @@
 #include "Classes/StockDetail/EventMonitorRequests.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/View.h"
+#include "tests/support/AppServicesScope.h"
 #include "tests/support/AppTest.h"
 #include "tools/gateway/MonitorRoutes.h"
 
 #include <QJsonArray>
+#include <QPointer>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -73,6 +78,43 @@ TEST(DynamicMonitor, HasAnEmptyHeaderAndNoRowsYet)
     EXPECT_EQ(monitor.heightForHeadView(), 0);
     EXPECT_EQ(monitor.numberOfRowsInSection(table, 0), 0);
     EXPECT_EQ(monitor.cellForRowAtIndexPath(table, ui::IndexPath::forRow(0, 0)), nullptr);
+}
+
+// A monitor of its own kind, as the alerts folder makes one.
+class FullMonitor : public stock::BaseEventMonitorScreen {
+public:
+    qreal heightForHeadView() const override { return 120; }
+};
+
+TEST(DynamicMonitor, MakeTakesTheServicesMonitorElseTheLeastForm)
+{
+    QPointer<ui::ViewController> strayMade;
+    struct Case {
+        const char *name;
+        std::function<ui::ViewController *()> service;
+        qreal wantHeaderHeight;
+    };
+    const Case cases[] = {
+        {"unset", {}, 0},
+        {"a monitor", [] { return new FullMonitor(); }, 120},
+        {"nothing made", [] { return nullptr; }, 0},
+        {"a screen of another kind",
+         [&strayMade] {
+             strayMade = new ui::ViewController();
+             return strayMade.data();
+         },
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        core::AppServices services;
+        services.makeEventMonitor = c.service;
+        const qmtest::AppServicesScope installed(std::move(services));
+        std::unique_ptr<stock::BaseEventMonitorScreen> monitor(stock::BaseEventMonitorScreen::make());
+        ASSERT_NE(monitor, nullptr);
+        EXPECT_EQ(monitor->heightForHeadView(), c.wantHeaderHeight);
+    }
+    EXPECT_TRUE(strayMade.isNull()) << "what is not a monitor is deleted, not leaked";
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "Classes/Component/DashedBorderButton.h"
 #include "Classes/Component/SegmentButton.h"
 #include "Classes/Component/SegmentedBarView.h"
-#include "Classes/Core/BaseUI/LoginPrompt.h"
 #include "Classes/Core/BaseUI/NetworkLoadingView.h"
 #include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Themes/FollowedThemeCell.h"
@@ -18,6 +17,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
+#include "tests/support/AppServicesScope.h"
 #include "tests/Classes/Themes/ThemeScreenTest.h"
 #include "tests/support/TestHelpers.h"
 
@@ -36,12 +36,6 @@ const QColor kGreen(0, 238, 48);
 
 class ThemeListTest : public qmtest::ThemeScreenTest {
 protected:
-    void TearDown() override
-    {
-        core::LoginPrompt::setRequester({});
-        ThemeScreenTest::TearDown();
-    }
-
     // The list as the root of a shown navigation stack, once its first load has drawn.
     themes::FollowedThemesScreen *openList()
     {
@@ -433,7 +427,9 @@ TEST_F(ThemeListTest, RowsAndBarButtonsOpenTheirScreens)
 
     // Logged out the message centre waits for a login.
     rx::Subject<rx::Unit> login;
-    core::LoginPrompt::setRequester([&] { return login.signal(); });
+    core::AppServices services;
+    services.login = [&] { return login.signal(); };
+    const qmtest::AppServicesScope installed(std::move(services));
     core::SettingsStore::removeLoginToken();
     _opened.clear();
     tapBarButton(list->navigationItem()->leftBarButtonItem());

@@ -2,7 +2,6 @@
 // toggle and its 0.5 s switch, the search and message buttons, and the reload after a
 // new market-data connection.
 #include "Classes/Core/BaseUI/ButtonSelectedLook.h"
-#include "Classes/Core/BaseUI/LoginPrompt.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Models/AlertMessageRecord.h"
 #include "Classes/WatchList/WatchListTabScreen.h"
@@ -11,6 +10,7 @@
 #include "Platform/UI/BottomBar.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/TableView.h"
+#include "tests/support/AppServicesScope.h"
 #include "tests/Classes/WatchList/WatchListTestSupport.h"
 #include "tests/support/Settle.h"
 #include "tests/support/TestHelpers.h"
@@ -58,7 +58,6 @@ protected:
         screens.setStockSearchMaker({});
         screens.setThemeSearchMaker({});
         screens.setMessageCenterMaker({});
-        core::LoginPrompt::setRequester({});
         core::BaseListScreen::setVisibleViewControllerProvider({});
         ui::Button::setSelectedLookHook({});
         WatchListTest::TearDown();
@@ -215,10 +214,12 @@ TEST_F(WatchListTabTest, LoggedOutTheMessageCentreOpensOnlyAfterALogin)
 {
     rx::Subject<rx::Unit> login;
     int asked = 0;
-    core::LoginPrompt::setRequester([&] {
+    core::AppServices services;
+    services.login = [&] {
         ++asked;
         return login.signal();
-    });
+    };
+    const qmtest::AppServicesScope installed(std::move(services));
     watchlist::WatchListTabScreen *back = openContainer(false);
     tap(back->messageButton());
     EXPECT_EQ(asked, 1);

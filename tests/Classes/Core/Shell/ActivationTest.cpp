@@ -3,15 +3,16 @@
 
 #include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/Core/Storage/SettingsStore.h"
-#include "Classes/Core/Storage/UserProfileSource.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/AppServicesScope.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QUrlQuery>
 
 #include <functional>
+#include <optional>
 
 using State = ui::Application::State;
 
@@ -24,18 +25,20 @@ constexpr int kReplyDelayMs = 300;
 // How long "nothing happens" is watched for.
 constexpr int kQuietMs = 800;
 
-// The account layer's profile source, answering with a profile or an error.
-struct CountingProfileSource : core::UserProfileSource {
+// The account layer's profile refresh, answering with a profile or an error.
+struct CountingProfileSource {
     std::optional<rx::Error> failure;
     int asked = 0;
-    std::optional<core::UserProfileRecord> userModel() const override { return std::nullopt; }
-    void setUserModel(const core::UserProfileRecord &) override {}
-    std::optional<rx::Signal<core::UserProfileRecord>> getUserInfo() override
+    core::AppServices services()
     {
-        ++asked;
-        if (failure)
-            return rx::Signal<core::UserProfileRecord>::error(*failure);
-        return rx::Signal<core::UserProfileRecord>::just(core::UserProfileRecord());
+        core::AppServices services;
+        services.refreshUserProfile = [this]() -> std::optional<rx::Signal<core::UserProfileRecord>> {
+            ++asked;
+            if (failure)
+                return rx::Signal<core::UserProfileRecord>::error(*failure);
+            return rx::Signal<core::UserProfileRecord>::just(core::UserProfileRecord());
+        };
+        return services;
     }
 };
 
@@ -74,7 +77,7 @@ TEST_F(ShellTest, ActivationFetchesATokenStoresItAndOpensTheSocketWithIt)
 TEST_F(ShellTest, AReturnAfterALostFocusKeepsTheLiveSocketAndSendsNothing)
 {
     CountingProfileSource profiles;
-    core::SettingsStore::setUserProfileSource(&profiles);
+    const qmtest::AppServicesScope installed(profiles.services());
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     setState(State::Active);
     ASSERT_TRUE(qmtest::waitFor([&] { return socketIsOpen() && gateway().webSocketCount() == 1; }));
@@ -93,7 +96,6 @@ TEST_F(ShellTest, AReturnAfterALostFocusKeepsTheLiveSocketAndSendsNothing)
         kQuietMs));
     EXPECT_TRUE(socketIsOpen());
     EXPECT_EQ(profiles.asked, 1) << "the profile is asked for once per stay in the foreground";
-    core::SettingsStore::setUserProfileSource(nullptr);
 }
 
 TEST_F(ShellTest, BecomingActiveTwiceBeforeTheSocketOpensFetchesTwiceAndOpensOnce)
@@ -213,7 +215,7 @@ TEST_F(ShellTest, ActivationRefreshesTheProfileOfALoggedInUser)
         CountingProfileSource source;
         if (c.fails)
             source.failure = rx::Error{500, QStringLiteral("http"), QStringLiteral("systemError"), {}};
-        core::SettingsStore::setUserProfileSource(&source);
+        std::optional<qmtest::AppServicesScope> installed(source.services());
         if (c.loggedIn)
             core::SettingsStore::setLoginToken(gateway().issueLoginToken());
         else
@@ -226,7 +228,7 @@ TEST_F(ShellTest, ActivationRefreshesTheProfileOfALoggedInUser)
 
         delegate().applicationDidBecomeActive();
         delegate().applicationDidEnterBackground();
-        core::SettingsStore::setUserProfileSource(nullptr);
+        installed.reset();
 
         EXPECT_EQ(source.asked, c.wantAsked);
         EXPECT_EQ(notices, c.wantNotices);

@@ -14,6 +14,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarItem.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/AppServicesScope.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QFileInfo>
@@ -24,6 +25,7 @@
 #include <QWindow>
 
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -83,13 +85,17 @@ protected:
         gMainThread = QThread::currentThread();
         gKeyboardCalls = 0;
         gKeyboardsOffMain = false;
-        core::AppDelegate::setSharedKeyboardsMaker(&makeKeyboards);
+        core::AppServices services;
+        services.makeSharedKeyboards = &makeKeyboards;
+        _services.emplace(std::move(services));
     }
     void TearDown() override
     {
-        core::AppDelegate::setSharedKeyboardsMaker(nullptr);
+        _services.reset();
         ShellTest::TearDown();
     }
+
+    std::optional<qmtest::AppServicesScope> _services;
 };
 
 } // namespace

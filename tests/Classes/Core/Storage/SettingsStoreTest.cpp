@@ -1,9 +1,9 @@
 #include "tests/Classes/Core/Storage/StorageTest.h"
 
 #include "Classes/Core/Storage/SettingsStore.h"
-#include "Classes/Core/Storage/UserProfileSource.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Reactive/Subject.h"
+#include "tests/support/AppServicesScope.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QCoreApplication>
@@ -16,15 +16,18 @@
 
 namespace {
 
-// The account layer's profile keeper, as the settings store sees it.
-class FakeProfileSource : public core::UserProfileSource {
-public:
-    std::optional<core::UserProfileRecord> userModel() const override { return model; }
-    void setUserModel(const core::UserProfileRecord &m) override { model = m; }
-    std::optional<rx::Signal<core::UserProfileRecord>> getUserInfo() override
+// The account layer's profile keeper, as the settings store sees it through the services.
+struct FakeProfile {
+    core::AppServices services()
     {
-        ++refreshes;
-        return refresh.signal();
+        core::AppServices services;
+        services.userProfile = [this] { return model; };
+        services.setUserProfile = [this](const core::UserProfileRecord &m) { model = m; };
+        services.refreshUserProfile = [this]() -> std::optional<rx::Signal<core::UserProfileRecord>> {
+            ++refreshes;
+            return refresh.signal();
+        };
+        return services;
     }
 
     std::optional<core::UserProfileRecord> model;
@@ -244,8 +247,8 @@ TEST_F(CustomUserDefaultTest, ProfilePrefersMemoryThenTheCachedCopy)
     EXPECT_FALSE(core::SettingsStore::getUserInfoModel().has_value());
 
     // The in-memory profile wins once there is one.
-    FakeProfileSource source;
-    core::SettingsStore::setUserProfileSource(&source);
+    FakeProfile source;
+    const qmtest::AppServicesScope installed(source.services());
     core::SettingsStore::setValue(QVariantMap{{"mobile", "13800000000"}},
                                 core::SettingsStore::kUserInfoKey);
     EXPECT_EQ(core::SettingsStore::getUserInfoModel()->mobile, QStringLiteral("13800000000"));
@@ -258,13 +261,13 @@ TEST_F(CustomUserDefaultTest, ProfilePrefersMemoryThenTheCachedCopy)
               QStringLiteral("13800000000"));
 }
 
-TEST_F(CustomUserDefaultTest, ProfileRefreshGoesThroughTheInstalledSource)
+TEST_F(CustomUserDefaultTest, ProfileRefreshGoesThroughTheInstalledServices)
 {
     EXPECT_FALSE(core::SettingsStore::updateUserInfo().has_value());
     core::SettingsStore::updateUserInfoWithInfo(QJsonObject{{"mobile", "1"}});
 
-    FakeProfileSource source;
-    core::SettingsStore::setUserProfileSource(&source);
+    FakeProfile source;
+    const qmtest::AppServicesScope installed(source.services());
     const auto refresh = core::SettingsStore::updateUserInfo();
     ASSERT_TRUE(refresh.has_value());
     EXPECT_EQ(source.refreshes, 1);

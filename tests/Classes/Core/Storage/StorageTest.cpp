@@ -71,7 +71,6 @@ void StorageTest::TearDown()
 {
     core::DatabaseStore::resetShared();
     core::DatabaseStore::setClock({});
-    core::SettingsStore::setUserProfileSource(nullptr);
     qInstallMessageHandler(previousHandler());
     qmtest::AppTest::TearDown();
 }

@@ -1,0 +1,25 @@
+#include "Classes/Core/Storage/AppServices.h"
+
+namespace core {
+
+namespace {
+
+AppServices &installed()
+{
+    static AppServices services;
+    return services;
+}
+
+} // namespace
+
+const AppServices &AppServices::shared()
+{
+    return installed();
+}
+
+void AppServices::install(AppServices services)
+{
+    installed() = std::move(services);
+}
+
+} // namespace core

@@ -1,0 +1,21 @@
+#pragma once
+
+// The services that the account folder answers, wired to it as the program wires them:
+// the profile questions of the settings store go to the shared profile store.
+#include "Classes/Account/UserProfileStore.h"
+#include "Classes/Core/Storage/AppServices.h"
+
+namespace qmtest {
+
+// `services` with the profile services set.
+inline core::AppServices withAccountProfile(core::AppServices services = {})
+{
+    services.userProfile = [] { return account::UserProfileStore::shareViewModel().userModel(); };
+    services.setUserProfile = [](const core::UserProfileRecord &profile) {
+        account::UserProfileStore::shareViewModel().setUserModel(profile);
+    };
+    services.refreshUserProfile = [] { return account::UserProfileStore::shareViewModel().getUserInfo(); };
+    return services;
+}
+
+} // namespace qmtest
