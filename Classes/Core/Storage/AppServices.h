@@ -28,8 +28,7 @@ namespace core {
 // A service that captures a screen or a store must not outlive it: the program's
 // services capture nothing and look their objects up on each call.
 struct AppServices {
-    // Ends the current login, shows the login screen and sends one value (then completes)
-    // after a successful login; a login closed without success never sends. Unset: nothing is shown, nothing sent.
+    // Asks for a login; one value, then completion, after a successful one. Unset: nothing shows or sends.
     std::function<rx::Signal<rx::Unit>()> login;
 
     // The logged-in user's profile kept in memory, or none. Unset: none.
@@ -39,28 +38,24 @@ struct AppServices {
     // The profile refresh ("users/me"); none while logged out. Unset: none.
     std::function<std::optional<rx::Signal<UserProfileRecord>>()> refreshUserProfile;
 
-    // Hands the device token of a login to the push centre. Unset: the token goes nowhere.
+    // Hands a login's device token to the push centre. Unset: the token goes nowhere.
     std::function<void(const QByteArray &deviceToken)> registerDeviceToken;
     // The WeChat application id. Unset: empty.
     std::function<QString()> weChatAppId;
     // The WeChat application secret, never logged. Unset: empty.
     std::function<QString()> weChatAppSecret;
 
-    // A new share sheet (a component::ShareSheetView, without parent) for a text, a title,
-    // an address and a picture (or the picture's address). Unset: null, and the share button shows nothing.
+    // A new parentless component::ShareSheetView (anything else is dropped). Unset: sharing shows nothing.
     std::function<ui::View *(const QRectF &frame, const QString &content, const QString &title,
                              const QString &shareUrl, const std::variant<ui::Image, QString> &picture)>
         makeShareSheet;
-    // A new red-envelope popup, without parent, that tells `sheet` (a component::ShareSheetView, or null)
-    // of its buttons. Unset: null, and no popup shows.
+    // A new parentless red-envelope popup whose delegate is `sheet` (or none). Unset: no popup shows.
     std::function<ui::View *(ui::View *sheet)> makeRedEnvelopePopup;
 
-    // A new abnormal-move monitor for the stock screen (a stock::BaseEventMonitorScreen, without
-    // parent). Unset, or anything else made: the stock screen's least monitor (no header, no rows).
+    // A new parentless stock::BaseEventMonitorScreen for the stock screen. Unset: the least monitor.
     std::function<ui::ViewController *()> makeEventMonitor;
 
-    // Makes the shared stock-code keyboards; run once per launch on a background thread, so it
-    // touches no widget. Unset: nothing is made ahead.
+    // Makes the shared code keyboards on a background thread (no widget). Unset: none made ahead.
     std::function<void()> makeSharedKeyboards;
 
     // The installed services; all unset until install().
