@@ -24,8 +24,8 @@ using qmtest::tapAt;
 constexpr qreal kBarWidth = 375;
 constexpr qreal kBarHeight = 31;
 const QStringList kFiveTitles{"新闻", "公告", "研报", "F10", "异动"};
-const QColor kBlue(90, 150, 255);
-const QColor kGrey(160, 160, 160);
+const QColor kBarBlue(90, 150, 255);
+const QColor kBarGrey(160, 160, 160);
 
 class SegmentViewTest : public ::testing::Test {
 protected:
@@ -111,8 +111,8 @@ TEST_F(SegmentViewTest, IndicatorCallsChangeNothingOnAPlainBar)
 {
     auto *bar = makeBar(component::SegmentedBarView::SegmentStylePlain);
     const QImage before = bar->grab().toImage();
-    bar->setIndicatorColor(kBlue);
-    bar->setUnderlineColor(kBlue);
+    bar->setIndicatorColor(kBarBlue);
+    bar->setUnderlineColor(kBarBlue);
     bar->setIndicatorImage(ui::Image::named("back.png"));
     bar->setIndicatorPosition(3);
     bar->setUnderlinePadding(20);
@@ -172,7 +172,7 @@ TEST_F(SegmentViewTest, NarrowIndicatorImageIsCentredByTapsButNotBySetPosition)
 {
     auto *bar = makeBar(component::SegmentedBarView::SegmentStyleUnderLine, 0);
     QImage picture(21, 6, QImage::Format_ARGB32);
-    picture.fill(kBlue);
+    picture.fill(kBarBlue);
     bar->setIndicatorImage(ui::Image(picture));
     // Centred in item 0, its bottom edge on the bar's bottom edge.
     EXPECT_EQ(bar->indicatorView()->frame(), QRectF(10 + 25, kBarHeight - 6, 21, 6));
@@ -195,14 +195,14 @@ TEST_F(SegmentViewTest, UnderlinePaddingInsetsTheLineFromBothEdges)
 TEST_F(SegmentViewTest, PerItemAppearanceAndOutOfRangeIndexes)
 {
     auto *bar = makeBar(component::SegmentedBarView::SegmentStyleUnderLine);
-    bar->setTextColor(kGrey);
-    bar->setTextColor(kBlue, 2);
+    bar->setTextColor(kBarGrey);
+    bar->setTextColor(kBarBlue, 2);
     bar->setText("日K", 1);
     bar->setTextFont(ui::Font::boldSystemFontOfSize(12), 4);
     bar->setBackGroundColor(QColor(40, 40, 40), 0);
     EXPECT_EQ(bar->getTextAtIndex(1), "日K");
-    EXPECT_EQ(bar->arrButtons().at(0)->titleLabel()->textColor(), kGrey);
-    EXPECT_EQ(bar->arrButtons().at(2)->titleLabel()->textColor(), kBlue);
+    EXPECT_EQ(bar->arrButtons().at(0)->titleLabel()->textColor(), kBarGrey);
+    EXPECT_EQ(bar->arrButtons().at(2)->titleLabel()->textColor(), kBarBlue);
     EXPECT_TRUE(bar->arrButtons().at(4)->titleLabel()->font().bold());
     EXPECT_EQ(bar->arrButtons().at(0)->backgroundColor(), QColor(40, 40, 40));
 
@@ -218,19 +218,19 @@ TEST_F(SegmentViewTest, PerItemAppearanceAndOutOfRangeIndexes)
 TEST_F(SegmentViewTest, ScreenshotsOfTheThreeVariants)
 {
     auto *plain = makeBar(component::SegmentedBarView::SegmentStylePlain, 0, {"1分", "5分", "15分", "30分", "60分"});
-    plain->setTextColor(kGrey);
-    plain->setTextColor(kBlue, 0);
+    plain->setTextColor(kBarGrey);
+    plain->setTextColor(kBarBlue, 0);
 
     auto *underline = new component::SegmentedBarView(QRectF(0, 40, kBarWidth, kBarHeight), 1, kFiveTitles,
                                          component::SegmentedBarView::SegmentStyleUnderLine, &host);
-    underline->setTextColor(kGrey);
-    underline->setTextColor(kBlue, 1);
+    underline->setTextColor(kBarGrey);
+    underline->setTextColor(kBarBlue, 1);
     underline->setUnderlineColor(QColor(68, 68, 68));
-    underline->setIndicatorColor(kBlue);
+    underline->setIndicatorColor(kBarBlue);
 
     auto *header = new component::SegmentedBarView(QRectF(0, 80, kBarWidth, kBarHeight), 0,
                                       {"名称", "最新价", "涨跌幅"}, {"", "back.png", "back.png"}, &host);
-    header->setTextColor(kGrey);
+    header->setTextColor(kBarGrey);
     host.layoutIfNeeded();
     EXPECT_FALSE(qmtest::saveScreenshot(&host, "component_segment_views").isEmpty());
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kArticleWaitMs = 5000;
 
 class HeadLineNewsContentTest : public qmtest::AppTest {
 protected:
@@ -29,7 +29,7 @@ protected:
         QJsonObject reply;
         rx::Disposable d = headlines::HeadlineStore::shareViewModel().getNewsInfoById(id).subscribe(
             [&](const QJsonObject &r) { reply = r; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !reply.isEmpty(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !reply.isEmpty(); }, kArticleWaitMs));
         _headline = headlines::HeadlineRecord::mapHeadLines(QJsonArray{reply.value(QStringLiteral("payload"))}).value(0);
         ASSERT_EQ(_headline._id, id);
     }
@@ -124,7 +124,7 @@ TEST_F(HeadLineNewsContentTest, MissingFieldsLeaveEmptySlotsAndLoadNewsInfoAsksB
     };
     const int before = asked();
     vc->loadNewsInfo();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return asked() == before + 1; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked() == before + 1; }, kArticleWaitMs));
 }
 
 } // namespace

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kHeadlinesWaitMs = 5000;
 
 headlines::HeadlineRecord headline(const char *json)
 {
@@ -131,7 +131,7 @@ TEST_F(WatchListHeadlinesTest, LoggedInTheRelatedHeadlinesShowInTheServersOrder)
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     headlines::WatchListHeadlinesScreen *page = open();
     EXPECT_EQ(page->title(), QStringLiteral("自选头条"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->replyCount() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->replyCount() == 1; }, kHeadlinesWaitMs));
     ui::TableView *table = page->tableView();
     ASSERT_EQ(table->numberOfRowsInSection(0), 3);
     EXPECT_EQ(table->frame(), page->view()->bounds());
@@ -154,7 +154,7 @@ TEST_F(WatchListHeadlinesTest, LoggedInTheRelatedHeadlinesShowInTheServersOrder)
 TEST_F(WatchListHeadlinesTest, LoggedOutTheRequestGoesWithoutBearerAndAnEmptyArrayShowsNoRows)
 {
     headlines::WatchListHeadlinesScreen *page = open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->replyCount() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->replyCount() == 1; }, kHeadlinesWaitMs));
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
     ASSERT_EQ(relatedRequests().size(), 1);
     EXPECT_TRUE(relatedRequests().first().header("Authorization").isEmpty());
@@ -177,7 +177,7 @@ TEST_F(WatchListHeadlinesTest, AnErrorOrAnObjectReplyLeavesTheListEmpty)
         gateway().setNextReply(QString::fromLatin1(gw::FavorStocks::kRelatedNewsPath), c.status, "application/json",
                                c.body);
         headlines::WatchListHeadlinesScreen *page = open();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return relatedRequests().size() == 1; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return relatedRequests().size() == 1; }, kHeadlinesWaitMs));
         ASSERT_TRUE(qmtest::settleHttp()); // the bad reply has been handled
         EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
     }

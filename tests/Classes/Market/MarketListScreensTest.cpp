@@ -24,15 +24,15 @@ namespace {
 
 using qmtest::cancel;
 
-const QString kBlock = QStringLiteral("股票\\\\市场分类\\\\全部A股");
+const QString kListBlock = QStringLiteral("股票\\\\市场分类\\\\全部A股");
 
 QString rankingText(const QString &field, const QString &desc)
 {
-    return "/stkdata?gql=block=" + kBlock + "&orderby=" + field + "&desc=" + desc
+    return "/stkdata?gql=block=" + kListBlock + "&orderby=" + field + "&desc=" + desc
         + "&field=ZhongWenJianCheng,ZuiXinJia,ZhangFu,ZhangDie,ShiFouTingPai&mode=2&sub=1&qid=11";
 }
 
-struct Opened {
+struct ListOpened {
     QString role;
     QString name;
     QString code;
@@ -52,7 +52,7 @@ protected:
             return new ui::ViewController();
         });
         screens.setStockPagerMaker([this](const QVariantList &models, qint64 index, int, int market) {
-            Opened o{"pager", {}, {}, index};
+            ListOpened o{"pager", {}, {}, index};
             o.marketType = market;
             for (const QVariant &m : models)
                 o.names.append(m.value<core::StockQuoteRecord>().ZhongWenJianCheng());
@@ -91,7 +91,7 @@ protected:
 
     static bool loading(core::BaseScreen *screen) { return screen->loadingView() != nullptr; }
 
-    QList<Opened> _opened;
+    QList<ListOpened> _opened;
     QPointer<ui::NavigationController> _nav;
 };
 
@@ -244,7 +244,7 @@ TEST_F(MarketListScreensTest, FiveMinutePageRanksByTheFiveMinuteChange)
     EXPECT_EQ(page->title(), "5分钟涨幅");
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 200; }, qmtest::kMarketWaitMs));
     EXPECT_EQ(framesSoFar(), (QStringList{cancel(11), cancel(12), cancel(12), cancel(12),
-        "/stkdata?gql=block=" + kBlock + "&orderby=FenZhongZhangFu5&desc=true&field=FenZhongZhangFu5,ZhongWenJianCheng,ZuiXinJia,ZhangFu,ShiFouTingPai&mode=2&sub=1&qid=12"}));
+        "/stkdata?gql=block=" + kListBlock + "&orderby=FenZhongZhangFu5&desc=true&field=FenZhongZhangFu5,ZhongWenJianCheng,ZuiXinJia,ZhangFu,ShiFouTingPai&mode=2&sub=1&qid=12"}));
     EXPECT_EQ(imageOf(page, 2), "sort_down.png");
     for (int i = 1; i < page->rows().size(); ++i)
         ASSERT_GE(page->rows()[i - 1].FenZhongZhangFu5().toDouble(), page->rows()[i].FenZhongZhangFu5().toDouble());

@@ -24,11 +24,11 @@
 
 namespace {
 
-const QDate kWednesday(2026, 12, 16);
+const QDate kCalendarWednesday(2026, 12, 16);
 const QColor kBlue(90, 150, 255);
-const QColor kGrey(160, 160, 160);
+const QColor kCalendarGrey(160, 160, 160);
 
-QDateTime beijing(const QDate &day, int hour, int minute = 0)
+QDateTime calendarBeijing(const QDate &day, int hour, int minute = 0)
 {
     return QDateTime(day, QTime(hour, minute), QTimeZone(8 * 3600));
 }
@@ -76,8 +76,8 @@ protected:
         MarketTest::SetUp();
         qunsetenv(svc::EventStore::kAccessSetting);
         market::IpoCalendarStore::resetShared();
-        gateway().setNow(QDateTime(kWednesday, QTime(10, 0), QTimeZone(8 * 3600)));
-        fnd::Clock::setNow(beijing(kWednesday, 10));
+        gateway().setNow(QDateTime(kCalendarWednesday, QTime(10, 0), QTimeZone(8 * 3600)));
+        fnd::Clock::setNow(calendarBeijing(kCalendarWednesday, 10));
     }
     void TearDown() override
     {
@@ -152,12 +152,12 @@ TEST_F(NewStockCalendarTest, ShowsThisWeeksCardsAndSwitchesWeeks)
         QColor block;
     };
     const Case thisWeek[] = {
-        {0, "2026/12/14", 0, "新股一", kGrey},
-        {1, "2026/12/15", 0, nullptr, kGrey},
+        {0, "2026/12/14", 0, "新股一", kCalendarGrey},
+        {1, "2026/12/15", 0, nullptr, kCalendarGrey},
         {2, "2026/12/16", 1, "新股乙", QColor(255, 148, 46)},
-        {3, "2026/12/17", 2, nullptr, kGrey},
+        {3, "2026/12/17", 2, nullptr, kCalendarGrey},
         {4, "2026/12/18", 2, "新股五", QColor(0, 160, 0)},
-        {5, "2026/12/19", 2, nullptr, kGrey},
+        {5, "2026/12/19", 2, nullptr, kCalendarGrey},
     };
     for (const Case &c : thisWeek) {
         SCOPED_TRACE(c.day);
@@ -181,7 +181,7 @@ TEST_F(NewStockCalendarTest, ShowsThisWeeksCardsAndSwitchesWeeks)
     tapWeek(screen, 0);
     EXPECT_EQ(screen->segmentView()->selectedIndex(), 0);
     EXPECT_EQ(items[0]->titleLabel()->textColor(), kBlue);
-    EXPECT_EQ(items[1]->titleLabel()->textColor(), kGrey);
+    EXPECT_EQ(items[1]->titleLabel()->textColor(), kCalendarGrey);
     EXPECT_EQ(items[2]->titleLabel()->textColor(), QColor(Qt::white));
     market::IpoCalendarCell *lastTuesday = card(screen, 1);
     EXPECT_EQ(lastTuesday->dateString(), "2026/12/08");
@@ -192,7 +192,7 @@ TEST_F(NewStockCalendarTest, ShowsThisWeeksCardsAndSwitchesWeeks)
     qmtest::saveScreenshot(_window->rootViewController()->view(), "ipo_calendar_last_week");
 
     tapWeek(screen, 2);
-    EXPECT_EQ(items[0]->titleLabel()->textColor(), kGrey);
+    EXPECT_EQ(items[0]->titleLabel()->textColor(), kCalendarGrey);
     EXPECT_EQ(items[2]->titleLabel()->textColor(), kBlue);
     market::IpoCalendarCell *nextMonday = card(screen, 0);
     EXPECT_EQ(nextMonday->dateString(), "2026/12/21");
@@ -204,7 +204,7 @@ TEST_F(NewStockCalendarTest, ShowsThisWeeksCardsAndSwitchesWeeks)
     // Tapping the selected week again changes no colour.
     tapWeek(screen, 2);
     EXPECT_EQ(items[2]->titleLabel()->textColor(), kBlue);
-    EXPECT_EQ(items[0]->titleLabel()->textColor(), kGrey);
+    EXPECT_EQ(items[0]->titleLabel()->textColor(), kCalendarGrey);
 }
 
 TEST_F(NewStockCalendarTest, AddsOneReminderPerIpoFromTodayToNextFridayOnce)
@@ -222,8 +222,8 @@ TEST_F(NewStockCalendarTest, AddsOneReminderPerIpoFromTodayToNextFridayOnce)
                                    "新股申购  下股四 730008 青榕盯盘"}));
     ASSERT_EQ(reminders.size(), 5);
     EXPECT_EQ(reminders[0].notes, "新股甲 730002 -青榕盯盘 " + QString(market::IpoCalendarScreen::kDefaultAppLink));
-    EXPECT_EQ(reminders[0].start, beijing(kWednesday, 14, 30).toUTC());
-    EXPECT_EQ(reminders[3].start, beijing(QDate(2026, 12, 21), 14, 30).toUTC());
+    EXPECT_EQ(reminders[0].start, calendarBeijing(kCalendarWednesday, 14, 30).toUTC());
+    EXPECT_EQ(reminders[3].start, calendarBeijing(QDate(2026, 12, 21), 14, 30).toUTC());
     EXPECT_FALSE(reminders[0].hasEnd);
     EXPECT_EQ(reminders[0].alarms, QList<int>{0});
     EXPECT_FALSE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
@@ -260,7 +260,7 @@ TEST_F(NewStockCalendarTest, RefusedAccessOrAFailedSaveTellsAndMarksNothing)
 TEST_F(NewStockCalendarTest, NothingDueStillSucceedsAndWritesNothing)
 {
     // Two weeks on: every IPO of the reply lies in the past.
-    fnd::Clock::setNow(beijing(kWednesday.addDays(14), 9));
+    fnd::Clock::setNow(calendarBeijing(kCalendarWednesday.addDays(14), 9));
     market::IpoCalendarScreen *screen = open();
     tapAdd(screen);
     EXPECT_EQ(takeAlert(), "添加日历成功");

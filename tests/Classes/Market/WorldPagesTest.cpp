@@ -23,7 +23,7 @@ using qmtest::cancel;
 const QString kListFields = QStringLiteral("&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,ZhangDie,"
                                            "ShiFouTingPai,ZuiXinJia&qid=");
 
-struct Opened {
+struct WorldOpened {
     QString name;
     QString code;
     int marketType = -1;
@@ -76,7 +76,7 @@ protected:
         return false;
     }
 
-    QList<Opened> _opened;
+    QList<WorldOpened> _opened;
     QPointer<ui::NavigationController> _nav;
 };
 

@@ -19,11 +19,11 @@ namespace {
 using namespace qmtest;
 using View = charts::FiveDayChartView;
 
-const QRectF kFrame(0, 0, 375, 290);
+const QRectF kFiveDayFrame(0, 0, 375, 290);
 // 15:00 Beijing time of 2025-02-27.
 constexpr qint64 kDayClose = 1740639600;
 
-QJsonArray candle(qint64 time, double open, double close, qint64 volume)
+QJsonArray fiveDayCandle(qint64 time, double open, double close, qint64 volume)
 {
     return QJsonArray{time, open, std::max(open, close), std::min(open, close), close, volume, volume * close};
 }
@@ -32,7 +32,7 @@ QList<QJsonArray> minutes(int count, double close = 10.5)
 {
     QList<QJsonArray> rows;
     for (int i = 0; i < count; ++i)
-        rows.append(candle(kOpening + 60 * i, 10, close, 1000));
+        rows.append(fiveDayCandle(kOpening + 60 * i, 10, close, 1000));
     return rows;
 }
 
@@ -60,10 +60,10 @@ protected:
 
 TEST_P(FiveDayChartViewGatewayTest, ThreeDaysStartInTheThirdSlotUnderTheirDates)
 {
-    View view(kFrame, nullptr);
+    View view(kFiveDayFrame, nullptr);
     QJsonArray days;
     for (int d = 0; d < 3; ++d)
-        days.append(candle(kDayClose + 86400 * d, 10, 10 + d * 0.1, 100));
+        days.append(fiveDayCandle(kDayClose + 86400 * d, 10, 10 + d * 0.1, 100));
     view.refreshDailyReply(dailyReply(31, days));
     EXPECT_EQ(dateTexts(view), QStringList({"", "", "02-27", "02-28", "03-01"}));
     EXPECT_FLOAT_EQ(view.fLastClosePrice(), 10.1f) << "the close before the latest day";
@@ -77,18 +77,18 @@ TEST_P(FiveDayChartViewGatewayTest, ThreeDaysStartInTheThirdSlotUnderTheirDates)
 
 TEST_P(FiveDayChartViewGatewayTest, DailyRepliesOfOtherIdsOrWithoutRowsAreIgnored)
 {
-    View view(kFrame, nullptr);
-    view.refreshDailyReply(dailyReply(37, QJsonArray{candle(kDayClose, 10, 11, 100)}));
+    View view(kFiveDayFrame, nullptr);
+    view.refreshDailyReply(dailyReply(37, QJsonArray{fiveDayCandle(kDayClose, 10, 11, 100)}));
     view.refreshDailyReply(dailyReply(31, QJsonArray{}));
     EXPECT_EQ(dateTexts(view), QStringList(5, "--"));
     EXPECT_FLOAT_EQ(view.fLastClosePrice(), 0);
-    view.refreshDailyReply(dailyReply(31, QJsonArray{candle(kDayClose, 10, 11, 100)}));
+    view.refreshDailyReply(dailyReply(31, QJsonArray{fiveDayCandle(kDayClose, 10, 11, 100)}));
     EXPECT_FLOAT_EQ(view.fLastClosePrice(), 11) << "a single day is its own reference";
 }
 
 TEST(FiveDayChartView, DrawsAtMostTwelveHundredRowsAsFiveSeparateDays)
 {
-    View view(kFrame, nullptr);
+    View view(kFiveDayFrame, nullptr);
     view.setLastClosePrice(10);
     view.setDataSource(minutes(1201));
     view.recompute();
@@ -102,10 +102,10 @@ TEST(FiveDayChartView, DrawsAtMostTwelveHundredRowsAsFiveSeparateDays)
 
 TEST(FiveDayChartView, ADayOfOneRowHasItsCloseAsItsMean)
 {
-    View view(kFrame, nullptr);
+    View view(kFiveDayFrame, nullptr);
     view.setLastClosePrice(10);
     QList<QJsonArray> rows = minutes(240, 10.2);
-    rows.append(candle(kOpening + 86400, 10, 10.4, 500));
+    rows.append(fiveDayCandle(kOpening + 86400, 10, 10.4, 500));
     view.setDataSource(rows);
     view.recompute();
     const charts::FiveDayDrawing &d = view.drawing();
@@ -128,7 +128,7 @@ TEST(FiveDayChartView, ScaleTextsSpreadTheDeviationAroundTheReference)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        View view(kFrame, nullptr);
+        View view(kFiveDayFrame, nullptr);
         view.setLastClosePrice(c.reference);
         view.setDataSource(minutes(30));
         view.recompute();
@@ -149,7 +149,7 @@ TEST(FiveDayChartView, ScaleTextsSpreadTheDeviationAroundTheReference)
                 EXPECT_TRUE(std::isfinite(p.y()));
         }
     }
-    View flat(kFrame, nullptr);
+    View flat(kFiveDayFrame, nullptr);
     flat.setLastClosePrice(10.5);
     flat.setDataSource(minutes(3));
     flat.recompute();
@@ -165,7 +165,7 @@ TEST(FiveDayChartView, BeginTimeIsTheUtcTimeEightSecondsLaterWithItsSecondsTwice
 
 TEST(FiveDayChartView, CrosshairReadsTheFirstRowLeftOfTheDataAndTheLastRightOfIt)
 {
-    View view(kFrame, nullptr);
+    View view(kFiveDayFrame, nullptr);
     view.setLastClosePrice(10);
     view.setDataSource(minutes(300));
     view.recompute();
@@ -193,7 +193,7 @@ TEST_P(FiveDayChartViewGatewayTest, AsksForTheDaysThenTheirMinutesFromTheFirstDa
     // Monday evening in Beijing: the five days end with the whole of that day's session.
     gateway().setNow(QDateTime(QDate(2026, 12, 14), QTime(20, 0), QTimeZone(8 * 3600)));
     const gw::Security &s = *gateway().market().find("SH600000");
-    View view(kFrame, nullptr);
+    View view(kFiveDayFrame, nullptr);
     view.refreshDataWithCode("SH600000");
     const int rows = 5 * gw::ChartHistory::kMinutesPerDay;
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.dataSource().size() == rows; }, kChartWaitMs));

@@ -23,7 +23,7 @@ using namespace qmtest;
 using charts::style::kRise;
 using charts::style::kVolumeFall;
 
-const QRectF kFrame(0, 0, 375, 300);
+const QRectF kIntradayFrame(0, 0, 375, 300);
 
 QList<qint64> times(const charts::IntradayChartView &chart)
 {
@@ -58,7 +58,7 @@ TEST(MLineView, MergesAFirstReplyWholeThenOnePushedMinuteAtATime)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto host = hostScreen(1);
-        charts::IntradayChartView chart(kFrame, host.get(), nullptr);
+        charts::IntradayChartView chart(kIntradayFrame, host.get(), nullptr);
         if (!c.held.isEmpty())
             chart.refreshView(minuteRecord(c.held, 0, 10));
         chart.refreshView(rowsOnlyRecord(c.incoming));
@@ -68,7 +68,7 @@ TEST(MLineView, MergesAFirstReplyWholeThenOnePushedMinuteAtATime)
         EXPECT_EQ(times(chart), want);
     }
     auto host = hostScreen(1);
-    charts::IntradayChartView chart(kFrame, host.get(), nullptr);
+    charts::IntradayChartView chart(kIntradayFrame, host.get(), nullptr);
     chart.refreshView(minuteRecord(rowsAt({0, 1}), 0, 10));
     chart.refreshView(rowsOnlyRecord(rowsAt({1}, 11)));
     EXPECT_EQ(chart.dataSource().constLast().at(1).toDouble(), 11);
@@ -94,7 +94,7 @@ TEST(MLineView, DrawsOnlyOnceTheHeaderHasComeAndFromTheAuctionCountOn)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        charts::IntradayChartView chart(kFrame, nullptr, nullptr);
+        charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
         QJsonArray rows;
         for (int i = 0; i < c.rows; ++i)
             rows.append(minuteRow(kOpening + 60 * i, 10 + 0.01 * (i % 3), 100 * (i + 1), 0, 10));
@@ -116,7 +116,7 @@ TEST(MLineView, DrawsOnlyOnceTheHeaderHasComeAndFromTheAuctionCountOn)
 
 TEST(MLineView, ScaleLabelsAndVolumeInLotsFollowTheLargestDeviation)
 {
-    charts::IntradayChartView chart(kFrame, nullptr, nullptr);
+    charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     // One auction row of 150 000 shares, then the day; the auction row's price is not scanned.
     QJsonArray rows{minuteRow(kOpening - 300, 20, 150000)};
     rows.append(minuteRow(kOpening, 10.2, 500000, 0, 10.1));
@@ -147,7 +147,7 @@ TEST(MLineView, FlatOrCloselessDaysDrawAFlatMiddleLineAndNoNumberlessTexts)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        charts::IntradayChartView chart(kFrame, nullptr, nullptr);
+        charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
         QJsonArray rows;
         for (int i = 0; i < 4; ++i)
             rows.append(minuteRow(kOpening + 60 * i, 10, 0, 0, 10));
@@ -169,7 +169,7 @@ TEST(MLineView, FlatOrCloselessDaysDrawAFlatMiddleLineAndNoNumberlessTexts)
 
 TEST(MLineView, VolumeBarsAreRedAtOrAboveThePriceOfTheLastMinuteThatTraded)
 {
-    charts::IntradayChartView chart(kFrame, nullptr, nullptr);
+    charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     const QJsonArray rows{minuteRow(kOpening, 10, 100), minuteRow(kOpening + 60, 10.1, 100),
                           minuteRow(kOpening + 120, 10.05, 100), minuteRow(kOpening + 180, 10.05, 0),
                           minuteRow(kOpening + 240, 9.9, 100)};
@@ -182,7 +182,7 @@ TEST(MLineView, VolumeBarsAreRedAtOrAboveThePriceOfTheLastMinuteThatTraded)
 
 TEST(MLineView, PricesUnderOneYuanArePrices)
 {
-    charts::IntradayChartView chart(kFrame, nullptr, nullptr);
+    charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     chart.refreshView(minuteRecord(QJsonArray{minuteRow(kOpening, 0.80, 100, 0, 0.8), minuteRow(kOpening + 60, 0.9, 100, 0, 0.85)}, 0, 0.85));
     EXPECT_NEAR(chart.drawing().deviation, 0.05, 1e-6);
     const float A = float(chart.MinuteRect().height());
@@ -191,7 +191,7 @@ TEST(MLineView, PricesUnderOneYuanArePrices)
 
 TEST(MLineView, CrosshairPublishesTheTouchedMinuteWithItsRatio)
 {
-    charts::IntradayChartView chart(kFrame, nullptr, nullptr);
+    charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     QJsonArray rows{minuteRow(kOpening - 300, 10, 1000)};
     for (int i = 0; i < 10; ++i)
         rows.append(minuteRow(kOpening + 60 * i, 10 + 0.1 * i, 100, 1000, 10));
@@ -228,7 +228,7 @@ TEST(MLineView, CrosshairPublishesTheTouchedMinuteWithItsRatio)
 
 TEST(MLineView, TickListKeepsTheSixteenNewestTicks)
 {
-    charts::IntradayChartView chart(kFrame, nullptr, nullptr);
+    charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     QJsonArray ticks;
     for (int i = 0; i < 16; ++i)
         ticks.append(tickRow(kOpening + 3 * i, 10, 1000 * (i + 1), 1));
@@ -246,7 +246,7 @@ TEST_F(MLineViewGatewayTest, AShareChartShowsTheDayWithOrderBookAndTicks)
     for (int i = 0; i < 60; ++i)
         gateway().tick();
     const gw::Security &s = *gateway().market().find("SH600000");
-    charts::IntradayChartView chart(kFrame, nullptr, nullptr);
+    charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     chart.refreshDataWithCode("SH600000");
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.drawing().drawn; }, kChartWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.mingXiDataSource().size() == 16; }, kChartWaitMs));
@@ -265,7 +265,7 @@ TEST_F(MLineViewGatewayTest, AShareChartShowsTheDayWithOrderBookAndTicks)
     EXPECT_EQ(chart.fiveRangeView()->newestTradeRow()->priceLabel()->text(), newest.price);
 
     // A tap swaps the order book for the tick list.
-    chart.resize(int(kFrame.width()), int(kFrame.height()));
+    chart.resize(int(kIntradayFrame.width()), int(kIntradayFrame.height()));
     chart.show();
     const QPoint inPanel = chart.RightDataRect().center().toPoint();
     QTest::mouseClick(chart.childAt(inPanel), Qt::LeftButton, {}, chart.childAt(inPanel)->mapFrom(&chart, inPanel));
@@ -293,7 +293,7 @@ TEST_F(MLineViewGatewayTest, SidePanelsWaitForTheMinuteHeader)
     int minuteReplies = 0;
     const rx::Disposable counting =
         charts::ChartFeedRequests().getQuoteMinSignal().subscribe([&](const auto &) { ++minuteReplies; });
-    charts::IntradayChartView chart(kFrame, nullptr, nullptr);
+    charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     chart.refreshDataWithCode("SH600000");
     ASSERT_TRUE(QTest::qWaitFor([&] { return minuteReplies == 1; }, kChartWaitMs));
     ASSERT_EQ(chart.mingXiDataSource().size(), 16) << "ticks came before the minutes";
@@ -311,7 +311,7 @@ TEST_F(MLineViewGatewayTest, SidePanelsWaitForTheMinuteHeader)
 
 TEST_F(MLineViewGatewayTest, ShortRepliesChangeOnlyWhatTheyHold)
 {
-    charts::IntradayChartView chart(kFrame, nullptr, nullptr);
+    charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     int minuteReplies = 0;
     const rx::Disposable counting =
         charts::ChartFeedRequests().getQuoteMinSignal().subscribe([&](const auto &) { ++minuteReplies; });
@@ -344,7 +344,7 @@ TEST_F(MLineViewGatewayTest, ShortRepliesChangeOnlyWhatTheyHold)
 
 TEST_F(MLineViewGatewayTest, AfterAnAuctionCountOfZeroARefreshWaitsForTheReplyWithoutDrawing)
 {
-    charts::IntradayChartView chart(kFrame, nullptr, nullptr);
+    charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     int minuteReplies = 0;
     const rx::Disposable counting =
         charts::ChartFeedRequests().getQuoteMinSignal().subscribe([&](const auto &) { ++minuteReplies; });
@@ -395,10 +395,10 @@ TEST_F(MLineViewGatewayTest, AfterAnAuctionCountOfZeroARefreshWaitsForTheReplyWi
 TEST_F(MLineViewGatewayTest, OtherMarketsGetPushedMinutesAndNoSidePanel)
 {
     auto host = hostScreen(1);
-    charts::IntradayChartView chart(kFrame, host.get(), nullptr);
+    charts::IntradayChartView chart(kIntradayFrame, host.get(), nullptr);
     EXPECT_EQ(chart.fiveRangeView(), nullptr);
     EXPECT_TRUE(chart.timeLabels().isEmpty());
-    EXPECT_EQ(chart.MinuteRect().width(), kFrame.width() - 10);
+    EXPECT_EQ(chart.MinuteRect().width(), kIntradayFrame.width() - 10);
     chart.refreshDataWithCode("SH000001");
     ASSERT_TRUE(waitForFrame("/quote/min?obj=SH000001&sub=1&qid=27"));
     EXPECT_FALSE(gateway().wsFrames().join(' ').contains("/quote/tick"));
@@ -410,7 +410,7 @@ TEST_F(MLineViewGatewayTest, OtherMarketsGetPushedMinutesAndNoSidePanel)
         return chart.dataSource().constLast().at(1).toDouble() == s.last
             && chart.dataSource().size() == 1 + s.minutes.size();
     }, kChartWaitMs));
-    chart.resize(int(kFrame.width()), int(kFrame.height()));
+    chart.resize(int(kIntradayFrame.width()), int(kIntradayFrame.height()));
     saveScreenshot(&chart, "intraday-other-market");
 }
 

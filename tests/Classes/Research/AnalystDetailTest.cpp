@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr int kWait = qmtest::kResearchWaitMs;
+constexpr int kAnalystWait = qmtest::kResearchWaitMs;
 
-QByteArray envelope(const QJsonValue &payload)
+QByteArray analystEnvelope(const QJsonValue &payload)
 {
     return QJsonDocument(QJsonObject{{"message", "ok"}, {"payload", payload}}).toJson();
 }
@@ -80,7 +80,7 @@ TEST_F(AnalystDetailTest, AnAnalystWithoutFiguresShowsNoneUntilTheSummaryComesAn
     EXPECT_EQ(page->title(), source.name + QStringLiteral("的荐股详情"));
     EXPECT_EQ(values(page), (QStringList{"无", "无排名", "无", "0只|0", "0只|0只"}));
     const QJsonObject summary = gateway().analysts().analystSummary(source.id).toObject();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rank.has_value(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rank.has_value(); }, kAnalystWait));
     const QString rank = QString::number(summary.value("rank").toInt());
     const QString total = QString::number(summary.value("total").toInt());
     const QString win = QString::number(summary.value("win").toInt());
@@ -90,7 +90,7 @@ TEST_F(AnalystDetailTest, AnAnalystWithoutFiguresShowsNoneUntilTheSummaryComesAn
                                          win + "只|" + win, lose + "只|" + lose + "只"}));
     EXPECT_EQ(model->total, summary.value("total").toDouble()) << "the opener's own object carries the figures";
     EXPECT_EQ(model->winRate, summary.value("winRate").toDouble());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->stocks().isEmpty(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->stocks().isEmpty(); }, kAnalystWait));
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_analyst_detail"));
 }
 
@@ -116,9 +116,9 @@ TEST_F(AnalystDetailTest, SummaryRepliesWithMissingFiguresOrAFailure)
         model->winRate = 40;
         model->total = 5;
         gateway().setNextReply(QStringLiteral("/analyst/analysts/a002"), c.status, "application/json",
-                               c.status == 200 ? envelope(c.payload) : QByteArray(R"({"message":"serverError"})"));
+                               c.status == 200 ? analystEnvelope(c.payload) : QByteArray(R"({"message":"serverError"})"));
         research::AnalystScreen *page = openPage(model);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->win.has_value() && !page->stocks().isEmpty(); }, kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->win.has_value() && !page->stocks().isEmpty(); }, kAnalystWait));
         EXPECT_EQ(values(page), c.shown);
         _window.reset();
     }
@@ -132,9 +132,9 @@ TEST_F(AnalystDetailTest, RecommendedStocksShowTheirRowsAndOpenStockAndReport)
         QJsonObject{{"_id", "s2"}, {"sName", "平安银行"}, {"sCode", "000001"}, {"maxRate", "-4.5"}, {"qmxReportId", 16777217},
                     {"reportDate", "2024-05-06T15:59:00.000Z"}},
     };
-    gateway().setNextReply(QStringLiteral("/analyst/analysts/a001/stocks"), 200, "application/json", envelope(list));
+    gateway().setNextReply(QStringLiteral("/analyst/analysts/a001/stocks"), 200, "application/json", analystEnvelope(list));
     research::AnalystScreen *page = openPage(analyst(QStringLiteral("a001"), QStringLiteral("张明远")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->stocks().size() == 2; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->stocks().size() == 2; }, kAnalystWait));
     EXPECT_TRUE(page->footerLabel()->isHidden());
     ui::TableView *table = page->tableView();
     EXPECT_EQ(table->numberOfRowsInSection(2), 2);
@@ -179,7 +179,7 @@ TEST_F(AnalystDetailTest, RecommendedStocksShowTheirRowsAndOpenStockAndReport)
 TEST_F(AnalystDetailTest, FooterTellsOfNoReportsOnlyForAnEmptyList)
 {
     research::AnalystScreen *page = openPage(analyst(QStringLiteral("a012"), QStringLiteral("孙浩然")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->footerLabel()->isHidden(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->footerLabel()->isHidden(); }, kAnalystWait));
     EXPECT_EQ(page->footerLabel()->text(), QStringLiteral("该研究员五年内都未发布过研报"));
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(2), 0);
     EXPECT_EQ(page->tableView()->tableFooterView(), page->footerLabel());
@@ -194,7 +194,7 @@ TEST_F(AnalystDetailTest, FooterTellsOfNoReportsOnlyForAnEmptyList)
                 return true;
         }
         return false;
-    }, kWait));
+    }, kAnalystWait));
     ASSERT_TRUE(qmtest::settleHttp()); // the failed reply has been handled
     EXPECT_TRUE(page->footerLabel()->isHidden());
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(2), 0);

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int kWait = qmtest::kResearchWaitMs;
+constexpr int kFirstVersionWait = qmtest::kResearchWaitMs;
 
-QByteArray envelope(const QJsonValue &payload)
+QByteArray firstVersionEnvelope(const QJsonValue &payload)
 {
     return QJsonDocument(QJsonObject{{"message", "ok"}, {"payload", payload}}).toJson();
 }
@@ -58,14 +58,14 @@ TEST_F(FirstVersionTest, AnalystCardsShowBestAndWorstStocksAlsoOnReusedRows)
         QJsonObject{{"_id", "a004"}, {"name", "赵晓东"}, {"rank", 4}, {"winRate", 30},
                     {"maxRateStock", QJsonObject{{"sName", "宁能科技"}, {"sCode", "300750"}, {"maxRate", 2}}}},
     };
-    gateway().setNextReply(QStringLiteral("/analyst/analysts"), 200, "application/json", envelope(analysts));
+    gateway().setNextReply(QStringLiteral("/analyst/analysts"), 200, "application/json", firstVersionEnvelope(analysts));
     auto *screen = new research::LegacyAnalystScreen();
     showScreen(screen);
     EXPECT_EQ(screen->title(), QStringLiteral("研究员"));
     auto *hot = qobject_cast<ui::Button *>(screen->navigationItem()->rightBarButtonItem()->customView());
     ASSERT_NE(hot, nullptr);
     EXPECT_EQ(hot->title(ui::Button::State::Normal), QStringLiteral("最热个股"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->analysts().size() == 4; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->analysts().size() == 4; }, kFirstVersionWait));
     EXPECT_EQ(analystRequests().first(), QStringLiteral("/analyst/analysts?page=1"));
 
     research::LegacyAnalystCell *first = card(screen, 0);
@@ -106,12 +106,12 @@ TEST_F(FirstVersionTest, HotListOpensTheReportCardsOfOneStock)
     auto *hotList = qobject_cast<research::LegacyHotStockScreen *>(_nav->topViewController());
     ASSERT_NE(hotList, nullptr);
     EXPECT_EQ(hotList->title(), QStringLiteral("最热个股"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hotList->hotStocks().size() == gw::AnalystRoutes::kPageSize; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hotList->hotStocks().size() == gw::AnalystRoutes::kPageSize; }, kFirstVersionWait));
     EXPECT_TRUE(analystRequests().contains(QStringLiteral("/analyst/hotStocks?page=1")));
     EXPECT_TRUE(waitForFrame(QStringLiteral("/stkdata?obj=%1&desc=fasle&field=ZhongWenJianCheng,ShiFouTingPai,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=42")
                                  .arg(hotList->codeText())));
     EXPECT_EQ(hotList->tableView()->frame().top(), research::LegacyHotStockScreen::kTableTop);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hotList->quotes().size() == hotList->hotStocks().size(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hotList->quotes().size() == hotList->hotStocks().size(); }, kFirstVersionWait));
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_first_version_hot"));
 
     const research::HotStockRecord hot = hotList->hotStocks().at(1);
@@ -122,7 +122,7 @@ TEST_F(FirstVersionTest, HotListOpensTheReportCardsOfOneStock)
     EXPECT_EQ(read->title(), QStringLiteral("个股研判"));
     EXPECT_EQ(read->hotModel()._id, hot._id);
     const int expected = int(gateway().analysts().hotReports(hot._id).size());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return read->records().size() == expected; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return read->records().size() == expected; }, kFirstVersionWait));
     EXPECT_EQ(analystRequests().first(), QStringLiteral("/analyst/hotStocks//%1/reports").arg(hot._id));
     const QString count = QString::number(expected);
     EXPECT_EQ(read->readView()->selectLabel()->text(), QStringLiteral("五年内推荐数量%1篇").arg(count));
@@ -143,7 +143,7 @@ TEST_F(FirstVersionTest, HotListOpensTheReportCardsOfOneStock)
     QTest::mouseClick(cell->researchReportBtn(), Qt::LeftButton);
     auto *report = qobject_cast<research::ReportDetailScreen *>(_nav->topViewController());
     ASSERT_NE(report, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !analystRequests().isEmpty(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !analystRequests().isEmpty(); }, kFirstVersionWait));
     EXPECT_EQ(analystRequests().first(), QStringLiteral("/analyst/reports/%1.000000").arg(qint64(*record.qmxReportId)));
 }
 
@@ -165,11 +165,11 @@ TEST_F(FirstVersionTest, ReadPageWithoutRecordsOrNamesShowsZeroAndNobody)
     const Case cases[] = {{"no records", {}, "五年内推荐数量0篇"}, {"a record without names", nameless, "五年内推荐数量1篇"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        gateway().setNextReply(QStringLiteral("/analyst/hotStocks//h002/reports"), 200, "application/json", envelope(c.payload));
+        gateway().setNextReply(QStringLiteral("/analyst/hotStocks//h002/reports"), 200, "application/json", firstVersionEnvelope(c.payload));
         auto *read = new research::LegacyJudgmentScreen();
         read->setHotModel(hot);
         showScreen(read);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return read->readView()->selectLabel()->text() == c.count; }, kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return read->readView()->selectLabel()->text() == c.count; }, kFirstVersionWait));
         EXPECT_EQ(read->tableView()->numberOfSections(), c.payload.size());
         if (!c.payload.isEmpty()) {
             auto *cell = qobject_cast<research::LegacyReportCell *>(read->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
@@ -191,18 +191,18 @@ TEST_F(FirstVersionTest, DeletingTheHotListAndTheReportCardsWithRowsShownIsClean
     ASSERT_TRUE(hotList);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return !hotList->hotStocks().isEmpty() && hotList->quotes().size() == hotList->hotStocks().size();
-    }, kWait));
+    }, kFirstVersionWait));
     ASSERT_TRUE(hotList->tableView()->tapRow(ui::IndexPath::forRow(1, 0)));
     QPointer<research::LegacyJudgmentScreen> read = qobject_cast<research::LegacyJudgmentScreen *>(_nav->topViewController());
     ASSERT_TRUE(read);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !read->records().isEmpty(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !read->records().isEmpty(); }, kFirstVersionWait));
     read->tableView()->layoutIfNeeded();
     ASSERT_FALSE(read->tableView()->visibleCells().isEmpty());
     ASSERT_FALSE(hotList->tableView()->visibleCells().isEmpty());
 
     // The card page is popped and goes first, then everything else.
     _nav->popViewControllerAnimated(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !read; }, kWait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !read; }, kFirstVersionWait));
     _window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();

@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int kWait = qmtest::kResearchWaitMs;
+constexpr int kJudgmentWait = qmtest::kResearchWaitMs;
 
-QByteArray envelope(const QJsonValue &payload)
+QByteArray judgmentEnvelope(const QJsonValue &payload)
 {
     return QJsonDocument(QJsonObject{{"message", "ok"}, {"payload", payload}}).toJson();
 }
@@ -72,7 +72,7 @@ TEST_F(StockJudgmentTest, APrefixedCodeAsksForItsSixDigitsAndTheQuoteButtonOpens
     EXPECT_EQ(page->code(), QStringLiteral("000001"));
     EXPECT_EQ(page->segmentView()->titleForSegment(0), QStringLiteral("六个月推荐*篇")) << "until the replies come";
     EXPECT_EQ(page->segmentView()->titleForSegment(1), QStringLiteral("五年内推荐*篇"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return analystRequests().size() == 3; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return analystRequests().size() == 3; }, kJudgmentWait));
     EXPECT_EQ(analystRequests(), (QStringList{"/analyst/hotStocks//000001/reports/V2?monthsAgo=6",
                                               "/analyst/hotStocks//000001/reports/V2", "/analyst/hotStocks/000001"}));
     auto *quote = qobject_cast<ui::Button *>(page->navigationItem()->rightBarButtonItem()->customView());
@@ -94,9 +94,9 @@ TEST_F(StockJudgmentTest, SectionsExpandIntoTheirReportsAndCollapseAgain)
 {
     const QJsonArray six{analystEntry(1, QStringLiteral("张明远"), 1), analystEntry(2, QStringLiteral("李思琪"), 3),
                          analystEntry(3, QStringLiteral("王海峰"), 0)};
-    gateway().setNextReply(QStringLiteral("/analyst/hotStocks//600000/reports/V2"), 200, "application/json", envelope(six));
+    gateway().setNextReply(QStringLiteral("/analyst/hotStocks//600000/reports/V2"), 200, "application/json", judgmentEnvelope(six));
     research::StockJudgmentScreen *page = openPage(QStringLiteral("600000"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->sexMonthDataArray().size() == 3 && !page->fiveYearDataArray().isEmpty(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->sexMonthDataArray().size() == 3 && !page->fiveYearDataArray().isEmpty(); }, kJudgmentWait));
     EXPECT_EQ(page->segmentView()->titleForSegment(0), QStringLiteral("六个月推荐4篇"));
     EXPECT_EQ(page->segmentView()->titleForSegment(1),
               QStringLiteral("五年内推荐%1篇").arg(gateway().analysts().hotStock("600000").toObject().value("count").toInt()));
@@ -163,20 +163,20 @@ TEST_F(StockJudgmentTest, AListWithABadElementShowsNothingAndAnEmptySegmentAsksA
     QJsonObject spoilt = six.at(1).toObject();
     spoilt.remove(QStringLiteral("_id"));
     six[1] = spoilt;
-    gateway().setNextReply(QStringLiteral("/analyst/hotStocks//999999/reports/V2"), 200, "application/json", envelope(six));
+    gateway().setNextReply(QStringLiteral("/analyst/hotStocks//999999/reports/V2"), 200, "application/json", judgmentEnvelope(six));
     research::StockJudgmentScreen *page = openPage(QStringLiteral("999999"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return v2Sent(analystRequests()).size() == 2 && page->segmentView()->titleForSegment(1) != QStringLiteral("五年内推荐*篇"); }, kWait));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->segmentView()->titleForSegment(0) == QStringLiteral("六个月推荐0篇"); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v2Sent(analystRequests()).size() == 2 && page->segmentView()->titleForSegment(1) != QStringLiteral("五年内推荐*篇"); }, kJudgmentWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->segmentView()->titleForSegment(0) == QStringLiteral("六个月推荐0篇"); }, kJudgmentWait));
     EXPECT_EQ(page->tableView()->numberOfSections(), 0);
     // A stock that is no hot stock: the header stays as it was.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return analystRequests().contains(QStringLiteral("/analyst/hotStocks/999999")); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return analystRequests().contains(QStringLiteral("/analyst/hotStocks/999999")); }, kJudgmentWait));
     ASSERT_TRUE(qmtest::settleHttp()); // its reply has been handled
     EXPECT_TRUE(page->codeLine()->text().isEmpty());
     EXPECT_EQ(page->headerCell()->targetPriceRangeLabel()->text(), QStringLiteral("--"));
 
     gateway().clearLog();
     page->segmentView()->tapSegment(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !analystRequests().isEmpty(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !analystRequests().isEmpty(); }, kJudgmentWait));
     EXPECT_EQ(analystRequests(), QStringList{QStringLiteral("/analyst/hotStocks//999999/reports/V2")});
 }
 
@@ -185,7 +185,7 @@ TEST_F(StockJudgmentTest, HotSummaryFillsTheHeaderUnlessItHoldsANull)
     const QJsonObject hot = gateway().analysts().hotStockPage(1).at(0).toObject();
     const QString code = hot.value("sCode").toString();
     research::StockJudgmentScreen *page = openPage(code);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->codeLine()->text().isEmpty(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->codeLine()->text().isEmpty(); }, kJudgmentWait));
     EXPECT_EQ(page->codeLine()->text(), hot.value("sName").toString() + QLatin1Char(' ') + code);
     EXPECT_EQ(page->codeLine()->textColor(), QColor(128, 128, 128)) << "the system grey";
     EXPECT_EQ(page->headerCell()->targetPriceRangeLabel()->text(),
@@ -193,13 +193,13 @@ TEST_F(StockJudgmentTest, HotSummaryFillsTheHeaderUnlessItHoldsANull)
     EXPECT_EQ(page->headerCell()->winLabel()->text(), QString::asprintf("%.2f%%", hot.value("forceIndex").toDouble()));
     EXPECT_EQ(page->topView()->frame(), QRectF(10, 0, ui::Screen::width() - 20, 113));
     EXPECT_EQ(page->tableView()->frame().top(), 123);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->shownList().isEmpty(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->shownList().isEmpty(); }, kJudgmentWait));
     _window.reset();
 
     gateway().setNextReply(QStringLiteral("/analyst/hotStocks/") + code, 200, "application/json",
-                           envelope(QJsonObject{{"sName", "x"}, {"sCode", code}, {"forceIndex", QJsonValue()}}));
+                           judgmentEnvelope(QJsonObject{{"sName", "x"}, {"sCode", code}, {"forceIndex", QJsonValue()}}));
     page = openPage(code);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return analystRequests().contains(QStringLiteral("/analyst/hotStocks/") + code); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return analystRequests().contains(QStringLiteral("/analyst/hotStocks/") + code); }, kJudgmentWait));
     ASSERT_TRUE(qmtest::settleHttp()); // its reply has been handled
     EXPECT_TRUE(page->codeLine()->text().isEmpty());
     EXPECT_EQ(page->headerCell()->winLabel()->text(), QStringLiteral("--"));
@@ -211,14 +211,14 @@ TEST_F(StockJudgmentTest, ReportPageShowsTheReportInBeijingTimeUnderItsTitleBloc
                              {"InstituteNameCN", "华泰证券"}, {"AuthorName", "张明远"},
                              {"ReportDate", "2024-05-06T15:30:00.000Z"},
                              {"Brief", QString("第一段摘要。\n").repeated(40)}};
-    gateway().setNextReply(QStringLiteral("/analyst/reports/1234.000000"), 200, "application/json", envelope(report));
+    gateway().setNextReply(QStringLiteral("/analyst/reports/1234.000000"), 200, "application/json", judgmentEnvelope(report));
     showScreen(new ui::ViewController());
     auto *page = new research::ReportDetailScreen();
     page->setQmxReportId(1234);
     _nav->pushViewController(page, false);
     EXPECT_EQ(page->title(), QStringLiteral("研报详情"));
     EXPECT_EQ(page->qmxReportIdStr(), QStringLiteral("1234.000000"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->titleLabel()->text().isEmpty(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->titleLabel()->text().isEmpty(); }, kJudgmentWait));
     EXPECT_EQ(page->dateLabel()->text(), QStringLiteral("2024-05-06 23:30"));
     EXPECT_EQ(page->sourceLabel()->text(), QStringLiteral("华泰证券"));
     EXPECT_EQ(page->rememberLabel()->text(), QStringLiteral("张明远"));

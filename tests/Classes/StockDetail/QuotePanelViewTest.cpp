@@ -20,7 +20,7 @@ namespace st = stock::style;
 
 const QRectF kPanelFrame(0, 0, 375, 667);
 
-core::StockQuoteRecord quote(const QJsonObject &fields)
+core::StockQuoteRecord panelQuote(const QJsonObject &fields)
 {
     auto model = core::StockQuoteRecord::fromJson(fields);
     EXPECT_TRUE(model.has_value());
@@ -50,7 +50,7 @@ TEST(StockDetailMoreView, ShowsTwentyFields)
                                    "成交量", "外盘", "成交额", "内盘", "流通股", "流通值", "总股本", "总市值",
                                    "市盈率", "市净率"}));
 
-    panel.configViewWithData(quote(fullQuote()));
+    panel.configViewWithData(panelQuote(fullQuote()));
     struct Row {
         ui::Label *label;
         const char *want;
@@ -93,7 +93,7 @@ TEST(StockDetailMoreView, VolumeColoursBySign)
         fields.remove("WaiPan");
         if (!c.waiPan.isNull())
             fields.insert("WaiPan", c.waiPan);
-        panel.configViewWithData(quote(fields));
+        panel.configViewWithData(panelQuote(fields));
         EXPECT_EQ(panel.waiPai()->text(), c.want);
         EXPECT_EQ(panel.waiPai()->textColor(), c.color);
     }
@@ -116,7 +116,7 @@ TEST(StockDetailMoreView, PricesAgainstPreviousClose)
         stock::QuotePanelView panel(kPanelFrame);
         QJsonObject fields = fullQuote();
         fields.insert("KaiPanJia", c.open);
-        panel.configViewWithData(quote(fields));
+        panel.configViewWithData(panelQuote(fields));
         EXPECT_EQ(panel.jinKai()->textColor(), c.color);
     }
 }
@@ -142,7 +142,7 @@ TEST(StockDetailMoreView, CloseTakesThePanelOffItsSuperview)
     screen.show();
     QPointer<stock::QuotePanelView> panel = new stock::QuotePanelView(kPanelFrame);
     panel->setHidden(true);
-    panel->configViewWithData(quote(fullQuote()));
+    panel->configViewWithData(panelQuote(fullQuote()));
     screen.addSubview(panel);
     panel->setHidden(false);
     ASSERT_TRUE(panel->isVisible());

@@ -21,7 +21,7 @@
 namespace {
 
 using qmtest::StockDetailTest;
-constexpr int kWaitMs = qmtest::kStockDetailWaitMs;
+constexpr int kRowsWaitMs = qmtest::kStockDetailWaitMs;
 
 const QColor kRowBackground(68, 68, 68);
 constexpr qreal kWidth = 375;
@@ -184,7 +184,7 @@ TEST_F(StockDetailRowsWithGatewayTest, RowsShowTheGatewaysFirstItems)
     bag.add(vm.getStockNewsSignalByCode("SH600000").subscribe([&](const auto &m) { news = m; }));
     bag.add(vm.getStockGongGaoSignalByCode("SH600000").subscribe([&](const auto &m) { gongGao = m; }));
     bag.add(vm.getStockYanBaoSignalByCode("SH600000").subscribe([&](const auto &m) { yanBao = m; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return news && gongGao && yanBao; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return news && gongGao && yanBao; }, kRowsWaitMs));
 
     const core::StockNewsRecord newsItem = news->data().RepDataXinWenXinXiOutput.value(0).Data.value(0);
     const core::AnnouncementRecord announcementItem = gongGao->data().RepDataGongGaoXinXiOutput.value(0).Data.value(0);

@@ -16,7 +16,7 @@ namespace {
 
 using namespace qmtest;
 
-const QString kStock = QStringLiteral("SH600009");
+const QString kButtonStock = QStringLiteral("SH600009");
 
 class WatchListButtonTest : public ScreenTest {
 protected:
@@ -45,12 +45,12 @@ protected:
                                         : (name.contains("add_1") ? QStringLiteral("add_1.png") : name);
     }
 
-    static bool inMap() { return watchlist::WatchListStore::shareViewModel().getFollowedCodeMap()->contains(kStock); }
+    static bool inMap() { return watchlist::WatchListStore::shareViewModel().getFollowedCodeMap()->contains(kButtonStock); }
 
     static bool inLocalTable()
     {
         const QList<core::WatchedStockRecord> stocks = core::DatabaseStore::shareManager().getPortfolioStocksArray();
-        return std::any_of(stocks.begin(), stocks.end(), [](const core::WatchedStockRecord &s) { return s.eCode == kStock; });
+        return std::any_of(stocks.begin(), stocks.end(), [](const core::WatchedStockRecord &s) { return s.eCode == kButtonStock; });
     }
 
     [[nodiscard]] bool waitForHttpIdle(const QByteArray &method)
@@ -95,18 +95,18 @@ TEST_F(WatchListButtonTest, ImageMapAndTablesAfterATap)
         gw::FavorStocks &server = gateway().favorStocks();
         server.setFailStatus(0);
         server.setReplyMessage("ok");
-        server.setCodes(c.loggedIn && c.followed ? QStringList{kStock} : QStringList{});
-        core::DatabaseStore::shareManager().deletePortfolioStock(kStock);
+        server.setCodes(c.loggedIn && c.followed ? QStringList{kButtonStock} : QStringList{});
+        core::DatabaseStore::shareManager().deletePortfolioStock(kButtonStock);
         if (!c.loggedIn && c.followed) {
             core::CodeMatchRecord stock;
-            stock.DaiMa = kStock;
+            stock.DaiMa = kButtonStock;
             stock.MingCheng = QStringLiteral("本地名");
             core::DatabaseStore::shareManager().savePortfolioStocks(stock);
         }
         core::SettingsStore::setLoginToken(c.loggedIn ? gateway().issueLoginToken() : QString());
 
         auto *screen = new stock::StockScreen();
-        screen->setSCode(kStock);
+        screen->setSCode(kButtonStock);
         show(screen);
         // An empty shared map: the screen loads the list first, then marks a followed stock.
         const QString opening = c.followed ? "minus_1.png" : "add_1.png";
@@ -127,7 +127,7 @@ TEST_F(WatchListButtonTest, ImageMapAndTablesAfterATap)
         EXPECT_EQ(inMap(), c.wantFollowed);
         if (c.loggedIn) {
             server.setFailStatus(0);
-            EXPECT_EQ(server.codes().contains(kStock), c.wantFollowed);
+            EXPECT_EQ(server.codes().contains(kButtonStock), c.wantFollowed);
             EXPECT_FALSE(inLocalTable()) << "logged in, the local table is not touched";
         } else {
             EXPECT_EQ(inLocalTable(), c.wantFollowed);
@@ -138,10 +138,10 @@ TEST_F(WatchListButtonTest, ImageMapAndTablesAfterATap)
 TEST_F(WatchListButtonTest, GlobalMarketScreensHaveNoButtonAndIgnoreTheTap)
 {
     auto *screen = new stock::StockScreen();
-    screen->setSCode(kStock);
+    screen->setSCode(kButtonStock);
     screen->setMarketType(1);
     show(screen);
-    ASSERT_TRUE(waitForQuoteRequest(kStock));
+    ASSERT_TRUE(waitForQuoteRequest(kButtonStock));
     EXPECT_EQ(screen->rightTitleImageButton(), nullptr);
     screen->rightButtonClick(nullptr);
     EXPECT_FALSE(inMap());

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kRequestsWaitMs = 5000;
 using List = QList<core::WatchedStockRecord>;
 
 class WatchListStoreRequestsTest : public qmtest::WatchListTest {
@@ -34,7 +34,7 @@ protected:
         const rx::Disposable d = store().loadDataSource().subscribe(
             [result, done](const List &l) { *result = l; *done = true; },
             [done](const rx::Error &) { *done = true; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return *done; }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return *done; }, kRequestsWaitMs));
         d.dispose();
         return *result;
     }
@@ -42,14 +42,14 @@ protected:
     template <typename T>
     static std::optional<T> one(const rx::Signal<T> &signal)
     {
-        return qmtest::firstValue(signal, nullptr, kWaitMs);
+        return qmtest::firstValue(signal, nullptr, kRequestsWaitMs);
     }
 
     // Rows are stamped in whole seconds: waits until the clock shows the next one.
     static void nextSecond()
     {
         const qint64 now = QDateTime::currentSecsSinceEpoch();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentSecsSinceEpoch() > now; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentSecsSinceEpoch() > now; }, kRequestsWaitMs));
     }
 
     static QStringList codesOf(const List &list)
@@ -102,7 +102,7 @@ TEST_F(WatchListStoreRequestsTest, QuoteRepliesFillTheMapWhichOnlyClearDataEmpti
         seen = records;
     });
     store().getRealStockInfo(2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 2; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 2; }, kRequestsWaitMs));
     EXPECT_EQ(QSet<QString>(map->keyBegin(), map->keyEnd()), (QSet<QString>{"SH600000", "SZ000001"}));
     const QString price = map->value("SH600000").ZuiXinJia();
     EXPECT_FALSE(price.isEmpty());
@@ -137,17 +137,17 @@ TEST_F(WatchListStoreRequestsTest, EachQuotePushIsMergedOnceHoweverManySubscribe
     }
     const quint64 mergesBefore = store().quoteMergeCount();
     store().getRealStockInfo(2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.at(0) == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.at(0) == 1; }, kRequestsWaitMs));
     gateway().tick();
     gateway().tick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.at(0) == 3; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.at(0) == 3; }, kRequestsWaitMs));
     EXPECT_EQ(seen, QList<int>(kSubscribers, 3));
     EXPECT_EQ(store().quoteMergeCount() - mergesBefore, 3u) << "one merge per reply, not one per subscriber";
 
     // One subscriber leaving ends nothing for the others.
     subscriptions.takeFirst().dispose();
     gateway().tick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.at(1) == 4; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.at(1) == 4; }, kRequestsWaitMs));
     EXPECT_EQ(seen, (QList<int>{3, 4, 4}));
     EXPECT_EQ(store().quoteMergeCount() - mergesBefore, 4u);
     for (rx::Disposable &d : subscriptions)
@@ -169,7 +169,7 @@ TEST_F(WatchListStoreRequestsTest, IndexRepliesReachTheSignalUnchanged)
     std::optional<core::MarketReplyRecord> reply;
     const rx::Disposable d = watchlist::WatchListStore::getIndexInfoSignal().subscribe([&](const auto &m) { reply = m; });
     store().getIndexInfo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reply.has_value(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reply.has_value(); }, kRequestsWaitMs));
     QStringList codes;
     for (const core::CodeQuoteRecord &element : reply->data().RepDataQuoteDynaSingle)
         codes.append(element.Obj);

@@ -136,7 +136,7 @@ void writeAll(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-mode_t permissionBits(const QString &path)
+mode_t persistencePermissionBits(const QString &path)
 {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
@@ -229,12 +229,12 @@ TEST_F(PersistenceTest, StoreFileIsReadableByItsOwnerOnly)
     UserDefaults store(storePath());
     ASSERT_TRUE(store.setValue("QM_USER_DEFAULTS_0", QString("secret-token")));
     ASSERT_TRUE(store.synchronize());
-    EXPECT_EQ(permissionBits(storePath()), mode_t(0600));
+    EXPECT_EQ(persistencePermissionBits(storePath()), mode_t(0600));
     // A file that was opened up by someone else is closed again on the next write.
     ::chmod(QFile::encodeName(storePath()).constData(), 0644);
     ASSERT_TRUE(store.setValue("QM_USER_DEFAULTS_1", QString("gateway-token")));
     ASSERT_TRUE(store.synchronize());
-    EXPECT_EQ(permissionBits(storePath()), mode_t(0600));
+    EXPECT_EQ(persistencePermissionBits(storePath()), mode_t(0600));
 }
 
 TEST_F(PersistenceTest, UnstorableValueIsRefusedAndChangesNothing)
@@ -534,8 +534,8 @@ TEST_F(PersistenceTest, BackgroundArchivesLandInOrderOwnerOnlyAndReportOnTheMain
     EXPECT_TRUE(sameTyped(KeyedArchive::unarchiveObjectWithFile(archivePath()),
                           QVariantMap{{"version", qint64(kWrites - 1)}}))
         << "the last write asked for is the one that stays";
-    EXPECT_EQ(permissionBits(archivePath()), mode_t(0600));
-    EXPECT_EQ(permissionBits(folder), mode_t(0700));
+    EXPECT_EQ(persistencePermissionBits(archivePath()), mode_t(0600));
+    EXPECT_EQ(persistencePermissionBits(folder), mode_t(0700));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"archiveFile_42"}) << "no temporary file is left";
 }
 

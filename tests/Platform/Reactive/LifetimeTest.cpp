@@ -86,7 +86,7 @@ const SourceCase kSources[] = {
 
 enum class Ending { Next, Error, Completed };
 
-struct Recorder {
+struct LifetimeRecorder {
     QStringList events;
     std::function<void()> onEvent; // runs after each event is written down
 
@@ -134,8 +134,8 @@ TEST(SourceLifetime, DestroyedInsideItsOwnDeliveryIsSafe)
         for (const Case &c : source.kind == Kind::Subject ? kEndings : kReplayEndings) {
             SCOPED_TRACE(std::string(source.name) + ", destroyed while delivering its " + c.name);
             std::unique_ptr<Source> owner = makeSource(source);
-            Recorder first;
-            Recorder second;
+            LifetimeRecorder first;
+            LifetimeRecorder second;
             first.onEvent = [&] { owner.reset(); };
             CompositeDisposable bag;
             bag += first.subscribe(owner->signal());
@@ -166,9 +166,9 @@ TEST(SourceLifetime, DisposeInsideDeliveryRemovesTheSubscriberAtOnce)
     for (const SourceCase &source : kSources) {
         SCOPED_TRACE(source.name);
         std::unique_ptr<Source> owner = makeSource(source);
-        Recorder self;
-        Recorder later;
-        Recorder bystander;
+        LifetimeRecorder self;
+        LifetimeRecorder later;
+        LifetimeRecorder bystander;
         Disposable selfSubscription;
         Disposable laterSubscription;
         int countInside = -1;
@@ -208,8 +208,8 @@ TEST(SourceLifetime, SubscribeInsideDeliveryGetsEachValueOnce)
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<Source> owner = makeSource({c.name, c.kind, straight});
-        Recorder outer;
-        Recorder inner;
+        LifetimeRecorder outer;
+        LifetimeRecorder inner;
         CompositeDisposable bag;
         outer.onEvent = [&] {
             if (outer.events.size() == 1)
@@ -230,7 +230,7 @@ TEST(SourceLifetime, SubscribeAndDisposeCyclesLeaveNothingBehind)
 {
     for (const SourceCase &source : kSources) {
         SCOPED_TRACE(source.name);
-        Recorder steady;
+        LifetimeRecorder steady;
         std::unique_ptr<Source> owner = makeSource(source);
         auto kept = steady.subscribe(owner->signal());
         int most = 0;
@@ -253,7 +253,7 @@ TEST(SourceLifetime, SourceDestroyedBeforeItsSubscribersIsSafe)
         SCOPED_TRACE(source.name);
         std::unique_ptr<Source> owner = makeSource(source);
         Signal<int> signal = owner->signal();
-        Recorder r;
+        LifetimeRecorder r;
         Disposable d = r.subscribe(signal);
         owner->sendNext(3);
         owner.reset();
@@ -266,7 +266,7 @@ TEST(SourceLifetime, SourceDestroyedBeforeItsSubscribersIsSafe)
         Subject<int> subject;
         deadSubject = subject.signal();
     }
-    Recorder late;
+    LifetimeRecorder late;
     late.subscribe(deadSubject);
     EXPECT_EQ(late.events, QStringList{"completed"});
 }
@@ -300,7 +300,7 @@ TEST(SourceLifetime, TeardownRunsExactlyOnceHoweverTheSubscriptionEnds)
             };
             return Disposable([&] { ++teardowns; });
         });
-        Recorder r;
+        LifetimeRecorder r;
         {
             CompositeDisposable ownerBag;
             Disposable d = r.subscribe(source.map([](int v) { return v; }));

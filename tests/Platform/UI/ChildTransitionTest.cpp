@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 3000;
+constexpr int kTransitionWaitMs = 3000;
 
 // A container holding pages A (shown) and B (in place under A at first, as the
 // watch-list tab starts).
@@ -91,7 +91,7 @@ TEST_F(ChildTransition, ARealTransitionLastsItsDurationAndAGoneContainerRunsNoCo
     ui::Animation::transitionFromViewController(b, a, 0.05, [&] { late = true; });
     const QPointer<ui::ViewController> gone(container);
     window.setRootViewController(new RecordingController("D", &log));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, kWaitMs)) << "a replaced root is deleted";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, kTransitionWaitMs)) << "a replaced root is deleted";
     EXPECT_EQ(ui::Animation::runningCount(), 1) << "the transition runs on";
     clock.step(0.05);
     EXPECT_EQ(ui::Animation::runningCount(), 0);

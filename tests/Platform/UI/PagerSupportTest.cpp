@@ -24,17 +24,17 @@
 
 namespace {
 
-constexpr qreal kPage = 375;
-constexpr int kWaitMs = 3000;
+constexpr qreal kPagerPage = 375;
+constexpr int kPagerWaitMs = 3000;
 
 class PagingReports : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pages.setFrame(0, 0, kPage, 600);
+        pages.setFrame(0, 0, kPagerPage, 600);
         pages.setPagingEnabled(true);
         pages.setBounces(false);
-        pages.setContentSize(QSizeF(3 * kPage, 600));
+        pages.setContentSize(QSizeF(3 * kPagerPage, 600));
         pages.show();
         scrolls = pages.didScroll().subscribe([this](const QPointF &offset) { offsets << qRound(offset.x()); });
     }
@@ -48,8 +48,8 @@ protected:
 TEST_F(PagingReports, EveryStepOfADragAndTheSettleAreReported)
 {
     drag(&pages, QPoint(300, 300), QPoint(60, 300), 4); // 240 points: past half a page
-    EXPECT_EQ(offsets, (QList<int>{60, 120, 180, 240, int(kPage)}));
-    EXPECT_EQ(pages.contentOffset(), QPointF(kPage, 0));
+    EXPECT_EQ(offsets, (QList<int>{60, 120, 180, 240, int(kPagerPage)}));
+    EXPECT_EQ(pages.contentOffset(), QPointF(kPagerPage, 0));
 }
 
 TEST_F(PagingReports, ADragPastHalfThatSnapsBackIsReportedBothWays)
@@ -65,11 +65,11 @@ TEST_F(PagingReports, ADragPastHalfThatSnapsBackIsReportedBothWays)
 
 TEST_F(PagingReports, OffsetsSetByCodeAreReportedAndDraggingCanBeTurnedOff)
 {
-    pages.setContentOffset(QPointF(2 * kPage, 0));
-    EXPECT_EQ(offsets, QList<int>{int(2 * kPage)});
+    pages.setContentOffset(QPointF(2 * kPagerPage, 0));
+    EXPECT_EQ(offsets, QList<int>{int(2 * kPagerPage)});
     pages.setScrollEnabled(false);
     drag(&pages, QPoint(100, 300), QPoint(350, 300));
-    EXPECT_EQ(pages.contentOffset(), QPointF(2 * kPage, 0)) << "no drag while scrolling is off";
+    EXPECT_EQ(pages.contentOffset(), QPointF(2 * kPagerPage, 0)) << "no drag while scrolling is off";
     EXPECT_EQ(offsets.size(), 1);
 }
 
@@ -244,7 +244,7 @@ TEST(NavigationOverlay, APanelOverTheStackStaysOnTopOfTheBarAndOfLaterPushes)
     QPointer<ui::View> gone(panel);
     panel->removeFromSuperview();
     EXPECT_TRUE(nav->overlayViews().isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, kPagerWaitMs));
     EXPECT_NE(topAt(QPoint(50, 30)), nullptr);
     taps.dispose();
 }

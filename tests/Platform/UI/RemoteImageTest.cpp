@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kRemoteImageWaitMs = 5000;
 
 QByteArray pngOf(const QSize &size)
 {
@@ -100,12 +100,12 @@ TEST_F(PictureHost, FetchedPictureIsShownAndAnsweredFromTheDiskCacheNextTime)
     ui::ImageView first;
     first.setImageWithUrl(url("/logo.png"), placeholder);
     EXPECT_EQ(first.image(), placeholder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first.image().size() == QSizeF(24, 12); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.image().size() == QSizeF(24, 12); }, kRemoteImageWaitMs));
 
     ui::ImageCache::shared().clear(); // the second view asks the network again
     ui::ImageView second;
     second.setImageWithUrl(url("/logo.png"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !second.image().isNull(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !second.image().isNull(); }, kRemoteImageWaitMs));
     EXPECT_EQ(server.served, 1) << "the second view was served from the cache";
 }
 
@@ -123,7 +123,7 @@ TEST_F(PictureHost, FailuresKeepThePlaceholderAndALaterImageWins)
         SCOPED_TRACE(c.name);
         results.clear();
         view.setImageWithUrl(url(c.path), placeholder);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kRemoteImageWaitMs));
         EXPECT_EQ(results, QList<bool>{false});
         EXPECT_EQ(view.image(), placeholder);
     }
@@ -132,7 +132,7 @@ TEST_F(PictureHost, FailuresKeepThePlaceholderAndALaterImageWins)
     view.setImageWithUrl(url("/logo.png"), placeholder);
     const ui::Image chosen(QImage(3, 3, QImage::Format_ARGB32));
     view.setImage(chosen);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kRemoteImageWaitMs));
     EXPECT_EQ(results, QList<bool>{false});
     EXPECT_EQ(view.image(), chosen) << "an image set by hand is not replaced by a late fetch";
     subscription.dispose();
@@ -147,7 +147,7 @@ TEST_F(PictureHost, AFailedFetchShowsTheFailureImageInsteadOfThePlaceholder)
     auto subscription = view.loadResults().subscribe([&](bool shown) { results << shown; });
     view.setImageWithUrl(url("/missing.png"), placeholder, failure);
     EXPECT_EQ(view.image(), placeholder) << "the placeholder shows while the fetch runs";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kRemoteImageWaitMs));
     EXPECT_EQ(view.image(), failure);
 
     view.setImageWithUrl(QUrl(), ui::Image(), failure);
@@ -156,12 +156,12 @@ TEST_F(PictureHost, AFailedFetchShowsTheFailureImageInsteadOfThePlaceholder)
     // A plain call forgets the failure image: a failure keeps its placeholder.
     results.clear();
     view.setImageWithUrl(url("/missing.png"), placeholder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kRemoteImageWaitMs));
     EXPECT_EQ(view.image(), placeholder);
 
     results.clear();
     view.setImageWithUrl(url("/logo.png"), placeholder, failure);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kRemoteImageWaitMs));
     EXPECT_EQ(view.image().size(), QSizeF(24, 12));
     subscription.dispose();
 }
@@ -202,14 +202,14 @@ TEST_F(GatewayPictures, AReusedViewGivesUpTheOldDownloadAndShowsOnlyTheNewPictur
     QList<bool> results;
     auto subscription = view.loadResults().subscribe([&](bool shown) { results << shown; });
     view.setImageWithUrl(url("/img/slow/a"), placeholder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asked("/img/slow/a") == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked("/img/slow/a") == 1; }, kRemoteImageWaitMs));
     EXPECT_EQ(ui::ImageView::downloadsInFlight(), 1);
 
     // The view is given the next row's picture, as a reused cell's is.
     view.setImageWithUrl(url("/img/b"), placeholder);
     EXPECT_EQ(results, QList<bool>{false}) << "the superseded picture is reported given up at once";
     EXPECT_EQ(view.image(), placeholder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 2; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 2; }, kRemoteImageWaitMs));
     EXPECT_EQ(results, (QList<bool>{false, true}));
     EXPECT_EQ(shownColour(view), colourOf("/img/b"));
     EXPECT_EQ(ui::ImageView::downloadsInFlight(), 0) << "the slow download was aborted, not left running";
@@ -224,7 +224,7 @@ TEST_F(GatewayPictures, ViewsWaitingForOnePictureShareADownloadThatEndsWithTheLa
     ui::ImageView second;
     first->setImageWithUrl(url("/img/slow/shared"), placeholder);
     second.setImageWithUrl(url("/img/slow/shared"), placeholder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asked("/img/slow/shared") == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked("/img/slow/shared") == 1; }, kRemoteImageWaitMs));
     EXPECT_EQ(ui::ImageView::downloadsInFlight(), 1);
     first.reset(); // a view that goes gives up only its own wait
     EXPECT_EQ(ui::ImageView::downloadsInFlight(), 1);
@@ -237,7 +237,7 @@ TEST_F(GatewayPictures, ACachedPictureShowsAtOnceWithoutAnotherRequest)
 {
     ui::ImageView first;
     first.setImageWithUrl(url("/img/c"), placeholder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first.image() != placeholder; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.image() != placeholder; }, kRemoteImageWaitMs));
     ASSERT_EQ(asked("/img/c"), 1);
     EXPECT_EQ(first.image().toImage().format(), QImage::Format_RGB32) << "decoded in the format painted fastest";
 
@@ -304,7 +304,7 @@ TEST_F(GatewayPictures, ABrokenPictureKeepsThePlaceholderAndIsLogged)
         QList<bool> results;
         auto subscription = view.loadResults().subscribe([&](bool shown) { results << shown; });
         view.setImageWithUrl(url(path + QStringLiteral("?secret=1")), placeholder);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kRemoteImageWaitMs));
         EXPECT_EQ(results, QList<bool>{false});
         EXPECT_EQ(view.image(), placeholder);
         EXPECT_FALSE(ui::ImageCache::shared().contains(url(path).toString()));

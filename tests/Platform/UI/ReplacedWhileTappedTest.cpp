@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 2000;
+constexpr int kReplacedWaitMs = 2000;
 
 // Right after the click returns, the tapped view is still there but no longer shown
 // where it was; once the event loop runs, it is gone.
@@ -33,7 +33,7 @@ void expectDeferredDelete(const QPointer<ui::View> &tapped, const QWidget *forme
     ASSERT_FALSE(tapped.isNull()) << "deleted while its own tap was being delivered";
     EXPECT_FALSE(tapped->isVisible());
     EXPECT_NE(tapped->parentWidget(), formerParent) << "no longer a child of what showed it";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tapped.isNull(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tapped.isNull(); }, kReplacedWaitMs));
 }
 
 class ReplacedWhileTapped : public ::testing::Test {
@@ -193,7 +193,7 @@ TEST_F(ReplacedWhileTapped, AlertWhoseActionRebuildsOrDismissesItselfSurvivesThe
         EXPECT_EQ(handled, 1);
         ASSERT_FALSE(button.isNull()) << "deleted while its own tap was being delivered";
         EXPECT_FALSE(button->isVisible());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return button.isNull() && alert.isNull(); }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return button.isNull() && alert.isNull(); }, kReplacedWaitMs));
         const QList<ui::AlertController *> shown = ui::AlertController::visibleAlerts();
         if (std::string(c.name) == "presents a new alert") {
             ASSERT_EQ(shown.size(), 1);

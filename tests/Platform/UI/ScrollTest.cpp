@@ -19,7 +19,7 @@
 namespace {
 
 constexpr qreal kPage = 375;
-constexpr int kWaitMs = 2000;
+constexpr int kScrollWaitMs = 2000;
 
 // Three full-screen pages side by side, as the welcome pages are built.
 class Pages : public ::testing::Test {
@@ -206,7 +206,7 @@ TEST(Gestures, LongPressTakesTheTouchFromTheButtonBelow)
     subscriptions += button->clicks().subscribe([&](const rx::Unit &) { ++clicks; });
 
     QTest::mousePress(button, Qt::LeftButton, {}, QPoint(50, 50));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !states.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !states.isEmpty(); }, kScrollWaitMs));
     QTest::mouseMove(button, QPoint(120, 60));
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(120, 60));
     EXPECT_EQ(states, (QList<ui::GestureRecognizer::State>{ui::GestureRecognizer::State::Began,
@@ -259,7 +259,7 @@ TEST(Gestures, CtrlWheelPinches)
         QApplication::sendEvent(&view, &wheel);
     }
     EXPECT_GT(pinch->scale(), 1.1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return states.size() == 3; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return states.size() == 3; }, kScrollWaitMs));
     EXPECT_EQ(states, (QList<ui::GestureRecognizer::State>{ui::GestureRecognizer::State::Began,
                                                            ui::GestureRecognizer::State::Changed,
                                                            ui::GestureRecognizer::State::Ended}));

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr qreal kWidth = 375;
-constexpr qreal kHeight = 440;
+constexpr qreal kOwnershipWidth = 375;
+constexpr qreal kOwnershipHeight = 440;
 constexpr qreal kRowHeight = 44;
 constexpr qreal kHeaderHeight = 40;
 const QString kCellId = QStringLiteral("row");
@@ -49,7 +49,7 @@ public:
 
 // A screen-like owner: its rows subscribe to a feed of its own and to their buttons, and it
 // keeps per-row state that a late callback would write into.
-class Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
+class OwnedRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     int rows = 40;
     bool dequeueHeaders = true;
@@ -90,7 +90,7 @@ protected:
     void SetUp() override
     {
         table = std::make_unique<ui::TableView>();
-        table->setFrame(0, 0, kWidth, kHeight);
+        table->setFrame(0, 0, kOwnershipWidth, kOwnershipHeight);
         table->setDataSource(&rows);
         table->setDelegate(&rows);
         table->show();
@@ -112,7 +112,7 @@ protected:
     }
     int visibleRows() const { return int(table->indexPathsForVisibleRows().size()); }
 
-    Rows rows;
+    OwnedRows rows;
     std::unique_ptr<ui::TableView> table;
 };
 

@@ -19,7 +19,7 @@ namespace {
 
 constexpr qreal kWidth = 375;
 constexpr qreal kHeight = 440;
-constexpr int kWaitMs = 2000;
+constexpr int kReloadWaitMs = 2000;
 
 class CountedCell : public ui::TableViewCell {
 public:
@@ -87,7 +87,7 @@ public:
     qreal heightForFooterInSection(ui::TableView *, int) override { return 0; }
 };
 
-QString textOf(ui::TableViewCell *cell)
+QString reloadTextOf(ui::TableViewCell *cell)
 {
     auto *counted = dynamic_cast<CountedCell *>(cell);
     return counted ? counted->label->text() : QString();
@@ -114,7 +114,7 @@ protected:
     // Lets the queued layout pass run, and whatever it might queue after it.
     bool waitForPass(const std::function<bool()> &done)
     {
-        const bool reached = QTest::qWaitFor(done, kWaitMs);
+        const bool reached = QTest::qWaitFor(done, kReloadWaitMs);
         QCoreApplication::processEvents();
         return reached;
     }
@@ -196,7 +196,7 @@ TEST_F(TableReload, ReadingTheTableBringsPendingReloadsInAtOnce)
     rows.heightOf = [](const ui::IndexPath &path) { return path.row == 4 ? 100.0 : 44.0; };
     table->reloadRowsAtIndexPaths({{0, 4}});
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 5}), QRectF(0, 4 * 44 + 100, kWidth, 44));
-    EXPECT_EQ(textOf(table->cellForRowAtIndexPath({0, 4})), "changed");
+    EXPECT_EQ(reloadTextOf(table->cellForRowAtIndexPath({0, 4})), "changed");
     EXPECT_EQ(table->contentSize().height(), 999 * 44 + 100);
     QCoreApplication::processEvents();
     EXPECT_EQ(rows.totalHeightCalls(), 1) << "the layout pass found nothing left to do";
@@ -219,7 +219,7 @@ TEST_F(TableReload, AVisibleRowIsReconfiguredInItsOwnCell)
     rows.sections[0][0] = QStringLiteral("reloaded");
     table->reloadData();
     EXPECT_EQ(table->visibleCells(), shown) << "a full reload keeps the cells on screen too";
-    EXPECT_EQ(textOf(table->visibleCells().first()), "reloaded");
+    EXPECT_EQ(reloadTextOf(table->visibleCells().first()), "reloaded");
 }
 
 TEST_F(TableReload, InsertedRowsMoveTheRowsBelowThem)
@@ -230,7 +230,7 @@ TEST_F(TableReload, InsertedRowsMoveTheRowsBelowThem)
     EXPECT_EQ(table->numberOfRowsInSection(0), 1001);
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 3}), third) << "the row's cell moved with it";
     EXPECT_EQ(third->frame().y(), 3 * 44);
-    EXPECT_EQ(textOf(table->cellForRowAtIndexPath({0, 1})), "inserted");
+    EXPECT_EQ(reloadTextOf(table->cellForRowAtIndexPath({0, 1})), "inserted");
     EXPECT_EQ(rows.cellCalls, (QList<ui::IndexPath>{{0, 1}})) << "only the new row was asked";
 }
 
@@ -244,7 +244,7 @@ TEST_F(TableReload, ACountThatDoesNotAddUpReloadsEverything)
     rows.sections[0].append(QStringLiteral("one"));
     table->insertRowsAtIndexPaths({{0, 3}, {0, 4}}); // two announced, one added
     EXPECT_EQ(table->numberOfRowsInSection(0), 6);
-    EXPECT_EQ(textOf(table->cellForRowAtIndexPath({0, 5})), "one");
+    EXPECT_EQ(reloadTextOf(table->cellForRowAtIndexPath({0, 5})), "one");
 }
 
 // Visible rows by brute force: every row with a height that reaches into the band.
@@ -299,7 +299,7 @@ TEST_F(TableReload, UniformRowsAreNeverAskedForAndStandWhereOwnHeightsWouldPutTh
     table->insertRowsAtIndexPaths({{0, 1}});
     table->reloadRowsAtIndexPaths({{0, 3}});
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 2}), QRectF(0, 30 + 2 * 44, kWidth, 44));
-    EXPECT_EQ(textOf(table->cellForRowAtIndexPath({0, 1})), "inserted");
+    EXPECT_EQ(reloadTextOf(table->cellForRowAtIndexPath({0, 1})), "inserted");
     EXPECT_EQ(rows.totalHeightCalls(), 0);
 
     table->setUniformRowHeights(false);
@@ -370,7 +370,7 @@ TEST_F(TableReload, ASectionReloadAsksOnlyItsRowsOrEverythingWhenItsCountChanged
     EXPECT_EQ(rows.heightCalls.keys().size(), 3);
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(rows.heightCalls.value(ui::IndexPath{1, r}), 1) << r;
-    EXPECT_EQ(textOf(table->cellForRowAtIndexPath(ui::IndexPath{1, 2})), QStringLiteral("changed"));
+    EXPECT_EQ(reloadTextOf(table->cellForRowAtIndexPath(ui::IndexPath{1, 2})), QStringLiteral("changed"));
 
     // The section grows: the rows below move, so every row is asked again.
     rows.resetCounts();
@@ -379,7 +379,7 @@ TEST_F(TableReload, ASectionReloadAsksOnlyItsRowsOrEverythingWhenItsCountChanged
     EXPECT_EQ(table->numberOfRowsInSection(1), 5);
     EXPECT_EQ(rows.totalHeightCalls(), 11);
     EXPECT_EQ(table->rectForRowAtIndexPath(ui::IndexPath{2, 0}).top(), 8 * 44.0);
-    EXPECT_EQ(textOf(table->cellForRowAtIndexPath(ui::IndexPath{2, 0})), QStringLiteral("2-0"));
+    EXPECT_EQ(reloadTextOf(table->cellForRowAtIndexPath(ui::IndexPath{2, 0})), QStringLiteral("2-0"));
 }
 
 } // namespace

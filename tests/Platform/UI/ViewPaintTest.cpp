@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 2000;
+constexpr int kPaintWaitMs = 2000;
 
 // Records the region of each paint event and counts its own drawing.
 class RecordingView : public ui::View {
@@ -53,7 +53,7 @@ protected:
         view->setFrame(20, 20, 100, 100);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return view->drawings > 0; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return view->drawings > 0; }, kPaintWaitMs));
         view->regions.clear();
         view->drawings = 0;
     }
@@ -65,24 +65,24 @@ protected:
 TEST_F(Painting, ADirtyRectRepaintsOnlyThatRegion)
 {
     view->setNeedsDisplayInRect(QRectF(10.5, 10, 20, 20));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !view->regions.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !view->regions.isEmpty(); }, kPaintWaitMs));
     EXPECT_EQ(view->regions.first(), QRegion(10, 10, 21, 20)) << "the rect grown to whole pixels";
 
     view->regions.clear();
     view->setNeedsDisplayInRect(QRectF(500, 500, 10, 10));
     view->setNeedsDisplay();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !view->regions.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !view->regions.isEmpty(); }, kPaintWaitMs));
     EXPECT_EQ(view->regions.first(), QRegion(0, 0, 100, 100));
 }
 
 TEST_F(Painting, AntialiasingIsAPropertyOfEachView)
 {
     view->setNeedsDisplay();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return view->drawings > 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->drawings > 0; }, kPaintWaitMs));
     EXPECT_TRUE(view->antialiasedDrawing) << "on by default";
     view->setAntialiased(false);
     view->drawings = 0;
-    ASSERT_TRUE(QTest::qWaitFor([this] { return view->drawings > 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->drawings > 0; }, kPaintWaitMs));
     EXPECT_FALSE(view->antialiasedDrawing);
 }
 
@@ -120,7 +120,7 @@ TEST_F(Painting, ACachedLayerIsNotDrawnAgainForOverlayRepaints)
         ++overlayPaints;
         painter.fillRect(QRectF(crosshair.x(), 0, 1, 100), Qt::black);
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return overlayPaints > 0 && view->drawings > 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlayPaints > 0 && view->drawings > 0; }, kPaintWaitMs));
     const int drawings = view->drawings;
 
     const QRectF before(crosshair.x(), 0, 1, 100);
@@ -128,7 +128,7 @@ TEST_F(Painting, ACachedLayerIsNotDrawnAgainForOverlayRepaints)
     overlay->setNeedsDisplayInRect(before);
     overlay->setNeedsDisplayInRect(QRectF(crosshair.x(), 0, 1, 100));
     const int paints = overlayPaints;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return overlayPaints > paints; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlayPaints > paints; }, kPaintWaitMs));
     EXPECT_EQ(view->drawings, drawings) << "the content below came from the layer";
     const QImage shot = window.grab().toImage();
     EXPECT_EQ(shot.pixelColor(20 + 70, 20 + 60), QColor(Qt::black)) << "the crosshair moved";
@@ -136,10 +136,10 @@ TEST_F(Painting, ACachedLayerIsNotDrawnAgainForOverlayRepaints)
     EXPECT_EQ(shot.pixelColor(20 + 10, 20 + 10), QColor(Qt::blue)) << "the layer holds the view's drawing";
 
     view->setNeedsDisplay();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->drawings > drawings; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->drawings > drawings; }, kPaintWaitMs));
     view->setFrame(20, 20, 120, 100);
     const int resized = view->drawings;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->drawings > resized; }, kWaitMs)) << "made again at the new size";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->drawings > resized; }, kPaintWaitMs)) << "made again at the new size";
     EXPECT_EQ(overlay->frame(), QRectF(0, 0, 120, 100));
 }
 
@@ -266,11 +266,11 @@ TEST(LabelRepaint, ANewTextRepaintsOnlyWhereTheOldAndNewGlyphsReach)
     label->setText(QStringLiteral("成交量12手"));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !label->regions.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !label->regions.isEmpty(); }, kPaintWaitMs));
 
     label->regions.clear();
     label->setText(QStringLiteral("成交量1790手"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !label->regions.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !label->regions.isEmpty(); }, kPaintWaitMs));
     const QRect repainted = label->regions.first().boundingRect();
     const qreal glyphs = ui::Label::widthOfText(label->text(), label->font());
     EXPECT_LT(repainted.width(), 200) << "not the whole width of the label";
@@ -279,10 +279,10 @@ TEST(LabelRepaint, ANewTextRepaintsOnlyWhereTheOldAndNewGlyphsReach)
 
     // A right-aligned label repaints at its right end; the same text repaints nothing.
     label->setTextAlignment(Qt::AlignRight);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return label->regions.size() > 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label->regions.size() > 1; }, kPaintWaitMs));
     label->regions.clear();
     label->setText(QStringLiteral("成交量2手"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !label->regions.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !label->regions.isEmpty(); }, kPaintWaitMs));
     EXPECT_EQ(label->regions.first().boundingRect().right(), 359);
     EXPECT_GT(label->regions.first().boundingRect().left(), 160);
     label->regions.clear();

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 2000;
+constexpr int kWidgetsWaitMs = 2000;
 
 TEST(Label, OneLineWidthIsTheTextsAdvance)
 {
@@ -76,7 +76,7 @@ TEST(View, FrameIsKeptExactlyAndRoundedOnScreen)
     QPointer<ui::View> gone(line);
     line->removeFromSuperview();
     EXPECT_TRUE(parent.subviews().isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, kWidgetsWaitMs));
 }
 
 TEST(View, AddedSubviewsShowUnlessHiddenOnPurpose)
@@ -229,7 +229,7 @@ TEST(ImageView, AnimationCyclesThroughItsImagesAndStops)
     view.startAnimating();
     EXPECT_TRUE(view.isAnimating());
     EXPECT_EQ(view.displayedImage(), first);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.displayedImage() == second; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.displayedImage() == second; }, kWidgetsWaitMs));
     view.stopAnimating();
     EXPECT_FALSE(view.isAnimating());
     EXPECT_TRUE(view.displayedImage().isNull()) << "a stopped animation shows the still image";

@@ -16,7 +16,7 @@ namespace {
 
 using gwtest::HttpResult;
 
-const QByteArray kForm = "application/x-www-form-urlencoded";
+const QByteArray kThemeForm = "application/x-www-form-urlencoded";
 
 class GatewayFavorThemeTest : public qmtest::AppTest {
 protected:
@@ -57,11 +57,11 @@ TEST_F(GatewayFavorThemeTest, EachUserHasAListThatFollowsSetTopAndTheFollowCalls
     EXPECT_EQ(block["theme"]["iCode"].toString(), "T993001");
     EXPECT_FALSE(block["stock"]["name"].toString().isEmpty());
 
-    EXPECT_EQ(json(_http.post(url(gw::FavorThemes::kSetTopPath), "associatedKey=B%241001", kForm, me))["message"], "ok");
-    EXPECT_EQ(json(_http.post(url(gw::FavorThemes::kSetTopPath), "associatedKey=B%24404", kForm, me))["message"],
+    EXPECT_EQ(json(_http.post(url(gw::FavorThemes::kSetTopPath), "associatedKey=B%241001", kThemeForm, me))["message"], "ok");
+    EXPECT_EQ(json(_http.post(url(gw::FavorThemes::kSetTopPath), "associatedKey=B%24404", kThemeForm, me))["message"],
               "themeNotFound");
     EXPECT_EQ(json(_http.post(QUrl(gateway().baseUrl() + "/main/users/favorTheme"), "associatedKey=B%24993002",
-                              kForm, me))["message"],
+                              kThemeForm, me))["message"],
               "ok");
     EXPECT_EQ(eCodes(_http.get(url(gw::FavorThemes::kListPath), me)), (QStringList{"B$993002", "B$1001", "B$993001"}));
     EXPECT_EQ(eCodes(_http.get(url(gw::FavorThemes::kListPath), other)), (QStringList{"B$993001", "B$1001"}));
@@ -70,7 +70,7 @@ TEST_F(GatewayFavorThemeTest, EachUserHasAListThatFollowsSetTopAndTheFollowCalls
 TEST_F(GatewayFavorThemeTest, LoginAndSwitches)
 {
     EXPECT_EQ(_http.get(url(gw::FavorThemes::kListPath), {}).status, 401);
-    EXPECT_EQ(_http.post(url(gw::FavorThemes::kSetTopPath), "associatedKey=B%241001", kForm, {}).status, 401);
+    EXPECT_EQ(_http.post(url(gw::FavorThemes::kSetTopPath), "associatedKey=B%241001", kThemeForm, {}).status, 401);
     const auto me = bearer();
     gateway().favorThemes().setPayloadMissing(true);
     EXPECT_EQ(json(_http.get(url(gw::FavorThemes::kListPath), me)), (QJsonObject{{"message", "ok"}}));

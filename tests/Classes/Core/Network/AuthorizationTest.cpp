@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kEchoPath = QStringLiteral("/main/echo");
+const QString kAuthorizationEchoPath = QStringLiteral("/main/echo");
 const QString kLoginToken = QStringLiteral("login-token-1");
 
 class AuthorizationTest : public NetworkTest {
@@ -35,7 +35,7 @@ protected:
 
     rx::Error unauthorizedEcho(const QByteArray &body, int status = 401)
     {
-        gateway().setNextReply(kEchoPath, status, "application/json", body);
+        gateway().setNextReply(kAuthorizationEchoPath, status, "application/json", body);
         SignalRecorder recorder(client().getWithMethod(QStringLiteral("echo"), {}));
         EXPECT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs));
         EXPECT_EQ(recorder.errors.size(), 1) << "the failed request still ends with its error";
@@ -55,7 +55,7 @@ TEST_F(AuthorizationTest, AgentHeaderIsTheSameUpperCaseUuidOnEveryRequestOfTheRu
 {
     finish(client().getWithMethod(QStringLiteral("echo"), {}));
     finish(client().postWithMethod(QStringLiteral("echo"), {}, core::HttpClient::RequestTypeAnalyst));
-    finish(client().getWithUrlString(gatewayUrl(kEchoPath), {}));
+    finish(client().getWithUrlString(gatewayUrl(kAuthorizationEchoPath), {}));
     finish(client().getGatewayAccessToken());
 
     const QRegularExpression format(
@@ -72,7 +72,7 @@ TEST_F(AuthorizationTest, AgentHeaderIsTheSameUpperCaseUuidOnEveryRequestOfTheRu
 TEST_F(AuthorizationTest, BearerHeaderGoesToTheApiOnlyWhileLoggedIn)
 {
     finish(client().getWithMethod(QStringLiteral("echo"), {}));
-    EXPECT_TRUE(lastRequestFor(kEchoPath).header("Authorization").isEmpty()) << "logged out: no header";
+    EXPECT_TRUE(lastRequestFor(kAuthorizationEchoPath).header("Authorization").isEmpty()) << "logged out: no header";
 
     core::SettingsStore::setLoginToken(kLoginToken);
     struct Case {
@@ -81,15 +81,15 @@ TEST_F(AuthorizationTest, BearerHeaderGoesToTheApiOnlyWhileLoggedIn)
         QString path;
     };
     const QList<Case> cases{
-        {"GET, main", [] { return client().getWithMethod(QStringLiteral("echo"), {}); }, kEchoPath},
+        {"GET, main", [] { return client().getWithMethod(QStringLiteral("echo"), {}); }, kAuthorizationEchoPath},
         {"GET, influence", [] { return client().getWithMethod(QStringLiteral("echo"), {}, 1); },
          QStringLiteral("/influence/echo")},
         {"archived GET, analysts", [] { return client().getWithMethod(QStringLiteral("echo"), {}, true, 2); },
          QStringLiteral("/analyst/echo")},
-        {"other type, main", [] { return client().getWithMethod(QStringLiteral("echo"), {}, 7); }, kEchoPath},
-        {"POST", [] { return client().postWithMethod(QStringLiteral("echo"), {}); }, kEchoPath},
-        {"PUT", [] { return client().putWithMethod(QStringLiteral("echo"), {}); }, kEchoPath},
-        {"DELETE", [] { return client().deleteWithMethod(QStringLiteral("echo"), {}); }, kEchoPath},
+        {"other type, main", [] { return client().getWithMethod(QStringLiteral("echo"), {}, 7); }, kAuthorizationEchoPath},
+        {"POST", [] { return client().postWithMethod(QStringLiteral("echo"), {}); }, kAuthorizationEchoPath},
+        {"PUT", [] { return client().putWithMethod(QStringLiteral("echo"), {}); }, kAuthorizationEchoPath},
+        {"DELETE", [] { return client().deleteWithMethod(QStringLiteral("echo"), {}); }, kAuthorizationEchoPath},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,13 +98,13 @@ TEST_F(AuthorizationTest, BearerHeaderGoesToTheApiOnlyWhileLoggedIn)
     }
 
     finish(client().getWithUrlString(gatewayUrl(QStringLiteral("/main/echo")), {}));
-    EXPECT_TRUE(lastRequestFor(kEchoPath).header("Authorization").isEmpty()) << "never on absolute GETs";
+    EXPECT_TRUE(lastRequestFor(kAuthorizationEchoPath).header("Authorization").isEmpty()) << "never on absolute GETs";
     finish(client().getGatewayAccessToken());
     EXPECT_TRUE(lastRequestFor(QStringLiteral("/token/access")).header("Authorization").isEmpty());
 
     core::SettingsStore::removeLoginToken();
     finish(client().getWithMethod(QStringLiteral("echo"), {}));
-    EXPECT_TRUE(lastRequestFor(kEchoPath).header("Authorization").isEmpty()) << "not kept after logout";
+    EXPECT_TRUE(lastRequestFor(kAuthorizationEchoPath).header("Authorization").isEmpty()) << "not kept after logout";
 }
 
 TEST_F(AuthorizationTest, UnauthorizedReplyWhileLoggedInLogsOutAndTellsTheShellOnce)
@@ -159,8 +159,8 @@ TEST_F(AuthorizationTest, UnauthorizedReplyWhileLoggedOutTellsNothing)
 TEST_F(AuthorizationTest, AbsoluteGetHasNoUnauthorizedHandling)
 {
     core::SettingsStore::setLoginToken(kLoginToken);
-    gateway().setNextReply(kEchoPath, 401, "application/json", R"({"message":"unauthorized"})");
-    SignalRecorder recorder(client().getWithUrlString(gatewayUrl(kEchoPath), {}));
+    gateway().setNextReply(kAuthorizationEchoPath, 401, "application/json", R"({"message":"unauthorized"})");
+    SignalRecorder recorder(client().getWithUrlString(gatewayUrl(kAuthorizationEchoPath), {}));
     ASSERT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs));
     ASSERT_EQ(recorder.errors.size(), 1);
     EXPECT_EQ(recorder.errors.first().code, 401);

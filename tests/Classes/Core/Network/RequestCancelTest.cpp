@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kEchoPath = QStringLiteral("/main/echo");
+const QString kCancelEchoPath = QStringLiteral("/main/echo");
 constexpr int kDelayMs = 400;
 
 class RequestCancelTest : public NetworkTest {
@@ -29,7 +29,7 @@ protected:
     {
         QStringList asked;
         for (const gw::LoggedRequest &request : gateway().requests()) {
-            if (request.path == kEchoPath)
+            if (request.path == kCancelEchoPath)
                 asked.append(request.queryValue(QStringLiteral("i")));
         }
         return asked;
@@ -92,7 +92,7 @@ TEST_F(RequestCancelTest, SearchAsYouTypeNeverQueuesStaleQueriesAheadOfTheFreshO
 
     ASSERT_TRUE(qmtest::waitFor([&] { return !results.isEmpty(); }, kWaitMs));
     ASSERT_EQ(results.size(), 1);
-    EXPECT_EQ(results.first().value(QStringLiteral("path")).toString(), kEchoPath);
+    EXPECT_EQ(results.first().value(QStringLiteral("path")).toString(), kCancelEchoPath);
     EXPECT_TRUE(askedFor().contains(QString::number(kKeystrokes - 1))) << "the last query was asked";
     search.dispose();
     gateway().setDelay(0);
@@ -132,12 +132,12 @@ TEST_F(RequestCancelTest, AQueueThatGoesAbortsItsRequestsAndCallsNoCompletion)
     int completions = 0;
     const int requests = core::RequestQueue::kMaxInFlight + 1;
     for (int i = 0; i < requests; ++i) {
-        going->enqueue(QNetworkRequest(QUrl(gatewayUrl(kEchoPath))), "GET", QByteArray(),
+        going->enqueue(QNetworkRequest(QUrl(gatewayUrl(kCancelEchoPath))), "GET", QByteArray(),
                        [&completions](bool, const QJsonObject &, const rx::Error &) { ++completions; });
     }
     ASSERT_EQ(going->inFlightCount(), core::RequestQueue::kMaxInFlight);
     ASSERT_EQ(going->waitingCount(), 1);
-    ASSERT_TRUE(qmtest::waitFor([&] { return requestCountFor(kEchoPath) == core::RequestQueue::kMaxInFlight; }, kWaitMs));
+    ASSERT_TRUE(qmtest::waitFor([&] { return requestCountFor(kCancelEchoPath) == core::RequestQueue::kMaxInFlight; }, kWaitMs));
 
     going.reset();
     // The shared manager stays; the queue's replies are aborted and deleted with it.
@@ -146,11 +146,11 @@ TEST_F(RequestCancelTest, AQueueThatGoesAbortsItsRequestsAndCallsNoCompletion)
     // the aborted ones too.
     core::RequestQueue marker(nullptr);
     bool answered = false;
-    marker.enqueue(QNetworkRequest(QUrl(gatewayUrl(kEchoPath))), "GET", QByteArray(),
+    marker.enqueue(QNetworkRequest(QUrl(gatewayUrl(kCancelEchoPath))), "GET", QByteArray(),
                    [&answered](bool, const QJsonObject &, const rx::Error &) { answered = true; });
     ASSERT_TRUE(qmtest::waitFor([&] { return answered; }, kWaitMs));
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(requestCountFor(kEchoPath), core::RequestQueue::kMaxInFlight + 1)
+    EXPECT_EQ(requestCountFor(kCancelEchoPath), core::RequestQueue::kMaxInFlight + 1)
         << "the waiting one never started (the last is the marker)";
     gateway().setDelay(0);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kReachabilityWaitMs = 5000;
 
 Reachability::Timings shortTimings()
 {
@@ -43,7 +43,7 @@ struct Watch {
     [[nodiscard]] bool waitReachable()
     {
         return QTest::qWaitFor(
-            [this] { return reachability.currentReachabilityStatus() != Reachability::NotReachable; }, kWaitMs);
+            [this] { return reachability.currentReachabilityStatus() != Reachability::NotReachable; }, kReachabilityWaitMs);
     }
 };
 
@@ -62,7 +62,7 @@ TEST(Reachability, SeesTheHostGoAndComeBackWithinTwoSeconds)
     EXPECT_TRUE(watch.changes.isEmpty()) << "the first result is not a change";
 
     gateway.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.changes.size() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.changes.size() == 1; }, kReachabilityWaitMs));
     EXPECT_EQ(watch.changes.last(), Reachability::NotReachable);
     EXPECT_EQ(watch.reachability.currentReachabilityStatus(), Reachability::NotReachable);
 
@@ -105,12 +105,12 @@ TEST(Reachability, AHostThatStallsPastTwoProbeTimeOutsIsAnOutageUntilItAcceptsAg
     QElapsedTimer clock;
     clock.start();
     gateway.setAcceptStalled(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.changes.size() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.changes.size() == 1; }, kReachabilityWaitMs));
     EXPECT_EQ(watch.changes.last(), Reachability::NotReachable);
     EXPECT_GE(clock.elapsed(), 2 * timings.probeTimeoutMs) << "one timed-out probe made an outage";
 
     gateway.setAcceptStalled(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.changes.size() == 2; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.changes.size() == 2; }, kReachabilityWaitMs));
     EXPECT_NE(watch.changes.last(), Reachability::NotReachable);
 }
 
@@ -124,7 +124,7 @@ TEST(Reachability, ReportedTrafficKeepsTheHostUpWithoutProbes)
     Watch watch(gateway.hostPort(), timings);
     ASSERT_TRUE(watch.reachability.startNotifier());
     ASSERT_TRUE(watch.waitReachable());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.reachability.probeCount() >= 2; }, kWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.reachability.probeCount() >= 2; }, kReachabilityWaitMs))
         << "a quiet host is probed";
 
     // The owner's connection keeps talking while new connections would stall.
@@ -142,7 +142,7 @@ TEST(Reachability, ReportedTrafficKeepsTheHostUpWithoutProbes)
     EXPECT_LE(watch.reachability.probeCount(), probes + 1) << "probes ran while the host was talking";
 
     // Silence: now the stall counts.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.changes.size() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.changes.size() == 1; }, kReachabilityWaitMs));
     EXPECT_EQ(watch.changes.last(), Reachability::NotReachable);
     // Traffic is proof of life by itself.
     watch.reachability.reportActivity();

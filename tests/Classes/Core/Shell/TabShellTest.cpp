@@ -34,7 +34,7 @@ constexpr qreal kH = 667;
 const QColor kBacking{36, 36, 36};
 const QColor kSelectedArtwork{90, 150, 255};  // the colour of the selected tab pictures
 
-void flushDeletes()
+void flushTabDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -86,7 +86,7 @@ protected:
     core::WelcomeScreen *showWelcomePages()
     {
         window().setRootViewController(new core::WelcomeScreen());
-        flushDeletes();
+        flushTabDeletes();
         auto *start = qobject_cast<core::WelcomeScreen *>(window().rootViewController());
         if (start)
             start->view()->layoutIfNeeded();
@@ -184,7 +184,7 @@ TEST_F(TabShellTest, ATapOnATabSwitchesUnlessItIsResearchWhileLoggedOut)
             core::SettingsStore::removeLoginToken();
         core::TabShellScreen *tabs = showTabShell();
         ASSERT_TRUE(tabs);
-        flushDeletes();
+        flushTabDeletes();
         const TestLoginScreen *before = lastLoginScreen();
 
         tapTab(tabs, c.tab);
@@ -228,7 +228,7 @@ TEST_F(TabShellTest, CancelledLoginLeavesTheTabsAsTheyWere)
     ASSERT_TRUE(login);
 
     login->dismissViewControllerAnimated(false);
-    flushDeletes();
+    flushTabDeletes();
 
     EXPECT_TRUE(login.isNull());
     EXPECT_TRUE(window().presentedViewControllers().isEmpty());
@@ -310,7 +310,7 @@ TEST_F(TabShellTest, WelcomePagesEnterTheTabShellOnlyThroughTheirExits)
             break;
         }
         }
-        flushDeletes();
+        flushTabDeletes();
 
         EXPECT_EQ(inTabShell(), c.enters);
     }

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int kLoadTimeoutMs = 30000;
-constexpr int kScriptTimeoutMs = 10000;
+constexpr int kRequestLoadTimeoutMs = 30000;
+constexpr int kRequestScriptTimeoutMs = 10000;
 
 class WebRequestTest : public qmtest::AppTest {
 protected:
@@ -29,7 +29,7 @@ protected:
         rx::CompositeDisposable subscriptions;
         subscriptions += view.loadFinishes().subscribe([&](bool ok) { finished = ok; });
         start();
-        if (!QTest::qWaitFor([&] { return finished.has_value(); }, kLoadTimeoutMs))
+        if (!QTest::qWaitFor([&] { return finished.has_value(); }, kRequestLoadTimeoutMs))
             return std::nullopt;
         return finished;
     }
@@ -38,7 +38,7 @@ protected:
     {
         std::optional<QVariant> result;
         view.evaluateJavaScript(script, [&](const QVariant &value) { result = value; });
-        if (!QTest::qWaitFor([&] { return result.has_value(); }, kScriptTimeoutMs))
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, kRequestScriptTimeoutMs))
             return std::nullopt;
         return result;
     }
