@@ -8,7 +8,7 @@
 
 namespace {
 
-QJsonArray candle(double open, double high, double low, double close, qint64 volume)
+QJsonArray baseCandle(double open, double high, double low, double close, qint64 volume)
 {
     return QJsonArray{0, open, high, low, close, volume, 0};
 }
@@ -38,7 +38,7 @@ TEST(BaseLineView, WindowEndsAtTheNewestRowAndGivesItsExtremes)
         view.clientRect = QRectF(10, 0, 60, 80);
         QList<QJsonArray> rows;
         for (int i = 0; i < c.rows; ++i)
-            rows.append(candle(7 + i, 10 + i, 5 + i, 8 + i, 100 * i));
+            rows.append(baseCandle(7 + i, 10 + i, 5 + i, 8 + i, 100 * i));
         view.setDataSource(rows);
         EXPECT_EQ(view.windowStart(), c.wantStart);
         const auto e = view.getMaxPrice();
@@ -68,14 +68,14 @@ TEST(BaseLineView, CandlesFillFallsOutlineRisesAndFollowTheMaximumOnly)
     view.fHeightPerPrice = 10;
     const QRectF rect(10, 20, 60, 100);
 
-    const charts::ChartCandle fall = view.kLineShape(rect, 12, candle(11, 12, 8, 9, 0), 2);
+    const charts::ChartCandle fall = view.kLineShape(rect, 12, baseCandle(11, 12, 8, 9, 0), 2);
     EXPECT_TRUE(fall.filled);
     EXPECT_EQ(fall.color, charts::style::kCandleFall);
     EXPECT_EQ(fall.body, QRectF(22.5, 30, 5, 20));
     EXPECT_EQ(fall.upperWick, QLineF(25, 20, 25, 30));
     EXPECT_EQ(fall.lowerWick, QLineF(25, 50, 25, 60));
 
-    const charts::ChartCandle flat = view.kLineShape(rect, 12, candle(10, 11, 9, 10, 0), 0);
+    const charts::ChartCandle flat = view.kLineShape(rect, 12, baseCandle(10, 11, 9, 10, 0), 0);
     EXPECT_FALSE(flat.filled);
     EXPECT_EQ(flat.color, charts::style::kRise);
     EXPECT_EQ(flat.body, QRectF(10.5, 40, 5, 0));
