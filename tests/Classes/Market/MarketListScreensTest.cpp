@@ -235,6 +235,50 @@ TEST_F(MarketListScreensTest, APushThatChangesOneRowRedrawsThatRowAlone)
     EXPECT_EQ(far->nameLabel()->text(), QStringLiteral("股票1500"));
 }
 
+TEST_F(MarketListScreensTest, RowsRedrawnInPlaceLookAsTheSameRowsLoadedAfresh)
+{
+    // As large as a real push: smaller replies are not compared with the one before.
+    const auto prices = std::make_shared<QHash<int, double>>();
+    gateway().wsRoute(QStringLiteral("/stkdata"), [prices](const gw::WsRequest &) {
+        QJsonArray rows;
+        for (int i = 0; i < 2000; ++i) {
+            rows.append(QJsonObject{{"Obj", QStringLiteral("SH%1").arg(600000 + i)},
+                                    {"ZhongWenJianCheng", QStringLiteral("股票%1").arg(i)},
+                                    {"ZuiXinJia", prices->value(i, 10.0)},
+                                    {"ZhangFu", 1.5},
+                                    {"ZhangDie", 0.15},
+                                    {"ShiFouTingPai", 0}});
+        }
+        return QJsonObject{{"RepDataStkData", rows}};
+    });
+    const auto shown = [](market::GainersScreen *page) {
+        page->tableView()->layoutIfNeeded();
+        return page->view()->grab().toImage();
+    };
+    auto *page = new market::GainersScreen();
+    open(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 2000; }, qmtest::kMarketWaitMs));
+    *prices = {{0, 10.5}, {2, 9.75}, {3, 123.45}};
+    gateway().tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().at(3).ZuiXinJia() == QStringLiteral("123.45"); },
+                                qmtest::kMarketWaitMs));
+    const QImage inPlace = shown(page);
+
+    // A page opened now loads the same rows in one reply and draws every row afresh.
+    _nav->popViewControllerAnimated(false);
+    auto *fresh = new market::GainersScreen();
+    _nav->pushViewController(fresh, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fresh->rows().size() == 2000; }, qmtest::kMarketWaitMs));
+    ASSERT_EQ(fresh->rows().at(3).ZuiXinJia(), QStringLiteral("123.45"));
+    const QImage afresh = shown(fresh);
+    ASSERT_FALSE(inPlace.isNull());
+    if (inPlace != afresh) {
+        qmtest::saveImage(inPlace, "market_ranking_in_place");
+        qmtest::saveImage(afresh, "market_ranking_afresh");
+        ADD_FAILURE() << "the ranking redrawn in place differs from the same rows loaded afresh (both pictures saved)";
+    }
+}
+
 TEST_F(MarketListScreensTest, FiveMinutePageRanksByTheFiveMinuteChange)
 {
     for (int i = 0; i < 30; ++i)
