@@ -182,6 +182,10 @@ function(_qm_unity_batches target)
       file(WRITE ${file} "${text}")
     endif()
     set_source_files_properties(${members} PROPERTIES HEADER_FILE_ONLY ON)
+    # GCC warns of a type from an anonymous namespace used by a class defined in an included
+    # file, as a header would share it between sources; an included source shares nothing.
+    set_source_files_properties(${file} PROPERTIES
+      COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>")
     target_sources(${target} PRIVATE ${file})
   endforeach()
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})

@@ -72,8 +72,9 @@ TEST_F(CrosshairViewTest, MoveRepaintsNoCachedDrawingAndReadsOutTheBar)
         EXPECT_EQ(pixel(shot, x, chart->techLineView()->frame().center().y()), charts::style::kCursor);
         EXPECT_EQ(pixel(shot, r.left() + 2, chart->cursorHorLine()->frame().y()), charts::style::kCursor);
         // The line left behind leaves the drawing as it was.
-        if (lastX >= 0)
+        if (lastX >= 0) {
             EXPECT_EQ(pixel(shot, lastX, r.top() + 5), pixel(plain, lastX, r.top() + 5));
+        }
         lastX = x;
 
         // The read-outs follow the bar.

@@ -29,7 +29,7 @@ TEST_F(GatewayAccountTest, ACodeIsSentToElevenDigitsOnlyAndLogsInOnce)
     gateway().accounts().setCodeHandler([&](const QString &mobile, const QString &code) {
         handed.append(mobile + QLatin1Char(' ') + code);
     });
-    for (const QByteArray mobile : {QByteArray("1380013800"), QByteArray("1380013800a"), QByteArray()}) {
+    for (const QByteArray &mobile : {QByteArray("1380013800"), QByteArray("1380013800a"), QByteArray()}) {
         SCOPED_TRACE(mobile.constData());
         EXPECT_EQ(post(AccountRoutes::kSendCodePath, "mobile=" + mobile).status, 400);
     }

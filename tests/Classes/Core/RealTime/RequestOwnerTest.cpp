@@ -149,8 +149,9 @@ TEST_F(RequestOwnerTest, TwoUnrelatedLiveOwnersOfOneIdAreReported)
                                                       : std::unique_ptr<QObject>(new Screen);
         client().sendRequest(c.id, QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=%1").arg(core::qidValue(c.id)),
                              &first);
-        if (c.firstReleases)
+        if (c.firstReleases) {
             EXPECT_TRUE(client().cancelIfOwner(c.id, &first));
+        }
         client().sendRequest(c.id, QStringLiteral("/stkdata?obj=SZ000001&field=ZuiXinJia&qid=%1").arg(core::qidValue(c.id)),
                              second.get());
         const QStringList conflicts = takeOwnerConflicts();
