@@ -184,7 +184,7 @@ rx::Signal<QJsonObject> ChartFeedRequests::getTechIndicatorSignal() const
     return client().callBackTechIndicator();
 }
 
-std::optional<QList<MarginDayRecord>> ChartFeedRequests::rzrqRows(const QJsonObject &reply)
+std::optional<QList<MarginDayRecord>> ChartFeedRequests::marginRows(const QJsonObject &reply)
 {
     const QJsonValue data = reply.value(QStringLiteral("Data"));
     if (!data.isObject())
@@ -210,7 +210,7 @@ rx::Signal<std::optional<QList<MarginDayRecord>>> ChartFeedRequests::getRongZiRo
     };
     return core::HttpClient::shareRequest()
         .getWithUrlString(kMarginAddress.arg(core::UrlTable::at(core::UrlTable::GatewayHost)), param)
-        .map([](const QJsonObject &reply) { return rzrqRows(reply); });
+        .map([](const QJsonObject &reply) { return marginRows(reply); });
 }
 
 QString ChartFeedRequests::getKlineTypeByType(int type)

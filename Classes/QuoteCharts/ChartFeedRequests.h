@@ -77,7 +77,7 @@ public:
     // first, or nullopt when the reply holds none. An HTTP failure is the signal's error.
     [[nodiscard]] rx::Signal<std::optional<QList<MarginDayRecord>>> getRongZiRongQuanWithCode(const QString &code) const;
     // The reading of that reply, on its own.
-    [[nodiscard]] static std::optional<QList<MarginDayRecord>> rzrqRows(const QJsonObject &reply);
+    [[nodiscard]] static std::optional<QList<MarginDayRecord>> marginRows(const QJsonObject &reply);
     // The reading of the minute and tick replies ("JsonTbl"), on its own.
     [[nodiscard]] static std::optional<QJsonObject> securityTable(const QJsonValue &jsonTbl);
 

@@ -18,12 +18,12 @@ BaseStockScreen::BaseStockScreen(QObject *parent)
 
 BaseStockScreen::~BaseStockScreen() = default;
 
-void BaseStockScreen::showRzrqDetailView()
+void BaseStockScreen::showMarginDetailView()
 {
-    showRzrqDetailView(_rzrqDetailView, view(), _sName, _sCode);
+    showMarginDetailView(_marginDetailView, view(), _sName, _sCode);
 }
 
-void BaseStockScreen::showRzrqDetailView(QPointer<charts::MarginPopupView> &popup, ui::View *host,
+void BaseStockScreen::showMarginDetailView(QPointer<charts::MarginPopupView> &popup, ui::View *host,
                                               const QString &sName, const QString &sCode)
 {
     if (!host)

@@ -30,7 +30,7 @@ namespace stock {
 class F10FinancialsCell : public ui::TableViewCell {
     Q_OBJECT
 public:
-    static constexpr char kReuseIdentifier[] = "Financiai";
+    static constexpr char kReuseIdentifier[] = "Financials";
     static constexpr qint64 kLatestTag = 10;
     static constexpr qint64 kEarlierTag = 11;
     static constexpr qreal kHeight = 580;

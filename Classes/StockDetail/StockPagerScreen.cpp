@@ -114,7 +114,7 @@ void StockPagerScreen::setupTitleView()
     navigationItem()->setTitleView(_titleView);
     _disposables += _titleView->clicks().subscribe([weak = QPointer<StockPagerScreen>(this)](const rx::Unit &) {
         if (weak)
-            weak->showRzrqDetailView();
+            weak->showMarginDetailView();
     });
 }
 
@@ -219,17 +219,17 @@ void StockPagerScreen::setTitleLatestValue(const QString &text, const QColor &co
         _titleView->setPriceLine(text, color);
 }
 
-void StockPagerScreen::setShouldShowRzrqButton(bool show)
+void StockPagerScreen::setShouldShowMarginButton(bool show)
 {
     if (_titleView)
-        _titleView->setShouldShowRzrqButton(show);
+        _titleView->setShouldShowMarginButton(show);
 }
 
-void StockPagerScreen::showRzrqDetailView()
+void StockPagerScreen::showMarginDetailView()
 {
-    if (!_titleView || !_titleView->showsRzrqButton() || !_currentStockDetailVC)
+    if (!_titleView || !_titleView->showsMarginButton() || !_currentStockDetailVC)
         return;
-    BaseStockScreen::showRzrqDetailView(_rzrqDetailView, view(), _currentStockDetailVC->sName(),
+    BaseStockScreen::showMarginDetailView(_marginDetailView, view(), _currentStockDetailVC->sName(),
                                              _currentStockDetailVC->sCode());
 }
 

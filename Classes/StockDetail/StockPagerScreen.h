@@ -54,7 +54,7 @@ public:
     void setTitleScrollViewOffset(const QPointF &offset);
     void setTitleName(const QString &name);
     void setTitleLatestValue(const QString &text, const QColor &color);
-    void setShouldShowRzrqButton(bool show);
+    void setShouldShowMarginButton(bool show);
 
     // The list index whose page was last made current.
     [[nodiscard]] qint64 iCurrentPage() const { return _iCurrentPage; }
@@ -63,10 +63,10 @@ public:
     [[nodiscard]] StockScreen *currentStockDetailVC() const { return _currentStockDetailVC; }
     [[nodiscard]] ui::ScrollView *scrollView() const { return _scrollView; }
     [[nodiscard]] StockTitleView *titleView() const { return _titleView; }
-    [[nodiscard]] charts::MarginPopupView *rzrqDetailView() const { return _rzrqDetailView; }
+    [[nodiscard]] charts::MarginPopupView *marginDetailView() const { return _marginDetailView; }
 
     // The margin popup for the current page's stock; nothing while the icon is hidden.
-    void showRzrqDetailView();
+    void showMarginDetailView();
 
     // Forwarded to the current page: its watch-list toggle and its loading.
     void rightButtonClick(ui::View *sender) override;
@@ -98,7 +98,7 @@ private:
     QPointer<StockScreen> _currentStockDetailVC;
     QPointer<ui::ScrollView> _scrollView;
     QPointer<StockTitleView> _titleView;
-    QPointer<charts::MarginPopupView> _rzrqDetailView;
+    QPointer<charts::MarginPopupView> _marginDetailView;
     rx::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
 

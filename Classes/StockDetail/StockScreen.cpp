@@ -97,8 +97,8 @@ void StockScreen::setupTitleView()
         if (!weak)
             return;
         qCDebug(lcStockScreen) << "点击了";
-        if (weak->_titleView->showsRzrqButton())
-            weak->showRzrqDetailView();
+        if (weak->_titleView->showsMarginButton())
+            weak->showMarginDetailView();
     });
 }
 
@@ -156,7 +156,7 @@ void StockScreen::setCanRefresh()
 void StockScreen::refreshSelf()
 {
     bindSubscribers();
-    setShouldShowRzrqButton(false);
+    setShouldShowMarginButton(false);
     _tabSection->refreshMonitor();
     if (marketType() == kMarketTypeAShare) {
         setWatchListImage(kAddImage);
@@ -206,9 +206,9 @@ void StockScreen::showQuote(const core::MarketReplyRecord &message)
     _titleView->setPriceLine(line, color);
     if (myParentViewController()) {
         myParentViewController()->setTitleLatestValue(line, color);
-        myParentViewController()->setShouldShowRzrqButton(record.RongZiRongQuanBiaoJi());
+        myParentViewController()->setShouldShowMarginButton(record.RongZiRongQuanBiaoJi());
     } else {
-        setShouldShowRzrqButton(record.RongZiRongQuanBiaoJi());
+        setShouldShowMarginButton(record.RongZiRongQuanBiaoJi());
     }
 
     _headView->configHeadView(record);
@@ -216,10 +216,10 @@ void StockScreen::showQuote(const core::MarketReplyRecord &message)
         _moreView->configViewWithData(record);
 }
 
-void StockScreen::setShouldShowRzrqButton(bool show)
+void StockScreen::setShouldShowMarginButton(bool show)
 {
     if (_titleView)
-        _titleView->setShouldShowRzrqButton(show);
+        _titleView->setShouldShowMarginButton(show);
 }
 
 void StockScreen::loadDataSource()

@@ -100,7 +100,7 @@ private:
     void setCanRefresh();
     void refreshSelf();
     void showQuote(const core::MarketReplyRecord &message);
-    void setShouldShowRzrqButton(bool show);
+    void setShouldShowMarginButton(bool show);
     void scrollViewDidScroll(const QPointF &offset);
     void animateTitleTo(qreal offset);
     // The watch-list button.

@@ -15,7 +15,7 @@ constexpr int kLineFontSize = 12;
 const QColor kNameColor{255, 255, 255};
 const QColor kCodeColor{128, 128, 128}; // the system grey, 50 % white
 const QColor kPriceLineColor{160, 160, 160};
-const QString kRzrqImageName = QStringLiteral("rzrq.png");
+const QString kMarginImageName = QStringLiteral("rzrq.png");
 const QString kNoName = QStringLiteral("--");
 constexpr qreal kCodeSlack = 2;
 
@@ -52,8 +52,8 @@ StockTitleView::StockTitleView(qreal screenWidth, QWidget *parent)
     _latestLabel->setTextAlignment(Qt::AlignCenter);
     _latestLabel->setText(kNoPriceLine);
 
-    _rzrqIconIV = new ui::ImageView(ui::Image::named(kRzrqImageName), _titleScrollView);
-    _rzrqIconIV->setHidden(true);
+    _marginIconIV = new ui::ImageView(ui::Image::named(kMarginImageName), _titleScrollView);
+    _marginIconIV->setHidden(true);
     setNeedsLayout();
 }
 
@@ -85,9 +85,9 @@ void StockTitleView::setPriceLine(const QString &text, const QColor &color)
     _latestLabel->setText(text);
 }
 
-void StockTitleView::setShouldShowRzrqButton(bool show)
+void StockTitleView::setShouldShowMarginButton(bool show)
 {
-    _rzrqIconIV->setHidden(!show);
+    _marginIconIV->setHidden(!show);
 }
 
 void StockTitleView::layoutSubviews()
@@ -101,8 +101,8 @@ void StockTitleView::layoutSubviews()
         qMin(width, std::ceil(ui::Label::widthOfText(_codeLabel->text(), _codeLabel->font())) + kCodeSlack);
     const qreal codeX = (width - codeWidth) / 2;
     _codeLabel->setFrame(codeX, 0, codeWidth, kRowHeight);
-    const QSizeF icon = _rzrqIconIV->image().size();
-    _rzrqIconIV->setFrame(codeX - kIconGap - icon.width(), 0, icon.width(), qMin(icon.height(), kRowHeight));
+    const QSizeF icon = _marginIconIV->image().size();
+    _marginIconIV->setFrame(codeX - kIconGap - icon.width(), 0, icon.width(), qMin(icon.height(), kRowHeight));
 }
 
 } // namespace stock

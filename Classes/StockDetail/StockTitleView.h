@@ -36,13 +36,13 @@ public:
     void setCode(const QString &code);
     void setPriceLine(const QString &text, const QColor &color);
     // The icon is hidden exactly when `show` is false.
-    void setShouldShowRzrqButton(bool show);
-    [[nodiscard]] bool showsRzrqButton() const { return !_rzrqIconIV->isHidden(); }
+    void setShouldShowMarginButton(bool show);
+    [[nodiscard]] bool showsMarginButton() const { return !_marginIconIV->isHidden(); }
 
     [[nodiscard]] ui::Label *titleLabel() const { return _titleLabel; }
     [[nodiscard]] ui::Label *codeLabel() const { return _codeLabel; }
     [[nodiscard]] ui::Label *latestLabel() const { return _latestLabel; }
-    [[nodiscard]] ui::ImageView *rzrqIconIV() const { return _rzrqIconIV; }
+    [[nodiscard]] ui::ImageView *marginIconIV() const { return _marginIconIV; }
     [[nodiscard]] ui::ScrollView *titleScrollView() const { return _titleScrollView; }
 
 protected:
@@ -53,7 +53,7 @@ private:
     QPointer<ui::ScrollView> _titleScrollView;
     QPointer<ui::Label> _codeLabel;
     QPointer<ui::Label> _latestLabel;
-    QPointer<ui::ImageView> _rzrqIconIV;
+    QPointer<ui::ImageView> _marginIconIV;
 };
 
 } // namespace stock

@@ -174,7 +174,7 @@ TEST_F(LineViewViewModelTest, MarginReplyWithoutDaysIsNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(charts::ChartFeedRequests::rzrqRows(c.reply).has_value());
+        EXPECT_FALSE(charts::ChartFeedRequests::marginRows(c.reply).has_value());
     }
     // A stock that is not open for margin trading gets an empty output from the gateway.
     const gw::Security *plain = nullptr;

@@ -231,14 +231,14 @@ TEST_F(StockPagerTest, TheTitleWatchListButtonAndMarginIconFollowTheCurrentPage)
     const QString name = fullRecord("SH600000").value("ZhongWenJianCheng").toString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pager->titleView()->titleLabel()->text() == name; }, kScreenWaitMs));
     EXPECT_NE(pager->titleView()->latestLabel()->text(), "-- -- --");
-    EXPECT_TRUE(pager->titleView()->showsRzrqButton()) << "SH600000 is open for margin trading";
+    EXPECT_TRUE(pager->titleView()->showsMarginButton()) << "SH600000 is open for margin trading";
     ASSERT_NE(pager->rightTitleImageButton(), nullptr) << "the page's 自选 button is in the pager's bar";
     EXPECT_EQ(pager->navigationItem()->titleView(), pager->titleView());
     saveScreenshot(_window.get(), "stockdetail-pager");
 
     pager->titleView()->sendActionsForTap();
-    ASSERT_NE(pager->rzrqDetailView(), nullptr);
-    EXPECT_EQ(pager->rzrqDetailView()->sCode, "SH600000");
+    ASSERT_NE(pager->marginDetailView(), nullptr);
+    EXPECT_EQ(pager->marginDetailView()->sCode, "SH600000");
 
     // The title's second line follows the current page's table.
     pager->currentStockDetailVC()->tableView()->setContentOffset(QPointF(0, 200));
@@ -248,9 +248,9 @@ TEST_F(StockPagerTest, TheTitleWatchListButtonAndMarginIconFollowTheCurrentPage)
     const QString third = fullRecord("SH600006").value("ZhongWenJianCheng").toString();
     ASSERT_FALSE(third.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return pager->titleView()->titleLabel()->text() == third; }, kScreenWaitMs));
-    EXPECT_FALSE(pager->titleView()->showsRzrqButton());
+    EXPECT_FALSE(pager->titleView()->showsMarginButton());
     pager->titleView()->sendActionsForTap();
-    EXPECT_EQ(pager->rzrqDetailView()->sCode, "SH600000") << "the hidden icon opens nothing";
+    EXPECT_EQ(pager->marginDetailView()->sCode, "SH600000") << "the hidden icon opens nothing";
 }
 
 TEST_F(StockPagerTest, PagesOfAnotherMarketAreBuiltInThatMarketsForm)

@@ -135,17 +135,17 @@ TEST_F(StockScreenTest, PriceLineByDirection)
 TEST_F(StockScreenTest, MarginIconAndPopupOnlyForAMarginableStock)
 {
     stock::StockScreen *screen = openShowingQuote(kStock);
-    EXPECT_TRUE(screen->titleView()->showsRzrqButton());
+    EXPECT_TRUE(screen->titleView()->showsMarginButton());
     screen->titleView()->sendActionsForTap();
-    ASSERT_NE(screen->rzrqDetailView(), nullptr);
-    EXPECT_FALSE(screen->rzrqDetailView()->isHidden());
-    EXPECT_EQ(screen->rzrqDetailView()->sCode, kStock);
-    EXPECT_EQ(screen->rzrqDetailView()->sName, screen->sName());
+    ASSERT_NE(screen->marginDetailView(), nullptr);
+    EXPECT_FALSE(screen->marginDetailView()->isHidden());
+    EXPECT_EQ(screen->marginDetailView()->sCode, kStock);
+    EXPECT_EQ(screen->marginDetailView()->sName, screen->sName());
 
     stock::StockScreen *plain = openShowingQuote(gw::MarketData::flatStockCode());
-    EXPECT_FALSE(plain->titleView()->showsRzrqButton());
+    EXPECT_FALSE(plain->titleView()->showsMarginButton());
     plain->titleView()->sendActionsForTap();
-    EXPECT_EQ(plain->rzrqDetailView(), nullptr) << "with the icon hidden the title opens nothing";
+    EXPECT_EQ(plain->marginDetailView(), nullptr) << "with the icon hidden the title opens nothing";
 }
 
 TEST_F(StockScreenTest, AQuoteOfAnotherCodeChangesNothing)
