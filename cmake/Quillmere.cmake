@@ -44,6 +44,7 @@ function(qm_add_library name)
   target_compile_options(${name} PRIVATE ${QM_WARNINGS})
   target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   qm_precompile(${name} ${ARG_WIDGETS})
+  qm_unity(${name})
 endfunction()
 
 #   qm_build_path(<target> <function> <path>)

@@ -15,7 +15,7 @@ constexpr char kVariablePrefix[] = "QUILLMERE_";
 constexpr char kDocumentsFolder[] = "Documents";
 constexpr char kCachesFolder[] = "Caches";
 constexpr char kSettingsFolder[] = "Settings";
-constexpr QFile::Permissions kOwnerOnlyFolder =
+constexpr QFile::Permissions kOwnerOnlyFolderPermissions =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
 QString ensureFolder(const QString &path)
@@ -79,14 +79,14 @@ QString Config::cachesPath()
 {
     // Cached replies can hold what a logged-in user was shown.
     const QString path = folderUnderHomeOr(kCachesFolder, QStandardPaths::CacheLocation);
-    QFile::setPermissions(path, kOwnerOnlyFolder);
+    QFile::setPermissions(path, kOwnerOnlyFolderPermissions);
     return path;
 }
 
 QString Config::settingsPath()
 {
     const QString path = folderUnderHomeOr(kSettingsFolder, QStandardPaths::AppConfigLocation);
-    QFile::setPermissions(path, kOwnerOnlyFolder);
+    QFile::setPermissions(path, kOwnerOnlyFolderPermissions);
     return path;
 }
 

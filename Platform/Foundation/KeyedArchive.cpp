@@ -1,6 +1,7 @@
 #include "Platform/Foundation/KeyedArchive.h"
 
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/OwnerOnly.h"
 #include "Platform/Foundation/PropertyList.h"
 
 #include <QDebug>
@@ -20,9 +21,6 @@
 
 namespace fnd {
 namespace {
-
-constexpr mode_t kOwnerOnlyFile = S_IRUSR | S_IWUSR;
-constexpr mode_t kOwnerOnlyFolder = S_IRWXU;
 
 // One thread, so that two writes of one file land in the order they were asked for.
 class ArchiveQueue : public QThreadPool {

@@ -1,6 +1,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/OwnerOnly.h"
 #include "Platform/Foundation/PropertyList.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,6 @@ namespace {
 
 constexpr char kCorruptInfix[] = ".corrupt-";
 constexpr char kCorruptTimeFormat[] = "yyyyMMdd-HHmmss-zzz";
-constexpr mode_t kOwnerOnlyFile = S_IRUSR | S_IWUSR;
 
 QString standardFilePath()
 {
