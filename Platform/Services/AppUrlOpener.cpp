@@ -3,14 +3,14 @@
 namespace svc {
 namespace {
 
-struct State {
+struct UrlOpenerState {
     QList<QUrl> opened;
     AppUrlOpener::Opener opener;
 };
 
-State &state()
+UrlOpenerState &urlOpenerState()
 {
-    static State instance;
+    static UrlOpenerState instance;
     return instance;
 }
 
@@ -18,23 +18,23 @@ State &state()
 
 bool AppUrlOpener::openURL(const QUrl &url)
 {
-    state().opened.append(url);
-    return state().opener ? state().opener(url) : false;
+    urlOpenerState().opened.append(url);
+    return urlOpenerState().opener ? urlOpenerState().opener(url) : false;
 }
 
 QList<QUrl> AppUrlOpener::openedUrls()
 {
-    return state().opened;
+    return urlOpenerState().opened;
 }
 
 void AppUrlOpener::setOpener(Opener opener)
 {
-    state().opener = std::move(opener);
+    urlOpenerState().opener = std::move(opener);
 }
 
 void AppUrlOpener::reset()
 {
-    state() = State();
+    urlOpenerState() = UrlOpenerState();
 }
 
 } // namespace svc

@@ -9,14 +9,14 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcBrowser, "qm.services.browser")
 
-struct State {
+struct BrowserState {
     ExternalBrowser::Opener opener;
     QList<QUrl> opened;
 };
 
-State &state()
+BrowserState &browserState()
 {
-    static State s;
+    static BrowserState s;
     return s;
 }
 
@@ -35,7 +35,7 @@ bool ExternalBrowser::openUrl(const QUrl &url)
         qCWarning(lcBrowser) << "not a web address, not opened:" << url.scheme();
         return false;
     }
-    State &s = state();
+    BrowserState &s = browserState();
     const bool opened = s.opener ? s.opener(url) : QDesktopServices::openUrl(url);
     if (opened)
         s.opened.append(url);
@@ -44,17 +44,17 @@ bool ExternalBrowser::openUrl(const QUrl &url)
 
 QList<QUrl> ExternalBrowser::openedUrls()
 {
-    return state().opened;
+    return browserState().opened;
 }
 
 void ExternalBrowser::setOpener(Opener opener)
 {
-    state().opener = std::move(opener);
+    browserState().opener = std::move(opener);
 }
 
 void ExternalBrowser::reset()
 {
-    state() = State{};
+    browserState() = BrowserState{};
 }
 
 } // namespace svc

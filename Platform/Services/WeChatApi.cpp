@@ -8,7 +8,7 @@ namespace {
 
 constexpr char kTypeKey[] = "type";
 
-struct State {
+struct WeChatState {
     QString appId;
     QString description;
     QList<QUrl> handled;
@@ -17,9 +17,9 @@ struct State {
     QList<WeChatApi::AuthRequest> authRequests;
 };
 
-State &state()
+WeChatState &weChatState()
 {
-    static State instance;
+    static WeChatState instance;
     return instance;
 }
 
@@ -29,32 +29,32 @@ bool WeChatApi::registerApp(const QString &appId, const QString &description)
 {
     if (appId.isEmpty())
         return false;
-    state().appId = appId;
-    state().description = description;
+    weChatState().appId = appId;
+    weChatState().description = description;
     qInfo().noquote() << "wechat: registered" << description;
     return true;
 }
 
 bool WeChatApi::isRegistered()
 {
-    return !state().appId.isEmpty();
+    return !weChatState().appId.isEmpty();
 }
 
 QString WeChatApi::registeredAppId()
 {
-    return state().appId;
+    return weChatState().appId;
 }
 
 QString WeChatApi::registeredDescription()
 {
-    return state().description;
+    return weChatState().description;
 }
 
 bool WeChatApi::handleOpenURL(const QUrl &url, WeChatApiDelegate *delegate)
 {
-    if (!isRegistered() || url.scheme().compare(state().appId, Qt::CaseInsensitive) != 0)
+    if (!isRegistered() || url.scheme().compare(weChatState().appId, Qt::CaseInsensitive) != 0)
         return false;
-    state().handled.append(url);
+    weChatState().handled.append(url);
     if (delegate) {
         QVariantMap response;
         for (const auto &[key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
@@ -67,44 +67,44 @@ bool WeChatApi::handleOpenURL(const QUrl &url, WeChatApiDelegate *delegate)
 
 QList<QUrl> WeChatApi::handledUrls()
 {
-    return state().handled;
+    return weChatState().handled;
 }
 
 bool WeChatApi::isWXAppInstalled()
 {
-    return state().installed;
+    return weChatState().installed;
 }
 
 void WeChatApi::setWXAppInstalled(bool installed)
 {
-    state().installed = installed;
+    weChatState().installed = installed;
 }
 
 bool WeChatApi::openWXApp()
 {
-    ++state().opens;
-    return state().installed;
+    ++weChatState().opens;
+    return weChatState().installed;
 }
 
 int WeChatApi::openWXAppCount()
 {
-    return state().opens;
+    return weChatState().opens;
 }
 
 bool WeChatApi::sendAuthRequest(const AuthRequest &request)
 {
-    state().authRequests.append(request);
+    weChatState().authRequests.append(request);
     return isRegistered();
 }
 
 QList<WeChatApi::AuthRequest> WeChatApi::sentAuthRequests()
 {
-    return state().authRequests;
+    return weChatState().authRequests;
 }
 
 void WeChatApi::reset()
 {
-    state() = State();
+    weChatState() = WeChatState();
 }
 
 } // namespace svc

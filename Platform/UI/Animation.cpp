@@ -3,6 +3,7 @@
 #include <QTransform>
 
 #include "Platform/UI/ScrollView.h"
+#include "Platform/UI/Units.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
 
@@ -20,7 +21,6 @@ namespace ui {
 
 namespace {
 
-constexpr int kMsPerSecond = 1000;
 constexpr int kMaxFinishRounds = 100; // completions may start new animations
 
 struct Track {

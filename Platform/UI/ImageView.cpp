@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/ImageCache.h"
 #include "Platform/UI/Style.h"
+#include "Platform/UI/Units.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +26,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcImage, "qm.ui.image")
 
-constexpr int kMsPerSecond = 1000;
 constexpr auto kCacheSubfolder = "images";
 
 QString &cacheDirectory()

@@ -2,6 +2,7 @@
 
 #include "Platform/UI/Style.h"
 #include "Platform/UI/TouchDispatcher.h"
+#include "Platform/UI/Units.h"
 
 #include <QLineF>
 #include <QTimer>
@@ -9,7 +10,6 @@
 namespace ui {
 
 namespace {
-constexpr qreal kMsPerSecond = 1000;
 } // namespace
 
 LongPressGesture::LongPressGesture(View *view)

@@ -1,11 +1,11 @@
 #include "Platform/UI/PanGesture.h"
 
 #include "Platform/UI/Style.h"
+#include "Platform/UI/Units.h"
 
 namespace ui {
 
 namespace {
-constexpr qreal kMsPerSecond = 1000;
 } // namespace
 
 PanGesture::PanGesture(View *view)

@@ -12,13 +12,13 @@ namespace {
 
 constexpr qreal kRingSize = 37;
 constexpr qreal kRingWidth = 3;
-constexpr qreal kPadding = 20;
+constexpr qreal kHudPadding = 20;
 constexpr qreal kLabelGap = 8;
 constexpr qreal kLabelFontSize = 16;
-constexpr qreal kCornerRadius = 10;
+constexpr qreal kHudCornerRadius = 10;
 constexpr int kSpinStepMs = 50;
 constexpr int kSpinStepDegrees = 30;
-const QColor kBoxColor(0, 0, 0, 204);
+const QColor kHudBoxColor(0, 0, 0, 204);
 
 QList<QPointer<ProgressHUD>> &huds()
 {
@@ -114,11 +114,11 @@ void ProgressHUD::layoutSubviews()
     const bool hasLabel = !_label->text().isEmpty();
     const qreal labelWidth = hasLabel ? Label::widthOfText(_label->text(), font) : 0;
     const qreal labelHeight = hasLabel ? Label::heightOfText(_label->text(), font, labelWidth + 1) : 0;
-    const qreal contentWidth = qMin(qMax(kRingSize, labelWidth), qMax(kRingSize, width() - 4 * kPadding));
-    const qreal boxWidth = contentWidth + 2 * kPadding;
-    const qreal boxHeight = kRingSize + 2 * kPadding + (hasLabel ? kLabelGap + labelHeight : 0);
+    const qreal contentWidth = qMin(qMax(kRingSize, labelWidth), qMax(kRingSize, width() - 4 * kHudPadding));
+    const qreal boxWidth = contentWidth + 2 * kHudPadding;
+    const qreal boxHeight = kRingSize + 2 * kHudPadding + (hasLabel ? kLabelGap + labelHeight : 0);
     _boxFrame = QRectF((width() - boxWidth) / 2, (height() - boxHeight) / 2, boxWidth, boxHeight);
-    _label->setFrame(_boxFrame.left() + kPadding, _boxFrame.top() + kPadding + kRingSize + kLabelGap, contentWidth,
+    _label->setFrame(_boxFrame.left() + kHudPadding, _boxFrame.top() + kHudPadding + kRingSize + kLabelGap, contentWidth,
                      labelHeight);
     setNeedsDisplay();
 }
@@ -126,9 +126,9 @@ void ProgressHUD::layoutSubviews()
 void ProgressHUD::paint(QPainter &painter)
 {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kBoxColor);
-    painter.drawRoundedRect(_boxFrame, kCornerRadius, kCornerRadius);
-    const QRectF ring(_boxFrame.center().x() - kRingSize / 2, _boxFrame.top() + kPadding, kRingSize, kRingSize);
+    painter.setBrush(kHudBoxColor);
+    painter.drawRoundedRect(_boxFrame, kHudCornerRadius, kHudCornerRadius);
+    const QRectF ring(_boxFrame.center().x() - kRingSize / 2, _boxFrame.top() + kHudPadding, kRingSize, kRingSize);
     QPen pen(Qt::white, kRingWidth, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);

@@ -6,18 +6,18 @@
 namespace ui {
 
 namespace {
-const QString kPullText = QStringLiteral("上拉加载更多");
-const QString kReleaseText = QStringLiteral("释放加载更多");
-const QString kRefreshingText = QStringLiteral("正在加载...");
+const QString kFooterPullText = QStringLiteral("上拉加载更多");
+const QString kFooterReleaseText = QStringLiteral("释放加载更多");
+const QString kFooterLoadingText = QStringLiteral("正在加载...");
 const QString kNoMoreText = QStringLiteral("没有更多数据了");
 } // namespace
 
 RefreshFooter::RefreshFooter(ScrollView *scrollView)
     : RefreshControl(scrollView, style::kRefreshFooterHeight)
 {
-    setTitle(kPullText, State::Idle);
-    setTitle(kReleaseText, State::Pulling);
-    setTitle(kRefreshingText, State::Refreshing);
+    setTitle(kFooterPullText, State::Idle);
+    setTitle(kFooterReleaseText, State::Pulling);
+    setTitle(kFooterLoadingText, State::Refreshing);
     setTitle(kNoMoreText, State::NoMoreData);
     place();
 }

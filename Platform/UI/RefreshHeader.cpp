@@ -6,17 +6,17 @@
 namespace ui {
 
 namespace {
-const QString kPullText = QStringLiteral("下拉刷新");
-const QString kReleaseText = QStringLiteral("释放刷新");
-const QString kRefreshingText = QStringLiteral("正在刷新...");
+const QString kHeaderPullText = QStringLiteral("下拉刷新");
+const QString kHeaderReleaseText = QStringLiteral("释放刷新");
+const QString kHeaderRefreshingText = QStringLiteral("正在刷新...");
 } // namespace
 
 RefreshHeader::RefreshHeader(ScrollView *scrollView)
     : RefreshControl(scrollView, style::kRefreshHeaderHeight)
 {
-    setTitle(kPullText, State::Idle);
-    setTitle(kReleaseText, State::Pulling);
-    setTitle(kRefreshingText, State::Refreshing);
+    setTitle(kHeaderPullText, State::Idle);
+    setTitle(kHeaderReleaseText, State::Pulling);
+    setTitle(kHeaderRefreshingText, State::Refreshing);
     place();
 }
 

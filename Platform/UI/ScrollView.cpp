@@ -5,6 +5,7 @@
 #include "Platform/UI/RefreshHeader.h"
 #include "Platform/UI/Style.h"
 #include "Platform/UI/TouchDispatcher.h"
+#include "Platform/UI/Units.h"
 
 #include <QVariantAnimation>
 #include <QWheelEvent>
@@ -15,8 +16,6 @@ namespace ui {
 
 namespace {
 
-constexpr qreal kMsPerSecond = 1000;
-constexpr qreal kWheelNotch = 120;
 
 qreal clampAxis(qreal value, qreal low, qreal high)
 {

@@ -7,9 +7,9 @@
 
 namespace ui {
 namespace {
-constexpr qreal kCornerRadius = 4;
+constexpr qreal kSegmentCornerRadius = 4;
 constexpr qreal kLineWidth = 1;
-constexpr qreal kFontSize = 13;
+constexpr qreal kSegmentFontSize = 13;
 } // namespace
 
 SegmentedControl::SegmentedControl(const QStringList &items, QWidget *parent)
@@ -75,8 +75,8 @@ void SegmentedControl::paint(QPainter &painter)
     const QRectF frame = QRectF(bounds()).adjusted(kLineWidth / 2, kLineWidth / 2, -kLineWidth / 2, -kLineWidth / 2);
     painter.setPen(QPen(_tint, kLineWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(frame, kCornerRadius, kCornerRadius);
-    painter.setFont(Font::systemFontOfSize(kFontSize));
+    painter.drawRoundedRect(frame, kSegmentCornerRadius, kSegmentCornerRadius);
+    painter.setFont(Font::systemFontOfSize(kSegmentFontSize));
     for (int i = 0; i < numberOfSegments(); ++i) {
         const QRectF rect = segmentRect(i);
         if (i == _selected) {

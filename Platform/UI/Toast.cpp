@@ -11,10 +11,10 @@
 namespace ui {
 namespace {
 
-constexpr qreal kFontSize = 15;
-constexpr qreal kPadding = 12;
-constexpr qreal kCornerRadius = 6;
-const QColor kBoxColor(0, 0, 0, 200);
+constexpr qreal kToastFontSize = 15;
+constexpr qreal kToastPadding = 12;
+constexpr qreal kToastCornerRadius = 6;
+const QColor kToastColor(0, 0, 0, 200);
 
 QList<QPointer<Toast>> &toasts()
 {
@@ -29,8 +29,8 @@ Toast::Toast(QWidget *parent, const QString &text)
     , _text(text)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setBackgroundColor(kBoxColor);
-    setCornerRadius(kCornerRadius);
+    setBackgroundColor(kToastColor);
+    setCornerRadius(kToastCornerRadius);
 }
 
 Toast *Toast::show(QWidget *view, const QString &text, double seconds)
@@ -38,9 +38,9 @@ Toast *Toast::show(QWidget *view, const QString &text, double seconds)
     if (!view)
         return nullptr;
     auto *toast = new Toast(view, text);
-    const QFont font = Font::systemFontOfSize(kFontSize);
-    const qreal w = Label::widthOfText(text, font) + 2 * kPadding;
-    const qreal h = Label::heightOfText(text, font, w) + 2 * kPadding;
+    const QFont font = Font::systemFontOfSize(kToastFontSize);
+    const qreal w = Label::widthOfText(text, font) + 2 * kToastPadding;
+    const qreal h = Label::heightOfText(text, font, w) + 2 * kToastPadding;
     toast->setFrame((view->width() - w) / 2, (view->height() - h) / 2, w, h);
     toast->QWidget::show();
     toast->raise();
@@ -62,7 +62,7 @@ QStringList Toast::visibleTexts()
 void Toast::paint(QPainter &painter)
 {
     painter.setPen(Qt::white);
-    painter.setFont(Font::systemFontOfSize(kFontSize));
+    painter.setFont(Font::systemFontOfSize(kToastFontSize));
     painter.drawText(QRectF(bounds()), Qt::AlignCenter | Qt::TextWordWrap, _text);
 }
 

@@ -3,11 +3,12 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/PanGesture.h"
-#include "Platform/UI/SwipeGesture.h"
 #include "Platform/UI/PinchGesture.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/Style.h"
+#include "Platform/UI/SwipeGesture.h"
 #include "Platform/UI/TapGesture.h"
+#include "Platform/UI/Units.h"
 #include "Platform/UI/View.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,6 @@ namespace {
 
 constexpr qreal kCancelPosition = -1e5; // where the cancelling release lands: far outside
 constexpr qreal kWheelZoomPerNotch = 0.1;
-constexpr qreal kWheelNotch = 120;
 
 QPointer<TouchDispatcher> &theInstance()
 {

@@ -12,7 +12,7 @@ constexpr qreal kMargin = 15;
 constexpr qreal kArrowWidth = 8;
 constexpr qreal kArrowHeight = 13;
 constexpr qreal kArrowGap = 10;
-constexpr qreal kFontSize = 17;
+constexpr qreal kValueFontSize = 17;
 const QColor kArrowColor(199, 199, 204);
 const QColor kDetailColor(142, 142, 147);
 } // namespace
@@ -23,8 +23,8 @@ ValueTableViewCell::ValueTableViewCell(const QString &reuseIdentifier, QWidget *
     , _detailTextLabel(new Label(contentView()))
     , _arrow(new View(contentView()))
 {
-    _textLabel->setFont(Font::systemFontOfSize(kFontSize));
-    _detailTextLabel->setFont(Font::systemFontOfSize(kFontSize));
+    _textLabel->setFont(Font::systemFontOfSize(kValueFontSize));
+    _detailTextLabel->setFont(Font::systemFontOfSize(kValueFontSize));
     _detailTextLabel->setTextColor(kDetailColor);
     _detailTextLabel->setTextAlignment(Qt::AlignRight);
     _arrow->setPaintHandler([arrow = _arrow](QPainter &painter) {

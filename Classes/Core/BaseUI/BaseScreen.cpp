@@ -34,7 +34,7 @@ constexpr qreal kTitleInsetPerCharacter = 10;
 constexpr qreal kTitleInsetBase = 30;
 const QString kBackImageName = QStringLiteral("back.png");
 
-const QString kLabelPlaceholder = QStringLiteral("11111");
+const QString kScreenLabelPlaceholder = QStringLiteral("11111");
 
 constexpr int kTitleImageFontSize = 14;
 constexpr qreal kTitleImageGap = 5;
@@ -83,7 +83,7 @@ ui::Label *BaseScreen::createLabelWithFont(const QFont &font, const QColor &text
     label->setFont(font);
     label->setTextColor(textColor);
     label->setTextAlignment(textAlignment);
-    label->setText(kLabelPlaceholder);
+    label->setText(kScreenLabelPlaceholder);
     return label;
 }
 

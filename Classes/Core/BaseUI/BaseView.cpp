@@ -5,7 +5,7 @@
 namespace core {
 
 namespace {
-const QString kLabelPlaceholder = QStringLiteral("--");
+const QString kViewLabelPlaceholder = QStringLiteral("--");
 } // namespace
 
 BaseView::BaseView(QWidget *parent)
@@ -25,7 +25,7 @@ ui::Label *BaseView::createLabelWithFont(const QFont &font, const QColor &textCo
     label->setFont(font);
     label->setTextColor(textColor);
     label->setTextAlignment(textAlignment);
-    label->setText(kLabelPlaceholder);
+    label->setText(kViewLabelPlaceholder);
     return label;
 }
 

@@ -7,7 +7,7 @@ namespace core {
 
 namespace {
 const QColor kCellColor{255, 255, 255};
-const QColor kTextColor{255, 255, 255};
+const QColor kCellTextColor{255, 255, 255};
 constexpr int kFontSize = 14;
 constexpr qreal kTextTop = 30;
 } // namespace
@@ -21,7 +21,7 @@ LoadingCell::LoadingCell(const QString &reuseIdentifier, QWidget *parent)
 
 void LoadingCell::createSubviews()
 {
-    _loadingLabel = createLabelWithFont(qvnAdaptFontWithSize(kFontSize), kTextColor, Qt::AlignHCenter);
+    _loadingLabel = createLabelWithFont(qvnAdaptFontWithSize(kFontSize), kCellTextColor, Qt::AlignHCenter);
     _loadingLabel->setText(QString::fromUtf8(kDefaultText));
     setNeedsLayout();
 }

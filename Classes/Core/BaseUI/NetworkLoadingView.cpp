@@ -16,7 +16,7 @@ const QColor kBackingColor{0, 0, 0};
 constexpr qreal kBackingAlpha = 0.6;
 // The animation is a square of 8/15 of the screen's width.
 constexpr qreal kImageSideRatio = 8.0 / 15.0;
-const QColor kTextColor{255, 255, 255};
+const QColor kLoadingTextColor{255, 255, 255};
 constexpr int kTextFontSize = 14;
 constexpr qreal kTextGap = 8;
 constexpr qreal kTextHeight = 20;
@@ -56,7 +56,7 @@ void NetworkLoadingView::createSubviews()
 
     _loadingLabel = new ui::Label(this);
     _loadingLabel->setFont(qvnAdaptFontWithSize(kTextFontSize));
-    _loadingLabel->setTextColor(kTextColor);
+    _loadingLabel->setTextColor(kLoadingTextColor);
     _loadingLabel->setTextAlignment(Qt::AlignHCenter);
     _loadingLabel->setHidden(true);
 

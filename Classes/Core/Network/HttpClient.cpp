@@ -23,8 +23,6 @@ namespace {
 
 constexpr int kUnauthorizedStatus = 401;
 constexpr char kUnauthorizedCode[] = "unauthorized";
-constexpr char kStatusKey[] = "status";
-constexpr char kBodyKey[] = "body";
 constexpr char kMessageKey[] = "message";
 constexpr char kArchiveFilePrefix[] = "archiveFile_";
 constexpr char kAgentFormat[] = "ios/%1/%2";
@@ -69,7 +67,7 @@ QUrl urlWithQuery(const QString &address, const QByteArray &query)
 
 int statusOf(const rx::Error &error)
 {
-    return error.userInfo.value(QString::fromLatin1(kStatusKey)).toInt();
+    return error.userInfo.value(QString::fromLatin1(RequestQueue::kStatusKey)).toInt();
 }
 
 } // namespace
@@ -228,7 +226,7 @@ QString HttpClient::cachePathForUrl(const QString &url) const
 
 QString HttpClient::message(const rx::Error &failure)
 {
-    const QByteArray body = failure.userInfo.value(QString::fromLatin1(kBodyKey)).toString().toUtf8();
+    const QByteArray body = failure.userInfo.value(QString::fromLatin1(RequestQueue::kBodyKey)).toString().toUtf8();
     const QJsonValue value = QJsonDocument::fromJson(body).object().value(QLatin1String(kMessageKey));
     const QString text = value.isString() ? value.toString() : QString();
     if (statusOf(failure) != kUnauthorizedStatus || !text.contains(QLatin1String(kUnauthorizedCode)))

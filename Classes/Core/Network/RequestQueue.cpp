@@ -19,8 +19,6 @@ namespace core {
 namespace {
 
 constexpr char kDomain[] = "http";
-constexpr char kStatusKey[] = "status";
-constexpr char kBodyKey[] = "body";
 constexpr int kFirstSuccessStatus = 200;
 constexpr int kLastSuccessStatus = 299;
 const QByteArray kGetVerb = "GET";
@@ -33,8 +31,8 @@ struct RunningReply {
 rx::Error makeError(int code, const QString &message, int status, const QByteArray &body)
 {
     return rx::Error{code, QString::fromLatin1(kDomain), message,
-                     QVariantMap{{QString::fromLatin1(kStatusKey), status},
-                                 {QString::fromLatin1(kBodyKey), QString::fromUtf8(body)}}};
+                     QVariantMap{{QString::fromLatin1(RequestQueue::kStatusKey), status},
+                                 {QString::fromLatin1(RequestQueue::kBodyKey), QString::fromUtf8(body)}}};
 }
 
 // Our own texts: QNetworkReply::errorString() often quotes the whole address.

@@ -43,6 +43,9 @@ class RequestQueue : public QObject {
 public:
     using Completion = std::function<void(bool ok, const QJsonObject &reply, const rx::Error &error)>;
     using Ticket = quint64;
+    // The keys of a failure's userInfo.
+    static constexpr char kStatusKey[] = "status";
+    static constexpr char kBodyKey[] = "body";
 
     // A request whose attribute kAcceptsArrayAttribute is true may be answered with a
     // bare JSON array; its completion gets the array under kArrayReplyKey of an object.
