@@ -4,6 +4,7 @@
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/FavorThemes.h"
 #include "tools/gateway/Gateway.h"
+#include "tools/gateway/HttpStatus.h"
 #include "tools/gateway/MakerRoutes.h"
 #include "tools/gateway/Rng.h"
 
@@ -12,8 +13,6 @@
 namespace gw {
 namespace {
 
-constexpr int kBadRequest = 400;
-constexpr int kUnauthorized = 401;
 constexpr int kMobileDigits = 11;
 constexpr int kCodeDigits = 6;
 constexpr int kUserIdDigits = 24;
@@ -29,11 +28,6 @@ bool isMobile(const QString &text)
     if (text.size() != kMobileDigits)
         return false;
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-Reply ok()
-{
-    return Reply::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("ok")}});
 }
 
 // The "eCodes[]" pairs of a form body, in order.
@@ -58,7 +52,7 @@ AccountRoutes::AccountRoutes(Gateway &gateway)
         _codes.insert(mobile, code);
         if (_codeHandler)
             _codeHandler(mobile, code);
-        return ok();
+        return Reply::ok();
     });
     gateway.route("POST", QString::fromLatin1(kSmsLoginPath), [this](const Request &request) {
         const QString mobile = request.formValue(QStringLiteral("mobile"));
@@ -91,7 +85,7 @@ AccountRoutes::AccountRoutes(Gateway &gateway)
         if (_stockSyncFailStatus != 0)
             return Reply::error(_stockSyncFailStatus, QStringLiteral("serverError"));
         _gateway.favorStocks().bulkSync(request.bearerToken(), uploadedCodes(request));
-        return ok();
+        return Reply::ok();
     });
     gateway.route("POST", QString::fromLatin1(kThemeSyncPath), [this](const Request &request) {
         if (!_gateway.isLoginToken(request.bearerToken()))
@@ -99,7 +93,7 @@ AccountRoutes::AccountRoutes(Gateway &gateway)
         if (_themeSyncFailStatus != 0)
             return Reply::error(_themeSyncFailStatus, QStringLiteral("serverError"));
         _gateway.favorThemes().bulkSync(request.bearerToken(), uploadedCodes(request));
-        return ok();
+        return Reply::ok();
     });
     gateway.route("POST", QString::fromLatin1(kPushTokensPath), [this](const Request &request) {
         if (!_gateway.isLoginToken(request.bearerToken()))
@@ -108,7 +102,7 @@ AccountRoutes::AccountRoutes(Gateway &gateway)
         if (device.isEmpty())
             return Reply::error(kBadRequest, QStringLiteral("deviceTokenRequired"));
         _pushTokens.append({request.bearerToken(), device});
-        return ok();
+        return Reply::ok();
     });
     gateway.route("GET", QString::fromLatin1(kWeChatTokenPath), [this](const Request &request) {
         const QString code = request.queryValue(QStringLiteral("code"));

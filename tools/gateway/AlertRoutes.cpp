@@ -2,6 +2,7 @@
 
 #include "tools/gateway/DocumentRoutes.h"
 #include "tools/gateway/Gateway.h"
+#include "tools/gateway/HttpStatus.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/Security.h"
 
@@ -11,8 +12,6 @@
 namespace gw {
 namespace {
 
-constexpr int kUnauthorized = 401;
-constexpr int kBadRequest = 400;
 constexpr qint64 kAnnouncement = 31;
 
 } // namespace

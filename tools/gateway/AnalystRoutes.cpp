@@ -1,6 +1,7 @@
 #include "tools/gateway/AnalystRoutes.h"
 
 #include "tools/gateway/Gateway.h"
+#include "tools/gateway/HttpStatus.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/SearchRoutes.h"
 
@@ -15,7 +16,6 @@
 namespace gw {
 namespace {
 
-constexpr int kNotFound = 404;
 constexpr int kAnalystCount = 12;
 constexpr int kLowWinRateAnalyst = 10;   // accuracy below 1 %
 constexpr int kSilentAnalyst = 11;       // recommended nothing in five years

@@ -3,6 +3,7 @@
 #include "tools/gateway/CandleRoutes.h"
 #include "tools/gateway/ChartHistory.h"
 #include "tools/gateway/Gateway.h"
+#include "tools/gateway/HttpStatus.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/ThemeDetailRoutes.h"
 
@@ -16,7 +17,6 @@
 namespace gw {
 namespace {
 
-constexpr int kUnauthorized = 401;
 constexpr int kTableKind = 100;
 constexpr int kMarginKind = 200;
 constexpr int kDefaultCount = 16;

@@ -1,6 +1,7 @@
 #include "tools/gateway/DocumentRoutes.h"
 
 #include "tools/gateway/Gateway.h"
+#include "tools/gateway/HttpStatus.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/Security.h"
 
@@ -14,7 +15,6 @@
 namespace gw {
 namespace {
 
-constexpr int kNotFound = 404;
 constexpr int kZlibWindowBits = 15;
 constexpr int kGzipWindowBits = 15 + 16;
 constexpr int kMemLevel = 8;

@@ -1,6 +1,7 @@
 #include "tools/gateway/F10Routes.h"
 
 #include "tools/gateway/Gateway.h"
+#include "tools/gateway/HttpStatus.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/Rng.h"
 
@@ -12,8 +13,6 @@
 namespace gw {
 namespace {
 
-constexpr int kUnauthorized = 401;
-constexpr int kServerError = 500;
 constexpr quint64 kF10Stream = 0x66313064617461ull;
 constexpr int kReportPeriods = 8;
 constexpr int kHolderCountDates = 5;

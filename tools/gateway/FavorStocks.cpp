@@ -1,6 +1,7 @@
 #include "tools/gateway/FavorStocks.h"
 
 #include "tools/gateway/Gateway.h"
+#include "tools/gateway/HttpStatus.h"
 #include "tools/gateway/MarketData.h"
 
 #include <QJsonDocument>
@@ -9,7 +10,6 @@
 namespace gw {
 namespace {
 
-constexpr int kUnauthorized = 401;
 constexpr int kICodeBase = 100000;
 
 QStringList keysOf(const Request &request, const QString &name)

@@ -1,6 +1,7 @@
 #include "tools/gateway/FavorThemes.h"
 
 #include "tools/gateway/Gateway.h"
+#include "tools/gateway/HttpStatus.h"
 #include "tools/gateway/MarketBlocks.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/Reply.h"
@@ -13,17 +14,11 @@
 namespace gw {
 namespace {
 
-constexpr int kUnauthorized = 401;
 constexpr int kMaxSeriesDays = 400;
 
 bool isConcept(const QString &code)
 {
     return code.startsWith(QLatin1String("B$993")) || code.startsWith(QLatin1String("B$994"));
-}
-
-Reply ok()
-{
-    return Reply::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("ok")}});
 }
 
 } // namespace
@@ -37,7 +32,7 @@ FavorThemes::FavorThemes(Gateway &gateway)
         if (_failStatus != 0)
             return Reply::error(_failStatus, QStringLiteral("serverError"));
         if (_payloadMissing)
-            return ok();
+            return Reply::ok();
         QJsonArray payload;
         for (const QString &code : listOf(request.bearerToken()))
             payload.append(entryOf(code));
@@ -56,7 +51,7 @@ FavorThemes::FavorThemes(Gateway &gateway)
             return Reply::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("themeNotFound")}});
         codes.removeAll(code);
         codes.prepend(code);
-        return ok();
+        return Reply::ok();
     });
     gateway.route("GET", QString::fromLatin1(kEffectsPath), [this](const Request &request) {
         if (_effectsFailStatus != 0)

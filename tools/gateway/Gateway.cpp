@@ -13,6 +13,7 @@
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/FavorThemes.h"
 #include "tools/gateway/HttpConnection.h"
+#include "tools/gateway/HttpStatus.h"
 #include "tools/gateway/MakerRoutes.h"
 #include "tools/gateway/MineRoutes.h"
 #include "tools/gateway/AccountRoutes.h"
@@ -41,10 +42,6 @@
 namespace gw {
 namespace {
 
-constexpr int kUnauthorized = 401;
-constexpr int kNotFound = 404;
-constexpr int kMethodNotAllowed = 405;
-constexpr int kSwitchingProtocols = 101;
 constexpr qint64 kMaxFrameBytes = 1024 * 1024;
 constexpr int kAccessTokenDigits = 32;
 constexpr int kLoginTokenDigits = 40;

@@ -22,11 +22,6 @@ const QString kOnePrefix = QStringLiteral("/main/infos/topInfos/");
 const QString kEffectPath = QStringLiteral("/influence/effects/topInfo");
 constexpr int kMaxPerDay = 8;
 
-Reply failing()
-{
-    return Reply::error(500, QStringLiteral("serverError"));
-}
-
 void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
 {
     const auto be32 = [&png](quint32 v) {
@@ -190,7 +185,7 @@ void HeadlineRoutes::install()
     const auto guarded = [self](Gateway::HttpHandler handler) {
         return [self, handler](const Request &request) {
             if (!self->_failingPath.isEmpty() && request.path.startsWith(self->_failingPath))
-                return failing();
+                return Reply::serverError();
             return handler(request);
         };
     };

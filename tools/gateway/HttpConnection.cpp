@@ -1,6 +1,7 @@
 #include "tools/gateway/HttpConnection.h"
 
 #include "tools/gateway/Gateway.h"
+#include "tools/gateway/HttpStatus.h"
 #include "tools/gateway/Reply.h"
 
 #include <QTcpSocket>
@@ -9,9 +10,6 @@
 namespace gw {
 namespace {
 
-constexpr int kSwitchingProtocols = 101;
-constexpr int kBadRequest = 400;
-constexpr int kUnauthorized = 401;
 const QByteArray kCrLf = "\r\n";
 
 QByteArray reasonPhrase(int status)

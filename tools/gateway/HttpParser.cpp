@@ -1,5 +1,7 @@
 #include "tools/gateway/HttpParser.h"
 
+#include "tools/gateway/HttpStatus.h"
+
 #include <QUrl>
 
 #include <algorithm>
@@ -8,9 +10,6 @@
 namespace gw {
 namespace {
 
-constexpr int kBadRequest = 400;
-constexpr int kPayloadTooLarge = 413;
-constexpr int kNotImplemented = 501;
 constexpr qsizetype kMaxMethodLength = 16;
 
 const QByteArray kLineEnd = "\r\n";

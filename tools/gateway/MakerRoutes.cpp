@@ -2,12 +2,12 @@
 
 #include "tools/gateway/AlertRoutes.h"
 #include "tools/gateway/Gateway.h"
+#include "tools/gateway/HttpStatus.h"
 #include "tools/gateway/Rng.h"
 
 namespace gw {
 namespace {
 
-constexpr int kUnauthorized = 401;
 constexpr int kUserIdDigits = 24;
 constexpr int kPhoneDigits = 8;
 constexpr quint64 kProfileStream = 0x70726F66696C65ull;

@@ -1,6 +1,7 @@
 #include "tools/gateway/MarketRoutes.h"
 
 #include "tools/gateway/Gateway.h"
+#include "tools/gateway/HttpStatus.h"
 #include "tools/gateway/MarketData.h"
 
 #include <QJsonArray>
@@ -12,7 +13,6 @@ namespace {
 constexpr int kTokenKind = 0;
 constexpr int kStkDataKind = 20;
 constexpr int kQuoteDynaKind = 21;
-constexpr int kUnauthorized = 401;
 
 Reply accessToken(Gateway &gateway, const Request &request)
 {

@@ -2,6 +2,7 @@
 
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/HeadlineRoutes.h"
+#include "tools/gateway/HttpStatus.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,7 +10,6 @@
 namespace gw {
 namespace {
 
-constexpr int kUnauthorized = 401;
 constexpr int kSeededCount = 3;
 
 // The saved ids, the latest saving first.

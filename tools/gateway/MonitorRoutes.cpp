@@ -2,14 +2,13 @@
 
 #include "tools/gateway/AbnormalPosts.h"
 #include "tools/gateway/Gateway.h"
+#include "tools/gateway/HttpStatus.h"
 #include "tools/gateway/MarketData.h"
 
 #include <QJsonArray>
 
 namespace gw {
 namespace {
-
-constexpr int kNotFound = 404;
 
 const QString kPrefix = QStringLiteral("/main/stocks/");
 const QString kSuffix = QStringLiteral("/abnormal");

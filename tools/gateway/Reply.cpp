@@ -1,5 +1,7 @@
 #include "tools/gateway/Reply.h"
 
+#include "tools/gateway/HttpStatus.h"
+
 #include <QJsonDocument>
 
 namespace gw {
@@ -19,9 +21,19 @@ Reply Reply::envelope(const QJsonValue &payload, const QString &message, int sta
                 status);
 }
 
+Reply Reply::ok()
+{
+    return json(QJsonObject{{QStringLiteral("message"), QStringLiteral("ok")}});
+}
+
 Reply Reply::error(int status, const QString &code)
 {
     return json(QJsonObject{{QStringLiteral("message"), code}}, status);
+}
+
+Reply Reply::serverError()
+{
+    return error(kServerError, QStringLiteral("serverError"));
 }
 
 Reply Reply::marketMessage(const QString &qid, const QJsonObject &data, int err, int counter)

@@ -22,8 +22,12 @@ struct Reply
     // The maker's API envelope: {"message": message, "payload": payload}.
     static Reply envelope(const QJsonValue &payload, const QString &message = QStringLiteral("ok"),
                           int status = 200);
+    // The maker's API's bare success: {"message": "ok"}.
+    static Reply ok();
     // A failure of the maker's API: {"message": code}, such as 401 "unauthorized".
     static Reply error(int status, const QString &code);
+    // error(500, "serverError"): what a route that is switched to fail answers.
+    static Reply serverError();
     // The market-data gateway's message shape, as served over plain HTTP.
     static Reply marketMessage(const QString &qid, const QJsonObject &data, int err = 0,
                                int counter = 1);

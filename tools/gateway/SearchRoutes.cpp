@@ -12,7 +12,6 @@
 namespace gw {
 namespace {
 
-constexpr int kServerError = 500;
 constexpr int kLookupKind = 37;
 constexpr int kThemeFirstCode = 1001;
 constexpr int kHeadlineCount = 6;
@@ -47,11 +46,6 @@ const QStringList kAnalystNames = {
     QStringLiteral("陈雨桐"), QStringLiteral("刘建国"), QStringLiteral("杨晨"),   QStringLiteral("黄志强"),
     QStringLiteral("周文静"), QStringLiteral("吴天宇"), QStringLiteral("徐佳怡"), QStringLiteral("孙浩然"),
 };
-
-Reply failing()
-{
-    return Reply::error(kServerError, QStringLiteral("serverError"));
-}
 
 } // namespace
 
@@ -191,7 +185,7 @@ void SearchRoutes::install()
     const auto guarded = [self](Gateway::HttpHandler handler) {
         return [self, handler](const Request &request) {
             if (!self->_failingPath.isEmpty() && request.path.startsWith(self->_failingPath))
-                return failing();
+                return Reply::serverError();
             return handler(request);
         };
     };
