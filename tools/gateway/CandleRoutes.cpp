@@ -2,6 +2,7 @@
 
 #include "tools/gateway/CandleSeries.h"
 #include "tools/gateway/ChartHistory.h"
+#include "tools/gateway/ChartTable.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/TodayCapitalFlow.h"
@@ -14,7 +15,6 @@
 namespace gw {
 namespace {
 
-constexpr int kTableKind = 100;
 constexpr int kIndicatorKind = 300;
 constexpr int kMostBars = 500;
 constexpr int kDefaultBars = 160;
@@ -24,23 +24,13 @@ constexpr int kWarmUpBars = 120;
 const QList<int> kAverageLengths = {5, 10, 20, 30, 60, 120};
 const QString kDailyPeriod = QStringLiteral("1day");
 
-// Same nesting as the other chart tables: "JsonTbl" → "data"[0][0] → "data"[0] is
-// [code, {"data": rows}].
-QJsonObject table(const QString &code, const QJsonArray &rows)
-{
-    const QJsonObject securityTable{
-        {QStringLiteral("data"), QJsonArray{QJsonArray{code, QJsonObject{{QStringLiteral("data"), rows}}}}}};
-    const QJsonObject jsonTbl{{QStringLiteral("data"), QJsonArray{QJsonArray{securityTable}}}};
-    return QJsonObject{{QStringLiteral("Id"), kTableKind}, {QStringLiteral("JsonTbl"), jsonTbl}};
-}
-
 double rounded(double value)
 {
     constexpr double kPlaces = 10000;
     return std::round(value * kPlaces) / kPlaces;
 }
 
-int countOf(const WsRequest &request, const QString &key)
+int rowCountOf(const WsRequest &request, const QString &key)
 {
     bool ok = false;
     const int count = std::abs(request.queryValue(key).toInt(&ok));
@@ -74,7 +64,7 @@ std::optional<QJsonObject> indicatorCalc(const Gateway &gateway, const WsRequest
     const QString period = periodOf(request);
     if (!s || !CandleSeries::isPeriod(period))
         return std::nullopt;
-    const int count = request.push ? 1 : countOf(request, QStringLiteral("start"));
+    const int count = request.push ? 1 : rowCountOf(request, QStringLiteral("start"));
     const CandleSeries series(gateway.market(), *s);
     const QList<MinuteBar> bars = series.bars(period, count + kWarmUpBars,
                                               CandleSeries::splitOf(request.queryValue(QStringLiteral("split"))));
@@ -105,7 +95,7 @@ std::optional<QJsonObject> capitalFlow(const Gateway &gateway, const WsRequest &
     constexpr double kLeastShare = 0.05;
     constexpr double kMostShare = 0.3;
     constexpr int kTicksPerDay = 20 * ChartHistory::kMinutesPerDay;
-    const int count = request.push ? 1 : countOf(request, QStringLiteral("count"));
+    const int count = request.push ? 1 : rowCountOf(request, QStringLiteral("count"));
     QJsonArray rows;
     const double typicalAmount = s->prevClose * double(s->typicalTickVolume) * kTicksPerDay;
     for (int back = count - 1; back >= 1; --back) {
@@ -119,7 +109,7 @@ std::optional<QJsonObject> capitalFlow(const Gateway &gateway, const WsRequest &
     rows.append(QJsonArray{MarketData::beijingSeconds(gateway.market().tradingDay(), QTime(15, 0)),
                            std::round(s->amount * today.uniform(kLeastShare, kMostShare)),
                            std::round(s->amount * today.uniform(kLeastShare, kMostShare))});
-    return table(s->code, rows);
+    return chartTable(s->code, rows);
 }
 
 } // namespace
@@ -130,13 +120,13 @@ std::optional<QJsonObject> adjustedCandles(const Gateway &gateway, const WsReque
     const QString period = periodOf(request);
     if (!s || !CandleSeries::isPeriod(period))
         return std::nullopt;
-    const int count = request.push ? 1 : countOf(request, QStringLiteral("count"));
+    const int count = request.push ? 1 : rowCountOf(request, QStringLiteral("count"));
     const CandleSeries series(gateway.market(), *s);
     QJsonArray rows;
     for (const MinuteBar &bar :
          series.bars(period, count, CandleSeries::splitOf(request.queryValue(QStringLiteral("split")))))
         rows.append(QJsonArray{bar.time, bar.open, bar.high, bar.low, bar.close, bar.volume, bar.amount});
-    return table(s->code, rows);
+    return chartTable(s->code, rows);
 }
 
 void installCandleRoutes(Gateway &gateway)

@@ -2,6 +2,7 @@
 
 #include "tools/gateway/CandleRoutes.h"
 #include "tools/gateway/ChartHistory.h"
+#include "tools/gateway/ChartTable.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/HttpStatus.h"
 #include "tools/gateway/MarketData.h"
@@ -17,10 +18,9 @@
 namespace gw {
 namespace {
 
-constexpr int kTableKind = 100;
 constexpr int kMarginKind = 200;
 constexpr int kDefaultCount = 16;
-constexpr int kMostDays = 120;
+constexpr int kMostDailyBars = 120;
 constexpr int kMostMarginDays = 200;
 constexpr int kMinuteSlots = MarketData::kLastMinuteSlot + 1;
 // How far back a one-minute request with a begin time reaches.
@@ -39,15 +39,6 @@ QJsonArray candleRow(const MinuteBar &bar)
 QJsonArray tickRow(const Trade &trade)
 {
     return QJsonArray{trade.time, trade.price, trade.volume, 0, 0, trade.buy ? 1 : 0};
-}
-
-// "Data" → "JsonTbl" → "data"[0][0] is the security's table, whose "data"[0] is the
-// security row: [code, {"data": rows}, further cells...].
-QJsonObject table(QJsonArray securityRow)
-{
-    const QJsonObject securityTable{{QStringLiteral("data"), QJsonArray{securityRow}}};
-    const QJsonObject jsonTbl{{QStringLiteral("data"), QJsonArray{QJsonArray{securityTable}}}};
-    return QJsonObject{{QStringLiteral("Id"), kTableKind}, {QStringLiteral("JsonTbl"), jsonTbl}};
 }
 
 QJsonObject series(const QJsonArray &rows)
@@ -77,8 +68,8 @@ std::optional<QJsonObject> quoteMin(const MarketData &market, const WsRequest &r
     }
     constexpr int kAuctionRows = 1;
     const int dayNumber = market.tradingDay().toString(QStringLiteral("yyyyMMdd")).toInt();
-    return table(QJsonArray{s->code, series(rows), dayNumber, int(rows.size()), kAuctionRows,
-                            kMinuteSlots, s->prevClose});
+    return chartTable(QJsonArray{s->code, series(rows), dayNumber, int(rows.size()), kAuctionRows,
+                                 kMinuteSlots, s->prevClose});
 }
 
 // The newest trades ("count=-N"); a push carries the newest one.
@@ -96,21 +87,21 @@ std::optional<QJsonObject> quoteTick(const MarketData &market, const WsRequest &
     QJsonArray rows;
     for (const Trade &trade : s->tape.mid(std::max<qsizetype>(0, s->tape.size() - count)))
         rows.append(tickRow(trade));
-    return table(QJsonArray{s->code, series(rows)});
+    return chartTable(QJsonArray{s->code, series(rows)});
 }
 
 QJsonObject dailyBars(const ChartHistory &history, const Security &s, const WsRequest &request)
 {
     bool ok = false;
     int count = std::abs(request.queryValue(QStringLiteral("count")).toInt(&ok));
-    count = std::clamp(ok ? count : 1, 1, kMostDays);
+    count = std::clamp(ok ? count : 1, 1, kMostDailyBars);
     if (request.push)
         count = 1;
     QJsonArray rows;
     for (int back = count - 1; back >= 1; --back)
         rows.append(candleRow(history.pastDay(s, back)));
     rows.append(candleRow(history.today(s)));
-    return table(QJsonArray{s.code, series(rows)});
+    return chartTable(QJsonArray{s.code, series(rows)});
 }
 
 // "begin_time" is read as Beijing wall time from its leading "yyyyMMdd-HHmmss"; the
@@ -130,7 +121,7 @@ std::optional<QJsonObject> minuteBars(const ChartHistory &history, const Securit
     if (request.push) {
         const QList<MinuteBar> today = ChartHistory::todayMinutes(s);
         rows.append(candleRow(today.constLast()));
-        return table(QJsonArray{s.code, series(rows)});
+        return chartTable(QJsonArray{s.code, series(rows)});
     }
     const auto begin = beginTime(request.queryValue(QStringLiteral("begin_time")));
     if (!begin)
@@ -147,7 +138,7 @@ std::optional<QJsonObject> minuteBars(const ChartHistory &history, const Securit
         if (bar.time >= *begin)
             rows.append(candleRow(bar));
     }
-    return table(QJsonArray{s.code, series(rows)});
+    return chartTable(QJsonArray{s.code, series(rows)});
 }
 
 std::optional<QJsonObject> quoteKline(const Gateway &gateway, const MarketData &market,

@@ -21,9 +21,9 @@
 namespace gw {
 namespace {
 
-constexpr int kTableKind = 1;
+constexpr int kIndexTableKind = 1;
 constexpr int kBlockStatKind = 43;
-constexpr int kMostDays = 400;
+constexpr int kMostSeriesDays = 400;
 constexpr double kFlatClose = 1000;
 
 const Sector *conceptSector(const QString &code)
@@ -63,11 +63,11 @@ qint64 beijingSeconds(const QDate &day, const QTime &time)
     return MarketCalendar::beijingSeconds(day, time);
 }
 
-int countOf(const WsRequest &request, const QString &name, int fallback)
+int dayCountOf(const WsRequest &request, const QString &name, int fallback)
 {
     bool ok = false;
     const int count = std::abs(request.queryValue(name).toInt(&ok));
-    return std::clamp(ok ? count : fallback, 0, kMostDays);
+    return std::clamp(ok ? count : fallback, 0, kMostSeriesDays);
 }
 
 QHash<const Gateway *, ThemeDetailRoutes *> &instances()
@@ -147,7 +147,7 @@ std::optional<QJsonObject> ThemeDetailRoutes::indexKline(const WsRequest &reques
     const QString code = request.queryValue(QStringLiteral("obj"));
     if (!conceptSector(code) || request.queryValue(QStringLiteral("period")) != QLatin1String("1day"))
         return std::nullopt;
-    int count = countOf(request, QStringLiteral("count"), 1);
+    int count = dayCountOf(request, QStringLiteral("count"), 1);
     if (_klineRowLimit >= 0)
         count = std::min(count, _klineRowLimit);
     const QList<QDate> days = weekdaysBack(today(), count);
@@ -162,7 +162,7 @@ std::optional<QJsonObject> ThemeDetailRoutes::indexKline(const WsRequest &reques
     const QJsonObject securityTable{
         {QStringLiteral("data"), QJsonArray{QJsonArray{code, QJsonObject{{QStringLiteral("data"), rows}}}}}};
     const QJsonObject jsonTbl{{QStringLiteral("data"), QJsonArray{QJsonArray{securityTable}}}};
-    return QJsonObject{{QStringLiteral("Id"), kTableKind}, {QStringLiteral("JsonTbl"), jsonTbl}};
+    return QJsonObject{{QStringLiteral("Id"), kIndexTableKind}, {QStringLiteral("JsonTbl"), jsonTbl}};
 }
 
 QJsonObject ThemeDetailRoutes::blockStat(const WsRequest &request) const
@@ -172,7 +172,7 @@ QJsonObject ThemeDetailRoutes::blockStat(const WsRequest &request) const
     QJsonArray output;
     const Sector *sector = gql.startsWith(folder) ? conceptNamed(gql.mid(folder.size())) : nullptr;
     if (sector) {
-        const QList<QDate> days = weekdaysBack(today(), countOf(request, QStringLiteral("cfdays"), 1));
+        const QList<QDate> days = weekdaysBack(today(), dayCountOf(request, QStringLiteral("cfdays"), 1));
         QJsonArray rows;
         for (qsizetype back = days.size() - 1; back >= 0; --back)
             rows.append(QJsonObject{{QStringLiteral("ShiJian"), beijingSeconds(days.at(back), QTime(15, 0))},

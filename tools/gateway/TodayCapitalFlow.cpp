@@ -1,5 +1,6 @@
 #include "tools/gateway/TodayCapitalFlow.h"
 
+#include "tools/gateway/ChartTable.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/Rng.h"
@@ -10,8 +11,6 @@
 
 namespace gw {
 namespace {
-
-constexpr int kTableKind = 100;
 
 // The per-mille shares of one side's orders of medium size and larger, large and
 // larger, and extra-large: each at least the next.
@@ -45,10 +44,7 @@ std::optional<QJsonObject> todayCapitalFlow(const Gateway &gateway, const WsRequ
         row.append(share);
     row.append(std::round(amount * rng.uniform(0.05, 0.3)));
     row.append(std::round(amount * rng.uniform(0.05, 0.3)));
-    const QJsonObject securityTable{
-        {QStringLiteral("data"), QJsonArray{QJsonArray{s->code, QJsonObject{{QStringLiteral("data"), QJsonArray{row}}}}}}};
-    const QJsonObject jsonTbl{{QStringLiteral("data"), QJsonArray{QJsonArray{securityTable}}}};
-    return QJsonObject{{QStringLiteral("Id"), kTableKind}, {QStringLiteral("JsonTbl"), jsonTbl}};
+    return chartTable(s->code, QJsonArray{row});
 }
 
 } // namespace gw
