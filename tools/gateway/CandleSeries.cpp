@@ -1,6 +1,7 @@
 #include "tools/gateway/CandleSeries.h"
 
 #include "tools/gateway/MarketData.h"
+#include "tools/gateway/MarketNumbers.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -22,11 +23,6 @@ constexpr double kDividendShare = 0.03;
 constexpr double kLeastDividend = 0.01;
 constexpr int kTradingDaysPerWeek = 5;
 constexpr int kTradingDaysPerMonth = 23;
-
-double round2(double value)
-{
-    return std::round(value * 100) / 100;
-}
 
 // One bar over `bars` (oldest first): first open, last close, extremes and sums.
 MinuteBar merged(const QList<MinuteBar> &bars, qint64 time)

@@ -1,6 +1,7 @@
 #include "tools/gateway/ChartHistory.h"
 
 #include "tools/gateway/MarketData.h"
+#include "tools/gateway/MarketNumbers.h"
 #include "tools/gateway/Rng.h"
 
 #include <algorithm>
@@ -11,19 +12,12 @@ namespace {
 
 constexpr double kOpeningGap = 0.015;
 constexpr double kDailyMove = 0.02;
-constexpr double kMinuteMove = 0.0015;
-constexpr double kWick = 0.001;
-constexpr double kLeastVolumeShare = 0.5;
-constexpr double kMostVolumeShare = 1.5;
-constexpr int kTicksPerMinute = 20;
-constexpr qint64 kLot = 100;
-constexpr double kMinPrice = 0.01;
-const QTime kClosingTime(15, 0);
 constexpr quint64 kHistoryStream = 0x686973746F7279ull;
 
-double round2(double value)
+// Rounded to the fen, and never below the lowest price.
+double roundedPrice(double value)
 {
-    return std::max(kMinPrice, std::round(value * 100) / 100);
+    return std::max(kMinPrice, round2(value));
 }
 
 Rng dayRng(quint32 seed, const Security &security, int back, quint64 salt)
@@ -48,10 +42,10 @@ QPair<double, double> ChartHistory::openClose(const Security &security, int back
         double close = security.prevClose;
         if (b > 1) {
             Rng gap = dayRng(_seed, security, b, 1);
-            close = round2(walk.constLast().first * (1 + gap.uniform(-kOpeningGap, kOpeningGap)));
+            close = roundedPrice(walk.constLast().first * (1 + gap.uniform(-kOpeningGap, kOpeningGap)));
         }
         Rng move = dayRng(_seed, security, b, 2);
-        walk.append({round2(close * (1 + move.uniform(-kDailyMove, kDailyMove))), close});
+        walk.append({roundedPrice(close * (1 + move.uniform(-kDailyMove, kDailyMove))), close});
     }
     return walk.at(back - 1);
 }
@@ -77,12 +71,12 @@ QList<MinuteBar> ChartHistory::pastMinutes(const Security &security, int back) c
     for (int i = 0; i < kMinutesPerDay; ++i) {
         MinuteBar bar;
         bar.time = MarketData::beijingSeconds(day, MarketData::slotTime(i + 1));
-        bar.open = round2(walk.at(i));
-        bar.close = i + 1 == kMinutesPerDay ? close : round2(walk.at(i + 1));
-        bar.high = round2(std::max(bar.open, bar.close) * (1 + rng.uniform(0, kWick)));
-        bar.low = round2(std::min(bar.open, bar.close) * (1 - rng.uniform(0, kWick)));
+        bar.open = roundedPrice(walk.at(i));
+        bar.close = i + 1 == kMinutesPerDay ? close : roundedPrice(walk.at(i + 1));
+        bar.high = roundedPrice(std::max(bar.open, bar.close) * (1 + rng.uniform(0, kMinuteWick)));
+        bar.low = roundedPrice(std::min(bar.open, bar.close) * (1 - rng.uniform(0, kMinuteWick)));
         const double shares = double(security.typicalTickVolume) * kTicksPerMinute
-            * rng.uniform(kLeastVolumeShare, kMostVolumeShare);
+            * rng.uniform(kLeastMinuteVolume, kMostMinuteVolume);
         bar.volume = std::max<qint64>(kLot, qint64(std::llround(shares / kLot)) * kLot);
         bar.amount = std::round(double(bar.volume) * bar.close);
         dayVolume += bar.volume;
@@ -97,7 +91,7 @@ MinuteBar ChartHistory::pastDay(const Security &security, int back) const
 {
     const QList<MinuteBar> minutes = pastMinutes(security, back);
     MinuteBar day = minutes.constFirst();
-    day.time = MarketData::beijingSeconds(pastTradingDay(back), kClosingTime);
+    day.time = MarketData::beijingSeconds(pastTradingDay(back), MarketCalendar::kClosingTime);
     day.close = minutes.constLast().close;
     day.volume = 0;
     day.amount = 0;
@@ -114,7 +108,7 @@ MinuteBar ChartHistory::pastDay(const Security &security, int back) const
 MinuteBar ChartHistory::today(const Security &security) const
 {
     MinuteBar day;
-    day.time = MarketData::beijingSeconds(_day, kClosingTime);
+    day.time = MarketData::beijingSeconds(_day, MarketCalendar::kClosingTime);
     day.open = security.open;
     day.high = security.high;
     day.low = security.low;
@@ -155,19 +149,19 @@ QList<MinuteBar> ChartHistory::roughPastDays(const Security &security, int days)
         } while (date.dayOfWeek() > 5);
         if (b > 1) {
             Rng gap = dayRng(_seed, security, b, 1);
-            close = round2(open * (1 + gap.uniform(-kOpeningGap, kOpeningGap)));
+            close = roundedPrice(open * (1 + gap.uniform(-kOpeningGap, kOpeningGap)));
         }
         Rng move = dayRng(_seed, security, b, 2);
-        open = round2(close * (1 + move.uniform(-kDailyMove, kDailyMove)));
+        open = roundedPrice(close * (1 + move.uniform(-kDailyMove, kDailyMove)));
         Rng rest = dayRng(_seed, security, b, 4);
         MinuteBar day;
-        day.time = MarketData::beijingSeconds(date, kClosingTime);
+        day.time = MarketData::beijingSeconds(date, MarketCalendar::kClosingTime);
         day.open = open;
         day.close = close;
-        day.high = round2(std::max(open, close) * (1 + rest.uniform(0, kRoughWick)));
-        day.low = round2(std::min(open, close) * (1 - rest.uniform(0, kRoughWick)));
+        day.high = roundedPrice(std::max(open, close) * (1 + rest.uniform(0, kRoughWick)));
+        day.low = roundedPrice(std::min(open, close) * (1 - rest.uniform(0, kRoughWick)));
         const double shares = double(security.typicalTickVolume) * kTicksPerMinute * kMinutesPerDay
-            * rest.uniform(kLeastVolumeShare, kMostVolumeShare);
+            * rest.uniform(kLeastMinuteVolume, kMostMinuteVolume);
         day.volume = std::max<qint64>(kLot, qint64(std::llround(shares / kLot)) * kLot);
         day.amount = std::round(double(day.volume) * (open + close) / 2);
         day.average = day.amount / double(day.volume);

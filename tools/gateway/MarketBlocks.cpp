@@ -4,6 +4,7 @@
 
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/MarketData.h"
+#include "tools/gateway/MarketNumbers.h"
 #include "tools/gateway/WsRequest.h"
 
 #include <QJsonArray>
@@ -15,17 +16,10 @@
 namespace gw {
 namespace {
 
-constexpr int kStkDataKind = 20;
 constexpr int kSortKind = 30;
 constexpr int kBlockObjKind = 31;
-constexpr double kPercent = 100;
 constexpr double kSectorBase = 1000;
 constexpr int kMembersPerSector = 6;
-
-double round2(double value)
-{
-    return std::round(value * kPercent) / kPercent;
-}
 
 // The A-share codes of every market, in the market's order (fixed, whatever the seed).
 QStringList aShareCodes()
@@ -103,7 +97,7 @@ std::optional<double> fieldNumber(const QJsonObject &record, const QString &fiel
     return value.toDouble();
 }
 
-QJsonObject pick(const QJsonObject &full, const QStringList &fields)
+QJsonObject pickFields(const QJsonObject &full, const QStringList &fields)
 {
     QJsonObject picked{{QStringLiteral("Obj"), full.value(QStringLiteral("Obj"))}};
     for (const QString &field : fields) {
@@ -286,7 +280,7 @@ std::optional<QJsonObject> MarketBlocks::stkData(const MarketData &market, const
     order(full, request.queryValue(QStringLiteral("orderby")), request.queryValue(QStringLiteral("desc")));
     QJsonArray records;
     for (const QJsonObject &record : cut(full, request))
-        records.append(pick(record, fields));
+        records.append(pickFields(record, fields));
     return QJsonObject{{QStringLiteral("Id"), kStkDataKind}, {QStringLiteral("RepDataStkData"), records}};
 }
 

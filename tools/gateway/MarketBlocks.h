@@ -53,6 +53,8 @@ public:
     // "RepDataPaiXu": every block, best change first, those without a change last.
     static QJsonArray ranking(const MarketData &market);
 
+    // The vendor's number for a "/stkdata" reply ("Data" → "Id").
+    static constexpr int kStkDataKind = 20;
     // "/stkdata": "obj" (A-shares, indexes, sectors, world codes) or "gql" (the
     // block of every A-share), ordered by "orderby" when "desc" is "true" or "false",
     // cut by "start"/"count".

@@ -4,11 +4,6 @@ namespace gw {
 namespace {
 
 constexpr int kBeijingOffsetSeconds = 8 * 3600;
-constexpr qint64 kSecondsPerMinute = 60;
-const QTime kOpening(9, 30);
-const QTime kMorningClose(11, 30);
-const QTime kAfternoonOpening(13, 0);
-const QTime kClosing(15, 0);
 
 } // namespace
 
@@ -56,15 +51,15 @@ QDate MarketCalendar::marketDay(const QDateTime &instant)
 {
     const QDateTime wall = instant.toTimeZone(beijing());
     const QDate day = wall.date();
-    if (isTradingDay(day) && wall.time() >= kOpening)
+    if (isTradingDay(day) && wall.time() >= kOpeningTime)
         return day;
     return tradingDayBefore(day.addDays(-1), 0);
 }
 
 QTime MarketCalendar::slotTime(int slot)
 {
-    return slot <= kMorningSlots ? kOpening.addSecs(qint64(slot) * kSecondsPerMinute)
-                                 : kAfternoonOpening.addSecs(qint64(slot - kMorningSlots) * kSecondsPerMinute);
+    return slot <= kMorningSlots ? kOpeningTime.addSecs(qint64(slot) * kSecondsPerMinute)
+                                 : kAfternoonOpeningTime.addSecs(qint64(slot - kMorningSlots) * kSecondsPerMinute);
 }
 
 int MarketCalendar::slotsOver(const QDate &day, const QDateTime &instant)
@@ -73,14 +68,14 @@ int MarketCalendar::slotsOver(const QDate &day, const QDateTime &instant)
     if (wall.date() != day)
         return wall.date() > day ? kMinuteSlots : 0;
     const QTime time = wall.time();
-    if (time < kOpening)
+    if (time < kOpeningTime)
         return 0;
-    if (time < kMorningClose)
-        return int(kOpening.secsTo(time) / kSecondsPerMinute);
-    if (time < kAfternoonOpening)
+    if (time < kMorningCloseTime)
+        return int(kOpeningTime.secsTo(time) / kSecondsPerMinute);
+    if (time < kAfternoonOpeningTime)
         return kMorningSlots + 1;
-    if (time < kClosing)
-        return kMorningSlots + 1 + int(kAfternoonOpening.secsTo(time) / kSecondsPerMinute);
+    if (time < kClosingTime)
+        return kMorningSlots + 1 + int(kAfternoonOpeningTime.secsTo(time) / kSecondsPerMinute);
     return kMinuteSlots;
 }
 

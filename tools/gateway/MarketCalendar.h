@@ -23,6 +23,12 @@ public:
     static constexpr int kLastMinuteSlot = 240;
     static constexpr int kMinuteSlots = kLastMinuteSlot + 1;
     static constexpr int kMorningSlots = 120;
+    static constexpr int kSecondsPerMinute = 60;
+    // The sessions' bounds, in Beijing wall time.
+    static inline const QTime kOpeningTime{9, 30};
+    static inline const QTime kMorningCloseTime{11, 30};
+    static inline const QTime kAfternoonOpeningTime{13, 0};
+    static inline const QTime kClosingTime{15, 0};
 
     [[nodiscard]] static QTimeZone beijing();
     // Seconds since 1970 of a wall time on `day` in Beijing.

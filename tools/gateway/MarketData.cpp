@@ -1,5 +1,7 @@
 #include "tools/gateway/MarketData.h"
 
+#include "tools/gateway/MarketNumbers.h"
+
 #include <QDateTime>
 #include <QJsonValue>
 
@@ -18,20 +20,15 @@ constexpr int kShenzhenFirst = 1;
 constexpr int kShenzhenStep = 2;
 constexpr int kGrowthFirst = 300001;
 constexpr int kGrowthStep = 3;
-constexpr int kCodeDigits = 6;
+constexpr int kSecurityCodeDigits = 6;
 
 constexpr double kMainBoardLimit = 0.1;
 constexpr double kGrowthBoardLimit = 0.2;
 constexpr double kStockVolatility = 0.004;
 constexpr double kIndexVolatility = 0.001;
 constexpr double kPriceTick = 0.01;
-constexpr double kMinPrice = 0.01;
-constexpr double kPercent = 100.0;
-constexpr qint64 kLot = 100;
 constexpr int kOrderBookLevels = 5;
 
-constexpr int kSecondsPerTick = 3;
-constexpr int kTicksPerMinute = 60 / kSecondsPerTick;
 constexpr int kLongestChangeMinutes = 5;
 constexpr qsizetype kHistoryLength = kLongestChangeMinutes * kTicksPerMinute + 1;
 constexpr int kOpeningTicks = 20;
@@ -52,18 +49,9 @@ const QString kFlatStock = QStringLiteral("SH600006");
 constexpr double kWan = 10000;
 constexpr double kPennyClose = 0.85;
 const QTime kAuctionTime(9, 25);
-const QTime kOpeningTime(9, 30);
-const QTime kAfternoonOpening(13, 0);
-const QTime kClosingTime(15, 0);
 constexpr int kMorningSlots = MarketCalendar::kMorningSlots;
-constexpr int kSecondsPerMinute = 60;
 
-// The minutes of the session made up when the market opens: a walk of at most this
-// share a minute (indexes a third of it), wicks of at most kMinuteWick.
-constexpr double kMinuteMove = 0.0015;
-constexpr double kMinuteWick = 0.001;
-constexpr double kLeastMinuteVolume = 0.5;
-constexpr double kMostMinuteVolume = 1.5;
+// The minutes of the session made up when the market opens draw from this stream.
 constexpr quint64 kSessionStream = 0x73657373696F6Eull;
 
 // Codes the tests and the app's defaults name; they always trade.
@@ -110,11 +98,6 @@ const QStringList kExtraNameEndings = {
     QStringLiteral("发展"), QStringLiteral("集团"), QStringLiteral("实业"), QStringLiteral("创新"), QStringLiteral("国际"),
 };
 
-double round2(double value)
-{
-    return std::round(value * kPercent) / kPercent;
-}
-
 qint64 roundToLot(double shares)
 {
     return std::max<qint64>(kLot, qint64(std::llround(shares / kLot)) * kLot);
@@ -122,7 +105,7 @@ qint64 roundToLot(double shares)
 
 QString code(const char *market, int number)
 {
-    return QLatin1String(market) + QString::number(number).rightJustified(kCodeDigits, QLatin1Char('0'));
+    return QLatin1String(market) + QString::number(number).rightJustified(kSecurityCodeDigits, QLatin1Char('0'));
 }
 
 } // namespace
@@ -191,7 +174,7 @@ void MarketData::openChartData(Security &s) const
     const qint64 auctionTime = beijingSeconds(_day, kAuctionTime);
     const double open = s.open;
     s.auction = MinuteBar{auctionTime, open, open, open, open, s.volume, s.amount, open};
-    s.minutes = {MinuteBar{beijingSeconds(_day, kOpeningTime), open, open, open, open, 0, 0, open}};
+    s.minutes = {MinuteBar{beijingSeconds(_day, MarketCalendar::kOpeningTime), open, open, open, open, 0, 0, open}};
     s.tape.clear();
     if (s.volume > 0)
         s.tape.append(Trade{auctionTime, open, s.volume, true});
@@ -207,6 +190,7 @@ void MarketData::playMinutes(Security &s, int slotCount) const
         return;
     Rng rng((quint64(_seed) << 40) ^ (quint64(s.id) << 20) ^ quint64(_day.toJulianDay()) ^ kSessionStream);
     const bool flat = s.code == kFlatStock;
+    // An index walks a third of a stock's move.
     const double move = s.index ? kMinuteMove / 3 : kMinuteMove;
     const double ceiling = round2(s.prevClose * (1 + s.limitRatio));
     const double floor = std::max(kMinPrice, round2(s.prevClose * (1 - s.limitRatio)));
@@ -264,16 +248,17 @@ qint64 MarketData::tickTime(int ticks) const
 {
     const int slot = ticks / kTicksPerMinute;
     if (slot >= MarketCalendar::kMinuteSlots)
-        return beijingSeconds(_day, kClosingTime);
+        return beijingSeconds(_day, MarketCalendar::kClosingTime);
     const QTime start = slot <= kMorningSlots
-        ? kOpeningTime.addSecs(qint64(slot) * kSecondsPerMinute)
-        : kAfternoonOpening.addSecs(qint64(slot - kMorningSlots - 1) * kSecondsPerMinute);
+        ? MarketCalendar::kOpeningTime.addSecs(qint64(slot) * MarketCalendar::kSecondsPerMinute)
+        : MarketCalendar::kAfternoonOpeningTime.addSecs(qint64(slot - kMorningSlots - 1)
+                                                        * MarketCalendar::kSecondsPerMinute);
     return beijingSeconds(_day, start) + qint64(ticks % kTicksPerMinute) * kSecondsPerTick;
 }
 
 void MarketData::recordTrade(Security &s, qint64 shares, bool buy) const
 {
-    const int slot = std::min(kLastMinuteSlot, _ticks * kSecondsPerTick / kSecondsPerMinute);
+    const int slot = std::min(kLastMinuteSlot, _ticks * kSecondsPerTick / MarketCalendar::kSecondsPerMinute);
     const qint64 slotStart = beijingSeconds(_day, slotTime(slot));
     const double price = s.last;
     const double average = s.volume > 0 ? s.amount / double(s.volume) : price;

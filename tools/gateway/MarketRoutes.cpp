@@ -2,6 +2,7 @@
 
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/HttpStatus.h"
+#include "tools/gateway/MarketBlocks.h"
 #include "tools/gateway/MarketData.h"
 
 #include <QJsonArray>
@@ -11,7 +12,6 @@ namespace {
 
 // The vendor's numbers for the kinds of reply ("Data" → "Id"); the app never reads them.
 constexpr int kTokenKind = 0;
-constexpr int kStkDataKind = 20;
 constexpr int kQuoteDynaKind = 21;
 
 Reply accessToken(Gateway &gateway, const Request &request)
@@ -50,7 +50,7 @@ std::optional<QJsonObject> stkData(const MarketData &market, const WsRequest &re
     QJsonArray records;
     for (const Security *security : *securities)
         records.append(market.record(*security, fields));
-    return QJsonObject{{QStringLiteral("Id"), kStkDataKind}, {QStringLiteral("RepDataStkData"), records}};
+    return QJsonObject{{QStringLiteral("Id"), MarketBlocks::kStkDataKind}, {QStringLiteral("RepDataStkData"), records}};
 }
 
 // Index quotes: each element wraps its record as {"Obj": code, "Data": record}.
