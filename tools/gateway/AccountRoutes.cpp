@@ -14,13 +14,12 @@ namespace gw {
 namespace {
 
 constexpr int kMobileDigits = 11;
-constexpr int kCodeDigits = 6;
-constexpr int kUserIdDigits = 24;
+constexpr int kVerifyCodeDigits = 6;
 constexpr int kWeChatTokenDigits = 40;
 constexpr int kWeChatTokenSeconds = 7200;
 constexpr int kInvalidCode = 40029;
 constexpr quint64 kAccountStream = 0x6163636F756E74ull;
-constexpr char kWeChatPrefix[] = "wx:";
+constexpr char kWeChatKeyPrefix[] = "wx:";
 constexpr char kAccountTime[] = "2026-01-02T03:04:05.000Z";
 
 bool isMobile(const QString &text)
@@ -47,7 +46,7 @@ AccountRoutes::AccountRoutes(Gateway &gateway)
         if (!isMobile(mobile))
             return Reply::error(kBadRequest, QStringLiteral("mobileInvalid"));
         QString code;
-        for (int i = 0; i < kCodeDigits; ++i)
+        for (int i = 0; i < kVerifyCodeDigits; ++i)
             code += QChar(u'0' + _rng.bounded(0, 10));
         _codes.insert(mobile, code);
         if (_codeHandler)
@@ -133,7 +132,7 @@ AccountRoutes::AccountRoutes(Gateway &gateway)
         if (openId.isEmpty() || _weChatTokens.value(accessToken) != openId)
             return Reply::error(kBadRequest, QStringLiteral("weixinAuthError"));
         bool created = false;
-        const Account &account = accountOf(QLatin1String(kWeChatPrefix) + openId, &created);
+        const Account &account = accountOf(QLatin1String(kWeChatKeyPrefix) + openId, &created);
         QJsonObject reply{{QStringLiteral("message"), QStringLiteral("ok")},
                           {QStringLiteral("isNewCreated"), created}};
         if (!_withoutToken)
@@ -172,7 +171,7 @@ AccountRoutes::Account &AccountRoutes::accountOf(const QString &key, bool *creat
     if (*created) {
         Account account;
         account.id = _rng.hex(kUserIdDigits);
-        account.mobile = key.startsWith(QLatin1String(kWeChatPrefix)) ? QString() : key;
+        account.mobile = key.startsWith(QLatin1String(kWeChatKeyPrefix)) ? QString() : key;
         account.token = _gateway.issueLoginToken();
         account.createdAt = QString::fromLatin1(kAccountTime);
         it = _accounts.insert(key, account);

@@ -16,7 +16,6 @@
 namespace gw {
 namespace {
 
-constexpr int kAnalystCount = 12;
 constexpr int kLowWinRateAnalyst = 10;   // accuracy below 1 %
 constexpr int kSilentAnalyst = 11;       // recommended nothing in five years
 constexpr int kMissingPhotoAnalyst = 2;  // its portrait answers 404
@@ -51,7 +50,7 @@ AnalystRoutes::AnalystRoutes(Gateway &gateway)
     // Report dates count back from today, so "monthsAgo" always splits the same way.
     _now = QDateTime(QDateTime::currentDateTimeUtc().date(), QTime(12, 0), Qt::UTC);
     const quint32 seed = gateway.seed();
-    for (int i = 0; i < kAnalystCount; ++i) {
+    for (int i = 0; i < SearchRoutes::kAnalystCount; ++i) {
         Analyst a;
         a.id = QStringLiteral("a%1").arg(i + 1, 3, 10, QLatin1Char('0'));
         a.name = SearchRoutes::analystNames().at(i);
@@ -84,7 +83,7 @@ AnalystRoutes::AnalystRoutes(Gateway &gateway)
         QSet<int> seen;
         for (int j = 0; j <= h % 4; ++j) {
             // Every analyst but the silent one, the last, gets reports.
-            static_assert(kSilentAnalyst == kAnalystCount - 1);
+            static_assert(kSilentAnalyst == SearchRoutes::kAnalystCount - 1);
             const int analyst = (h + j * 3) % kSilentAnalyst;
             if (seen.contains(analyst))
                 continue;

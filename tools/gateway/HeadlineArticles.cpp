@@ -6,7 +6,7 @@ namespace gw {
 
 namespace {
 
-const QString kWeChatPrefix = QStringLiteral("/wx/top-infos/");
+const QString kWeChatPagePrefix = QStringLiteral("/wx/top-infos/");
 
 } // namespace
 
@@ -47,8 +47,8 @@ void HeadlineArticles::complete(QJsonObject &headline, int index)
 
 void HeadlineArticles::install(Gateway &gateway)
 {
-    gateway.route("GET", kWeChatPrefix + QLatin1Char('*'), [](const Request &request) {
-        const QString id = request.path.mid(kWeChatPrefix.size()).toHtmlEscaped();
+    gateway.route("GET", kWeChatPagePrefix + QLatin1Char('*'), [](const Request &request) {
+        const QString id = request.path.mid(kWeChatPagePrefix.size()).toHtmlEscaped();
         const QString cookie = QString::fromUtf8(request.header("Cookie")).toHtmlEscaped();
         const QString page = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
                                             "<body><p id=\"newsId\">%1</p><p id=\"cookie\">%2</p></body></html>")

@@ -8,7 +8,6 @@
 namespace gw {
 namespace {
 
-constexpr int kUserIdDigits = 24;
 constexpr int kPhoneDigits = 8;
 constexpr quint64 kProfileStream = 0x70726F66696C65ull;
 

@@ -15,7 +15,7 @@ const QString kSuffix = QStringLiteral("/abnormal");
 
 // Two posts a day apart from the vendor's news, so that a merged list interleaves: two
 // days before the market day at 12:00 and four days before at 08:00 (Beijing time).
-QJsonArray posts(const Gateway &gateway, const Security &s)
+QJsonArray newsPosts(const Gateway &gateway, const Security &s)
 {
     struct Post { int daysBefore; QTime time; const char16_t *title; const char16_t *source; };
     const Post list[] = {
@@ -64,7 +64,7 @@ void installMonitorRoutes(Gateway &gateway)
             return Reply::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("ok")}});
         if (media)
             return Reply::envelope(abnormal::posts(*g, *s, sourceType, g->now().toTimeZone(MarketData::beijing())));
-        return Reply::envelope(posts(*g, *s));
+        return Reply::envelope(newsPosts(*g, *s));
     });
 }
 

@@ -15,7 +15,6 @@ namespace {
 constexpr int kLookupKind = 37;
 constexpr int kThemeFirstCode = 1001;
 constexpr int kHeadlineCount = 6;
-constexpr int kAnalystCount = 12;
 constexpr int kWordCount = 6;
 
 struct ExtraRow {

@@ -24,6 +24,8 @@ class SearchRoutes {
 public:
     static constexpr int kMaxLookupRows = 20;
     static constexpr int kThemeCount = 120;
+    // How many analysts there are (analystNames()).
+    static constexpr int kAnalystCount = 12;
 
     explicit SearchRoutes(Gateway &gateway);
 

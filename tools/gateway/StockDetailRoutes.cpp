@@ -30,7 +30,7 @@ const QStringList kInstitutions = {QStringLiteral("北辰证券"), QStringLitera
 const QStringList kRatings = {QStringLiteral("买入"), QStringLiteral("增持"), QStringLiteral("中性")};
 const QStringList kRatingChanges = {QStringLiteral("维持"), QStringLiteral("上调"), QStringLiteral("首次")};
 
-enum class List { News, GongGao, YanBao };
+enum class StockListKind { News, GongGao, YanBao };
 
 // Item n (1 = newest) of a list: its stamp, "yyyyMMddHHmmss" in Beijing wall time.
 QString stamp(const QDate &day, int n)
@@ -39,7 +39,7 @@ QString stamp(const QDate &day, int n)
     return newest.addSecs(-qint64(n - 1) * kHoursApart * 3600).toString(kStampFormat);
 }
 
-QString pick(const QStringList &texts, const Security &security, int n)
+QString pickText(const QStringList &texts, const Security &security, int n)
 {
     return texts.at((security.id + n) % texts.size());
 }
@@ -47,9 +47,9 @@ QString pick(const QStringList &texts, const Security &security, int n)
 QJsonObject newsItem(const QString &host, const QDate &day, const Security &s, int n)
 {
     return QJsonObject{
-        {QStringLiteral("title"), QStringLiteral("%1%2（%3）").arg(s.name, pick(kNewsTopics, s, n)).arg(n)},
+        {QStringLiteral("title"), QStringLiteral("%1%2（%3）").arg(s.name, pickText(kNewsTopics, s, n)).arg(n)},
         {QStringLiteral("date"), stamp(day, n)},
-        {QStringLiteral("source"), pick(kNewsSources, s, n)},
+        {QStringLiteral("source"), pickText(kNewsSources, s, n)},
         {QStringLiteral("context"), QStringLiteral("http://") + host + stockNewsPath(s.code, n)},
     };
 }
@@ -57,7 +57,7 @@ QJsonObject newsItem(const QString &host, const QDate &day, const Security &s, i
 QJsonObject announcementItem(const QString &host, const QDate &day, const Security &s, int n)
 {
     return QJsonObject{
-        {QStringLiteral("title"), QStringLiteral("%1：%2（%3）").arg(s.name, pick(kGongGaoTopics, s, n)).arg(n)},
+        {QStringLiteral("title"), QStringLiteral("%1：%2（%3）").arg(s.name, pickText(kGongGaoTopics, s, n)).arg(n)},
         {QStringLiteral("date"), stamp(day, n)},
         {QStringLiteral("source"), QStringLiteral("交易所")},
         {QStringLiteral("context"), QStringLiteral("http://") + host + stockGongGaoPath(s.code, n)},
@@ -68,29 +68,29 @@ QJsonObject reportItem(const QString &host, const QDate &day, const Security &s,
 {
     return QJsonObject{
         {QStringLiteral("yanBaoBiaoTi"), QStringLiteral("%1深度报告：%2（%3）")
-                                             .arg(s.name, pick(kRatings, s, n) + QStringLiteral("评级"))
+                                             .arg(s.name, pickText(kRatings, s, n) + QStringLiteral("评级"))
                                              .arg(n)},
         {QStringLiteral("baoGaoRiQi"), stamp(day, n)},
-        {QStringLiteral("yanJiuJiGou"), pick(kInstitutions, s, n)},
-        {QStringLiteral("pinJiLeiBie"), pick(kRatings, s, n)},
-        {QStringLiteral("pinJiBianDong"), pick(kRatingChanges, s, n)},
+        {QStringLiteral("yanJiuJiGou"), pickText(kInstitutions, s, n)},
+        {QStringLiteral("pinJiLeiBie"), pickText(kRatings, s, n)},
+        {QStringLiteral("pinJiBianDong"), pickText(kRatingChanges, s, n)},
         {QStringLiteral("yanBaoNeiRong"), QStringLiteral("http://") + host + stockYanBaoPath(s.code, n)},
     };
 }
 
-QJsonObject block(const QString &host, const QDate &day, const Security &s, List list)
+QJsonObject block(const QString &host, const QDate &day, const Security &s, StockListKind list)
 {
-    const bool held = list == List::News || !s.index;
+    const bool held = list == StockListKind::News || !s.index;
     QJsonArray items;
     for (int n = 1; held && n <= kStockListPage; ++n) {
         switch (list) {
-        case List::News:
+        case StockListKind::News:
             items.append(newsItem(host, day, s, n));
             break;
-        case List::GongGao:
+        case StockListKind::GongGao:
             items.append(announcementItem(host, day, s, n));
             break;
-        case List::YanBao:
+        case StockListKind::YanBao:
             items.append(reportItem(host, day, s, n));
             break;
         }
@@ -100,11 +100,11 @@ QJsonObject block(const QString &host, const QDate &day, const Security &s, List
                        {QStringLiteral("Data"), items}};
 }
 
-std::optional<QJsonObject> listReply(const Gateway &gateway, const WsRequest &request, List list)
+std::optional<QJsonObject> listReply(const Gateway &gateway, const WsRequest &request, StockListKind list)
 {
     const QStringList codes = request.listValue(QStringLiteral("obj"));
     // The watch list asks the news of an empty list too ("obj=&..."): no groups.
-    if (codes.isEmpty() && !(list == List::News && request.query.hasQueryItem(QStringLiteral("obj"))))
+    if (codes.isEmpty() && !(list == StockListKind::News && request.query.hasQueryItem(QStringLiteral("obj"))))
         return std::nullopt;
     QJsonArray blocks;
     for (const QString &code : codes) {
@@ -112,12 +112,12 @@ std::optional<QJsonObject> listReply(const Gateway &gateway, const WsRequest &re
             blocks.append(block(gateway.hostPort(), gateway.market().tradingDay(), *security, list));
     }
     switch (list) {
-    case List::News:
+    case StockListKind::News:
         return QJsonObject{{QStringLiteral("Id"), kNewsKind}, {QStringLiteral("RepDataXinWenXinXiOutput"), blocks}};
-    case List::GongGao:
+    case StockListKind::GongGao:
         return QJsonObject{{QStringLiteral("Id"), kGongGaoKind},
                            {QStringLiteral("RepDataGongGaoXinXiOutput"), blocks}};
-    case List::YanBao:
+    case StockListKind::YanBao:
         return QJsonObject{{QStringLiteral("Id"), kYanBaoKind},
                            {QStringLiteral("RepDataGeGuTouZiYanBaoOutPut"), blocks}};
     }
@@ -146,11 +146,11 @@ void installStockDetailRoutes(Gateway &gateway)
 {
     const Gateway *g = &gateway;
     gateway.wsRoute(QStringLiteral("/news/stock"),
-                    [g](const WsRequest &request) { return listReply(*g, request, List::News); });
+                    [g](const WsRequest &request) { return listReply(*g, request, StockListKind::News); });
     gateway.wsRoute(QStringLiteral("/announcemt/stock"),
-                    [g](const WsRequest &request) { return listReply(*g, request, List::GongGao); });
+                    [g](const WsRequest &request) { return listReply(*g, request, StockListKind::GongGao); });
     gateway.wsRoute(QStringLiteral("/forecasts/ggtzyb"),
-                    [g](const WsRequest &request) { return listReply(*g, request, List::YanBao); });
+                    [g](const WsRequest &request) { return listReply(*g, request, StockListKind::YanBao); });
 }
 
 } // namespace gw

@@ -37,15 +37,15 @@ struct Entry {
     const char *name;
 };
 
-struct List {
+struct WorldList {
     const char *market;
     const char *key;
     QList<Entry> entries;
 };
 
-const QList<List> &allLists()
+const QList<WorldList> &allLists()
 {
-    static const QList<List> lists = {
+    static const QList<WorldList> lists = {
         {"HK", "AH", {{"HK00101", "港岛地产"}, {"HK00102", "深港物流"}, {"HK00103", "华南电力"},
                       {"HK00101", "港岛地产H"}}},
         {"HK", "HSI", {{"HK00001", "港湾控股"}, {"HK00012", "维港电讯"}, {"HK00023", "海澜置业"},
@@ -119,7 +119,7 @@ QList<WorldSecurity> WorldLists::securities()
 QJsonObject WorldLists::lists(const QString &market) const
 {
     QJsonObject result;
-    for (const List &list : allLists()) {
+    for (const WorldList &list : allLists()) {
         const QString key = QLatin1String(list.key);
         if (market != QLatin1String(list.market) || key == _omittedKey)
             continue;
