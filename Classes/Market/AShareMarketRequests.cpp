@@ -2,16 +2,12 @@
 
 #include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/Core/RealTime/MarketRequestId.h"
+#include "Classes/Market/MarketClient.h"
 #include "Classes/Market/MarketRequestText.h"
 
 namespace market {
 
 namespace {
-
-core::MarketDataStore &client()
-{
-    return core::MarketDataStore::shareManager();
-}
 
 void send(const QString &text, core::MarketRequestId id, QObject *owner)
 {

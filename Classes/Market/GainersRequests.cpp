@@ -2,16 +2,12 @@
 
 #include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/Core/RealTime/MarketRequestId.h"
+#include "Classes/Market/MarketClient.h"
 #include "Classes/Market/MarketRequestText.h"
 
 namespace market {
 
 namespace {
-
-core::MarketDataStore &client()
-{
-    return core::MarketDataStore::shareManager();
-}
 
 QString rankingText(const QString &field, const QString &desc, const QString &fields, core::MarketRequestId id)
 {

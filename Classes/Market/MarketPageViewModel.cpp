@@ -4,6 +4,7 @@
 #include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/Core/RealTime/MarketRequestId.h"
 #include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Market/MarketClient.h"
 #include "Classes/Market/MarketRequestText.h"
 #include "Platform/Reactive/Subject.h"
 
@@ -12,11 +13,6 @@
 namespace market {
 
 namespace {
-
-core::MarketDataStore &client()
-{
-    return core::MarketDataStore::shareManager();
-}
 
 struct MarketListKey {
     const char *key;
