@@ -4,6 +4,7 @@
 #include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/Market/IpoCalendarCell.h"
+#include "Classes/Market/MarketStyle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -14,8 +15,6 @@ namespace market {
 
 namespace {
 
-const QColor kAccentBlue(90, 150, 255);
-const QColor kGrey(160, 160, 160);
 constexpr qreal kBarHeight = 30;
 constexpr qreal kNavigationHeight = 64;
 constexpr qreal kCardHeight = 100;

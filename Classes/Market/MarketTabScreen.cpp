@@ -8,18 +8,12 @@
 #include "Classes/Market/AShareMarketScreen.h"
 #include "Classes/Market/GlobalMarketScreen.h"
 #include "Classes/Market/HongKongMarketScreen.h"
+#include "Classes/Market/MarketStyle.h"
 #include "Classes/Market/UsMarketScreen.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 
 namespace market {
-
-namespace {
-
-const QColor kAccentBlue(90, 150, 255);
-const QColor kGrey(160, 160, 160);
-
-} // namespace
 
 MarketTabScreen::MarketTabScreen(QObject *parent)
     : core::BaseListScreen(parent)
