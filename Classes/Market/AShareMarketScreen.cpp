@@ -9,6 +9,7 @@
 #include "Classes/Market/IpoCalendarScreen.h"
 #include "Classes/Market/IpoCalendarStore.h"
 #include "Classes/Market/MarketLayout.h"
+#include "Classes/Market/MarketListIdentifiers.h"
 #include "Classes/Market/MarketQuoteCell.h"
 #include "Classes/Market/MarketTabScreen.h"
 #include "Classes/Market/SectorCell.h"
@@ -34,10 +35,7 @@ const AShareIndexSlot kTiles[] = {
 const QStringList kSectionTitles = {QStringLiteral("概念涨跌"), QStringLiteral("行业涨跌"), QStringLiteral("涨跌幅"),
                                     QStringLiteral("5分钟涨幅榜")};
 const QString kHangYeCell = QStringLiteral("hangYeCell");
-const QString kMarketCell = QStringLiteral("marketCell");
-const QString kSectionHeader = QStringLiteral("sectionHeader");
 constexpr qreal kSectionHeaderHeight = 30;
-constexpr int kSectionTitleTag = 1;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Market/MarketKeyListScreen.h"
+#include "Classes/Market/MarketListIdentifiers.h"
 #include "Classes/Market/MarketQuoteCell.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
@@ -14,9 +15,6 @@ namespace market {
 
 namespace {
 
-const QString kMarketCell = QStringLiteral("marketCell");
-const QString kSectionHeader = QStringLiteral("sectionHeader");
-constexpr int kSectionTitleTag = 1;
 const QColor kHeaderGrey(40, 40, 40);
 const QColor kTitleGrey(160, 160, 160);
 const QColor kIndexBacking(255, 255, 255, 51);
