@@ -16,7 +16,6 @@ constexpr qreal kCornerRadius = 4;
 constexpr qreal kDateFontSize = 16;
 constexpr qreal kWeekdayFontSize = 20;
 constexpr qreal kRestFontSize = 26;
-constexpr int kTagFontSize = 12;
 
 void drawText(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font, const QColor &colour,
               Qt::Alignment alignment)
@@ -97,7 +96,7 @@ void IpoCalendarCell::fillMarkBackGroundWithRect(QPainter &painter, const calend
     path.addPolygon(tag.shape);
     path.closeSubpath();
     painter.fillPath(path, calendar_card::kTagFill);
-    drawText(painter, tag.textRect, tag.text, core::qvnAdaptFontWithSize(kTagFontSize), calendar_card::kInk,
+    drawText(painter, tag.textRect, tag.text, core::qvnAdaptFontWithSize(calendar_card::kTagFontSize), calendar_card::kInk,
              Qt::AlignHCenter);
 }
 

@@ -10,7 +10,6 @@ namespace {
 constexpr qreal kTagWidth = 50;
 constexpr qreal kTagPoint = 6;
 constexpr qreal kContentX = 128;
-constexpr float kTagFontSize = 12;
 
 } // namespace
 

@@ -23,6 +23,8 @@ inline const QColor kGrey{160, 160, 160};
 inline const QColor kInk{36, 36, 36};
 inline const QColor kTagFill{241, 241, 241};
 constexpr float kValueFontSize = 18;
+// The tag's text: drawn at this size, and centred in the tag by it.
+inline constexpr int kTagFontSize = 12;
 constexpr qreal kBlockWidth = 118;
 constexpr qreal kClockWidth = 50;
 
