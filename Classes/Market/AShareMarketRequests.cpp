@@ -29,7 +29,7 @@ constexpr core::MarketRequestId kPageRequests[] = {core::MarketRequestId::Hangqi
                                           core::MarketRequestId::FiveMinDieFu,   core::MarketRequestId::HangYeSort};
 
 const QString kTopFields = QStringLiteral("ZhongWenJianCheng,ZuiXinJia,ZhangFu");
-const QString kFiveMinFields = QStringLiteral("FenZhongZhangFu5,ZhongWenJianCheng,ZuiXinJia,ZhangFu");
+const QString kFiveMinTopFields = QStringLiteral("FenZhongZhangFu5,ZhongWenJianCheng,ZuiXinJia,ZhangFu");
 
 void sendSectorQuotes(const QStringList &codes, core::MarketRequestId id, QObject *owner)
 {
@@ -85,12 +85,12 @@ void AShareMarketRequests::getDieFuTop10()
 
 void AShareMarketRequests::get5MinZhangFu()
 {
-    send(topText(QStringLiteral("FenZhongZhangFu5"), true, kFiveMinFields), core::MarketRequestId::FiveMinZhangFu, _owner);
+    send(topText(QStringLiteral("FenZhongZhangFu5"), true, kFiveMinTopFields), core::MarketRequestId::FiveMinZhangFu, _owner);
 }
 
 void AShareMarketRequests::get5MinDieFu()
 {
-    send(topText(QStringLiteral("FenZhongZhangFu5"), false, kFiveMinFields), core::MarketRequestId::FiveMinDieFu, _owner);
+    send(topText(QStringLiteral("FenZhongZhangFu5"), false, kFiveMinTopFields), core::MarketRequestId::FiveMinDieFu, _owner);
 }
 
 void AShareMarketRequests::getHangYeSort()

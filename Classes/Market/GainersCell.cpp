@@ -10,7 +10,7 @@ namespace market {
 
 namespace {
 
-ui::Label *makeLabel(ui::View *parent, const QFont &font, Qt::Alignment alignment)
+ui::Label *makeGainersLabel(ui::View *parent, const QFont &font, Qt::Alignment alignment)
 {
     auto *label = new ui::Label(parent);
     label->setFont(font);
@@ -31,10 +31,10 @@ GainersCell::GainersCell(const QString &reuseIdentifier, QWidget *parent)
 void GainersCell::createSubViews()
 {
     ui::View *content = contentView();
-    _nameLabel = makeLabel(content, core::qvnAdaptFontWithSize(15), Qt::AlignLeft);
-    _newestLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
-    _priceChangeLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
-    _priceRateLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
+    _nameLabel = makeGainersLabel(content, core::qvnAdaptFontWithSize(15), Qt::AlignLeft);
+    _newestLabel = makeGainersLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
+    _priceChangeLabel = makeGainersLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
+    _priceRateLabel = makeGainersLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(QColor(160, 160, 160, 51));
     layoutLabels();

@@ -17,7 +17,7 @@ QString rankingText(const QString &field, const QString &desc, const QString &fi
 }
 
 const QString kAllFields = QStringLiteral("ZhongWenJianCheng,ZuiXinJia,ZhangFu,ZhangDie,ShiFouTingPai");
-const QString kFiveMinFields = QStringLiteral("FenZhongZhangFu5,ZhongWenJianCheng,ZuiXinJia,ZhangFu,ShiFouTingPai");
+const QString kFiveMinAllFields = QStringLiteral("FenZhongZhangFu5,ZhongWenJianCheng,ZuiXinJia,ZhangFu,ShiFouTingPai");
 
 } // namespace
 
@@ -29,7 +29,7 @@ QString GainersRequests::allZhangFuText(int mainSortType, int sortType)
 
 QString GainersRequests::all5MinZhangFuText(int mainSortType, int sortType)
 {
-    return rankingText(request_text::sortField(mainSortType), request_text::sortDirection(sortType), kFiveMinFields,
+    return rankingText(request_text::sortField(mainSortType), request_text::sortDirection(sortType), kFiveMinAllFields,
                        core::MarketRequestId::All5MinZhangFu);
 }
 

@@ -7,7 +7,7 @@ namespace market {
 
 namespace {
 
-SortedListScreen::SortHeader header(bool fiveMinutes)
+SortedListScreen::SortHeader gainersHeader(bool fiveMinutes)
 {
     if (!fiveMinutes)
         return SortedListScreen::rankingHeader();
@@ -32,7 +32,7 @@ GainersScreen::GainersScreen(QObject *parent)
 }
 
 GainersScreen::GainersScreen(bool fiveMinutes, QObject *parent)
-    : SortedListScreen(header(fiveMinutes), kReuseIdentifier, parent)
+    : SortedListScreen(gainersHeader(fiveMinutes), kReuseIdentifier, parent)
     , _fiveMinutes(fiveMinutes)
 {
     setTitle(fiveMinutes ? QStringLiteral("5分钟涨幅") : QStringLiteral("涨跌幅"));

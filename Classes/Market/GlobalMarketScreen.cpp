@@ -9,7 +9,7 @@ namespace market {
 
 namespace {
 
-const QString kMarket = QStringLiteral("HQ");
+const QString kGlobalMarket = QStringLiteral("HQ");
 
 struct GlobalSection {
     const char *title;
@@ -88,7 +88,7 @@ void GlobalMarketScreen::loadDataSource()
     endRefresh();
     // No tiles: the base's index request is not made.
     QPointer<GlobalMarketScreen> weak(this);
-    requestMarketLists(kMarket, [weak](const QVariantMap &lists) {
+    requestMarketLists(kGlobalMarket, [weak](const QVariantMap &lists) {
         if (!weak)
             return;
         for (int i = 0; i < kSectionCount; ++i) {

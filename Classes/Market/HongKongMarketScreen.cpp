@@ -4,8 +4,8 @@ namespace market {
 
 namespace {
 
-const QString kMarket = QStringLiteral("HK");
-constexpr int kDecimals = 3;
+const QString kHongKongMarket = QStringLiteral("HK");
+constexpr int kHongKongDecimals = 3;
 
 } // namespace
 
@@ -13,7 +13,7 @@ HongKongMarketScreen::HongKongMarketScreen(QObject *parent)
     : MarketPageScreen(parent)
 {
     setQuoteSections({{QStringLiteral("恒指成份"), QStringLiteral("HSI")}, {QStringLiteral("AH 股"), QStringLiteral("AH")}},
-                     kDecimals);
+                     kHongKongDecimals);
 }
 
 void HongKongMarketScreen::viewDidLoad()
@@ -30,7 +30,7 @@ void HongKongMarketScreen::addIndexView()
 
 void HongKongMarketScreen::loadDataSource()
 {
-    loadMarketPage(kMarket);
+    loadMarketPage(kHongKongMarket);
 }
 
 void HongKongMarketScreen::sectionViewMoreButtonClickAtIndex(int section)

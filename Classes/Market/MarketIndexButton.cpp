@@ -11,7 +11,7 @@ namespace market {
 
 namespace {
 
-ui::Label *makeLabel(ui::View *parent, const QFont &font, const QColor &colour, const QString &text)
+ui::Label *makeIndexLabel(ui::View *parent, const QFont &font, const QColor &colour, const QString &text)
 {
     auto *label = new ui::Label(parent);
     label->setFont(font);
@@ -33,9 +33,9 @@ MarketIndexButton::MarketIndexButton(const QRectF &frame, QWidget *parent)
 {
     if (!frame.isEmpty())
         setFrame(frame);
-    _nameLabel = makeLabel(this, core::qvnAdaptFontWithSize(15), Qt::white, QString());
-    _indexLabel = makeLabel(this, core::qvnAdaptBoldFontWithSize(18), cell_text::kRed, QStringLiteral("--"));
-    _changRateLabel = makeLabel(this, core::qvnAdaptFontWithSize(12), cell_text::kRed, QStringLiteral("-- --"));
+    _nameLabel = makeIndexLabel(this, core::qvnAdaptFontWithSize(15), Qt::white, QString());
+    _indexLabel = makeIndexLabel(this, core::qvnAdaptBoldFontWithSize(18), cell_text::kRed, QStringLiteral("--"));
+    _changRateLabel = makeIndexLabel(this, core::qvnAdaptFontWithSize(12), cell_text::kRed, QStringLiteral("-- --"));
     _dividerView = new ui::View(this);
     _dividerView->setBackgroundColor(QColor(160, 160, 160, 51));
     auto *tap = new ui::TapGesture(this);

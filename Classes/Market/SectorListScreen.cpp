@@ -14,7 +14,7 @@ namespace {
 
 qint64 gRankingCount = 0;
 
-SortedListScreen::SortHeader header()
+SortedListScreen::SortHeader sectorHeader()
 {
     SortedListScreen::SortHeader bar;
     bar.titles = {QStringLiteral("名称"), QString(), QStringLiteral("最新"), QStringLiteral("涨幅%")};
@@ -30,7 +30,7 @@ constexpr qreal kRowHeight = 48;
 } // namespace
 
 SectorListScreen::SectorListScreen(QObject *parent)
-    : SortedListScreen(header(), QStringLiteral("marketCell"), parent)
+    : SortedListScreen(sectorHeader(), QStringLiteral("marketCell"), parent)
 {
 }
 

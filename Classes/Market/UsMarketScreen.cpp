@@ -4,8 +4,8 @@ namespace market {
 
 namespace {
 
-const QString kMarket = QStringLiteral("US");
-constexpr int kDecimals = 2;
+const QString kUsMarket = QStringLiteral("US");
+constexpr int kUsDecimals = 2;
 
 } // namespace
 
@@ -15,7 +15,7 @@ UsMarketScreen::UsMarketScreen(QObject *parent)
     setQuoteSections({{QStringLiteral("中概股"), QStringLiteral("CN")},
                       {QStringLiteral("美股科技股"), QStringLiteral("TECH")},
                       {QStringLiteral("道指成份股"), QStringLiteral("DJ")}},
-                     kDecimals);
+                     kUsDecimals);
 }
 
 void UsMarketScreen::viewDidLoad()
@@ -32,7 +32,7 @@ void UsMarketScreen::addIndexView()
 
 void UsMarketScreen::loadDataSource()
 {
-    loadMarketPage(kMarket);
+    loadMarketPage(kUsMarket);
 }
 
 void UsMarketScreen::sectionViewMoreButtonClickAtIndex(int section)
