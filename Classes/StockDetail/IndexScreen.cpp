@@ -17,8 +17,6 @@
 
 namespace stock {
 
-using namespace screen_style;
-
 namespace {
 
 constexpr qreal kTitleHeight = 44;

@@ -8,14 +8,12 @@
 
 namespace stock {
 
-using namespace screen_style;
-
 QuoteHeaderBlock makeQuoteHeaderBlock(ui::ViewController *owner, const QColor &background, bool headOnTop)
 {
     const qreal width = ui::Screen::width();
     const qreal height = ui::Screen::height();
-    const qreal headHeight = scaled(kHeadHeight, height);
-    const qreal chartHeight = scaled(kChartHeight, height);
+    const qreal headHeight = screen_style::scaled(screen_style::kHeadHeight, height);
+    const qreal chartHeight = screen_style::scaled(screen_style::kChartHeight, height);
 
     QuoteHeaderBlock block;
     block.container = new ui::View();
@@ -23,7 +21,7 @@ QuoteHeaderBlock makeQuoteHeaderBlock(ui::ViewController *owner, const QColor &b
     block.container->setBackgroundColor(background);
     block.container->setClipsToBounds(true);
     block.headView = new QuoteHeaderView(QRectF(0, 0, width, headHeight), owner);
-    block.headView->setBackgroundColor(kHeadViewColor);
+    block.headView->setBackgroundColor(screen_style::kHeadViewColor);
     block.allLineView = new charts::ChartContainerView(QRectF(0, headHeight, width, chartHeight), owner, nullptr);
     if (headOnTop) {
         block.container->addSubview(block.allLineView);

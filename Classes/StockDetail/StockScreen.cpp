@@ -23,11 +23,6 @@ namespace stock {
 
 Q_LOGGING_CATEGORY(lcStockScreen, "quillmere.stockdetail.screen")
 
-using namespace screen_style;
-using stock::style::kFall;
-using stock::style::kFlat;
-using stock::style::kRise;
-
 StockScreen::StockScreen(QObject *parent)
     : BaseStockScreen(parent)
     , _tabSection(std::make_unique<StockTabSection>(this))
@@ -104,7 +99,7 @@ void StockScreen::setupTitleView()
 
 void StockScreen::addHeadStockInfoView()
 {
-    const QuoteHeaderBlock block = makeQuoteHeaderBlock(this, kHeaderContainerColor, true);
+    const QuoteHeaderBlock block = makeQuoteHeaderBlock(this, screen_style::kHeaderContainerColor, true);
     _headView = block.headView;
     _allLineView = block.allLineView;
 
@@ -192,14 +187,14 @@ void StockScreen::showQuote(const core::MarketReplyRecord &message)
         myParentViewController()->setTitleName(sName());
 
     const double change = record.ZhangDie().toDouble();
-    QColor color = kFlat;
+    QColor color = style::kFlat;
     QString line;
     if (change > 0) {
-        color = kRise;
+        color = style::kRise;
         line = QString::asprintf("%0.2f +%0.2f %0.2f%%", record.ZuiXinJia().toDouble(), change,
                                  record.ZhangFu().toDouble());
     } else if (change < 0) {
-        color = kFall;
+        color = style::kFall;
         line = QString::asprintf("%0.2f %0.2f %0.2f%%", record.ZuiXinJia().toDouble(), change,
                                  record.ZhangFu().toDouble());
     }
@@ -308,7 +303,7 @@ void StockScreen::showMoreView()
 
 void StockScreen::scrollViewDidScroll(const QPointF &offset)
 {
-    const qreal threshold = scaled(kHeadHeight, ui::Screen::height());
+    const qreal threshold = screen_style::scaled(screen_style::kHeadHeight, ui::Screen::height());
     const int current = int(_titleView->titleScrollView()->contentOffset().y());
     const int row = int(StockTitleView::kRowHeight);
     if (offset.y() > threshold && current != row)
@@ -332,9 +327,9 @@ void StockScreen::setWatchListImage(const QString &imageName)
 {
     const ui::Image image = ui::Image::named(imageName);
     if (myParentViewController())
-        myParentViewController()->setRightNavigationItemBarImage(image, kWatchListTitle, kWatchListColor);
+        myParentViewController()->setRightNavigationItemBarImage(image, kWatchListTitle, screen_style::kWatchListColor);
     else
-        setRightNavigationItemBarImage(image, kWatchListTitle, kWatchListColor);
+        setRightNavigationItemBarImage(image, kWatchListTitle, screen_style::kWatchListColor);
 }
 
 bool StockScreen::isFollowed() const
