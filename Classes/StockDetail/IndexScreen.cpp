@@ -19,12 +19,6 @@ namespace stock {
 
 namespace {
 
-constexpr qreal kTitleHeight = 44;
-constexpr qreal kRowHeight = 22;
-constexpr int kNameFontSize = 22;
-constexpr int kCodeFontSize = 12;
-const QColor kNameColor{255, 255, 255};
-const QColor kCodeColor{128, 128, 128}; // the system grey, 50 % white
 const QColor kContainerColor{0, 0, 0};
 
 } // namespace
@@ -71,21 +65,22 @@ void IndexScreen::viewDidLoad()
 
 void IndexScreen::setupTitleView()
 {
+    // The stock title's look, without its price line.
     const qreal width = ui::Screen::width() - 2 * StockTitleView::kSideInset;
     auto *title = new ui::View();
-    title->setFrame(StockTitleView::kSideInset, 0, width, kTitleHeight);
+    title->setFrame(StockTitleView::kSideInset, 0, width, StockTitleView::kHeight);
 
     _nameLabel = new ui::Label(title);
-    _nameLabel->setFrame(0, 0, width, kRowHeight);
-    _nameLabel->setFont(core::qvnAdaptFontWithSize(kNameFontSize));
-    _nameLabel->setTextColor(kNameColor);
+    _nameLabel->setFrame(0, 0, width, StockTitleView::kRowHeight);
+    _nameLabel->setFont(core::qvnAdaptFontWithSize(StockTitleView::kNameFontSize));
+    _nameLabel->setTextColor(StockTitleView::kNameColor);
     _nameLabel->setTextAlignment(Qt::AlignCenter);
     _nameLabel->setText(_sName);
 
     _codeLabel = new ui::Label(title);
-    _codeLabel->setFrame(0, kRowHeight, width, kRowHeight);
-    _codeLabel->setFont(core::qvnAdaptFontWithSize(kCodeFontSize));
-    _codeLabel->setTextColor(kCodeColor);
+    _codeLabel->setFrame(0, StockTitleView::kRowHeight, width, StockTitleView::kRowHeight);
+    _codeLabel->setFont(core::qvnAdaptFontWithSize(StockTitleView::kLineFontSize));
+    _codeLabel->setTextColor(StockTitleView::kCodeColor);
     _codeLabel->setTextAlignment(Qt::AlignCenter);
     _codeLabel->setText(StockTitleView::codeWithoutMarket(_sCode));
 

@@ -9,11 +9,6 @@ namespace stock {
 
 namespace {
 
-constexpr qreal kTitleHeight = 44;
-constexpr int kNameFontSize = 22;
-constexpr int kLineFontSize = 12;
-const QColor kNameColor{255, 255, 255};
-const QColor kCodeColor{128, 128, 128}; // the system grey, 50 % white
 const QColor kPriceLineColor{160, 160, 160};
 const QString kMarginImageName = QStringLiteral("rzrq.png");
 const QString kNoName = QStringLiteral("--");
@@ -25,7 +20,7 @@ StockTitleView::StockTitleView(qreal screenWidth, QWidget *parent)
     : ui::Button(parent)
 {
     const qreal width = screenWidth - 2 * kSideInset;
-    setFrame(kSideInset, 0, width, kTitleHeight);
+    setFrame(kSideInset, 0, width, kHeight);
 
     _titleLabel = new ui::Label(this);
     _titleLabel->setFrame(0, 0, width, kRowHeight);

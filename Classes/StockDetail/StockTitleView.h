@@ -18,10 +18,15 @@ namespace stock {
 class StockTitleView : public ui::Button {
     Q_OBJECT
 public:
+    static constexpr qreal kHeight = 44;
     static constexpr qreal kRowHeight = 22;
     static constexpr qreal kSideInset = 80;
     static constexpr qreal kIconGap = 5;
     static constexpr qreal kOffsetDuration = 0.6; // seconds
+    static constexpr int kNameFontSize = 22;
+    static constexpr int kLineFontSize = 12; // the code and the price line
+    static inline const QColor kNameColor{255, 255, 255};
+    static inline const QColor kCodeColor{128, 128, 128}; // the system grey, 50 % white
     // The price line before the first quote and after a page is cleared.
     static inline const QString kNoPriceLine = QStringLiteral("-- -- --");
 
