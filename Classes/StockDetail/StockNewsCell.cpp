@@ -3,6 +3,7 @@
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/RealTime/StockNewsRecord.h"
 #include "Classes/StockDetail/StockDetailListDates.h"
+#include "Classes/StockDetail/StockListRowStyle.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/View.h"
 
@@ -10,16 +11,7 @@ namespace stock {
 
 namespace {
 
-constexpr int kTitleFontSize = 15;
-constexpr int kSmallFontSize = 12;
-constexpr qreal kInset = 10;
-constexpr qreal kTitleTop = 15;
 constexpr qreal kBottomInset = 15;
-constexpr int kTitleLines = 2;
-constexpr qreal kLineHeight = 0.3;
-constexpr qreal kLineOpacity = 0.2;
-const QColor kTextColor = Qt::white;
-const QColor kLineGrey(160, 160, 160);
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 
 } // namespace
@@ -32,14 +24,17 @@ StockNewsCell::StockNewsCell(const QString &reuseIdentifier, QWidget *parent)
 
 void StockNewsCell::createSubviews()
 {
-    _titleLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kTitleFontSize), kTextColor, Qt::AlignLeft);
-    _titleLabel->setNumberOfLines(kTitleLines);
+    _titleLabel = createLabelWithFont(core::qvnAdaptFontWithSize(list_row::kTitleFontSize), list_row::kTextColor,
+                                      Qt::AlignLeft);
+    _titleLabel->setNumberOfLines(list_row::kTitleLines);
     _titleLabel->setLineBreakMode(ui::Label::LineBreakMode::TruncateTail);
-    _timeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kSmallFontSize), kTextColor, Qt::AlignLeft);
-    _sourceLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kSmallFontSize), kTextColor, Qt::AlignLeft);
+    _timeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(list_row::kSmallFontSize), list_row::kTextColor,
+                                     Qt::AlignLeft);
+    _sourceLabel = createLabelWithFont(core::qvnAdaptFontWithSize(list_row::kSmallFontSize), list_row::kTextColor,
+                                       Qt::AlignLeft);
     _underLineView = new ui::View(this);
-    QColor line = kLineGrey;
-    line.setAlphaF(kLineOpacity);
+    QColor line = list_row::kLineColor;
+    line.setAlphaF(list_row::kLineOpacity);
     _underLineView->setBackgroundColor(line);
     layoutSubviews();
 }
@@ -83,17 +78,17 @@ void StockNewsCell::layoutSubviews()
 {
     core::BaseListCell::layoutSubviews();
     const QRectF bounds = this->bounds();
-    const qreal width = qMax<qreal>(0, bounds.width() - 2 * kInset);
+    const qreal width = qMax<qreal>(0, bounds.width() - 2 * list_row::kInset);
     const qreal titleHeight = _titleLabel->sizeThatFits(QSizeF(width, 0)).height();
-    _titleLabel->setFrame(kInset, kTitleTop, width, titleHeight);
+    _titleLabel->setFrame(list_row::kInset, list_row::kTitleTop, width, titleHeight);
 
     const QSizeF time = _timeLabel->sizeThatFits(QSizeF(width, 0));
     const QSizeF source = _sourceLabel->sizeThatFits(QSizeF(width, 0));
-    _timeLabel->setFrame(kInset, bounds.height() - kBottomInset - time.height(), time.width(), time.height());
-    _sourceLabel->setFrame(bounds.width() - kInset - source.width(), bounds.height() - kBottomInset - source.height(),
-                           source.width(), source.height());
+    _timeLabel->setFrame(list_row::kInset, bounds.height() - kBottomInset - time.height(), time.width(), time.height());
+    _sourceLabel->setFrame(bounds.width() - list_row::kInset - source.width(),
+                           bounds.height() - kBottomInset - source.height(), source.width(), source.height());
     // No vertical rule: the line lies along the top edge.
-    _underLineView->setFrame(kInset, 0, width, kLineHeight);
+    _underLineView->setFrame(list_row::kInset, 0, width, list_row::kLineHeight);
 }
 
 } // namespace stock
