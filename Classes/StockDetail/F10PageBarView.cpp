@@ -9,7 +9,7 @@ namespace stock {
 namespace {
 
 constexpr qreal kMargin = 10;
-constexpr qreal kGap = 3;
+constexpr qreal kButtonGap = 3;
 constexpr qreal kButtonHeight = 30;
 constexpr int kFontSize = 14;
 
@@ -55,7 +55,7 @@ void F10PageBarView::layoutSubviews()
 {
     const float w = (float(bounds().width()) - 29.0f) / 3.0f;
     for (qsizetype i = 0; i < _buttons.size(); ++i)
-        _buttons[i]->setFrame(kMargin + qreal(i) * (w + kGap), kMargin, w, kButtonHeight);
+        _buttons[i]->setFrame(kMargin + qreal(i) * (w + kButtonGap), kMargin, w, kButtonHeight);
 }
 
 void F10PageBarView::setPDelegate(F10PageBarDelegate *delegate)

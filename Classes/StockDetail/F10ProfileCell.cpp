@@ -19,18 +19,16 @@ Q_LOGGING_CATEGORY(lcIntroduction, "quillmere.stockdetail.f10")
 namespace {
 
 constexpr qreal kFactRow = 24;
-constexpr qreal kCaptionWidth = 90;
+constexpr qreal kFactCaptionWidth = 90;
 constexpr qreal kRowHeight = 14;
 constexpr qreal kScopeLeft = 8;
 constexpr qreal kScopeTop = 35;
-constexpr qreal kGap = 5;
+constexpr qreal kScopeGap = 5;
 constexpr qreal kRowGap = 3;
 constexpr qreal kBusinessExtra = 90;
 constexpr int kFacts = 9;
 constexpr int kMostPlans = 4;
 constexpr int kMostManagers = 5;
-
-const QColor kWhite{255, 255, 255};
 
 } // namespace
 
@@ -48,7 +46,7 @@ F10ProfileCell::F10ProfileCell(QWidget *parent)
     f10::style::addSectionTitle(constituteView, 0, w, QStringLiteral("主营构成"));
     mainBusinessLabel = new ui::Label(constituteView);
     mainBusinessLabel->setFont(ui::Font::systemFontOfSize(f10::style::kRowFontSize));
-    mainBusinessLabel->setTextColor(kWhite);
+    mainBusinessLabel->setTextColor(f10::kWhite);
     mainBusinessLabel->setNumberOfLines(0);
     chanPinName = new ui::Label(constituteView);
     chanPinName->setFont(ui::Font::systemFontOfSize(f10::style::kHeaderFontSize));
@@ -85,12 +83,13 @@ void F10ProfileCell::buildIntroduction(qreal width)
         caption->setFont(ui::Font::systemFontOfSize(f10::style::kRowFontSize));
         caption->setTextColor(f10::style::kGrey160);
         caption->setText(captions[tag - 1]);
-        caption->setFrame(f10::style::kMargin, top, kCaptionWidth, kFactRow);
+        caption->setFrame(f10::style::kMargin, top, kFactCaptionWidth, kFactRow);
         auto *value = new ui::Label(introductionView);
         value->setFont(ui::Font::systemFontOfSize(f10::style::kRowFontSize));
-        value->setTextColor(tag == kWebLabelTag ? f10::style::kAccent : kWhite);
+        value->setTextColor(tag == kWebLabelTag ? f10::style::kAccent : f10::kWhite);
         value->setTag(tag);
-        value->setFrame(f10::style::kMargin + kCaptionWidth, top, width - kCaptionWidth - 2 * f10::style::kMargin,
+        value->setFrame(f10::style::kMargin + kFactCaptionWidth, top,
+                        width - kFactCaptionWidth - 2 * f10::style::kMargin,
                         kFactRow);
         if (tag == kWebLabelTag)
             webLabel = value;
@@ -194,12 +193,12 @@ void F10ProfileCell::configurefhkgCell(const std::optional<QList<F10DividendList
         }
         if (amounts.isEmpty())
             amounts.append(QStringLiteral("--"));
-        ui::Label *period = rowLabel(partView, Qt::AlignLeft, kWhite);
+        ui::Label *period = rowLabel(partView, Qt::AlignLeft, f10::kWhite);
         period->setText(fhkgDateStr(plan.Date));
         _arrDividendNameLabels.append(period);
         qreal lineTop = -1;
         for (const QString &amount : std::as_const(amounts)) {
-            ui::Label *label = rowLabel(partView, Qt::AlignHCenter, kWhite);
+            ui::Label *label = rowLabel(partView, Qt::AlignHCenter, f10::kWhite);
             label->setText(amount);
             const qreal y = _fhkgLabel ? _fhkgLabel->frame().y() + kLineStep : kListTop;
             label->setFrame(quarter, y, quarter, kRowHeight);
@@ -208,9 +207,9 @@ void F10ProfileCell::configurefhkgCell(const std::optional<QList<F10DividendList
             _fhkgLabel = label;
             _arrDividendNameLabels.append(label);
         }
-        ui::Label *record = rowLabel(partView, Qt::AlignHCenter, kWhite);
+        ui::Label *record = rowLabel(partView, Qt::AlignHCenter, f10::kWhite);
         record->setText(f10::reportDate(plan.Gqdjr));
-        ui::Label *exDate = rowLabel(partView, Qt::AlignHCenter, kWhite);
+        ui::Label *exDate = rowLabel(partView, Qt::AlignHCenter, f10::kWhite);
         exDate->setText(f10::reportDate(plan.Cqcxr, QStringLiteral("yyyy-MM-d")));
         period->setFrame(f10::style::kMargin, lineTop, quarter, kRowHeight);
         record->setFrame(quarter * 2, lineTop, quarter, kRowHeight);
@@ -235,7 +234,7 @@ void F10ProfileCell::configuregsggCell(const std::optional<QList<F10ManagerListR
         const QString texts[] = {manager.xm, manager.zw, capitalStr(manager.qmcgs, QStringLiteral("股")),
                                  capitalStr(manager.xc, QString())};
         for (int column = 0; column < 4; ++column) {
-            ui::Label *label = rowLabel(manageView, column == 0 ? Qt::AlignLeft : Qt::AlignHCenter, kWhite);
+            ui::Label *label = rowLabel(manageView, column == 0 ? Qt::AlignLeft : Qt::AlignHCenter, f10::kWhite);
             label->setText(texts[column]);
             label->setFrame(column == 0 ? f10::style::kMargin : quarter * column, y, quarter, kRowHeight);
             _arrManagerModels.append(label);
@@ -257,7 +256,7 @@ void F10ProfileCell::layoutBackView()
 
     const qreal scope = core::heightForString(mainBusinessLabel->text(), f10::style::kRowFontSize, float(w));
     mainBusinessLabel->setFrame(kScopeLeft, kScopeTop, w - 2 * kScopeLeft, scope);
-    const qreal headerTop = kScopeTop + scope + kGap;
+    const qreal headerTop = kScopeTop + scope + kScopeGap;
     chanPinName->setFrame(kScopeLeft, headerTop, w / 2, f10::style::kHeaderHeight);
     incomeLabel->setFrame(w / 2, headerTop, w / 2, f10::style::kHeaderHeight);
     qreal top = headerTop + f10::style::kHeaderHeight + kRowGap;

@@ -15,7 +15,7 @@ namespace stock {
 namespace {
 
 constexpr qreal kCapitalRow = 18;
-constexpr qreal kCaptionWidth = 100;
+constexpr qreal kCapitalCaptionWidth = 100;
 constexpr qreal kCountRowHeight = 14;
 constexpr qreal kLastRowBelow = 20;
 constexpr qreal kTopTenBelow = 8;
@@ -24,7 +24,6 @@ constexpr qreal kHeaderRightInset = 8;
 constexpr qreal kEmptyCountsHeight = 50;
 constexpr qreal kEmptyTopTenHeight = 58;
 
-const QColor kWhite{255, 255, 255};
 const QString kTopTenTitle = QStringLiteral("十大股东");
 
 QJsonObject firstElement(const std::optional<QList<QJsonObject>> &list)
@@ -63,9 +62,10 @@ F10ShareholderCell::F10ShareholderCell(QWidget *parent)
         const qreal top = f10::style::kTitleHeight + kCapitalRow * i;
         ui::Label *caption = makeLabel(gbgdView, f10::style::kRowFontSize, f10::style::kGrey160, Qt::AlignLeft);
         caption->setText(captions[i]);
-        caption->setFrame(f10::style::kMargin, top, kCaptionWidth, kCapitalRow);
-        ui::Label *value = makeLabel(gbgdView, f10::style::kRowFontSize, kWhite, Qt::AlignLeft);
-        value->setFrame(f10::style::kMargin + kCaptionWidth, top, w - kCaptionWidth - 2 * f10::style::kMargin,
+        caption->setFrame(f10::style::kMargin, top, kCapitalCaptionWidth, kCapitalRow);
+        ui::Label *value = makeLabel(gbgdView, f10::style::kRowFontSize, f10::kWhite, Qt::AlignLeft);
+        value->setFrame(f10::style::kMargin + kCapitalCaptionWidth, top,
+                        w - kCapitalCaptionWidth - 2 * f10::style::kMargin,
                         kCapitalRow);
         *outlets[i] = value;
     }
@@ -139,10 +139,10 @@ void F10ShareholderCell::configureCGBLCell(const std::optional<QList<QJsonObject
         nameLabel->setNumberOfLines(0);
         nameLabel->setText(name);
         nameLabel->setFrame(f10::style::kMargin, top, w / 2, h);
-        ui::Label *stake = makeLabel(_annalsView, f10::style::kRowFontSize, kWhite, Qt::AlignHCenter);
+        ui::Label *stake = makeLabel(_annalsView, f10::style::kRowFontSize, f10::kWhite, Qt::AlignHCenter);
         stake->setText(addBFBstr(text(holder, QStringLiteral("Zzgs"))));
         stake->setFrame(w / 2, top, w / 4, h);
-        ui::Label *change = makeLabel(_annalsView, f10::style::kRowFontSize, kWhite, Qt::AlignHCenter);
+        ui::Label *change = makeLabel(_annalsView, f10::style::kRowFontSize, f10::kWhite, Qt::AlignHCenter);
         change->setText(capitalStr2(text(holder, QStringLiteral("Zjqk"))));
         change->setFrame(w * 3 / 4, top, w / 4 - f10::style::kMargin, h);
         _arrsdgdModels << nameLabel << stake << change;
@@ -171,7 +171,8 @@ void F10ShareholderCell::configureGDHSCell(const std::optional<QList<F10HolderCo
         const QString texts[] = {f10::reportDate(row.date), row.Gdzhs,
                                  QString::asprintf("%.2f", double(core::floatValueOfText(row.Hbbh))), row.Rjcg};
         for (int column = 0; column < 4; ++column) {
-            ui::Label *label = makeLabel(_shareholderNumberView, f10::style::kRowFontSize, kWhite, Qt::AlignHCenter);
+            ui::Label *label =
+                makeLabel(_shareholderNumberView, f10::style::kRowFontSize, f10::kWhite, Qt::AlignHCenter);
             label->setText(texts[column]);
             label->setFrame(quarter * column, y, quarter, kCountRowHeight);
             if (column == 0)

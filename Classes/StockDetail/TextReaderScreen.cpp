@@ -29,7 +29,7 @@ Q_LOGGING_CATEGORY(lcTxt, "qm.stockdetail.txtreader")
 
 namespace st = stock::style;
 
-const QString kDateFormat = QStringLiteral("yyyyMMddHHmmss");
+const QString kNewsDateFormat = QStringLiteral("yyyyMMddHHmmss");
 const QString kShownDateFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 
 std::atomic<int> &downloadTimeout()
@@ -144,7 +144,7 @@ void TextReaderScreen::startDownload()
 void TextReaderScreen::showArticle(const std::optional<QString> &text)
 {
     _articleText = text;
-    const auto date = core::DateFormatter::getDateFromString(_newsModel.date, kDateFormat);
+    const auto date = core::DateFormatter::getDateFromString(_newsModel.date, kNewsDateFormat);
     const QString time = date ? core::DateFormatter::dateStringFromFormatter(*date, core::DateFormatter::sharedDateFormatter(),
                                                                       kShownDateFormat)
                               : QString();
