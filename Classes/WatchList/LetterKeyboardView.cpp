@@ -1,5 +1,6 @@
 #include "Classes/WatchList/LetterKeyboardView.h"
 
+#include "Classes/WatchList/KeyboardStyle.h"
 #include "Classes/WatchList/SharedKeyboard.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Button.h"
@@ -18,19 +19,16 @@ namespace {
 constexpr char kLetters[] = "qwertyuiopasdfghjklzxcvbnm";
 constexpr int kFirstRow = 10;
 constexpr int kSecondRow = 9;
-constexpr qreal kGap = 5;
+constexpr qreal kLetterKeyGap = 5;
 constexpr qreal kRowGap = 12;
 constexpr qreal kTopMargin = 6;
 constexpr qreal kLetterFontSize = 20;
-constexpr qreal kFunctionFontSize = 14;
+constexpr qreal kLetterFunctionFontSize = 14;
 constexpr qreal kKeyRadius = 4;
 constexpr qreal kPopupLeftX = 0;       // the q key's pop-up opens to the right
 constexpr qreal kPopupRightX = -26;    // the p key's to the left
 constexpr qreal kPopupCentredX = -13;
 constexpr int kPTag = 109;
-const QColor kBackgroundColor(30, 31, 43);
-const QColor kLetterKeyColor(52, 54, 70);
-const QColor kFunctionKeyColor(40, 42, 56);
 const QColor kShiftSelectedColor(90, 150, 255);
 
 } // namespace
@@ -42,11 +40,11 @@ LetterKeyboardView *LetterKeyboardView::shareABCKeyBoardView()
 
 LetterKeyboardView::LetterKeyboardView()
 {
-    setBackgroundColor(kBackgroundColor);
+    setBackgroundColor(keyboard::kBackgroundColor);
     for (int i = 0; i < kLetterCount; ++i) {
         auto *key = new ui::Button(this);
         key->setTag(kFirstLetterTag + i);
-        key->setBackgroundColor(kLetterKeyColor);
+        key->setBackgroundColor(keyboard::kKeyColor);
         key->setCornerRadius(kKeyRadius);
         // The keyboard's own touch handling presses letters, not the keys.
         key->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -97,8 +95,8 @@ ui::Button *LetterKeyboardView::addFunctionKey(const QString &title)
     key->setTitle(title);
     key->setTitleColor(Qt::white);
     key->setTitleColor(QColor(110, 110, 120), ui::Button::State::Disabled);
-    key->setTitleFont(ui::Font::systemFontOfSize(kFunctionFontSize));
-    key->setBackgroundColor(kFunctionKeyColor);
+    key->setTitleFont(ui::Font::systemFontOfSize(kLetterFunctionFontSize));
+    key->setBackgroundColor(keyboard::kFunctionKeyColor);
     key->setCornerRadius(kKeyRadius);
     return key;
 }
@@ -106,7 +104,7 @@ ui::Button *LetterKeyboardView::addFunctionKey(const QString &title)
 void LetterKeyboardView::layoutSubviews()
 {
     const qreal w = width();
-    const qreal keyW = (w - (kFirstRow + 1) * kGap) / kFirstRow;
+    const qreal keyW = (w - (kFirstRow + 1) * kLetterKeyGap) / kFirstRow;
     const qreal keyH = (height() - 2 * kTopMargin - 3 * kRowGap) / 4;
     const auto rowY = [&](int row) { return kTopMargin + row * (keyH + kRowGap); };
     const auto place = [&](ui::Button *key, qreal x, qreal y, qreal kw) {
@@ -118,24 +116,24 @@ void LetterKeyboardView::layoutSubviews()
     };
     int index = 0;
     for (int i = 0; i < kFirstRow; ++i, ++index)
-        place(_characterKeys[index], kGap + i * (keyW + kGap), rowY(0), keyW);
-    const qreal secondStart = kGap + (keyW + kGap) / 2;
+        place(_characterKeys[index], kLetterKeyGap + i * (keyW + kLetterKeyGap), rowY(0), keyW);
+    const qreal secondStart = kLetterKeyGap + (keyW + kLetterKeyGap) / 2;
     for (int i = 0; i < kSecondRow; ++i, ++index)
-        place(_characterKeys[index], secondStart + i * (keyW + kGap), rowY(1), keyW);
+        place(_characterKeys[index], secondStart + i * (keyW + kLetterKeyGap), rowY(1), keyW);
     const int thirdRow = kLetterCount - kFirstRow - kSecondRow;
-    const qreal thirdStart = (w - thirdRow * keyW - (thirdRow - 1) * kGap) / 2;
+    const qreal thirdStart = (w - thirdRow * keyW - (thirdRow - 1) * kLetterKeyGap) / 2;
     for (int i = 0; i < thirdRow; ++i, ++index)
-        place(_characterKeys[index], thirdStart + i * (keyW + kGap), rowY(2), keyW);
-    const qreal sideW = thirdStart - 2 * kGap;
-    place(_shiftButton, kGap, rowY(2), sideW);
-    place(_deleteButton, w - kGap - sideW, rowY(2), sideW);
+        place(_characterKeys[index], thirdStart + i * (keyW + kLetterKeyGap), rowY(2), keyW);
+    const qreal sideW = thirdStart - 2 * kLetterKeyGap;
+    place(_shiftButton, kLetterKeyGap, rowY(2), sideW);
+    place(_deleteButton, w - kLetterKeyGap - sideW, rowY(2), sideW);
     const qreal bottomSide = keyW * 1.5;
-    place(_altButton, kGap, rowY(3), bottomSide);
-    place(_earthButton, 2 * kGap + bottomSide, rowY(3), keyW);
+    place(_altButton, kLetterKeyGap, rowY(3), bottomSide);
+    place(_earthButton, 2 * kLetterKeyGap + bottomSide, rowY(3), keyW);
     const qreal returnW = keyW * 2.5;
-    place(_returnButton, w - kGap - returnW, rowY(3), returnW);
-    const qreal spaceX = 3 * kGap + bottomSide + keyW;
-    place(_spaceButton, spaceX, rowY(3), w - kGap - returnW - kGap - spaceX);
+    place(_returnButton, w - kLetterKeyGap - returnW, rowY(3), returnW);
+    const qreal spaceX = 3 * kLetterKeyGap + bottomSide + keyW;
+    place(_spaceButton, spaceX, rowY(3), w - kLetterKeyGap - returnW - kLetterKeyGap - spaceX);
 }
 
 ui::Button *LetterKeyboardView::letterKey(int tag) const

@@ -1,5 +1,6 @@
 #include "Classes/WatchList/NumberPadView.h"
 
+#include "Classes/WatchList/KeyboardStyle.h"
 #include "Classes/WatchList/SharedKeyboard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -10,12 +11,9 @@ namespace {
 
 constexpr int kColumns = 4;
 constexpr int kRows = 4;
-constexpr qreal kGap = 1;
+constexpr qreal kPadKeyGap = 1;
 constexpr qreal kFontSize = 20;
-constexpr qreal kFunctionFontSize = 15;
-const QColor kKeyColor(52, 54, 70);
-const QColor kFunctionKeyColor(40, 42, 56);
-const QColor kBackgroundColor(30, 31, 43);
+constexpr qreal kPadFunctionFontSize = 15;
 
 // Grid cells of the keys, row by row: the title, the tag (0 for a digit) and how many
 // columns the key spans.
@@ -40,7 +38,7 @@ NumberPadView *NumberPadView::shareNumberPadView()
 
 NumberPadView::NumberPadView()
 {
-    setBackgroundColor(kBackgroundColor);
+    setBackgroundColor(keyboard::kBackgroundColor);
     for (const PadKeyFace &face : kKeys) {
         ui::Button *key = addKey(QString::fromUtf8(face.title), face.tag);
         if (face.tag == kSearchTag)
@@ -55,8 +53,8 @@ ui::Button *NumberPadView::addKey(const QString &title, int tag)
     key->setTitle(title);
     key->setTitleColor(Qt::white);
     key->setTitleColor(QColor(120, 120, 120), ui::Button::State::Disabled);
-    key->setTitleFont(ui::Font::systemFontOfSize(tag ? kFunctionFontSize : kFontSize));
-    key->setBackgroundColor(tag ? kFunctionKeyColor : kKeyColor);
+    key->setTitleFont(ui::Font::systemFontOfSize(tag ? kPadFunctionFontSize : kFontSize));
+    key->setBackgroundColor(tag ? keyboard::kFunctionKeyColor : keyboard::kKeyColor);
     key->setTag(tag);
     QPointer<ui::Button> weak(key);
     _keyClicks += key->clicks().subscribe([this, weak](rx::Unit) {
@@ -69,14 +67,15 @@ ui::Button *NumberPadView::addKey(const QString &title, int tag)
 
 void NumberPadView::layoutSubviews()
 {
-    const qreal w = (width() - (kColumns + 1) * kGap) / kColumns;
-    const qreal h = (height() - (kRows + 1) * kGap) / kRows;
+    const qreal w = (width() - (kColumns + 1) * kPadKeyGap) / kColumns;
+    const qreal h = (height() - (kRows + 1) * kPadKeyGap) / kRows;
     int cell = 0;
     for (qsizetype i = 0; i < _keys.size(); ++i) {
         const int span = kKeys[i].span;
         const int row = cell / kColumns;
         const int column = cell % kColumns;
-        _keys[i]->setFrame(kGap + column * (w + kGap), kGap + row * (h + kGap), span * w + (span - 1) * kGap, h);
+        _keys[i]->setFrame(kPadKeyGap + column * (w + kPadKeyGap), kPadKeyGap + row * (h + kPadKeyGap),
+                           span * w + (span - 1) * kPadKeyGap, h);
         cell += span;
     }
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QColor>
+
+namespace watchlist {
+
+// The colours the search keyboards share: the letter keyboard and the number pad.
+namespace keyboard {
+
+inline const QColor kBackgroundColor{30, 31, 43};
+inline const QColor kKeyColor{52, 54, 70}; // letters and digits
+inline const QColor kFunctionKeyColor{40, 42, 56};
+
+} // namespace keyboard
+
+} // namespace watchlist
