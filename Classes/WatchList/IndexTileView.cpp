@@ -10,7 +10,7 @@ namespace watchlist {
 
 namespace {
 
-ui::Label *makeLabel(ui::View *parent, int size)
+ui::Label *makeTileLabel(ui::View *parent, int size)
 {
     auto *label = new ui::Label(parent);
     label->setFont(core::qvnAdaptFontWithSize(size));
@@ -25,9 +25,9 @@ IndexTileView::IndexTileView(const QRectF &frame, QWidget *parent)
     : ui::View(parent)
 {
     setFrame(frame);
-    _topLabel = makeLabel(this, 24);
-    _bottomLeftLabel = makeLabel(this, 15);
-    _bottomRightLabel = makeLabel(this, 15);
+    _topLabel = makeTileLabel(this, 24);
+    _bottomLeftLabel = makeTileLabel(this, 15);
+    _bottomRightLabel = makeTileLabel(this, 15);
     _dividerView = new ui::View(this);
     _dividerView->setBackgroundColor(QColor(160, 160, 160, 51));
     auto *tap = new ui::TapGesture(this);

@@ -26,7 +26,7 @@ constexpr qreal kFootLabelWidth = 200;
 constexpr qreal kHeaderFontSize = 15;
 constexpr qreal kHeaderNameLeft = 55;
 constexpr qreal kHeaderRightMargin = 10;
-const QString kCellId = QStringLiteral("cell");
+const QString kEditCellId = QStringLiteral("cell");
 
 QString footText(qsizetype count)
 {
@@ -164,7 +164,7 @@ int StockEditScreen::numberOfRowsInSection(ui::TableView *, int)
 ui::TableViewCell *StockEditScreen::cellForRowAtIndexPath(ui::TableView *tableView,
                                                               const ui::IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<StockEditCell>(kCellId);
+    auto *cell = tableView->dequeueReusableCell<StockEditCell>(kEditCellId);
     if (indexPath.row < 0 || indexPath.row >= _rows.size())
         return cell;
     core::WatchedStockRecord &entry = _rows[indexPath.row];

@@ -11,7 +11,7 @@ namespace watchlist {
 
 namespace {
 
-ui::Label *makeLabel(ui::View *parent, const QFont &font, Qt::Alignment alignment)
+ui::Label *makeRowLabel(ui::View *parent, const QFont &font, Qt::Alignment alignment)
 {
     auto *label = new ui::Label(parent);
     label->setFont(font);
@@ -26,10 +26,10 @@ StockListCell::StockListCell(const QString &reuseIdentifier, QWidget *parent)
     : core::BaseListCell(reuseIdentifier, parent)
 {
     ui::View *content = contentView();
-    _nameLabel = makeLabel(content, ui::Font::systemFontOfSize(15), Qt::AlignLeft);
-    _codeLabel = makeLabel(content, ui::Font::systemFontOfSize(12), Qt::AlignLeft);
-    _priceLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignRight);
-    _priceRateLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
+    _nameLabel = makeRowLabel(content, ui::Font::systemFontOfSize(15), Qt::AlignLeft);
+    _codeLabel = makeRowLabel(content, ui::Font::systemFontOfSize(12), Qt::AlignLeft);
+    _priceLabel = makeRowLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignRight);
+    _priceRateLabel = makeRowLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(QColor(160, 160, 160, 51));
     setBackgroundColor(Qt::black);

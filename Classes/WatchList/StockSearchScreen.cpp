@@ -20,7 +20,7 @@ namespace watchlist {
 namespace {
 
 const QColor kNumberPadColor(30, 31, 43);
-const QString kCellId = QStringLiteral("cell");
+const QString kSearchCellId = QStringLiteral("cell");
 
 enum PadKeyStyle : qint32 { Delete = 1, Hide = 2, Search = 3, Letters = 4, Clear = 6, NoneA = 7, NoneB = 8 };
 
@@ -208,7 +208,7 @@ qreal StockSearchScreen::heightForRowAtIndexPath(ui::TableView *, const ui::Inde
 
 ui::TableViewCell *StockSearchScreen::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
-    auto *cell = table->dequeueReusableCell<StockSearchCell>(kCellId);
+    auto *cell = table->dequeueReusableCell<StockSearchCell>(kSearchCellId);
     auto stock = dataSource().value(indexPath.row).value<core::CodeMatchRecord>();
     stock.hasAdd = _followedCodeMap && _followedCodeMap->contains(stock.DaiMa);
     dataSource()[indexPath.row] = QVariant::fromValue(stock);
