@@ -12,7 +12,7 @@ namespace charts {
 
 namespace {
 
-constexpr qreal kGap = 10;
+constexpr qreal kCandleReadoutGap = 10;
 constexpr int kReferenceIndex = 7;
 
 QString price(const char *prefix, double value)
@@ -67,12 +67,12 @@ void CandleReadoutView::layoutSubviews()
 {
     if (!_openLabel)
         return;
-    const qreal b = (width() - 2 * kGap) / 3;
+    const qreal b = (width() - 2 * kCandleReadoutGap) / 3;
     const qreal h = height() / 2;
     const auto row = [&](ui::Label *a, ui::Label *m, ui::Label *z, qreal y) {
-        a->setFrame(kGap, y, b, h);
-        m->setFrame(a->frame().right() + kGap, y, b, h);
-        z->setFrame(m->frame().right() + kGap, y, b, h);
+        a->setFrame(kCandleReadoutGap, y, b, h);
+        m->setFrame(a->frame().right() + kCandleReadoutGap, y, b, h);
+        z->setFrame(m->frame().right() + kCandleReadoutGap, y, b, h);
     };
     row(_openLabel, _highestLabel, _amplitudeLabel, 0);
     row(_closeLabel, _lowestLabel, _turnoverLabel, height() - h);

@@ -22,8 +22,6 @@ namespace {
 namespace st = charts::style;
 namespace kl = charts::style::kline;
 
-constexpr qreal kButtonRadius = 2;
-constexpr qreal kButtonBorder = 1;
 // Codes whose capital flow is not drawn: the six main indexes (a plain substring
 // test, so a stock code containing one of them is left out as well).
 const QStringList kMainIndexes = {QStringLiteral("000001"), QStringLiteral("399006"), QStringLiteral("399001"),
@@ -87,8 +85,8 @@ void CandlestickChartView::buildSubviews(qreal w, qreal h)
         _techButton->setFrame(kl::kLeftMargin, clientRect.bottom() + 11, kl::kButtonWidth, kl::kButtonHeight);
         _techButton->setBackgroundColor(st::kBackground);
         _techButton->setBorderColor(st::kAccent);
-        _techButton->setBorderWidth(kButtonBorder);
-        _techButton->setCornerRadius(kButtonRadius);
+        _techButton->setBorderWidth(kl::kButtonBorder);
+        _techButton->setCornerRadius(kl::kButtonRadius);
         _techButton->setTitleFont(ui::Font::systemFontOfSize(kl::kReadoutFont));
         _techButton->setTitleColor(st::kAccent);
         _techButton->setTitle(techTitles().at(Volume));

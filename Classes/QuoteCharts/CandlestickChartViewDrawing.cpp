@@ -4,6 +4,7 @@
 
 #include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/QuoteCharts/ChartFormat.h"
 #include "Classes/QuoteCharts/IndicatorPaneView.h"
 #include "Classes/QuoteCharts/QuoteChartsKLineStyle.h"
 #include "Platform/UI/Label.h"
@@ -20,7 +21,6 @@ namespace {
 namespace st = charts::style;
 namespace kl = charts::style::kline;
 
-constexpr int kLot = 100;
 const QColor kAverageColors[] = {st::kMa5, st::kMa10, st::kMa20, st::kMa30};
 
 } // namespace
@@ -150,7 +150,7 @@ void CandlestickChartView::paint(QPainter &painter)
 
 QString CandlestickChartView::volumeText(const Row &bar)
 {
-    return QStringLiteral("成交量%1手").arg(core::SettingsStore::getFormatStringByValue(core::getLongLongAtIndex(bar, 5) / kLot));
+    return QStringLiteral("成交量%1手").arg(core::SettingsStore::getFormatStringByValue(core::getLongLongAtIndex(bar, 5) / kSharesPerLot));
 }
 
 QString CandlestickChartView::capitalText(const Row &row)

@@ -8,7 +8,7 @@ namespace charts {
 namespace {
 
 // The rows of a nested chart table: part[0].data[0][1].data.
-QJsonArray seriesRows(const QJsonArray &part)
+QJsonArray nestedTableRows(const QJsonArray &part)
 {
     const QJsonArray security = part.at(0).toObject().value(QStringLiteral("data")).toArray().at(0).toArray();
     if (security.size() < 2)
@@ -37,7 +37,7 @@ CandlestickSeries::Averages averagesOf(const QJsonObject &row)
 
 series::SeriesMerge CandlestickSeries::mergeBars(const QJsonArray &part)
 {
-    const series::SeriesMerge merge = series::mergePushedRows(_rows, arrays(seriesRows(part)));
+    const series::SeriesMerge merge = series::mergePushedRows(_rows, arrays(nestedTableRows(part)));
     switch (merge) {
     case series::SeriesMerge::Filled:
         _bars = barsOfRows(_rows);
@@ -80,7 +80,7 @@ void CandlestickSeries::mergeAverages(const QJsonValue &reply)
 
 void CandlestickSeries::mergeCapital(const QJsonArray &part)
 {
-    series::mergePushedRows(_capitalRows, arrays(seriesRows(part)));
+    series::mergePushedRows(_capitalRows, arrays(nestedTableRows(part)));
 }
 
 void CandlestickSeries::clearBarsAndAverages()

@@ -21,4 +21,7 @@ namespace charts {
 // The large-number text ("万", "亿").
 [[nodiscard]] QString largeNumberText(qint64 value);
 
+// Shares in a lot: volumes are shown in lots ("手").
+inline constexpr qint64 kSharesPerLot = 100;
+
 } // namespace charts

@@ -5,6 +5,7 @@
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/QuoteCharts/BaseChartView.h"
+#include "Classes/QuoteCharts/ChartFormat.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
@@ -23,17 +24,16 @@ namespace {
 constexpr qreal kLeftBand = 50;
 constexpr qreal kRightBand = 40;
 constexpr qreal kDateBand = 20;
-constexpr int kUnits = 6;
-constexpr int kPriceUnits = 4;
-constexpr int kVolumeUnits = 2;
-constexpr int kFontSize = 10;
-constexpr qreal kScaleLabelWidth = 50;
+constexpr int kFiveDayUnits = 6;
+constexpr int kFiveDayPriceUnits = 4;
+constexpr int kFiveDayVolumeUnits = 2;
+constexpr int kFiveDayFontSize = 10;
+constexpr qreal kFiveDayScaleLabelWidth = 50;
 constexpr qreal kVolumeLabelWidth = 40;
-constexpr qreal kLabelHeight = 20;
-constexpr int kScaleLabels = 5;
+constexpr qreal kFiveDayLabelHeight = 20;
+constexpr int kFiveDayScaleLabels = 5;
 constexpr int kVolumeLabels = 3;
-constexpr int kGridRows = 4;
-constexpr qint64 kLot = 100;
+constexpr int kFiveDayGridRows = 4;
 constexpr int kDailyQid = core::qidValue(core::MarketRequestId::FiveDaysKline);
 // The vendor's begin time is written in a zone 8 seconds east of GMT.
 constexpr int kVendorZoneSeconds = 8;
@@ -50,7 +50,7 @@ QJsonArray securityRow(const QJsonValue &jsonTbl)
     return table.value(QStringLiteral("data")).toArray().at(0).toArray();
 }
 
-QList<QJsonArray> seriesRows(const QJsonArray &record)
+QList<QJsonArray> recordRows(const QJsonArray &record)
 {
     QList<QJsonArray> rows;
     for (const QJsonValue &row : record.at(1).toObject().value(QStringLiteral("data")).toArray())
@@ -66,9 +66,9 @@ FiveDayChartView::FiveDayChartView(const QRectF &frame, QWidget *parent)
     setBackgroundColor(charts::style::kBackground);
     // The drawing is kept in the layer until the data changes; the crosshair moves over it.
     setLayerCached(true);
-    const float u = float(frame.height() - kDateBand) / kUnits;
-    _MinuteRect = QRectF(kLeftBand, 0, frame.width() - kLeftBand - kRightBand, kPriceUnits * u);
-    _VolRect = QRectF(kLeftBand, _MinuteRect.bottom(), _MinuteRect.width(), kVolumeUnits * u);
+    const float u = float(frame.height() - kDateBand) / kFiveDayUnits;
+    _MinuteRect = QRectF(kLeftBand, 0, frame.width() - kLeftBand - kRightBand, kFiveDayPriceUnits * u);
+    _VolRect = QRectF(kLeftBand, _MinuteRect.bottom(), _MinuteRect.width(), kFiveDayVolumeUnits * u);
 
     // Made first, the crosshair lines stay under the labels.
     _crosshairView = new CrosshairView(this, charts::style::kCursor);
@@ -94,33 +94,33 @@ FiveDayChartView::~FiveDayChartView()
 
 void FiveDayChartView::addLeftPriceAndRightChangeLabels()
 {
-    const QFont font = core::qvnAdaptFontWithSize(kFontSize);
-    const float q = float(_MinuteRect.height()) / kGridRows;
-    for (int i = 0; i < kScaleLabels; ++i) {
-        const qreal y = _MinuteRect.top() + i * q - kLabelHeight / 2;
+    const QFont font = core::qvnAdaptFontWithSize(kFiveDayFontSize);
+    const float q = float(_MinuteRect.height()) / kFiveDayGridRows;
+    for (int i = 0; i < kFiveDayScaleLabels; ++i) {
+        const qreal y = _MinuteRect.top() + i * q - kFiveDayLabelHeight / 2;
         ui::Label *price = createLabelWithFont(font, charts::style::kLabel, Qt::AlignRight);
-        price->setFrame(0, y, kScaleLabelWidth, kLabelHeight);
+        price->setFrame(0, y, kFiveDayScaleLabelWidth, kFiveDayLabelHeight);
         price->setTag(kPriceLabelTag + i);
         ui::Label *percent = createLabelWithFont(font, charts::style::kLabel, Qt::AlignLeft);
-        percent->setFrame(_MinuteRect.right(), y, kScaleLabelWidth, kLabelHeight);
+        percent->setFrame(_MinuteRect.right(), y, kFiveDayScaleLabelWidth, kFiveDayLabelHeight);
         percent->setTag(kPercentLabelTag + i);
     }
 }
 
 void FiveDayChartView::addVolumeLabels()
 {
-    const QFont font = core::qvnAdaptFontWithSize(kFontSize);
+    const QFont font = core::qvnAdaptFontWithSize(kFiveDayFontSize);
     for (int i = 0; i < kVolumeLabels; ++i) {
         ui::Label *label = createLabelWithFont(font, charts::style::kLabel, Qt::AlignLeft);
-        label->setFrame(_VolRect.right(), _VolRect.top() + i * (_VolRect.height() - kLabelHeight) / 2,
-                        kVolumeLabelWidth, kLabelHeight);
+        label->setFrame(_VolRect.right(), _VolRect.top() + i * (_VolRect.height() - kFiveDayLabelHeight) / 2,
+                        kVolumeLabelWidth, kFiveDayLabelHeight);
         label->setTag(kVolumeLabelTag + i);
     }
 }
 
 void FiveDayChartView::addTimeLabels()
 {
-    const QFont font = core::qvnAdaptFontWithSize(kFontSize);
+    const QFont font = core::qvnAdaptFontWithSize(kFiveDayFontSize);
     const float d = float(_MinuteRect.width()) / kDays;
     for (int i = 0; i < kDays; ++i) {
         ui::Label *label = createLabelWithFont(font, charts::style::kLabel, Qt::AlignHCenter);
@@ -174,7 +174,7 @@ void FiveDayChartView::dispose()
 void FiveDayChartView::resetLabels()
 {
     const QString none = QString::fromLatin1(charts::style::kNoValue);
-    for (int i = 0; i < kScaleLabels; ++i) {
+    for (int i = 0; i < kFiveDayScaleLabels; ++i) {
         labelWithTag(kPriceLabelTag + i)->setText(none);
         labelWithTag(kPercentLabelTag + i)->setText(none);
         labelWithTag(kDateLabelTag + i)->setText(none);
@@ -197,7 +197,7 @@ void FiveDayChartView::refreshDailyReply(const QJsonObject &reply)
     const QJsonArray record = securityRow(reply.value(QStringLiteral("Data")).toObject().value(QStringLiteral("JsonTbl")));
     if (record.size() < 2)
         return;
-    const QList<Row> days = seriesRows(record);
+    const QList<Row> days = recordRows(record);
     if (days.isEmpty())
         return;
     _fiveDaysKlineDatas = days;
@@ -224,7 +224,7 @@ void FiveDayChartView::refreshMinuteReply(const QJsonValue &jsonTbl)
     const QJsonArray record = securityRow(jsonTbl);
     if (record.size() < 2)
         return;
-    series::mergePushedRows(_dataSource, seriesRows(record), series::SeriesPush::LastRow);
+    series::mergePushedRows(_dataSource, recordRows(record), series::SeriesPush::LastRow);
     recompute();
 }
 
@@ -241,8 +241,8 @@ FiveDayDrawing FiveDayChartView::computeDrawing() const
     d.borders = {BaseChartView::outerBorder(_MinuteRect), BaseChartView::outerBorder(_VolRect)};
     {
         const qreal x = _MinuteRect.x(), y = _MinuteRect.y(), w = _MinuteRect.width(), h = _MinuteRect.height();
-        for (int i = 1; i <= kGridRows; ++i) {
-            const qreal gy = std::floor(y + h * i / kGridRows) + 0.5;
+        for (int i = 1; i <= kFiveDayGridRows; ++i) {
+            const qreal gy = std::floor(y + h * i / kFiveDayGridRows) + 0.5;
             d.grid.append(ChartSegment{QLineF(x, gy, x + w, gy), kBorder, kBorderWidth, i % 2 == 1 ? kDash : 0});
         }
         for (int j = 1; j < kDays; ++j) {
@@ -271,9 +271,9 @@ FiveDayDrawing FiveDayChartView::computeDrawing() const
     const float D = d.deviation;
     const float percent = reference > 0 ? D / reference * 100 : 0;
     const QString none = QString::fromLatin1(charts::style::kNoValue);
-    const float prices[kScaleLabels] = {reference + D, reference + D / 2, reference, reference - D / 2, reference - D};
-    const float percents[kScaleLabels] = {percent, percent / 2, 0, percent / 2, percent};
-    for (int i = 0; i < kScaleLabels; ++i) {
+    const float prices[kFiveDayScaleLabels] = {reference + D, reference + D / 2, reference, reference - D / 2, reference - D};
+    const float percents[kFiveDayScaleLabels] = {percent, percent / 2, 0, percent / 2, percent};
+    for (int i = 0; i < kFiveDayScaleLabels; ++i) {
         d.priceTexts.append(QString::asprintf("%0.2f", double(prices[i])));
         if (i == 2)
             d.percentTexts.append(QStringLiteral("0%"));
@@ -285,7 +285,7 @@ FiveDayDrawing FiveDayChartView::computeDrawing() const
     }
     const qint64 half = d.maxVolume / 2;
     for (int i = 0; i < kVolumeLabels; ++i)
-        d.volumeTexts.append(QString::number((d.maxVolume - i * half) / kLot));
+        d.volumeTexts.append(QString::number((d.maxVolume - i * half) / kSharesPerLot));
 
     const float A = float(_MinuteRect.height() - 2);
     d.heightPerPrice = D > 0 ? A / (2 * D) : 0;
@@ -331,7 +331,7 @@ void FiveDayChartView::applyLabels(const FiveDayDrawing &d)
 {
     if (!d.hasRows)
         return;
-    for (int i = 0; i < kScaleLabels; ++i) {
+    for (int i = 0; i < kFiveDayScaleLabels; ++i) {
         ui::Label *price = labelWithTag(kPriceLabelTag + i);
         ui::Label *percent = labelWithTag(kPercentLabelTag + i);
         price->setText(d.priceTexts.at(i));

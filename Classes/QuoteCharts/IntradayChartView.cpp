@@ -22,14 +22,13 @@ namespace {
 constexpr qreal kLeftInset = 10;
 constexpr qreal kVolumeBand = 40;
 constexpr qreal kTimeBand = 20;
-constexpr int kUnits = 7;
-constexpr int kPriceUnits = 5;
-constexpr int kVolumeUnits = 2;
-constexpr int kFontSize = 12;
+constexpr int kIntradayUnits = 7;
+constexpr int kIntradayPriceUnits = 5;
+constexpr int kIntradayVolumeUnits = 2;
+constexpr int kIntradayFontSize = 12;
 constexpr qreal kLabelWidth = 100;
-constexpr qreal kLabelHeight = 20;
-constexpr qint64 kLot = 100;
-constexpr int kGridRows = 4;
+constexpr qreal kIntradayLabelHeight = 20;
+constexpr int kIntradayGridRows = 4;
 constexpr int kGridColumns = 4;
 
 using charts::style::kBorder;
@@ -77,7 +76,7 @@ IntradayChartView::IntradayChartView(const QRectF &frame, ui::ViewController *pa
     _crosshairView->setLineFrame(CrosshairView::Horizontal, QRectF(kLeftInset, 0, clientRect.width() - kLeftInset, 1));
     _crosshairView->setLineFrame(CrosshairView::Vertical, QRectF(0, 0, 1, clientRect.height() - kTimeBand));
 
-    _turnoverLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kFontSize), charts::style::kLabel, Qt::AlignLeft);
+    _turnoverLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kIntradayFontSize), charts::style::kLabel, Qt::AlignLeft);
     _turnoverLabel->setFrame(kLeftInset, _MinuteRect.bottom(), clientRect.width() - kLeftInset, kVolumeBand);
     _turnoverLabel->setBackgroundColor(charts::style::kBackground);
     _turnoverLabel->setText(QStringLiteral("成交量0万手"));
@@ -101,15 +100,15 @@ IntradayChartView::~IntradayChartView()
 
 void IntradayChartView::mainFrameSetting()
 {
-    const float u = float(clientRect.height() - kVolumeBand - kTimeBand) / kUnits;
-    _MinuteRect = QRectF(kLeftInset, 0, clientRect.width() - kLeftInset, kPriceUnits * u);
-    _VolRect = QRectF(kLeftInset, _MinuteRect.bottom() + kVolumeBand, _MinuteRect.width(), kVolumeUnits * u);
+    const float u = float(clientRect.height() - kVolumeBand - kTimeBand) / kIntradayUnits;
+    _MinuteRect = QRectF(kLeftInset, 0, clientRect.width() - kLeftInset, kIntradayPriceUnits * u);
+    _VolRect = QRectF(kLeftInset, _MinuteRect.bottom() + kVolumeBand, _MinuteRect.width(), kIntradayVolumeUnits * u);
 }
 
 void IntradayChartView::addTimeLabels()
 {
     const QRectF frame(kLeftInset, _VolRect.bottom(), _VolRect.width(), kTimeBand);
-    const QFont font = core::qvnAdaptFontWithSize(kFontSize);
+    const QFont font = core::qvnAdaptFontWithSize(kIntradayFontSize);
     _startTimeLabel = createLabelWithFont(font, charts::style::kLabel, Qt::AlignLeft);
     _middleTimeLabel = createLabelWithFont(font, charts::style::kLabel, Qt::AlignHCenter);
     _endTimeLabel = createLabelWithFont(font, charts::style::kLabel, Qt::AlignRight);
@@ -122,22 +121,22 @@ void IntradayChartView::addTimeLabels()
 
 void IntradayChartView::addPriceAndAmplitudeLabels()
 {
-    const QFont font = core::qvnAdaptFontWithSize(kFontSize);
+    const QFont font = core::qvnAdaptFontWithSize(kIntradayFontSize);
     const qreal x0 = _MinuteRect.x();
     const qreal y0 = _MinuteRect.y();
     const qreal w = _MinuteRect.width();
     const qreal h = _MinuteRect.height();
     const auto make = [&](const QColor &color, Qt::Alignment alignment, qreal x, qreal y) {
         ui::Label *label = createLabelWithFont(font, color, alignment);
-        label->setFrame(x, y, kLabelWidth, kLabelHeight);
+        label->setFrame(x, y, kLabelWidth, kIntradayLabelHeight);
         return label;
     };
     using namespace charts::style;
     _highestPriceLabel = make(kRise, Qt::AlignLeft, x0, y0);
-    _lastClosePriceLabel = make(kLabel, Qt::AlignLeft, x0, y0 + h / 2 - kLabelHeight / 2);
-    _lowestPriceLabel = make(kFall, Qt::AlignLeft, x0, y0 + h - kLabelHeight);
+    _lastClosePriceLabel = make(kLabel, Qt::AlignLeft, x0, y0 + h / 2 - kIntradayLabelHeight / 2);
+    _lowestPriceLabel = make(kFall, Qt::AlignLeft, x0, y0 + h - kIntradayLabelHeight);
     _highestAmplitudeLabel = make(kRise, Qt::AlignRight, x0 + w - kLabelWidth, y0);
-    _lowestAmplitudeLabel = make(kFall, Qt::AlignRight, x0 + w - kLabelWidth, y0 + h - kLabelHeight);
+    _lowestAmplitudeLabel = make(kFall, Qt::AlignRight, x0 + w - kLabelWidth, y0 + h - kIntradayLabelHeight);
 }
 
 QList<ui::Label *> IntradayChartView::scaleLabels() const
@@ -311,8 +310,8 @@ IntradayDrawing IntradayChartView::computeDrawing() const
     }
     {
         const qreal x = _MinuteRect.x(), y = _MinuteRect.y(), w = _MinuteRect.width(), h = _MinuteRect.height();
-        for (int i = 1; i <= kGridRows; ++i) {
-            const qreal gy = std::floor(y + h * i / kGridRows) + 0.5;
+        for (int i = 1; i <= kIntradayGridRows; ++i) {
+            const qreal gy = std::floor(y + h * i / kIntradayGridRows) + 0.5;
             const bool dashed = i % 2 == 1;
             d.grid.append(ChartSegment{QLineF(x, gy, x + w, gy), kBorder, kBorderWidth, dashed ? kDash : 0});
         }
@@ -414,7 +413,7 @@ void IntradayChartView::applyLabels(const IntradayDrawing &d)
         _highestAmplitudeLabel->setText(QString::fromLatin1(charts::style::kNoValue));
         _lowestAmplitudeLabel->setText(QString::fromLatin1(charts::style::kNoValue));
     }
-    _turnoverLabel->setText(QStringLiteral("成交量%1手").arg(charts::largeNumberText(d.totalVolume / kLot)));
+    _turnoverLabel->setText(QStringLiteral("成交量%1手").arg(charts::largeNumberText(d.totalVolume / kSharesPerLot)));
 }
 
 void IntradayChartView::paint(QPainter &painter)

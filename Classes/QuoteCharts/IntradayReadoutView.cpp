@@ -14,12 +14,11 @@ namespace charts {
 
 namespace {
 
-constexpr int kFontSize = 14;
+constexpr int kIntradayReadoutFontSize = 14;
 constexpr qreal kTimeX = 10;
 constexpr qreal kTimeWidth = 40;
-constexpr qreal kGap = 5;
+constexpr qreal kIntradayReadoutGap = 5;
 constexpr int kValueLabels = 5;
-constexpr qint64 kLot = 100;
 
 } // namespace
 
@@ -27,8 +26,8 @@ IntradayReadoutView::IntradayReadoutView(const QRectF &frame, QWidget *parent)
     : BaseChartView(frame, nullptr, parent)
 {
     using namespace charts::style;
-    const QFont bold = core::qvnAdaptBoldFontWithSize(kFontSize);
-    _timeLabel = createLabelWithFont(ui::Font::systemFontOfSize(kFontSize), kWhite, Qt::AlignLeft);
+    const QFont bold = core::qvnAdaptBoldFontWithSize(kIntradayReadoutFontSize);
+    _timeLabel = createLabelWithFont(ui::Font::systemFontOfSize(kIntradayReadoutFontSize), kWhite, Qt::AlignLeft);
     _timeLabel->setText(QStringLiteral("11:30"));
     const auto pair = [&](QPointer<ui::Label> &name, QPointer<ui::Label> &value, const char *title) {
         name = createLabelWithFont(bold, kLabel, Qt::AlignLeft);
@@ -57,7 +56,7 @@ void IntradayReadoutView::layoutSubviews()
         const bool isValue = label == _minutePriceValueLabel || label == _amplitudeValueLabel
             || label == _turnoverValueLabel || label == _volumeValueLabel;
         const qreal w = isValue ? valueWidth : ui::Label::widthOfText(label->text(), label->font());
-        label->setFrame(x + kGap, 0, w, h);
+        label->setFrame(x + kIntradayReadoutGap, 0, w, h);
         x = label->frame().right();
     }
 }
@@ -79,7 +78,7 @@ void IntradayReadoutView::setupViewWithDatas(const QJsonArray &row, int dataSour
     _minutePriceValueLabel->setText(QString::asprintf("%0.2f", double(float(price))));
     _amplitudeValueLabel->setText(QString::asprintf("%0.2f%%", double(ratio * 100)));
     _turnoverValueLabel->setText(charts::largeNumberText(amount));
-    _volumeValueLabel->setText(charts::largeNumberText(volume / kLot));
+    _volumeValueLabel->setText(charts::largeNumberText(volume / kSharesPerLot));
     layoutSubviews();
 }
 

@@ -22,13 +22,13 @@ constexpr qreal kInsetRight = 20;
 constexpr qreal kInsetBottom = 30;
 constexpr qreal kTitleInset = 10;
 constexpr qreal kTitleHeight = 40;
-constexpr int kTitleFontSize = 20;
+constexpr int kMarginTitleFontSize = 20;
 constexpr int kLabelFontSize = 10;
 constexpr int kHeadlineFontSize = 16;
 constexpr int kPageWordFontSize = 17;
-constexpr qreal kScaleLabelWidth = 35;
-constexpr qreal kLabelHeight = 20;
-constexpr int kScaleLabels = 3;
+constexpr qreal kMarginScaleLabelWidth = 35;
+constexpr qreal kMarginLabelHeight = 20;
+constexpr int kMarginScaleLabels = 3;
 constexpr int kDateLabels = 5;
 constexpr double kLargeValue = 10000;
 constexpr float kStartMin = 1e16f;
@@ -55,21 +55,21 @@ MarginChartView::MarginChartView(const QRectF &frame, QWidget *parent)
     const qreal h = frame.height();
     clientRect = QRectF(kInsetLeft, kInsetTop, w - kInsetLeft - kInsetRight, h - kInsetTop - kInsetBottom);
 
-    _titleLabel = createLabelWithFont(core::qvnAdaptBoldFontWithSize(kTitleFontSize), charts::style::kDarkText, Qt::AlignLeft);
+    _titleLabel = createLabelWithFont(core::qvnAdaptBoldFontWithSize(kMarginTitleFontSize), charts::style::kDarkText, Qt::AlignLeft);
     _titleLabel->setFrame(kTitleInset, 0, w - 2 * kTitleInset, kTitleHeight);
 
     const QFont font = core::qvnAdaptFontWithSize(kLabelFontSize);
-    for (int i = 0; i < kScaleLabels; ++i) {
+    for (int i = 0; i < kMarginScaleLabels; ++i) {
         ui::Label *label = createLabelWithFont(font, charts::style::kLabel, Qt::AlignRight);
-        label->setFrame(0, clientRect.top() + i * clientRect.height() / 2 - kLabelHeight / 2, kScaleLabelWidth,
-                        kLabelHeight);
+        label->setFrame(0, clientRect.top() + i * clientRect.height() / 2 - kMarginLabelHeight / 2, kMarginScaleLabelWidth,
+                        kMarginLabelHeight);
         label->setTag(kScaleLabelTag + i);
     }
     for (int i = 0; i < kDateLabels; ++i) {
         const Qt::Alignment alignment = i == 0 ? Qt::AlignLeft : i == kDateLabels - 1 ? Qt::AlignRight : Qt::AlignHCenter;
         ui::Label *label = createLabelWithFont(font, charts::style::kLabel, alignment);
         label->setFrame(clientRect.left() + i * clientRect.width() / kDateLabels, clientRect.bottom(),
-                        clientRect.width() / kDateLabels, kLabelHeight);
+                        clientRect.width() / kDateLabels, kMarginLabelHeight);
         label->setTag(kDateLabelTag + i);
     }
     recompute();
@@ -115,7 +115,7 @@ void MarginChartView::resetTexts()
 {
     const QString none = QString::fromLatin1(charts::style::kNoValue);
     _titleLabel->setText(none);
-    for (int i = 0; i < kScaleLabels; ++i)
+    for (int i = 0; i < kMarginScaleLabels; ++i)
         labelWithTag(kScaleLabelTag + i)->setText(none);
     for (int i = 0; i < kDateLabels; ++i)
         labelWithTag(kDateLabelTag + i)->setText(none);
@@ -150,7 +150,7 @@ MarginDrawing MarginChartView::computeDrawing() const
     }
     if (!d.line.points.isEmpty()) {
         d.fill << QPointF(x, y + h) << d.line.points << QPointF(x + w, y + h) << QPointF(x, y + h);
-        for (int i = 0; i < kScaleLabels; ++i)
+        for (int i = 0; i < kMarginScaleLabels; ++i)
             d.scaleTexts.append(valueText(d.maxValue - span * i / 2));
     }
 

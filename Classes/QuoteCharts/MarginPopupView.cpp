@@ -22,7 +22,7 @@ constexpr qreal kTitleGap = 5;
 constexpr qreal kCloseSize = 50;
 constexpr qreal kDotsCentreFromBottom = 25;
 constexpr qreal kCornerRadius = 8;
-constexpr int kTitleFontSize = 20;
+constexpr int kPopupTitleFontSize = 20;
 constexpr qreal kInactiveDotAlpha = 0.3;
 
 } // namespace
@@ -33,7 +33,7 @@ MarginPopupView::MarginPopupView(const QRectF &frame, QWidget *parent)
     const qreal W = frame.width();
     _iconImageView = new ui::ImageView(ui::Image::named(QStringLiteral("rzrq.png")), this);
     _titleLabel = new ui::Label(this);
-    _titleLabel->setFont(core::qvnAdaptBoldFontWithSize(kTitleFontSize));
+    _titleLabel->setFont(core::qvnAdaptBoldFontWithSize(kPopupTitleFontSize));
     _titleLabel->setTextColor(charts::style::kDarkText);
     _closeButton = new ui::Button(this);
     _closeButton->setImage(ui::Image::named(QStringLiteral("cancel_x.png")));

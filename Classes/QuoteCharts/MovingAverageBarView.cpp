@@ -15,15 +15,13 @@ namespace charts {
 namespace {
 
 namespace st = charts::style;
+namespace kl = charts::style::kline;
 
-constexpr qreal kGap = 10;
-constexpr qreal kButtonHeight = 18;
+constexpr qreal kAverageBarGap = 10;
 constexpr qreal kButtonWidthShare = 0.16;
 constexpr qreal kMa5WidthShare = 0.2133333;
 constexpr qreal kRestWithButtonShare = 0.5333333;
 constexpr qreal kRestWithoutButtonShare = 0.3733333;
-constexpr qreal kButtonRadius = 2;
-constexpr qreal kButtonBorder = 1;
 
 struct MovingAverageLabel {
     const char *first;
@@ -52,8 +50,8 @@ void MovingAverageBarView::createSubviews()
     _drButton->setTitleFont(ui::Font::systemFontOfSize(st::kline::kReadoutFont));
     _drButton->setTitleColor(st::kAccent);
     _drButton->setBackgroundColor(st::kBackground);
-    _drButton->setCornerRadius(kButtonRadius);
-    _drButton->setBorderWidth(kButtonBorder);
+    _drButton->setCornerRadius(kl::kButtonRadius);
+    _drButton->setBorderWidth(kl::kButtonBorder);
     _drButton->setBorderColor(st::kAccent);
     _drButton->setHidden(true);
 
@@ -107,12 +105,12 @@ void MovingAverageBarView::layoutSubviews()
     const qreal s = ui::Screen::width();
     const qreal w = width();
     const qreal h = height();
-    qreal left = kGap;
+    qreal left = kAverageBarGap;
     qreal rest = 0;
     if (_shouldShowDrButton) {
         const qreal buttonWidth = s * kButtonWidthShare;
-        _drButton->setFrame(kGap, (h - kButtonHeight) / 2, buttonWidth, kButtonHeight);
-        left = kGap + buttonWidth + kGap;
+        _drButton->setFrame(kAverageBarGap, (h - kl::kButtonHeight) / 2, buttonWidth, kl::kButtonHeight);
+        left = kAverageBarGap + buttonWidth + kAverageBarGap;
         rest = (w - s * kRestWithButtonShare) / 3;
     } else {
         rest = (w - s * kRestWithoutButtonShare) / 3;
@@ -120,7 +118,7 @@ void MovingAverageBarView::layoutSubviews()
     _ma5Label->setFrame(left, 0, s * kMa5WidthShare, h);
     qreal x = _ma5Label->frame().right();
     for (ui::Label *label : {_ma10Label.data(), _ma20Label.data(), _ma30Label.data()}) {
-        label->setFrame(x + kGap, 0, rest, h);
+        label->setFrame(x + kAverageBarGap, 0, rest, h);
         x = label->frame().right();
     }
 }

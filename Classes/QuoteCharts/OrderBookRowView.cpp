@@ -14,7 +14,7 @@ namespace charts {
 
 namespace {
 
-constexpr int kFontSize = 12;
+constexpr int kOrderBookRowFontSize = 12;
 constexpr int kLongVolumeFontSize = 10;
 constexpr int kShortVolumeLength = 3;
 
@@ -24,9 +24,9 @@ OrderBookRowView::OrderBookRowView(const QRectF &frame, QWidget *parent)
     : core::BaseView(frame, parent)
 {
     using namespace charts::style;
-    _titleLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kFontSize), kLabel, Qt::AlignLeft);
-    _priceLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kFontSize), kLabel, Qt::AlignLeft);
-    _volumeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kFontSize), kLabel, Qt::AlignRight);
+    _titleLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kOrderBookRowFontSize), kLabel, Qt::AlignLeft);
+    _priceLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kOrderBookRowFontSize), kLabel, Qt::AlignLeft);
+    _volumeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kOrderBookRowFontSize), kLabel, Qt::AlignRight);
     layoutSubviews();
 }
 

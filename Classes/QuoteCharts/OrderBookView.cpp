@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kLevels = 5;
 constexpr int kMiddleRow = 5;
-constexpr qint64 kLot = 100;
 
 struct OrderBookLevel {
     const char *title;
@@ -96,7 +95,7 @@ void OrderBookView::setupViewWithDatas(const QList<core::StockQuoteRecord> &reco
             continue;
         const double price = record.text(kLevelFields[j].price).toDouble();
         QString priceText = charts::priceText(price);
-        QString volumeText = QString::number(qint64(record.text(kLevelFields[j].volume).toDouble()) / kLot);
+        QString volumeText = QString::number(qint64(record.text(kLevelFields[j].volume).toDouble()) / kSharesPerLot);
         QColor color = charts::priceColor(priceText, lastClose);
         // An empty level has no price; a stock may trade below 1.00, so only zero counts.
         if (price == 0) {

@@ -12,7 +12,7 @@ namespace charts {
 
 namespace {
 
-constexpr int kFontSize = 12;
+constexpr int kTradeTickFontSize = 12;
 
 } // namespace
 
@@ -20,9 +20,9 @@ TradeTickRowView::TradeTickRowView(const QRectF &frame, QWidget *parent)
     : core::BaseView(frame, parent)
 {
     using namespace charts::style;
-    _timeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kFontSize), kTickTime, Qt::AlignLeft);
-    _priceLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kFontSize), kLabel, Qt::AlignLeft);
-    _volumeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kFontSize), kLabel, Qt::AlignRight);
+    _timeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kTradeTickFontSize), kTickTime, Qt::AlignLeft);
+    _priceLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kTradeTickFontSize), kLabel, Qt::AlignLeft);
+    _volumeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kTradeTickFontSize), kLabel, Qt::AlignRight);
     layoutSubviews();
 }
 

@@ -9,12 +9,6 @@
 
 namespace charts {
 
-namespace {
-
-constexpr qint64 kLot = 100;
-
-} // namespace
-
 TradeTicksView::TradeTicksView(const QRectF &frame, QWidget *parent)
     : core::BaseView(frame, parent)
 {
@@ -48,7 +42,7 @@ void TradeTicksView::setupViewWithDatas(const QList<QJsonArray> &ticks, double l
         const qint64 before =
             count - 2 - i >= 0 ? core::getLongLongAtIndex(ticks.at(count - 2 - i), 2) : previousBefore;
         previousBefore = before;
-        const qint64 volume = (cumulative - before) / kLot;
+        const qint64 volume = (cumulative - before) / kSharesPerLot;
 
         const double price = core::getDoubleAtIndex(tick, 1);
         QString priceText = charts::priceText(float(price));
