@@ -1,5 +1,6 @@
 #include "Classes/Account/AccountInfoCell.h"
 
+#include "Classes/Account/AccountStyle.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
@@ -8,13 +9,7 @@ namespace account {
 
 namespace {
 
-const QColor kGrey(160, 160, 160);
-const QColor kAccentBlue(90, 150, 255);
-constexpr qreal kInset = 10;
 constexpr qreal kContentGap = 25;
-constexpr qreal kUnderlineHeight = 0.3;
-constexpr qreal kUnderlineBottom = 0.5;
-constexpr qreal kUnderlineAlpha = 0.2;
 
 } // namespace
 
@@ -41,7 +36,7 @@ AccountInfoCell::AccountInfoCell(const QString &reuseIdentifier, QWidget *parent
 
     _underline = new ui::View(this);
     QColor line = kGrey;
-    line.setAlphaF(kUnderlineAlpha);
+    line.setAlphaF(kCellUnderlineAlpha);
     _underline->setBackgroundColor(line);
 }
 
@@ -59,15 +54,15 @@ void AccountInfoCell::layoutSubviews()
     const QRectF b = bounds();
     _title->sizeToFit();
     const QSizeF title = _title->frame().size();
-    _title->setFrame(kInset, (b.height() - title.height()) / 2, title.width(), title.height());
+    _title->setFrame(kCellInset, (b.height() - title.height()) / 2, title.width(), title.height());
     _content->sizeToFit();
     const QSizeF content = _content->frame().size();
     _content->setFrame(_title->frame().right() + kContentGap, (b.height() - content.height()) / 2, content.width(),
                        content.height());
     _info->sizeToFit();
     const qreal infoWidth = _info->frame().width();
-    _info->setFrame(b.width() - kInset - infoWidth, 0, infoWidth, b.height());
-    _underline->setFrame(0, b.height() - kUnderlineBottom - kUnderlineHeight, b.width(), kUnderlineHeight);
+    _info->setFrame(b.width() - kCellInset - infoWidth, 0, infoWidth, b.height());
+    _underline->setFrame(0, b.height() - kCellUnderlineBottom - kCellUnderlineHeight, b.width(), kCellUnderlineHeight);
 }
 
 } // namespace account

@@ -1,5 +1,6 @@
 #include "Classes/Account/AccountLinkCell.h"
 
+#include "Classes/Account/AccountStyle.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
@@ -10,14 +11,9 @@ namespace account {
 
 namespace {
 
-const QColor kGrey(160, 160, 160);
-constexpr qreal kFontSize = 16;
-constexpr qreal kInset = 10;
+constexpr qreal kLinkFontSize = 16;
 constexpr qreal kArrowRight = 12;
-constexpr qreal kIconSide = 20;
-constexpr qreal kUnderlineHeight = 0.3;
-constexpr qreal kUnderlineBottom = 0.5;
-constexpr qreal kUnderlineAlpha = 0.2;
+constexpr qreal kLinkIconSide = 20;
 
 } // namespace
 
@@ -25,12 +21,12 @@ AccountLinkCell::AccountLinkCell(const QString &reuseIdentifier, QWidget *parent
     : core::BaseListCell(reuseIdentifier, parent)
 {
     _title = new ui::Label(this);
-    _title->setFont(ui::Font::systemFontOfSize(kFontSize));
+    _title->setFont(ui::Font::systemFontOfSize(kLinkFontSize));
     _title->setTextColor(kGrey);
     _title->setTextAlignment(Qt::AlignLeft);
 
     _info = new ui::Label(this);
-    _info->setFont(ui::Font::systemFontOfSize(kFontSize));
+    _info->setFont(ui::Font::systemFontOfSize(kLinkFontSize));
     _info->setTextColor(kGrey);
     _info->setTextAlignment(Qt::AlignLeft);
 
@@ -40,7 +36,7 @@ AccountLinkCell::AccountLinkCell(const QString &reuseIdentifier, QWidget *parent
 
     _underline = new ui::View(this);
     QColor line = kGrey;
-    line.setAlphaF(kUnderlineAlpha);
+    line.setAlphaF(kCellUnderlineAlpha);
     _underline->setBackgroundColor(line);
 }
 
@@ -64,15 +60,15 @@ void AccountLinkCell::layoutSubviews()
     core::BaseListCell::layoutSubviews();
     const QRectF b = bounds();
     _title->sizeToFit();
-    _title->setFrame(kInset, 0, _title->frame().width(), b.height());
+    _title->setFrame(kCellInset, 0, _title->frame().width(), b.height());
     const QSizeF arrow = _arrow->image().isNull() ? QSizeF(8, 13) : _arrow->image().size();
     const qreal arrowLeft = b.width() - kArrowRight - arrow.width();
     _arrow->setFrame(arrowLeft, (b.height() - arrow.height()) / 2, arrow.width(), arrow.height());
     _info->sizeToFit();
     const QSizeF info = _info->frame().size();
-    _info->setFrame(arrowLeft - kInset - info.width(), (b.height() - info.height()) / 2, info.width(), info.height());
-    _icon->setFrame(arrowLeft - kInset - kIconSide, (b.height() - kIconSide) / 2, kIconSide, kIconSide);
-    _underline->setFrame(0, b.height() - kUnderlineBottom - kUnderlineHeight, b.width(), kUnderlineHeight);
+    _info->setFrame(arrowLeft - kCellInset - info.width(), (b.height() - info.height()) / 2, info.width(), info.height());
+    _icon->setFrame(arrowLeft - kCellInset - kLinkIconSide, (b.height() - kLinkIconSide) / 2, kLinkIconSide, kLinkIconSide);
+    _underline->setFrame(0, b.height() - kCellUnderlineBottom - kCellUnderlineHeight, b.width(), kCellUnderlineHeight);
 }
 
 } // namespace account

@@ -3,6 +3,7 @@
 #include "Classes/Account/AccountInfoCell.h"
 #include "Classes/Account/AccountLinkCell.h"
 #include "Classes/Account/AccountSettings.h"
+#include "Classes/Account/AccountStyle.h"
 #include "Classes/Account/FeedbackScreen.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/Storage/AppServices.h"
@@ -33,9 +34,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcMine, "qm.account.mine")
 
-const QColor kBackground(68, 68, 68);
-const QColor kGrey(160, 160, 160);
-const QColor kAccentBlue(90, 150, 255);
+const QColor kTabBackground(68, 68, 68);
 constexpr char kNotificationUpdateUserInfo[] = "NotificationUpdateUserInfo";
 const QString kShowNext = QStringLiteral("showNext");
 const QString kShowInfo = QStringLiteral("showInfo");
@@ -68,7 +67,7 @@ AccountTabScreen::~AccountTabScreen()
 void AccountTabScreen::viewDidLoad()
 {
     core::BaseListScreen::viewDidLoad();
-    tableView()->setBackgroundColor(kBackground);
+    tableView()->setBackgroundColor(kTabBackground);
 
     const qreal v = view()->bounds().width();
     _alertLabel = new ui::Label(view());
@@ -232,7 +231,7 @@ void AccountTabScreen::makeFooter()
     const qreal w = ui::Screen::width();
     auto *footer = new ui::View();
     footer->setFrame(0, 0, w, w / 2 + 80);
-    footer->setBackgroundColor(kBackground);
+    footer->setBackgroundColor(kTabBackground);
 
     auto *qrCode = new ui::ImageView(footer);
     qrCode->setImage(ui::Image::named(QStringLiteral("qrCode.png")));

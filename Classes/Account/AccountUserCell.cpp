@@ -1,5 +1,6 @@
 #include "Classes/Account/AccountUserCell.h"
 
+#include "Classes/Account/AccountStyle.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
@@ -8,9 +9,7 @@ namespace account {
 
 namespace {
 
-const QColor kGrey(160, 160, 160);
-constexpr qreal kIconSide = 20;
-constexpr qreal kInset = 10;
+constexpr qreal kAvatarSide = 20;
 
 } // namespace
 
@@ -45,9 +44,9 @@ void AccountUserCell::layoutSubviews()
 {
     core::BaseListCell::layoutSubviews();
     const QRectF b = bounds();
-    _icon->setFrame(kInset, (b.height() - kIconSide) / 2, kIconSide, kIconSide);
+    _icon->setFrame(kCellInset, (b.height() - kAvatarSide) / 2, kAvatarSide, kAvatarSide);
     _name->sizeToFit();
-    const qreal left = _icon->frame().right() + kInset;
+    const qreal left = _icon->frame().right() + kCellInset;
     _name->setFrame(left, 15, _name->frame().width(), _name->frame().height());
     _account->sizeToFit();
     _account->setFrame(left, _name->frame().bottom() + 5, _account->frame().width(), _account->frame().height());

@@ -1,5 +1,6 @@
 #include "Classes/Account/FeedbackScreen.h"
 
+#include "Classes/Account/AccountStyle.h"
 #include "Classes/Account/UserProfileStore.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Platform/UI/AlertAction.h"
@@ -18,15 +19,13 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcFeedback, "qm.account.feedback")
 
-const QColor kBackground(30, 31, 43);
+const QColor kFeedbackBackground(30, 31, 43);
 const QColor kTextBackground(32, 39, 65);
 const QColor kRowBackground(68, 68, 68);
-const QColor kGrey(160, 160, 160);
 const QColor kLightGrey(211, 211, 211);
-const QColor kAccentBlue(90, 150, 255);
-constexpr qreal kInset = 10;
+constexpr qreal kFeedbackInset = 10;
 constexpr qreal kTextHeight = 200;
-constexpr qreal kRowHeight = 33;
+constexpr qreal kFeedbackRowHeight = 33;
 
 } // namespace
 
@@ -39,13 +38,13 @@ void FeedbackScreen::viewDidLoad()
 {
     core::BaseScreen::viewDidLoad();
     setTitle(QStringLiteral("意见反馈"));
-    view()->setBackgroundColor(kBackground);
+    view()->setBackgroundColor(kFeedbackBackground);
     setBackNavigationItem();
     setRightNavigationItemBarTitle(QStringLiteral("提交"), kAccentBlue);
 
     const qreal w = ui::Screen::width();
     _textView = new ui::TextView(view());
-    _textView->setFrame(kInset, kInset, w - 2 * kInset, kTextHeight);
+    _textView->setFrame(kFeedbackInset, kFeedbackInset, w - 2 * kFeedbackInset, kTextHeight);
     _textView->setCornerRadius(8);
     _textView->setClipsToBounds(true);
     _textView->setBackgroundColor(kTextBackground);
@@ -65,7 +64,7 @@ void FeedbackScreen::makeRow(qreal top, const QString &caption, QPointer<ui::Vie
     const qreal w = ui::Screen::width();
     background = new ui::View(view());
     background->setBackgroundColor(kRowBackground);
-    background->setFrame(kInset, top, w - 2 * kInset, kRowHeight);
+    background->setFrame(kFeedbackInset, top, w - 2 * kFeedbackInset, kFeedbackRowHeight);
 
     label = new ui::Label(background);
     label->setText(caption);
@@ -73,11 +72,11 @@ void FeedbackScreen::makeRow(qreal top, const QString &caption, QPointer<ui::Vie
     label->setFont(core::qvnAdaptFontWithSize(18));
     label->sizeToFit();
     const QSizeF size = label->frame().size();
-    label->setFrame(kInset, (kRowHeight - size.height()) / 2, size.width(), size.height());
+    label->setFrame(kFeedbackInset, (kFeedbackRowHeight - size.height()) / 2, size.width(), size.height());
 
     field = new ui::TextField(background);
-    const qreal left = label->frame().right() + kInset;
-    field->setFrame(left, 0, background->frame().width() - left, kRowHeight);
+    const qreal left = label->frame().right() + kFeedbackInset;
+    field->setFrame(left, 0, background->frame().width() - left, kFeedbackRowHeight);
     field->setTextColor(kGrey);
     field->setFont(core::qvnAdaptFontWithSize(13));
     field->setPlaceholder(QStringLiteral("非必填"));

@@ -1,5 +1,6 @@
 #include "Classes/Account/LoginFlow.h"
 
+#include "Classes/Account/ApiReplyKeys.h"
 #include "Classes/Core/Network/UrlTable.h"
 #include "Classes/Core/Storage/AppServices.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
@@ -23,7 +24,6 @@ namespace account {
 
 namespace {
 
-constexpr char kPayloadKey[] = "payload";
 constexpr char kTokenKey[] = "token";
 constexpr char kNewAccountKey[] = "isNewCreated";
 constexpr char kMessageKey[] = "message";

@@ -1,5 +1,6 @@
 #include "Classes/Account/LoginScreen.h"
 
+#include "Classes/Account/AccountStyle.h"
 #include "Classes/Account/LoginFlow.h"
 #include "Classes/Account/LoginTextField.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
@@ -22,7 +23,7 @@ constexpr char kTitle[] = "登录";
 constexpr char kHint[] = "我们将严格保密您的手机号，不会泄露给任何第三方";
 constexpr char kLoggingIn[] = "正在登录...";
 constexpr char kSyncing[] = "正在同步自选股...";
-constexpr int kFontSize = 15;
+constexpr int kLoginFontSize = 15;
 constexpr qreal kHintHeight = 35;
 constexpr qreal kPanelHeight = 245;
 constexpr qreal kFieldHeight = 60;
@@ -39,9 +40,7 @@ constexpr qreal kPictureHeightRatio = 500;
 constexpr double kToastSeconds = 1.5;
 const QColor kHintBackground(234, 234, 234);
 const QColor kHintText(160, 160, 160);
-const QColor kAccentBlue(90, 150, 255);
 const QColor kLoginBlue(30, 136, 229);
-const QColor kSystemGrey(128, 128, 128);
 
 } // namespace
 
@@ -74,7 +73,7 @@ void LoginScreen::buildViews()
     _hintLabel->setBackgroundColor(kHintBackground);
     _hintLabel->setTextAlignment(Qt::AlignCenter);
     _hintLabel->setTextColor(kHintText);
-    _hintLabel->setFont(core::qvnAdaptFontWithSize(kFontSize));
+    _hintLabel->setFont(core::qvnAdaptFontWithSize(kLoginFontSize));
 
     _bgInputView = new ui::View(root);
     _bgInputView->setBackgroundColor(Qt::white);
@@ -86,7 +85,7 @@ void LoginScreen::buildViews()
         field->setFrame(0, top, w, kFieldHeight);
         field->setPlaceholder(placeholder);
         field->setTextColor(kSystemGrey);
-        field->setFont(core::qvnAdaptFontWithSize(kFontSize));
+        field->setFont(core::qvnAdaptFontWithSize(kLoginFontSize));
         field->setInputView(_numberPad.get());
         field->setDigitsOnly(true);
         field->setShowUnderLine(true);
@@ -105,7 +104,7 @@ void LoginScreen::buildViews()
     _getVCodeButton->setBorderColor(kAccentBlue);
     _getVCodeButton->setTitle(QString::fromUtf8(LoginFlow::kIdleCodeTitle));
     _getVCodeButton->setTitleColor(kAccentBlue);
-    _getVCodeButton->setTitleFont(core::qvnAdaptFontWithSize(kFontSize));
+    _getVCodeButton->setTitleFont(core::qvnAdaptFontWithSize(kLoginFontSize));
 
     _loginButton = new ui::Button(root);
     _loginButton->setFrame(kLoginButtonInset, kHintHeight + kPanelHeight - kLoginButtonBottomInset - kLoginButtonHeight,
@@ -114,7 +113,7 @@ void LoginScreen::buildViews()
     _loginButton->setCornerRadius(kButtonCornerRadius);
     _loginButton->setTitle(QString::fromUtf8(kTitle));
     _loginButton->setTitleColor(Qt::white);
-    _loginButton->setTitleFont(core::qvnAdaptFontWithSize(kFontSize));
+    _loginButton->setTitleFont(core::qvnAdaptFontWithSize(kLoginFontSize));
     _loginButton->setEnabled(false);
 
     _bottomImage = new ui::ImageView(ui::Image::named(QStringLiteral("loginBotton.png")), root);

@@ -7,8 +7,8 @@ namespace account {
 
 namespace {
 
-const QString kCell = QStringLiteral("cell");
-const QColor kListBackground(68, 68, 68);
+const QString kPersonalInfoCellId = QStringLiteral("cell");
+const QColor kPersonalInfoBackground(68, 68, 68);
 
 } // namespace
 
@@ -23,7 +23,7 @@ void PersonalInfoScreen::viewDidLoad()
     core::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("个人信息"));
     setBackNavigationItem();
-    tableView()->setBackgroundColor(kListBackground);
+    tableView()->setBackgroundColor(kPersonalInfoBackground);
     setDataSource({
         QVariantMap{{QStringLiteral("title"), QStringLiteral("头像")}, {QStringLiteral("icon"), QStringLiteral("mine_u.png")}},
         QVariantMap{{QStringLiteral("title"), QStringLiteral("昵称")},
@@ -40,7 +40,7 @@ int PersonalInfoScreen::numberOfRowsInSection(ui::TableView *, int)
 
 ui::TableViewCell *PersonalInfoScreen::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
-    auto *cell = table->dequeueReusableCell<AccountLinkCell>(kCell);
+    auto *cell = table->dequeueReusableCell<AccountLinkCell>(kPersonalInfoCellId);
     cell->setBackgroundColor(Qt::black);
     cell->configCell(dataSource().value(indexPath.row).toMap(), 0);
     return cell;

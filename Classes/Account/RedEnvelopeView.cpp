@@ -1,6 +1,7 @@
 #include "Classes/Account/RedEnvelopeView.h"
 
 #include "Classes/Account/AccountSettings.h"
+#include "Classes/Account/AccountStyle.h"
 #include "Classes/Account/LoginFlow.h"
 #include "Platform/Services/WeChatApi.h"
 #include "Platform/UI/Button.h"
@@ -18,8 +19,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcPopup, "qm.account.popup")
 
 const QColor kTextColor{51, 51, 51};
-const QColor kSystemGrey{128, 128, 128}; // 50 % white
-const QColor kAccentBlue{90, 150, 255};
 constexpr qreal kCardInset = 80;
 constexpr qreal kCardRadius = 8;
 constexpr qreal kButtonWidth = 100;

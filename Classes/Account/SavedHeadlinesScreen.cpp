@@ -12,10 +12,10 @@ namespace account {
 
 namespace {
 
-const QString kCell = QStringLiteral("cell");
-const QColor kListBackground(30, 31, 43);
+const QString kHeadlineCellId = QStringLiteral("cell");
+const QColor kSavedHeadlinesBackground(30, 31, 43);
 const QColor kCellBackground(32, 39, 65);
-constexpr qreal kRowHeight = 130;
+constexpr qreal kHeadlineRowHeight = 130;
 constexpr qreal kHeaderHeight = 10;
 
 } // namespace
@@ -31,7 +31,7 @@ void SavedHeadlinesScreen::viewDidLoad()
     core::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("我的收藏"));
     setBackNavigationItem();
-    tableView()->setBackgroundColor(kListBackground);
+    tableView()->setBackgroundColor(kSavedHeadlinesBackground);
     loadDataSource();
 }
 
@@ -56,7 +56,7 @@ int SavedHeadlinesScreen::numberOfRowsInSection(ui::TableView *, int)
 
 ui::TableViewCell *SavedHeadlinesScreen::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
-    auto *cell = table->dequeueReusableCell<headlines::HeadlineRowCell>(kCell);
+    auto *cell = table->dequeueReusableCell<headlines::HeadlineRowCell>(kHeadlineCellId);
     cell->setBackgroundColor(kCellBackground);
     if (indexPath.row >= 0 && indexPath.row < _headlines.size())
         cell->configureCell(_headlines.at(indexPath.row));
@@ -65,7 +65,7 @@ ui::TableViewCell *SavedHeadlinesScreen::cellForRowAtIndexPath(ui::TableView *ta
 
 qreal SavedHeadlinesScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
 {
-    return kRowHeight;
+    return kHeadlineRowHeight;
 }
 
 qreal SavedHeadlinesScreen::heightForHeaderInSection(ui::TableView *, int)

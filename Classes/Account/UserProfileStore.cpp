@@ -1,5 +1,6 @@
 #include "Classes/Account/UserProfileStore.h"
 
+#include "Classes/Account/ApiReplyKeys.h"
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Foundation/ModelMapper.h"
@@ -11,7 +12,6 @@ namespace account {
 namespace {
 
 constexpr char kUserInfoPath[] = "users/me";
-constexpr char kPayloadKey[] = "payload";
 constexpr char kFeedbackPath[] = "feedbacks";
 constexpr char kCollectionNewsPath[] = "api/users/getUserNewsInfo";
 

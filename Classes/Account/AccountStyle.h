@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QtGlobal>
+
+namespace account {
+
+// Colours and sizes the account screens and their cells share.
+
+inline const QColor kGrey{160, 160, 160};
+inline const QColor kAccentBlue{90, 150, 255};
+inline const QColor kSystemGrey{128, 128, 128}; // 50 % white
+
+// The space between a cell's edge and its content.
+inline constexpr qreal kCellInset = 10;
+// The grey line under a cell: its thickness, its gap above the cell's bottom and its opacity.
+inline constexpr qreal kCellUnderlineHeight = 0.3;
+inline constexpr qreal kCellUnderlineBottom = 0.5;
+inline constexpr qreal kCellUnderlineAlpha = 0.2;
+
+} // namespace account
