@@ -1,5 +1,6 @@
 #include "Classes/Alerts/AlertSwitchCell.h"
 
+#include "Classes/Alerts/AlertsStyle.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Switch.h"
@@ -11,13 +12,11 @@ namespace alerts {
 namespace {
 
 const QColor kCaption(160, 160, 160);
-const QColor kHairline(160, 160, 160, 51); // 20 % opacity
-constexpr qreal kLeft = 18;
-constexpr qreal kHeight = 20;
+constexpr qreal kSwitchCellLeft = 18;
+constexpr qreal kSwitchCellItemHeight = 20;
 constexpr qreal kSwitchWidth = 36;
 constexpr qreal kRightInset = 18;
 constexpr qreal kHairlineInset = 10;
-constexpr qreal kHairlineHeight = 0.3;
 
 } // namespace
 
@@ -50,9 +49,9 @@ void AlertSwitchCell::layoutSubviews()
     core::BaseListCell::layoutSubviews();
     const qreal w = bounds().width();
     const qreal h = bounds().height();
-    const qreal top = (h - kHeight) / 2;
-    _nameLabel->setFrame(kLeft, top, qMax<qreal>(0, w - 2 * kLeft - kSwitchWidth), kHeight);
-    _switchButton->setFrame(w - kRightInset - kSwitchWidth, top, kSwitchWidth, kHeight);
+    const qreal top = (h - kSwitchCellItemHeight) / 2;
+    _nameLabel->setFrame(kSwitchCellLeft, top, qMax<qreal>(0, w - 2 * kSwitchCellLeft - kSwitchWidth), kSwitchCellItemHeight);
+    _switchButton->setFrame(w - kRightInset - kSwitchWidth, top, kSwitchWidth, kSwitchCellItemHeight);
     // At the row's foot, between this row and the next.
     _underline->setFrame(kHairlineInset, h - kHairlineHeight, w - 2 * kHairlineInset, kHairlineHeight);
 }

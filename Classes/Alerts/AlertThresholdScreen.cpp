@@ -16,7 +16,7 @@ const QColor kLightGrey(200, 200, 200);
 const QColor kRed(255, 0, 0);
 constexpr qreal kNameX = 50;
 constexpr qreal kNameHeight = 17;
-constexpr qreal kNameTop = 15;
+constexpr qreal kThresholdNameTop = 15;
 constexpr qreal kCodeHeight = 13;
 constexpr qreal kCodeGap = 16;
 constexpr qreal kSampleWidth = 100;
@@ -120,7 +120,7 @@ ui::View *AlertThresholdScreen::viewForHeaderInSection(ui::TableView *tableView,
     auto *header = new ui::View();
     header->setFrame(0, 0, w, h);
     ui::Label *name = sampleLabel(header, QStringLiteral("国电安瑞"), core::qvnAdaptFontWithSize(17), Qt::white, Qt::AlignLeft);
-    const qreal nameTop = showsSampleCode() ? kNameTop : (h - kNameHeight) / 2;
+    const qreal nameTop = showsSampleCode() ? kThresholdNameTop : (h - kNameHeight) / 2;
     name->setFrame(kNameX, nameTop, kSampleWidth, kNameHeight);
     if (showsSampleCode()) {
         ui::Label *code = sampleLabel(header, QStringLiteral("300215"), core::qvnAdaptFontWithSize(13), Qt::white, Qt::AlignLeft);

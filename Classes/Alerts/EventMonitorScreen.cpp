@@ -1,5 +1,6 @@
 #include "Classes/Alerts/EventMonitorScreen.h"
 
+#include "Classes/Alerts/AlertsStyle.h"
 #include "Classes/Alerts/MonitorMicroblogCell.h"
 #include "Classes/Alerts/MonitorPostCell.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
@@ -30,8 +31,6 @@ namespace {
 
 const QColor kOddRow{40, 40, 40};
 const QColor kEvenRow{68, 68, 68};
-const QColor kGrey{160, 160, 160};
-constexpr int kContentFontSize = 14;
 constexpr qreal kMeasureInset = 50;
 constexpr qreal kMeasureLimit = 1000;
 constexpr float kWeiBoGapPerHeight = 0.017991f; // 12 / 667
@@ -151,7 +150,7 @@ namespace {
 
 qreal measuredSummary(const QString &summary, qreal screenWidth)
 {
-    const qreal height = ui::Label::heightOfText(summary, core::qvnAdaptFontWithSize(kContentFontSize),
+    const qreal height = ui::Label::heightOfText(summary, core::qvnAdaptFontWithSize(kMonitorContentFontSize),
                                                  screenWidth - kMeasureInset);
     return std::min(height, kMeasureLimit);
 }

@@ -1,6 +1,7 @@
 // The monitor's header: influence chart, capital bar, pie with legends, ring, media bar.
 #include "Classes/Alerts/EventMonitorScreen.h"
 
+#include "Classes/Alerts/AlertsStyle.h"
 #include "Classes/Component/SegmentButton.h"
 #include "Classes/Component/SegmentedBarView.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
@@ -18,10 +19,7 @@ namespace {
 
 const QColor kBackground{40, 40, 40};
 const QColor kBand{68, 68, 68};
-const QColor kGrey{160, 160, 160};
 const QColor kBlue{90, 150, 255};
-const QColor kOrange{255, 148, 46};
-const QColor kWhite{255, 255, 255};
 constexpr int kBarFontSize = 15;
 constexpr int kPieTitleFontSize = 16;
 constexpr qreal kChartHeight = 300;

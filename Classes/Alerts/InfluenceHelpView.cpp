@@ -1,5 +1,6 @@
 #include "Classes/Alerts/InfluenceHelpView.h"
 
+#include "Classes/Alerts/AlertsStyle.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
@@ -12,14 +13,11 @@ namespace alerts {
 namespace {
 
 const QColor kDimming(0, 0, 0, 153); // black at 60 %
-const QColor kOrange(255, 148, 46);
-const QColor kGrey(160, 160, 160);
 constexpr qreal kCornerRadius = 8;
-constexpr qreal kInset = 15;
+constexpr qreal kHelpInset = 15;
 constexpr qreal kTitleTop = 17.5;
 constexpr qreal kCloseSide = 18;
 constexpr qreal kCloseRight = 33;
-constexpr qreal kDesignHeight = 667;
 const QString kExplanation = QStringLiteral(
     "通过大数据技术，持续挖掘股市内参新闻，并使用人工智能算法，持续监测该新闻事件对股票市场的影响力度，挖掘相关个股，预测个股发展趋势。");
 
@@ -46,7 +44,7 @@ InfluenceHelpView::InfluenceHelpView(const QRectF &frame, QWidget *parent)
 
     _titleLabel = createLabelWithFont(core::qvnAdaptFontWithSize(18), kOrange, Qt::AlignLeft);
     _titleLabel->setText(QStringLiteral("全网影响力"));
-    _titleLabel->setFrame(kInset, kTitleTop, w - unit - kInset, unit);
+    _titleLabel->setFrame(kHelpInset, kTitleTop, w - unit - kHelpInset, unit);
 
     _cancelButton = new ui::Button(_backgroundView);
     _cancelButton->setImage(ui::Image::named(QStringLiteral("cancel_x.png")));
@@ -59,14 +57,14 @@ InfluenceHelpView::InfluenceHelpView(const QRectF &frame, QWidget *parent)
 
     _dividerLine = new ui::View(_backgroundView);
     _dividerLine->setBackgroundColor(kGrey);
-    _dividerLine->setFrame(kInset, unit + 27.5, w - 2 * kInset, 0.5);
+    _dividerLine->setFrame(kHelpInset, unit + 27.5, w - 2 * kHelpInset, 0.5);
 
     _contentLabel = createLabelWithFont(core::qvnAdaptFontWithSize(13), kGrey, Qt::AlignHCenter);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineHeight(kTextLineHeight);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::TruncateTail);
     const qreal textTop = unit + 37.5;
-    _contentLabel->setFrame(kInset, textTop, w - 2 * kInset, h - textTop);
+    _contentLabel->setFrame(kHelpInset, textTop, w - 2 * kHelpInset, h - textTop);
     _contentLabel->setText(kExplanation);
 }
 

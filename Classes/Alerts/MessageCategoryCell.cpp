@@ -1,5 +1,6 @@
 #include "Classes/Alerts/MessageCategoryCell.h"
 
+#include "Classes/Alerts/AlertsStyle.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
@@ -11,11 +12,8 @@ namespace alerts {
 
 namespace {
 
-const QColor kBodyText(36, 36, 36);
-const QColor kHairline(160, 160, 160, 51); // 20 % opacity
-constexpr qreal kEdge = 10;
+constexpr qreal kCategoryCellEdge = 10;
 constexpr qreal kArrowInset = 20;
-constexpr qreal kHairlineHeight = 0.3;
 
 } // namespace
 
@@ -46,14 +44,14 @@ void MessageCategoryCell::layoutSubviews()
     const qreal w = bounds().width();
     const qreal h = bounds().height();
     const QSizeF icon = _iconImageView->image().size();
-    _iconImageView->setFrame(kEdge, (h - icon.height()) / 2, icon.width(), icon.height());
+    _iconImageView->setFrame(kCategoryCellEdge, (h - icon.height()) / 2, icon.width(), icon.height());
     const QSizeF arrow = _rightArrowImageView->image().size();
     const qreal arrowX = w - kArrowInset - arrow.width();
     _rightArrowImageView->setFrame(arrowX, (h - arrow.height()) / 2, arrow.width(), arrow.height());
-    const qreal titleX = kEdge + icon.width() + kEdge;
-    _titleLabel->setFrame(titleX, 0, qMax<qreal>(0, arrowX - titleX - kEdge), h);
+    const qreal titleX = kCategoryCellEdge + icon.width() + kCategoryCellEdge;
+    _titleLabel->setFrame(titleX, 0, qMax<qreal>(0, arrowX - titleX - kCategoryCellEdge), h);
     // At the row's foot, between this row and the next.
-    _underline->setFrame(kEdge, h - kHairlineHeight, w - 2 * kEdge, kHairlineHeight);
+    _underline->setFrame(kCategoryCellEdge, h - kHairlineHeight, w - 2 * kCategoryCellEdge, kHairlineHeight);
 }
 
 void MessageCategoryCell::configureCell(const QVariant &model)

@@ -1,5 +1,6 @@
 #include "Classes/Alerts/MessageListCell.h"
 
+#include "Classes/Alerts/AlertsStyle.h"
 #include "Classes/Alerts/MessageBubbleView.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Platform/UI/Button.h"
@@ -12,16 +13,13 @@ namespace alerts {
 
 namespace {
 
-const QColor kBodyText(36, 36, 36);
-const QColor kGrey(160, 160, 160);
 const QColor kAccentBlue(90, 150, 255);
-constexpr qreal kEdge = 10;
-constexpr qreal kTop = 15;
+constexpr qreal kMessageCellEdge = 10;
+constexpr qreal kMessageCellTop = 15;
 constexpr qreal kIconSide = 16;
 constexpr qreal kNameWidth = 120;
 constexpr qreal kContentRightInset = 20;
 constexpr qreal kButtonHeight = 12;
-constexpr qreal kDesignHeight = 667;
 
 ui::Label *makeLabel(ui::View *parent, const QFont &font, const QColor &color)
 {
@@ -84,28 +82,28 @@ void MessageListCell::layoutSubviews()
     const qreal h = bounds().height();
     const qreal screenH = ui::Screen::height();
 
-    _iconImageView->setFrame(kEdge, kTop, kIconSide, kIconSide);
+    _iconImageView->setFrame(kMessageCellEdge, kMessageCellTop, kIconSide, kIconSide);
     const qreal nameHeight = lineHeightOf(_nameLabel->font());
-    _nameLabel->setFrame(kEdge + kIconSide + kEdge, kTop, kNameWidth, nameHeight);
+    _nameLabel->setFrame(kMessageCellEdge + kIconSide + kMessageCellEdge, kMessageCellTop, kNameWidth, nameHeight);
 
-    const qreal bubbleTop = kTop + nameHeight + 2;
-    _bgView->setFrame(kEdge, bubbleTop, w - 2 * kEdge, h - bubbleTop);
-    // Inside the bubble: its left edge is the row's kEdge.
-    const qreal innerWidth = _bgView->frame().width() - 2 * kEdge;
+    const qreal bubbleTop = kMessageCellTop + nameHeight + 2;
+    _bgView->setFrame(kMessageCellEdge, bubbleTop, w - 2 * kMessageCellEdge, h - bubbleTop);
+    // Inside the bubble: its left edge is the row's kMessageCellEdge.
+    const qreal innerWidth = _bgView->frame().width() - 2 * kMessageCellEdge;
     const qreal titleHeight = lineHeightOf(_titleLabel->font());
-    _titleLabel->setFrame(kEdge, kTop, innerWidth, titleHeight);
+    _titleLabel->setFrame(kMessageCellEdge, kMessageCellTop, innerWidth, titleHeight);
     const qreal timeHeight = lineHeightOf(_timeLabel->font());
-    const qreal timeTop = (h - kTop - timeHeight) - bubbleTop;
-    _timeLabel->setFrame(kEdge, timeTop, innerWidth / 2, timeHeight);
-    const qreal contentTop = kTop + titleHeight + kEdge;
-    const qreal contentRight = (w - kContentRightInset) - kEdge; // the row's right inset, in the bubble
+    const qreal timeTop = (h - kMessageCellTop - timeHeight) - bubbleTop;
+    _timeLabel->setFrame(kMessageCellEdge, timeTop, innerWidth / 2, timeHeight);
+    const qreal contentTop = kMessageCellTop + titleHeight + kMessageCellEdge;
+    const qreal contentRight = (w - kContentRightInset) - kMessageCellEdge; // the row's right inset, in the bubble
     // As high as its lines (the label centres its text vertically), so the text starts
     // right under the title; never over the time.
-    const qreal contentWidth = qMax<qreal>(0, contentRight - kEdge);
+    const qreal contentWidth = qMax<qreal>(0, contentRight - kMessageCellEdge);
     const qreal fitted = _contentLabel->sizeThatFits(QSizeF(contentWidth, 0)).height();
-    _contentLabel->setFrame(kEdge, contentTop, contentWidth, qBound<qreal>(0, fitted, timeTop - contentTop));
+    _contentLabel->setFrame(kMessageCellEdge, contentTop, contentWidth, qBound<qreal>(0, fitted, timeTop - contentTop));
 
-    const qreal buttonBottom = h - kTop;
+    const qreal buttonBottom = h - kMessageCellTop;
     const qreal buttonWidth = ui::Label::widthOfText(_checkMarketButton->title(), _checkMarketButton->titleFont()) + 2;
     if (_pdfIcon) {
         const qreal side = 16 / kDesignHeight * screenH;
@@ -113,7 +111,7 @@ void MessageListCell::layoutSubviews()
         _pdfIcon->setFrame(iconX, h - 13 / kDesignHeight * screenH - side, side, side);
         _checkMarketButton->setFrame(iconX - 5 - buttonWidth, buttonBottom - kButtonHeight, buttonWidth, kButtonHeight);
     } else {
-        const qreal right = w - 2 * kEdge;
+        const qreal right = w - 2 * kMessageCellEdge;
         _checkMarketButton->setFrame(right - buttonWidth, buttonBottom - kButtonHeight, buttonWidth, kButtonHeight);
     }
 }

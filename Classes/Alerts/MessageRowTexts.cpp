@@ -1,5 +1,6 @@
 #include "Classes/Alerts/MessageRowTexts.h"
 
+#include "Classes/Alerts/AlertsStyle.h"
 #include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Core/MarketClock/MarketClock.h"
 
@@ -12,9 +13,7 @@ const QString MessageRowTexts::kStoredMissingText = QStringLiteral("(null)");
 
 namespace {
 
-const QColor kOrange(255, 148, 46);
 const QColor kCyan(0, 255, 255);
-const QColor kGrey(160, 160, 160);
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 
 struct MessageCategory {

@@ -1,5 +1,6 @@
 #include "Classes/Alerts/MonitorMicroblogCell.h"
 
+#include "Classes/Alerts/AlertsStyle.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Core/MarketClock/MarketClock.h"
@@ -14,13 +15,10 @@ namespace alerts {
 
 namespace {
 
-const QColor kGrey{160, 160, 160};
-const QColor kWhite{255, 255, 255};
 const QColor kYellow{255, 255, 0};
-constexpr int kNameFontSize = 20;
-constexpr int kContentFontSize = 14;
+constexpr int kMicroblogNameFontSize = 20;
 constexpr int kSmallFontSize = 12;
-constexpr qreal kInset = 10;
+constexpr qreal kMicroblogInset = 10;
 constexpr qreal kIconSize = 24;
 constexpr qreal kArrowRight = 20;
 constexpr qreal kArrowWidth = 5;
@@ -40,11 +38,11 @@ void MonitorMicroblogCell::createSubviews()
     _iconImageView = new ui::ImageView(this);
     _iconImageView->setCornerRadius(kIconSize / 2);
     _iconImageView->setClipsToBounds(true);
-    _nameLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kNameFontSize), kWhite, Qt::AlignLeft);
+    _nameLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kMicroblogNameFontSize), kWhite, Qt::AlignLeft);
     _timeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kSmallFontSize), kGrey, Qt::AlignLeft);
     _rightArrowImageView = new ui::ImageView(this);
     _rightArrowImageView->setImage(ui::Image::named(QStringLiteral("rightArrow.png")));
-    _contentLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kContentFontSize), kWhite, Qt::AlignLeft);
+    _contentLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kMonitorContentFontSize), kWhite, Qt::AlignLeft);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
     _sourceLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kSmallFontSize), kGrey, Qt::AlignRight);
@@ -123,23 +121,23 @@ void MonitorMicroblogCell::layoutSubviews()
     core::BaseListCell::layoutSubviews();
     const qreal w = bounds().width();
     const qreal h = bounds().height();
-    _iconImageView->setFrame(kInset, kInset, kIconSize, kIconSize);
-    const qreal iconCentre = kInset + kIconSize / 2;
+    _iconImageView->setFrame(kMicroblogInset, kMicroblogInset, kIconSize, kIconSize);
+    const qreal iconCentre = kMicroblogInset + kIconSize / 2;
     const QSizeF name = _nameLabel->sizeThatFits(QSizeF(0, 0));
-    const qreal nameX = kInset + kIconSize + kInset;
+    const qreal nameX = kMicroblogInset + kIconSize + kMicroblogInset;
     _nameLabel->setFrame(nameX, iconCentre - name.height() / 2, name.width(), name.height());
     const QSizeF time = _timeLabel->sizeThatFits(QSizeF(0, 0));
-    _timeLabel->setFrame(nameX + name.width() + kInset, iconCentre - time.height() / 2, time.width(), time.height());
+    _timeLabel->setFrame(nameX + name.width() + kMicroblogInset, iconCentre - time.height() / 2, time.width(), time.height());
     const QRectF arrow = arrowFrame(w, h);
     _rightArrowImageView->setFrame(arrow);
-    const qreal contentTop = _nameLabel->frame().bottom() + kInset;
-    const qreal contentWidth = std::max<qreal>(0, arrow.x() - kInset - kInset);
+    const qreal contentTop = _nameLabel->frame().bottom() + kMicroblogInset;
+    const qreal contentWidth = std::max<qreal>(0, arrow.x() - kMicroblogInset - kMicroblogInset);
     const qreal contentHeight = _contentLabel->sizeThatFits(QSizeF(contentWidth, 0)).height();
-    _contentLabel->setFrame(kInset, contentTop, contentWidth, contentHeight);
+    _contentLabel->setFrame(kMicroblogInset, contentTop, contentWidth, contentHeight);
     const QSizeF source = _sourceLabel->sizeThatFits(QSizeF(0, 0));
-    _sourceLabel->setFrame(w - kInset - source.width(), contentTop + contentHeight + kInset, source.width(),
+    _sourceLabel->setFrame(w - kMicroblogInset - source.width(), contentTop + contentHeight + kMicroblogInset, source.width(),
                            source.height());
-    _underline->setFrame(kInset, h - 0.3, std::max<qreal>(0, w - 2 * kInset), 0.3);
+    _underline->setFrame(kMicroblogInset, h - 0.3, std::max<qreal>(0, w - 2 * kMicroblogInset), 0.3);
 }
 
 } // namespace alerts

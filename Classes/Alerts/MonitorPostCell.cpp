@@ -1,5 +1,6 @@
 #include "Classes/Alerts/MonitorPostCell.h"
 
+#include "Classes/Alerts/AlertsStyle.h"
 #include "Classes/Alerts/MonitorMicroblogCell.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Platform/UI/Image.h"
@@ -10,13 +11,10 @@ namespace alerts {
 
 namespace {
 
-const QColor kGrey{160, 160, 160};
-const QColor kWhite{255, 255, 255};
-constexpr int kNameFontSize = 20;
-constexpr int kContentFontSize = 14;
+constexpr int kPostNameFontSize = 20;
 constexpr int kTimeFontSize = 12;
-constexpr qreal kInset = 10;
-constexpr qreal kNameTop = 15;
+constexpr qreal kPostInset = 10;
+constexpr qreal kPostNameTop = 15;
 constexpr qreal kTimeBottom = 15;
 
 } // namespace
@@ -29,10 +27,10 @@ MonitorPostCell::MonitorPostCell(const QString &reuseIdentifier, QWidget *parent
 
 void MonitorPostCell::createSubviews()
 {
-    _nameLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kNameFontSize), kGrey, Qt::AlignLeft);
+    _nameLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kPostNameFontSize), kGrey, Qt::AlignLeft);
     _rightArrowImageView = new ui::ImageView(this);
     _rightArrowImageView->setImage(ui::Image::named(QStringLiteral("rightArrow.png")));
-    _contentLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kContentFontSize), kWhite, Qt::AlignLeft);
+    _contentLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kMonitorContentFontSize), kWhite, Qt::AlignLeft);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
     _timeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kTimeFontSize), kGrey, Qt::AlignLeft);
@@ -61,16 +59,16 @@ void MonitorPostCell::layoutSubviews()
     const qreal w = bounds().width();
     const qreal h = bounds().height();
     const qreal nameHeight = _nameLabel->sizeThatFits(QSizeF(0, 0)).height();
-    _nameLabel->setFrame(kInset, kNameTop, std::max<qreal>(0, w - 2 * kInset), nameHeight);
+    _nameLabel->setFrame(kPostInset, kPostNameTop, std::max<qreal>(0, w - 2 * kPostInset), nameHeight);
     const QRectF arrow = MonitorMicroblogCell::arrowFrame(w, h);
     _rightArrowImageView->setFrame(arrow);
-    const qreal contentTop = kNameTop + nameHeight + kInset;
-    const qreal contentWidth = std::max<qreal>(0, arrow.x() - kInset - kInset);
+    const qreal contentTop = kPostNameTop + nameHeight + kPostInset;
+    const qreal contentWidth = std::max<qreal>(0, arrow.x() - kPostInset - kPostInset);
     const qreal contentHeight = _contentLabel->sizeThatFits(QSizeF(contentWidth, 0)).height();
-    _contentLabel->setFrame(kInset, contentTop, contentWidth, contentHeight);
+    _contentLabel->setFrame(kPostInset, contentTop, contentWidth, contentHeight);
     const qreal timeHeight = _timeLabel->sizeThatFits(QSizeF(0, 0)).height();
-    _timeLabel->setFrame(kInset, h - kTimeBottom - timeHeight, std::max<qreal>(0, w - 2 * kInset), timeHeight);
-    _underline->setFrame(kInset, h - 0.3, std::max<qreal>(0, w - 2 * kInset), 0.3);
+    _timeLabel->setFrame(kPostInset, h - kTimeBottom - timeHeight, std::max<qreal>(0, w - 2 * kPostInset), timeHeight);
+    _underline->setFrame(kPostInset, h - 0.3, std::max<qreal>(0, w - 2 * kPostInset), 0.3);
 }
 
 } // namespace alerts

@@ -12,9 +12,9 @@ namespace {
 
 const QColor kFieldText(22, 136, 229);
 const QColor kRowBackground(32, 39, 65);
-constexpr qreal kLeft = 18;
-constexpr qreal kTop = 19;
-constexpr qreal kHeight = 20;
+constexpr qreal kInputCellLeft = 18;
+constexpr qreal kInputCellTop = 19;
+constexpr qreal kInputCellItemHeight = 20;
 constexpr qreal kFieldOffset = 100;
 constexpr qreal kFieldRightInset = 60;
 constexpr qreal kUnitRightInset = 18;
@@ -56,11 +56,11 @@ void ThresholdInputCell::layoutSubviews()
 {
     core::BaseListCell::layoutSubviews();
     const qreal w = bounds().width();
-    _nameLabel->setFrame(kLeft, kTop, kFieldOffset, kHeight);
-    const qreal fieldX = kLeft + kFieldOffset;
-    _inputField->setFrame(fieldX, kTop, qMax<qreal>(0, w - kFieldRightInset - fieldX), kHeight);
+    _nameLabel->setFrame(kInputCellLeft, kInputCellTop, kFieldOffset, kInputCellItemHeight);
+    const qreal fieldX = kInputCellLeft + kFieldOffset;
+    _inputField->setFrame(fieldX, kInputCellTop, qMax<qreal>(0, w - kFieldRightInset - fieldX), kInputCellItemHeight);
     const qreal unitX = w - kFieldRightInset;
-    _unitLabel->setFrame(unitX, kTop, kFieldRightInset - kUnitRightInset, kHeight);
+    _unitLabel->setFrame(unitX, kInputCellTop, kFieldRightInset - kUnitRightInset, kInputCellItemHeight);
 }
 
 void ThresholdInputCell::configureCell(const QVariant &model)
