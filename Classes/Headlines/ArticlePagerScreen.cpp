@@ -22,7 +22,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("头条影响力");
 const QString kWeChatPath = QStringLiteral("/top-infos/");
-const QColor kBackdropColor{51, 51, 51, 128};
+const QColor kPagerBackdropColor{51, 51, 51, 128};
 const QColor kRedEnvelopeColor{90, 149, 255};
 constexpr qreal kWebModeBarHeight = 64;
 constexpr qreal kCloseInset = 15;
@@ -245,7 +245,7 @@ void ArticlePagerScreen::openShareSheet()
 
     _baseView = new ui::View(view());
     _baseView->setFrame(view()->bounds());
-    _baseView->setBackgroundColor(kBackdropColor);
+    _baseView->setBackgroundColor(kPagerBackdropColor);
     auto *tap = new ui::TapGesture(_baseView);
     const QPointer<ArticlePagerScreen> weak(this);
     _disposables += tap->actions().subscribe([weak](ui::GestureRecognizer *) {
@@ -288,7 +288,7 @@ void ArticlePagerScreen::openPopup()
     if (!popup)
         return;
     _popupHBview = popup;
-    popup->setBackgroundColor(kBackdropColor);
+    popup->setBackgroundColor(kPagerBackdropColor);
     popup->setFrame(ui::Screen::bounds());
     window->addSubview(popup);
 }

@@ -14,8 +14,6 @@ namespace headlines {
 
 namespace {
 
-const QString kBeginTouch = QStringLiteral("PageViewsBeginTouch");
-const QString kEndTouch = QStringLiteral("PageViewsEndTouch");
 const QColor kItemBackground(32, 39, 65);
 constexpr qreal kTilt = M_PI / 48;
 constexpr qreal kFlipScale = 0.3;
@@ -78,7 +76,7 @@ void CardFlipView::handleTouch(const ui::Touch &touch)
         _beginTouchPoint = touch.point;
         _lastTouchPoint = touch.point;
         _bAnimation = false;
-        center.post(kBeginTouch);
+        center.post(kBeginTouchNotification);
         return;
     case ui::Touch::Phase::Moved: {
         _lastTouchPoint = touch.point;
@@ -94,7 +92,7 @@ void CardFlipView::handleTouch(const ui::Touch &touch)
     }
     case ui::Touch::Phase::Ended:
     case ui::Touch::Phase::Cancelled: {
-        center.post(kEndTouch);
+        center.post(kEndTouchNotification);
         if (!_bAnimation)
             return;
         _bAnimation = false;

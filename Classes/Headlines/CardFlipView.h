@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointF>
 #include <QPointer>
+#include <QString>
 #include <QTransform>
 #include <QVariantList>
 
@@ -25,6 +26,8 @@ class FlipCardView; // namespace ui
 class CardFlipView : public ui::View {
     Q_OBJECT
 public:
+    static inline const QString kBeginTouchNotification = QStringLiteral("PageViewsBeginTouch");
+    static inline const QString kEndTouchNotification = QStringLiteral("PageViewsEndTouch");
     static constexpr int kItemCount = 4;
     static constexpr qreal kFlipDistance = 50;
     static constexpr qreal kDragThreshold = 10;

@@ -25,6 +25,10 @@ struct CardTimes {
 };
 [[nodiscard]] CardTimes timesOf(const QString &publishedAt);
 
+// What the stock field and the theme field show for a headline without one; the
+// headline rows show the same.
+inline const QString kNoneRelated = QStringLiteral("无");
+
 // A stock's code as the card shows it: after the first "SH", else after the first "SZ",
 // else the whole code.
 [[nodiscard]] QString stockCodeOf(const QString &eCode);

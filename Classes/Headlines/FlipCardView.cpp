@@ -19,10 +19,10 @@ namespace {
 constexpr qreal kPictureHeight = 200;
 constexpr qreal kSide = 23;
 constexpr qreal kFieldMargin = 10;
-constexpr qreal kFieldHeight = 32;
-constexpr qreal kCaptionHeight = 12;
+constexpr qreal kCardFieldHeight = 32;
+constexpr qreal kCardCaptionHeight = 12;
 const QColor kCaptionGrey(128, 128, 128); // white at 50 %
-const QColor kYellow(255, 255, 0);
+const QColor kValueYellow(255, 255, 0);
 
 } // namespace
 
@@ -68,7 +68,7 @@ ui::Button *FlipCardView::makeField(const QString &caption, const QString &value
     auto *valueLabel = new ui::Label(button);
     valueLabel->setObjectName(QStringLiteral("value"));
     valueLabel->setFont(ui::Font::systemFontOfSize(14));
-    valueLabel->setTextColor(kYellow);
+    valueLabel->setTextColor(kValueYellow);
     valueLabel->setTextAlignment(Qt::AlignHCenter);
     valueLabel->setText(value);
     (void)button->clicks().subscribe([caption](rx::Unit) { qCInfo(lcPageViewItem) << "tapped" << caption; });
@@ -86,12 +86,12 @@ void FlipCardView::layoutSubviews()
     const qreal timeTop = titleTop + 16 + 10;
     _timeLabel->setFrame(kSide, timeTop, w - 2 * kSide, 10);
     const qreal contentTop = timeTop + 10 + 10;
-    const qreal fieldTop = h - 10 - kFieldHeight;
+    const qreal fieldTop = h - 10 - kCardFieldHeight;
     _contentLabel->setFrame(kSide, contentTop, w - 2 * kSide, std::max<qreal>(0, fieldTop - contentTop));
     const qreal fieldWidth = (w - 2 * kFieldMargin) / 3;
     HeadlineRowCell::layoutFields({_influenceButton.data(), _stockButton.data(), _themeButton.data()},
-                                        QPointF(kFieldMargin, fieldTop), QSizeF(fieldWidth, kFieldHeight),
-                                        kCaptionHeight, 0);
+                                        QPointF(kFieldMargin, fieldTop), QSizeF(fieldWidth, kCardFieldHeight),
+                                        kCardCaptionHeight, 0);
 }
 
 } // namespace headlines

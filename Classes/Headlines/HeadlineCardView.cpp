@@ -26,8 +26,6 @@ const QColor kGrey36(36, 36, 36);
 const QColor kOrange(255, 148, 46);
 const QColor kBlue(90, 150, 255);
 const QString kLoadingImage = QStringLiteral("headline_loading.png");
-// What a row shows for a headline without related stocks or themes.
-const QString kNone = QStringLiteral("无");
 constexpr qreal kDesignHeight = 667;
 constexpr qreal kSummaryLineHeight = 25;
 
@@ -106,14 +104,16 @@ HeadlineCardView::HeadlineCardView(const QString &reuseIdentifier, QWidget *pare
     _stockButton = new ui::View(this);
     buildRow(_stockRow, _stockButton, QStringLiteral("相关个股"));
     _stockRow.caption->setTextAlignment(Qt::AlignRight);
-    _companyNameLabel = makeLabel(_stockButton, core::qvnAdaptFontWithSize(15), kGrey36, Qt::AlignHCenter, kNone);
+    _companyNameLabel = makeLabel(_stockButton, core::qvnAdaptFontWithSize(15), kGrey36, Qt::AlignHCenter,
+                                  card_text::kNoneRelated);
     _stockCodeLabel = makeLabel(_stockButton, core::qvnAdaptFontWithSize(12), kGrey36, Qt::AlignLeft);
     _stockDetailButton = new ui::Button(_stockButton);
     _stockMoreButton = new ui::Button(_stockButton);
 
     _themeButton = new ui::View(this);
     buildRow(_themeRow, _themeButton, QStringLiteral("相关题材"));
-    _sectorLabel = makeLabel(_themeButton, core::qvnAdaptFontWithSize(15), kGrey36, Qt::AlignHCenter, kNone);
+    _sectorLabel = makeLabel(_themeButton, core::qvnAdaptFontWithSize(15), kGrey36, Qt::AlignHCenter,
+                             card_text::kNoneRelated);
     _topicDetailButton = new ui::Button(_themeButton);
     _topicMoreButton = new ui::Button(_themeButton);
 
@@ -165,10 +165,10 @@ void HeadlineCardView::configureCell(const HeadlineRecord *model)
         _companyNameLabel->setText(model->stocks.first().name);
         _stockCodeLabel->setText(card_text::stockCodeOf(model->stocks.first().eCode));
     } else {
-        _companyNameLabel->setText(kNone);
+        _companyNameLabel->setText(card_text::kNoneRelated);
         _stockCodeLabel->setText(QString());
     }
-    _sectorLabel->setText(model->themes.isEmpty() ? kNone : model->themes.first().name);
+    _sectorLabel->setText(model->themes.isEmpty() ? card_text::kNoneRelated : model->themes.first().name);
 
     refreshInfluence();
     setNeedsLayout();

@@ -1,5 +1,6 @@
 #include "Classes/Headlines/HeadlineRowCell.h"
 
+#include "Classes/Headlines/CardText.h"
 #include "Classes/Headlines/HeadlineStore.h"
 
 #include "Platform/UI/Button.h"
@@ -13,7 +14,6 @@ namespace {
 
 const QColor kGrey(128, 128, 128);
 const QColor kYellow(255, 255, 0);
-const QString kNone = QStringLiteral("无");
 const QString kNoInfluence = QStringLiteral("--");
 constexpr qreal kMargin = 10;
 constexpr qreal kTitleFont = 16;
@@ -47,8 +47,8 @@ HeadlineRowCell::HeadlineRowCell(const QString &reuseIdentifier, QWidget *parent
     _stockButton = makeField(QStringLiteral("相关个股"), Qt::white, _companyNameLabel);
     _themeButton = makeField(QStringLiteral("相关主题"), Qt::white, _sectorLabel);
     _percentCountLabel->setText(kNoInfluence);
-    _companyNameLabel->setText(kNone);
-    _sectorLabel->setText(kNone);
+    _companyNameLabel->setText(card_text::kNoneRelated);
+    _sectorLabel->setText(card_text::kNoneRelated);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(Qt::black);
 
@@ -80,8 +80,8 @@ void HeadlineRowCell::configureCell(const HeadlineRecord &model)
 {
     _titleLabel->setText(model.title);
     _timeLabel->setText(model.publishTime);
-    _companyNameLabel->setText(model.stocks.isEmpty() ? kNone : model.stocks.first().name);
-    _sectorLabel->setText(model.themes.isEmpty() ? kNone : model.themes.first().name);
+    _companyNameLabel->setText(model.stocks.isEmpty() ? card_text::kNoneRelated : model.stocks.first().name);
+    _sectorLabel->setText(model.themes.isEmpty() ? card_text::kNoneRelated : model.themes.first().name);
     _percentCountLabel->setText(influenceText(model._id));
 }
 

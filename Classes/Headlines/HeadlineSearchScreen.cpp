@@ -11,8 +11,8 @@
 namespace headlines {
 
 namespace {
-const QString kCellId = QStringLiteral("cell");
-const QColor kRowColor(32, 39, 65);
+const QString kResultCellId = QStringLiteral("cell");
+const QColor kResultRowColor(32, 39, 65);
 } // namespace
 
 HeadlineSearchScreen::HeadlineSearchScreen(QObject *parent)
@@ -73,8 +73,8 @@ qreal HeadlineSearchScreen::heightForRowAtIndexPath(ui::TableView *, const ui::I
 
 ui::TableViewCell *HeadlineSearchScreen::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
-    auto *cell = table->dequeueReusableCell<HeadlineRowCell>(kCellId);
-    cell->setBackgroundColor(kRowColor);
+    auto *cell = table->dequeueReusableCell<HeadlineRowCell>(kResultCellId);
+    cell->setBackgroundColor(kResultRowColor);
     const HeadlineRecord headline = _results.value(indexPath.row);
     cell->configureCell(headline);
     QPointer<HeadlineSearchScreen> weak(this);

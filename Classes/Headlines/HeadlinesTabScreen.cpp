@@ -8,6 +8,7 @@
 #include "Classes/Component/GuidanceView.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Headlines/CardFlipView.h"
 #include "Classes/Headlines/CarouselLayout.h"
 #include "Classes/Headlines/DayPageCell.h"
 #include "Classes/Headlines/ArticlePagerScreen.h"
@@ -31,9 +32,7 @@ namespace headlines {
 namespace {
 
 const QString kReloadAlertMessage = QStringLiteral("NotificationReloadAlertMessage");
-const QString kBeginTouch = QStringLiteral("PageViewsBeginTouch");
-const QString kEndTouch = QStringLiteral("PageViewsEndTouch");
-const QColor kGrey(40, 40, 40);
+const QColor kNavigationGrey(40, 40, 40);
 constexpr qreal kPageLabelAlpha = 0.6;
 constexpr qreal kHintAlpha = 0.8;
 
@@ -52,7 +51,7 @@ HeadlinesTabScreen::HeadlinesTabScreen(QObject *parent)
     : core::BaseScreen(parent)
     , viewModel(HeadlineStore::shareViewModel())
 {
-    setNavigationColor(kGrey);
+    setNavigationColor(kNavigationGrey);
 }
 
 HeadlinesTabScreen::~HeadlinesTabScreen()
@@ -96,11 +95,11 @@ void HeadlinesTabScreen::viewDidLoad()
 
     auto &center = fnd::NotificationCenter::defaultCenter();
     center.addObserver(kReloadAlertMessage, this, [this](const fnd::Notification &) { setMessageImage(true); });
-    center.addObserver(kBeginTouch, this, [this](const fnd::Notification &) {
+    center.addObserver(CardFlipView::kBeginTouchNotification, this, [this](const fnd::Notification &) {
         if (_collectionView)
             _collectionView->setScrollEnabled(false);
     });
-    center.addObserver(kEndTouch, this, [this](const fnd::Notification &) {
+    center.addObserver(CardFlipView::kEndTouchNotification, this, [this](const fnd::Notification &) {
         if (_collectionView)
             _collectionView->setScrollEnabled(true);
     });

@@ -13,7 +13,7 @@ namespace headlines {
 namespace {
 
 const QColor kSourceGrey(160, 160, 160);
-constexpr int kTitleFont = 18;
+constexpr int kArticleTitleFont = 18;
 constexpr int kSourceFont = 10;
 constexpr int kBodyFont = 12;
 
@@ -52,7 +52,7 @@ void NativeArticleScreen::viewDidLoad()
     _headerImageView->setBackgroundColor(Qt::black);
 
     _titleLabel = new ui::Label(_scrollView);
-    _titleLabel->setFont(core::qvnAdaptBoldFontWithSize(kTitleFont));
+    _titleLabel->setFont(core::qvnAdaptBoldFontWithSize(kArticleTitleFont));
     _titleLabel->setTextColor(Qt::white);
     _titleLabel->setNumberOfLines(0);
     _titleLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
