@@ -20,10 +20,10 @@ constexpr qreal kPhotoLeft = 15;
 constexpr qreal kPhotoTop = 16;
 constexpr qreal kPhotoSize = 46;
 constexpr qreal kRankOffset = 18;
-constexpr qreal kMargin = 10;
-constexpr qreal kFontSize = 13;
-const QColor kPanel(24, 24, 24);
-const QColor kSeparator(40, 40, 40);
+constexpr qreal kRightMargin = 10;
+constexpr qreal kGridFontSize = 13;
+const QColor kBackViewColor(24, 24, 24);
+const QColor kDividerColor(40, 40, 40);
 const QColor kPhotoBorder(184, 184, 184);
 } // namespace
 
@@ -35,10 +35,10 @@ AnalystCell::AnalystCell(const QString &reuseIdentifier, QWidget *parent)
     const qreal screenWidth = ui::Screen::width();
     _backView = new ui::View(contentView());
     _backView->setFrame(0, 0, screenWidth, kRowHeight - 1);
-    _backView->setBackgroundColor(kPanel);
+    _backView->setBackgroundColor(kBackViewColor);
     _lineView = new ui::View(contentView());
     _lineView->setFrame(0, kRowHeight - 1, screenWidth, 1);
-    _lineView->setBackgroundColor(kSeparator);
+    _lineView->setBackgroundColor(kDividerColor);
 
     // Behind everything else of the panel: the portrait covers its left part.
     _rankLabel = makeLabel(QString(), Qt::white);
@@ -67,7 +67,7 @@ AnalystCell::AnalystCell(const QString &reuseIdentifier, QWidget *parent)
     _accuracyLabel = makeLabel(QString(), research::kRed);
     _accuracyLabel->setFont(ui::Font::boldSystemFontOfSize(15));
     _accuracyLabel->setTextAlignment(Qt::AlignRight);
-    _accuracyLabel->setFrame(screenWidth - 120 - kMargin, 10, 120, 20);
+    _accuracyLabel->setFrame(screenWidth - 120 - kRightMargin, 10, 120, 20);
     _date = makeLabel(QString(), research::kGrey);
     _date->setFont(ui::Font::systemFontOfSize(10));
     _date->setFrame(0, kPhotoTop + kPhotoSize + 2, kGridLeft, 14);
@@ -78,9 +78,9 @@ AnalystCell::AnalystCell(const QString &reuseIdentifier, QWidget *parent)
     _certificateLabel = makeLabel(QString(), research::kGrey);
     _certificateLabel->setFont(ui::Font::systemFontOfSize(12));
     _certificateLabel->setTextAlignment(Qt::AlignRight);
-    _certificateLabel->setFrame(screenWidth / 2, 96, screenWidth / 2 - kMargin, 18);
+    _certificateLabel->setFrame(screenWidth / 2, 96, screenWidth / 2 - kRightMargin, 18);
 
-    const qreal w = (screenWidth - kMargin - kGridLeft) / 4;
+    const qreal w = (screenWidth - kRightMargin - kGridLeft) / 4;
     const qreal lowerTop = kGridTop + kGridRowHeight + kGridGap;
     _stockName = makeLabel(QStringLiteral("--"), Qt::white);
     _stockName->setFrame(kGridLeft, kGridTop, w, kGridRowHeight);
@@ -97,7 +97,7 @@ AnalystCell::AnalystCell(const QString &reuseIdentifier, QWidget *parent)
     for (const qreal x : {kGridLeft + w, kGridLeft + 2 * w}) {
         auto *separator = new ui::View(_backView);
         separator->setFrame(x, kGridTop, 1, lowerTop + kGridRowHeight - kGridTop);
-        separator->setBackgroundColor(kSeparator);
+        separator->setBackgroundColor(kDividerColor);
         separator->setAlpha(0.5);
     }
 }
@@ -105,7 +105,7 @@ AnalystCell::AnalystCell(const QString &reuseIdentifier, QWidget *parent)
 ui::Label *AnalystCell::makeLabel(const QString &text, const QColor &color)
 {
     auto *label = new ui::Label(_backView);
-    label->setFont(ui::Font::systemFontOfSize(kFontSize));
+    label->setFont(ui::Font::systemFontOfSize(kGridFontSize));
     label->setTextAlignment(Qt::AlignHCenter);
     label->setTextColor(color);
     label->setText(text);

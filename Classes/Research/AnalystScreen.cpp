@@ -19,11 +19,11 @@ Q_LOGGING_CATEGORY(lcAnalystDetail, "quillmere.research.analyst")
 
 const QColor kTitleGrey(142, 142, 142);
 const QColor kSpacer(30, 30, 30);
-const QColor kLine(160, 160, 160, 51);
+const QColor kSummaryLine(160, 160, 160, 51);
 const QString kSummaryIdentifier = QStringLiteral("cell2");
 const QString kListHeaderIdentifier = QStringLiteral("listHeader");
 constexpr int kCaptionTag = 1;
-constexpr qreal kLeft = 10;
+constexpr qreal kSideInset = 10;
 
 // A summary row: the title at the left, the value at the right, a line at the bottom.
 class AnalystSummaryCell : public core::BaseListCell {
@@ -41,7 +41,7 @@ public:
         value->setTextColor(kTitleGrey);
         value->setTextAlignment(Qt::AlignRight);
         line = new ui::View(contentView());
-        line->setBackgroundColor(kLine);
+        line->setBackgroundColor(kSummaryLine);
         title->setFrame(15, 0, w / 2, AnalystScreen::kSummaryRowHeight);
         value->setFrame(w / 2, 0, w / 2 - 15, AnalystScreen::kSummaryRowHeight);
     }
@@ -50,7 +50,7 @@ public:
         const qreal w = ui::Screen::width();
         title->setFrame(15, 0, w / 2, height);
         value->setFrame(w / 2, 0, w / 2 - 15, height);
-        line->setFrame(kLeft, height - 1, w - kLeft, 1);
+        line->setFrame(kSideInset, height - 1, w - kSideInset, 1);
     }
     ui::Label *title;
     ui::Label *value;
@@ -218,7 +218,7 @@ ui::View *AnalystScreen::makeListHeader() const
     header->setFrame(0, 0, w, kListHeaderHeight - 1);
     header->setBackgroundColor(Qt::black);
     auto *caption = new ui::Label(header);
-    caption->setFrame(kLeft, 1, w, 43);
+    caption->setFrame(kSideInset, 1, w, 43);
     caption->setTag(kCaptionTag);
     caption->setFont(ui::Font::systemFontOfSize(16));
     caption->setTextColor(kTitleGrey);
@@ -227,7 +227,7 @@ ui::View *AnalystScreen::makeListHeader() const
     const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight};
     for (int i = 0; i < titles.size(); ++i) {
         auto *column = new ui::Label(header);
-        column->setFrame(i * w / 4, 45, w / 4 - (i == 3 ? kLeft : 0), 20);
+        column->setFrame(i * w / 4, 45, w / 4 - (i == 3 ? kSideInset : 0), 20);
         column->setText(titles.at(i));
         column->setFont(ui::Font::systemFontOfSize(13));
         column->setTextColor(kTitleGrey);

@@ -1,5 +1,6 @@
 #include "Classes/Research/HotStockCell.h"
 
+#include "Classes/Research/ResearchLabel.h"
 #include "Classes/Research/ResearchTexts.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -9,18 +10,8 @@
 namespace research {
 
 namespace {
-constexpr qreal kFontSize = 13;
-const QColor kLine(40, 40, 40);
-
-ui::Label *label(ui::View *parent, const QRectF &frame, const QColor &color, qreal size, Qt::Alignment alignment)
-{
-    auto *l = new ui::Label(parent);
-    l->setFrame(frame);
-    l->setTextColor(color);
-    l->setFont(ui::Font::systemFontOfSize(size));
-    l->setTextAlignment(alignment);
-    return l;
-}
+constexpr qreal kFigureFontSize = 13;
+const QColor kRowLine(40, 40, 40);
 
 ui::Button *button(ui::View *parent, const QRectF &frame, const QString &title)
 {
@@ -43,17 +34,17 @@ HotStockCell::HotStockCell(const QString &reuseIdentifier, QWidget *parent)
     setBackgroundColor(Qt::black);
     const qreal w = ui::Screen::width();
     ui::View *content = contentView();
-    _rank = label(content, {5, 0, 30, kRowHeight}, research::kBlue, 15, Qt::AlignHCenter);
-    _name = label(content, {40, 5, 85, 20}, Qt::white, 14, Qt::AlignLeft);
-    _code = label(content, {40, 25, 85, 15}, research::kGrey, 11, Qt::AlignLeft);
-    _count = label(content, {125, 0, 40, kRowHeight}, Qt::white, kFontSize, Qt::AlignHCenter);
-    _price = label(content, {165, 0, 60, kRowHeight}, research::kGrey, kFontSize, Qt::AlignHCenter);
-    _rate = label(content, {225, 0, 60, kRowHeight}, research::kGrey, kFontSize, Qt::AlignHCenter);
+    _rank = makeLabel(content, {5, 0, 30, kRowHeight}, research::kBlue, 15, Qt::AlignHCenter);
+    _name = makeLabel(content, {40, 5, 85, 20}, Qt::white, 14, Qt::AlignLeft);
+    _code = makeLabel(content, {40, 25, 85, 15}, research::kGrey, 11, Qt::AlignLeft);
+    _count = makeLabel(content, {125, 0, 40, kRowHeight}, Qt::white, kFigureFontSize, Qt::AlignHCenter);
+    _price = makeLabel(content, {165, 0, 60, kRowHeight}, research::kGrey, kFigureFontSize, Qt::AlignHCenter);
+    _rate = makeLabel(content, {225, 0, 60, kRowHeight}, research::kGrey, kFigureFontSize, Qt::AlignHCenter);
     _predict = button(content, {w - 88, 10, 44, 25}, QStringLiteral("目标价"));
     _applies = button(content, {w - 40, 10, 35, 25}, QStringLiteral("行情"));
     auto *line = new ui::View(content);
     line->setFrame(0, kRowHeight - 0.5, w, 0.5);
-    line->setBackgroundColor(kLine);
+    line->setBackgroundColor(kRowLine);
 }
 
 void HotStockCell::showStock(const HotStockRecord &hot)

@@ -1,5 +1,6 @@
 #include "Classes/Research/JudgmentCell.h"
 
+#include "Classes/Research/ResearchLabel.h"
 #include "Classes/Research/ResearchTexts.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Image.h"
@@ -15,16 +16,11 @@ namespace {
 const QColor kPanel(30, 30, 30);
 const QColor kBorder(184, 184, 184);
 constexpr qreal kPanelRadius = 3;
-constexpr qreal kPhotoSize = 50;
+constexpr qreal kPeoplePhotoSize = 50;
 constexpr qreal kTextLeft = 72;
 constexpr qreal kMarkWidth = 16;
 constexpr qreal kMarkHeight = 10;
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-
-QString twoDecimals(double value)
-{
-    return QString::asprintf("%.2f", value);
-}
 
 ui::View *panel(ui::View *parent, const QRectF &frame)
 {
@@ -63,15 +59,6 @@ JudgmentCell::JudgmentCell(Variant variant, QWidget *parent)
     }
 }
 
-ui::Label *JudgmentCell::makeLabel(ui::View *parent, const QRectF &frame, const QColor &color, qreal size)
-{
-    auto *label = new ui::Label(parent);
-    label->setFrame(frame);
-    label->setTextColor(color);
-    label->setFont(ui::Font::systemFontOfSize(size));
-    return label;
-}
-
 core::IndexPathButton *JudgmentCell::makeReportButton(ui::View *parent, const QRectF &frame)
 {
     auto *button = new core::IndexPathButton(parent);
@@ -90,14 +77,14 @@ void JudgmentCell::buildHead(qreal width)
 {
     _backGroundView1 = panel(contentView(), {0, 5, width, 96});
     _peopleBtn = new ui::Button(_backGroundView1);
-    _peopleBtn->setFrame(10, 18, kPhotoSize, kPhotoSize);
-    _peopleBtn->setCornerRadius(kPhotoSize / 2);
+    _peopleBtn->setFrame(10, 18, kPeoplePhotoSize, kPeoplePhotoSize);
+    _peopleBtn->setCornerRadius(kPeoplePhotoSize / 2);
     _peopleBtn->setClipsToBounds(true);
     _peopleBtn->setBorderWidth(1);
     _peopleBtn->setBorderColor(kBorder);
     _peopleBtn->setBackgroundColor(Qt::white);
     _peoplePhoto = new ui::ImageView(_peopleBtn);
-    _peoplePhoto->setFrame(0, 0, kPhotoSize, kPhotoSize);
+    _peoplePhoto->setFrame(0, 0, kPeoplePhotoSize, kPeoplePhotoSize);
     _peoplePhoto->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
     _peoplePhoto->setUserInteractionEnabled(false);
     _peopleName = makeLabel(_backGroundView1, {kTextLeft, 8, 150, 20}, Qt::white, 15);

@@ -62,7 +62,6 @@ private:
     void buildReport(qreal width);
     void buildHeader(qreal width);
     void buildExpand(qreal width);
-    ui::Label *makeLabel(ui::View *parent, const QRectF &frame, const QColor &color, qreal size);
     core::IndexPathButton *makeReportButton(ui::View *parent, const QRectF &frame);
 
     Variant _variant;

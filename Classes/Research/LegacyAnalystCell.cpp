@@ -1,6 +1,7 @@
 #include "Classes/Research/LegacyAnalystCell.h"
 
 #include "Classes/Research/LegacyAnalystCardView.h"
+#include "Classes/Research/ResearchLabel.h"
 #include "Classes/Research/ResearchTexts.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -14,19 +15,8 @@
 namespace research {
 
 namespace {
-const QColor kPanel(30, 30, 30);
-constexpr qreal kPhotoSize = 56;
-
-ui::Label *label(ui::View *parent, const QRectF &frame, const QColor &color, qreal size,
-                 Qt::Alignment alignment = Qt::AlignLeft)
-{
-    auto *l = new ui::Label(parent);
-    l->setFrame(frame);
-    l->setTextColor(color);
-    l->setFont(ui::Font::systemFontOfSize(size));
-    l->setTextAlignment(alignment);
-    return l;
-}
+const QColor kBackgroundViewColor(30, 30, 30);
+constexpr qreal kAnalystPhotoSize = 56;
 } // namespace
 
 LegacyAnalystCell::LegacyAnalystCell(const QString &reuseIdentifier, QWidget *parent)
@@ -37,31 +27,31 @@ LegacyAnalystCell::LegacyAnalystCell(const QString &reuseIdentifier, QWidget *pa
     const qreal w = ui::Screen::width() - 20;
     _backGroundView = new ui::View(contentView());
     _backGroundView->setFrame(10, 5, w, kRowHeight - 10);
-    _backGroundView->setBackgroundColor(kPanel);
+    _backGroundView->setBackgroundColor(kBackgroundViewColor);
     _backGroundView->setCornerRadius(5);
     _photo = new ui::ImageView(_backGroundView);
-    _photo->setFrame(12, 12, kPhotoSize, kPhotoSize);
-    _photo->setCornerRadius(kPhotoSize / 2);
+    _photo->setFrame(12, 12, kAnalystPhotoSize, kAnalystPhotoSize);
+    _photo->setCornerRadius(kAnalystPhotoSize / 2);
     _photo->setClipsToBounds(true);
     _photo->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
-    _name = label(_backGroundView, {80, 12, 140, 20}, Qt::white, 16);
-    _rank = label(_backGroundView, {w - 110, 12, 100, 20}, research::kOrange, 15, Qt::AlignRight);
-    _creNum = label(_backGroundView, {80, 36, w - 90, 16}, research::kGrey, 12);
-    _institute = label(_backGroundView, {80, 54, w - 90, 16}, research::kGrey, 12);
-    label(_backGroundView, {12, 80, 80, 20}, research::kGrey, 13)->setText(QStringLiteral("预测准确率"));
-    _winRate = label(_backGroundView, {92, 76, 120, 26}, research::kRed, 20);
+    _name = makeLabel(_backGroundView, {80, 12, 140, 20}, Qt::white, 16);
+    _rank = makeLabel(_backGroundView, {w - 110, 12, 100, 20}, research::kOrange, 15, Qt::AlignRight);
+    _creNum = makeLabel(_backGroundView, {80, 36, w - 90, 16}, research::kGrey, 12);
+    _institute = makeLabel(_backGroundView, {80, 54, w - 90, 16}, research::kGrey, 12);
+    makeLabel(_backGroundView, {12, 80, 80, 20}, research::kGrey, 13)->setText(QStringLiteral("预测准确率"));
+    _winRate = makeLabel(_backGroundView, {92, 76, 120, 26}, research::kRed, 20);
 
     _winView = new LegacyAnalystCardView(_backGroundView);
     _winView->setFrame(10, 108, w - 20, 92);
     const qreal half = (w - 20) / 2;
-    label(_winView, {0, 0, half, 22}, Qt::white, 12, Qt::AlignHCenter)->setText(QStringLiteral("最佳推荐"));
-    label(_winView, {half, 0, half, 22}, Qt::white, 12, Qt::AlignHCenter)->setText(QStringLiteral("最差推荐"));
-    _maxRate = label(_winView, {0, 22, half, 24}, research::kRed, 18, Qt::AlignHCenter);
-    _minRate = label(_winView, {half, 22, half, 24}, research::kGreen, 18, Qt::AlignHCenter);
-    _sNameMax = label(_winView, {0, 50, half, 20}, Qt::black, 14, Qt::AlignHCenter);
-    _sCodeMax = label(_winView, {0, 70, half, 18}, QColor(68, 68, 68), 12, Qt::AlignHCenter);
-    _sNameMin = label(_winView, {half, 50, half, 20}, Qt::black, 14, Qt::AlignHCenter);
-    _sCodeMin = label(_winView, {half, 70, half, 18}, QColor(68, 68, 68), 12, Qt::AlignHCenter);
+    makeLabel(_winView, {0, 0, half, 22}, Qt::white, 12, Qt::AlignHCenter)->setText(QStringLiteral("最佳推荐"));
+    makeLabel(_winView, {half, 0, half, 22}, Qt::white, 12, Qt::AlignHCenter)->setText(QStringLiteral("最差推荐"));
+    _maxRate = makeLabel(_winView, {0, 22, half, 24}, research::kRed, 18, Qt::AlignHCenter);
+    _minRate = makeLabel(_winView, {half, 22, half, 24}, research::kGreen, 18, Qt::AlignHCenter);
+    _sNameMax = makeLabel(_winView, {0, 50, half, 20}, Qt::black, 14, Qt::AlignHCenter);
+    _sCodeMax = makeLabel(_winView, {0, 70, half, 18}, QColor(68, 68, 68), 12, Qt::AlignHCenter);
+    _sNameMin = makeLabel(_winView, {half, 50, half, 20}, Qt::black, 14, Qt::AlignHCenter);
+    _sCodeMin = makeLabel(_winView, {half, 70, half, 18}, QColor(68, 68, 68), 12, Qt::AlignHCenter);
     _stockBtn = new ui::Button(_winView);
     _stockBtn->setFrame(0, 46, half, 46);
 }

@@ -1,5 +1,6 @@
 #include "Classes/Research/LegacyReportCell.h"
 
+#include "Classes/Research/ResearchLabel.h"
 #include "Classes/Research/ResearchTexts.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -14,16 +15,7 @@ namespace research {
 
 namespace {
 const QColor kCard(30, 30, 30);
-constexpr qreal kPhotoSize = 56;
-
-ui::Label *label(ui::View *parent, const QRectF &frame, const QColor &color, qreal size)
-{
-    auto *l = new ui::Label(parent);
-    l->setFrame(frame);
-    l->setTextColor(color);
-    l->setFont(ui::Font::systemFontOfSize(size));
-    return l;
-}
+constexpr qreal kReportPhotoSize = 56;
 } // namespace
 
 LegacyReportCell::LegacyReportCell(const QString &reuseIdentifier, QWidget *parent)
@@ -35,17 +27,17 @@ LegacyReportCell::LegacyReportCell(const QString &reuseIdentifier, QWidget *pare
     setCornerRadius(8);
     const qreal w = ui::Screen::width() - 20;
     _photo = new ui::ImageView(contentView());
-    _photo->setFrame(12, 14, kPhotoSize, kPhotoSize);
-    _photo->setCornerRadius(kPhotoSize / 2);
+    _photo->setFrame(12, 14, kReportPhotoSize, kReportPhotoSize);
+    _photo->setCornerRadius(kReportPhotoSize / 2);
     _photo->setClipsToBounds(true);
     _photo->setContentMode(ui::ImageView::ContentMode::ScaleAspectFill);
-    _name = label(contentView(), {80, 14, w - 180, 20}, Qt::white, 16);
-    label(contentView(), {80, 40, 70, 18}, research::kGrey, 12)->setText(QStringLiteral("预测准确率"));
-    _winRate = label(contentView(), {150, 40, 90, 18}, research::kRed, 14);
-    label(contentView(), {12, 78, 70, 18}, research::kGrey, 12)->setText(QStringLiteral("目标价"));
-    _price = label(contentView(), {80, 78, w - 92, 18}, research::kRed, 14);
-    label(contentView(), {12, 100, 70, 18}, research::kGrey, 12)->setText(QStringLiteral("有效期"));
-    _date = label(contentView(), {80, 100, w - 92, 18}, research::kGrey, 12);
+    _name = makeLabel(contentView(), {80, 14, w - 180, 20}, Qt::white, 16);
+    makeLabel(contentView(), {80, 40, 70, 18}, research::kGrey, 12)->setText(QStringLiteral("预测准确率"));
+    _winRate = makeLabel(contentView(), {150, 40, 90, 18}, research::kRed, 14);
+    makeLabel(contentView(), {12, 78, 70, 18}, research::kGrey, 12)->setText(QStringLiteral("目标价"));
+    _price = makeLabel(contentView(), {80, 78, w - 92, 18}, research::kRed, 14);
+    makeLabel(contentView(), {12, 100, 70, 18}, research::kGrey, 12)->setText(QStringLiteral("有效期"));
+    _date = makeLabel(contentView(), {80, 100, w - 92, 18}, research::kGrey, 12);
     _reportBtn = new ui::Button(contentView());
     _reportBtn->setFrame(w - 90, 14, 78, 30);
     _reportBtn->setTitle(QStringLiteral("查看研报"));

@@ -1,5 +1,6 @@
 #include "Classes/Research/RecommendedStockCell.h"
 
+#include "Classes/Research/ResearchLabel.h"
 #include "Classes/Research/ResearchTexts.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -13,16 +14,6 @@ namespace {
 constexpr qreal kLeft = 10;
 constexpr qreal kImageGap = 10;
 const QColor kLine(160, 160, 160, 51);
-
-ui::Label *label(ui::View *parent, const QRectF &frame, const QColor &color, qreal size, Qt::Alignment alignment)
-{
-    auto *l = new ui::Label(parent);
-    l->setFrame(frame);
-    l->setTextColor(color);
-    l->setFont(ui::Font::systemFontOfSize(size));
-    l->setTextAlignment(alignment);
-    return l;
-}
 } // namespace
 
 RecommendedStockCell::RecommendedStockCell(const QString &reuseIdentifier, QWidget *parent)
@@ -32,10 +23,10 @@ RecommendedStockCell::RecommendedStockCell(const QString &reuseIdentifier, QWidg
     setBackgroundColor(Qt::black);
     const qreal column = ui::Screen::width() / 4;
     ui::View *content = contentView();
-    _name = label(content, {kLeft, 8, column - kLeft, 20}, Qt::white, 14, Qt::AlignLeft);
-    _code = label(content, {kLeft, 28, column - kLeft, 16}, research::kGrey, 11, Qt::AlignLeft);
-    _date = label(content, {column, 0, column, kRowHeight}, research::kGrey, 12, Qt::AlignHCenter);
-    _rise = label(content, {2 * column, 0, column, kRowHeight}, research::kRed, 14, Qt::AlignHCenter);
+    _name = makeLabel(content, {kLeft, 8, column - kLeft, 20}, Qt::white, 14, Qt::AlignLeft);
+    _code = makeLabel(content, {kLeft, 28, column - kLeft, 16}, research::kGrey, 11, Qt::AlignLeft);
+    _date = makeLabel(content, {column, 0, column, kRowHeight}, research::kGrey, 12, Qt::AlignHCenter);
+    _rise = makeLabel(content, {2 * column, 0, column, kRowHeight}, research::kRed, 14, Qt::AlignHCenter);
     _lockBtn = new ui::Button(content);
     _lockBtn->setFrame(3 * column, 12, column - kLeft, 29);
     _lockBtn->setTitle(QStringLiteral("研报"));

@@ -26,8 +26,8 @@ namespace research {
 namespace {
 const QColor kBarBackground(40, 40, 40);
 constexpr qreal kPeriodBarHeight = 30;
-constexpr qreal kTitleWidth = 160;
-constexpr qreal kTitleHeight = 30;
+constexpr qreal kTitleSegmentWidth = 160;
+constexpr qreal kTitleSegmentHeight = 30;
 const QString kThreeMonths = QStringLiteral("3");
 const QString kSixMonths = QStringLiteral("6");
 } // namespace
@@ -53,7 +53,7 @@ void ResearchTabScreen::viewDidLoad()
     setRightNavigationItemBarImage(ui::Image::named(QStringLiteral("shareWH")));
 
     _segment = new ui::SegmentedControl({QStringLiteral("研究员"), QStringLiteral("热股榜")});
-    _segment->setFrame(0, 0, kTitleWidth, kTitleHeight);
+    _segment->setFrame(0, 0, kTitleSegmentWidth, kTitleSegmentHeight);
     _segment->setTintColor(research::kBlue);
     _segment->setTitleColor(Qt::white, false);
     _segment->setTitleColor(Qt::black, true);

@@ -16,11 +16,6 @@ constexpr qreal kClosedRowHeight = 20;
 constexpr int kValueFontSize = 18;
 constexpr int kWinRateFontSize = 21;
 
-QString twoDecimals(double value)
-{
-    return QString::asprintf("%.2f", value);
-}
-
 // The whole number a text starts with, as the platform's intValue reads it.
 int intValue(const QString &text)
 {
@@ -35,6 +30,11 @@ QString countText(const std::optional<double> &count)
 }
 
 } // namespace
+
+QString twoDecimals(double value)
+{
+    return QString::asprintf("%.2f", value);
+}
 
 double numberOf(const QJsonValue &value)
 {

@@ -29,6 +29,8 @@ inline const QColor kBlue(90, 150, 255);
 
 // A number that may come as a number or as a numeric text; 0 for anything else.
 [[nodiscard]] double numberOf(const QJsonValue &value);
+// "%.2f" of a number: "3.00", "12.35".
+[[nodiscard]] QString twoDecimals(double value);
 // A number as the platform's "%@" writes it: "3", "12.5".
 [[nodiscard]] QString numberText(double value);
 // A server stamp "yyyy-MM-dd'T'HH:mm:ss.sss'Z'" in `format`, eight hours later; a null

@@ -14,7 +14,7 @@ const QColor kCaption(144, 144, 144);
 const QColor kRange(253, 0, 0);
 const QColor kButton(54, 118, 255);
 const QColor kSeparator(184, 184, 184);
-constexpr qreal kCornerRadius = 8;
+constexpr qreal kCardCornerRadius = 8;
 constexpr qreal kSeparatorHeight = 0.5;
 } // namespace
 
@@ -41,7 +41,7 @@ TargetRangePopup::TargetRangePopup(ui::OverlayView *overlay, const QRectF &frame
     _card->setFrame(0, 0, w, h);
     _card->setCenter(ui::Screen::bounds().center());
     _card->setBackgroundColor(Qt::white);
-    _card->setCornerRadius(kCornerRadius);
+    _card->setCornerRadius(kCardCornerRadius);
     _card->setClipsToBounds(true);
     _card->setUserInteractionEnabled(true);
 
