@@ -2,6 +2,7 @@
 
 #include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Themes/ThemeColors.h"
 #include "Platform/UI/Font.h"
 
 #include <QDebug>
@@ -16,9 +17,6 @@ namespace themes {
 
 namespace {
 
-const QColor kGreen(0, 238, 48);
-const QColor kRed(255, 0, 0);
-const QColor kGrey(160, 160, 160);
 const QColor kCrossGrey(125, 125, 125);
 const QStringList kLetters = {QStringLiteral("特"), QStringLiteral("大"), QStringLiteral("中"), QStringLiteral("小")};
 

@@ -4,6 +4,7 @@
 #include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Headlines/HeadlineRecord.h"
+#include "Classes/Themes/ThemeColors.h"
 #include "Platform/UI/Label.h"
 
 #include <QResizeEvent>
@@ -12,7 +13,6 @@ namespace themes {
 
 namespace {
 
-const QColor kGrey(160, 160, 160);
 constexpr qreal kSide = 10;
 constexpr qreal kEdge = 15;
 constexpr qreal kSmallLine = 20;

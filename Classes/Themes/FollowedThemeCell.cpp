@@ -2,6 +2,7 @@
 
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/BaseUI/NumberGetter.h"
+#include "Classes/Themes/ThemeColors.h"
 #include "Classes/Themes/ThemeSort.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
@@ -12,26 +13,25 @@ namespace themes {
 
 namespace {
 
-constexpr qreal kLeft = 10;
+constexpr qreal kSideInset = 10;
 constexpr qreal kTextTop = 9;
-constexpr qreal kNameHeight = 18;
-constexpr qreal kCodeHeight = 15;
+constexpr qreal kFollowedNameHeight = 18;
+constexpr qreal kFollowedCodeHeight = 15;
 // The change label's size and its overlap with the influence column, on a 375 x 667 design.
 constexpr qreal kDesignWidth = 375;
 constexpr qreal kDesignHeight = 667;
 constexpr qreal kRateOverlap = 5;
 constexpr qreal kRateWidth = 83;
 constexpr qreal kRateHeight = 22;
-constexpr qreal kLineHeight = 0.3;
-constexpr qreal kLineBottom = 0.5;
-const QColor kGrey(160, 160, 160);
+constexpr qreal kUnderlineHeight = 0.3;
+constexpr qreal kUnderlineBottom = 0.5;
 const QColor kLineColour(160, 160, 160, 51); // grey at alpha 0.2
 const QColor kInfluenceColour(255, 188, 0);
 const QColor kRise(255, 0, 0);
 const QColor kFall(0, 238, 48);
 const QString kNone = QStringLiteral("--");
 
-ui::Label *makeLabel(ui::View *parent, const QFont &font, const QColor &colour, Qt::Alignment alignment)
+ui::Label *makeRowLabel(ui::View *parent, const QFont &font, const QColor &colour, Qt::Alignment alignment)
 {
     auto *label = new ui::Label(parent);
     label->setFont(font);
@@ -47,12 +47,12 @@ FollowedThemeCell::FollowedThemeCell(const QString &reuseIdentifier, QWidget *pa
     : core::BaseListCell(reuseIdentifier, parent)
 {
     ui::View *content = contentView();
-    _nameLabel = makeLabel(content, ui::Font::systemFontOfSize(15), Qt::white, Qt::AlignLeft);
-    _codeLabel = makeLabel(content, ui::Font::systemFontOfSize(12), Qt::white, Qt::AlignLeft);
+    _nameLabel = makeRowLabel(content, ui::Font::systemFontOfSize(15), Qt::white, Qt::AlignLeft);
+    _codeLabel = makeRowLabel(content, ui::Font::systemFontOfSize(12), Qt::white, Qt::AlignLeft);
     _codeLabel->setText(QString());
-    _influenceLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(18), kInfluenceColour, Qt::AlignHCenter);
-    _priceRateLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(18), kGrey, Qt::AlignHCenter);
-    _leadStockLabel = makeLabel(content, core::qvnAdaptFontWithSize(15), Qt::white, Qt::AlignRight);
+    _influenceLabel = makeRowLabel(content, core::qvnAdaptBoldFontWithSize(18), kInfluenceColour, Qt::AlignHCenter);
+    _priceRateLabel = makeRowLabel(content, core::qvnAdaptBoldFontWithSize(18), kGrey, Qt::AlignHCenter);
+    _leadStockLabel = makeRowLabel(content, core::qvnAdaptFontWithSize(15), Qt::white, Qt::AlignRight);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(kLineColour);
     setBackgroundColor(Qt::black);
@@ -103,15 +103,15 @@ void FollowedThemeCell::layoutLabels(qreal w, qreal h)
     if (w <= 0 || h <= 0)
         return;
     const qreal quarter = w / 4;
-    _nameLabel->setFrame(kLeft, kTextTop, quarter, kNameHeight);
-    _codeLabel->setFrame(kLeft, h - kTextTop - kCodeHeight, quarter, kCodeHeight);
-    _influenceLabel->setFrame(kLeft + quarter, 0, quarter, h);
+    _nameLabel->setFrame(kSideInset, kTextTop, quarter, kFollowedNameHeight);
+    _codeLabel->setFrame(kSideInset, h - kTextTop - kFollowedCodeHeight, quarter, kFollowedCodeHeight);
+    _influenceLabel->setFrame(kSideInset + quarter, 0, quarter, h);
     const qreal rateWidth = kRateWidth / kDesignWidth * ui::Screen::width();
     const qreal rateHeight = kRateHeight / kDesignHeight * ui::Screen::height();
     const qreal rateLeft = _influenceLabel->frame().right() - kRateOverlap / kDesignWidth * ui::Screen::width();
     _priceRateLabel->setFrame(rateLeft, (h - rateHeight) / 2, rateWidth, rateHeight);
     _leadStockLabel->setFrame(rateLeft + rateWidth, 0, quarter, h);
-    _underLineView->setFrame(kLeft, h - kLineBottom - kLineHeight, w - 2 * kLeft, kLineHeight);
+    _underLineView->setFrame(kSideInset, h - kUnderlineBottom - kUnderlineHeight, w - 2 * kSideInset, kUnderlineHeight);
 }
 
 } // namespace themes

@@ -22,10 +22,9 @@ namespace themes {
 
 namespace {
 
-const QString kCellId = QStringLiteral("cell");
+const QString kFollowedThemeCellId = QStringLiteral("cell");
 const QColor kHeaderBackground(40, 40, 40);
 const QColor kHeaderText(90, 150, 255);
-constexpr int kInfluenceItem = 1;
 
 FollowedThemeStore &store()
 {
@@ -105,7 +104,7 @@ void FollowedThemesScreen::viewWillAppear(bool animated)
         !core::SettingsStore::getLoginToken().isEmpty() && core::DatabaseStore::shareManager().getUnreadMessageCount() != 0;
     setLeftNavigationItemBarImage(
         ui::Image::named(unread ? QStringLiteral("message_unread.png") : QStringLiteral("message.png")));
-    _sort.setImage(kInfluenceItem, QStringLiteral("sort.png"));
+    _sort.setImage(ThemeSortState::kInfluenceItem, QStringLiteral("sort.png"));
 }
 
 void FollowedThemesScreen::viewWillDisappear(bool animated)
@@ -252,7 +251,7 @@ int FollowedThemesScreen::numberOfRowsInSection(ui::TableView *, int)
 
 ui::TableViewCell *FollowedThemesScreen::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<FollowedThemeCell>(kCellId);
+    auto *cell = tableView->dequeueReusableCell<FollowedThemeCell>(kFollowedThemeCellId);
     cell->setBackgroundColor(Qt::black);
     if (indexPath.row < 0 || indexPath.row >= _rows.size())
         return cell;

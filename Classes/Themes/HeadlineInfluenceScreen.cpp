@@ -10,6 +10,7 @@
 #include "Classes/Themes/InfluenceColumnsView.h"
 #include "Classes/Themes/PieLegendRowView.h"
 #include "Classes/Themes/RelatedThemeCell.h"
+#include "Classes/Themes/ThemeColors.h"
 #include "Classes/WatchList/StockListCell.h"
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/UI/Label.h"
@@ -24,7 +25,6 @@ namespace themes {
 namespace {
 
 const QColor kBlue(90, 150, 255);
-const QColor kGrey(160, 160, 160);
 constexpr qreal kHeaderHeight = 30;
 constexpr qreal kBarHeight = 31;
 const QString kStockCellId = QStringLiteral("portifolioCell");

@@ -4,6 +4,7 @@
 #include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Themes/ThemeColors.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
@@ -22,11 +23,10 @@ namespace {
 
 const QColor kBackdrop(40, 40, 40);
 const QColor kFrameGrey(68, 68, 68);
-const QColor kGrey(160, 160, 160);
 const QColor kOrange(255, 148, 46);
 const QColor kColumnTop(254, 148, 46);
 const QColor kColumnBottom(41, 40, 40);
-constexpr qreal kLeft = 50;
+constexpr qreal kChartLeft = 50;
 constexpr qreal kAxisLabelHeight = 20;
 constexpr int kPowerLabels = 6;
 constexpr int kCapitalLabels = 3;
@@ -49,10 +49,10 @@ InfluenceColumnsView::InfluenceColumnsView(const QRectF &frame, int chartType, Q
     const qreal h = frame.height();
     const float u = (float(h) - 80.0f) / 5.0f;
     if (_chartType == 1) {
-        _powerRect = QRectF(kLeft, 40, w - 60, 3 * u);
-        _capitalRect = QRectF(kLeft, 40 + 3 * u + 20, w - 60, 2 * u);
+        _powerRect = QRectF(kChartLeft, 40, w - 60, 3 * u);
+        _capitalRect = QRectF(kChartLeft, 40 + 3 * u + 20, w - 60, 2 * u);
     } else {
-        _powerRect = QRectF(kLeft, 20, w - 60, h - 40);
+        _powerRect = QRectF(kChartLeft, 20, w - 60, h - 40);
     }
     // Until the first refresh the slots are those of 30 days.
     _columnWidth = _powerRect.width() / (2 * kDays + 1);
@@ -70,7 +70,7 @@ void InfluenceColumnsView::buildSubviews()
     for (int i = 0; i < kPowerLabels; ++i) {
         ui::Label *label = createLabelWithFont(core::qvnAdaptFontWithSize(12), kGrey, Qt::AlignHCenter);
         label->setTag(kPowerLabelTag + i);
-        label->setFrame(0, _powerRect.y() + i * _powerRect.height() / 5 - 10, kLeft, kAxisLabelHeight);
+        label->setFrame(0, _powerRect.y() + i * _powerRect.height() / 5 - 10, kChartLeft, kAxisLabelHeight);
         _powerAxis.append(label);
     }
     _timer = new QTimer(this);
@@ -79,14 +79,14 @@ void InfluenceColumnsView::buildSubviews()
     connect(_timer, &QTimer::timeout, this, [this] { hideCursor(); });
     if (_chartType == 0) {
         _powerNameLabel = createLabelWithFont(core::qvnAdaptFontWithSize(12), kOrange, Qt::AlignLeft);
-        _powerNameLabel->setFrame(kLeft, 0, w - kLeft, 20);
+        _powerNameLabel->setFrame(kChartLeft, 0, w - kChartLeft, 20);
         _powerNameLabel->setText(QStringLiteral("影响力"));
         return;
     }
     for (int i = 0; i < kCapitalLabels; ++i) {
         ui::Label *label = createLabelWithFont(core::qvnAdaptFontWithSize(12), kGrey, Qt::AlignHCenter);
         label->setTag(kCapitalLabelTag + i);
-        label->setFrame(0, _capitalRect.y() + i * _capitalRect.height() / 2 - 10, kLeft, kAxisLabelHeight);
+        label->setFrame(0, _capitalRect.y() + i * _capitalRect.height() / 2 - 10, kChartLeft, kAxisLabelHeight);
         _capitalAxis.append(label);
     }
     _mainTitleLabel = createLabelWithFont(ui::Font::systemFontOfSize(18), kGrey, Qt::AlignLeft);

@@ -1,12 +1,12 @@
 #include "Classes/Themes/PieLegendRowView.h"
 
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Themes/ThemeColors.h"
 #include "Platform/UI/Label.h"
 
 namespace themes {
 
 namespace {
-const QColor kGrey(160, 160, 160);
 constexpr qreal kSquare = 12;
 constexpr qreal kNameWidth = 30;
 } // namespace

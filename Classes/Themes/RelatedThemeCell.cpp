@@ -1,6 +1,7 @@
 #include "Classes/Themes/RelatedThemeCell.h"
 
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Themes/ThemeColors.h"
 #include "Classes/Themes/ThemeSearchCell.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -11,13 +12,10 @@
 namespace themes {
 
 namespace {
-const QColor kGrey(160, 160, 160);
-const QColor kRed(255, 0, 0);
-const QColor kGreen(0, 238, 48);
 constexpr qreal kInset = 10;
-constexpr qreal kNameTop = 9;
-constexpr qreal kNameHeight = 18;
-constexpr qreal kCodeHeight = 15;
+constexpr qreal kRelatedNameTop = 9;
+constexpr qreal kRelatedNameHeight = 18;
+constexpr qreal kRelatedCodeHeight = 15;
 } // namespace
 
 RelatedThemeCell::RelatedThemeCell(const QString &reuseIdentifier, QWidget *parent)
@@ -78,8 +76,8 @@ void RelatedThemeCell::layoutSubviews()
     const qreal h = height();
     const qreal screenWidth = ui::Screen::width();
     const qreal screenHeight = ui::Screen::height();
-    _nameLabel->setFrame(kInset, kNameTop, w / 4, kNameHeight);
-    _codeLabel->setFrame(kInset, h - kNameTop - kCodeHeight, w / 4, kCodeHeight);
+    _nameLabel->setFrame(kInset, kRelatedNameTop, w / 4, kRelatedNameHeight);
+    _codeLabel->setFrame(kInset, h - kRelatedNameTop - kRelatedCodeHeight, w / 4, kRelatedCodeHeight);
     _influenceLabel->setFrame(_nameLabel->frame().right(), 0, w / 4, h);
     const qreal rateHeight = screenHeight * 22 / 667;
     _priceRateLabel->setFrame(_influenceLabel->frame().right() - screenWidth * 5 / 375, (h - rateHeight) / 2,

@@ -18,8 +18,8 @@ namespace themes {
 
 namespace {
 
-const QColor kOrange(255, 202, 83);
-const QColor kBlue(30, 136, 229);
+const QColor kPowerColor(255, 202, 83);
+const QColor kIndexColor(30, 136, 229);
 const QColor kGrid(68, 68, 68);
 const QColor kTextGrey(160, 160, 160);
 constexpr qreal kFrameWidth = 0.3;
@@ -55,9 +55,9 @@ ThemeChartView::ThemeChartView(const QRectF &frame, std::shared_ptr<ThemeDetailV
 
     _titleLabel = makeLabel(this, core::qvnAdaptFontWithSize(16), kTextGrey, Qt::AlignLeft, QRectF(10, 0, w - 50, 20),
                             QStringLiteral("该题材全网影响力与题材指数对比"));
-    _powerLabel = makeLabel(this, core::qvnAdaptFontWithSize(12), kOrange, Qt::AlignLeft, QRectF(10, 0, 120, 20),
+    _powerLabel = makeLabel(this, core::qvnAdaptFontWithSize(12), kPowerColor, Qt::AlignLeft, QRectF(10, 0, 120, 20),
                             QStringLiteral("全网影响力：--"));
-    _indexLabel = makeLabel(this, core::qvnAdaptFontWithSize(12), kBlue, Qt::AlignLeft, QRectF(130, 0, 120, 20),
+    _indexLabel = makeLabel(this, core::qvnAdaptFontWithSize(12), kIndexColor, Qt::AlignLeft, QRectF(130, 0, 120, 20),
                             QStringLiteral("题材指数：--"));
     _capitalLabel = makeLabel(this, core::qvnAdaptFontWithSize(12), kTextGrey, Qt::AlignLeft, QRectF(250, 0, 120, 20),
                               QStringLiteral("资金流向：--"));
@@ -82,12 +82,12 @@ ThemeChartView::ThemeChartView(const QRectF &frame, std::shared_ptr<ThemeDetailV
     _crosshairView->setLineFrame(charts::CrosshairView::Vertical, QRectF(50, 30, 1, 3 * h + 60));
 
     for (int i = 0; i < 4; ++i) {
-        _powerScale[i] = makeLabel(this, ui::Font::systemFontOfSize(12), kOrange, Qt::AlignRight,
+        _powerScale[i] = makeLabel(this, ui::Font::systemFontOfSize(12), kPowerColor, Qt::AlignRight,
                                    QRectF(0, 20 + i * h / 3, 48, 20), QStringLiteral("--%"));
         _powerScale[i]->setTag(kPowerTag + i);
     }
     for (int i = 0; i < 4; ++i) {
-        _indexScale[i] = makeLabel(this, ui::Font::systemFontOfSize(12), kBlue, Qt::AlignRight,
+        _indexScale[i] = makeLabel(this, ui::Font::systemFontOfSize(12), kIndexColor, Qt::AlignRight,
                                    QRectF(0, power.bottom() + 20 + i * h / 3, 48, 20), QStringLiteral("--%"));
         _indexScale[i]->setTag(kIndexTag + i);
     }
@@ -277,25 +277,25 @@ void ThemeChartView::paint(QPainter &painter)
     const QRectF index = _layout.indexRect();
     painter.fillRect(QRectF(QPointF(0, 0), frame().size()), Qt::black);
     painter.setFont(core::qvnAdaptFontWithSize(12));
-    painter.setPen(kOrange);
+    painter.setPen(kPowerColor);
     painter.drawText(QRectF(50, 30, power.width() - 100, 20), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("全网影响力(%)"));
-    drawPaneFrame(painter, power, kOrange);
-    painter.setPen(kBlue);
+    drawPaneFrame(painter, power, kPowerColor);
+    painter.setPen(kIndexColor);
     painter.drawText(QRectF(50, power.bottom() + 30, power.width() - 100, 20), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("题材指数(点)"));
-    drawPaneFrame(painter, index, kBlue);
+    drawPaneFrame(painter, index, kIndexColor);
 
     if (!_layout.arrDataSource().isEmpty()) {
         painter.save();
         QLinearGradient fill(QPointF(0, power.top()), QPointF(0, power.bottom()));
-        fill.setColorAt(0, kOrange);
+        fill.setColorAt(0, kPowerColor);
         fill.setColorAt(1, Qt::black);
         painter.setClipRect(power);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawPolygon(_layout.powerArea());
-        painter.setPen(QPen(kOrange, 1));
+        painter.setPen(QPen(kPowerColor, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawPolyline(_layout.powerLine());
         painter.restore();
@@ -305,12 +305,12 @@ void ThemeChartView::paint(QPainter &painter)
         // Days before the first row sit at 0, far below the axis: the pane clips them.
         painter.setClipRect(index);
         QLinearGradient fill(QPointF(0, index.top()), QPointF(0, index.bottom() - 2));
-        fill.setColorAt(0, kBlue);
+        fill.setColorAt(0, kIndexColor);
         fill.setColorAt(1, Qt::black);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawPolygon(_layout.indexArea());
-        painter.setPen(QPen(kBlue, 1));
+        painter.setPen(QPen(kIndexColor, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawPolyline(_layout.indexStroke());
         painter.restore();

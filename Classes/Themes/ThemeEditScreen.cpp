@@ -26,7 +26,7 @@ const QColor kGreyText(160, 160, 160);
 constexpr qreal kFootFontSize = 20;
 constexpr qreal kFootGap = 10;
 constexpr qreal kFootLabelWidth = 200;
-const QString kCellId = QStringLiteral("cell");
+const QString kThemeEditCellId = QStringLiteral("cell");
 
 QString footText(qsizetype count)
 {
@@ -202,7 +202,7 @@ int ThemeEditScreen::numberOfRowsInSection(ui::TableView *, int)
 
 ui::TableViewCell *ThemeEditScreen::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<ThemeEditCell>(kCellId);
+    auto *cell = tableView->dequeueReusableCell<ThemeEditCell>(kThemeEditCellId);
     cell->setBackgroundColor(Qt::black);
     if (indexPath.row < 0 || indexPath.row >= _rows.size())
         return cell;

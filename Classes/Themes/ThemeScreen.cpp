@@ -8,6 +8,7 @@
 #include "Classes/Market/BlockMembersScreen.h"
 #include "Classes/Market/GainersCell.h"
 #include "Classes/Themes/DrivenEventCell.h"
+#include "Classes/Themes/ThemeColors.h"
 #include "Classes/Themes/ThemeDetailViewModel.h"
 #include "Classes/Themes/ThemeChartView.h"
 #include "Classes/Themes/EventArticleScreen.h"
@@ -26,7 +27,6 @@ namespace themes {
 namespace {
 
 const QColor kAccent(90, 150, 255);
-const QColor kGrey(160, 160, 160);
 const QColor kSystemGrey(128, 128, 128); // the system grey, 50 % white
 const QColor kBarGrey(68, 68, 68);
 constexpr char kMoreCellId[] = "moreCell";

@@ -1,6 +1,7 @@
 #include "Classes/Themes/ThemeSearchCell.h"
 
 #include "Classes/Core/Models/ThemeRecord.h"
+#include "Classes/Themes/ThemeColors.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Image.h"
@@ -19,7 +20,6 @@ constexpr qreal kAddedGap = 5;
 constexpr qreal kLineHeight = 0.3;
 constexpr qreal kLineBottom = 0.5;
 constexpr qreal kLineAlpha = 0.2;
-const QColor kGrey(160, 160, 160);
 } // namespace
 
 ThemeSearchCell::ThemeSearchCell(const QString &reuseIdentifier, QWidget *parent)

@@ -13,7 +13,7 @@
 namespace themes {
 
 namespace {
-const QString kCellId = QStringLiteral("cell");
+const QString kThemeSearchCellId = QStringLiteral("cell");
 } // namespace
 
 ThemeSearchScreen::ThemeSearchScreen(QObject *parent)
@@ -103,7 +103,7 @@ int ThemeSearchScreen::numberOfRowsInSection(ui::TableView *, int)
 
 ui::TableViewCell *ThemeSearchScreen::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
-    auto *cell = table->dequeueReusableCell<ThemeSearchCell>(kCellId);
+    auto *cell = table->dequeueReusableCell<ThemeSearchCell>(kThemeSearchCellId);
     cell->setBackgroundColor(Qt::black);
     const int entry = entryAt(indexPath.row);
     if (entry < 0 || entry >= _themes.size() || !_themes.at(entry).theme)

@@ -6,10 +6,6 @@ namespace {
 const QString kSort = QStringLiteral("sort.png");
 const QString kSortUp = QStringLiteral("sort_up.png");
 const QString kSortDown = QStringLiteral("sort_down.png");
-constexpr int kEditItem = 0;
-constexpr int kInfluenceItem = 1;
-constexpr int kChangeItem = 2;
-constexpr int kLeadItem = 3;
 } // namespace
 
 ThemeSortState::ThemeSortState()

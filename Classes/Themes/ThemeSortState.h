@@ -20,6 +20,11 @@ public:
     enum Direction : int { Ascending = 0, Descending = 1, LoadedOrder = 2 };
     enum class TapResult { Nothing, OpenEdit, Sort };
     static constexpr int kItemCount = 4;
+    // The bar's items, left to right.
+    static constexpr int kEditItem = 0;
+    static constexpr int kInfluenceItem = 1;
+    static constexpr int kChangeItem = 2;
+    static constexpr int kLeadItem = 3;
 
     ThemeSortState();
 

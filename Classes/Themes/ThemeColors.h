@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QColor>
+
+namespace themes {
+
+// The colours the theme screens share: the grey of secondary texts and lines, and the
+// red of a rise and the green of a fall.
+inline const QColor kGrey(160, 160, 160);
+inline const QColor kRed(255, 0, 0);
+inline const QColor kGreen(0, 238, 48);
+
+} // namespace themes
