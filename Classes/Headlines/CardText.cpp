@@ -39,7 +39,7 @@ CardTimes timesOf(const QString &publishedAt)
 
 QString stockCodeOf(const QString &eCode)
 {
-    for (const QString prefix : {QStringLiteral("SH"), QStringLiteral("SZ")}) {
+    for (const QString &prefix : {QStringLiteral("SH"), QStringLiteral("SZ")}) {
         const qsizetype at = eCode.indexOf(prefix);
         if (at >= 0)
             return eCode.mid(at + prefix.size());
