@@ -117,11 +117,12 @@ endfunction()
 # the precompiled header, instantiates the shared templates and emits their code once per
 # batch instead of once per source (docs/architecture.md, "Build, CI and the layering
 # check", has the figures). QM_UNITY=OFF compiles every source on its own, for a developer who
-# edits one test often. The batch files include the sources by their path in the project
+# edits one source often. Since a batch is one translation unit, the sources of one target keep
+# their file-local names apart, and what several of them share lives in a header of the folder. The batch files include the sources by their path in the project
 # ("tests/Classes/Foo/BarTest.cpp"), never by an absolute one, so that their compilations read
 # the same in every clone and every build folder and share the compiler cache (CMake's own
 # UNITY_BUILD writes absolute paths).
-option(QM_UNITY "Compile the test programs' sources in unity batches" ON)
+option(QM_UNITY "Compile the sources of our libraries and test programs in unity batches" ON)
 set(QM_UNITY_BATCH 8 CACHE STRING "Most sources in one unity batch")
 
 # A source stays out of the batches when it has flags of its own, when the meta-object
