@@ -282,7 +282,19 @@ function(qm_source_needs_moc out path)
   set(${out} OFF PARENT_SCOPE)
 endfunction()
 
+# The targets that keep it run moc through cmake/moc-own-includes.sh.in, which passes moc only
+# the include paths of this project: with Qt's as well, each header cost about 0.5 s of moc
+# reading Qt's headers, for the same output (every header of the project compared), and the
+# meta-object steps were most of a build from a warm cache.
 function(qm_automoc_where_needed)
+  get_target_property(moc Qt6::moc IMPORTED_LOCATION)
+  set(QM_MOC ${moc})
+  set(QM_MOC_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+  set(QM_MOC_BINARY_DIR ${PROJECT_BINARY_DIR})
+  set(wrapper ${PROJECT_BINARY_DIR}/moc-own-includes.sh)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/moc-own-includes.sh.in ${wrapper} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
   set(dirs ${PROJECT_SOURCE_DIR})
   set(targets)
   while(dirs)
@@ -308,7 +320,9 @@ function(qm_automoc_where_needed)
         break()
       endif()
     endforeach()
-    if(NOT needed)
+    if(needed)
+      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+    else()
       set_target_properties(${target} PROPERTIES AUTOMOC OFF)
     endif()
   endforeach()
