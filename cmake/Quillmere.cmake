@@ -231,7 +231,7 @@ endfunction()
 # off (scripts/sanitizers/env.sh keeps it on for every other program). A program that
 # starts showing web pages joins the list.
 set(QM_WEB_ENGINE_TESTS
-  tst_account_pages tst_alerts_monitor_screen tst_alerts_screens tst_baseui tst_shell tst_headlines_feed
+  tst_account_pages tst_alerts_monitor_screen tst_alerts_screens tst_baseui tst_component tst_shell tst_headlines_feed
   tst_headlines_search tst_headlines_pager tst_headlines_tab tst_research_screens tst_stockdetail_readers
   tst_stockdetail_tabs tst_themes_detail_screen tst_watchlist_web tst_ui_web)
 # One variable only: gtest_discover_tests writes a property's list elements as separate
