@@ -118,7 +118,8 @@ endfunction()
 # batch instead of once per source (docs/architecture.md, "Build, CI and the layering
 # check", has the figures). QM_UNITY=OFF compiles every source on its own, for a developer who
 # edits one source often. Since a batch is one translation unit, the sources of one target keep
-# their file-local names apart, and what several of them share lives in a header of the folder. The batch files include the sources by their path in the project
+# their file-local names apart, and what several of them share lives in a header of the folder.
+# The batch files include the sources by their path in the project
 # ("tests/Classes/Foo/BarTest.cpp"), never by an absolute one, so that their compilations read
 # the same in every clone and every build folder and share the compiler cache (CMake's own
 # UNITY_BUILD writes absolute paths).
@@ -287,8 +288,7 @@ endfunction()
 # reading Qt's headers, for the same output (every header of the project compared), and the
 # meta-object steps were most of a build from a warm cache.
 function(qm_automoc_where_needed)
-  get_target_property(moc Qt6::moc IMPORTED_LOCATION)
-  set(QM_MOC ${moc})
+  get_target_property(QM_MOC Qt6::moc IMPORTED_LOCATION)
   set(QM_MOC_SOURCE_DIR ${PROJECT_SOURCE_DIR})
   set(QM_MOC_BINARY_DIR ${PROJECT_BINARY_DIR})
   set(wrapper ${PROJECT_BINARY_DIR}/moc-own-includes.sh)

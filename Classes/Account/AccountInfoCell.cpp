@@ -18,7 +18,7 @@ AccountInfoCell::AccountInfoCell(const QString &reuseIdentifier, QWidget *parent
 {
     _title = new ui::Label(this);
     _title->setFont(ui::Font::systemFontOfSize(18));
-    _title->setTextColor(kGrey);
+    _title->setTextColor(kTextGrey);
     _title->setTextAlignment(Qt::AlignLeft);
 
     _content = new ui::Label(this);
@@ -35,7 +35,7 @@ AccountInfoCell::AccountInfoCell(const QString &reuseIdentifier, QWidget *parent
     _icon->setHidden(true);
 
     _underline = new ui::View(this);
-    QColor line = kGrey;
+    QColor line = kTextGrey;
     line.setAlphaF(kCellUnderlineAlpha);
     _underline->setBackgroundColor(line);
 }

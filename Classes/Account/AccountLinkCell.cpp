@@ -22,12 +22,12 @@ AccountLinkCell::AccountLinkCell(const QString &reuseIdentifier, QWidget *parent
 {
     _title = new ui::Label(this);
     _title->setFont(ui::Font::systemFontOfSize(kLinkFontSize));
-    _title->setTextColor(kGrey);
+    _title->setTextColor(kTextGrey);
     _title->setTextAlignment(Qt::AlignLeft);
 
     _info = new ui::Label(this);
     _info->setFont(ui::Font::systemFontOfSize(kLinkFontSize));
-    _info->setTextColor(kGrey);
+    _info->setTextColor(kTextGrey);
     _info->setTextAlignment(Qt::AlignLeft);
 
     _icon = new ui::ImageView(this);
@@ -35,7 +35,7 @@ AccountLinkCell::AccountLinkCell(const QString &reuseIdentifier, QWidget *parent
     _arrow->setImage(ui::Image::named(QStringLiteral("rightArrow.png")));
 
     _underline = new ui::View(this);
-    QColor line = kGrey;
+    QColor line = kTextGrey;
     line.setAlphaF(kCellUnderlineAlpha);
     _underline->setBackgroundColor(line);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Classes/Component/ComponentStyle.h"
+
 #include <QColor>
 #include <QtGlobal>
 
@@ -7,8 +9,8 @@ namespace account {
 
 // Colours and sizes the account screens and their cells share.
 
-inline const QColor kGrey{160, 160, 160};
-inline const QColor kAccentBlue{90, 150, 255};
+using component::style::kAccentBlue;
+using component::style::kTextGrey;
 inline const QColor kSystemGrey{128, 128, 128}; // 50 % white
 
 // The space between a cell's edge and its content.

@@ -240,7 +240,7 @@ void AccountTabScreen::makeFooter()
     _versionLabel = new ui::Label(footer);
     _versionLabel->setText(QStringLiteral("青榕盯盘 V%1").arg(core::SettingsStore::getAppVersion()));
     _versionLabel->setFont(core::qvnAdaptFontWithSize(14));
-    _versionLabel->setTextColor(kGrey);
+    _versionLabel->setTextColor(kTextGrey);
     _versionLabel->setTextAlignment(Qt::AlignHCenter);
     _versionLabel->sizeToFit();
     const QSizeF version = _versionLabel->frame().size();
@@ -249,7 +249,7 @@ void AccountTabScreen::makeFooter()
     _phoneLabel = new ui::Label(footer);
     _phoneLabel->setText(QStringLiteral("客服电话：") + AccountSettings::serviceNumber());
     _phoneLabel->setFont(ui::Font::systemFontOfSize(15));
-    _phoneLabel->setTextColor(kGrey);
+    _phoneLabel->setTextColor(kTextGrey);
     _phoneLabel->setTextAlignment(Qt::AlignHCenter);
     _phoneLabel->sizeToFit();
     const QSizeF phone = _phoneLabel->frame().size();

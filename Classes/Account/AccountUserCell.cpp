@@ -23,19 +23,19 @@ AccountUserCell::AccountUserCell(const QString &reuseIdentifier, QWidget *parent
 
     _name = new ui::Label(this);
     _name->setFont(core::qvnAdaptFontWithSize(12));
-    _name->setTextColor(kGrey);
+    _name->setTextColor(kTextGrey);
     _name->setText(QStringLiteral("昵称"));
 
     _account = new ui::Label(this);
     _account->setFont(core::qvnAdaptFontWithSize(12));
-    _account->setTextColor(kGrey);
+    _account->setTextColor(kTextGrey);
     _account->setText(QString::fromLatin1(kPlaceholderAccount));
 
     _arrow = new ui::ImageView(this);
     _arrow->setImage(ui::Image::named(QStringLiteral("rightArrow.png")));
 
     _underline = new ui::View(this);
-    QColor line = kGrey;
+    QColor line = kTextGrey;
     line.setAlphaF(0.2);
     _underline->setBackgroundColor(line);
 }

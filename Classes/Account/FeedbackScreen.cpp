@@ -68,7 +68,7 @@ void FeedbackScreen::makeRow(qreal top, const QString &caption, QPointer<ui::Vie
 
     label = new ui::Label(background);
     label->setText(caption);
-    label->setTextColor(kGrey);
+    label->setTextColor(kTextGrey);
     label->setFont(core::qvnAdaptFontWithSize(18));
     label->sizeToFit();
     const QSizeF size = label->frame().size();
@@ -77,7 +77,7 @@ void FeedbackScreen::makeRow(qreal top, const QString &caption, QPointer<ui::Vie
     field = new ui::TextField(background);
     const qreal left = label->frame().right() + kFeedbackInset;
     field->setFrame(left, 0, background->frame().width() - left, kFeedbackRowHeight);
-    field->setTextColor(kGrey);
+    field->setTextColor(kTextGrey);
     field->setFont(core::qvnAdaptFontWithSize(13));
     field->setPlaceholder(QStringLiteral("非必填"));
     field->setPlaceholderColor(kLightGrey);

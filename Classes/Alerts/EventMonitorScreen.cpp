@@ -425,7 +425,7 @@ ui::TableViewCell *EventMonitorScreen::cellForRowAtIndexPath(ui::TableView &tabl
     if (_selectedMedium == kNewsIndex) {
         const QString identifier = QStringLiteral("dynamicMonitorZiXunCell");
         auto *cell = tableView.dequeueReusableCell<stock::StockNewsCell>(identifier);
-        cell->setTimeColor(kGrey);
+        cell->setTimeColor(kTextGrey);
         cell->setUnderLineViewHidden(true);
         return cell;
     }

@@ -91,9 +91,9 @@ void EventMonitorScreen::addTableHeaderView()
     _powerCapitalSegment->setBackGroundColor(kBackground, 0);
     _powerCapitalSegment->setBackGroundColor(kBackground, 1);
     _powerCapitalSegment->setBackgroundColor(kBackground);
-    _powerCapitalSegment->setUnderlineColor(kGrey);
+    _powerCapitalSegment->setUnderlineColor(kTextGrey);
     _powerCapitalSegment->setIndicatorColor(kBlue);
-    _powerCapitalSegment->setTextColor(kGrey);
+    _powerCapitalSegment->setTextColor(kTextGrey);
     styleCapitalItem(0, true);
     _powerCapitalSegment->setSelectedIndex(0);
     _viewDisposables += _powerCapitalSegment->selectedSignal().subscribe([self](component::SegmentButton *button) {
@@ -209,7 +209,7 @@ QColor EventMonitorScreen::colorForSliceAtIndex(int index)
 
 void EventMonitorScreen::styleCapitalItem(int index, bool selected)
 {
-    _powerCapitalSegment->setTextColor(selected ? kBlue : kGrey, index);
+    _powerCapitalSegment->setTextColor(selected ? kBlue : kTextGrey, index);
     _powerCapitalSegment->setTextFont(selected ? core::qvnAdaptBoldFontWithSize(kBarFontSize)
                                                : core::qvnAdaptFontWithSize(kBarFontSize),
                                       index);

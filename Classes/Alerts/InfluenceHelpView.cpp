@@ -56,10 +56,10 @@ InfluenceHelpView::InfluenceHelpView(const QRectF &frame, QWidget *parent)
     });
 
     _dividerLine = new ui::View(_backgroundView);
-    _dividerLine->setBackgroundColor(kGrey);
+    _dividerLine->setBackgroundColor(kTextGrey);
     _dividerLine->setFrame(kHelpInset, unit + 27.5, w - 2 * kHelpInset, 0.5);
 
-    _contentLabel = createLabelWithFont(core::qvnAdaptFontWithSize(13), kGrey, Qt::AlignHCenter);
+    _contentLabel = createLabelWithFont(core::qvnAdaptFontWithSize(13), kTextGrey, Qt::AlignHCenter);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineHeight(kTextLineHeight);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::TruncateTail);

@@ -57,14 +57,14 @@ void MessageListCell::createSubviews()
 {
     ui::View *content = contentView();
     _iconImageView = new ui::ImageView(content);
-    _nameLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(15), kGrey);
+    _nameLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(15), kTextGrey);
     _bgView = new MessageBubbleView(QPointF(kArrowX, 0), content);
     _titleLabel = makeLabel(_bgView, core::qvnAdaptBoldFontWithSize(18), kBodyText);
     _contentLabel = makeLabel(_bgView, core::qvnAdaptFontWithSize(15), kBodyText);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
     _contentLabel->setLineHeight(kContentLineHeight);
-    _timeLabel = makeLabel(_bgView, core::qvnAdaptFontWithSize(12), kGrey);
+    _timeLabel = makeLabel(_bgView, core::qvnAdaptFontWithSize(12), kTextGrey);
     _checkMarketButton = new ui::Button(content);
     _checkMarketButton->setTitleColor(kAccentBlue);
     _checkMarketButton->setTitleFont(core::qvnAdaptFontWithSize(12));

@@ -32,9 +32,9 @@ MessageCategory categoryOf(const std::optional<qint64> &messageType)
     case core::AlertMessageRecord::kTypeAnnouncement:
         return {QStringLiteral("公告"), kCyan, QStringLiteral("report_am.png")};
     case core::AlertMessageRecord::kTypeMessage:
-        return {QStringLiteral("消息"), kGrey, QStringLiteral("report_am.png")};
+        return {QStringLiteral("消息"), kTextGrey, QStringLiteral("report_am.png")};
     default:
-        return {QString(), kGrey, QString()};
+        return {QString(), kTextGrey, QString()};
     }
 }
 

@@ -39,15 +39,15 @@ void MonitorMicroblogCell::createSubviews()
     _iconImageView->setCornerRadius(kIconSize / 2);
     _iconImageView->setClipsToBounds(true);
     _nameLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kMicroblogNameFontSize), kWhite, Qt::AlignLeft);
-    _timeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kSmallFontSize), kGrey, Qt::AlignLeft);
+    _timeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kSmallFontSize), kTextGrey, Qt::AlignLeft);
     _rightArrowImageView = new ui::ImageView(this);
     _rightArrowImageView->setImage(ui::Image::named(QStringLiteral("rightArrow.png")));
     _contentLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kMonitorContentFontSize), kWhite, Qt::AlignLeft);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
-    _sourceLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kSmallFontSize), kGrey, Qt::AlignRight);
+    _sourceLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kSmallFontSize), kTextGrey, Qt::AlignRight);
     _underline = new ui::View(this);
-    QColor line = kGrey;
+    QColor line = kTextGrey;
     line.setAlphaF(0.2f);
     _underline->setBackgroundColor(line);
 }
@@ -78,7 +78,7 @@ QString MonitorMicroblogCell::timeTextOf(const QString &releaseDate, const QDate
 std::optional<QList<ui::TextRange>> MonitorMicroblogCell::keywordRanges(const QString &summary,
                                                                           const QStringList &keywords)
 {
-    QList<ui::TextRange> ranges{{0, int(summary.size()), kGrey, std::nullopt}};
+    QList<ui::TextRange> ranges{{0, int(summary.size()), kTextGrey, std::nullopt}};
     for (const QString &word : keywords) {
         if (word.isEmpty())
             continue;

@@ -27,15 +27,15 @@ MonitorPostCell::MonitorPostCell(const QString &reuseIdentifier, QWidget *parent
 
 void MonitorPostCell::createSubviews()
 {
-    _nameLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kPostNameFontSize), kGrey, Qt::AlignLeft);
+    _nameLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kPostNameFontSize), kTextGrey, Qt::AlignLeft);
     _rightArrowImageView = new ui::ImageView(this);
     _rightArrowImageView->setImage(ui::Image::named(QStringLiteral("rightArrow.png")));
     _contentLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kMonitorContentFontSize), kWhite, Qt::AlignLeft);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
-    _timeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kTimeFontSize), kGrey, Qt::AlignLeft);
+    _timeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kTimeFontSize), kTextGrey, Qt::AlignLeft);
     _underline = new ui::View(this);
-    QColor line = kGrey;
+    QColor line = kTextGrey;
     line.setAlphaF(0.2f);
     _underline->setBackgroundColor(line);
 }

@@ -50,7 +50,7 @@ void IpoCalendarScreen::viewDidLoad()
                                                           {QStringLiteral("上周"), QStringLiteral("本周"),
                                                            QStringLiteral("下周")},
                                                           view());
-    _segmentView->setUnderlineColor(kGrey);
+    _segmentView->setUnderlineColor(kTextGrey);
     _segmentView->setIndicatorColor(kAccentBlue);
     _segmentView->setTextColor(Qt::white);
     _segmentView->setTextColor(kAccentBlue, 1);
@@ -101,7 +101,7 @@ void IpoCalendarScreen::segmentTapped(int index)
     const int selected = _segmentView->selectedIndex();
     if (index != selected) {
         _segmentView->setTextColor(kAccentBlue, index);
-        _segmentView->setTextColor(kGrey, selected);
+        _segmentView->setTextColor(kTextGrey, selected);
     }
     _segmentView->setSelectedIndex(index);
     _collectionView->reloadData();

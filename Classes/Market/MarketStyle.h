@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QColor>
+#include "Classes/Component/ComponentStyle.h"
 
 namespace market {
 
 // The market pages' tab bars: the selected tab and the navigation bar's buttons in the
 // accent, the other tabs in grey.
-inline const QColor kAccentBlue{90, 150, 255};
-inline const QColor kGrey{160, 160, 160};
+using component::style::kAccentBlue;
+using component::style::kTextGrey;
 
 } // namespace market

@@ -72,7 +72,7 @@ component::SegmentedBarView *MarketTabScreen::segmentView()
                                                           titles, view());
     _segmentView->setUnderlinePadding(0);
     _segmentView->setUnderlineColor(kAccentBlue);
-    _segmentView->setTextColor(kGrey);
+    _segmentView->setTextColor(kTextGrey);
     _segmentView->setTextColor(kAccentBlue, 0);
     _segmentView->setBackgroundColor(QColor(40, 40, 40));
     _segmentView->setIndicatorImage(ui::Image::named(QStringLiteral("market_triangle.png")));
@@ -88,7 +88,7 @@ void MarketTabScreen::segmentTapped(int index)
 {
     if (index == _segmentView->selectedIndex())
         return;
-    _segmentView->setTextColor(kGrey, _segmentView->selectedIndex());
+    _segmentView->setTextColor(kTextGrey, _segmentView->selectedIndex());
     _segmentView->setTextColor(kAccentBlue, index);
     segmentButtonClickAtIndex(index);
     _segmentView->setSelectedIndex(index);

@@ -165,7 +165,7 @@ void CapitalFlowRingView::paint(QPainter &painter)
 
     const QRectF textBox(w / 2 - d.radius, 0, 2 * d.radius, 20);
     painter.setFont(ui::Font::systemFontOfSize(18));
-    painter.setPen(kGrey);
+    painter.setPen(kTextGrey);
     painter.drawText(textBox.translated(0, 68), Qt::AlignHCenter | Qt::AlignVCenter, d.centreText);
     painter.setFont(ui::Font::systemFontOfSize(16));
     painter.setPen(d.netColor);
@@ -197,7 +197,7 @@ void CapitalFlowRingView::drawInfo(QPainter &painter, const LegendItem &item, qr
     painter.setFont(ui::Font::systemFontOfSize(18));
     painter.setPen(Qt::white);
     painter.drawText(square.translated(0, -(s - 18) / 2), Qt::AlignCenter, item.squareText);
-    painter.setPen(kGrey);
+    painter.setPen(kTextGrey);
     painter.drawText(text, (sell ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
                      QString::asprintf("%0.2f%%", numberOf(item.percent)));
 }

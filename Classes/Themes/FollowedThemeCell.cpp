@@ -51,7 +51,7 @@ FollowedThemeCell::FollowedThemeCell(const QString &reuseIdentifier, QWidget *pa
     _codeLabel = makeRowLabel(content, ui::Font::systemFontOfSize(12), Qt::white, Qt::AlignLeft);
     _codeLabel->setText(QString());
     _influenceLabel = makeRowLabel(content, core::qvnAdaptBoldFontWithSize(18), kInfluenceColour, Qt::AlignHCenter);
-    _priceRateLabel = makeRowLabel(content, core::qvnAdaptBoldFontWithSize(18), kGrey, Qt::AlignHCenter);
+    _priceRateLabel = makeRowLabel(content, core::qvnAdaptBoldFontWithSize(18), kTextGrey, Qt::AlignHCenter);
     _leadStockLabel = makeRowLabel(content, core::qvnAdaptFontWithSize(15), Qt::white, Qt::AlignRight);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(kLineColour);
@@ -71,7 +71,7 @@ void FollowedThemeCell::configureCell(const core::FollowedThemeRecord &entry, co
     _nameLabel->setText(theme.name);
     _codeLabel->setText(displayCode(theme.eCode));
     _priceRateLabel->setText(QStringLiteral("0.00%"));
-    _priceRateLabel->setTextColor(kGrey);
+    _priceRateLabel->setTextColor(kTextGrey);
     _leadStockLabel->setText(kNone);
     const auto record = power.constFind(sorting::powerIdOf(entry));
     _influenceLabel->setText(record == power.constEnd() ? kNone

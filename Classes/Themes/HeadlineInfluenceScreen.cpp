@@ -110,7 +110,7 @@ void HeadlineInfluenceScreen::buildHead()
     _titleLabel->setText(headlineTitle);
     auto *line = new ui::View(_headView);
     line->setFrame(10, 55, w - 20, 0.3);
-    QColor lineColor = kGrey;
+    QColor lineColor = kTextGrey;
     lineColor.setAlphaF(0.2f);
     line->setBackgroundColor(lineColor);
 
@@ -118,9 +118,9 @@ void HeadlineInfluenceScreen::buildHead()
                                                        {QStringLiteral("全网影响力"), QStringLiteral("影响力分布图")},
                                                        _headView);
     bar->setBackgroundColor(Qt::black);
-    bar->setUnderlineColor(kGrey);
+    bar->setUnderlineColor(kTextGrey);
     bar->setIndicatorColor(kBlue);
-    bar->setTextColor(kGrey);
+    bar->setTextColor(kTextGrey);
     bar->setTextColor(kBlue, 0);
     bar->setTextFont(core::qvnAdaptBoldFontWithSize(15), 0);
     bar->setTextFont(core::qvnAdaptFontWithSize(15), 1);
@@ -159,7 +159,7 @@ void HeadlineInfluenceScreen::selectPage(int index)
     const int previous = _segmentView->selectedIndex();
     _segmentView->setTextColor(kBlue, index);
     _segmentView->setTextFont(core::qvnAdaptBoldFontWithSize(15), index);
-    _segmentView->setTextColor(kGrey, previous);
+    _segmentView->setTextColor(kTextGrey, previous);
     _segmentView->setTextFont(core::qvnAdaptFontWithSize(15), previous);
     _segmentView->setSelectedIndex(index);
     _powerColumnarView->setHidden(index != 0);

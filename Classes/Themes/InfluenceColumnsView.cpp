@@ -68,7 +68,7 @@ void InfluenceColumnsView::buildSubviews()
 {
     const qreal w = frame().width();
     for (int i = 0; i < kPowerLabels; ++i) {
-        ui::Label *label = createLabelWithFont(core::qvnAdaptFontWithSize(12), kGrey, Qt::AlignHCenter);
+        ui::Label *label = createLabelWithFont(core::qvnAdaptFontWithSize(12), kTextGrey, Qt::AlignHCenter);
         label->setTag(kPowerLabelTag + i);
         label->setFrame(0, _powerRect.y() + i * _powerRect.height() / 5 - 10, kChartLeft, kAxisLabelHeight);
         _powerAxis.append(label);
@@ -84,12 +84,12 @@ void InfluenceColumnsView::buildSubviews()
         return;
     }
     for (int i = 0; i < kCapitalLabels; ++i) {
-        ui::Label *label = createLabelWithFont(core::qvnAdaptFontWithSize(12), kGrey, Qt::AlignHCenter);
+        ui::Label *label = createLabelWithFont(core::qvnAdaptFontWithSize(12), kTextGrey, Qt::AlignHCenter);
         label->setTag(kCapitalLabelTag + i);
         label->setFrame(0, _capitalRect.y() + i * _capitalRect.height() / 2 - 10, kChartLeft, kAxisLabelHeight);
         _capitalAxis.append(label);
     }
-    _mainTitleLabel = createLabelWithFont(ui::Font::systemFontOfSize(18), kGrey, Qt::AlignLeft);
+    _mainTitleLabel = createLabelWithFont(ui::Font::systemFontOfSize(18), kTextGrey, Qt::AlignLeft);
     _mainTitleLabel->setText(QStringLiteral("个股全网影响力与资金流向对比"));
     _powerTitleLabel = createLabelWithFont(ui::Font::systemFontOfSize(14), kOrange, Qt::AlignLeft);
     _powerTitleLabel->setText(QStringLiteral("个股全网影响力:--"));
@@ -97,7 +97,7 @@ void InfluenceColumnsView::buildSubviews()
     _capitalTitleLabel = createLabelWithFont(ui::Font::systemFontOfSize(14), Qt::white, Qt::AlignLeft);
     _capitalTitleLabel->setText(QStringLiteral("资金流向:--"));
     _capitalTitleLabel->setHidden(true);
-    _curTimeLabel = createLabelWithFont(ui::Font::systemFontOfSize(10), kGrey, Qt::AlignHCenter);
+    _curTimeLabel = createLabelWithFont(ui::Font::systemFontOfSize(10), kTextGrey, Qt::AlignHCenter);
     _curTimeLabel->setFrame(0, _capitalRect.bottom(), 2000, 20);
     _curTimeLabel->setHidden(true);
     // Made after the day label, the line stays over it.
@@ -385,13 +385,13 @@ void InfluenceColumnsView::paint(QPainter &painter)
         }
     }
     painter.setFont(core::qvnAdaptFontWithSize(10));
-    painter.setPen(kGrey);
+    painter.setPen(kTextGrey);
     for (const DateText &date : dateTexts())
         painter.drawText(date.rect, Qt::AlignLeft | Qt::AlignVCenter, date.text);
     const QList<DateText> titles = plotTitles();
     painter.setFont(ui::Font::systemFontOfSize(12));
     for (int i = 0; i < titles.size(); ++i) {
-        painter.setPen(i == 0 ? kOrange : kGrey);
+        painter.setPen(i == 0 ? kOrange : kTextGrey);
         painter.drawText(titles.at(i).rect, Qt::AlignLeft | Qt::AlignVCenter, titles.at(i).text);
     }
 }

@@ -25,12 +25,12 @@ RelatedThemeCell::RelatedThemeCell(const QString &reuseIdentifier, QWidget *pare
     _nameLabel->setText(QStringLiteral("一带一路"));
     _codeLabel = createLabelWithFont(ui::Font::systemFontOfSize(12), Qt::white, Qt::AlignLeft);
     _influenceLabel = createLabelWithFont(core::qvnAdaptBoldFontWithSize(18), QColor(255, 188, 0), Qt::AlignHCenter);
-    _priceRateLabel = createLabelWithFont(core::qvnAdaptBoldFontWithSize(18), kGrey, Qt::AlignHCenter);
+    _priceRateLabel = createLabelWithFont(core::qvnAdaptBoldFontWithSize(18), kTextGrey, Qt::AlignHCenter);
     for (ui::Label *label : {_codeLabel.data(), _influenceLabel.data(), _priceRateLabel.data()})
         label->setText(QStringLiteral("--"));
     _addButton = new ui::Button(this);
     _underLineView = new ui::View(this);
-    QColor line = kGrey;
+    QColor line = kTextGrey;
     line.setAlphaF(0.2f);
     _underLineView->setBackgroundColor(line);
 }

@@ -21,7 +21,6 @@ namespace {
 const QColor kPowerColor(255, 202, 83);
 const QColor kIndexColor(30, 136, 229);
 const QColor kGrid(68, 68, 68);
-const QColor kTextGrey(160, 160, 160);
 constexpr qreal kFrameWidth = 0.3;
 constexpr int kPowerTag = 67890;
 constexpr int kIndexTag = 98760;

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "Classes/Component/ComponentStyle.h"
+
 #include <QColor>
 
 namespace themes {
 
 // The colours the theme screens share: the grey of secondary texts and lines, and the
 // red of a rise and the green of a fall.
-inline const QColor kGrey(160, 160, 160);
+using component::style::kTextGrey;
 inline const QColor kRed(255, 0, 0);
 inline const QColor kGreen(0, 238, 48);
 

@@ -138,7 +138,7 @@ void ThemeScreen::addTableHeaderView()
     auto *caption = new ui::Label(header);
     caption->setFrame(QRectF(10, 540, w - 40, 30));
     caption->setFont(core::qvnAdaptFontWithSize(18));
-    caption->setTextColor(kGrey);
+    caption->setTextColor(kTextGrey);
     caption->setText(QStringLiteral("相关个股"));
 
     _segmentView = new component::SegmentedBarView(QRectF(0, 575, screenWidth, 30), 3,
@@ -321,7 +321,7 @@ ui::View *ThemeScreen::viewForHeaderInSection(ui::TableView *, int section)
     makeBand(header, QRectF(0, 0, w, 7));
     auto *caption = new ui::Label(header);
     caption->setFrame(QRectF(10, 22, w - 20, 18));
-    caption->setTextColor(kGrey);
+    caption->setTextColor(kTextGrey);
     caption->setFont(core::qvnAdaptFontWithSize(18));
     caption->setText(QStringLiteral("驱动事件"));
     return header;

@@ -28,11 +28,11 @@ ThemeSearchCell::ThemeSearchCell(const QString &reuseIdentifier, QWidget *parent
     setBackgroundColor(Qt::black);
     _nameLabel = createLabelWithFont(ui::Font::systemFontOfSize(kNameFontSize), Qt::white, Qt::AlignLeft);
     _codeLabel = createLabelWithFont(ui::Font::systemFontOfSize(kCodeFontSize), Qt::white, Qt::AlignHCenter);
-    _hasAddedLabel = createLabelWithFont(ui::Font::systemFontOfSize(kCodeFontSize), kGrey, Qt::AlignRight);
+    _hasAddedLabel = createLabelWithFont(ui::Font::systemFontOfSize(kCodeFontSize), kTextGrey, Qt::AlignRight);
     _hasAddedLabel->setText(QStringLiteral("已加入"));
     _addButton = new ui::Button(this);
     _underLineView = new ui::View(this);
-    QColor line = kGrey;
+    QColor line = kTextGrey;
     line.setAlphaF(kLineAlpha);
     _underLineView->setBackgroundColor(line);
 }
