@@ -232,9 +232,8 @@ endfunction()
 # off (scripts/sanitizers/env.sh keeps it on for every other program). A program that
 # starts showing web pages joins the list.
 set(QM_WEB_ENGINE_TESTS
-  tst_account_pages tst_alerts_monitor_screen tst_alerts_screens tst_baseui tst_component tst_shell tst_headlines_feed
-  tst_headlines_search tst_headlines_pager tst_headlines_tab tst_research_screens tst_stockdetail_readers
-  tst_stockdetail_tabs tst_themes_detail_screen tst_watchlist_web tst_ui_web)
+  tst_account_pages tst_alerts_screens tst_baseui tst_component tst_shell tst_headlines_screens
+  tst_research_screens tst_stockdetail_readers tst_themes_detail_screen tst_watchlist_web tst_ui_web)
 # One variable only: gtest_discover_tests writes a property's list elements as separate
 # arguments, so a second one would be read as a property of its own (and the properties
 # after it as its values). tests/support/TestMain.cpp sets the browser engine's flags.

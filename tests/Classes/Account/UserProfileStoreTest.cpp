@@ -6,6 +6,7 @@
 #include "tests/support/AppServicesScope.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/FirstValue.h"
+#include "tests/support/Waits.h"
 #include "tools/gateway/AccountRoutes.h"
 #include "tools/gateway/MakerRoutes.h"
 #include "tools/gateway/Reply.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+using qmtest::kWaitMs;
 
 class MineViewModelTest : public qmtest::AppTest {
 protected:

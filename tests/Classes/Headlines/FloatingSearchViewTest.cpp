@@ -13,6 +13,7 @@
 #include "Platform/UI/Window.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Waits.h"
 #include "tools/gateway/MarketData.h"
 
 #include <QJsonArray>
@@ -31,7 +32,7 @@ inline void PrintTo(const QString &text, std::ostream *os)
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+using qmtest::kWaitMs;
 constexpr int kScreenWidth = 375;
 constexpr int kScreenHeight = 667;
 constexpr int kListTop = 64;

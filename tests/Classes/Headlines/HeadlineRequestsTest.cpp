@@ -5,6 +5,7 @@
 #include "Classes/Headlines/ArticleRequests.h"
 #include "Classes/Headlines/HeadlineStore.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/Waits.h"
 #include "tools/gateway/HeadlineRoutes.h"
 
 #include <QFile>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+using qmtest::kWaitMs;
 const QString kPowerPath = QStringLiteral("/influence/effects/topInfo");
 
 class HeadLineRequestsTest : public qmtest::AppTest {

@@ -15,6 +15,7 @@
 #include "Resources/Resources.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Waits.h"
 #include "tools/gateway/HeadlineRoutes.h"
 
 #include <QTest>
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+using qmtest::kWaitMs;
 
 class HeadLineRowTest : public qmtest::AppTest {
 protected:

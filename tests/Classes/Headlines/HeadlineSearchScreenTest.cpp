@@ -16,13 +16,14 @@
 #include "Resources/Resources.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Waits.h"
 #include "tools/gateway/SearchRoutes.h"
 
 #include <QTest>
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+using qmtest::kWaitMs;
 const QString kSearchPath = QStringLiteral("/main/api/news/search/");
 
 class HeadLineSearchTest : public qmtest::AppTest {

@@ -26,6 +26,7 @@
 #include "tests/support/AnimationClock.h"
 #include "tests/support/Settle.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Waits.h"
 #include "tools/gateway/HeadlineRoutes.h"
 
 #include <QTest>
@@ -34,7 +35,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+using qmtest::kWaitMs;
 const QString kListPath = QStringLiteral("/main/infos/appTopInfos");
 const QString kPowerPath = QStringLiteral("/influence/effects/topInfo");
 

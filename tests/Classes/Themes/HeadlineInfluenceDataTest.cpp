@@ -6,11 +6,13 @@
 #include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/Themes/HeadlineInfluenceViewModel.h"
 #include "Platform/Foundation/ModelMapper.h"
+#include "tests/Classes/Themes/InfluenceTestPaths.h"
 #include "tests/support/MarketClientTest.h"
 #include "tools/gateway/FavorThemes.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/InfluenceRoutes.h"
 #include "tests/support/FirstValue.h"
+#include "tests/support/Waits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,17 +22,11 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
-const QString kEffectsPath = QString::fromLatin1(gw::FavorThemes::kEffectsPath);
-const QString kThemeQuotes = QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=25");
-const QString kStockQuotes = QStringLiteral("/stkdata?obj=%1&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,"
-                                            "ShiFouTingPai,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=0");
-
-QString countsPath(const QString &rid)
-{
-    return QString::fromLatin1(gw::InfluenceRoutes::kEffectsPrefix) + rid
-        + QString::fromLatin1(gw::InfluenceRoutes::kSourceTypeTail);
-}
+using qmtest::kWaitMs;
+using qmtest::countsPath;
+using qmtest::kEffectsPath;
+using qmtest::kStockQuotes;
+using qmtest::kThemeQuotes;
 
 class HeadLinePowerDataTest : public qmtest::MarketClientTest {
 protected:

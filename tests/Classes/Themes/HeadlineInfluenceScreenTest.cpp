@@ -23,9 +23,11 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
+#include "tests/Classes/Themes/InfluenceTestPaths.h"
 #include "tests/support/MarketClientTest.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Waits.h"
 #include "tools/gateway/FavorThemes.h"
 #include "tools/gateway/HeadlineRoutes.h"
 #include "tools/gateway/InfluenceRoutes.h"
@@ -43,20 +45,14 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+using qmtest::kWaitMs;
 const QColor kBlue(90, 150, 255);
 const QColor kGrey(160, 160, 160);
-const QString kEffectsPath = QString::fromLatin1(gw::FavorThemes::kEffectsPath);
 const QString kFollowPath = QStringLiteral("/main/users/favorTheme");
-const QString kThemeQuotes = QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=25");
-const QString kStockQuotes = QStringLiteral("/stkdata?obj=%1&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,"
-                                            "ShiFouTingPai,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=0");
-
-QString countsPath(const QString &rid)
-{
-    return QString::fromLatin1(gw::InfluenceRoutes::kEffectsPrefix) + rid
-        + QString::fromLatin1(gw::InfluenceRoutes::kSourceTypeTail);
-}
+using qmtest::countsPath;
+using qmtest::kEffectsPath;
+using qmtest::kStockQuotes;
+using qmtest::kThemeQuotes;
 
 class HeadLinePowerScreenTest : public qmtest::MarketClientTest {
 protected:

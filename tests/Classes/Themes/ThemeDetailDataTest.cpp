@@ -9,6 +9,7 @@
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/ThemeDetailRoutes.h"
 #include "tests/support/FirstValue.h"
+#include "tests/support/Waits.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+using qmtest::kWaitMs;
 const QString kTheme = QStringLiteral("B$993002"); // 光伏, six members
 const QString kThemeName = QStringLiteral("光伏");
 const QString kFolder = QStringLiteral("股票\\\\rir自定义\\\\指数板块\\\\");

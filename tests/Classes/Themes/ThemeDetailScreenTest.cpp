@@ -27,6 +27,7 @@
 #include "tests/support/MarketClientTest.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/TimeZoneScope.h"
+#include "tests/support/Waits.h"
 #include "tools/gateway/FavorThemes.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/HeadlineRoutes.h"
@@ -44,7 +45,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+using qmtest::kWaitMs;
 const QTimeZone kZone("Asia/Shanghai");
 const QDate kFriday(2024, 5, 10);
 const QString kCode = QStringLiteral("B$993002");

@@ -16,6 +16,7 @@
 #include "Resources/Resources.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Waits.h"
 #include "tools/gateway/SearchRoutes.h"
 
 #include <QJsonArray>
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+using qmtest::kWaitMs;
 
 class ThemeSearchTest : public qmtest::AppTest {
 protected:

@@ -10,6 +10,7 @@
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/SearchRoutes.h"
 #include "tests/support/FirstValue.h"
+#include "tests/support/Waits.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+using qmtest::kWaitMs;
 using List = QList<core::FollowedThemeRecord>;
 const QString kListPath = QString::fromLatin1(gw::FavorThemes::kListPath);
 const QString kEffectsPath = QString::fromLatin1(gw::FavorThemes::kEffectsPath);

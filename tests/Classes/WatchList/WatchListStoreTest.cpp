@@ -7,6 +7,7 @@
 #include "Classes/WatchList/StockSearchRequests.h"
 #include "Classes/WatchList/WatchListStore.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/Waits.h"
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/MarketData.h"
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+using qmtest::kWaitMs;
 using List = QList<core::WatchedStockRecord>;
 
 class WatchListStoreTest : public qmtest::AppTest {
