@@ -78,7 +78,7 @@ void RankingPush(benchmark::State &state)
     QEventLoop loop;
     int shown = 0;
     // Subscribed after the page: runs once the page has taken the rows.
-    rx::Disposable delivered = client.callBackAllZhangFu().subscribe([&](const core::MarketReplyRecord &) {
+    rx::Disposable delivered = client.callBackAllZhangFuAmong([](const QObject *) { return true; }).subscribe([&](const core::MarketReplyRecord &) {
         ++shown;
         loop.quit();
     });

@@ -68,6 +68,7 @@ public:
     void refreshDataWithCode(const QString &code, int klineType, int drKlineType);
     void setIsIndex(bool isIndex) override;
     void endRefreshData() override;
+    void stopRefreshData() override;
     void bindSubscribers() override;
     void dispose() override;
     void resetLabels() override;

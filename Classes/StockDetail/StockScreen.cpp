@@ -239,8 +239,10 @@ void StockScreen::viewWillDisappear(bool animated)
         _refreshTimer = nullptr;
     }
     cancelQuoteIfOwned();
-    // A screen off view takes no quotes: they would belong to whoever asked last.
+    // A screen off view takes no quotes and its charts do no work: the ids are whoever
+    // asks next's. What it shows stays until it comes back and asks again.
     dispose();
+    _allLineView->stopRefreshData();
 }
 
 void StockScreen::cancelQuoteIfOwned()

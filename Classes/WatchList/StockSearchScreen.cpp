@@ -70,7 +70,7 @@ void StockSearchScreen::viewDidLoad()
     searchBar()->searchTextField()->becomeFirstResponder();
 
     QPointer<StockSearchScreen> weak(this);
-    _disposables += core::MarketDataStore::shareManager().callBackKbspirit().subscribe(
+    _disposables += core::MarketDataStore::shareManager().callBackKbspirit(this).subscribe(
         [weak](const core::MarketReplyRecord &message) {
             if (weak)
                 weak->showReply(message);

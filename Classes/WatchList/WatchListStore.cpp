@@ -164,6 +164,11 @@ void WatchListStore::getRealStockInfo(int kind, QObject *owner)
     manager.cancelWithQid(id);
     if (_mutCodesString.isEmpty())
         return;
+    if (!owner)
+        owner = _ownRequests.get();
+    _quoteOwners->removeIf([](const QPointer<const QObject> &o) { return o.isNull(); });
+    if (!_quoteOwners->contains(owner))
+        _quoteOwners->append(owner);
     manager.claim(id, owner);
     // The codes text goes unchanged, its trailing comma included.
     manager.sendData(
@@ -192,7 +197,12 @@ std::shared_ptr<WatchListStore::QuoteFeed> WatchListStore::quoteFeed()
     _quoteFeed = feed;
     const std::weak_ptr<bool> alive = _alive;
     const std::weak_ptr<QuoteFeed> weakFeed = feed;
-    feed->upstream = core::MarketDataStore::shareManager().callBackPortfolio().subscribe(
+    const std::weak_ptr<QList<QPointer<const QObject>>> owners = _quoteOwners;
+    const auto askedByThisStore = [owners](const QObject *current) {
+        const auto held = owners.lock();
+        return held && current && held->contains(current);
+    };
+    feed->upstream = core::MarketDataStore::shareManager().callBackPortfolioAmong(askedByThisStore).subscribe(
         [this, alive, weakFeed](const core::MarketReplyRecord &message) {
             const std::shared_ptr<QuoteFeed> held = weakFeed.lock();
             if (!held)
@@ -250,9 +260,9 @@ void WatchListStore::getIndexInfo(QObject *owner)
         owner);
 }
 
-rx::Signal<core::MarketReplyRecord> WatchListStore::getIndexInfoSignal()
+rx::Signal<core::MarketReplyRecord> WatchListStore::getIndexInfoSignal(const QObject *owner)
 {
-    return core::MarketDataStore::shareManager().callBackPortfolioIndex();
+    return core::MarketDataStore::shareManager().callBackPortfolioIndex(owner);
 }
 
 rx::Signal<core::MarketReplyRecord> WatchListStore::getPortfolioNewsByCodes(QObject *owner)
@@ -263,7 +273,7 @@ rx::Signal<core::MarketReplyRecord> WatchListStore::getPortfolioNewsByCodes(QObj
                         QStringLiteral("/news/stock?obj=%1&start=1&count=20&qid=%2")
                             .arg(_mutCodesString, QString::number(core::qidValue(id))),
                         owner);
-    return manager.callBackPortfolioNews();
+    return manager.callBackPortfolioNews(owner);
 }
 
 void WatchListStore::cancelAllSubscribe()

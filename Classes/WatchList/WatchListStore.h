@@ -8,6 +8,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
 #include <QHash>
 #include <QMap>
 #include <QStringList>
@@ -86,7 +87,7 @@ public:
     [[nodiscard]] quint64 quoteMergeCount() const { return _quoteMerges; }
     // Cancels request 24 (PortfolioIndex), then asks the three index quotes for `owner`.
     void getIndexInfo(QObject *owner = nullptr);
-    [[nodiscard]] static rx::Signal<core::MarketReplyRecord> getIndexInfoSignal();
+    [[nodiscard]] static rx::Signal<core::MarketReplyRecord> getIndexInfoSignal(const QObject *owner);
     // Cancels request 23 (PortfolioNews), then asks the news of the listed codes (also
     // for none) for `owner`.
     rx::Signal<core::MarketReplyRecord> getPortfolioNewsByCodes(QObject *owner = nullptr);
@@ -123,6 +124,11 @@ private:
     // Answers that arrive after the store went away find this gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     std::shared_ptr<QuoteFeed> _quoteFeed;
+    // The screens this store asked the watch list's quotes for: the feed takes a reply
+    // only while one of them owns the request (another kind of screen may ask the same
+    // id for its own stocks). A request without a screen is the store's own.
+    std::shared_ptr<QList<QPointer<const QObject>>> _quoteOwners = std::make_shared<QList<QPointer<const QObject>>>();
+    std::unique_ptr<QObject> _ownRequests = std::make_unique<QObject>();
     quint64 _quoteMerges = 0;
     rx::Disposable _logoutWatch;
 };

@@ -30,60 +30,60 @@ class ReconnectingWebSocket;
 namespace core {
 class RankingReplyDecoder;
 
-// The delivery channels of the market-data client: X(name, value type). Each reply
-// goes to exactly one of them, chosen by its request id (see deliver()):
+// The delivery channels of the market-data client: X(name, value type, first id, last
+// id). Each reply goes to exactly one of them, chosen by its request id (see deliver()),
+// and from there only to the current owner of that id (see ownedReplies()):
 //   MarketReplyRecord  the mapped reply
 //   QJsonObject          the reply's "Data" (…HangYeSort, …AllBanKuai, …CapitalData)
 //                        or the whole reply (…KlineData, …TechIndicator)
 //   QJsonValue           "Data" → "JsonTbl" or "Data" → "RepDataZhiBiaoShuChu" (…MaValue)
 #define QM_WEBSOCKET_SUBJECTS(X) \
-    X(callBackPortfolio, core::MarketReplyRecord) \
-    X(callBackHangqing, core::MarketReplyRecord) \
-    X(callBackZhangFu, core::MarketReplyRecord) \
-    X(callBackDieFu, core::MarketReplyRecord) \
-    X(callBackKbspirit, core::MarketReplyRecord) \
-    X(callBack5MinZhangFu, core::MarketReplyRecord) \
-    X(callBack5MinDieFu, core::MarketReplyRecord) \
-    X(callBackHangYeZhangFu, core::MarketReplyRecord) \
-    X(callBackGaiNianZhangFu, core::MarketReplyRecord) \
-    X(callBackHangYeSort, QJsonObject) \
-    X(callBackAllZhangFu, core::MarketReplyRecord) \
-    X(callBackAll5MinZhangFu, core::MarketReplyRecord) \
-    X(callBackAllBanKuai, QJsonObject) \
-    X(callBackAllBanKuaiZhangFu, core::MarketReplyRecord) \
-    X(callBackAllSingleStockInfo, core::MarketReplyRecord) \
-    X(callBackYanBao, core::MarketReplyRecord) \
-    X(callBackNews, core::MarketReplyRecord) \
-    X(callBackGongGao, core::MarketReplyRecord) \
-    X(callBackBlockComponent, core::MarketReplyRecord) \
-    X(callBackBlockStockDetail, core::MarketReplyRecord) \
-    X(callBackPortfolioNews, core::MarketReplyRecord) \
-    X(callBackPortfolioIndex, core::MarketReplyRecord) \
-    X(callBackPortfolioTheme, core::MarketReplyRecord) \
-    X(callBackQuoteMin, QJsonValue) \
-    X(callBackQuoteTick, QJsonValue) \
-    X(callBackFiveRange, core::MarketReplyRecord) \
-    X(callBackKlineData, QJsonObject) \
-    X(callBackMaValue, QJsonValue) \
-    X(callBack5DaysMlineData, QJsonValue) \
-    X(callBackHottestStocks, core::MarketReplyRecord) \
-    X(callBackCapitalData, QJsonObject) \
-    X(callBackStockPowerCapital, QJsonValue) \
-    X(callBackTodayCapitalFlow, QJsonValue) \
-    X(callBackJunJia, core::MarketReplyRecord) \
-    X(callBackTechIndicator, QJsonObject) \
-    X(callBackMarket, core::MarketReplyRecord) \
-    X(callBackMarketAH, core::MarketReplyRecord) \
-    X(callBackMarketHSI, core::MarketReplyRecord) \
-    X(callBackMarketCN, core::MarketReplyRecord) \
-    X(callBackMarketTECH, core::MarketReplyRecord) \
-    X(callBackMarketDJ, core::MarketReplyRecord) \
-    X(callBackMarketMAIN, core::MarketReplyRecord) \
-    X(callBackMarketQQ, core::MarketReplyRecord) \
-    X(callBackMarketDZSP, core::MarketReplyRecord) \
-    X(callBackMarketRMB, core::MarketReplyRecord) \
-    X(callBackMarketWHSC, core::MarketReplyRecord) \
-    X(callBackSubject, core::MarketReplyRecord)
+    X(callBackPortfolio, core::MarketReplyRecord, Portfolio, Portfolio) \
+    X(callBackHangqing, core::MarketReplyRecord, Hangqing, Hangqing) \
+    X(callBackZhangFu, core::MarketReplyRecord, ZhangFu, ZhangFu) \
+    X(callBackDieFu, core::MarketReplyRecord, DieFu, DieFu) \
+    X(callBackKbspirit, core::MarketReplyRecord, Kbspirit, Kbspirit) \
+    X(callBack5MinZhangFu, core::MarketReplyRecord, FiveMinZhangFu, FiveMinZhangFu) \
+    X(callBack5MinDieFu, core::MarketReplyRecord, FiveMinDieFu, FiveMinDieFu) \
+    X(callBackHangYeZhangFu, core::MarketReplyRecord, HangYeZhangFu, HangYeZhangFu) \
+    X(callBackGaiNianZhangFu, core::MarketReplyRecord, GaiNianZhangFu, GaiNianZhangFu) \
+    X(callBackHangYeSort, QJsonObject, HangYeSort, HangYeSort) \
+    X(callBackAllZhangFu, core::MarketReplyRecord, AllZhangFu, AllZhangFu) \
+    X(callBackAll5MinZhangFu, core::MarketReplyRecord, All5MinZhangFu, All5MinZhangFu) \
+    X(callBackAllBanKuai, QJsonObject, AllBanKuai, AllBanKuai) \
+    X(callBackAllBanKuaiZhangFu, core::MarketReplyRecord, AllBanKuaiZhangFu, AllBanKuaiZhangFu) \
+    X(callBackAllSingleStockInfo, core::MarketReplyRecord, AllSingleStockInfo, AllSingleStockInfo) \
+    X(callBackYanBao, core::MarketReplyRecord, YanBao, YanBao) \
+    X(callBackNews, core::MarketReplyRecord, News, News) \
+    X(callBackGongGao, core::MarketReplyRecord, GongGao, GongGao) \
+    X(callBackBlockComponent, core::MarketReplyRecord, BlockComponent, BlockComponent) \
+    X(callBackBlockStockDetail, core::MarketReplyRecord, BlockStockDetail, BlockStockDetail) \
+    X(callBackPortfolioNews, core::MarketReplyRecord, PortfolioNews, PortfolioNews) \
+    X(callBackPortfolioIndex, core::MarketReplyRecord, PortfolioIndex, PortfolioIndex) \
+    X(callBackPortfolioTheme, core::MarketReplyRecord, PortfolioTheme, PortfolioTheme) \
+    X(callBackQuoteMin, QJsonValue, QuoteMin, QuoteMin) \
+    X(callBackQuoteTick, QJsonValue, QuoteTick, QuoteTick) \
+    X(callBackFiveRange, core::MarketReplyRecord, FiveRange, FiveRange) \
+    X(callBackKlineData, QJsonObject, KlineFirst, KlineLast) \
+    X(callBackMaValue, QJsonValue, MaValue, MaValue) \
+    X(callBack5DaysMlineData, QJsonValue, FiveDaysMline, FiveDaysMline) \
+    X(callBackHottestStocks, core::MarketReplyRecord, HottestStocks, HottestStocks) \
+    X(callBackCapitalData, QJsonObject, CapitalData, CapitalData) \
+    X(callBackStockPowerCapital, QJsonValue, StockPowerCapital, StockPowerCapital) \
+    X(callBackTodayCapitalFlow, QJsonValue, TodayCapitalFlow, TodayCapitalFlow) \
+    X(callBackJunJia, core::MarketReplyRecord, JunJia, JunJia) \
+    X(callBackTechIndicator, QJsonObject, TechIndicatorFirst, TechIndicatorLast) \
+    X(callBackMarket, core::MarketReplyRecord, Market, Market) \
+    X(callBackMarketAH, core::MarketReplyRecord, MarketAH, MarketAH) \
+    X(callBackMarketHSI, core::MarketReplyRecord, MarketHSI, MarketHSI) \
+    X(callBackMarketCN, core::MarketReplyRecord, MarketCN, MarketCN) \
+    X(callBackMarketTECH, core::MarketReplyRecord, MarketTECH, MarketTECH) \
+    X(callBackMarketDJ, core::MarketReplyRecord, MarketDJ, MarketDJ) \
+    X(callBackMarketMAIN, core::MarketReplyRecord, MarketMAIN, MarketMAIN) \
+    X(callBackMarketQQ, core::MarketReplyRecord, MarketQQ, MarketQQ) \
+    X(callBackMarketDZSP, core::MarketReplyRecord, MarketDZSP, MarketDZSP) \
+    X(callBackMarketRMB, core::MarketReplyRecord, MarketRMB, MarketRMB) \
+    X(callBackMarketWHSC, core::MarketReplyRecord, MarketWHSC, MarketWHSC)
 
 // The one client of the market-data gateway's WebSocket ("ws://HOST/ws?token=T").
 //
@@ -186,10 +186,29 @@ public:
     [[nodiscard]] QWebSocket *webSocket() const { return _webSocket; }
     [[nodiscard]] Reachability *reachability() const { return _reachability; }
 
-#define QM_SUBJECT_GETTER(name, Type) \
-    [[nodiscard]] rx::Signal<Type> name() const { return _##name.signal(); }
+    // Who a delivery is for: true when `currentOwner`, the id's owner as the reply
+    // arrives, is one of the owners the caller speaks for (a store that serves several
+    // screens of one kind names them all).
+    using OwnerTest = std::function<bool(const QObject *currentOwner)>;
+
+    // The replies of a channel's ids, each delivered only while `owner` owns the id it
+    // answers: a request that another owner made since (the gateway keeps one standing
+    // request per id) reaches that owner alone, so a covered screen never draws what the
+    // screen over it asked for. Leaving a subscription ends nothing on the gateway: an
+    // owner ends its ids itself (cancelIfOwner()), because a request may stand while
+    // nobody listens (a memory warning drops a screen's subscriptions, not its request).
+    // `name##Among(test)` delivers to a group of co-owners that `test` names (a store
+    // that serves several screens).
+#define QM_SUBJECT_GETTER(name, Type, first, last) \
+    [[nodiscard]] rx::Signal<Type> name(const QObject *owner) const \
+    { \
+        return ownedReplies(_##name, owner); \
+    } \
+    [[nodiscard]] rx::Signal<Type> name##Among(OwnerTest test) const { return sharedReplies(_##name, std::move(test)); }
     QM_WEBSOCKET_SUBJECTS(QM_SUBJECT_GETTER)
 #undef QM_SUBJECT_GETTER
+    // Replies whose id no request uses: nobody owns them (tests watch the socket here).
+    [[nodiscard]] rx::Signal<MarketReplyRecord> callBackSubject() const { return _callBackSubject.signal(); }
 
     // Hooks run with the delivered value just before the subject sends it.
     using MessageHook = std::function<void(const MarketReplyRecord &)>;
@@ -212,6 +231,29 @@ public:
     ~MarketDataStore() override;
 
 private:
+    // A reply on its way to a channel, with the id it answers.
+    template <typename T>
+    struct Delivery {
+        int qid = 0;
+        T value;
+    };
+
+    template <typename T>
+    [[nodiscard]] rx::Signal<T> ownedReplies(const rx::Subject<Delivery<T>> &channel, const QObject *owner) const
+    {
+        const QPointer<const QObject> guard(owner);
+        return sharedReplies(channel, [guard](const QObject *current) { return guard && current == guard; });
+    }
+    template <typename T>
+    [[nodiscard]] rx::Signal<T> sharedReplies(const rx::Subject<Delivery<T>> &channel, OwnerTest test) const
+    {
+        const QPointer<const MarketDataStore> store(this);
+        return channel.signal()
+            .filter([store, test](const Delivery<T> &delivery) {
+                return store && test && test(store->_owners.ownerOf(MarketRequestId(delivery.qid)));
+            })
+            .map([](const Delivery<T> &delivery) { return delivery.value; });
+    }
     explicit MarketDataStore(QObject *parent);
     void start();
 
@@ -222,11 +264,11 @@ private:
     // instead (`reply` null), parsed again only if its route hands on the raw reply.
     void deliver(int qid, const QJsonObject *reply, const QByteArray *bytes, const MarketReplyRecord &message);
     template <typename Channel, typename Hook, typename Value>
-    static void sendWithHook(Channel &subject, const Hook &hook, const Value &value)
+    static void sendWithHook(Channel &subject, const Hook &hook, int qid, const Value &value)
     {
         if (hook)
             hook(value);
-        subject.sendNext(value);
+        subject.sendNext({qid, value});
     }
     QWebSocket *makeWebSocket(MarketSocketDelegate *delegate);
     void startWebSocket();
@@ -261,9 +303,10 @@ private:
     DataHook _callBackAllBanKuaiBlock;
     MessageHook _callBackAllBanKuaiZhangFuBlock;
 
-#define QM_SUBJECT_MEMBER(name, Type) rx::Subject<Type> _##name;
+#define QM_SUBJECT_MEMBER(name, Type, first, last) rx::Subject<Delivery<Type>> _##name;
     QM_WEBSOCKET_SUBJECTS(QM_SUBJECT_MEMBER)
 #undef QM_SUBJECT_MEMBER
+    rx::Subject<MarketReplyRecord> _callBackSubject;
 
     RequestOwners _owners;
 

@@ -40,7 +40,7 @@ protected:
                               return QJsonObject{{QStringLiteral("RepDataStkData"), rankingRows(_prices)}};
                           });
         storeToken(gateway());
-        _subscriptions += manager().callBackAllZhangFu().subscribe(
+        _subscriptions += manager().callBackAllZhangFuAmong([](const QObject *) { return true; }).subscribe(
             [this](const core::MarketReplyRecord &message) { _rankings.append(message); });
     }
 
@@ -103,7 +103,7 @@ TEST_F(WholeMarketDecodeTest, ALargeReplyThatDoesNotMapIsAnEmptyMessageOnIdZero)
 {
     ASSERT_TRUE(waitOpen());
     QList<core::MarketReplyRecord> portfolio;
-    _subscriptions += manager().callBackPortfolio().subscribe(
+    _subscriptions += manager().callBackPortfolioAmong([](const QObject *) { return true; }).subscribe(
         [&](const core::MarketReplyRecord &message) { portfolio.append(message); });
     QJsonArray numbers;
     for (int i = 0; i < 5000; ++i)
