@@ -102,7 +102,7 @@ protected:
 
     // With QM_JOURNEY_LOG set, the requests the journey made (the market socket's frames,
     // then the HTTP methods and paths) go to that file, to compare two builds' journeys.
-    void writeJourneyLog() const
+    void writeJourneyLog()
     {
         const QString path = qEnvironmentVariable("QM_JOURNEY_LOG");
         if (path.isEmpty())
