@@ -174,15 +174,18 @@ void HeadlineInfluenceScreen::loadDataSource()
     const QPointer<HeadlineInfluenceScreen> self = this;
     if (powerType == 0) {
         _disposables += _viewModel->getAllPowerByNewsId(newsId).subscribe(
+            // A reply without "payload" empties the columns.
             [self](const std::optional<QList<core::InfluenceRecord>> &points) {
-                if (self && points)
-                    self->_powerColumnarView->refreshViewWithDatas(*points);
+                if (self)
+                    self->_powerColumnarView->refreshViewWithDatas(points.value_or(QList<core::InfluenceRecord>()));
             },
             [](const rx::Error &) {});
         _disposables += _viewModel->getPowerGroupStatsByNewsId(newsId).subscribe(
+            // A reply without "payload" empties the pie; the legend rows keep their texts,
+            // as after any shorter list.
             [self](const std::optional<QList<core::InfluenceSourceCountRecord>> &counts) {
-                if (self && counts)
-                    self->takeCounts(*counts);
+                if (self)
+                    self->takeCounts(counts.value_or(QList<core::InfluenceSourceCountRecord>()));
             },
             [](const rx::Error &) {});
     } else if (powerType == 1) {

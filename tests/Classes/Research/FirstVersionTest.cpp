@@ -12,6 +12,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/TextRange.h"
 #include "tests/Classes/Research/ResearchTestSupport.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/AnalystRoutes.h"
@@ -90,12 +91,22 @@ TEST_F(FirstVersionTest, AnalystCardsShowBestAndWorstStocksAlsoOnReusedRows)
     EXPECT_EQ(_opened.first().code, QStringLiteral("SZ300750"));
     _nav->popViewControllerAnimated(false);
 
-    // A row opens the analyst page with that analyst.
+    // A row opens the analyst page with that analyst; the page's summary lands in the
+    // row's own record.
+    gateway().setNextReply(QStringLiteral("/analyst/analysts/a002"), 200, "application/json",
+                           firstVersionEnvelope(QJsonObject{{"rank", 5}, {"total", 40}, {"winRate", 71.25}, {"win", 30}, {"lose", 10}}));
     ASSERT_TRUE(screen->tableView()->tapRow(ui::IndexPath::forRow(0, 1)));
     auto *detail = qobject_cast<research::AnalystScreen *>(_nav->topViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->analystModel()._id, QStringLiteral("a002"));
     EXPECT_EQ(detail->analystModel().instituteShort, QStringLiteral("中信证券"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->analysts().at(1).total == 40; }, kFirstVersionWait));
+    const research::LegacyAnalystRecord &row = screen->analysts().at(1);
+    EXPECT_EQ(row.rank, 5);
+    EXPECT_EQ(row.winRate, 71.25);
+    EXPECT_EQ(row.win, 30);
+    EXPECT_EQ(row.lose, 10);
+    EXPECT_EQ(screen->analysts().at(0).total, std::nullopt) << "the other rows keep theirs";
 }
 
 TEST_F(FirstVersionTest, HotListOpensTheReportCardsOfOneStock)
@@ -178,6 +189,43 @@ TEST_F(FirstVersionTest, ReadPageWithoutRecordsOrNamesShowsZeroAndNobody)
             EXPECT_EQ(cell->stocksDetailPrice()->text(), QStringLiteral("5.00元 - 6.00元"));
             EXPECT_EQ(cell->stocksDetaildate()->text(), QStringLiteral("2024/01/01 - 2024/06/30"));
         }
+        _window.reset();
+    }
+}
+
+TEST_F(FirstVersionTest, TheCountLineIsGreyWithTheNumberInWhite)
+{
+    research::HotStockRecord hot;
+    hot._id = QStringLiteral("h003");
+    hot.sName = QStringLiteral("青禾电气");
+    hot.sCode = QStringLiteral("600039");
+    const QColor grey(160, 160, 160);
+    const QColor white(255, 255, 255);
+    struct Case {
+        int records;
+        QStringList pieces; // grey, white, grey
+    };
+    const Case cases[] = {{3, {"五年内推荐数量", "3", "篇"}}, {12, {"五年内推荐数量", "12", "篇"}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.records);
+        QJsonArray payload;
+        for (int i = 0; i < c.records; ++i)
+            payload.append(QJsonObject{{"_id", QStringLiteral("r%1").arg(i)}, {"qmxReportId", 1000 + i}, {"names", QJsonArray{"张明远"}}});
+        gateway().setNextReply(QStringLiteral("/analyst/hotStocks//h003/reports"), 200, "application/json",
+                               firstVersionEnvelope(payload));
+        auto *read = new research::LegacyJudgmentScreen();
+        read->setHotModel(hot);
+        showScreen(read);
+        ui::Label *count = read->readView()->selectLabel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return count->text() == c.pieces.join(QString()); }, kFirstVersionWait));
+        const QList<ui::TextRun> runs = ui::textRuns(count->text(), count->font(), count->textColor(), count->textRanges());
+        ASSERT_EQ(runs.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(runs.at(i).text, c.pieces.at(i));
+            EXPECT_EQ(runs.at(i).color, i == 1 ? white : grey);
+        }
+        qmtest::saveScreenshot(_window.get(), QStringLiteral("research_first_version_count_%1").arg(c.records));
         _window.reset();
     }
 }

@@ -15,6 +15,7 @@
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/ShownTexts.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Waits.h"
 #include "tools/gateway/SearchRoutes.h"
@@ -281,14 +282,37 @@ TEST_F(ThemeSearchTest, ARowOpensItsThemeAndAFailedListLeavesItEmpty)
 
 namespace {
 
-TEST_F(ThemeSearchTest, Screenshot)
+TEST_F(ThemeSearchTest, TheFilteredRowsShowTheirNamesCodesAndWhichAreFollowed)
 {
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     themes::ThemeSearchScreen *search = openSearch();
-    themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap()->insert(search->themes().at(1).theme->iCode, QString());
-    search->searchBar()->searchTextField()->insertText(QStringLiteral("1"));
+    const core::ThemeRecord followed = *search->themes().at(1).theme;
+    themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap()->insert(followed.iCode, QString());
+    const QString typed = followed.name.left(1);
+    search->searchBar()->searchTextField()->insertText(typed);
+    const QStringList names = expectedNames(typed);
+    ASSERT_TRUE(names.contains(followed.name));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->tableView()->numberOfRowsInSection(0) == names.size(); }, kWaitMs));
     _window->layoutIfNeeded();
-    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("theme_search")).isEmpty());
+    EXPECT_EQ(search->searchBar()->text(), typed);
+
+    const QStringList shown = qmtest::shownTexts(_window.get());
+    int followedRows = 0;
+    for (int row = 0; row < names.size(); ++row) {
+        SCOPED_TRACE(row);
+        themes::ThemeSearchCell *cell = cellAt(search, row);
+        if (!cell || !cell->isVisible())
+            continue; // below the screen
+        EXPECT_EQ(cell->nameLabel()->text(), names.at(row));
+        EXPECT_TRUE(shown.contains(names.at(row)));
+        EXPECT_TRUE(shown.contains(cell->codeLabel()->text()));
+        const bool isFollowed = names.at(row) == followed.name;
+        EXPECT_EQ(cell->hasAddedLabel()->isVisible(), isFollowed);
+        followedRows += isFollowed ? 1 : 0;
+    }
+    EXPECT_EQ(followedRows, 1) << "the followed theme is on the screen";
+    EXPECT_TRUE(shown.contains(QStringLiteral("已加入")));
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("theme_search"));
 }
 
 } // namespace

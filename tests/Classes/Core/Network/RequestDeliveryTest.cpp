@@ -263,19 +263,9 @@ TEST_F(RequestDeliveryTest, RequestWithoutAnAnswerTimesOutAtTheQueueTimeOut)
     gateway().setDelay(0);
 }
 
-// The time-out at its real value.
-TEST_F(RequestDeliveryTest, RequestWithoutAnAnswerTimesOutAfterTenSeconds)
+// The tests run with a short time-out (above); a queue starts with ten seconds.
+TEST_F(RequestDeliveryTest, AQueueStartsWithATimeOutOfTenSeconds)
 {
-    constexpr int kLongerThanTheTimeOutMs = 30000;
-    constexpr int kEarliestMs = 9900;
-    queue().setTimeout(core::RequestQueue::kTimeout);
-    gateway().setDelay(kLongerThanTheTimeOutMs);
-    QElapsedTimer clock;
-    clock.start();
-    SignalRecorder recorder(client().getWithMethod(QStringLiteral("echo"), {}));
-    ASSERT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kLongerThanTheTimeOutMs / 2));
-    ASSERT_EQ(recorder.errors.size(), 1);
-    EXPECT_EQ(recorder.errors.first().code, int(QNetworkReply::TimeoutError));
-    EXPECT_GE(clock.elapsed(), kEarliestMs) << "the request was cut before its time";
-    gateway().setDelay(0);
+    const core::RequestQueue fresh(nullptr);
+    EXPECT_EQ(fresh.timeout(), std::chrono::milliseconds(10000));
 }

@@ -6,6 +6,7 @@
 #include "Classes/Core/Shell/WelcomeScreen.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/Core/Storage/SettingsStore.h"
+#include "Platform/Foundation/Config.h"
 #include "Platform/Services/Analytics.h"
 #include "Platform/Services/QQApi.h"
 #include "Platform/Services/ShareKit.h"
@@ -17,6 +18,7 @@
 #include "tests/support/AppServicesScope.h"
 #include "tests/support/TestHelpers.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
@@ -109,13 +111,18 @@ TEST_F(LaunchTest, FirstLaunchBringsUpEveryServiceAndShowsTheWelcomePages)
     EXPECT_TRUE(svc::Analytics::shared().isStarted());
     EXPECT_EQ(svc::Analytics::shared().appKey(), core::AppKeys::analyticsAppKey());
     EXPECT_FALSE(core::SettingsStore::boolForKey(core::SettingsStore::kHasRefreshHeadlineKey));
-    EXPECT_TRUE(core::DatabaseStore::shareManager().isOpen());
-    EXPECT_TRUE(QFileInfo::exists(core::DatabaseStore::shareManager().databasePath()));
+    // The database opens after the first frame: its file is made then, not at launch.
+    const QString database = QDir(fnd::Config::documentsPath()).filePath(QStringLiteral("edrUser.sqlite"));
+    EXPECT_FALSE(QFileInfo::exists(database)) << "opened before the first frame";
     EXPECT_TRUE(qobject_cast<core::WelcomeScreen *>(window().rootViewController()));
     EXPECT_EQ(delegate().visibleViewController(), nullptr);
 
     EXPECT_EQ(svc::WeChatApi::registeredAppId(), core::AppKeys::weChatAppId());
     EXPECT_EQ(svc::WeChatApi::registeredDescription(), QStringLiteral("quillmere"));
+
+    ASSERT_TRUE(qmtest::waitFor([&] { return QFileInfo::exists(database); })) << "never opened";
+    EXPECT_EQ(core::DatabaseStore::shareManager().databasePath(), database);
+    EXPECT_TRUE(core::DatabaseStore::shareManager().isOpen());
 
     ASSERT_TRUE(qmtest::waitFor([] { return gKeyboardCalls.load() == 1; }));
     EXPECT_TRUE(gKeyboardsOffMain.load()) << "the keyboards are made off the main thread";
