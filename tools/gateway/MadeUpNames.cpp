@@ -92,6 +92,16 @@ QString MadeUpNames::fundCompany(quint64 key)
     return kFirmHeads.at(qsizetype((key + 7) % quint64(kFirmHeads.size()))) + QStringLiteral("基金管理有限公司");
 }
 
+QString MadeUpNames::newspaper(quint64 key)
+{
+    return kFirmHeads.at(qsizetype((key + 2) % quint64(kFirmHeads.size()))) + QStringLiteral("财经报");
+}
+
+QString MadeUpNames::forum(quint64 key)
+{
+    return kFirmHeads.at(qsizetype((key + 9) % quint64(kFirmHeads.size()))) + QStringLiteral("股友社区");
+}
+
 QString MadeUpNames::person(quint64 key)
 {
     Rng rng = rngOf(key, 0x706572736F6Eull);

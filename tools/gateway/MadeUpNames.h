@@ -26,6 +26,9 @@ public:
     [[nodiscard]] static QString auditor(quint64 key);
     [[nodiscard]] static QString insurer(quint64 key);
     [[nodiscard]] static QString fundCompany(quint64 key);
+    // A financial newspaper ("…财经报") and an investors' forum ("…股友社区").
+    [[nodiscard]] static QString newspaper(quint64 key);
+    [[nodiscard]] static QString forum(quint64 key);
     // A person: a surname and one or two given characters.
     [[nodiscard]] static QString person(quint64 key);
 };

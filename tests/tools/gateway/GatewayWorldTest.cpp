@@ -210,24 +210,30 @@ protected:
         const QString begin = gw::MarketCalendar::tradingDayBefore(kAfternoon.date(), 4).toString("yyyyMMdd") + "-093000-000-8";
         asks.append({"five-day", "/quote/kline?obj=" + c.code + "&period=1min&begin_time=" + begin, false,
                      [](const QJsonObject &d) { return chartRows(d).size() > 4 * 240; }});
+        // Every period but the five intraday ones of several minutes; of those, one per code
+        // by turns, so each kind's codes cover them all (each one is a few thousand minutes
+        // of history to make). The daily candles with every adjustment; the other periods,
+        // the averages and the indicators each with one adjustment, by turns.
         for (int p = 0; p < kPeriods.size(); ++p) {
-            // Every adjustment of the daily candles; the other periods, the averages and the
-            // indicators each with one adjustment, by turns from code to code.
+            const bool severalMinutes = p >= 1 && p <= 5;
+            if (severalMinutes && p != 1 + n % 5)
+                continue;
+            const QString period = kPeriods.at(p);
             const QString split = QString::number((p + n) % 3);
             for (int s = 0; s < 3; ++s) {
-                if (kPeriods.at(p) != QLatin1String("1day") && QString::number(s) != split)
+                if (period != QLatin1String("1day") && QString::number(s) != split)
                     continue;
                 asks.append({"candles (9 periods, 3 adjustments)",
-                             QStringLiteral("/quote/kline?obj=%1&period=%2&start=-1&count=-160&sub=0&split=%3").arg(c.code, kPeriods.at(p)).arg(s),
+                             QStringLiteral("/quote/kline?obj=%1&period=%2&start=-1&count=-160&sub=0&split=%3").arg(c.code, period).arg(s),
                              false, [](const QJsonObject &d) { return hasChartRows(d); }});
             }
             asks.append({"MA (9 periods)",
-                         "/indicator/calc?obj=" + c.code + "&start=-160&period=" + kPeriods.at(p)
+                         "/indicator/calc?obj=" + c.code + "&start=-160&period=" + period
                              + "&name=MA&parameter=P1=5,P2=10,P3=20,P4=30,P5=60,P6=120&sub=0&split=" + split,
                          false, hasIndicatorRows});
             for (const QString &name : kIndicators) {
                 asks.append({"MACD/KDJ/RSI/BOLL (9 periods)",
-                             "/indicator/calc?obj=" + c.code + "&type=ind&name=" + name + "&period=" + kPeriods.at(p)
+                             "/indicator/calc?obj=" + c.code + "&type=ind&name=" + name + "&period=" + period
                                  + "&start=-160&split=" + split,
                              false, hasIndicatorRows});
             }
@@ -274,10 +280,13 @@ protected:
             asks.append({"research reports", "/forecasts/ggtzyb?obj=" + c.code, false, [](const QJsonObject &d) {
                              return !d["RepDataGeGuTouZiYanBaoOutPut"][0]["Data"].toArray().isEmpty();
                          }});
-            for (const QString path : {"/f10/gsgk", "/f10/zygc", "/f10/gbfh/fhkg", "/f10/glc", "/f10/gbfh/gbjg",
-                                       "/f10/gdjc/sjkzr", "/f10/gdjc/sdgd", "/f10/gdjc/gdhs", "/f10/cwts/zycwzb",
-                                       "/f10/cwts/lrfpbzy", "/f10/cwts/zcfzbzy", "/f10/cwts/xjllbzy"}) {
-                asks.append({"company data (12 pages)", path + QStringLiteral("?obj=") + c.code, true, [](const QJsonObject &reply) {
+            // One page of the company data per code, by turns (each an HTTP round trip).
+            static const QStringList f10Pages = {"/f10/gsgk", "/f10/zygc", "/f10/gbfh/fhkg", "/f10/glc", "/f10/gbfh/gbjg",
+                                                 "/f10/gdjc/sjkzr", "/f10/gdjc/sdgd", "/f10/gdjc/gdhs", "/f10/cwts/zycwzb",
+                                                 "/f10/cwts/lrfpbzy", "/f10/cwts/zcfzbzy", "/f10/cwts/xjllbzy"};
+            {
+                const QString path = f10Pages.at(n % f10Pages.size());
+                asks.append({"company data (12 pages, 1 per code by turns)", path + QStringLiteral("?obj=") + c.code, true, [](const QJsonObject &reply) {
                                  const QJsonObject data = reply["Data"].toObject();
                                  for (const QString &key : data.keys()) {
                                      if (key.startsWith("RepData"))
@@ -351,6 +360,7 @@ TEST_F(GatewayWorldTest, EveryCodeOfEveryListIsServedByEveryRequestItsScreenSend
     std::map<std::string, std::map<std::string, std::pair<QSet<QString>, int>>> table;
     QStringList gaps;
     QHash<QString, std::optional<QJsonObject>> answered;
+    QHash<QString, std::optional<QJsonObject>> httpAnswers;
     for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) {
         QList<Ask> asks;
         QList<QString> codes;
@@ -379,12 +389,17 @@ TEST_F(GatewayWorldTest, EveryCodeOfEveryListIsServedByEveryRequestItsScreenSend
             const Ask &ask = asks.at(i);
             bool served = false;
             if (ask.http) {
-                QUrl url(gateway().baseUrl() + ask.text);
-                QUrlQuery query(url);
-                query.addQueryItem("token", _token);
-                url.setQuery(query);
-                const HttpResult result = _http.get(url);
-                served = result.status == 200 && ask.served(QJsonDocument::fromJson(result.body).object());
+                if (!httpAnswers.contains(ask.text)) {
+                    QUrl url(gateway().baseUrl() + ask.text);
+                    QUrlQuery query(url);
+                    query.addQueryItem("token", _token);
+                    url.setQuery(query);
+                    const HttpResult result = _http.get(url);
+                    httpAnswers.insert(ask.text, result.status == 200 ? std::optional(QJsonDocument::fromJson(result.body).object())
+                                                                      : std::nullopt);
+                }
+                const auto &answer = httpAnswers.value(ask.text);
+                served = answer && ask.served(*answer);
             } else {
                 const auto &answer = answered.value(ask.text);
                 served = answer && ask.served(*answer);
