@@ -124,6 +124,25 @@ public:
     // Today in Beijing by the clock (a calendar day, weekends included).
     [[nodiscard]] QDate beijingToday() const;
 
+    // What the timer follows. Steps (the default, and what tests use): every timer
+    // interval is one tick(). Session: a market clock that plays the market day's session
+    // in real time at any hour: started outside a session it starts at the market day's
+    // 09:30 (inside one, it is the real clock); Wall: the real calendar, so nothing moves
+    // outside the sessions. In both the timer only checks the clock: the market moves one
+    // tick per three seconds of the session clock, lunch break and close included, and the
+    // market opens anew when its day changes. setClock() opens the market anew.
+    enum class Clock { Steps, Session, Wall };
+    void setClock(Clock clock);
+    [[nodiscard]] Clock clock() const { return _clock; }
+    // Moves the market up to the clock's time (Session and Wall), pushing each step; how
+    // many steps it took.
+    int followClock();
+
+    // The "Data" the market routes give a request text ("/quote/min?obj=…") as a
+    // WebSocket would get it, without a socket (for tests that ask thousands of them);
+    // null where the socket would get an error reply.
+    [[nodiscard]] std::optional<QJsonObject> answerMarket(const QString &text) const;
+
     // Moves the market one step and pushes to every "sub=1" request.
     void tick();
     // Automatic ticks every `ms` milliseconds; 0 stops them.
@@ -238,8 +257,12 @@ private:
     void acceptWebSockets();
     void installPushRoutes();
 
+    void openMarket();
+
     quint32 _seed;
     std::optional<QDateTime> _fixedNow;
+    Clock _clock = Clock::Steps;
+    qint64 _clockOffsetMs = 0;  // the session clock's lead over the system's
     int _extraStocks = 0;
     Rng _tokens;
     std::unique_ptr<MarketData> _market;

@@ -6,6 +6,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QHash>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -43,8 +44,8 @@ int main(int argc, char **argv)
                                             QStringLiteral("Write the bound port to FILE once listening."),
                                             QStringLiteral("FILE"));
     const QCommandLineOption tickOption(QStringLiteral("tick-ms"),
-                                        QStringLiteral("Milliseconds between market steps, each pushed to every "
-                                                       "subscription; 0 stops them."),
+                                        QStringLiteral("Milliseconds between looks at the clock (session, wall) or "
+                                                       "between market steps (steps); 0 stops them."),
                                         QStringLiteral("MS"), QString::number(gw::Gateway::kDefaultTickMs));
     const QCommandLineOption stocksOption(QStringLiteral("stocks"),
                                           QStringLiteral("Stocks in the market (%1 to %2).")
@@ -55,7 +56,13 @@ int main(int argc, char **argv)
                                             QStringLiteral("A new login's watch list holds the market's first N "
                                                            "stocks instead of the default few; 0 keeps the default."),
                                             QStringLiteral("N"), QStringLiteral("0"));
-    parser.addOptions({portOption, seedOption, portFileOption, tickOption, stocksOption, followedOption});
+    const QCommandLineOption clockOption(QStringLiteral("clock"),
+                                         QStringLiteral("session: play the market day's session in real time from "
+                                                        "09:30 when started outside one (the default); wall: follow "
+                                                        "the real calendar, nothing moves outside the sessions; steps: "
+                                                        "one market step every --tick-ms."),
+                                         QStringLiteral("MODE"), QStringLiteral("session"));
+    parser.addOptions({portOption, seedOption, portFileOption, tickOption, stocksOption, followedOption, clockOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -92,8 +99,18 @@ int main(int argc, char **argv)
         return kFailure;
     }
 
+    const QString clockName = parser.value(clockOption);
+    const QHash<QString, gw::Gateway::Clock> clocks = {{QStringLiteral("session"), gw::Gateway::Clock::Session},
+                                                       {QStringLiteral("wall"), gw::Gateway::Clock::Wall},
+                                                       {QStringLiteral("steps"), gw::Gateway::Clock::Steps}};
+    if (!clocks.contains(clockName)) {
+        err << "quillmere-gateway: --clock takes session, wall or steps\n";
+        return kFailure;
+    }
+
     gw::Gateway gateway(seed);
     gateway.setStockCount(stocks);
+    gateway.setClock(clocks.value(clockName));
     gateway.setTickInterval(tickMs);
     // A person trying the app finds a watch list after logging in.
     gateway.favorStocks().setSeed(followed > 0 ? gateway.market().stockCodes(followed)

@@ -45,7 +45,7 @@ namespace {
 using namespace qmtest;
 
 const QString kStock = QStringLiteral("SH600000");
-const QString kName = QStringLiteral("浦发银行");
+const QString kName = QStringLiteral("青禾电气");
 const QColor kBlue{90, 150, 255};
 const QColor kGrey{160, 160, 160};
 const QColor kOrange{255, 148, 46};

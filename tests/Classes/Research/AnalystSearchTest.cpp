@@ -127,7 +127,7 @@ TEST_F(AnalystSearchTest, TwoEditsWithinTheDelaySearchOnceForTheWholeText)
     const QStringList sent = analystRequests();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(QUrl::fromPercentEncoding(sent.first().toUtf8()), QStringLiteral("/analyst/analysts?keyword=张明"));
-    EXPECT_EQ(rowTitles(search), QStringList{QStringLiteral("张明远|")});
+    EXPECT_EQ(rowTitles(search), QStringList{QStringLiteral("黄明琪|")});
     EXPECT_TRUE(search->nullView()->isHidden());
     EXPECT_TRUE(search->nullView2()->isHidden());
 }
@@ -245,7 +245,7 @@ TEST_F(AnalystSearchTest, RowsKeepTheirKindAfterASegmentChangeAndOpenTheirPage)
     ASSERT_TRUE(search->tableView()->tapRow(ui::IndexPath::forRow(0, 0)));
     auto *detail = qobject_cast<research::AnalystScreen *>(_nav->topViewController());
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->analystModel().name, QStringLiteral("李思琪"));
+    EXPECT_EQ(detail->analystModel().name, QStringLiteral("马然"));
     const QVariantList history = research::ResearchSearchScreen::readHistory();
     ASSERT_EQ(history.size(), 1);
     EXPECT_EQ(history.first().value<research::AnalystRecord>()._id, QStringLiteral("a002"));

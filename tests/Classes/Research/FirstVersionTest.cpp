@@ -48,16 +48,16 @@ protected:
 TEST_F(FirstVersionTest, AnalystCardsShowBestAndWorstStocksAlsoOnReusedRows)
 {
     const QJsonArray analysts{
-        QJsonObject{{"_id", "a001"}, {"name", "张明远"}, {"rank", 1}, {"winRate", 62.5}, {"institute", "华泰证券股份有限公司"},
+        QJsonObject{{"_id", "a001"}, {"name", "黄明琪"}, {"rank", 1}, {"winRate", 62.5}, {"institute", "岚澈证券股份有限公司"},
                     {"certificateNum", "S1"},
-                    {"maxRateStock", QJsonObject{{"sName", "浦发银行"}, {"sCode", "600000"}, {"maxRate", 30.5}}},
-                    {"minRateStock", QJsonObject{{"sName", "平安银行"}, {"sCode", "000001"}, {"minRate", -5}}}},
-        QJsonObject{{"_id", "a002"}, {"name", "李思琪"}, {"rank", 2}, {"winRate", 50}, {"instituteShort", "中信证券"},
+                    {"maxRateStock", QJsonObject{{"sName", "青禾电气"}, {"sCode", "600000"}, {"maxRate", 30.5}}},
+                    {"minRateStock", QJsonObject{{"sName", "嘉穗控股"}, {"sCode", "000001"}, {"minRate", -5}}}},
+        QJsonObject{{"_id", "a002"}, {"name", "马然"}, {"rank", 2}, {"winRate", 50}, {"instituteShort", "溪禾证券"},
                     {"maxRateStock", QJsonObject{{"sCode", "600036"}, {"maxRate", 3}}}},
         QJsonObject{{"_id", "a003"}, {"name", "王海峰"}, {"rank", 3}, {"winRate", 40},
                     {"maxRateStock", QJsonObject{{"sName", "长汀食品"}, {"sCode", "600003"}, {"maxRate", 1}}}},
         QJsonObject{{"_id", "a004"}, {"name", "赵晓东"}, {"rank", 4}, {"winRate", 30},
-                    {"maxRateStock", QJsonObject{{"sName", "宁能科技"}, {"sCode", "300750"}, {"maxRate", 2}}}},
+                    {"maxRateStock", QJsonObject{{"sName", "朗峰控股"}, {"sCode", "300750"}, {"maxRate", 2}}}},
     };
     gateway().setNextReply(QStringLiteral("/analyst/analysts"), 200, "application/json", firstVersionEnvelope(analysts));
     auto *screen = new research::LegacyAnalystScreen();
@@ -72,14 +72,14 @@ TEST_F(FirstVersionTest, AnalystCardsShowBestAndWorstStocksAlsoOnReusedRows)
     research::LegacyAnalystCell *first = card(screen, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->analystRank()->text(), QStringLiteral("第1名"));
-    EXPECT_EQ(first->analystInstitute()->text(), QStringLiteral("华泰证券股份有限公司")) << "the full name without a short one";
+    EXPECT_EQ(first->analystInstitute()->text(), QStringLiteral("岚澈证券股份有限公司")) << "the full name without a short one";
     EXPECT_EQ(first->analystWinRate()->text(), QStringLiteral("62.50%"));
-    EXPECT_EQ(bestWorst(first), (QStringList{"30.50%", "浦发银行", "600000", "-5.00%", "平安银行", "000001"}));
+    EXPECT_EQ(bestWorst(first), (QStringList{"30.50%", "青禾电气", "600000", "-5.00%", "嘉穗控股", "000001"}));
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_first_version_analysts"));
 
     // Scrolled down, the rows are made from reused cards: the fields follow the row.
     research::LegacyAnalystCell *second = card(screen, 1);
-    EXPECT_EQ(second->analystInstitute()->text(), QStringLiteral("中信证券"));
+    EXPECT_EQ(second->analystInstitute()->text(), QStringLiteral("溪禾证券"));
     EXPECT_EQ(bestWorst(second), (QStringList{"3.00%", "无", "", "--", "无", ""}));
     card(screen, 3);
     EXPECT_EQ(bestWorst(card(screen, 2)), (QStringList{"1.00%", "长汀食品", "600003", "--", "无", ""}));
@@ -87,7 +87,7 @@ TEST_F(FirstVersionTest, AnalystCardsShowBestAndWorstStocksAlsoOnReusedRows)
     // The stock button of section 3 opens the best stock of the fourth analyst.
     QTest::mouseClick(card(screen, 3)->stockBtn(), Qt::LeftButton);
     ASSERT_EQ(_opened.size(), 1);
-    EXPECT_EQ(_opened.first().name, QStringLiteral("宁能科技"));
+    EXPECT_EQ(_opened.first().name, QStringLiteral("朗峰控股"));
     EXPECT_EQ(_opened.first().code, QStringLiteral("SZ300750"));
     _nav->popViewControllerAnimated(false);
 
@@ -99,7 +99,7 @@ TEST_F(FirstVersionTest, AnalystCardsShowBestAndWorstStocksAlsoOnReusedRows)
     auto *detail = qobject_cast<research::AnalystScreen *>(_nav->topViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->analystModel()._id, QStringLiteral("a002"));
-    EXPECT_EQ(detail->analystModel().instituteShort, QStringLiteral("中信证券"));
+    EXPECT_EQ(detail->analystModel().instituteShort, QStringLiteral("溪禾证券"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->analysts().at(1).total == 40; }, kFirstVersionWait));
     const research::LegacyAnalystRecord &row = screen->analysts().at(1);
     EXPECT_EQ(row.rank, 5);

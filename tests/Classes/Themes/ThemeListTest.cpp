@@ -220,7 +220,7 @@ TEST_F(ThemeListTest, ARowShowsInfluenceChangeAndLeaderOfItsOwnThemeOnly)
     power.effect = 0.123456;
     const core::InfluenceMap withPower{{power.rid, power}};
     const auto record = [](const QJsonObject &json) { return core::StockQuoteRecord::fromJson(json).value(); };
-    const QJsonObject leader{{"ZhongWenJianCheng", "宁德样本"}};
+    const QJsonObject leader{{"ZhongWenJianCheng", "明昇重工"}};
 
     struct Case {
         const char *name;
@@ -234,8 +234,8 @@ TEST_F(ThemeListTest, ARowShowsInfluenceChangeAndLeaderOfItsOwnThemeOnly)
     const Case cases[] = {
         {"influence x 100, two decimals", withPower, std::nullopt, "12.35%", "0.00%", kGrey, "--"},
         {"no influence record", {}, std::nullopt, "--", "0.00%", kGrey, "--"},
-        {"a change of 0 is a red rise", {}, record({{"ZhangFu", 0}, {"LingZhangGu", leader}}), "--", "+0.00%", kRed, "宁德样本"},
-        {"a fall is green", {}, record({{"ZhangFu", -1.5}, {"LingZhangGu", leader}}), "--", "-1.50%", kGreen, "宁德样本"},
+        {"a change of 0 is a red rise", {}, record({{"ZhangFu", 0}, {"LingZhangGu", leader}}), "--", "+0.00%", kRed, "明昇重工"},
+        {"a fall is green", {}, record({{"ZhangFu", -1.5}, {"LingZhangGu", leader}}), "--", "-1.50%", kGreen, "明昇重工"},
         {"a quote without a leader", {}, record({{"ZhangFu", "2.345"}}), "--", "+2.35%", kRed, "--"},
     };
     themes::FollowedThemeCell cell;

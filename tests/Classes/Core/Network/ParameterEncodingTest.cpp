@@ -33,7 +33,7 @@ const QList<EncodingCase> &encodingCases()
          {{"s", "a b%c[d]-._~"}},
          "s=a%20b%25c%5Bd%5D-._~"},
         {"Chinese text is escaped as UTF-8",
-         {{"keyword", QStringLiteral("平安银行")}},
+         {{"keyword", QStringLiteral("嘉穗控股")}},
          "keyword=%E5%B9%B3%E5%AE%89%E9%93%B6%E8%A1%8C"},
         {"reserved characters in names are escaped, brackets and full stop kept",
          {{"a b&c.d[x]", "1"}},

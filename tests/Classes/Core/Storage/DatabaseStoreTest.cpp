@@ -236,19 +236,19 @@ TEST_F(SqlManagerTest, WatchListIsNewestFirstAndKeepsOneRowPerCode)
 {
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     EXPECT_TRUE(manager.getPortfolioStocksArray().isEmpty());
-    manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行")));
+    manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气")));
     advance(1);
-    manager.savePortfolioStocks(stock(QStringLiteral("SZ000001"), QStringLiteral("平安银行")));
+    manager.savePortfolioStocks(stock(QStringLiteral("SZ000001"), QStringLiteral("嘉穗控股")));
     advance(1);
     manager.savePortfolioStocks(stock(QStringLiteral("SH601318"), QStringLiteral("中国平安")));
     EXPECT_EQ(codes(manager.getPortfolioStocksArray()),
               (QStringList{"SH601318", "SZ000001", "SH600000"}));
 
     advance(1);
-    manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发")));
+    manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾")));
     const auto stocks = manager.getPortfolioStocksArray();
     EXPECT_EQ(codes(stocks), (QStringList{"SH600000", "SH601318", "SZ000001"}));
-    EXPECT_EQ(stocks[0].name, QStringLiteral("浦发"));
+    EXPECT_EQ(stocks[0].name, QStringLiteral("青禾"));
     EXPECT_EQ(stocks[0].iCode, QStringLiteral(""));
     EXPECT_FALSE(stocks[0].iCode.isNull());
 
@@ -466,7 +466,7 @@ TEST_F(SqlManagerTest, AWriteWaitsForAnotherConnectionsLock)
     while (!locked)
         std::this_thread::yield();
 
-    manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行")));
+    manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气")));
     manager.saveNewStocks({ipo("SH732001"), ipo("SZ300001")});
     other.join();
 
@@ -536,7 +536,7 @@ TEST_F(SqlManagerTest, UnusableDatabaseFileReadsEmptyAndDoesNotCrash)
         c.spoil(databasePath());
 
         core::DatabaseStore &manager = core::DatabaseStore::shareManager();
-        manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行")));
+        manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气")));
         manager.savePortfolioThemes(theme("1", "B$1", "题材", std::nullopt));
         manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "m"));
         manager.saveNewStocks({ipo("SH732001")});
@@ -598,5 +598,5 @@ TEST(SqlManagerText, CharToStringGivesEmptyTextForNone)
 {
     EXPECT_EQ(core::DatabaseStore::charToString(nullptr), QStringLiteral(""));
     EXPECT_FALSE(core::DatabaseStore::charToString(nullptr).isNull());
-    EXPECT_EQ(core::DatabaseStore::charToString("浦发"), QStringLiteral("浦发"));
+    EXPECT_EQ(core::DatabaseStore::charToString("青禾"), QStringLiteral("青禾"));
 }
