@@ -64,6 +64,11 @@ int main(int argc, char **argv)
     fnd::SingleInstance instance(settingsFolder);
     if (!instance.tryLock()) {
         const QByteArray folder = QFile::encodeName(settingsFolder);
+        if (const QString problem = instance.folderProblem(); !problem.isEmpty()) {
+            std::fprintf(stderr, "Quillmere cannot start: %s. Set QUILLMERE_HOME to a folder it can write in.\n",
+                         problem.toLocal8Bit().constData());
+            return 1;
+        }
         if (instance.raisedTheHolder()) {
             std::fprintf(stderr, "Quillmere is already running for %s; its window was brought to the front.\n",
                          folder.constData());
