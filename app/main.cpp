@@ -56,6 +56,10 @@ int main(int argc, char **argv)
 {
     // No Qt::AA_ShareOpenGLContexts: the web engine is loaded with the first web view
     // and composites its pages in software, so launching sets up no GL at all.
+    // Everything the app writes stays in QUILLMERE_HOME when it is set: Qt's own shader cache
+    // (the web engine's renderer fills it) would otherwise go to the desktop's cache folder.
+    if (!fnd::Config::homePath().isEmpty())
+        QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
 

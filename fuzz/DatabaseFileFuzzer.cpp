@@ -91,8 +91,11 @@ void makeSeeds(const QString &folder)
         if (!QFile::copy(databasePath(), QDir(folder).filePath(name)))
             std::abort();
     };
-    made(QStringLiteral("empty.sqlite"), {}, false);
-    made(QStringLiteral("filled.sqlite"), {}, true);
+    // The page size holds once something is written: the app's own first table.
+    const QString stocks = QStringLiteral("CREATE TABLE PortifolioStocks (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                          "name TEXT,iCode TEXT,eCode TEXT,timestamp INTEGER)");
+    made(QStringLiteral("empty.sqlite"), {stocks}, false);
+    made(QStringLiteral("filled.sqlite"), {stocks}, true);
     made(QStringLiteral("older-inbox.sqlite"),
          {QStringLiteral("CREATE TABLE AlertMessage (ID INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT,sCode TEXT,"
                          "price TEXT,policyType INTEGER,messageType INTEGER,time TEXT, HasRead INTEGER,insertTime INTEGER)")},
