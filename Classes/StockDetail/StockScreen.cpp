@@ -16,6 +16,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/Toast.h"
 
 #include <QLoggingCategory>
 
@@ -362,10 +363,16 @@ void StockScreen::rightButtonClick(ui::View *)
         return;
     // The shared store changes the followed codes (and, logged out, the local table);
     // a change the server refuses leaves them and the icon as they were.
+    const QPointer<StockScreen> weak(this);
     _disposables += watchlist::WatchListStore::shareViewModel().switchFollowWithCode(sCode(), sName()).subscribe(
-        [weak = QPointer<StockScreen>(this)](bool followed) {
+        [weak](bool followed) {
             if (weak)
                 weak->setWatchListImage(followed ? kMinusImage : kAddImage);
+        },
+        // Only the local table fails this way: its refused write leaves the icon as it was.
+        [weak](const rx::Error &error) {
+            if (weak && weak->isViewLoaded())
+                ui::Toast::show(weak->view()->window(), error.message);
         });
 }
 

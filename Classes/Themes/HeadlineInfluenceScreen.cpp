@@ -17,6 +17,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/Toast.h"
 
 #include <QTimer>
 
@@ -398,12 +399,19 @@ void HeadlineInfluenceScreen::follow(int row)
     const auto map = store.getFollowedCodeMap();
     const bool followed = map && map->contains(theme.iCode);
     if (core::SettingsStore::getLoginToken().isEmpty()) {
+        core::DatabaseStore &database = core::DatabaseStore::shareManager();
+        bool written = false;
         if (followed) {
-            core::DatabaseStore::shareManager().deletePortfolioTheme(theme.iCode);
+            written = database.deletePortfolioTheme(theme.iCode);
         } else {
             core::FollowedThemeRecord entry;
             entry.theme = theme;
-            core::DatabaseStore::shareManager().savePortfolioThemes(entry);
+            written = database.savePortfolioThemes(entry);
+        }
+        // A change the local table refused is not shown as made: the row keeps its state.
+        if (!written) {
+            ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
+            return;
         }
         setFollowed(row, !followed);
         return;

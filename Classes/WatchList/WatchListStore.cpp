@@ -119,16 +119,18 @@ rx::Signal<bool> WatchListStore::switchFollowWithCode(const QString &code, const
 {
     const bool followed = _followedCodeMap->contains(code);
     if (!loggedIn()) {
-        if (followed) {
-            core::DatabaseStore::shareManager().deletePortfolioStock(code);
+        core::DatabaseStore &database = core::DatabaseStore::shareManager();
+        core::CodeMatchRecord stock;
+        stock.DaiMa = code;
+        stock.MingCheng = name;
+        if (!(followed ? database.deletePortfolioStock(code) : database.savePortfolioStocks(stock)))
+            return rx::Signal<bool>::error(
+                rx::Error{0, QString::fromLatin1(kLocalTableErrorDomain),
+                          QString::fromUtf8(core::DatabaseStore::kWriteFailedText), {}});
+        if (followed)
             _followedCodeMap->remove(code);
-        } else {
-            core::CodeMatchRecord stock;
-            stock.DaiMa = code;
-            stock.MingCheng = name;
-            core::DatabaseStore::shareManager().savePortfolioStocks(stock);
+        else
             _followedCodeMap->insert(code, QString());
-        }
         return rx::Signal<bool>::just(!followed);
     }
 

@@ -67,8 +67,11 @@ public:
     // The signal sends once whether the stock is followed afterwards. Logged in, the
     // map changes only when the API answers {"message":"ok"}; an error or any other
     // message leaves it as it was. Logged out, the local table and the map change
-    // at once. The map edited is the one current when the answer arrives.
+    // at once; when the local table refuses the write, nothing changes and the signal
+    // fails with an error of kLocalTableErrorDomain instead. The map edited is the one
+    // current when the answer arrives.
     rx::Signal<bool> switchFollowWithCode(const QString &code, const QString &name);
+    static constexpr char kLocalTableErrorDomain[] = "watchlist.localTable";
 
     // The latest-quote map object (never null).
     [[nodiscard]] std::shared_ptr<StockModelMap> getStockModelMap() const { return _stockModelMap; }

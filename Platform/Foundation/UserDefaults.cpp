@@ -1,6 +1,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/MoveAside.h"
 #include "Platform/Foundation/OwnerOnly.h"
 #include "Platform/Foundation/PropertyList.h"
 
@@ -22,9 +23,6 @@
 namespace fnd {
 namespace {
 
-constexpr char kCorruptInfix[] = ".corrupt-";
-constexpr char kCorruptTimeFormat[] = "yyyyMMdd-HHmmss-zzz";
-
 QString standardFilePath()
 {
     return QDir(Config::settingsPath()).filePath(QString::fromLatin1(UserDefaults::kStandardFileName));
@@ -34,17 +32,6 @@ QMutex &standardMutex()
 {
     static QMutex mutex;
     return mutex;
-}
-
-// A name beside `filePath` that no earlier copy has taken.
-QString quarantinePath(const QString &filePath)
-{
-    const QString stamped = filePath + QLatin1String(kCorruptInfix)
-        + QDateTime::currentDateTimeUtc().toString(QLatin1String(kCorruptTimeFormat));
-    QString candidate = stamped;
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = stamped + u'-' + QString::number(n);
-    return candidate;
 }
 
 // Equal values of the same kinds, all the way down: a stored 1 and a 1.0 differ on disk.
@@ -163,8 +150,8 @@ bool UserDefaults::ensureLoaded() const
     case ReadResult::CannotRead:
         return false;
     case ReadResult::Undecodable: {
-        const QString aside = quarantinePath(_filePath);
-        if (!QFile::rename(_filePath, aside)) {
+        const QString aside = moveAside(_filePath);
+        if (aside.isEmpty()) {
             // A file that cannot be kept aside is not replaced either.
             qWarning().noquote() << "UserDefaults: unreadable settings file" << _filePath
                                  << "cannot be moved aside - running from memory";

@@ -12,10 +12,12 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/Toast.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/ShownTexts.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Waits.h"
 #include "tools/gateway/SearchRoutes.h"
@@ -259,6 +261,42 @@ TEST_F(ThemeSearchTest, FollowingLoggedOutWritesTheLocalTableWithItsLeadStock)
     tapFollow(search, 0);
     EXPECT_EQ(core::DatabaseStore::shareManager().getPortfolioThemesArray().size(), 1);
     EXPECT_FALSE(map->contains(search->themes().at(0).theme->iCode));
+}
+
+TEST_F(ThemeSearchTest, AFollowTheFullDiskRefusesStaysAsItWasAndSaysSo)
+{
+    qmtest::FullDiskScope disk;
+    themes::ThemeSearchScreen *search = openSearch();
+    const auto iCodeAt = [&](int row) { return search->themes().at(row).theme->iCode; };
+    const auto storedICodes = [] {
+        QStringList codes;
+        for (const auto &entry : core::DatabaseStore::shareManager().getPortfolioThemesArray())
+            codes.append(entry.theme->iCode);
+        return codes;
+    };
+    const QString failed = QString::fromUtf8(core::DatabaseStore::kWriteFailedText);
+    auto map = themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap();
+    tapFollow(search, 0);
+    ASSERT_EQ(storedICodes(), QStringList{iCodeAt(0)}) << "confirmed while the disk had room";
+
+    disk.setFull(true);
+    tapFollow(search, 1);
+    EXPECT_TRUE(cellAt(search, 1)->hasAddedLabel()->isHidden()) << "a refused follow is not shown as made";
+    EXPECT_EQ(cellAt(search, 1)->addButton()->image().name(), QStringLiteral("search_add.png"));
+    EXPECT_FALSE(map->contains(iCodeAt(1)));
+    EXPECT_EQ(ui::Toast::visibleTexts(), QStringList{failed});
+    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("theme_search_full_disk")).isEmpty());
+    qDeleteAll(_window->findChildren<ui::Toast *>());
+    tapFollow(search, 0);
+    EXPECT_FALSE(cellAt(search, 0)->hasAddedLabel()->isHidden()) << "a refused unfollow leaves the row followed";
+    EXPECT_TRUE(map->contains(iCodeAt(0)));
+    EXPECT_EQ(ui::Toast::visibleTexts(), QStringList{failed});
+
+    disk.setFull(false);
+    EXPECT_EQ(storedICodes(), QStringList{iCodeAt(0)}) << "nothing confirmed earlier was lost";
+    tapFollow(search, 1);
+    EXPECT_FALSE(cellAt(search, 1)->hasAddedLabel()->isHidden()) << "the row can be tapped again";
+    EXPECT_EQ(storedICodes().size(), 2);
 }
 
 TEST_F(ThemeSearchTest, ARowOpensItsThemeAndAFailedListLeavesItEmpty)

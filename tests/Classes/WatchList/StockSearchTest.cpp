@@ -11,8 +11,10 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/Toast.h"
 #include "tests/Classes/WatchList/WatchListTestSupport.h"
 #include "tests/support/ShownTexts.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/SearchRoutes.h"
@@ -320,6 +322,56 @@ TEST_F(StockSearchTest, AddAndRemoveLoggedOutWriteTheLocalTableAtOnce)
     EXPECT_TRUE(core::DatabaseStore::shareManager().getPortfolioStocksArray().isEmpty());
     EXPECT_FALSE(map->contains(QStringLiteral("SH600006")));
     EXPECT_TRUE(cellAt(search, 0)->hasAddedLabel()->isHidden());
+}
+
+TEST_F(StockSearchTest, AFollowTheFullDiskRefusesStaysAsItWasAndSaysSo)
+{
+    qmtest::FullDiskScope disk;
+    watchlist::StockSearchScreen *search = openSearch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->followedCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
+    const auto map = search->followedCodeMap();
+    search->searchBar()->searchTextField()->insertText(QStringLiteral("60000"));
+    ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return rows.size() >= 2; }));
+    const QString first = search->rows().at(0).DaiMa;
+    const QString second = search->rows().at(1).DaiMa;
+    const auto tap = [&](int row) {
+        watchlist::StockSearchCell *cell = cellAt(search, row);
+        cell->layoutIfNeeded();
+        QTest::mouseClick(cell->addButton(), Qt::LeftButton);
+    };
+    const auto storedCodes = [] {
+        QStringList codes;
+        for (const auto &stock : core::DatabaseStore::shareManager().getPortfolioStocksArray())
+            codes.append(stock.eCode);
+        return codes;
+    };
+    const QString failed = QString::fromUtf8(core::DatabaseStore::kWriteFailedText);
+    tap(0);
+    ASSERT_EQ(storedCodes(), QStringList{first}) << "confirmed while the disk had room";
+
+    disk.setFull(true);
+    tap(1);
+    EXPECT_TRUE(cellAt(search, 1)->hasAddedLabel()->isHidden()) << "a refused follow is not shown as made";
+    EXPECT_EQ(cellAt(search, 1)->addButton()->image().name(), QStringLiteral("search_add.png"));
+    EXPECT_FALSE(map->contains(second));
+    EXPECT_EQ(ui::Toast::visibleTexts(), QStringList{failed});
+    EXPECT_FALSE(qmtest::saveScreenshot(search->view()->window(), QStringLiteral("stock_search_full_disk")).isEmpty());
+    qDeleteAll(search->view()->window()->findChildren<ui::Toast *>());
+    tap(0);
+    EXPECT_FALSE(cellAt(search, 0)->hasAddedLabel()->isHidden()) << "a refused unfollow leaves the row followed";
+    EXPECT_TRUE(map->contains(first));
+    EXPECT_EQ(ui::Toast::visibleTexts(), QStringList{failed});
+    EXPECT_GT(disk.refusedWrites(), 0);
+
+    disk.setFull(false);
+    EXPECT_EQ(storedCodes(), QStringList{first}) << "nothing confirmed earlier was lost";
+    tap(1);
+    EXPECT_FALSE(cellAt(search, 1)->hasAddedLabel()->isHidden()) << "the row can be tapped again";
+    QStringList both = storedCodes();
+    QStringList expected{first, second};
+    both.sort();
+    expected.sort();
+    EXPECT_EQ(both, expected) << "both kept (saved in the same second, in either order)";
 }
 
 TEST(StockSearchCodeTest, DisplayCodeAndScreenKind)
