@@ -213,8 +213,16 @@ std::shared_ptr<WatchListStore::QuoteFeed> WatchListStore::quoteFeed()
             if (alive.lock()) {
                 ++_quoteMerges;
                 for (const core::StockQuoteRecord &record : records) {
-                    if (!record.Obj().isEmpty())
-                        _stockModelMap->insert(record.Obj(), record);
+                    const QStringView code = record.ObjView();
+                    if (code.isEmpty())
+                        continue;
+                    // Looked up where the record keeps its code: only a code seen for the
+                    // first time is copied, as the new key.
+                    const auto known = _stockModelMap->find(QString::fromRawData(code.data(), code.size()));
+                    if (known != _stockModelMap->end())
+                        *known = record;
+                    else
+                        _stockModelMap->insert(code.toString(), record);
                 }
             }
             held->merged.sendNext(records);

@@ -60,7 +60,7 @@ bool sameStoredValue(const QVariant &a, const QVariant &b)
 
 enum class ReadResult { Read, Missing, CannotRead, Undecodable };
 
-ReadResult readStore(const QString &filePath, QVariantMap &values)
+ReadResult readStore(const QString &filePath, QVariantMap &values, QByteArray &raw)
 {
     QFile file(filePath);
     if (!file.exists())
@@ -80,6 +80,7 @@ ReadResult readStore(const QString &filePath, QVariantMap &values)
     if (!stored || stored->typeId() != QMetaType::QVariantMap)
         return ReadResult::Undecodable;
     values = stored->toMap();
+    raw = bytes;
     return ReadResult::Read;
 }
 
@@ -132,6 +133,7 @@ void UserDefaults::reopen(const QString &filePath)
     _changesBeforeLoad.clear();
     _loaded = false;
     _dirty = false;
+    _fileBytes.reset();
     _sinceLastTry.invalidate();
     ensureLoaded();
 }
@@ -146,7 +148,9 @@ bool UserDefaults::ensureLoaded() const
         return false;
     _sinceLastTry.start();
     QVariantMap stored;
-    switch (readStore(_filePath, stored)) {
+    QByteArray raw;
+    _fileBytes.reset();
+    switch (readStore(_filePath, stored, raw)) {
     case ReadResult::CannotRead:
         return false;
     case ReadResult::Undecodable: {
@@ -162,7 +166,9 @@ bool UserDefaults::ensureLoaded() const
         break;
     }
     case ReadResult::Missing:
+        break;
     case ReadResult::Read:
+        _fileBytes = raw;
         break;
     }
     // This run's changes win over what the file held.
@@ -312,6 +318,10 @@ bool UserDefaults::persist() const
     const auto bytes = PropertyList::encode(_values);
     if (!bytes)
         return false;
+    // Values changed and changed back (a flag set for a launch and cleared again) leave
+    // the file as it is: nothing is written, nothing waits for the disk.
+    if (_fileBytes && *_fileBytes == *bytes && QFileInfo::exists(_filePath))
+        return true;
     QDir().mkpath(QFileInfo(_filePath).absolutePath());
     QSaveFile file(_filePath);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -329,6 +339,7 @@ bool UserDefaults::persist() const
         file.cancelWriting();
         return false;
     }
+    _fileBytes = *bytes;
     return true;
 }
 

@@ -179,6 +179,13 @@ TEST(QuoteRecord, TextsOfAnyLengthAndScriptSurviveEveryChange)
     EXPECT_FALSE(record.Obj().isNull());
     EXPECT_TRUE(record.Obj().isEmpty());
     EXPECT_TRUE(record.ZuiXinJia().isNull());
+    // Read in place, every text is the same, long ones and those beside them included.
+    EXPECT_EQ(record.ZhongWenJianChengView(), longName);
+    EXPECT_EQ(record.QiTaChengJiaoEView(), huge);
+    EXPECT_EQ(record.IdView(), QStringLiteral("7"));
+    EXPECT_FALSE(record.ObjView().isNull());
+    EXPECT_TRUE(record.ObjView().isEmpty());
+    EXPECT_TRUE(record.ZuiXinJiaView().isNull());
 
     // A copy shares the texts until one side changes.
     core::StockQuoteRecord copy = record;
