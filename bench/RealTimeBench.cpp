@@ -79,7 +79,7 @@ void QuoteRecordMemory(benchmark::State &state)
     objects.reserve(kMemoryRecords);
     for (int i = 0; i < kMemoryRecords; ++i) {
         objects.append(QJsonObject{{QStringLiteral("Obj"), QStringLiteral("SH%1").arg(600000 + i)},
-                                   {QStringLiteral("ZhongWenJianCheng"), QStringLiteral("浦发银行")},
+                                   {QStringLiteral("ZhongWenJianCheng"), QStringLiteral("青禾电气")},
                                    {QStringLiteral("ZuiXinJia"), 10.0 + i % 100 / 100.0},
                                    {QStringLiteral("ZhangFu"), QStringLiteral("-1.25")},
                                    {QStringLiteral("ZhangDie"), -0.13}});

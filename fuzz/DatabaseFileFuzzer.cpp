@@ -68,7 +68,7 @@ void makeSeeds(const QString &folder)
         if (fill) {
             core::CodeMatchRecord stock;
             stock.DaiMa = QStringLiteral("SH600000");
-            stock.MingCheng = QStringLiteral("浦发银行");
+            stock.MingCheng = QStringLiteral("青禾电气");
             store.savePortfolioStocks(stock);
             core::FollowedThemeRecord theme;
             theme.theme.emplace();

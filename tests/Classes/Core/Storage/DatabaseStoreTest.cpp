@@ -531,7 +531,7 @@ TEST_F(SqlManagerTest, AnUnreadableDatabaseIsMovedAsideAndRebuiltEmpty)
     };
     // A database of the app's that held a followed stock, before it was spoiled.
     const auto madeByTheApp = [this] {
-        core::DatabaseStore::shareManager().savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行")));
+        core::DatabaseStore::shareManager().savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气")));
         core::DatabaseStore::resetShared();
         ASSERT_EQ(query(QStringLiteral("select eCode from PortifolioStocks")).size(), 1);
     };
@@ -594,7 +594,7 @@ TEST_F(SqlManagerTest, AnUnreadableDatabaseIsMovedAsideAndRebuiltEmpty)
 TEST_F(SqlManagerTest, TheDatabaseFileIsReadableByItsOwnerOnly)
 {
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
-    ASSERT_TRUE(manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行"))));
+    ASSERT_TRUE(manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气"))));
     EXPECT_EQ(QFileInfo(databasePath()).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
     // A file made by an older build with the usual mode is narrowed when it is opened.
@@ -608,7 +608,7 @@ TEST_F(SqlManagerTest, EveryWriteOnAFullDiskReportsItsFailureAndKeepsWhatWasStor
 {
     qmtest::FullDiskScope disk;
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
-    ASSERT_TRUE(manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行"))));
+    ASSERT_TRUE(manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气"))));
     ASSERT_TRUE(manager.savePortfolioThemes(theme("1", "B$1", "题材", std::nullopt)));
     ASSERT_TRUE(manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "m")));
     ASSERT_TRUE(manager.saveNewStocks({ipo("SH732001")}));
@@ -628,7 +628,7 @@ TEST_F(SqlManagerTest, EveryWriteOnAFullDiskReportsItsFailureAndKeepsWhatWasStor
     };
     const Case writes[] = {
         {"follow a new stock", [&] { return manager.savePortfolioStocks(stock(QStringLiteral("SZ000001"), QStringLiteral("嘉穗控股"))); }},
-        {"follow a stored stock again", [&] { return manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行"))); }},
+        {"follow a stored stock again", [&] { return manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气"))); }},
         {"unfollow a stock", [&] { return manager.deletePortfolioStock(QStringLiteral("SH600000")); }},
         {"stock on top", [&] { return manager.settopPortfolioStocksWithEcode(QStringLiteral("SH600000")); }},
         {"clear the stocks", [&] { return manager.clearPortfolioStocks(); }},
