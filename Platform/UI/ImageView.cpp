@@ -1,12 +1,18 @@
 #include "Platform/UI/ImageView.h"
 
+#include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/OwnerOnly.h"
+#include "Platform/Foundation/ReplyLimit.h"
 #include "Platform/UI/ImageCache.h"
 #include "Platform/UI/Style.h"
 #include "Platform/UI/Units.h"
 
 #include <QCoreApplication>
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QImageReader>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
@@ -14,9 +20,9 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -28,10 +34,45 @@ Q_LOGGING_CATEGORY(lcImage, "qm.ui.image")
 
 constexpr auto kCacheSubfolder = "images";
 
+// Bounds of one picture. Its bytes: the app's pictures (covers, avatars, article
+// pictures) are tens of kilobytes. Its pixels, read from the header before anything
+// is decoded: 8 million pixels are 32 MB decoded, more than a tall article picture at
+// phone width needs. Its time: a download still running after this long is given up,
+// however slowly the bytes trickle in.
+constexpr qint64 kMaxPictureBytes = 4LL * 1024 * 1024;
+constexpr qint64 kMaxPicturePixels = 8LL * 1024 * 1024;
+constexpr std::chrono::seconds kMaxPictureTime{30};
+constexpr int kBytesPerPixel = 4;
+constexpr int kBytesPerMegabyte = 1024 * 1024;
+
+// The folders QNetworkDiskCache (format 8) makes below its directory: made here first,
+// owner-only, because it makes its own with the process's default mode. Whatever it
+// makes in a later format still sits inside the owner-only directory.
+constexpr const char *kDiskCacheFolders[] = {"data8", "prepared"};
+constexpr int kDiskCacheBuckets = 16;
+
 QString &cacheDirectory()
 {
     static QString directory;
     return directory;
+}
+
+void makeOwnerOnlyFolder(const QString &path)
+{
+    QDir().mkpath(path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// `directory` and the disk cache's folders below it, readable by the user alone.
+void prepareCacheDirectory(const QString &directory)
+{
+    makeOwnerOnlyFolder(directory);
+    for (const char *folder : kDiskCacheFolders) {
+        const QString path = directory + u'/' + QLatin1String(folder);
+        makeOwnerOnlyFolder(path);
+        for (int bucket = 0; bucket < kDiskCacheBuckets; ++bucket)
+            makeOwnerOnlyFolder(path + u'/' + QString::number(bucket, kDiskCacheBuckets));
+    }
 }
 
 // One network access manager with a disk cache, shared by every image view and, like
@@ -42,10 +83,9 @@ QNetworkAccessManager *network()
         auto *manager = new QNetworkAccessManager();
         auto *cache = new QNetworkDiskCache(manager);
         QString directory = cacheDirectory();
-        if (directory.isEmpty()) {
-            directory = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u'/'
-                + QLatin1String(kCacheSubfolder);
-        }
+        if (directory.isEmpty())
+            directory = fnd::Config::cachesPath() + u'/' + QLatin1String(kCacheSubfolder);
+        prepareCacheDirectory(directory);
         cache->setCacheDirectory(directory);
         manager->setCache(cache);
         return manager;
@@ -65,12 +105,23 @@ QString logged(const QString &key)
 }
 
 // Runs on a worker thread: the picture in the format the raster painter draws
-// fastest, so that no paint converts it.
+// fastest, so that no paint converts it; a null image when it does not decode or is
+// larger than kMaxPicturePixels.
 QImage decodePicture(const QByteArray &bytes)
 {
-    QImage image = QImage::fromData(bytes);
-    if (image.isNull())
-        return image;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // A header may lie about the size, and some formats tell none: the decoder's own
+    // allocation is bounded too.
+    reader.setAllocationLimit(int(kMaxPicturePixels * kBytesPerPixel / kBytesPerMegabyte));
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
+        return QImage();
+    QImage image = reader.read();
+    if (image.isNull() || qint64(image.width()) * image.height() > kMaxPicturePixels)
+        return QImage();
     const QImage::Format fast =
         image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     if (image.format() != fast)
@@ -103,6 +154,7 @@ public:
             QNetworkRequest request(url);
             request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
             QNetworkReply *reply = network()->get(request);
+            fnd::ReplyLimit::apply(reply, kMaxPictureBytes, kMaxPictureTime);
             found->reply = reply;
             QObject::connect(reply, &QNetworkReply::finished, &_context,
                              [this, key, reply] { downloaded(key, reply); });
@@ -155,6 +207,12 @@ private:
         if (found == _fetches.end() || found->reply != reply)
             return; // given up
         found->reply = nullptr;
+        if (fnd::ReplyLimit::exceeded(reply)) {
+            qCWarning(lcImage, "picture %s given up: over %lld bytes or %lld s; the placeholder stays",
+                      qPrintable(logged(key)), kMaxPictureBytes, qint64(kMaxPictureTime.count()));
+            deliver(key, Image());
+            return;
+        }
         if (reply->error() != QNetworkReply::NoError) {
             // Qt's error text quotes the whole address; the code and status say enough.
             qCWarning(lcImage, "picture %s not fetched (error %d, HTTP status %d); the placeholder stays",
@@ -173,7 +231,8 @@ private:
     void decoded(const QString &key, const QImage &decoded)
     {
         if (decoded.isNull()) {
-            qCWarning(lcImage, "picture %s could not be decoded; the placeholder stays", qPrintable(logged(key)));
+            qCWarning(lcImage, "picture %s could not be decoded or is over %lld pixels; the placeholder stays",
+                      qPrintable(logged(key)), kMaxPicturePixels);
             deliver(key, Image());
             return;
         }
@@ -400,6 +459,7 @@ int ImageView::downloadsInFlight()
 void ImageView::setImageCacheDirectory(const QString &directory)
 {
     cacheDirectory() = directory;
+    prepareCacheDirectory(directory);
     if (QNetworkAccessManager *manager = network()) {
         if (auto *cache = qobject_cast<QNetworkDiskCache *>(manager->cache()))
             cache->setCacheDirectory(directory);
