@@ -177,7 +177,7 @@ void RankingPushPainted(benchmark::State &state)
     core::MarketDataStore &client = core::MarketDataStore::shareManager();
     QEventLoop loop;
     int shown = 0;
-    rx::Disposable delivered = client.callBackAllZhangFu().subscribe([&](const core::MarketReplyRecord &) {
+    rx::Disposable delivered = client.callBackAllZhangFuAmong([](const QObject *) { return true; }).subscribe([&](const core::MarketReplyRecord &) {
         ++shown;
         loop.quit();
     });

@@ -135,6 +135,7 @@ QuotePanelView *StockScreen::ensureMoreView()
 void StockScreen::viewDidAppear(bool animated)
 {
     BaseStockScreen::viewDidAppear(animated);
+    ++_appearances;
     if (_refreshTimer)
         _refreshTimer->deleteLater();
     _refreshTimer = new QTimer(this);
@@ -240,10 +241,17 @@ void StockScreen::viewWillDisappear(bool animated)
         _refreshTimer = nullptr;
     }
     cancelQuoteIfOwned();
-    // A screen off view takes no quotes and its charts do no work: the ids are whoever
-    // asks next's. What it shows stays until it comes back and asks again.
+    // A screen off view takes no quotes: they would belong to whoever asked last.
     dispose();
-    _allLineView->stopRefreshData();
+    // Nor do its charts work while it is covered; what they show stays until it comes
+    // back and asks again. On the next turn: the screen shown in its place has asked by
+    // then (so nothing of its ids is cancelled), and a popped screen is gone, its charts
+    // ending their ids as they go.
+    const int appearance = _appearances;
+    fnd::Dispatch::mainAsync(this, [this, appearance] {
+        if (_appearances == appearance && _allLineView)
+            _allLineView->stopRefreshData();
+    });
 }
 
 void StockScreen::cancelQuoteIfOwned()

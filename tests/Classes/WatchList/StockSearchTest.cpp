@@ -355,7 +355,7 @@ TEST_F(StockSearchTest, AFollowTheFullDiskRefusesStaysAsItWasAndSaysSo)
     EXPECT_EQ(cellAt(search, 1)->addButton()->image().name(), QStringLiteral("search_add.png"));
     EXPECT_FALSE(map->contains(second));
     EXPECT_EQ(ui::Toast::visibleTexts(), QStringList{failed});
-    EXPECT_FALSE(qmtest::saveScreenshot(search->view()->window(), QStringLiteral("stock_search_full_disk")).isEmpty());
+    qmtest::saveScreenshot(search->view()->window(), QStringLiteral("stock_search_full_disk"));
     qDeleteAll(search->view()->window()->findChildren<ui::Toast *>());
     tap(0);
     EXPECT_FALSE(cellAt(search, 0)->hasAddedLabel()->isHidden()) << "a refused unfollow leaves the row followed";

@@ -34,7 +34,7 @@ const QList<EncodingCase> &encodingCases()
          "s=a%20b%25c%5Bd%5D-._~"},
         {"Chinese text is escaped as UTF-8",
          {{"keyword", QStringLiteral("嘉穗控股")}},
-         "keyword=%E5%B9%B3%E5%AE%89%E9%93%B6%E8%A1%8C"},
+         "keyword=%E5%98%89%E7%A9%97%E6%8E%A7%E8%82%A1"},
         {"reserved characters in names are escaped, brackets and full stop kept",
          {{"a b&c.d[x]", "1"}},
          "a%20b%26c.d[x]=1"},

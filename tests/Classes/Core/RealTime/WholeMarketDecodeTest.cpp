@@ -108,9 +108,9 @@ TEST_F(WholeMarketDecodeTest, RepliesOfEveryIdAreDeliveredInTheOrderTheyArrived)
             order.append(QStringLiteral("%1:%2").arg(QLatin1String(what)).arg(message.data().RepDataStkData.size()));
         };
     };
-    _subscriptions += manager().callBackPortfolio().subscribe(note("0"));
-    _subscriptions += manager().callBackHangqing().subscribe(note("1"));
-    _subscriptions += manager().callBackAllZhangFu().subscribe(note("11"));
+    _subscriptions += manager().callBackPortfolioAmong([](const QObject *) { return true; }).subscribe(note("0"));
+    _subscriptions += manager().callBackHangqingAmong([](const QObject *) { return true; }).subscribe(note("1"));
+    _subscriptions += manager().callBackAllZhangFuAmong([](const QObject *) { return true; }).subscribe(note("11"));
     core::MarketDataStore &client = manager();
     // Large watch-list and ranking pushes (read on the worker) between small replies of
     // other ids (read here), all before the main thread runs again.

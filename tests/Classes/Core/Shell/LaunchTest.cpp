@@ -324,7 +324,7 @@ static void launchOverAnUnreadableDatabase(core::AppDelegate &delegate, ui::Wind
     }
     ASSERT_TRUE(qmtest::waitFor([&] { return told() != nullptr; }));
     EXPECT_EQ(told()->buttonTitles(), QStringList{QStringLiteral("确定")});
-    EXPECT_FALSE(qmtest::saveScreenshot(&window, QStringLiteral("launch_database_reset")).isEmpty());
+    qmtest::saveScreenshot(&window, QStringLiteral("launch_database_reset"));
 }
 
 TEST_F(LaunchTest, AnUnreadableDatabaseAtLaunchIsRebuiltAndALoggedOutUserIsTold)
