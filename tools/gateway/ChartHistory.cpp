@@ -170,8 +170,9 @@ QList<MinuteBar> ChartHistory::roughPastDays(const Security &security, int days)
         day.volume = std::max<qint64>(kLot, qint64(std::llround(shares / kLot)) * kLot);
         day.amount = std::round(double(day.volume) * (open + close) / 2);
         day.average = day.amount / double(day.volume);
-        bars.prepend(day);
+        bars.append(day);
     }
+    std::reverse(bars.begin(), bars.end());
     return bars;
 }
 

@@ -20,6 +20,9 @@
 #include "tests/support/AppServicesScope.h"
 #include "tests/Classes/Themes/ThemeScreenTest.h"
 #include "tests/support/TestHelpers.h"
+#include "tools/gateway/MarketBlocks.h"
+
+#include <QJsonArray>
 
 #include <algorithm>
 #include <limits>
@@ -29,7 +32,7 @@ namespace {
 const QString kFirst = QStringLiteral("B$993001");  // a concept block with quotes
 const QString kSecond = QStringLiteral("B$993002"); // another one
 const QString kHollow = QStringLiteral("B$993006"); // a block without members: no change, no leader
-const QString kPlain = QStringLiteral("B$1001");    // a theme the market data does not quote
+const QString kPlain = QStringLiteral("B$1001");    // a maker's theme, held without a quote below
 const QColor kGrey(160, 160, 160);
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 238, 48);
@@ -277,6 +280,11 @@ TEST_F(ThemeListTest, RowsShowTheGatewaysInfluenceQuotesAndLeaders)
 {
     const QStringList codes{kFirst, kHollow, kPlain};
     logIn(codes);
+    // The first quotes leave the maker's theme out, as a vendor that has not quoted it yet.
+    QJsonArray quoted;
+    for (const QString &code : {kFirst, kHollow})
+        quoted.append(*gw::MarketBlocks::sectorRecord(gateway().market(), code));
+    gateway().setNextMarketData("/stkdata", QJsonObject{{"Id", gw::MarketBlocks::kStkDataKind}, {"RepDataStkData", quoted}});
     themes::FollowedThemesScreen *list = openList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return quotesArrived(list, {kFirst, kHollow}) && influenceArrived(codes); },
                                 qmtest::kThemeWaitMs));

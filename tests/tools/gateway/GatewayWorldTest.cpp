@@ -22,9 +22,9 @@ namespace {
 
 using gwtest::HttpResult;
 
-const QTimeZone kBeijing(8 * 3600);
+const QTimeZone kWorldZone(8 * 3600);
 // A Monday afternoon: the day's session half over, its morning complete.
-const QDateTime kAfternoon(QDate(2026, 12, 14), QTime(13, 40), kBeijing);
+const QDateTime kAfternoon(QDate(2026, 12, 14), QTime(13, 40), kWorldZone);
 const QStringList kPeriods = {"1min", "5min", "15min", "30min", "60min", "120min", "1day", "week", "month"};
 const QStringList kIndicators = {"MACD", "KDJ", "RSI", "BOLL"};
 const QString kIndexFolder = QStringLiteral("股票\\\\rir自定义\\\\指数板块\\\\");
