@@ -1,6 +1,7 @@
 #include "Classes/StockDetail/PdfPagesView.h"
 
 #include "Classes/StockDetail/StockDetailStyle.h"
+#include "Platform/Foundation/MemoryRelease.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -44,6 +45,10 @@ PdfPagesView::~PdfPagesView()
 {
     // The search model reads the document while it goes.
     _search->setDocument(nullptr);
+    // Tens of megabytes of tiles and the document's own pages go here: handed back now.
+    _tiles.clear();
+    _document->close();
+    fnd::releaseFreeMemory();
 }
 
 bool PdfPagesView::setDocumentData(const QByteArray &data)
@@ -172,8 +177,7 @@ void PdfPagesView::layoutSubviews()
     _tiles.clear();
     qreal y = st::kPdfPageMargin;
     for (int i = 0; i < _pages.size(); ++i) {
-        const QSizeF points = _document->pagePointSize(i);
-        const qreal height = points.height() * pageScale(i);
+        const qreal height = _document->pagePointSize(i).height() * pageScale(i);
         _pages.at(i)->setFrame(st::kPdfPageMargin, y, width - 2 * st::kPdfPageMargin, height);
         y += height + st::kPdfPageMargin;
     }

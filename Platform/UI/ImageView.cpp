@@ -5,14 +5,13 @@
 #include "Platform/Foundation/OwnerOnly.h"
 #include "Platform/Foundation/ReplyLimit.h"
 #include "Platform/UI/ImageCache.h"
+#include "Platform/UI/PictureDecoder.h"
 #include "Platform/UI/Style.h"
 #include "Platform/UI/Units.h"
 
 #include <QCoreApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
@@ -34,16 +33,11 @@ Q_LOGGING_CATEGORY(lcImage, "qm.ui.image")
 
 constexpr auto kCacheSubfolder = "images";
 
-// Bounds of one picture. Its bytes: the app's pictures (covers, avatars, article
-// pictures) are tens of kilobytes. Its pixels, read from the header before anything
-// is decoded: 8 million pixels are 32 MB decoded, more than a tall article picture at
-// phone width needs. Its time: a download still running after this long is given up,
-// however slowly the bytes trickle in.
+// Bounds of one picture's download (its pixels are PictureDecoder's). Its bytes: the
+// app's pictures (covers, avatars, article pictures) are tens of kilobytes. Its time: a
+// download still running after this long is given up, however slowly the bytes come.
 constexpr qint64 kMaxPictureBytes = 4LL * 1024 * 1024;
-constexpr qint64 kMaxPicturePixels = 8LL * 1024 * 1024;
 constexpr std::chrono::seconds kMaxPictureTime{30};
-constexpr int kBytesPerPixel = 4;
-constexpr int kBytesPerMegabyte = 1024 * 1024;
 
 // The folders QNetworkDiskCache (format 8) makes below its directory: made here first,
 // owner-only, because it makes its own with the process's default mode. Whatever it
@@ -102,31 +96,6 @@ QString cacheKey(const QUrl &url)
 QString logged(const QString &key)
 {
     return QUrl(key).toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-}
-
-// Runs on a worker thread: the picture in the format the raster painter draws
-// fastest, so that no paint converts it; a null image when it does not decode or is
-// larger than kMaxPicturePixels.
-QImage decodePicture(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    // A header may lie about the size, and some formats tell none: the decoder's own
-    // allocation is bounded too.
-    reader.setAllocationLimit(int(kMaxPicturePixels * kBytesPerPixel / kBytesPerMegabyte));
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
-        return QImage();
-    QImage image = reader.read();
-    if (image.isNull() || qint64(image.width()) * image.height() > kMaxPicturePixels)
-        return QImage();
-    const QImage::Format fast =
-        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (image.format() != fast)
-        image.convertTo(fast);
-    return image;
 }
 
 // The downloads of every image view: one per address however many views wait for it,
@@ -223,7 +192,7 @@ private:
         }
         QObject *context = &_context;
         fnd::Dispatch::background([context, key, bytes = reply->readAll()] {
-            const QImage decoded = decodePicture(bytes);
+            const QImage decoded = PictureDecoder::decode(bytes);
             fnd::Dispatch::mainAsync(context, [key, decoded] { shared().decoded(key, decoded); });
         });
     }
@@ -232,7 +201,7 @@ private:
     {
         if (decoded.isNull()) {
             qCWarning(lcImage, "picture %s could not be decoded or is over %lld pixels; the placeholder stays",
-                      qPrintable(logged(key)), kMaxPicturePixels);
+                      qPrintable(logged(key)), PictureDecoder::kMaxPixels);
             deliver(key, Image());
             return;
         }

@@ -338,6 +338,24 @@ void Gateway::setFault(Fault fault)
     _push->closeAll();
 }
 
+void Gateway::setHostileBody(const QString &pathPrefix, const HostileBody &body)
+{
+    _hostileBodies.insert(pathPrefix, body);
+}
+
+std::optional<HostileBody> Gateway::hostileBody(const QString &path) const
+{
+    std::optional<HostileBody> found;
+    qsizetype longest = -1;
+    for (auto it = _hostileBodies.cbegin(); it != _hostileBodies.cend(); ++it) {
+        if (path.startsWith(it.key()) && it.key().size() > longest) {
+            longest = it.key().size();
+            found = it.value();
+        }
+    }
+    return found;
+}
+
 void Gateway::closeAllSockets()
 {
     for (const QPointer<WsSession> &session : std::as_const(_sessions)) {

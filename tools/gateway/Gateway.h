@@ -49,6 +49,24 @@ enum class Fault {
     Unauthorized,  // every call of the maker's API answers 401 {"message":"unauthorized"}
 };
 
+// An HTTP reply body as a broken or hostile host sends it: `head`, then `fill` bytes,
+// then `tail`, `bytes` in all, streamed a chunk at a time so that the gateway never
+// holds more than one chunk.
+struct HostileBody {
+    static constexpr qint64 kEndless = -1;
+    static constexpr int kDefaultChunkBytes = 64 * 1024;
+
+    qint64 bytes = kEndless;        // kEndless: it never ends
+    int status = 200;
+    QByteArray contentType = "application/json";
+    QByteArray head;                // a picture's signature, the start of a JSON object
+    char fill = 'x';
+    QByteArray tail;                // sent last when the body ends
+    bool declareLength = false;     // a Content-Length header (else the connection's end ends it)
+    int chunkBytes = kDefaultChunkBytes;
+    int chunkIntervalMs = 0;        // > 0: a slow body, one chunk per interval
+};
+
 // The local test gateway: one loopback port that serves the maker's HTTP API,
 // the market-data gateway (HTTP form and WebSocket "/ws") and the push
 // channel ("/push/register", WebSocket "/push/ws"). Tests run it in-process
@@ -201,6 +219,19 @@ public:
     // Forgets every registered push device and drops the push connections: a
     // client reconnecting with its old device token is refused (401).
     void forgetPushDevices();
+    // Every HTTP request whose path starts with `pathPrefix` gets `body` (the longest
+    // prefix wins) until clearHostileBodies(); the routes do not see it.
+    void setHostileBody(const QString &pathPrefix, const HostileBody &body);
+    void clearHostileBodies() { _hostileBodies.clear(); }
+    [[nodiscard]] std::optional<HostileBody> hostileBody(const QString &path) const;
+    // Each market-data WebSocket opened from now on gets, once open, one binary message
+    // that never ends (fragments of `chunkBytes` while the client reads) instead of
+    // answers; false serves them again.
+    void setEndlessMarketMessage(bool endless) { _endlessMarketMessage = endless; }
+    [[nodiscard]] bool endlessMarketMessage() const { return _endlessMarketMessage; }
+    // Bytes of endless bodies and messages sent so far (all connections).
+    [[nodiscard]] qint64 hostileBytesSent() const { return _hostileBytesSent; }
+
     // The next request for `path` (any method) gets this reply, once.
     void setNextReply(const QString &path, int status, const QByteArray &contentType,
                       const QByteArray &body);
@@ -223,6 +254,7 @@ signals:
     void ticked();
 
 private:
+    friend class HostileStream;
     friend class HttpConnection;
     friend class PushChannel;
     friend class WsSession;
@@ -305,6 +337,9 @@ private:
     QString _failingF10Path;
     QString _errorQid;
     QTcpSocket *_acceptStall = nullptr;  // fills the backlog while accepting is stalled
+    QHash<QString, HostileBody> _hostileBodies;
+    bool _endlessMarketMessage = false;
+    qint64 _hostileBytesSent = 0;
 };
 
 } // namespace gw

@@ -1,5 +1,6 @@
 // quillmere-gateway: the local test gateway as a program, for scripts/run.
 #include "tools/gateway/AccountRoutes.h"
+#include "tools/gateway/DocumentRoutes.h"
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/MarketData.h"
@@ -63,6 +64,12 @@ int main(int argc, char **argv)
                                                         "one market step every --tick-ms."),
                                          QStringLiteral("MODE"), QStringLiteral("session"));
     parser.addOptions({portOption, seedOption, portFileOption, tickOption, stocksOption, followedOption, clockOption});
+    const QCommandLineOption documentsOption(QStringLiteral("documents"),
+                                             QStringLiteral("Every report and announcement is a PDF of N pages "
+                                                            "of W x H points (a hostile document: 1x14400x1, "
+                                                            "595x842x5000)."),
+                                             QStringLiteral("WxHxN"));
+    parser.addOption(documentsOption);
     parser.process(app);
 
     QTextStream err(stderr);
@@ -118,6 +125,18 @@ int main(int argc, char **argv)
     gateway.accounts().setCodeHandler([](const QString &mobile, const QString &code) {
         QTextStream(stdout) << "SMS code for " << mobile << ": " << code << Qt::endl;
     });
+    if (parser.isSet(documentsOption)) {
+        const QStringList shape = parser.value(documentsOption).split(u'x');
+        bool ok[3] = {false, false, false};
+        const qreal width = shape.value(0).toDouble(&ok[0]);
+        const qreal height = shape.value(1).toDouble(&ok[1]);
+        const int pages = shape.value(2).toInt(&ok[2]);
+        if (shape.size() != 3 || !ok[0] || !ok[1] || !ok[2] || width <= 0 || height <= 0 || pages <= 0) {
+            err << "quillmere-gateway: --documents takes WxHxN, three positive numbers\n";
+            return kFailure;
+        }
+        gw::serveSizedDocuments(gateway, width, height, pages);
+    }
     if (!gateway.listen(quint16(port))) {
         err << "quillmere-gateway: cannot listen on 127.0.0.1:" << port << '\n';
         return kFailure;

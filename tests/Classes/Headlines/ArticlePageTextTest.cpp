@@ -163,4 +163,22 @@ TEST(HeadLinePageText, OnTextWithoutMarkupTheMarksAreTheCoresOwn)
               (QStringList{QStringLiteral("青禾电气"), QStringLiteral("600000"), QString(), QString()}));
 }
 
+TEST(HeadLinePageText, AReplyCannotMakeThePageGrowWithoutBound)
+{
+    // A body of one word repeated, and a reply naming thousands of stocks: the marks stop
+    // at their bound (the rest stays as it came) and the words past theirs are not looked for.
+    const QString body = QString(QStringLiteral("浦发 ")).repeated(50000);
+    const QString once = mark(QStringLiteral("浦发"));
+    const QString marked = headlines::ArticlePageText::highlightedInText({QStringLiteral("浦发")}, body);
+    EXPECT_EQ(marked.count(once), 2000);
+    EXPECT_TRUE(marked.endsWith(QStringLiteral("浦发 浦发 "))) << "the rest of the body is unmarked";
+
+    QStringList many;
+    for (int i = 0; i < 100000; ++i)
+        many.append(QStringLiteral("w%1").arg(i));
+    many.append(QStringLiteral("浦发"));
+    const QString manyMarked = headlines::ArticlePageText::highlightedInText(many, QStringLiteral("浦发 w1 w99999"));
+    EXPECT_EQ(manyMarked, QStringLiteral("浦发 ") + mark(QStringLiteral("w1")) + QStringLiteral(" w99999"));
+}
+
 } // namespace
