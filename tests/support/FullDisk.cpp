@@ -15,6 +15,7 @@ struct State {
     sqlite3_vfs vfs{};
     sqlite3_vfs *real = nullptr;
     bool full = false;
+    bool readsFail = false;
     int refused = 0;
 };
 
@@ -42,6 +43,8 @@ int shimClose(sqlite3_file *f)
 }
 int shimRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
 {
+    if (state().readsFail)
+        return SQLITE_IOERR_READ;
     sqlite3_file *real = shim(f)->real();
     return real->pMethods->xRead(real, buffer, amount, offset);
 }
@@ -165,6 +168,7 @@ FullDiskScope::FullDiskScope()
     State &s = state();
     s.real = sqlite3_vfs_find(nullptr);
     s.full = false;
+    s.readsFail = false;
     s.refused = 0;
     s.vfs = sqlite3_vfs{};
     s.vfs.iVersion = 1;
@@ -186,6 +190,7 @@ FullDiskScope::FullDiskScope()
 FullDiskScope::~FullDiskScope()
 {
     state().full = false;
+    state().readsFail = false;
     core::DatabaseStore::resetShared();
     sqlite3_vfs_unregister(&state().vfs);
     sqlite3_vfs_register(state().real, 1);
@@ -194,6 +199,11 @@ FullDiskScope::~FullDiskScope()
 void FullDiskScope::setFull(bool full)
 {
     state().full = full;
+}
+
+void FullDiskScope::setReadsFail(bool fail)
+{
+    state().readsFail = fail;
 }
 
 bool FullDiskScope::full() const

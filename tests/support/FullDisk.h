@@ -19,6 +19,9 @@ public:
 
     void setFull(bool full);
     [[nodiscard]] bool full() const;
+    // While on, every read fails too, as on a failing disk (SQLITE_IOERR_READ): a fault
+    // that may pass, unlike a damaged file.
+    void setReadsFail(bool fail);
     // Writes refused since the scope began.
     [[nodiscard]] int refusedWrites() const;
 };

@@ -51,6 +51,8 @@ constexpr QFile::Permissions kOthersPermissions = QFile::ReadGroup | QFile::Writ
     | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
 // Reads every page of the small file once: a damaged one fails here, at the start.
 constexpr char kQuickCheck[] = "PRAGMA quick_check";
+// The primary result code in an extended one.
+constexpr int kPrimaryResultCode = 0xff;
 constexpr char kLogUpdateFailed[] = "USERTABLE update failed";
 
 void warn(const QString &text)
@@ -182,16 +184,18 @@ DatabaseStore::~DatabaseStore()
 void DatabaseStore::open()
 {
     _isOpen = false;
-    if (!openFile()) {
+    if (const Opening opening = openFile(); opening != Opening::Open) {
         closeFile();
-        // A file that is there but is no database (or a damaged one) would leave the
-        // lists empty for good: it is kept aside and the database starts again. A file
-        // that cannot be moved (a read-only folder) is left as it is, and every write
-        // reports its failure.
-        if (!QFileInfo::exists(_strDBPath)) {
+        // A passing fault (a read error, a lock held too long, no file and no folder to
+        // make it in) leaves the file as it is: the database stays closed for this run and
+        // every write reports its failure.
+        if (opening == Opening::Failed) {
             qCWarning(lcSql) << "can not open database";
             return;
         }
+        // A file that is no database, or a damaged one, would leave the lists empty for
+        // good: it is kept aside and the database starts again. One that cannot be moved
+        // (a read-only folder) is left as it is.
         const QString aside = fnd::moveAside(_strDBPath, {QString::fromLatin1(kJournalSuffix),
                                                           QString::fromLatin1(kWalSuffix),
                                                           QString::fromLatin1(kSharedMemorySuffix)});
@@ -203,7 +207,7 @@ void DatabaseStore::open()
         qCWarning(lcSql).noquote() << "unreadable database" << _strDBPath
                                    << "- starting empty, the file is kept as" << aside;
         _setAsidePath = aside;
-        if (!openFile()) {
+        if (openFile() != Opening::Open) {
             closeFile();
             qCWarning(lcSql) << "can not open database";
             return;
@@ -215,7 +219,7 @@ void DatabaseStore::open()
     upgradeSchema();
 }
 
-bool DatabaseStore::openFile()
+DatabaseStore::Opening DatabaseStore::openFile()
 {
     sqlite3 *connection = nullptr;
     const QByteArray path = _strDBPath.toUtf8();
@@ -223,8 +227,11 @@ bool DatabaseStore::openFile()
     const int opened = sqlite3_open_v2(path.constData(), &connection, flags, nullptr);
     // Even a failed open hands back a handle that must be closed.
     _dataBase = connection;
-    if (opened != SQLITE_OK)
-        return false;
+    if (opened != SQLITE_OK) {
+        // Something that is there but is no file (a folder) can never be opened.
+        const QFileInfo found(_strDBPath);
+        return found.exists() && !found.isFile() ? Opening::Unreadable : Opening::Failed;
+    }
     // The lists are the user's own: the file, and the journal that SQLite makes with
     // the file's mode, are readable by their owner only.
     if (const QFile::Permissions mode = QFileInfo(_strDBPath).permissions(); mode & kOthersPermissions)
@@ -235,10 +242,15 @@ bool DatabaseStore::openFile()
     // SQLite reads a file only when a statement needs it: check it now, so that a
     // damaged file is found at the start and not by a later read that returns nothing.
     SqliteStatement check(_dataBase, kQuickCheck);
-    const bool readable = check.nextRow() && check.text(0) == QLatin1String("ok");
-    if (!readable)
-        qCWarning(lcSql).noquote() << "database check failed:" << check.errorMessage();
-    return readable;
+    const bool answered = check.nextRow();
+    if (answered && check.text(0) == QLatin1String("ok"))
+        return Opening::Open;
+    const int error = sqlite3_errcode(_dataBase) & kPrimaryResultCode;
+    qCWarning(lcSql).noquote() << "database check failed:"
+                               << (answered ? check.text(0) : check.errorMessage());
+    // The check's findings, "not a database" and "malformed" are the file's own; any other
+    // error (reading, locking, memory) may pass.
+    return answered || error == SQLITE_NOTADB || error == SQLITE_CORRUPT ? Opening::Unreadable : Opening::Failed;
 }
 
 void DatabaseStore::closeFile()

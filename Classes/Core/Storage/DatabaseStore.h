@@ -118,8 +118,10 @@ private:
     DatabaseStore();
 
     void open();
-    // Opens the file as it is; false when it cannot be opened or read as a database.
-    bool openFile();
+    enum class Opening { Open, Unreadable, Failed };
+    // Opens the file as it is: Unreadable when it is no database or a damaged one (or
+    // no file at all), Failed when the open or the check met a fault that may pass.
+    Opening openFile();
     void closeFile();
     void createTables();
     void upgradeSchema();

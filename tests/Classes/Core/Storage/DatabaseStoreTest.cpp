@@ -591,6 +591,27 @@ TEST_F(SqlManagerTest, AnUnreadableDatabaseIsMovedAsideAndRebuiltEmpty)
     EXPECT_GE(logCount(QStringLiteral("unreadable database")), 4);
 }
 
+// A read error at opening may pass: the file is kept where it is, nothing is rebuilt, the
+// database stays closed for the run (its writes say so), and the next start reads it whole.
+TEST_F(SqlManagerTest, AReadErrorAtOpeningLeavesTheFileAlone)
+{
+    qmtest::FullDiskScope disk;
+    ASSERT_TRUE(core::DatabaseStore::shareManager().savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行"))));
+    core::DatabaseStore::resetShared();
+
+    disk.setReadsFail(true);
+    core::DatabaseStore &failing = core::DatabaseStore::shareManager();
+    EXPECT_FALSE(failing.isOpen());
+    EXPECT_FALSE(failing.wasRebuilt());
+    EXPECT_TRUE(QFileInfo(databasePath()).dir().entryList({QStringLiteral("*.corrupt-*")}).isEmpty());
+    EXPECT_FALSE(failing.savePortfolioStocks(stock(QStringLiteral("SZ000001"), QStringLiteral("平安银行"))));
+    EXPECT_TRUE(failing.getPortfolioStocksArray().isEmpty());
+
+    disk.setReadsFail(false);
+    core::DatabaseStore::resetShared();
+    EXPECT_EQ(codes(core::DatabaseStore::shareManager().getPortfolioStocksArray()), QStringList{QStringLiteral("SH600000")});
+}
+
 TEST_F(SqlManagerTest, TheDatabaseFileIsReadableByItsOwnerOnly)
 {
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
