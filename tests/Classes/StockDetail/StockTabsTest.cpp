@@ -501,8 +501,9 @@ TEST_F(StockTabsTest, EachTabShowsItsRowsUnderThePinnedBar)
         const QRect viewport(table->mapTo(_window.get(), QPoint(0, 0)), table->size());
         const QRect bar(section->segmentView()->mapTo(_window.get(), QPoint(0, 0)), section->segmentView()->size());
         // The monitor's row has no height before its header comes: the table is too short to scroll.
-        if (tab != Tab::Monitor)
+        if (tab != Tab::Monitor) {
             EXPECT_EQ(bar.top(), viewport.top()) << "the bar sits at the table's top";
+        }
         EXPECT_TRUE(viewport.contains(bar));
         const QStringList shown = shownTexts(_window.get(), viewport);
         for (const QString &title : stock::StockTabSection::kTitles)
