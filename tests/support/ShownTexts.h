@@ -10,8 +10,8 @@
 namespace qmtest {
 
 // The texts a person sees in `area` (a rectangle of `root`): those of the shown labels
-// and the current titles of the shown buttons whose frame meets it. Empty texts are left
-// out; a label scrolled out of the area does not count.
+// and the current titles of the shown buttons whose frame meets it, without the spaces
+// around them. Empty texts are left out; a label scrolled out of the area does not count.
 inline QStringList shownTexts(QWidget *root, const QRect &area)
 {
     QStringList out;
@@ -19,12 +19,12 @@ inline QStringList shownTexts(QWidget *root, const QRect &area)
         return widget->isVisible() && QRect(widget->mapTo(root, QPoint(0, 0)), widget->size()).intersects(area);
     };
     for (ui::Label *label : root->findChildren<ui::Label *>()) {
-        if (!label->text().isEmpty() && meets(label))
-            out.append(label->text());
+        if (!label->text().trimmed().isEmpty() && meets(label))
+            out.append(label->text().trimmed());
     }
     for (ui::Button *button : root->findChildren<ui::Button *>()) {
-        if (!button->currentTitle().isEmpty() && meets(button))
-            out.append(button->currentTitle());
+        if (!button->currentTitle().trimmed().isEmpty() && meets(button))
+            out.append(button->currentTitle().trimmed());
     }
     return out;
 }

@@ -225,6 +225,9 @@ TEST_F(FirstVersionTest, TheCountLineIsGreyWithTheNumberInWhite)
             EXPECT_EQ(runs.at(i).text, c.pieces.at(i));
             EXPECT_EQ(runs.at(i).color, i == 1 ? white : grey);
         }
+        EXPECT_EQ(read->tableView()->numberOfSections(), c.records);
+        read->tableView()->layoutIfNeeded();
+        EXPECT_FALSE(read->tableView()->visibleCells().isEmpty()) << "the report cards under the count";
         qmtest::saveScreenshot(_window.get(), QStringLiteral("research_first_version_count_%1").arg(c.records));
         _window.reset();
     }

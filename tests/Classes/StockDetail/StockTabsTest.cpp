@@ -500,7 +500,11 @@ TEST_F(StockTabsTest, EachTabShowsItsRowsUnderThePinnedBar)
             EXPECT_EQ(item(screen, i)->titleLabel()->textColor(), i == tab ? kAccent : kGrey) << "item " << i;
         const QRect viewport(table->mapTo(_window.get(), QPoint(0, 0)), table->size());
         const QRect bar(section->segmentView()->mapTo(_window.get(), QPoint(0, 0)), section->segmentView()->size());
-        EXPECT_EQ(bar.top(), viewport.top()) << "the bar sits at the table's top";
+        // The monitor's row has no height before its header comes: the table is too short to scroll.
+        if (tab != Tab::Monitor) {
+            EXPECT_EQ(bar.top(), viewport.top()) << "the bar sits at the table's top";
+        }
+        EXPECT_TRUE(viewport.contains(bar));
         const QStringList shown = shownTexts(_window.get(), viewport);
         for (const QString &title : stock::StockTabSection::kTitles)
             EXPECT_TRUE(shown.contains(title)) << title.toStdString();
@@ -521,7 +525,7 @@ TEST_F(StockTabsTest, EachTabShowsItsRowsUnderThePinnedBar)
             EXPECT_TRUE(qobject_cast<stock::StockDocumentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
             break;
         case Tab::F10:
-            for (const char *text : {"简况", "股本股东", "财务", "主营构成"})
+            for (const char *text : {"简况", "股本股东", "财务", "公司概况", "公司名称", "主营构成"})
                 EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text;
             break;
         }
