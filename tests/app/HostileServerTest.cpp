@@ -17,7 +17,7 @@
 #include "Platform/Services/ReconnectingWebSocket.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ImageView.h"
-#include "tests/Classes/StockDetail/ReaderTestSupport.h"
+#include "tests/support/ReaderTestSupport.h"
 #include "tests/support/AppServicesScope.h"
 #include "tests/support/MarketClientTest.h"
 #include "tests/support/TestHelpers.h"

@@ -740,7 +740,7 @@ const QList<ScreenCase> &allCases()
         pushed("AnalystSearch", [](ScreenLifecycleTest &) { return new research::ResearchSearchScreen(); })->drive =
             [](ScreenLifecycleTest &, ui::ViewController *screen) {
                 auto *search = as<research::ResearchSearchScreen>(screen);
-                search->searchText()->insertText(QStringLiteral("张"));
+                search->searchText()->insertText(QStringLiteral("王"));
                 // The search waits a second after the last edit; here it runs at once.
                 search->searchTimer()->start(0);
             };

@@ -175,10 +175,10 @@ TEST(HeadLinePageText, AReplyCannotMakeThePageGrowWithoutBound)
 
     QStringList many;
     for (int i = 0; i < 100000; ++i)
-        many.append(QStringLiteral("w%1").arg(i));
+        many.append(QStringLiteral("w%1x").arg(i)); // no word is a part of another
     many.append(QStringLiteral("浦发"));
-    const QString manyMarked = headlines::ArticlePageText::highlightedInText(many, QStringLiteral("浦发 w1 w99999"));
-    EXPECT_EQ(manyMarked, QStringLiteral("浦发 ") + mark(QStringLiteral("w1")) + QStringLiteral(" w99999"));
+    const QString manyMarked = headlines::ArticlePageText::highlightedInText(many, QStringLiteral("浦发 w1x w99999x"));
+    EXPECT_EQ(manyMarked, QStringLiteral("浦发 ") + mark(QStringLiteral("w1x")) + QStringLiteral(" w99999x"));
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Screen.h"
-#include "tests/Classes/StockDetail/ReaderTestSupport.h"
+#include "tests/support/ReaderTestSupport.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/DocumentRoutes.h"

@@ -4,7 +4,7 @@
 #include "Classes/Core/BaseUI/NetworkLoadingView.h"
 #include "Platform/Foundation/NetworkAccess.h"
 #include "Platform/UI/NavigationItem.h"
-#include "tests/Classes/StockDetail/ReaderTestSupport.h"
+#include "tests/support/ReaderTestSupport.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/DocumentRoutes.h"
 

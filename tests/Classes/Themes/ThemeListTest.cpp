@@ -281,10 +281,11 @@ TEST_F(ThemeListTest, RowsShowTheGatewaysInfluenceQuotesAndLeaders)
     const QStringList codes{kFirst, kHollow, kPlain};
     logIn(codes);
     // The first quotes leave the maker's theme out, as a vendor that has not quoted it yet.
-    QJsonArray quoted;
+    QJsonArray firstQuotes;
     for (const QString &code : {kFirst, kHollow})
-        quoted.append(*gw::MarketBlocks::sectorRecord(gateway().market(), code));
-    gateway().setNextMarketData("/stkdata", QJsonObject{{"Id", gw::MarketBlocks::kStkDataKind}, {"RepDataStkData", quoted}});
+        firstQuotes.append(*gw::MarketBlocks::sectorRecord(gateway().market(), code));
+    gateway().setNextMarketData("/stkdata",
+                                QJsonObject{{"Id", gw::MarketBlocks::kStkDataKind}, {"RepDataStkData", firstQuotes}});
     themes::FollowedThemesScreen *list = openList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return quotesArrived(list, {kFirst, kHollow}) && influenceArrived(codes); },
                                 qmtest::kThemeWaitMs));
