@@ -87,7 +87,7 @@ void RankingPush(benchmark::State &state)
     QEventLoop loop;
     int shown = 0;
     // Subscribed after the page: runs once the page has taken the rows.
-    rx::Disposable delivered = client.callBackAllZhangFuAmong([](const QObject *) { return true; }).subscribe([&](const core::MarketReplyRecord &) {
+    rx::Disposable delivered = client.callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe([&](const core::MarketReplyRecord &) {
         ++shown;
         loop.quit();
     });
@@ -177,7 +177,7 @@ void RankingPushPainted(benchmark::State &state)
     core::MarketDataStore &client = core::MarketDataStore::shareManager();
     QEventLoop loop;
     int shown = 0;
-    rx::Disposable delivered = client.callBackAllZhangFuAmong([](const QObject *) { return true; }).subscribe([&](const core::MarketReplyRecord &) {
+    rx::Disposable delivered = client.callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe([&](const core::MarketReplyRecord &) {
         ++shown;
         loop.quit();
     });

@@ -61,7 +61,7 @@ void ParseMapDispatch(benchmark::State &state)
     const QByteArray bytes = quoteReply();
     core::MarketDataStore &client = core::MarketDataStore::shareManager();
     qsizetype rows = 0;
-    rx::Disposable subscription = client.callBackPortfolioAmong([](const QObject *) { return true; }).subscribe(
+    rx::Disposable subscription = client.callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe(
         [&rows](const core::MarketReplyRecord &message) { rows += message.data().RepDataStkData.size(); });
     for (auto _ : state)
         client.webSocketDidReceiveMessage(client.webSocket(), bytes);

@@ -155,7 +155,7 @@ void QuotePushToSubscribers(benchmark::State &state)
             subscriptions.append(store.getRealStockInfoSignal().subscribe(count));
         } else {
             // The former recipe: the merge ran inside each subscriber's copy of the signal.
-            subscriptions.append(client.callBackPortfolioAmong([](const QObject *) { return true; })
+            subscriptions.append(client.callBackPortfolioAmong(core::MarketDataStore::anyOwner)
                                      .map([map](const core::MarketReplyRecord &message) {
                                          const QList<core::StockQuoteRecord> &records = message.data().RepDataStkData;
                                          for (const core::StockQuoteRecord &record : records) {

@@ -30,60 +30,60 @@ class ReconnectingWebSocket;
 namespace core {
 class RankingReplyDecoder;
 
-// The delivery channels of the market-data client: X(name, value type, first id, last
-// id). Each reply goes to exactly one of them, chosen by its request id (see deliver()),
-// and from there only to the current owner of that id (see ownedReplies()):
+// The delivery channels of the market-data client: X(name, value type). Each reply goes
+// to exactly one of them, chosen by its request id (see deliver()), and from there only
+// to the current owner of that id (see ownedReplies()):
 //   MarketReplyRecord  the mapped reply
 //   QJsonObject          the reply's "Data" (…HangYeSort, …AllBanKuai, …CapitalData)
 //                        or the whole reply (…KlineData, …TechIndicator)
 //   QJsonValue           "Data" → "JsonTbl" or "Data" → "RepDataZhiBiaoShuChu" (…MaValue)
 #define QM_WEBSOCKET_SUBJECTS(X) \
-    X(callBackPortfolio, core::MarketReplyRecord, Portfolio, Portfolio) \
-    X(callBackHangqing, core::MarketReplyRecord, Hangqing, Hangqing) \
-    X(callBackZhangFu, core::MarketReplyRecord, ZhangFu, ZhangFu) \
-    X(callBackDieFu, core::MarketReplyRecord, DieFu, DieFu) \
-    X(callBackKbspirit, core::MarketReplyRecord, Kbspirit, Kbspirit) \
-    X(callBack5MinZhangFu, core::MarketReplyRecord, FiveMinZhangFu, FiveMinZhangFu) \
-    X(callBack5MinDieFu, core::MarketReplyRecord, FiveMinDieFu, FiveMinDieFu) \
-    X(callBackHangYeZhangFu, core::MarketReplyRecord, HangYeZhangFu, HangYeZhangFu) \
-    X(callBackGaiNianZhangFu, core::MarketReplyRecord, GaiNianZhangFu, GaiNianZhangFu) \
-    X(callBackHangYeSort, QJsonObject, HangYeSort, HangYeSort) \
-    X(callBackAllZhangFu, core::MarketReplyRecord, AllZhangFu, AllZhangFu) \
-    X(callBackAll5MinZhangFu, core::MarketReplyRecord, All5MinZhangFu, All5MinZhangFu) \
-    X(callBackAllBanKuai, QJsonObject, AllBanKuai, AllBanKuai) \
-    X(callBackAllBanKuaiZhangFu, core::MarketReplyRecord, AllBanKuaiZhangFu, AllBanKuaiZhangFu) \
-    X(callBackAllSingleStockInfo, core::MarketReplyRecord, AllSingleStockInfo, AllSingleStockInfo) \
-    X(callBackYanBao, core::MarketReplyRecord, YanBao, YanBao) \
-    X(callBackNews, core::MarketReplyRecord, News, News) \
-    X(callBackGongGao, core::MarketReplyRecord, GongGao, GongGao) \
-    X(callBackBlockComponent, core::MarketReplyRecord, BlockComponent, BlockComponent) \
-    X(callBackBlockStockDetail, core::MarketReplyRecord, BlockStockDetail, BlockStockDetail) \
-    X(callBackPortfolioNews, core::MarketReplyRecord, PortfolioNews, PortfolioNews) \
-    X(callBackPortfolioIndex, core::MarketReplyRecord, PortfolioIndex, PortfolioIndex) \
-    X(callBackPortfolioTheme, core::MarketReplyRecord, PortfolioTheme, PortfolioTheme) \
-    X(callBackQuoteMin, QJsonValue, QuoteMin, QuoteMin) \
-    X(callBackQuoteTick, QJsonValue, QuoteTick, QuoteTick) \
-    X(callBackFiveRange, core::MarketReplyRecord, FiveRange, FiveRange) \
-    X(callBackKlineData, QJsonObject, KlineFirst, KlineLast) \
-    X(callBackMaValue, QJsonValue, MaValue, MaValue) \
-    X(callBack5DaysMlineData, QJsonValue, FiveDaysMline, FiveDaysMline) \
-    X(callBackHottestStocks, core::MarketReplyRecord, HottestStocks, HottestStocks) \
-    X(callBackCapitalData, QJsonObject, CapitalData, CapitalData) \
-    X(callBackStockPowerCapital, QJsonValue, StockPowerCapital, StockPowerCapital) \
-    X(callBackTodayCapitalFlow, QJsonValue, TodayCapitalFlow, TodayCapitalFlow) \
-    X(callBackJunJia, core::MarketReplyRecord, JunJia, JunJia) \
-    X(callBackTechIndicator, QJsonObject, TechIndicatorFirst, TechIndicatorLast) \
-    X(callBackMarket, core::MarketReplyRecord, Market, Market) \
-    X(callBackMarketAH, core::MarketReplyRecord, MarketAH, MarketAH) \
-    X(callBackMarketHSI, core::MarketReplyRecord, MarketHSI, MarketHSI) \
-    X(callBackMarketCN, core::MarketReplyRecord, MarketCN, MarketCN) \
-    X(callBackMarketTECH, core::MarketReplyRecord, MarketTECH, MarketTECH) \
-    X(callBackMarketDJ, core::MarketReplyRecord, MarketDJ, MarketDJ) \
-    X(callBackMarketMAIN, core::MarketReplyRecord, MarketMAIN, MarketMAIN) \
-    X(callBackMarketQQ, core::MarketReplyRecord, MarketQQ, MarketQQ) \
-    X(callBackMarketDZSP, core::MarketReplyRecord, MarketDZSP, MarketDZSP) \
-    X(callBackMarketRMB, core::MarketReplyRecord, MarketRMB, MarketRMB) \
-    X(callBackMarketWHSC, core::MarketReplyRecord, MarketWHSC, MarketWHSC)
+    X(callBackPortfolio, core::MarketReplyRecord) \
+    X(callBackHangqing, core::MarketReplyRecord) \
+    X(callBackZhangFu, core::MarketReplyRecord) \
+    X(callBackDieFu, core::MarketReplyRecord) \
+    X(callBackKbspirit, core::MarketReplyRecord) \
+    X(callBack5MinZhangFu, core::MarketReplyRecord) \
+    X(callBack5MinDieFu, core::MarketReplyRecord) \
+    X(callBackHangYeZhangFu, core::MarketReplyRecord) \
+    X(callBackGaiNianZhangFu, core::MarketReplyRecord) \
+    X(callBackHangYeSort, QJsonObject) \
+    X(callBackAllZhangFu, core::MarketReplyRecord) \
+    X(callBackAll5MinZhangFu, core::MarketReplyRecord) \
+    X(callBackAllBanKuai, QJsonObject) \
+    X(callBackAllBanKuaiZhangFu, core::MarketReplyRecord) \
+    X(callBackAllSingleStockInfo, core::MarketReplyRecord) \
+    X(callBackYanBao, core::MarketReplyRecord) \
+    X(callBackNews, core::MarketReplyRecord) \
+    X(callBackGongGao, core::MarketReplyRecord) \
+    X(callBackBlockComponent, core::MarketReplyRecord) \
+    X(callBackBlockStockDetail, core::MarketReplyRecord) \
+    X(callBackPortfolioNews, core::MarketReplyRecord) \
+    X(callBackPortfolioIndex, core::MarketReplyRecord) \
+    X(callBackPortfolioTheme, core::MarketReplyRecord) \
+    X(callBackQuoteMin, QJsonValue) \
+    X(callBackQuoteTick, QJsonValue) \
+    X(callBackFiveRange, core::MarketReplyRecord) \
+    X(callBackKlineData, QJsonObject) \
+    X(callBackMaValue, QJsonValue) \
+    X(callBack5DaysMlineData, QJsonValue) \
+    X(callBackHottestStocks, core::MarketReplyRecord) \
+    X(callBackCapitalData, QJsonObject) \
+    X(callBackStockPowerCapital, QJsonValue) \
+    X(callBackTodayCapitalFlow, QJsonValue) \
+    X(callBackJunJia, core::MarketReplyRecord) \
+    X(callBackTechIndicator, QJsonObject) \
+    X(callBackMarket, core::MarketReplyRecord) \
+    X(callBackMarketAH, core::MarketReplyRecord) \
+    X(callBackMarketHSI, core::MarketReplyRecord) \
+    X(callBackMarketCN, core::MarketReplyRecord) \
+    X(callBackMarketTECH, core::MarketReplyRecord) \
+    X(callBackMarketDJ, core::MarketReplyRecord) \
+    X(callBackMarketMAIN, core::MarketReplyRecord) \
+    X(callBackMarketQQ, core::MarketReplyRecord) \
+    X(callBackMarketDZSP, core::MarketReplyRecord) \
+    X(callBackMarketRMB, core::MarketReplyRecord) \
+    X(callBackMarketWHSC, core::MarketReplyRecord)
 
 // The one client of the market-data gateway's WebSocket ("ws://HOST/ws?token=T").
 //
@@ -199,7 +199,7 @@ public:
     // nobody listens (a memory warning drops a screen's subscriptions, not its request).
     // `name##Among(test)` delivers to a group of co-owners that `test` names (a store
     // that serves several screens).
-#define QM_SUBJECT_GETTER(name, Type, first, last) \
+#define QM_SUBJECT_GETTER(name, Type) \
     [[nodiscard]] rx::Signal<Type> name(const QObject *owner) const \
     { \
         return ownedReplies(_##name, owner); \
@@ -207,6 +207,9 @@ public:
     [[nodiscard]] rx::Signal<Type> name##Among(OwnerTest test) const { return sharedReplies(_##name, std::move(test)); }
     QM_WEBSOCKET_SUBJECTS(QM_SUBJECT_GETTER)
 #undef QM_SUBJECT_GETTER
+    // For probes that watch every reply of a channel (tests, benchmarks, fuzzers):
+    // `callBackXAmong(anyOwner)`.
+    [[nodiscard]] static bool anyOwner(const QObject *) { return true; }
     // Replies whose id no request uses: nobody owns them (tests watch the socket here).
     [[nodiscard]] rx::Signal<MarketReplyRecord> callBackSubject() const { return _callBackSubject.signal(); }
 
@@ -303,7 +306,7 @@ private:
     DataHook _callBackAllBanKuaiBlock;
     MessageHook _callBackAllBanKuaiZhangFuBlock;
 
-#define QM_SUBJECT_MEMBER(name, Type, first, last) rx::Subject<Delivery<Type>> _##name;
+#define QM_SUBJECT_MEMBER(name, Type) rx::Subject<Delivery<Type>> _##name;
     QM_WEBSOCKET_SUBJECTS(QM_SUBJECT_MEMBER)
 #undef QM_SUBJECT_MEMBER
     rx::Subject<MarketReplyRecord> _callBackSubject;

@@ -230,7 +230,7 @@ TEST_F(StockScreenTest, ClosingThePanelRemovesItAndMoreShowsTheLatestQuoteAgain)
     const qint64 volumeBefore = gateway().market().find(kStock)->volume;
     int pushes = 0; // subscribed after the screen: it has taken each push when this counts it
     const rx::Disposable counting =
-        core::MarketDataStore::shareManager().callBackAllSingleStockInfoAmong([](const QObject *) { return true; }).subscribe([&](const auto &) { ++pushes; });
+        core::MarketDataStore::shareManager().callBackAllSingleStockInfoAmong(core::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++pushes; });
     gateway().tick();
     ASSERT_NE(gateway().market().find(kStock)->volume, volumeBefore);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pushes >= 1; }, kScreenWaitMs));

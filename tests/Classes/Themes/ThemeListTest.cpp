@@ -368,7 +368,7 @@ TEST_F(ThemeListTest, AfterThreeLoadsOnePushRedrawsOnceAndOneInfluenceReplyOnce)
     gateway().setPathDelay(QString::fromLatin1(gw::FavorThemes::kEffectsPath), 500);
     int replies = 0;
     const rx::Disposable counter =
-        core::MarketDataStore::shareManager().callBackPortfolioThemeAmong([](const QObject *) { return true; }).subscribe([&](const auto &) { ++replies; });
+        core::MarketDataStore::shareManager().callBackPortfolioThemeAmong(core::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++replies; });
     themes::FollowedThemesScreen *list = openList();
     list->loadDataSource();
     list->loadDataSource();

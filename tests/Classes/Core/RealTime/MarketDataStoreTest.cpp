@@ -268,8 +268,8 @@ TEST_F(WebSocketManagerTest, HooksRunBeforeTheirSubjectWithTheSameValue)
     client.setCallBackAll5MinZhangFuBlock(messageHook("callBackAll5MinZhangFuBlock"));
     client.setCallBackAllBanKuaiBlock(dataHook("callBackAllBanKuaiBlock"));
     client.setCallBackAllBanKuaiZhangFuBlock(messageHook("callBackAllBanKuaiZhangFuBlock"));
-#define QM_ORDER(name, Type, first, last) \
-    _subscriptions += client.name##Among([](const QObject *) { return true; }).subscribe([&order](const Type &) { order.append(QStringLiteral(#name)); });
+#define QM_ORDER(name, Type) \
+    _subscriptions += client.name##Among(core::MarketDataStore::anyOwner).subscribe([&order](const Type &) { order.append(QStringLiteral(#name)); });
     QM_WEBSOCKET_SUBJECTS(QM_ORDER)
 #undef QM_ORDER
     recordAllSubjects();

@@ -127,8 +127,8 @@ protected:
     void recordAllSubjects()
     {
         core::MarketDataStore &client = manager();
-#define QM_RECORD(name, Type, first, last) \
-    _subscriptions += client.name##Among([](const QObject *) { return true; }).subscribe([this](const Type &value) { \
+#define QM_RECORD(name, Type) \
+    _subscriptions += client.name##Among(core::MarketDataStore::anyOwner).subscribe([this](const Type &value) { \
         _deliveries.append(Delivery{QStringLiteral(#name), Value(std::in_place_type<Type>, value)}); \
     });
         QM_WEBSOCKET_SUBJECTS(QM_RECORD)

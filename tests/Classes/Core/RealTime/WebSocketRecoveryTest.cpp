@@ -94,7 +94,7 @@ TEST_F(WebSocketManagerTest, AConnectionThatCarriesMessagesSurvivesAGatewayThatS
     ASSERT_TRUE(waitOpen());
     QWebSocket *healthy = manager().webSocket();
     int pushes = 0;
-    _subscriptions += manager().callBackPortfolioAmong([](const QObject *) { return true; }).subscribe([&pushes](const core::MarketReplyRecord &) { ++pushes; });
+    _subscriptions += manager().callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe([&pushes](const core::MarketReplyRecord &) { ++pushes; });
     manager().sendData(QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=0&sub=1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pushes > 2; }, kWaitMs));
 

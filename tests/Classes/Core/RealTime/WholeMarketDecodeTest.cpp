@@ -40,7 +40,7 @@ protected:
                               return QJsonObject{{QStringLiteral("RepDataStkData"), rankingRows(_prices)}};
                           });
         storeToken(gateway());
-        _subscriptions += manager().callBackAllZhangFuAmong([](const QObject *) { return true; }).subscribe(
+        _subscriptions += manager().callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
             [this](const core::MarketReplyRecord &message) { _rankings.append(message); });
     }
 
@@ -108,9 +108,9 @@ TEST_F(WholeMarketDecodeTest, RepliesOfEveryIdAreDeliveredInTheOrderTheyArrived)
             order.append(QStringLiteral("%1:%2").arg(QLatin1String(what)).arg(message.data().RepDataStkData.size()));
         };
     };
-    _subscriptions += manager().callBackPortfolioAmong([](const QObject *) { return true; }).subscribe(note("0"));
-    _subscriptions += manager().callBackHangqingAmong([](const QObject *) { return true; }).subscribe(note("1"));
-    _subscriptions += manager().callBackAllZhangFuAmong([](const QObject *) { return true; }).subscribe(note("11"));
+    _subscriptions += manager().callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe(note("0"));
+    _subscriptions += manager().callBackHangqingAmong(core::MarketDataStore::anyOwner).subscribe(note("1"));
+    _subscriptions += manager().callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(note("11"));
     core::MarketDataStore &client = manager();
     // Large watch-list and ranking pushes (read on the worker) between small replies of
     // other ids (read here), all before the main thread runs again.
@@ -139,7 +139,7 @@ TEST_F(WholeMarketDecodeTest, ALargeReplyThatDoesNotMapIsAnEmptyMessageOnIdZero)
 {
     ASSERT_TRUE(waitOpen());
     QList<core::MarketReplyRecord> portfolio;
-    _subscriptions += manager().callBackPortfolioAmong([](const QObject *) { return true; }).subscribe(
+    _subscriptions += manager().callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe(
         [&](const core::MarketReplyRecord &message) { portfolio.append(message); });
     QJsonArray numbers;
     for (int i = 0; i < 5000; ++i)
