@@ -244,7 +244,7 @@ TEST_F(SqlManagerTest, WatchListIsNewestFirstAndKeepsOneRowPerCode)
     advance(1);
     manager.savePortfolioStocks(stock(QStringLiteral("SZ000001"), QStringLiteral("嘉穗控股")));
     advance(1);
-    manager.savePortfolioStocks(stock(QStringLiteral("SH601318"), QStringLiteral("中国平安")));
+    manager.savePortfolioStocks(stock(QStringLiteral("SH601318"), QStringLiteral("海澄保险")));
     EXPECT_EQ(codes(manager.getPortfolioStocksArray()),
               (QStringList{"SH601318", "SZ000001", "SH600000"}));
 
@@ -596,7 +596,7 @@ TEST_F(SqlManagerTest, AnUnreadableDatabaseIsMovedAsideAndRebuiltEmpty)
 TEST_F(SqlManagerTest, AReadErrorAtOpeningLeavesTheFileAlone)
 {
     qmtest::FullDiskScope disk;
-    ASSERT_TRUE(core::DatabaseStore::shareManager().savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行"))));
+    ASSERT_TRUE(core::DatabaseStore::shareManager().savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气"))));
     core::DatabaseStore::resetShared();
 
     disk.setReadsFail(true);
@@ -604,7 +604,7 @@ TEST_F(SqlManagerTest, AReadErrorAtOpeningLeavesTheFileAlone)
     EXPECT_FALSE(failing.isOpen());
     EXPECT_FALSE(failing.wasRebuilt());
     EXPECT_TRUE(QFileInfo(databasePath()).dir().entryList({QStringLiteral("*.corrupt-*")}).isEmpty());
-    EXPECT_FALSE(failing.savePortfolioStocks(stock(QStringLiteral("SZ000001"), QStringLiteral("平安银行"))));
+    EXPECT_FALSE(failing.savePortfolioStocks(stock(QStringLiteral("SZ000001"), QStringLiteral("嘉穗控股"))));
     EXPECT_TRUE(failing.getPortfolioStocksArray().isEmpty());
 
     disk.setReadsFail(false);
