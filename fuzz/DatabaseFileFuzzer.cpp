@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     core::CodeMatchRecord stock;
     stock.DaiMa = QStringLiteral("SZ300750");
-    stock.MingCheng = QStringLiteral("宁德时代");
+    stock.MingCheng = QStringLiteral("澄川电池");
     if (store.savePortfolioStocks(stock)) {
         bool found = false;
         for (const auto &saved : store.getPortfolioStocksArray())

@@ -55,6 +55,28 @@ constexpr char kQuickCheck[] = "PRAGMA quick_check";
 constexpr int kPrimaryResultCode = 0xff;
 constexpr char kLogUpdateFailed[] = "USERTABLE update failed";
 
+// Faults of the moment or of the machine, not of the file: it is left where it is. "Out of
+// memory" is not among them: SQLite says it for a damaged schema, and on this system an
+// allocation that fails ends the process before SQLite could say anything.
+bool isPassingFault(int primaryCode)
+{
+    switch (primaryCode) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_INTERRUPT:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_PROTOCOL:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void warn(const QString &text)
 {
     qCWarning(lcSql).noquote() << text;
@@ -248,9 +270,9 @@ DatabaseStore::Opening DatabaseStore::openFile()
     const int error = sqlite3_errcode(_dataBase) & kPrimaryResultCode;
     qCWarning(lcSql).noquote() << "database check failed:"
                                << (answered ? check.text(0) : check.errorMessage());
-    // The check's findings, "not a database" and "malformed" are the file's own; any other
-    // error (reading, locking, memory) may pass.
-    return answered || error == SQLITE_NOTADB || error == SQLITE_CORRUPT ? Opening::Unreadable : Opening::Failed;
+    // Reading, locking, memory and the folder's rights may pass; anything else the check
+    // says ("not a database", "malformed", "unsupported file format") is the file's own.
+    return answered || !isPassingFault(error) ? Opening::Unreadable : Opening::Failed;
 }
 
 void DatabaseStore::closeFile()
