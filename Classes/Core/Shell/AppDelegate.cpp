@@ -34,7 +34,6 @@ namespace core {
 
 namespace {
 
-constexpr char kDocumentReaderClass[] = "stock::DocumentReaderScreen";
 constexpr char kUserInfoUpdatedLog[] = "更新用户信息成功。";
 constexpr char kWeiboCallbackPath[] = "/sina2/callback";
 
@@ -256,10 +255,10 @@ ui::ViewController *AppDelegate::visibleViewController() const
     return _window ? _window->visibleViewController() : nullptr;
 }
 
-bool AppDelegate::isInViewController(const QString &className) const
+bool AppDelegate::isInViewController(ScreenRole role) const
 {
     const ui::ViewController *visible = visibleViewController();
-    return visible && !className.isEmpty() && visible->inherits(className.toLatin1().constData());
+    return visible && screenRole(visible) == role;
 }
 
 void AppDelegate::goMainController()
@@ -510,7 +509,7 @@ void AppDelegate::alertViewClickedButtonAtIndex(const QVariantMap &userInfo, int
 {
     if (buttonIndex != 0)
         return;
-    if (isInViewController(QString::fromLatin1(PushCentre::kAlertMessageListClass)))
+    if (isInViewController(ScreenRole::AlertMessageList))
         return;
     const auto message = PushCentre::alertMessageFromUserInfo(userInfo);
     if (!message)
@@ -538,8 +537,7 @@ void AppDelegate::onReq(const QVariantMap &request)
 
 int AppDelegate::supportedInterfaceOrientationsForWindow() const
 {
-    return isInViewController(QString::fromLatin1(kDocumentReaderClass)) ? kOrientationMaskAll
-                                                                          : kOrientationMaskPortrait;
+    return isInViewController(ScreenRole::DocumentReader) ? kOrientationMaskAll : kOrientationMaskPortrait;
 }
 
 } // namespace core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Core/BaseUI/ScreenRole.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Error.h"
 #include "Platform/Reactive/Signal.h"
@@ -90,8 +91,9 @@ public:
     // With the tab shell as root: the screen on view in the selected tab, or inside
     // what is presented over it (alerts aside). Otherwise null.
     [[nodiscard]] ui::ViewController *visibleViewController() const;
-    // Whether the visible screen's class is `className` or inherits from it.
-    [[nodiscard]] bool isInViewController(const QString &className) const;
+    // Whether the visible screen declares `role` (HasScreenRole; Other for one that
+    // declares none). False while no screen is visible.
+    [[nodiscard]] bool isInViewController(ScreenRole role) const;
     // A new tab shell becomes the root (the welcome pages call this).
     void goMainController();
     [[nodiscard]] ui::ViewController *rootViewController() const;

@@ -53,7 +53,7 @@ void ShellTest::SetUp()
         return core::ScreenFactory::LoginHandle{login, login->loginSuccessSignal()};
     });
     screens.setAlertMessageListMaker([this](int type) {
-        auto *list = new alerts::MessageListScreen();
+        auto *list = new TestMessageList();
         list->setAlertMessageType(type);
         _lists.append(list);
         return list;

@@ -44,7 +44,7 @@ protected:
     [[nodiscard]] static QList<ui::AlertController *> alerts();
     // The newest made screen of its kind, if still alive.
     [[nodiscard]] TestLoginScreen *lastLoginScreen() const { return _logins.isEmpty() ? nullptr : _logins.last().data(); }
-    [[nodiscard]] alerts::MessageListScreen *lastList() const { return _lists.isEmpty() ? nullptr : _lists.last().data(); }
+    [[nodiscard]] TestMessageList *lastList() const { return _lists.isEmpty() ? nullptr : _lists.last().data(); }
     [[nodiscard]] TestStockScreen *lastStock() const { return _stocks.isEmpty() ? nullptr : _stocks.last().data(); }
     [[nodiscard]] int madeLists() const { return int(_lists.size()); }
     [[nodiscard]] int madeStocks() const { return int(_stocks.size()); }
@@ -60,6 +60,6 @@ private:
     std::unique_ptr<QObject> _observer;
     int _reloadNotices = 0;
     QList<QPointer<TestLoginScreen>> _logins;
-    QList<QPointer<alerts::MessageListScreen>> _lists;
+    QList<QPointer<TestMessageList>> _lists;
     QList<QPointer<TestStockScreen>> _stocks;
 };
