@@ -15,7 +15,7 @@
 #include "Classes/Core/Shell/AppDelegate.h"
 #include "Classes/Core/Shell/AppKeys.h"
 #include "Classes/Core/Shell/PushCentre.h"
-#include "Classes/Core/Storage/AppServices.h"
+#include "Classes/Core/AppServices/AppServices.h"
 #include "Classes/Headlines/HeadlinesTabScreen.h"
 #include "Classes/Market/MarketTabScreen.h"
 #include "Classes/Research/ResearchTabScreen.h"

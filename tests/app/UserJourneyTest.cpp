@@ -16,7 +16,7 @@
 #include "Classes/Core/Shell/AppDelegate.h"
 #include "Classes/Core/Shell/TabShellScreen.h"
 #include "Classes/Core/Shell/WelcomeScreen.h"
-#include "Classes/Core/Storage/AppServices.h"
+#include "Classes/Core/AppServices/AppServices.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Headlines/HeadlinesTabScreen.h"

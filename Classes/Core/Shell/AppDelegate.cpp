@@ -8,7 +8,7 @@
 #include "Classes/Core/Shell/WelcomeScreen.h"
 #include "Classes/Core/BaseUI/ButtonSelectedLook.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/Core/Storage/AppServices.h"
+#include "Classes/Core/AppServices/AppServices.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Platform/Foundation/Dispatch.h"
