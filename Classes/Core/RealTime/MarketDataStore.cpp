@@ -8,7 +8,6 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Services/Reachability.h"
 #include "Platform/Services/ReconnectingWebSocket.h"
-#include "Platform/UI/Application.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -44,6 +43,12 @@ Reachability::Source &configuredReachabilitySource()
 {
     static Reachability::Source source = Reachability::Source::Automatic;
     return source;
+}
+
+bool &configuredApplicationActive()
+{
+    static bool active = false;
+    return active;
 }
 
 QPointer<MarketDataStore> &instance()
@@ -91,11 +96,6 @@ int integerValue(const QJsonValue &value)
 void logLine(const QString &line)
 {
     qCInfo(lcMarketSocket).noquote() << line;
-}
-
-bool applicationIsActive()
-{
-    return ui::Application::sharedApplication().applicationState() == ui::Application::State::Active;
 }
 
 } // namespace
@@ -180,6 +180,16 @@ MarketDataStore::Timings MarketDataStore::timings()
 void MarketDataStore::setReachabilitySource(Reachability::Source source)
 {
     configuredReachabilitySource() = source;
+}
+
+void MarketDataStore::setApplicationActive(bool active)
+{
+    configuredApplicationActive() = active;
+}
+
+bool MarketDataStore::applicationActive()
+{
+    return configuredApplicationActive();
 }
 
 MarketDataStore::~MarketDataStore()
@@ -519,7 +529,7 @@ void MarketDataStore::webSocketDidCloseWithCode(QWebSocket *socket, int, const Q
         return;
     logLine(QStringLiteral("WebSocket closed"));
     forgetWebSocket();
-    if (applicationIsActive())
+    if (applicationActive())
         _link->scheduleReconnect();
 }
 

@@ -191,11 +191,14 @@ void AppDelegate::followApplicationState()
 {
     auto &application = ui::Application::sharedApplication();
     _lastState = application.applicationState();
+    // The market client reads no UI state: it hears from here whether the app is active.
+    MarketDataStore::setApplicationActive(_lastState == ui::Application::State::Active);
     const QPointer<AppDelegate> weak(this);
     _disposables += application.stateChanges().subscribe([weak](const ui::Application::State &state) {
         if (!weak)
             return;
         using State = ui::Application::State;
+        MarketDataStore::setApplicationActive(state == State::Active);
         const State previous = std::exchange(weak->_lastState, state);
         if (previous == State::Background)
             weak->applicationWillEnterForeground();

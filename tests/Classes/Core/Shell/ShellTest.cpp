@@ -90,6 +90,7 @@ void ShellTest::TearDown()
     resetSharedState();
     core::MarketDataStore::setTimings({});
     ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
+    core::MarketDataStore::setApplicationActive(false);  // the delegate that would say so is gone
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     AppTest::TearDown();
 }
