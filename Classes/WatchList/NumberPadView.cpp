@@ -1,7 +1,6 @@
 #include "Classes/WatchList/NumberPadView.h"
 
 #include "Classes/WatchList/KeyboardStyle.h"
-#include "Classes/WatchList/SharedKeyboard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 
@@ -30,11 +29,6 @@ const PadKeyFace kKeys[] = {
 };
 
 } // namespace
-
-NumberPadView *NumberPadView::shareNumberPadView()
-{
-    return SharedKeyboard<NumberPadView>::instance();
-}
 
 NumberPadView::NumberPadView()
 {

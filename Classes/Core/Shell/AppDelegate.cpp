@@ -11,7 +11,6 @@
 #include "Classes/Core/AppServices/AppServices.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
-#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/Analytics.h"
@@ -291,13 +290,12 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     fnd::UserDefaults::standard().setWritesDeferred(true);
     SettingsStore::setBool(false, SettingsStore::kHasRefreshHeadlineKey);
     // What the first screen does not need waits for its first frame: the settings' write,
-    // the keyboards (made off the main thread, then put together on it), the database
-    // (opened on first use if someone asks before) and the registration for notifications.
+    // the shared keyboards (made here, held until the delegate goes), the database (opened
+    // on first use if someone asks before) and the registration for notifications.
     afterFirstFrame(this, [this] {
         fnd::UserDefaults::standard().setWritesDeferred(false);
-        // Taken here, on the main thread: the services may be replaced while the job runs.
-        if (std::function<void()> makeKeyboards = AppServices::shared().makeSharedKeyboards)
-            fnd::Dispatch::background(std::move(makeKeyboards));
+        if (const auto &makeKeyboards = AppServices::shared().makeSharedKeyboards)
+            _sharedKeyboards = makeKeyboards();
         (void)DatabaseStore::shareManager();
         tellWhenLocalListsWereReset();
         _pushService->registerForRemoteNotifications(kRemoteNotificationTypes);

@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 
 namespace ui {
 class AlertController;
@@ -151,6 +152,8 @@ private:
     QList<FirstFrameJob> _firstFrameJobs;
     bool _firstFrameShown = false;
     QPointer<QWindow> _firstFrameWindow;  // watched for its first expose
+    // The hold on the shared code keyboards, from the first frame on; released with the delegate.
+    std::shared_ptr<void> _sharedKeyboards;
     // Requests of the current stay in the foreground; dropped on entering the background.
     rx::CompositeDisposable _foregroundRequests;
     rx::CompositeDisposable _disposables;  // keep last

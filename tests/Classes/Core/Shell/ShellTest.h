@@ -27,6 +27,8 @@ protected:
     void TearDown() override;
 
     core::AppDelegate &delegate() { return *_delegate; }
+    // Ends the delegate before the test does (its window stays).
+    void destroyDelegate() { _delegate.reset(); }
     ui::Window &window() { return *_window; }
 
     void setState(ui::Application::State state);
