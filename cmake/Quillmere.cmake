@@ -10,8 +10,8 @@ set(QM_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 # Our libraries are static by default, one per folder target. QM_SHARED_LIBS=ON makes them
 # shared: every test program, benchmark and tool then loads them instead of carrying its own
 # copy of each library it links (faster links, a smaller build folder), at the cost of the
-# app's start-up, which spends its time in the dynamic loader (docs/architecture.md, "Build,
-# CI and the layering check"). A shared library links what it uses (--no-undefined), so a
+# app's start-up, which spends its time in the dynamic loader (docs/build.md, "Levers").
+# A shared library links what it uses (--no-undefined), so a
 # missing or upward link fails at the library's own link. The fuzz build is always static:
 # each fuzz program is one instrumented image.
 option(QM_SHARED_LIBS "Build our libraries as shared libraries" OFF)
@@ -115,8 +115,8 @@ endfunction()
 
 # Unity batches: a target's sources compiled a few at a time as one compilation, which reads
 # the precompiled header, instantiates the shared templates and emits their code once per
-# batch instead of once per source (docs/architecture.md, "Build, CI and the layering
-# check", has the figures). QM_UNITY=OFF compiles every source on its own, for a developer who
+# batch instead of once per source (docs/build.md, "Levers", has the figures). QM_UNITY=OFF
+# compiles every source on its own, for a developer who
 # edits one source often. Since a batch is one translation unit, the sources of one target keep
 # their file-local names apart, and what several of them share lives in a header of the folder.
 # The batch files include the sources by their path in the project
