@@ -8,6 +8,7 @@
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/Foundation/NetworkAccess.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/Services/WeChatApi.h"
 
 #include <QDebug>
@@ -15,7 +16,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -240,10 +240,7 @@ void LoginFlow::getAccessTokenWithCode(const QString &code)
     QNetworkReply *reply = _network->get(QNetworkRequest(url));
     ++_fetchingToken;
     // The reply is its own context, so that it is deleted even when this flow has gone.
-    connect(reply, &QNetworkReply::finished, reply, [this, weak = QPointer<LoginFlow>(this), reply] {
-        reply->deleteLater();
-        if (!weak)
-            return;
+    const auto fetched = rx::guard(this, [this, reply] {
         --_fetchingToken;
         const QByteArray content = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
         if (content.isEmpty())
@@ -255,6 +252,10 @@ void LoginFlow::getAccessTokenWithCode(const QString &code)
         _viewModel.openId = object.value(QLatin1String("openid")).toString();
         _disposables += _viewModel.wechatLogin().subscribe(
             [this](const QJsonObject &login) { loginSucceeded(login, QJsonObject()); }, [](const rx::Error &) {});
+    });
+    connect(reply, &QNetworkReply::finished, reply, [reply, fetched] {
+        reply->deleteLater();
+        fetched();
     });
 }
 

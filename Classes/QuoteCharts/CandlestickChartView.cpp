@@ -7,6 +7,7 @@
 #include "Classes/QuoteCharts/IndicatorPaneView.h"
 #include "Classes/QuoteCharts/MovingAverageBarView.h"
 #include "Classes/QuoteCharts/QuoteChartsKLineStyle.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
@@ -214,9 +215,8 @@ void CandlestickChartView::endRefreshData()
 void CandlestickChartView::bindSubscribers()
 {
     dispose();
-    const QPointer<CandlestickChartView> weak(this);
-    _kLineDataDispose.set(_viewModel.getKlineDataSignal().subscribe([weak](const QJsonObject &reply) {
-        if (!weak || qidOf(reply) != core::qidValue(ChartFeedRequests::klineRequestId(weak->_currentKLineType)))
+    _kLineDataDispose.set(_viewModel.getKlineDataSignal().subscribe(rx::guard(this, [this](const QJsonObject &reply) {
+        if (qidOf(reply) != core::qidValue(ChartFeedRequests::klineRequestId(_currentKLineType)))
             return;
         const QJsonArray part = reply.value(QStringLiteral("Data"))
                                     .toObject()
@@ -227,20 +227,18 @@ void CandlestickChartView::bindSubscribers()
                                     .at(0)
                                     .toArray();
         if (!part.isEmpty())
-            weak->refreshView(part);
-    }));
-    _maValueDispose.set(_viewModel.getMaValueSignal().subscribe([weak](const QJsonValue &value) {
-        if (weak)
-            weak->mergeMaValue(value);
-    }));
-    _capitalDataDispose.set(_viewModel.getCapitalSignal().subscribe([weak](const QJsonObject &data) {
-        if (weak)
-            weak->mergeCapital(data);
-    }));
-    _techDataDispose.set(_viewModel.getTechIndicatorSignal().subscribe([weak](const QJsonObject &reply) {
-        if (weak)
-            weak->takeTechIndicator(reply);
-    }));
+            refreshView(part);
+    })));
+    _maValueDispose.set(_viewModel.getMaValueSignal().subscribe(rx::guard(this, [this](const QJsonValue &value) {
+        mergeMaValue(value);
+    })));
+    _capitalDataDispose.set(_viewModel.getCapitalSignal().subscribe(rx::guard(this, [this](const QJsonObject &data) {
+        mergeCapital(data);
+    })));
+    _techDataDispose.set(_viewModel.getTechIndicatorSignal().subscribe(
+        rx::guard(this, [this](const QJsonObject &reply) {
+            takeTechIndicator(reply);
+        })));
 }
 
 void CandlestickChartView::dispose()

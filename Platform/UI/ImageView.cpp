@@ -1,6 +1,7 @@
 #include "Platform/UI/ImageView.h"
 
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/ImageCache.h"
 #include "Platform/UI/Style.h"
 #include "Platform/UI/Units.h"
@@ -358,11 +359,9 @@ void ImageView::setImageWithUrl(const QUrl &url, const Image &placeholder)
     setNeedsDisplay();
     if (!valid)
         return;
-    const QPointer<ImageView> weak(this);
-    _ticket = PictureLoader::shared().request(url, [weak](const Image &image) {
-        if (weak)
-            weak->fetched(image);
-    });
+    _ticket = PictureLoader::shared().request(url, rx::guard(this, [this](const Image &image) {
+        fetched(image);
+    }));
 }
 
 void ImageView::cancelFetch(bool report)

@@ -281,8 +281,8 @@ TEST_F(ThemeStoreTest, LiveQuotesCancelThenSendTheCodeListAndMakeANewMapPerPush)
     // Nothing followed: the signal ends at once and nothing is sent.
     bool completed = false;
     int values = 0;
-    (void)store().getRealThemeInfo().subscribe([&](const auto &) { ++values; }, [](const rx::Error &) {},
-                                               [&] { completed = true; });
+    const rx::Disposable ended = store().getRealThemeInfo().subscribe(
+        [&](const auto &) { ++values; }, [](const rx::Error &) {}, [&] { completed = true; });
     EXPECT_TRUE(completed);
     EXPECT_EQ(values, 0);
 
