@@ -66,7 +66,7 @@ RedEnvelopeView::RedEnvelopeView(QWidget *parent)
     _add->setBackgroundColor(kAccentBlue);
 
     _disposables += _abandon->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
-        this->abandon();
+        abandon();
     }));
     _disposables += _add->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
         addWeChat();

@@ -50,11 +50,12 @@ struct EventLog {
 
 TEST(ShareReplay, StartsOnceForAllSubscribersAndIsGivenUpWhenTheLastLeaves)
 {
+    EventLog a;
+    EventLog b;
+    EventLog c;
     CountingSource source;
     const Signal<int> shared = shareReplay(source.signal());
     EXPECT_EQ(source.starts, 0) << "nothing starts before somebody subscribes";
-    EventLog a;
-    EventLog b;
     const Disposable da = a.subscribe(shared);
     const Disposable db = b.subscribe(shared);
     EXPECT_EQ(source.starts, 1);
@@ -69,8 +70,8 @@ TEST(ShareReplay, StartsOnceForAllSubscribersAndIsGivenUpWhenTheLastLeaves)
     EXPECT_EQ(b.events, (QStringList{"1", "2"}));
 
     // The next subscriber starts it afresh, without the given-up run's values.
-    EventLog c;
-    const Disposable dc = c.subscribe(shared);
+    CompositeDisposable bag; // ends what is still running before the logs go
+    bag += c.subscribe(shared);
     EXPECT_EQ(source.starts, 2);
     EXPECT_TRUE(c.events.isEmpty());
     source.wire.sendNext(3);
@@ -79,13 +80,14 @@ TEST(ShareReplay, StartsOnceForAllSubscribersAndIsGivenUpWhenTheLastLeaves)
 
 TEST(ShareReplay, ALateSubscriberGetsWhatWasSentThenTheRest)
 {
+    EventLog early;
+    EventLog late;
     CountingSource source;
     const Signal<int> shared = shareReplay(source.signal());
-    EventLog early;
-    const Disposable de = early.subscribe(shared);
+    CompositeDisposable bag;
+    bag += early.subscribe(shared);
     source.wire.sendNext(1);
-    EventLog late;
-    const Disposable dl = late.subscribe(shared);
+    bag += late.subscribe(shared);
     EXPECT_EQ(late.events, QStringList{"1"});
     source.wire.sendNext(2);
     EXPECT_EQ(early.events, (QStringList{"1", "2"}));
@@ -108,9 +110,10 @@ TEST(ShareReplay, AnEndedAnswerIsReplayedAndNeverRestarted)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        EventLog first;
+        EventLog late;
         CountingSource source;
         const Signal<int> shared = shareReplay(source.signal());
-        EventLog first;
         const Disposable df = first.subscribe(shared);
         source.wire.sendNext(1);
         if (c.fails)
@@ -118,7 +121,6 @@ TEST(ShareReplay, AnEndedAnswerIsReplayedAndNeverRestarted)
         else
             source.wire.sendCompleted();
         df.dispose();
-        EventLog late;
         const Disposable dl = late.subscribe(shared);
         EXPECT_EQ(first.events, c.want);
         EXPECT_EQ(late.events, c.want);
@@ -139,7 +141,7 @@ TEST(ShareReplay, ASourceThatAnswersAtOnceReachesTheFirstSubscriber)
     }));
     EventLog a;
     EventLog b;
-    const Disposable da = a.subscribe(shared);
+    const Disposable da = a.subscribe(shared); // both end at once: the answer has ended
     const Disposable db = b.subscribe(shared);
     EXPECT_EQ(a.events, (QStringList{"14", "completed"}));
     EXPECT_EQ(b.events, (QStringList{"14", "completed"}));
@@ -148,9 +150,9 @@ TEST(ShareReplay, ASourceThatAnswersAtOnceReachesTheFirstSubscriber)
 
 TEST(ShareReplay, TakingTheFirstValueGivesTheSourceUp)
 {
+    EventLog r;
     CountingSource source;
     const Signal<int> shared = shareReplay(source.signal());
-    EventLog r;
     const Disposable d = r.subscribe(shared.take(1));
     source.wire.sendNext(1);
     EXPECT_EQ(r.events, (QStringList{"1", "completed"}));
