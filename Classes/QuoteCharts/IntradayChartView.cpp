@@ -174,7 +174,7 @@ void IntradayChartView::bindSubscribers()
             if (!t)
                 return;
             const QJsonArray record = t->value(QStringLiteral("data")).toArray().at(0).toArray();
-            if (!record.isEmpty())
+            if (isOwnRecord(record))
                 refreshView(record);
         })));
     _quoteTickDispose.set(_viewModel.getQuoteTickSignal().subscribe(
@@ -182,12 +182,12 @@ void IntradayChartView::bindSubscribers()
             if (!t)
                 return;
             const QJsonArray record = t->value(QStringLiteral("data")).toArray().at(0).toArray();
-            if (!record.isEmpty())
+            if (isOwnRecord(record))
                 refreshMingXiView(record);
         })));
     _fiveRangeDispose.set(_viewModel.getFiveRangeSignal().subscribe(
         rx::guard(this, [this](const core::MarketReplyRecord &message) {
-            if (message.data().RepDataStkData.isEmpty())
+            if (message.data().RepDataStkData.isEmpty() || message.data().RepDataStkData.first().Obj() != _sCode)
                 return;
             _arrFiveRangeData = message.data().RepDataStkData;
             refreshFiveRangeView(_arrFiveRangeData);
@@ -199,6 +199,12 @@ void IntradayChartView::dispose()
     _quoteMinDispose.dispose();
     _quoteTickDispose.dispose();
     _fiveRangeDispose.dispose();
+}
+
+void IntradayChartView::stopRefreshData()
+{
+    _viewModel.cancelOwnedSubscribes();
+    dispose();
 }
 
 void IntradayChartView::endRefreshData()
@@ -224,6 +230,12 @@ void IntradayChartView::resetLabels()
         _mingXiView->setHidden(true);
         _fiveRangeView->setHidden(false);
     }
+}
+
+bool IntradayChartView::isOwnRecord(const QJsonArray &record) const
+{
+    // A second guard behind the owner's delivery: rows of another code are never drawn.
+    return !record.isEmpty() && record.at(0).toString() == _sCode;
 }
 
 void IntradayChartView::refreshView(const QJsonArray &record)

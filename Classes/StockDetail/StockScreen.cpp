@@ -17,6 +17,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/Toast.h"
 
 #include <QLoggingCategory>
 
@@ -129,6 +130,7 @@ QuotePanelView *StockScreen::ensureMoreView()
 void StockScreen::viewDidAppear(bool animated)
 {
     BaseStockScreen::viewDidAppear(animated);
+    ++_appearances;
     if (_refreshTimer)
         _refreshTimer->deleteLater();
     _refreshTimer = new QTimer(this);
@@ -235,6 +237,15 @@ void StockScreen::viewWillDisappear(bool animated)
     cancelQuoteIfOwned();
     // A screen off view takes no quotes: they would belong to whoever asked last.
     dispose();
+    // Nor do its charts work while it is covered; what they show stays until it comes
+    // back and asks again. On the next turn: the screen shown in its place has asked by
+    // then (so nothing of its ids is cancelled), and a popped screen is gone, its charts
+    // ending their ids as they go.
+    const int appearance = _appearances;
+    fnd::Dispatch::mainAsync(this, [this, appearance] {
+        if (_appearances == appearance && _allLineView)
+            _allLineView->stopRefreshData();
+    });
 }
 
 void StockScreen::cancelQuoteIfOwned()
@@ -357,6 +368,11 @@ void StockScreen::rightButtonClick(ui::View *)
     _disposables += watchlist::WatchListStore::shareViewModel().switchFollowWithCode(sCode(), sName()).subscribe(
         rx::guard(this, [this](bool followed) {
             setWatchListImage(followed ? kMinusImage : kAddImage);
+        }),
+        // Only the local table fails this way: its refused write leaves the icon as it was.
+        rx::guard(this, [this](const rx::Error &error) {
+            if (isViewLoaded())
+                ui::Toast::show(view()->window(), error.message);
         }));
 }
 

@@ -117,6 +117,7 @@ private:
     QPointer<charts::ChartContainerView> _allLineView;
     QPointer<QuotePanelView> _moreView;
     QPointer<QTimer> _refreshTimer;
+    int _appearances = 0; // a stop planned on leaving is dropped once the screen is back
     std::optional<core::StockQuoteRecord> _lastQuote;
     std::optional<rx::Disposable> _allStockInfoDisposable;
     std::unique_ptr<StockTabSection> _tabSection;

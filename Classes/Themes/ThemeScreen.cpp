@@ -165,13 +165,13 @@ void ThemeScreen::bindSubscribers()
     if (!_viewModel)
         return;
     _subscribed = true;
-    _componentDisposable.set(_viewModel->getBlockComponentSignal().subscribe(
+    _componentDisposable.set(_viewModel->getBlockComponentSignal(this).subscribe(
         rx::guard(this, [this](const core::MarketReplyRecord &m) {
             const QList<core::BlockMembersRecord> &blocks = m.data().RepDataBlockObjOutput;
             const QStringList codes = blocks.isEmpty() ? QStringList() : blocks.first().obj;
             _viewModel->getDetailInfoByCodes(codes, kChangePercentField, kDescending, this);
         })));
-    _stockDisposable.set(_viewModel->getDetailInfoSignal().subscribe(
+    _stockDisposable.set(_viewModel->getDetailInfoSignal(this).subscribe(
         rx::guard(this, [this](const core::MarketReplyRecord &m) {
             QVariantList rows;
             for (const core::StockQuoteRecord &record : m.data().RepDataStkData)
@@ -181,14 +181,14 @@ void ThemeScreen::bindSubscribers()
             hideLoadingView();
             endRefresh();
         })));
-    _klineDisposable.set(_viewModel->getKlineDataSignal().subscribe(rx::guard(this, [this](const QJsonObject &jsonTbl) {
+    _klineDisposable.set(_viewModel->getKlineDataSignal(this).subscribe(rx::guard(this, [this](const QJsonObject &jsonTbl) {
         if (!_powerLineView)
             return;
         const QJsonArray data = jsonTbl.value(QStringLiteral("data")).toArray();
         if (!data.isEmpty() && data.first().isArray() && !data.first().toArray().isEmpty())
             _powerLineView->refreshIndexViewWithDatas(data.first().toArray());
     })));
-    _capitalDisposable.set(_viewModel->getCapitalSignal().subscribe(rx::guard(this, [this](const QJsonArray &rows) {
+    _capitalDisposable.set(_viewModel->getCapitalSignal(this).subscribe(rx::guard(this, [this](const QJsonArray &rows) {
         takeCapitalRows(rows);
     })));
 }

@@ -155,7 +155,7 @@ void StockListScreen::loadDataSource()
 void StockListScreen::bindSubscribers()
 {
     disposeSubscribers();
-    _indexInfoDisposable = WatchListStore::getIndexInfoSignal().subscribe(
+    _indexInfoDisposable = WatchListStore::getIndexInfoSignal(this).subscribe(
         rx::guard(this, [this](const core::MarketReplyRecord &m) {
             if ((m.Err && *m.Err != 0))
                 return;

@@ -11,6 +11,7 @@
 #include "Platform/Reactive/Guard.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/Toast.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -69,7 +70,7 @@ void StockSearchScreen::viewDidLoad()
     searchBar()->setInputView(_numberPadView);
     searchBar()->searchTextField()->becomeFirstResponder();
 
-    _disposables += core::MarketDataStore::shareManager().callBackKbspirit().subscribe(
+    _disposables += core::MarketDataStore::shareManager().callBackKbspirit(this).subscribe(
         rx::guard(this, [this](const core::MarketReplyRecord &message) {
             showReply(message);
         }));
@@ -247,10 +248,13 @@ void StockSearchScreen::addOrRemove(const QString &daiMa)
     }
     const bool loggedIn = !core::SettingsStore::getLoginToken().isEmpty();
     if (!loggedIn) {
-        if (row.hasAdd)
-            core::DatabaseStore::shareManager().deletePortfolioStock(daiMa);
-        else
-            core::DatabaseStore::shareManager().savePortfolioStocks(row);
+        core::DatabaseStore &database = core::DatabaseStore::shareManager();
+        const bool written = row.hasAdd ? database.deletePortfolioStock(daiMa) : database.savePortfolioStocks(row);
+        // A change the local table refused is not shown as made: the row keeps its state.
+        if (!written) {
+            ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
+            return;
+        }
         setHasAdd(daiMa, !row.hasAdd);
         return;
     }
