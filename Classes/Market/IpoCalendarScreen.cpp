@@ -8,6 +8,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Screen.h"
 
@@ -55,11 +56,10 @@ void IpoCalendarScreen::viewDidLoad()
     _segmentView->setTextColor(Qt::white);
     _segmentView->setTextColor(kAccentBlue, 1);
     _segmentView->setBackgroundColor(Qt::black);
-    QPointer<IpoCalendarScreen> weak(this);
-    _disposables.add(_segmentView->selectedSignal().subscribe([weak](component::SegmentButton *item) {
-        if (weak && item)
-            weak->segmentTapped(item->tag());
-    }));
+    _disposables.add(_segmentView->selectedSignal().subscribe(rx::guard(this, [this](component::SegmentButton *item) {
+        if (item)
+            segmentTapped(item->tag());
+    })));
 
     ui::CollectionViewFlowLayout layout;
     layout.itemSize = QSizeF(qreal(float(w - 20)), kCardHeight);
@@ -84,14 +84,11 @@ void IpoCalendarScreen::loadData()
         _collectionView->reloadData();
         return;
     }
-    QPointer<IpoCalendarScreen> weak(this);
     _disposables.add(model.getNewStocks().subscribe(
-        [weak](const IpoCalendarStore::DayMap &map) {
-            if (!weak)
-                return;
-            weak->_mapModelToDate = map;
-            weak->_collectionView->reloadData();
-        },
+        rx::guard(this, [this](const IpoCalendarStore::DayMap &map) {
+            _mapModelToDate = map;
+            _collectionView->reloadData();
+        }),
         // The cards stay without IPOs.
         [](const rx::Error &) {}));
 }
@@ -186,19 +183,18 @@ void IpoCalendarScreen::rightButtonClick(ui::View *)
         return;
     }
     _adding = true;
-    QPointer<IpoCalendarScreen> weak(this);
-    svc::EventStore().requestAccessToEvents([weak, events](bool granted, const QString &) {
-        // The answer comes on a pool thread; the events are built and saved on the main one.
-        fnd::Dispatch::mainAsync(nullptr, [weak, events, granted] {
-            if (!weak)
-                return;
-            weak->_adding = false;
-            if (!granted) {
-                weak->showResult(false);
-                return;
-            }
-            weak->saveReminders(events);
-        });
+    // Guarded here, on the main thread: the answer comes on a pool thread, and the events
+    // are built and saved on the main one.
+    const auto answered = rx::guard(this, [this, events](bool granted) {
+        _adding = false;
+        if (!granted) {
+            showResult(false);
+            return;
+        }
+        saveReminders(events);
+    });
+    svc::EventStore().requestAccessToEvents([answered](bool granted, const QString &) {
+        fnd::Dispatch::mainAsync(nullptr, [answered, granted] { answered(granted); });
     });
 }
 

@@ -68,7 +68,8 @@ rx::Signal<IpoCalendarStore::DayMap> IpoCalendarStore::getNewStocks()
     IpoCalendarStore *self = this;
     core::HttpClient::shareRequest()
         .getWithMethod(QStringLiteral("newStocks"), {})
-        .subscribe(
+        .startDetached(
+            "the calendar is saved even when whoever asked has gone",
             [self, alive, result](const QJsonObject &reply) {
                 if (!alive.lock())
                     return;

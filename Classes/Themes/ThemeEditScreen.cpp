@@ -6,6 +6,7 @@
 #include "Classes/Themes/ThemeEditCell.h"
 #include "Classes/WatchList/StockEditScreen.h"
 #include "Classes/WatchList/StockSearchRequests.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
@@ -198,14 +199,12 @@ void ThemeEditScreen::deleteSelected()
             ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
         return;
     }
-    const QPointer<ThemeEditScreen> weak(this);
     // Only the rows that were sent go: a row selected while the request was under way
     // is still followed on the server, so it stays, selected.
     _requests.add(FollowedThemeStore::shareViewModel().deletePortfolioTopicWithCode(codes).subscribe(
-        [weak, sent](const QJsonObject &) {
-            if (weak)
-                weak->removeRows(sent);
-        },
+        rx::guard(this, [this, sent](const QJsonObject &) {
+            removeRows(sent);
+        }),
         [](const rx::Error &) {}));
 }
 
@@ -231,16 +230,14 @@ ui::TableViewCell *ThemeEditScreen::cellForRowAtIndexPath(ui::TableView *tableVi
     Row &row = _rows[indexPath.row];
     row.entry.selected = _selectedSet.contains(row.id);
     cell->configureCell(row.entry);
-    const QPointer<ThemeEditScreen> weak(this);
     const int id = row.id;
-    cell->reuseDisposables() += cell->selectSignal().subscribe([weak, id](ui::Button *button) {
-        if (weak && button)
-            weak->select(id, button);
-    });
-    cell->reuseDisposables() += cell->settopSignal().subscribe([weak, id](ui::Button *) {
-        if (weak)
-            weak->setTop(id);
-    });
+    cell->reuseDisposables() += cell->selectSignal().subscribe(rx::guard(this, [this, id](ui::Button *button) {
+        if (button)
+            select(id, button);
+    }));
+    cell->reuseDisposables() += cell->settopSignal().subscribe(rx::guard(this, [this, id](ui::Button *) {
+        setTop(id);
+    }));
     return cell;
 }
 

@@ -5,6 +5,7 @@
 #include "Classes/WatchList/StockEditCell.h"
 #include "Classes/WatchList/StockSearchRequests.h"
 #include "Classes/WatchList/WatchListStore.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
@@ -123,13 +124,11 @@ void StockEditScreen::deleteSelected()
             ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
         return;
     }
-    const QPointer<StockEditScreen> weak(this);
     // Only what was sent goes: rows picked while the request was under way stay picked.
     _requests.add(WatchListStore::shareViewModel().delPortfolioStockWithCode(codes).subscribe(
-        [weak, sent](const QJsonObject &) {
-            if (weak)
-                weak->removeRows(sent);
-        },
+        rx::guard(this, [this, sent](const QJsonObject &) {
+            removeRows(sent);
+        }),
         [](const rx::Error &) {}));
 }
 
@@ -193,16 +192,14 @@ ui::TableViewCell *StockEditScreen::cellForRowAtIndexPath(ui::TableView *tableVi
     entry.selected = _selectedSet.contains(entry.eCode);
     cell->configureCell(entry);
     cell->setBackgroundColor(Qt::black);
-    const QPointer<StockEditScreen> weak(this);
     const QString code = entry.eCode;
-    cell->reuseDisposables() += cell->selectSignal().subscribe([weak, code](ui::Button *button) {
-        if (weak && button)
-            weak->pick(code, button->isSelected());
-    });
-    cell->reuseDisposables() += cell->settopSignal().subscribe([weak, code](ui::Button *) {
-        if (weak)
-            weak->setTop(code);
-    });
+    cell->reuseDisposables() += cell->selectSignal().subscribe(rx::guard(this, [this, code](ui::Button *button) {
+        if (button)
+            pick(code, button->isSelected());
+    }));
+    cell->reuseDisposables() += cell->settopSignal().subscribe(rx::guard(this, [this, code](ui::Button *) {
+        setTop(code);
+    }));
     return cell;
 }
 

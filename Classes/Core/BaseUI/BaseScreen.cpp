@@ -4,6 +4,7 @@
 #include "Classes/Core/BaseUI/NetworkLoadingView.h"
 #include "Classes/Core/BaseUI/UIImageColor.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -122,14 +123,12 @@ void BaseScreen::wireBarButton(ui::Button *button, bool isLeft)
     // Kept by the screen; it holds the screen weakly: a tap that arrives after the
     // screen is gone does nothing.
     _barButtonClicks += button->clicks().subscribe(
-        [weak = QPointer<BaseScreen>(this), sender = QPointer<ui::Button>(button), isLeft](const rx::Unit &) {
-            if (!weak)
-                return;
+        rx::guard(this, [this, sender = QPointer<ui::Button>(button), isLeft](const rx::Unit &) {
             if (isLeft)
-                weak->leftButtonClick(sender);
+                leftButtonClick(sender);
             else
-                weak->rightButtonClick(sender);
-        });
+                rightButtonClick(sender);
+        }));
 }
 
 ui::Button *BaseScreen::createButton(bool isLeft, int titleLength)
