@@ -10,7 +10,6 @@
 #include "Classes/WatchList/StockSearchCell.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
-#include "Platform/UI/Toast.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -259,7 +258,7 @@ void StockSearchScreen::addOrRemove(const QString &daiMa)
         const bool written = row.hasAdd ? database.deletePortfolioStock(daiMa) : database.savePortfolioStocks(row);
         // A change the local table refused is not shown as made: the row keeps its state.
         if (!written) {
-            ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
+            showWriteFailed(view());
             return;
         }
         setHasAdd(daiMa, !row.hasAdd);
