@@ -64,7 +64,9 @@ void MessageCentreScreen::viewDidLoad()
     tableView()->setUniformRowHeights(true);
     setBackNavigationItem();
     setRightNavigationItemBarTitle(switchTitle(alertsOn()), kAccentBlue);
-    core::DatabaseStore::shareManager().setMessageHasRead();
+    // Marks every message read; one the database refuses stays unread, and the user is told.
+    if (!core::DatabaseStore::shareManager().setMessageHasRead())
+        showWriteFailed(view());
     _viewModel = std::make_unique<AlertRequests>();
     loadDataSource();
     tableView()->reloadData();

@@ -32,7 +32,9 @@ void MessageListScreen::viewDidLoad()
     // Every row is one height: the table need not ask each row.
     tableView()->setRowHeight(MessageListCell::kRowHeight);
     tableView()->setUniformRowHeights(true);
-    core::DatabaseStore::shareManager().setMessageHasRead();
+    // Marks every message read; one the database refuses stays unread, and the user is told.
+    if (!core::DatabaseStore::shareManager().setMessageHasRead())
+        showWriteFailed(view());
     _viewModel = std::make_unique<AlertRequests>();
     const int type = _alertMessageType;
     tableView()->registerCellFactory(MessageListCell::kIdentifier, [type](const QString &identifier) {

@@ -88,6 +88,9 @@ void IpoCalendarScreen::loadData()
         rx::guard(this, [this](const IpoCalendarStore::DayMap &map) {
             _mapModelToDate = map;
             _collectionView->reloadData();
+            // The cards show the reply; the user is told that it was not kept.
+            if (IpoCalendarStore::shareViewModel().lastSaveFailed())
+                showWriteFailed(view());
         }),
         // The cards stay without IPOs.
         [](const rx::Error &) {}));
@@ -178,7 +181,7 @@ void IpoCalendarScreen::rightButtonClick(ui::View *)
     for (const QDate &day : calendar_weeks::reminderDays(_weeks, today))
         events += addCalendarEventByDateString(calendar_weeks::dayText(day));
     if (events.isEmpty()) {
-        store.setHasAddToCalendar();
+        markAdded();
         showResult(true);
         return;
     }
@@ -211,8 +214,17 @@ void IpoCalendarScreen::saveReminders(const QList<svc::CalendarEvent> &events)
         }
     }
     qInfo("保存成功");
-    core::DatabaseStore::shareManager().setHasAddToCalendar();
+    markAdded();
     showResult(true);
+}
+
+void IpoCalendarScreen::markAdded()
+{
+    // The reminders are in the calendar whatever the table says: the success stands. A
+    // mark the table refused only makes the next tap add them again (one per record and
+    // day, replaced, not doubled); the user is told it was not kept.
+    if (!core::DatabaseStore::shareManager().setHasAddToCalendar())
+        showWriteFailed(view());
 }
 
 void IpoCalendarScreen::showResult(bool success)

@@ -74,7 +74,7 @@ rx::Signal<IpoCalendarStore::DayMap> IpoCalendarStore::getNewStocks()
                 if (!alive.lock())
                     return;
                 const QList<core::IpoRecord> records = recordsOf(reply.value(QStringLiteral("payload")).toObject());
-                core::DatabaseStore::shareManager().saveNewStocks(records);
+                self->_lastSaveFailed = !core::DatabaseStore::shareManager().saveNewStocks(records);
                 DayMap map;
                 DayRecords byDay;
                 for (core::IpoRecord record : records) {

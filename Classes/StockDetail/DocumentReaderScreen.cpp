@@ -176,6 +176,9 @@ void DocumentReaderScreen::replyFinished()
 void DocumentReaderScreen::loadInWebView()
 {
     core::BaseWebScreen::loadRequestWithUrl(_url);
+    // The web view is made here, over the loading view: that stays on top until the page is in.
+    if (loadingView())
+        loadingView()->raise();
 }
 
 void DocumentReaderScreen::showPdf(const QByteArray &data)

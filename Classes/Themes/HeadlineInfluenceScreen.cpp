@@ -18,7 +18,6 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
-#include "Platform/UI/Toast.h"
 
 #include <QTimer>
 
@@ -403,7 +402,7 @@ void HeadlineInfluenceScreen::follow(int row)
         }
         // A change the local table refused is not shown as made: the row keeps its state.
         if (!written) {
-            ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
+            showWriteFailed(view());
             return;
         }
         setFollowed(row, !followed);

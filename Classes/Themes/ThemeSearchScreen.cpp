@@ -7,7 +7,6 @@
 #include "Classes/WatchList/StockSearchRequests.h"
 #include "Platform/Reactive/Guard.h"
 #include "Platform/UI/NavigationController.h"
-#include "Platform/UI/Toast.h"
 
 #include <QTimer>
 
@@ -144,7 +143,7 @@ void ThemeSearchScreen::follow(int entry)
         const bool written = followed ? database.deletePortfolioTheme(theme.iCode) : database.savePortfolioThemes(item);
         // A change the local table refused is not shown as made: the row keeps its state.
         if (!written) {
-            ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
+            showWriteFailed(view());
             return;
         }
         setFollowed(entry, !followed);

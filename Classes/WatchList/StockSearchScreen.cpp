@@ -11,7 +11,6 @@
 #include "Platform/Reactive/Guard.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
-#include "Platform/UI/Toast.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -252,7 +251,7 @@ void StockSearchScreen::addOrRemove(const QString &daiMa)
         const bool written = row.hasAdd ? database.deletePortfolioStock(daiMa) : database.savePortfolioStocks(row);
         // A change the local table refused is not shown as made: the row keeps its state.
         if (!written) {
-            ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
+            showWriteFailed(view());
             return;
         }
         setHasAdd(daiMa, !row.hasAdd);

@@ -3,6 +3,7 @@
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/BaseUI/NetworkLoadingView.h"
 #include "Classes/Core/BaseUI/UIImageColor.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Reactive/Guard.h"
 #include "Platform/UI/BarButtonItem.h"
@@ -13,6 +14,7 @@
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/Toast.h"
 #include "Platform/UI/View.h"
 
 #include <QMarginsF>
@@ -172,6 +174,14 @@ ui::BarButtonItem *BaseScreen::createBarItemWithImage(const ui::Image &image, bo
     ui::Button *button = createButton(isLeft, 0);
     button->setImage(image);
     return new ui::BarButtonItem(button);
+}
+
+void BaseScreen::showWriteFailed(QWidget *view)
+{
+    if (!view)
+        return;
+    QWidget *over = view->window() ? view->window() : view;
+    ui::Toast::show(over, QString::fromUtf8(DatabaseStore::kWriteFailedText));
 }
 
 void BaseScreen::setBackNavigationItem()

@@ -89,13 +89,20 @@ ui::WebView *BaseWebScreen::webView()
         else
             webViewDidFailLoad();
     }));
+    if (isViewLoaded()) {
+        view()->addSubview(_webView);
+        _webView->setGeometry(0, 0, view()->width(), view()->height());
+    }
     return _webView;
 }
 
 void BaseWebScreen::viewDidLoad()
 {
     BaseScreen::viewDidLoad();
-    view()->addSubview(webView());
+    if (_webView)
+        view()->addSubview(_webView);
+    else if (makesWebViewWithView())
+        webView();
     setBackNavigationItem();
 }
 
