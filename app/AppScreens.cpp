@@ -15,7 +15,7 @@
 #include "Classes/Core/Shell/AppDelegate.h"
 #include "Classes/Core/Shell/AppKeys.h"
 #include "Classes/Core/Shell/PushCentre.h"
-#include "Classes/Core/Storage/AppServices.h"
+#include "Classes/Core/AppServices/AppServices.h"
 #include "Classes/Headlines/HeadlinesTabScreen.h"
 #include "Classes/Market/MarketTabScreen.h"
 #include "Classes/Research/ResearchTabScreen.h"
@@ -26,8 +26,7 @@
 #include "Classes/Themes/HeadlineInfluenceScreen.h"
 #include "Classes/Themes/ThemeScreen.h"
 #include "Classes/Themes/ThemeSearchScreen.h"
-#include "Classes/WatchList/LetterKeyboardView.h"
-#include "Classes/WatchList/NumberPadView.h"
+#include "Classes/WatchList/SharedKeyboards.h"
 #include "Classes/WatchList/StockSearchScreen.h"
 #include "Classes/WatchList/WatchListTabScreen.h"
 
@@ -67,11 +66,7 @@ core::AppServices appServices()
 
     services.makeEventMonitor = [] { return new alerts::EventMonitorScreen(); };
 
-    // Called off the main thread at launch: the keyboards queue their building there.
-    services.makeSharedKeyboards = [] {
-        (void)watchlist::NumberPadView::shareNumberPadView();
-        (void)watchlist::LetterKeyboardView::shareABCKeyBoardView();
-    };
+    services.makeSharedKeyboards = [] { return std::shared_ptr<void>(watchlist::SharedKeyboards::hold()); };
     return services;
 }
 

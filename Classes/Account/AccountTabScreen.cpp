@@ -6,7 +6,7 @@
 #include "Classes/Account/AccountStyle.h"
 #include "Classes/Account/FeedbackScreen.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
-#include "Classes/Core/Storage/AppServices.h"
+#include "Classes/Core/AppServices/AppServices.h"
 #include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/DatabaseStore.h"

@@ -3,7 +3,7 @@
 #include "Classes/Account/ApiReplyKeys.h"
 #include "Classes/Account/WeChatTokenReply.h"
 #include "Classes/Core/Network/UrlTable.h"
-#include "Classes/Core/Storage/AppServices.h"
+#include "Classes/Core/AppServices/AppServices.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Foundation/Config.h"

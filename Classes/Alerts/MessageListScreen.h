@@ -2,6 +2,7 @@
 
 #include "Classes/Alerts/AlertRequests.h"
 #include "Classes/Core/BaseUI/BaseListScreen.h"
+#include "Classes/Core/BaseUI/ScreenRole.h"
 #include "Classes/Core/Models/AlertMessageRecord.h"
 #include "Platform/Reactive/Disposable.h"
 
@@ -14,11 +15,10 @@ namespace alerts {
 // message; a row's button opens the announcement document (category 31 lists) or the
 // stock's screen. Reloads on "NotificationReloadAlertMessage".
 //
-// The push routing recognizes it on screen by its class name and reads
-// "alertMessageType" as a property: keep both.
-class MessageListScreen : public core::BaseListScreen {
+// The push routing recognizes it on screen by its role and reads its message type
+// (core::HasScreenRole).
+class MessageListScreen : public core::BaseListScreen, public core::HasScreenRole {
     Q_OBJECT
-    Q_PROPERTY(int alertMessageType READ alertMessageType WRITE setAlertMessageType)
 
 public:
     static constexpr char kReloadNotification[] = "NotificationReloadAlertMessage";
@@ -26,8 +26,9 @@ public:
     explicit MessageListScreen(QObject *parent = nullptr);
     ~MessageListScreen() override;
 
+    [[nodiscard]] core::ScreenRole screenRole() const override { return core::ScreenRole::AlertMessageList; }
     // Set by the opener before the screen loads.
-    [[nodiscard]] int alertMessageType() const { return _alertMessageType; }
+    [[nodiscard]] int alertMessageType() const override { return _alertMessageType; }
     void setAlertMessageType(int type) { _alertMessageType = type; }
     [[nodiscard]] AlertRequests *viewModel() const { return _viewModel.get(); }
     // The rows, as AlertMessageRecord values (also in dataSource()).

@@ -1,6 +1,6 @@
 #include "Classes/Component/ShareSheetView.h"
 
-#include "Classes/Core/Storage/AppServices.h"
+#include "Classes/Core/AppServices/AppServices.h"
 #include "Platform/Reactive/Guard.h"
 #include "Platform/Services/ShareKitShare.h"
 #include "Platform/UI/AlertAction.h"

@@ -1,6 +1,6 @@
 #include "Classes/Headlines/ArticlePagerScreen.h"
 
-#include "Classes/Core/Storage/AppServices.h"
+#include "Classes/Core/AppServices/AppServices.h"
 #include "Classes/Core/Network/UrlTable.h"
 #include "Classes/Headlines/ArticlePageText.h"
 #include "Classes/Headlines/ArticlePageView.h"

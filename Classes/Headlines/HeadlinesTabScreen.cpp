@@ -1,6 +1,6 @@
 #include "Classes/Headlines/HeadlinesTabScreen.h"
 
-#include "Classes/Core/Storage/AppServices.h"
+#include "Classes/Core/AppServices/AppServices.h"
 #include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"

@@ -2,7 +2,7 @@
 
 #include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/Core/Storage/AppServices.h"
+#include "Classes/Core/AppServices/AppServices.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Market/AShareMarketScreen.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/BaseListScreen.h"
+#include "Classes/Core/BaseUI/ScreenRole.h"
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
 #include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Classes/Research/AnalystRecord.h"
@@ -24,13 +25,13 @@ class SegmentedControl;
 
 namespace research {
 
-// The research tab's root screen (tab 2). The tab shell finds it by its class name,
-// which must stay as it is.
+// The research tab's root screen (tab 2). The tab shell finds it by its role
+// (core::ScreenRole::ResearchTabRoot).
 //
 // Two lists behind a segmented title: the analyst ranking (with a period bar: three
 // months, six months, all time) and the hot stocks with live quotes (request 42, kept
 // subscribed for the app's life). Rows open the analyst page or the stock judgment.
-class ResearchTabScreen : public core::BaseListScreen {
+class ResearchTabScreen : public core::BaseListScreen, public core::HasScreenRole {
     Q_OBJECT
 public:
     static constexpr qreal kAnalystTableTop = 30;
@@ -38,6 +39,8 @@ public:
 
     explicit ResearchTabScreen(QObject *parent = nullptr);
     ~ResearchTabScreen() override;
+
+    [[nodiscard]] core::ScreenRole screenRole() const override { return core::ScreenRole::ResearchTabRoot; }
 
     // 0 analysts, 1 hot stocks.
     [[nodiscard]] int mode() const { return _mode; }

@@ -1,6 +1,6 @@
 #include "Classes/StockDetail/BaseEventMonitorScreen.h"
 
-#include "Classes/Core/Storage/AppServices.h"
+#include "Classes/Core/AppServices/AppServices.h"
 #include "Platform/UI/View.h"
 
 namespace stock {

@@ -2,6 +2,7 @@
 
 #include "Classes/Component/ShareSheetView.h"
 #include "Classes/Core/BaseUI/BaseWebScreen.h"
+#include "Classes/Core/BaseUI/ScreenRole.h"
 #include "Classes/Core/RealTime/StockNewsRecord.h"
 #include "Classes/StockDetail/PdfPagesView.h"
 
@@ -28,11 +29,16 @@ namespace stock {
 //
 // Openers call loadRequestWithUrl, setTitle, optionally setKeyWordStr, setModel and
 // setIndexTag, then push the reader.
-class DocumentReaderScreen : public core::BaseWebScreen, public component::ShareSheetDelegate {
+class DocumentReaderScreen : public core::BaseWebScreen,
+                             public component::ShareSheetDelegate,
+                             public core::HasScreenRole {
     Q_OBJECT
 public:
     explicit DocumentReaderScreen(QObject *parent = nullptr);
     ~DocumentReaderScreen() override;
+
+    // The shell lets the device turn while the reader is on view.
+    [[nodiscard]] core::ScreenRole screenRole() const override { return core::ScreenRole::DocumentReader; }
 
     // Asks for the address first: a PDF reply is shown in the PDF view; for anything
     // else the request is dropped once its type is known and the web view loads the

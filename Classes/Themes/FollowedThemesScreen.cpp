@@ -3,7 +3,7 @@
 #include "Classes/Component/DashedBorderButton.h"
 #include "Classes/Component/SegmentButton.h"
 #include "Classes/Component/SegmentedBarView.h"
-#include "Classes/Core/Storage/AppServices.h"
+#include "Classes/Core/AppServices/AppServices.h"
 #include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/DatabaseStore.h"

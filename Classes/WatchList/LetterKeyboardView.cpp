@@ -1,7 +1,6 @@
 #include "Classes/WatchList/LetterKeyboardView.h"
 
 #include "Classes/WatchList/KeyboardStyle.h"
-#include "Classes/WatchList/SharedKeyboard.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
@@ -33,11 +32,6 @@ constexpr int kPTag = 109;
 const QColor kShiftSelectedColor(90, 150, 255);
 
 } // namespace
-
-LetterKeyboardView *LetterKeyboardView::shareABCKeyBoardView()
-{
-    return SharedKeyboard<LetterKeyboardView>::instance();
-}
 
 LetterKeyboardView::LetterKeyboardView()
 {

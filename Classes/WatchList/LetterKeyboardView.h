@@ -28,9 +28,6 @@ public:
     static constexpr int kLetterCount = 26;
     static constexpr qreal kPopupY = -64;
 
-    // The one letter keyboard of the process, made on the first call; safe from any thread.
-    static LetterKeyboardView *shareABCKeyBoardView();
-
     LetterKeyboardView();
     ~LetterKeyboardView() override;
 

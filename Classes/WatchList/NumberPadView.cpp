@@ -1,7 +1,6 @@
 #include "Classes/WatchList/NumberPadView.h"
 
 #include "Classes/WatchList/KeyboardStyle.h"
-#include "Classes/WatchList/SharedKeyboard.h"
 #include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -31,11 +30,6 @@ const PadKeyFace kKeys[] = {
 };
 
 } // namespace
-
-NumberPadView *NumberPadView::shareNumberPadView()
-{
-    return SharedKeyboard<NumberPadView>::instance();
-}
 
 NumberPadView::NumberPadView()
 {

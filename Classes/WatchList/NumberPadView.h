@@ -24,9 +24,6 @@ public:
     static constexpr int kSearchTag = 8013;
     static constexpr int kLettersTag = 8014;
 
-    // The one pad of the process, made on the first call; safe from any thread.
-    static NumberPadView *shareNumberPadView();
-
     NumberPadView();
 
     // The action of every key.

@@ -6,6 +6,7 @@
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/WatchList/LetterKeyboardView.h"
+#include "Classes/WatchList/SharedKeyboards.h"
 #include "Classes/WatchList/NumberPadView.h"
 #include "Classes/WatchList/StockSearchCell.h"
 #include "Platform/Reactive/Guard.h"
@@ -37,16 +38,20 @@ QList<core::CodeMatchRecord> matchesOf(const core::MarketReplyRecord &message)
 StockSearchScreen::StockSearchScreen(QObject *parent)
     : BaseSearchScreen(parent)
 {
-    // The keyboards are widgets and are made on the main thread (at launch, or here when
-    // the launch has not made them yet), so the fetch is ready at once.
-    _numberPadView = NumberPadView::shareNumberPadView();
-    _abcKeyBoard = LetterKeyboardView::shareABCKeyBoardView();
-    _abcKeyBoard->setADelegate(this);
+    // Made after the window's first frame, or here when no one holds them yet; this
+    // screen holds them for its life.
+    _keyboards = SharedKeyboards::hold();
+    if (_keyboards) {
+        _numberPadView = _keyboards->numberPad();
+        _abcKeyBoard = _keyboards->letterKeyboard();
+    }
+    if (_abcKeyBoard)
+        _abcKeyBoard->setADelegate(this);
 }
 
 StockSearchScreen::~StockSearchScreen()
 {
-    // The keyboards are shared and outlive this screen.
+    // The keyboards are shared and may outlive this screen.
     if (_numberPadView && _numberPadView->delegate() == this)
         _numberPadView->setDelegate(nullptr);
     if (_abcKeyBoard && _abcKeyBoard->aDelegate() == this)

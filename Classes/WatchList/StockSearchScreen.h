@@ -17,6 +17,7 @@ namespace watchlist {
 
 class LetterKeyboardView;
 class NumberPadView;
+class SharedKeyboards;
 
 // "自选股": the stock search. Codes, short names or pinyin initials are typed with the
 // two code keyboards; every reported text is looked up at once on the market-data
@@ -63,6 +64,8 @@ private:
     void bindCodeMap();
 
     StockSearchRequests _viewModel{this}; // owns its lookups
+    // The shared keyboards live at least as long as this screen.
+    std::shared_ptr<SharedKeyboards> _keyboards;
     QPointer<NumberPadView> _numberPadView;
     QPointer<LetterKeyboardView> _abcKeyBoard;
     std::shared_ptr<WatchListStore::FollowedCodeMap> _followedCodeMap;

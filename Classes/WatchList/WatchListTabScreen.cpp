@@ -1,7 +1,7 @@
 #include "Classes/WatchList/WatchListTabScreen.h"
 
 #include "Classes/Core/BaseUI/PushScreen.h"
-#include "Classes/Core/Storage/AppServices.h"
+#include "Classes/Core/AppServices/AppServices.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"

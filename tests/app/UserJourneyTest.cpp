@@ -10,17 +10,20 @@
 #include "Classes/Component/SegmentButton.h"
 #include "Classes/Component/SegmentedBarView.h"
 #include "Classes/Component/ShareSheetView.h"
+#include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/BaseUI/ScreenRole.h"
 #include "Classes/Core/Models/CodeMatchRecord.h"
 #include "Classes/Core/Shell/AppDelegate.h"
 #include "Classes/Core/Shell/TabShellScreen.h"
 #include "Classes/Core/Shell/WelcomeScreen.h"
-#include "Classes/Core/Storage/AppServices.h"
+#include "Classes/Core/AppServices/AppServices.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Headlines/HeadlinesTabScreen.h"
 #include "Classes/QuoteCharts/CandlestickChartView.h"
 #include "Classes/QuoteCharts/ChartContainerView.h"
 #include "Classes/QuoteCharts/IntradayChartView.h"
+#include "Classes/StockDetail/DocumentReaderScreen.h"
 #include "Classes/StockDetail/StockPagerScreen.h"
 #include "Classes/StockDetail/StockScreen.h"
 #include "Classes/WatchList/LetterKeyboardView.h"
@@ -313,6 +316,35 @@ TEST_F(UserJourneyTest, TheProgramInstallsEveryService)
     rx::Disposable login = services.login().subscribe([&](const rx::Unit &) { sent = true; });
     EXPECT_FALSE(sent);
     login.dispose();
+}
+
+// The program's screens that the shell must recognise say what they are; the others say nothing.
+TEST_F(UserJourneyTest, TheProgramsScreensDeclareTheirRolesToTheShell)
+{
+    const core::ScreenFactory &screens = core::ScreenFactory::shared();
+    struct Case {
+        const char *name;
+        std::unique_ptr<ui::ViewController> screen;
+        core::ScreenRole role;
+    };
+    Case cases[] = {
+        {"alert message list", std::unique_ptr<ui::ViewController>(screens.makeAlertMessageList(21)),
+         core::ScreenRole::AlertMessageList},
+        {"research tab root", std::unique_ptr<ui::ViewController>(screens.makeTabRoot(core::ScreenFactory::TabRoot::Analyst)),
+         core::ScreenRole::ResearchTabRoot},
+        {"document reader", std::make_unique<stock::DocumentReaderScreen>(), core::ScreenRole::DocumentReader},
+        {"market tab root", std::unique_ptr<ui::ViewController>(screens.makeTabRoot(core::ScreenFactory::TabRoot::Market)),
+         core::ScreenRole::Other},
+        {"message centre", std::unique_ptr<ui::ViewController>(screens.makeMessageCenter()), core::ScreenRole::Other},
+        {"stock", std::unique_ptr<ui::ViewController>(screens.makeStockDetail(QStringLiteral("青禾电气"), QStringLiteral("SH600000"))),
+         core::ScreenRole::Other},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.screen, nullptr);
+        EXPECT_EQ(core::screenRole(c.screen.get()), c.role);
+    }
+    EXPECT_EQ(core::roleOf(cases[0].screen.get())->alertMessageType(), 21);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/Core/Storage/AppServices.h"
+#include "Classes/Core/AppServices/AppServices.h"
 
 namespace qmtest {
 

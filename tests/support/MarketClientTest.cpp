@@ -40,6 +40,7 @@ void MarketClientTest::SetUp()
     // A client made by an earlier test of this process knows another gateway.
     core::MarketDataStore::resetShareManager();
     ui::Application::sharedApplication().setState(ui::Application::State::Active);
+    core::MarketDataStore::setApplicationActive(true);  // what the shell says; there is none here
     core::SettingsStore::setValue(gateway().issueAccessToken(), core::SettingsStore::kGatewayAccessTokenKey);
     core::MarketDataStore &client = core::MarketDataStore::shareManager();
     ASSERT_TRUE(QTest::qWaitFor([&] { return client.readyState() == core::MarketDataStore::OPEN; }, kMarketWaitMs));
@@ -54,6 +55,7 @@ void MarketClientTest::TearDown()
     core::MarketDataStore::resetShareManager();
     core::MarketDataStore::setTimings({});
     ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
+    core::MarketDataStore::setApplicationActive(false);
     AppTest::TearDown();
 }
 

@@ -22,6 +22,7 @@ set(QM_CHAIN
   Resources
   Classes/Core/MarketClock
   Classes/Core/Models
+  Classes/Core/AppServices
   Classes/Core/Storage
   Classes/Core/Network
   Classes/Core/RealTime

@@ -33,9 +33,9 @@ public:
         rx::Signal<rx::Unit> loginSuccessSignal;
     };
     using LoginMaker = std::function<LoginHandle()>;
-    // A new message list of one message type. The screen's class must keep the
-    // name "alerts::MessageListScreen" and the property "alertMessageType", by which the
-    // shell recognizes it on screen.
+    // A new message list of one message type. The screen declares the role
+    // ScreenRole::AlertMessageList and its type (HasScreenRole), by which the shell
+    // recognizes it on screen.
     using AlertMessageListMaker = std::function<ui::ViewController *(int alertMessageType)>;
     // A new stock screen for the stock's name and market-prefixed code, in the form of
     // `marketType` (0 A-share, 1 Hong Kong, US and global).
@@ -69,8 +69,8 @@ public:
     };
     using HeadlinePowerMaker = std::function<ui::ViewController *(const HeadlinePower &power)>;
     // The root screen of one tab of the tab shell, in the tab bar's order. The research
-    // root's class must keep the name "research::ResearchTabScreen": the tab shell
-    // recognizes it by that name to ask for a login first.
+    // root declares the role ScreenRole::ResearchTabRoot (HasScreenRole): the tab shell
+    // recognizes it by that role to ask for a login first.
     enum class TabRoot { HeadLines, Portfolio, Analyst, Market, Mine };
     static constexpr int kTabRootCount = 5;
     using TabRootMaker = std::function<ui::ViewController *()>;

@@ -9,7 +9,6 @@
 #include "Platform/Reactive/Guard.h"
 #include "Platform/Services/Reachability.h"
 #include "Platform/Services/ReconnectingWebSocket.h"
-#include "Platform/UI/Application.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -45,6 +44,12 @@ Reachability::Source &configuredReachabilitySource()
 {
     static Reachability::Source source = Reachability::Source::Automatic;
     return source;
+}
+
+bool &configuredApplicationActive()
+{
+    static bool active = false;
+    return active;
 }
 
 QPointer<MarketDataStore> &instance()
@@ -92,11 +97,6 @@ int integerValue(const QJsonValue &value)
 void logLine(const QString &line)
 {
     qCInfo(lcMarketSocket).noquote() << line;
-}
-
-bool applicationIsActive()
-{
-    return ui::Application::sharedApplication().applicationState() == ui::Application::State::Active;
 }
 
 } // namespace
@@ -181,6 +181,16 @@ MarketDataStore::Timings MarketDataStore::timings()
 void MarketDataStore::setReachabilitySource(Reachability::Source source)
 {
     configuredReachabilitySource() = source;
+}
+
+void MarketDataStore::setApplicationActive(bool active)
+{
+    configuredApplicationActive() = active;
+}
+
+bool MarketDataStore::applicationActive()
+{
+    return configuredApplicationActive();
 }
 
 MarketDataStore::~MarketDataStore()
@@ -516,7 +526,7 @@ void MarketDataStore::webSocketDidCloseWithCode(QWebSocket *socket, int, const Q
         return;
     logLine(QStringLiteral("WebSocket closed"));
     forgetWebSocket();
-    if (applicationIsActive())
+    if (applicationActive())
         _link->scheduleReconnect();
 }
 

@@ -91,7 +91,8 @@ class RankingReplyDecoder;
 // mapped to a MarketReplyRecord and sent on the subject of its request id
 // ("Qid"). The client keeps one connection and remakes it when nothing answers
 // within kWatchdogMs of a send, kReopenDelayMs after a close while the app is
-// active or a failure with kSocketNotConnected, and when the gateway host becomes
+// active (as the shell last said, setApplicationActive) or a failure with
+// kSocketNotConnected, and when the gateway host becomes
 // reachable again. It posts "NotificationWebSocketConnected" on every new
 // connection, so screens can send their requests again: it resends nothing itself.
 //
@@ -135,6 +136,10 @@ public:
     [[nodiscard]] static Timings timings();
     // How managers made later watch the gateway host (tests force probing).
     static void setReachabilitySource(Reachability::Source source);
+    // Whether the app is active, which the shell says on each change (the client reads
+    // no UI state); false until it first does. Applies to every manager, made or not.
+    static void setApplicationActive(bool active);
+    [[nodiscard]] static bool applicationActive();
 
     // Failure codes passed to webSocketDidFailWithError (POSIX numbering).
     static constexpr int kSocketNotConnected = 57;  // ENOTCONN: reopened after kReopenDelayMs

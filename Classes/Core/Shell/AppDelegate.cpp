@@ -8,10 +8,9 @@
 #include "Classes/Core/Shell/WelcomeScreen.h"
 #include "Classes/Core/BaseUI/ButtonSelectedLook.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/Core/Storage/AppServices.h"
+#include "Classes/Core/AppServices/AppServices.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
-#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Reactive/Guard.h"
@@ -35,7 +34,6 @@ namespace core {
 
 namespace {
 
-constexpr char kDocumentReaderClass[] = "stock::DocumentReaderScreen";
 constexpr char kUserInfoUpdatedLog[] = "更新用户信息成功。";
 constexpr char kWeiboCallbackPath[] = "/sina2/callback";
 
@@ -190,8 +188,11 @@ void AppDelegate::followApplicationState()
 {
     auto &application = ui::Application::sharedApplication();
     _lastState = application.applicationState();
+    // The market client reads no UI state: it hears from here whether the app is active.
+    MarketDataStore::setApplicationActive(_lastState == ui::Application::State::Active);
     _disposables += application.stateChanges().subscribe(rx::guard(this, [this](const ui::Application::State &state) {
         using State = ui::Application::State;
+        MarketDataStore::setApplicationActive(state == State::Active);
         const State previous = std::exchange(_lastState, state);
         if (previous == State::Background)
             applicationWillEnterForeground();
@@ -251,10 +252,10 @@ ui::ViewController *AppDelegate::visibleViewController() const
     return _window ? _window->visibleViewController() : nullptr;
 }
 
-bool AppDelegate::isInViewController(const QString &className) const
+bool AppDelegate::isInViewController(ScreenRole role) const
 {
     const ui::ViewController *visible = visibleViewController();
-    return visible && !className.isEmpty() && visible->inherits(className.toLatin1().constData());
+    return visible && screenRole(visible) == role;
 }
 
 void AppDelegate::goMainController()
@@ -284,13 +285,12 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     fnd::UserDefaults::standard().setWritesDeferred(true);
     SettingsStore::setBool(false, SettingsStore::kHasRefreshHeadlineKey);
     // What the first screen does not need waits for its first frame: the settings' write,
-    // the keyboards (made off the main thread, then put together on it), the database
-    // (opened on first use if someone asks before) and the registration for notifications.
+    // the shared keyboards (made here, held until the delegate goes), the database (opened
+    // on first use if someone asks before) and the registration for notifications.
     afterFirstFrame(this, [this] {
         fnd::UserDefaults::standard().setWritesDeferred(false);
-        // Taken here, on the main thread: the services may be replaced while the job runs.
-        if (std::function<void()> makeKeyboards = AppServices::shared().makeSharedKeyboards)
-            fnd::Dispatch::background(std::move(makeKeyboards));
+        if (const auto &makeKeyboards = AppServices::shared().makeSharedKeyboards)
+            _sharedKeyboards = makeKeyboards();
         (void)DatabaseStore::shareManager();
         tellWhenLocalListsWereReset();
         _pushService->registerForRemoteNotifications(kRemoteNotificationTypes);
@@ -503,7 +503,7 @@ void AppDelegate::alertViewClickedButtonAtIndex(const QVariantMap &userInfo, int
 {
     if (buttonIndex != 0)
         return;
-    if (isInViewController(QString::fromLatin1(PushCentre::kAlertMessageListClass)))
+    if (isInViewController(ScreenRole::AlertMessageList))
         return;
     const auto message = PushCentre::alertMessageFromUserInfo(userInfo);
     if (!message)
@@ -531,8 +531,7 @@ void AppDelegate::onReq(const QVariantMap &request)
 
 int AppDelegate::supportedInterfaceOrientationsForWindow() const
 {
-    return isInViewController(QString::fromLatin1(kDocumentReaderClass)) ? kOrientationMaskAll
-                                                                          : kOrientationMaskPortrait;
+    return isInViewController(ScreenRole::DocumentReader) ? kOrientationMaskAll : kOrientationMaskPortrait;
 }
 
 } // namespace core

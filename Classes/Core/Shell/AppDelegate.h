@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Core/BaseUI/ScreenRole.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Error.h"
 #include "Platform/Reactive/Signal.h"
@@ -17,6 +18,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 
 namespace ui {
 class AlertController;
@@ -90,8 +92,9 @@ public:
     // With the tab shell as root: the screen on view in the selected tab, or inside
     // what is presented over it (alerts aside). Otherwise null.
     [[nodiscard]] ui::ViewController *visibleViewController() const;
-    // Whether the visible screen's class is `className` or inherits from it.
-    [[nodiscard]] bool isInViewController(const QString &className) const;
+    // Whether the visible screen declares `role` (HasScreenRole; Other for one that
+    // declares none). False while no screen is visible.
+    [[nodiscard]] bool isInViewController(ScreenRole role) const;
     // A new tab shell becomes the root (the welcome pages call this).
     void goMainController();
     [[nodiscard]] ui::ViewController *rootViewController() const;
@@ -149,6 +152,8 @@ private:
     QList<FirstFrameJob> _firstFrameJobs;
     bool _firstFrameShown = false;
     QPointer<QWindow> _firstFrameWindow;  // watched for its first expose
+    // The hold on the shared code keyboards, from the first frame on; released with the delegate.
+    std::shared_ptr<void> _sharedKeyboards;
     // Requests of the current stay in the foreground; dropped on entering the background.
     rx::CompositeDisposable _foregroundRequests;
     rx::CompositeDisposable _disposables;  // keep last

@@ -4,6 +4,7 @@
 #include "Classes/Core/Shell/AppDelegate.h"
 #include "Classes/Core/BaseUI/BaseScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/BaseUI/ScreenRole.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Platform/Foundation/ModelMapper.h"
@@ -31,12 +32,12 @@ bool applicationIsActive()
 }
 
 // The alert message list on view, or null.
-const QObject *visibleAlertMessageList()
+const HasScreenRole *visibleAlertMessageList()
 {
     const AppDelegate *delegate = AppDelegate::shareAppDelegate();
-    if (!delegate || !delegate->isInViewController(QString::fromLatin1(PushCentre::kAlertMessageListClass)))
+    if (!delegate || !delegate->isInViewController(ScreenRole::AlertMessageList))
         return nullptr;
-    return delegate->visibleViewController();
+    return roleOf(delegate->visibleViewController());
 }
 
 } // namespace
@@ -117,11 +118,8 @@ std::optional<AlertMessageRecord> PushCentre::saveMessage(const QVariantMap &use
         return std::nullopt;
     }
     bool read = false;
-    if (const QObject *list = visibleAlertMessageList()) {
-        bool ok = false;
-        const qint64 listType = list->property(kAlertMessageTypeProperty).toLongLong(&ok);
-        read = ok && message->messageType && *message->messageType == listType;
-    }
+    if (const HasScreenRole *list = visibleAlertMessageList())
+        read = message->messageType && *message->messageType == list->alertMessageType();
     message->hasRead = read ? kRead : kUnread;
     if (!DatabaseStore::shareManager().saveAlertMessage(*message)) {
         // Not in the inbox: the user is told while the app is on screen. The screen it

@@ -23,8 +23,6 @@ public:
     static constexpr char kPushDataKey[] = "pushData";
     static constexpr char kApsKey[] = "aps";
     static constexpr char kAlertKey[] = "alert";
-    static constexpr char kAlertMessageListClass[] = "alerts::MessageListScreen";
-    static constexpr char kAlertMessageTypeProperty[] = "alertMessageType";
 
     static PushCentre &shareCenter();
 

@@ -3,6 +3,7 @@
 #include "Classes/Core/BaseUI/NavigationStackScreen.h"
 #include "Classes/Core/Shell/AppDelegate.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/BaseUI/ScreenRole.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Image.h"
@@ -116,7 +117,7 @@ bool TabShellScreen::shouldSelectViewController(ui::ViewController *controller)
 {
     auto *navigation = qobject_cast<ui::NavigationController *>(controller);
     const ui::ViewController *top = navigation ? navigation->topViewController() : nullptr;
-    if (!top || !top->inherits(kAnalystClassName))
+    if (screenRole(top) != ScreenRole::ResearchTabRoot)
         return true;
     if (!SettingsStore::getLoginToken().isEmpty())
         return true;

@@ -18,8 +18,6 @@ class TabShellScreen : public ui::TabBarController {
 public:
     static constexpr int kTabCount = 5;
     static constexpr int kAnalystTabIndex = 2;
-    // The research tab's root, recognized by class name (the core cannot link it).
-    static constexpr char kAnalystClassName[] = "research::ResearchTabScreen";
     // What lies behind the tab bar's items.
     static inline const QColor kTabBarBackingColor{36, 36, 36};
 
@@ -29,7 +27,8 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
-    // The research tab while logged out: asks for a login, refuses the switch, and
+    // The research tab (its root declares ScreenRole::ResearchTabRoot; the core cannot
+    // link it) while logged out: asks for a login, refuses the switch, and
     // selects the tab once the login has succeeded. Every other tap switches.
     bool shouldSelectViewController(ui::ViewController *controller) override;
 

@@ -1,6 +1,6 @@
 #include "Classes/Core/Storage/SettingsStore.h"
 
-#include "Classes/Core/Storage/AppServices.h"
+#include "Classes/Core/AppServices/AppServices.h"
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/Reactive/Subject.h"
 #include "Platform/Foundation/UserDefaults.h"

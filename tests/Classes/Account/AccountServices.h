@@ -3,7 +3,7 @@
 // The services that the account folder answers, wired to it as the program wires them:
 // the profile questions of the settings store go to the shared profile store.
 #include "Classes/Account/UserProfileStore.h"
-#include "Classes/Core/Storage/AppServices.h"
+#include "Classes/Core/AppServices/AppServices.h"
 
 namespace qmtest {
 

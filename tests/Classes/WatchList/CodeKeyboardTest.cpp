@@ -1,7 +1,8 @@
 // The two code keyboards: the pad's styles, the letter keyboard's shift, alt, return,
-// pop-ups and finger drags, and the one shared instance of each.
+// pop-ups and finger drags, and the shared pair's life.
 #include "Classes/WatchList/LetterKeyboardView.h"
 #include "Classes/WatchList/NumberPadView.h"
+#include "Classes/WatchList/SharedKeyboards.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TextField.h"
@@ -10,12 +11,12 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <thread>
 
 namespace {
@@ -58,7 +59,9 @@ protected:
         _window = std::make_unique<ui::Window>();
         _field = new ui::TextField(_window.get());
         _field->setFrame(10, 80, 300, 30);
-        _keyboard = watchlist::LetterKeyboardView::shareABCKeyBoardView();
+        _keyboards = watchlist::SharedKeyboards::hold();
+        ASSERT_TRUE(_keyboards);
+        _keyboard = _keyboards->letterKeyboard();
         // The shared keyboard keeps its state between users: start unshifted.
         if (_keyboard->isShifted())
             _keyboard->unShift();
@@ -73,10 +76,12 @@ protected:
         _keyboard->setTextView(nullptr);
         _keyboard->setADelegate(nullptr);
         _window.reset();
+        _keyboards.reset();
     }
 
     QPointF centreOf(int tag) const { return _keyboard->letterKey(tag)->frame().center(); }
 
+    std::shared_ptr<watchlist::SharedKeyboards> _keyboards;
     std::unique_ptr<ui::Window> _window;
     ui::TextField *_field = nullptr;
     watchlist::LetterKeyboardView *_keyboard = nullptr;
@@ -84,7 +89,9 @@ protected:
 
 TEST(NumberPadTest, EachKeyReportsItsStyleAndTitle)
 {
-    watchlist::NumberPadView *pad = watchlist::NumberPadView::shareNumberPadView();
+    const auto keyboards = watchlist::SharedKeyboards::hold();
+    ASSERT_TRUE(keyboards);
+    watchlist::NumberPadView *pad = keyboards->numberPad();
     RecordingPadDelegate delegate;
     pad->setDelegate(&delegate);
     struct Case {
@@ -115,26 +122,53 @@ TEST(NumberPadTest, EachKeyReportsItsStyleAndTitle)
     pad->setDelegate(nullptr);
 }
 
-TEST(NumberPadTest, TwoThreadsGetOneInstanceOfEachKeyboard)
+TEST(SharedKeyboardsTest, OnePairLivesWhileHeldAndGoesWithTheLastHold)
 {
-    std::atomic<watchlist::NumberPadView *> pads[2] = {nullptr, nullptr};
-    std::atomic<watchlist::LetterKeyboardView *> letters[2] = {nullptr, nullptr};
-    std::thread a([&] {
-        pads[0] = watchlist::NumberPadView::shareNumberPadView();
-        letters[0] = watchlist::LetterKeyboardView::shareABCKeyBoardView();
-    });
-    std::thread b([&] {
-        pads[1] = watchlist::NumberPadView::shareNumberPadView();
-        letters[1] = watchlist::LetterKeyboardView::shareABCKeyBoardView();
-    });
-    // The building is queued to this thread: keep its loop turning.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pads[0] && pads[1] && letters[0] && letters[1]; }, 5000));
-    a.join();
-    b.join();
-    EXPECT_EQ(pads[0].load(), pads[1].load());
-    EXPECT_EQ(pads[0].load(), watchlist::NumberPadView::shareNumberPadView());
-    EXPECT_EQ(letters[0].load(), letters[1].load());
-    EXPECT_EQ(pads[0].load()->thread(), QThread::currentThread()) << "widgets live on the main thread";
+    ASSERT_FALSE(watchlist::SharedKeyboards::exist());
+    auto first = watchlist::SharedKeyboards::hold();
+    auto second = watchlist::SharedKeyboards::hold();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first, second) << "one pair for every holder";
+    QPointer<watchlist::NumberPadView> pad = first->numberPad();
+    QPointer<watchlist::LetterKeyboardView> letters = first->letterKeyboard();
+    ASSERT_TRUE(pad && letters);
+    EXPECT_EQ(pad->thread(), QThread::currentThread()) << "widgets live on the main thread";
+    EXPECT_EQ(pad->parent(), nullptr);
+
+    first.reset();
+    EXPECT_TRUE(pad && letters) << "still held";
+    second.reset();
+    EXPECT_TRUE(pad.isNull());
+    EXPECT_TRUE(letters.isNull());
+    EXPECT_FALSE(watchlist::SharedKeyboards::exist());
+
+    const auto again = watchlist::SharedKeyboards::hold();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->numberPad(), nullptr) << "a later hold makes a new pair";
+    EXPECT_NE(again->letterKeyboard(), nullptr);
+}
+
+TEST(SharedKeyboardsTest, APairFreedWhileDockedLeavesTheWindowWithoutIt)
+{
+    ui::Window window;
+    auto keyboards = watchlist::SharedKeyboards::hold();
+    ASSERT_TRUE(keyboards);
+    QPointer<watchlist::NumberPadView> pad = keyboards->numberPad();
+    window.setDockedInputView(pad);
+    ASSERT_EQ(pad->parent(), &window);
+
+    keyboards.reset();
+    EXPECT_TRUE(pad.isNull());
+    EXPECT_EQ(window.dockedInputView(), nullptr);
+}
+
+TEST(SharedKeyboardsTest, OffTheMainThreadNoneIsMade)
+{
+    std::shared_ptr<watchlist::SharedKeyboards> got;
+    std::thread other([&got] { got = watchlist::SharedKeyboards::hold(); });
+    other.join();
+    EXPECT_EQ(got, nullptr);
+    EXPECT_FALSE(watchlist::SharedKeyboards::exist());
 }
 
 TEST_F(CodeKeyboardTest, ShiftedLetterIsUpperCaseOnceThenLowerCase)

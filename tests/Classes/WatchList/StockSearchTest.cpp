@@ -20,6 +20,9 @@
 #include "tools/gateway/SearchRoutes.h"
 
 #include <QJsonArray>
+#include <QPointer>
+
+#include <memory>
 
 namespace {
 
@@ -143,6 +146,26 @@ TEST_F(StockSearchTest, DeleteDropsTheLastCharacterAndLooksUpTheRest)
     gateway().clearLog();
     _pad->keyWithTag(watchlist::NumberPadView::kDeleteTag)->sendActionsForTap();
     EXPECT_EQ(lookupFrames(), (QStringList{kCancel, lookup("3")}));
+}
+
+// Searches share one pair of keyboards, which goes with the last of them.
+TEST_F(StockSearchTest, SearchesShareTheKeyboardsWhichGoWithTheLast)
+{
+    auto first = std::make_unique<watchlist::StockSearchScreen>();
+    auto second = std::make_unique<watchlist::StockSearchScreen>();
+    QPointer<watchlist::NumberPadView> pad = first->numberPadView();
+    QPointer<watchlist::LetterKeyboardView> letters = first->abcKeyBoard();
+    ASSERT_TRUE(pad && letters);
+    EXPECT_EQ(second->numberPadView(), pad);
+    EXPECT_EQ(second->abcKeyBoard(), letters);
+    EXPECT_EQ(letters->aDelegate(), static_cast<watchlist::LetterKeyboardDelegate *>(second.get())) << "the newest search answers the letter keys";
+
+    second.reset();
+    ASSERT_TRUE(pad && letters) << "the first search still holds them";
+    EXPECT_EQ(letters->aDelegate(), nullptr);
+    first.reset();
+    EXPECT_TRUE(pad.isNull());
+    EXPECT_TRUE(letters.isNull());
 }
 
 TEST_F(StockSearchTest, EachKeyboardSwitchSendsTwoLookupsOfTheUnchangedText)

@@ -385,22 +385,13 @@ TEST_F(WebSocketManagerTest, OpenOnAnOpenConnectionRemakesIt2sAfterTheClose)
 
 TEST_F(WebSocketManagerTest, ACloseWhileNotActiveSchedulesNothing)
 {
-    const ui::Application::State states[] = {ui::Application::State::Background,
-                                             ui::Application::State::Inactive};
     storeToken(gateway());
-    for (const auto state : states) {
-        SCOPED_TRACE(int(state));
-        _connected = 0;
-        gateway().clearLog();
-        ui::Application::sharedApplication().setState(ui::Application::State::Active);
-        core::MarketDataStore::resetShareManager();
-        ASSERT_TRUE(waitOpen());
-        ui::Application::sharedApplication().setState(state);
-        manager().close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return manager().webSocket() == nullptr; }, kWaitMs));
-        EXPECT_FALSE(QTest::qWaitFor([&] { return _connected > 1; }, kQuietMs));
-        EXPECT_EQ(handshakes().size(), 1);
-    }
+    ASSERT_TRUE(waitOpen());
+    core::MarketDataStore::setApplicationActive(false);
+    manager().close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager().webSocket() == nullptr; }, kWaitMs));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return _connected > 1; }, kQuietMs));
+    EXPECT_EQ(handshakes().size(), 1);
 }
 
 TEST_F(WebSocketManagerTest, AConnectionTheGatewayDropsFailsAsNotConnectedAndReopensAfter2s)
@@ -408,7 +399,7 @@ TEST_F(WebSocketManagerTest, AConnectionTheGatewayDropsFailsAsNotConnectedAndReo
     storeToken(gateway());
     ASSERT_TRUE(waitOpen());
     // Reopening after this failure does not depend on the app being active.
-    ui::Application::sharedApplication().setState(ui::Application::State::Background);
+    core::MarketDataStore::setApplicationActive(false);
     gateway().dropMarketSockets();
     ASSERT_TRUE(QTest::qWaitFor([&] { return _failed == 1; }, kWaitMs));
     EXPECT_EQ(manager().webSocket(), nullptr);

@@ -5,7 +5,6 @@
 
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/UI/Application.h"
 #include "tests/support/AppTest.h"
 #include "tools/gateway/Gateway.h"
 
@@ -76,7 +75,7 @@ protected:
         core::MarketDataStore::setTimings(kShort);
         // Tests see the gateway come and go; a system monitor would not.
         core::MarketDataStore::setReachabilitySource(Reachability::Source::Probe);
-        ui::Application::sharedApplication().setState(ui::Application::State::Active);
+        core::MarketDataStore::setApplicationActive(true);
         auto &center = fnd::NotificationCenter::defaultCenter();
         center.addObserver(kConnected, &_observer, [this](const fnd::Notification &) { ++_connected; });
         center.addObserver(kFailed, &_observer, [this](const fnd::Notification &) { ++_failed; });
@@ -90,7 +89,7 @@ protected:
         core::MarketDataStore::setTimings({});
         core::MarketDataStore::setReachabilitySource(Reachability::Source::Automatic);
         fnd::NotificationCenter::defaultCenter().removeObserver(&_observer);
-        ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
+        core::MarketDataStore::setApplicationActive(false);
         AppTest::TearDown();
     }
 

@@ -54,6 +54,25 @@ QString socketToken(const QList<gw::LoggedRequest> &upgrades)
 
 } // namespace
 
+// The market client reopens a closed socket only while the app is active, which it learns
+// from the delegate alone: it reads no UI state.
+TEST_F(ShellTest, TheDelegateTellsTheMarketClientEachChangeOfActivity)
+{
+    EXPECT_FALSE(core::MarketDataStore::applicationActive()) << "the app starts inactive";
+    const struct {
+        State state;
+        bool active;
+    } steps[] = {
+        {State::Active, true}, {State::Inactive, false}, {State::Active, true},
+        {State::Background, false}, {State::Inactive, false}, {State::Active, true},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(int(step.state));
+        setState(step.state);
+        EXPECT_EQ(core::MarketDataStore::applicationActive(), step.active);
+    }
+}
+
 TEST_F(ShellTest, ActivationFetchesATokenStoresItAndOpensTheSocketWithIt)
 {
     ui::Application::sharedApplication().setApplicationIconBadgeNumber(5);

@@ -29,19 +29,24 @@
 #include <QThread>
 #include <QWindow>
 
-#include <atomic>
+#include <memory>
 #include <optional>
 
 namespace {
 
-std::atomic<int> gKeyboardCalls{0};
-std::atomic<bool> gKeyboardsOffMain{false};
+int gKeyboardCalls = 0;
+bool gKeyboardsOffMain = false;
 QThread *gMainThread = nullptr;
+// The hold the last call handed out, watched without holding it.
+std::weak_ptr<void> gKeyboardHold;
 
-void makeKeyboards()
+std::shared_ptr<void> makeKeyboards()
 {
     gKeyboardsOffMain = QThread::currentThread() != gMainThread;
     ++gKeyboardCalls;
+    auto hold = std::make_shared<int>(0);
+    gKeyboardHold = hold;
+    return hold;
 }
 
 // Collects every log line while it lives.
@@ -90,6 +95,7 @@ protected:
         gMainThread = QThread::currentThread();
         gKeyboardCalls = 0;
         gKeyboardsOffMain = false;
+        gKeyboardHold.reset();
         core::AppServices services;
         services.makeSharedKeyboards = &makeKeyboards;
         _services.emplace(std::move(services));
@@ -110,6 +116,7 @@ TEST_F(LaunchTest, FirstLaunchBringsUpEveryServiceAndShowsTheWelcomePages)
     core::SettingsStore::setBool(true, core::SettingsStore::kHasRefreshHeadlineKey);
 
     EXPECT_TRUE(delegate().didFinishLaunchingWithOptions({}));
+    EXPECT_EQ(gKeyboardCalls, 0) << "the keyboards wait for the first frame";
 
     EXPECT_TRUE(svc::Analytics::shared().isStarted());
     EXPECT_EQ(svc::Analytics::shared().appKey(), core::AppKeys::analyticsAppKey());
@@ -127,8 +134,8 @@ TEST_F(LaunchTest, FirstLaunchBringsUpEveryServiceAndShowsTheWelcomePages)
     EXPECT_EQ(core::DatabaseStore::shareManager().databasePath(), database);
     EXPECT_TRUE(core::DatabaseStore::shareManager().isOpen());
 
-    ASSERT_TRUE(qmtest::waitFor([] { return gKeyboardCalls.load() == 1; }));
-    EXPECT_TRUE(gKeyboardsOffMain.load()) << "the keyboards are made off the main thread";
+    ASSERT_TRUE(qmtest::waitFor([] { return gKeyboardCalls == 1; }));
+    EXPECT_FALSE(gKeyboardsOffMain) << "the keyboards are widgets: made on the main thread";
 
     // Registration for notifications reaches the push host, which hands out a device token.
     ASSERT_TRUE(qmtest::waitFor([] {
@@ -163,6 +170,21 @@ TEST_F(LaunchTest, DeferredStartUpWorkRunsAfterTheWindowsFirstFrame)
     core::AppDelegate::afterFirstFrame(&window(), [&] { ++runs; });
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(qmtest::waitFor([&] { return runs == 2; }));
+}
+
+// The shared keyboards are the delegate's from the first frame on and go with it.
+TEST_F(LaunchTest, TheDelegateHoldsTheSharedKeyboardsFromTheFirstFrameUntilItGoes)
+{
+    window().makeKeyAndVisible();
+    delegate().didFinishLaunchingWithOptions({});
+    EXPECT_EQ(gKeyboardCalls, 0);
+    ASSERT_TRUE(qmtest::waitFor([] { return gKeyboardCalls == 1; }));
+    EXPECT_TRUE(window().windowHandle() && window().windowHandle()->isExposed()) << "after the first frame";
+    EXPECT_FALSE(gKeyboardHold.expired()) << "held";
+
+    destroyDelegate();
+    EXPECT_TRUE(gKeyboardHold.expired()) << "released with the delegate";
+    EXPECT_EQ(gKeyboardCalls, 1);
 }
 
 TEST_F(LaunchTest, ShareKitGetsItsPlatformsLibrariesAndCredentials)

@@ -126,7 +126,7 @@ TEST_F(ShellTest, PresentingOverTheWelcomePagesDoesNothing)
 TEST_F(ShellTest, VisibleScreenFollowsTheSelectedTabAndItsStack)
 {
     EXPECT_EQ(delegate().visibleViewController(), nullptr) << "no root yet";
-    EXPECT_FALSE(delegate().isInViewController(QStringLiteral("ViewController")));
+    EXPECT_FALSE(delegate().isInViewController(core::ScreenRole::Other));
 
     core::TabShellScreen *tabs = showTabShell();
     ASSERT_TRUE(tabs);
@@ -137,10 +137,16 @@ TEST_F(ShellTest, VisibleScreenFollowsTheSelectedTabAndItsStack)
     selectedNavigation()->pushViewController(list, false);
 
     EXPECT_EQ(delegate().visibleViewController(), list);
-    EXPECT_TRUE(delegate().isInViewController(QStringLiteral("alerts::MessageListScreen"))) << "a subclass counts";
-    EXPECT_TRUE(delegate().isInViewController(QStringLiteral("SpecialAlertMessageList")));
-    EXPECT_FALSE(delegate().isInViewController(QStringLiteral("stock::DocumentReaderScreen")));
-    EXPECT_FALSE(delegate().isInViewController(QStringLiteral("NoSuchClass")));
+    EXPECT_TRUE(delegate().isInViewController(core::ScreenRole::AlertMessageList)) << "a subclass counts";
+    EXPECT_FALSE(delegate().isInViewController(core::ScreenRole::DocumentReader));
+    EXPECT_FALSE(delegate().isInViewController(core::ScreenRole::Other));
+
+    // The list's class name alone makes no message list.
+    auto *named = new alerts::MessageListScreen();
+    selectedNavigation()->pushViewController(named, false);
+    EXPECT_EQ(delegate().visibleViewController(), named);
+    EXPECT_FALSE(delegate().isInViewController(core::ScreenRole::AlertMessageList));
+    EXPECT_TRUE(delegate().isInViewController(core::ScreenRole::Other));
 }
 
 TEST_F(ShellTest, OrientationFollowsTheDocumentReaderOnView)
@@ -148,7 +154,7 @@ TEST_F(ShellTest, OrientationFollowsTheDocumentReaderOnView)
     showTabShell();
     EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), core::AppDelegate::kOrientationMaskPortrait);
 
-    auto *reader = new stock::DocumentReaderScreen();
+    auto *reader = new TestDocumentReader();
     selectedNavigation()->pushViewController(reader, false);
     EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), core::AppDelegate::kOrientationMaskAll);
 
@@ -156,7 +162,7 @@ TEST_F(ShellTest, OrientationFollowsTheDocumentReaderOnView)
     EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), core::AppDelegate::kOrientationMaskPortrait);
 
     // A reader presented over the tab is on view too.
-    delegate().presentToViewController(new stock::DocumentReaderScreen());
+    delegate().presentToViewController(new TestDocumentReader());
     EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), core::AppDelegate::kOrientationMaskAll);
 }
 

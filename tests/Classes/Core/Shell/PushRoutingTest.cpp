@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <functional>
+
 using State = ui::Application::State;
 
 namespace {
@@ -36,7 +38,7 @@ TEST_F(ShellTest, AMessageOfTheListOnViewIsStoredReadAnyOtherUnread)
 {
     showTabShell();
     setState(State::Active);
-    auto *list = new alerts::MessageListScreen();
+    auto *list = new TestMessageList();
     list->setAlertMessageType(11);
     selectedNavigation()->pushViewController(list, false);
 
@@ -74,6 +76,46 @@ TEST_F(ShellTest, AMessageTheDatabaseRefusesIsToldAsNotKept)
     receive(delegate(), notification(kAlertText, pushData(11, QStringLiteral("青禾电气"), "SH600000")));
     EXPECT_EQ(stored(11).size(), 1);
     EXPECT_TRUE(ui::Toast::visibleTexts().isEmpty());
+}
+
+// The list on view is the screen that declares itself one, whatever its class is called.
+TEST_F(ShellTest, OnlyAScreenThatDeclaresItselfTheListOfTheTypeMakesTheMessageRead)
+{
+    struct Case {
+        const char *name;
+        std::function<ui::ViewController *()> make;
+        qint64 unreadAfter;
+    };
+    const Case cases[] = {
+        {"the tab's root", [] { return nullptr; }, 1},
+        {"a list of that type", [] {
+             auto *list = new TestMessageList();
+             list->setAlertMessageType(11);
+             return list;
+         }, 0},
+        {"a list of another type", [] {
+             auto *list = new TestMessageList();
+             list->setAlertMessageType(21);
+             return list;
+         }, 1},
+        {"the list's class name without its role", [] { return new alerts::MessageListScreen(); }, 1},
+        {"the document reader", [] { return new TestDocumentReader(); }, 1},
+    };
+    showTabShell();
+    setState(State::Active);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        core::PushCentre::shareCenter().setHasRead();
+        if (ui::ViewController *screen = c.make())
+            selectedNavigation()->pushViewController(screen, false);
+
+        receive(delegate(), notification(kAlertText, pushData(11, QStringLiteral("青禾电气"), "SH600000")));
+
+        EXPECT_EQ(unreadCount(), c.unreadAfter);
+        selectedNavigation()->popToRootViewControllerAnimated(false);
+        for (ui::AlertController *alert : alerts())
+            alert->dismissViewControllerAnimated(false);
+    }
 }
 
 TEST_F(ShellTest, WhileActiveANotificationPostsTheReloadNoticeAndShowsTheAlert)
@@ -117,7 +159,7 @@ TEST_F(ShellTest, ViewMessagesOpensTheListOfTheMessageTypeWithItsTitle)
         ASSERT_TRUE(alerts().first()->tapButtonWithTitle(QStringLiteral("查看消息")));
 
         EXPECT_TRUE(alerts().isEmpty());
-        alerts::MessageListScreen *list = lastList();
+        TestMessageList *list = lastList();
         ASSERT_TRUE(list);
         EXPECT_EQ(list->alertMessageType(), c.type);
         EXPECT_EQ(list->title(), c.title);
@@ -139,7 +181,7 @@ TEST_F(ShellTest, ViewMessagesWhileAListIsOnViewAndCancelDoNothing)
     EXPECT_EQ(madeLists(), 0);
     EXPECT_TRUE(window().presentedViewControllers().isEmpty());
 
-    auto *otherList = new alerts::MessageListScreen();
+    auto *otherList = new TestMessageList();
     otherList->setAlertMessageType(31);
     selectedNavigation()->pushViewController(otherList, false);
     receive(delegate(), userInfo);

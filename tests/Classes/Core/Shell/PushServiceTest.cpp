@@ -210,7 +210,7 @@ TEST_F(ShellTest, APushedMessageTravelsFromTheGatewayToTheInboxAndTheScreen)
     ASSERT_TRUE(lastList());
     EXPECT_EQ(lastList()->alertMessageType(), 11);
     EXPECT_EQ(lastList()->title(), QStringLiteral("股价"));
-    EXPECT_TRUE(delegate().isInViewController(QStringLiteral("alerts::MessageListScreen")));
+    EXPECT_TRUE(delegate().isInViewController(core::ScreenRole::AlertMessageList));
 
     // With its list on view, the next message of that type arrives read.
     gateway().deliverPush(pushPayload(QStringLiteral("青禾电气 盘中放量"), data));

@@ -53,7 +53,7 @@ void ShellTest::SetUp()
         return core::ScreenFactory::LoginHandle{login, login->loginSuccessSignal()};
     });
     screens.setAlertMessageListMaker([this](int type) {
-        auto *list = new alerts::MessageListScreen();
+        auto *list = new TestMessageList();
         list->setAlertMessageType(type);
         _lists.append(list);
         return list;
@@ -90,6 +90,7 @@ void ShellTest::TearDown()
     resetSharedState();
     core::MarketDataStore::setTimings({});
     ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
+    core::MarketDataStore::setApplicationActive(false);  // the delegate that would say so is gone
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     AppTest::TearDown();
 }

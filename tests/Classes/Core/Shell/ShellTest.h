@@ -27,6 +27,8 @@ protected:
     void TearDown() override;
 
     core::AppDelegate &delegate() { return *_delegate; }
+    // Ends the delegate before the test does (its window stays).
+    void destroyDelegate() { _delegate.reset(); }
     ui::Window &window() { return *_window; }
 
     void setState(ui::Application::State state);
@@ -44,7 +46,7 @@ protected:
     [[nodiscard]] static QList<ui::AlertController *> alerts();
     // The newest made screen of its kind, if still alive.
     [[nodiscard]] TestLoginScreen *lastLoginScreen() const { return _logins.isEmpty() ? nullptr : _logins.last().data(); }
-    [[nodiscard]] alerts::MessageListScreen *lastList() const { return _lists.isEmpty() ? nullptr : _lists.last().data(); }
+    [[nodiscard]] TestMessageList *lastList() const { return _lists.isEmpty() ? nullptr : _lists.last().data(); }
     [[nodiscard]] TestStockScreen *lastStock() const { return _stocks.isEmpty() ? nullptr : _stocks.last().data(); }
     [[nodiscard]] int madeLists() const { return int(_lists.size()); }
     [[nodiscard]] int madeStocks() const { return int(_stocks.size()); }
@@ -60,6 +62,6 @@ private:
     std::unique_ptr<QObject> _observer;
     int _reloadNotices = 0;
     QList<QPointer<TestLoginScreen>> _logins;
-    QList<QPointer<alerts::MessageListScreen>> _lists;
+    QList<QPointer<TestMessageList>> _lists;
     QList<QPointer<TestStockScreen>> _stocks;
 };

@@ -52,7 +52,7 @@ protected:
         ShellTest::SetUp();
         qmres::init();
         core::ScreenFactory::shared().setTabRootMaker(core::ScreenFactory::TabRoot::Analyst,
-                                                [] { return new research::ResearchTabScreen(); });
+                                                [] { return new TestResearchRoot(); });
         window().makeKeyAndVisible();
     }
 
@@ -151,8 +151,8 @@ TEST_F(TabShellTest, FiveTabsInOrderEachAStackAroundItsRoot)
         EXPECT_EQ(item->image(), ui::Image::named(QString::fromLatin1(kExpected[i].unselected)));
         EXPECT_EQ(item->selectedImage(), ui::Image::named(QString::fromLatin1(kExpected[i].selected)));
     }
-    EXPECT_TRUE(stacks.at(core::TabShellScreen::kAnalystTabIndex)->childViewControllers().first()->inherits(
-        "research::ResearchTabScreen"));
+    EXPECT_EQ(core::screenRole(stacks.at(core::TabShellScreen::kAnalystTabIndex)->childViewControllers().first()),
+              core::ScreenRole::ResearchTabRoot);
     EXPECT_EQ(QString::fromLatin1(stacks.at(0)->childViewControllers().first()->metaObject()->className()),
               QStringLiteral("ui::ViewController"))
         << "a tab without a maker gets an empty screen";
@@ -201,6 +201,27 @@ TEST_F(TabShellTest, ATapOnATabSwitchesUnlessItIsResearchWhileLoggedOut)
     }
 }
 
+// The root's declared role asks for the login, not the tab's place or the root's class name.
+TEST_F(TabShellTest, TheLoginIsAskedForByTheRootThatDeclaresTheResearchRole)
+{
+    core::SettingsStore::removeLoginToken();
+    core::ScreenFactory::shared().setTabRootMaker(core::ScreenFactory::TabRoot::Analyst,
+                                                  [] { return new research::ResearchTabScreen(); });
+    core::ScreenFactory::shared().setTabRootMaker(core::ScreenFactory::TabRoot::Market,
+                                                  [] { return new TestResearchRoot(); });
+    core::TabShellScreen *tabs = showTabShell();
+    ASSERT_TRUE(tabs);
+
+    tapTab(tabs, core::TabShellScreen::kAnalystTabIndex);
+    EXPECT_EQ(tabs->selectedIndex(), core::TabShellScreen::kAnalystTabIndex);
+    EXPECT_EQ(lastLoginScreen(), nullptr);
+
+    tapTab(tabs, 3);
+    EXPECT_EQ(tabs->selectedIndex(), core::TabShellScreen::kAnalystTabIndex) << "the switch waits for a login";
+    ASSERT_NE(lastLoginScreen(), nullptr);
+    EXPECT_EQ(delegate().visibleViewController(), lastLoginScreen());
+}
+
 TEST_F(TabShellTest, ResearchTabIsSelectedOnceTheLoginSucceeds)
 {
     core::TabShellScreen *tabs = showTabShell();
@@ -215,9 +236,9 @@ TEST_F(TabShellTest, ResearchTabIsSelectedOnceTheLoginSucceeds)
 
     EXPECT_EQ(tabs->selectedIndex(), core::TabShellScreen::kAnalystTabIndex);
     EXPECT_EQ(tabs->tabBar()->selectedIndex(), core::TabShellScreen::kAnalystTabIndex);
-    EXPECT_TRUE(qobject_cast<ui::NavigationController *>(tabs->selectedViewController())
-                    ->topViewController()
-                    ->inherits("research::ResearchTabScreen"));
+    EXPECT_EQ(core::screenRole(
+                  qobject_cast<ui::NavigationController *>(tabs->selectedViewController())->topViewController()),
+              core::ScreenRole::ResearchTabRoot);
 }
 
 TEST_F(TabShellTest, CancelledLoginLeavesTheTabsAsTheyWere)

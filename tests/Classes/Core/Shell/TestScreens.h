@@ -1,9 +1,11 @@
 #pragma once
 
 // Stand-ins for the feature screens that the shell opens. They keep the contract
-// the shell relies on (class names, the "alertMessageType" property, a login
-// screen's success signal) and let a test drive them.
+// the shell relies on (the roles and the message type a screen declares, a login
+// screen's success signal) and let a test drive them. Their class names are their own:
+// the shell goes by the declared role alone.
 
+#include "Classes/Core/BaseUI/ScreenRole.h"
 #include "Platform/Reactive/Signal.h"
 #include "Platform/Reactive/Subject.h"
 #include "Platform/UI/View.h"
@@ -11,42 +13,50 @@
 
 #include <QString>
 
-namespace alerts {
-
-class MessageListScreen : public ui::ViewController {
+class TestMessageList : public ui::ViewController, public core::HasScreenRole {
     Q_OBJECT
-    Q_PROPERTY(int alertMessageType READ alertMessageType WRITE setAlertMessageType)
 
 public:
     using ui::ViewController::ViewController;
 
-    [[nodiscard]] int alertMessageType() const { return _type; }
+    [[nodiscard]] core::ScreenRole screenRole() const override { return core::ScreenRole::AlertMessageList; }
+    [[nodiscard]] int alertMessageType() const override { return _type; }
     void setAlertMessageType(int type) { _type = type; }
 
 private:
     int _type = 0;
 };
 
-} // namespace alerts
-
 // A subclass still counts as a message list on screen.
-class SpecialAlertMessageList : public alerts::MessageListScreen {
+class SpecialAlertMessageList : public TestMessageList {
     Q_OBJECT
 
 public:
-    using alerts::MessageListScreen::MessageListScreen;
+    using TestMessageList::TestMessageList;
 };
 
-namespace stock {
+// The real list's class name without its role: not a message list to the shell.
+namespace alerts {
 
-class DocumentReaderScreen : public ui::ViewController {
+class MessageListScreen : public ui::ViewController {
     Q_OBJECT
 
 public:
     using ui::ViewController::ViewController;
+
+    [[nodiscard]] int alertMessageType() const { return 11; }
 };
 
-} // namespace stock
+} // namespace alerts
+
+class TestDocumentReader : public ui::ViewController, public core::HasScreenRole {
+    Q_OBJECT
+
+public:
+    using ui::ViewController::ViewController;
+
+    [[nodiscard]] core::ScreenRole screenRole() const override { return core::ScreenRole::DocumentReader; }
+};
 
 class TestStockScreen : public ui::ViewController {
     Q_OBJECT
@@ -73,6 +83,16 @@ private:
 };
 
 // The research tab's root: the tab shell asks for a login before showing it.
+class TestResearchRoot : public ui::ViewController, public core::HasScreenRole {
+    Q_OBJECT
+
+public:
+    using ui::ViewController::ViewController;
+
+    [[nodiscard]] core::ScreenRole screenRole() const override { return core::ScreenRole::ResearchTabRoot; }
+};
+
+// The real root's class name without its role: a tab like any other to the shell.
 namespace research {
 
 class ResearchTabScreen : public ui::ViewController {

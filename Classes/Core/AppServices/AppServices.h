@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -55,8 +56,9 @@ struct AppServices {
     // A new parentless stock::BaseEventMonitorScreen for the stock screen. Unset: the least monitor.
     std::function<ui::ViewController *()> makeEventMonitor;
 
-    // Makes the shared code keyboards on a background thread (no widget). Unset: none made ahead.
-    std::function<void()> makeSharedKeyboards;
+    // Makes the shared code keyboards now (main thread) and returns a hold on them: they
+    // live at least as long as the hold. Unset: none made ahead.
+    std::function<std::shared_ptr<void>()> makeSharedKeyboards;
 
     // The installed services; all unset until install().
     [[nodiscard]] static const AppServices &shared();

@@ -1,4 +1,4 @@
-#include "Classes/Core/Storage/AppServices.h"
+#include "Classes/Core/AppServices/AppServices.h"
 
 namespace core {
 
