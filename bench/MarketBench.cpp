@@ -75,6 +75,9 @@ std::unique_ptr<RankingPage> makePage()
     auto page = std::make_unique<RankingPage>();
     page->view()->setFrame(0, 0, 375, 667 - 64);
     QCoreApplication::sendPostedEvents();
+    // The page asks for the ranking as it does when it appears: replies reach only the
+    // owner of the request they answer.
+    page->loadDataSource();
     return page;
 }
 

@@ -11,7 +11,8 @@
 //                      signal; merge 0 is the former recipe, where each subscriber merged
 //                      the reply into the quote map itself, merge 1 the store's one merge
 //                      per reply. The same frame parsed and delivered with no subscriber
-//                      at all is QuotePushToSubscribers/0/1.
+//                      at all is QuotePushToSubscribers/0/1. The client's worker reads a
+//                      frame this large, so each push waits for its delivery.
 //   WatchListPush/N    N followed stocks, one pushed quote frame of N records as the socket
 //                      hands it to the market client, then merged into the latest-quote map
 //                      and the N rows re-sorted by change, as the list does on a push that
@@ -32,6 +33,7 @@
 #include "bench/BenchMain.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -139,11 +141,49 @@ QByteArray quoteFrame(int count = kRows, int round = 0)
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 
+// The first `count` codes followed in a new local list, which the store loads and whose
+// live quotes it asks, as the list page does when it appears: replies reach only the
+// owner of the request they answer.
+class FollowedList {
+public:
+    explicit FollowedList(int count)
+    {
+        qputenv("QUILLMERE_HOME", _home.path().toUtf8());
+        watchlist::WatchListStore::resetShareViewModel();
+        core::DatabaseStore::resetShared();
+        for (int i = 0; i < count; ++i) {
+            core::CodeMatchRecord stock;
+            stock.DaiMa = codeAt(i);
+            stock.MingCheng = QStringLiteral("股票%1").arg(i);
+            core::DatabaseStore::shareManager().savePortfolioStocks(stock);
+        }
+        watchlist::WatchListStore &store = watchlist::WatchListStore::shareViewModel();
+        qsizetype loaded = 0;
+        rx::Disposable load = store.loadDataSource().subscribe(
+            [&loaded](const QList<core::WatchedStockRecord> &list) { loaded = list.size(); });
+        for (QDeadlineTimer limit(10000); loaded != count && !limit.hasExpired();)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        load.dispose();
+        store.getRealStockInfo(2);
+    }
+    ~FollowedList()
+    {
+        watchlist::WatchListStore::resetShareViewModel();
+        core::DatabaseStore::resetShared();
+    }
+    FollowedList(const FollowedList &) = delete;
+    FollowedList &operator=(const FollowedList &) = delete;
+
+private:
+    QTemporaryDir _home;
+};
+
 void QuotePushToSubscribers(benchmark::State &state)
 {
     const int subscribers = int(state.range(0));
     const bool storeMerges = state.range(1) != 0;
     const QByteArray frame = quoteFrame();
+    const FollowedList list(kRows);
     core::MarketDataStore &client = core::MarketDataStore::shareManager();
     watchlist::WatchListStore &store = watchlist::WatchListStore::shareViewModel();
     const std::shared_ptr<watchlist::WatchListStore::StockModelMap> map = store.getStockModelMap();
@@ -167,9 +207,18 @@ void QuotePushToSubscribers(benchmark::State &state)
                                      .subscribe(count));
         }
     }
+    // The client's worker reads a frame this large: each push waits for its delivery.
+    int arrived = 0;
+    rx::Disposable arrival = client.callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe(
+        [&arrived](const core::MarketReplyRecord &) { ++arrived; });
     const quint64 mergesBefore = store.quoteMergeCount();
-    for (auto _ : state)
+    for (auto _ : state) {
+        const int before = arrived;
         client.webSocketDidReceiveMessage(client.webSocket(), frame);
+        while (arrived == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    arrival.dispose();
     for (rx::Disposable &subscription : subscriptions)
         subscription.dispose();
     if (delivered != state.iterations() * kRows * subscribers)
@@ -204,6 +253,7 @@ void WatchListPush(benchmark::State &state)
 {
     const int count = int(state.range(0));
     const QByteArray frames[2] = {quoteFrame(count, 0), quoteFrame(count, 1)};
+    const FollowedList list(count);
     core::MarketDataStore &client = core::MarketDataStore::shareManager();
     watchlist::WatchListStore &store = watchlist::WatchListStore::shareViewModel();
     const std::shared_ptr<watchlist::WatchListStore::StockModelMap> map = store.getStockModelMap();

@@ -14,6 +14,7 @@
 #include "Classes/Themes/FollowedThemeStore.h"
 #include "Classes/WatchList/WatchListStore.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/Services/AppUrlOpener.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Button.h"
@@ -86,18 +87,14 @@ void AccountTabScreen::viewDidLoad()
         showLoggedOut();
     loadDataSource();
 
-    const QPointer<AccountTabScreen> weak(this);
     fnd::NotificationCenter::defaultCenter().addObserver(
-        QString::fromLatin1(kNotificationUpdateUserInfo), this, [weak](const fnd::Notification &) {
-            if (!weak)
-                return;
-            weak->loadDataSource();
-            weak->tableView()->reloadData();
-        });
-    _disposables += tableView()->didScroll().subscribe([weak](const QPointF &) {
-        if (weak)
-            weak->scrollViewDidScroll();
-    });
+        QString::fromLatin1(kNotificationUpdateUserInfo), this, rx::guard(this, [this](const fnd::Notification &) {
+            loadDataSource();
+            tableView()->reloadData();
+        }));
+    _disposables += tableView()->didScroll().subscribe(rx::guard(this, [this](const QPointF &) {
+        scrollViewDidScroll();
+    }));
     makeFooter();
 }
 
@@ -185,17 +182,14 @@ void AccountTabScreen::makeLoggedOutViews()
     _btnLogin->setCornerRadius(4);
     _btnLogin->setClipsToBounds(true);
     _btnLogin->setFrame((w - kLoginWidth) / 2, kLoginTop, kLoginWidth, kLoginHeight);
-    const QPointer<AccountTabScreen> weak(this);
-    _disposables += _btnLogin->clicks().subscribe([weak](const rx::Unit &) {
-        if (!weak)
-            return;
-        weak->loginThen([](AccountTabScreen *self) {
+    _disposables += _btnLogin->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+        loginThen([](AccountTabScreen *self) {
             self->showLoggedInItems();
             self->loadDataSource();
             self->hideLoggedOut();
             self->tableView()->reloadData();
         });
-    });
+    }));
 }
 
 void AccountTabScreen::showLoggedOut()
@@ -316,12 +310,10 @@ void AccountTabScreen::copyWeChatId()
     ui::Animation::after(label, kCopyNoticeSeconds, [label] {
         ui::Animation::animate(
             label, kCopyFadeSeconds, [label] { label->setAlpha(0); },
-            [label] {
-                if (!label)
-                    return;
+            rx::guard(label, [label] {
                 label->setHidden(true);
                 label->setAlpha(1);
-            });
+            }));
     });
 }
 
@@ -353,11 +345,9 @@ void AccountTabScreen::loginThen(std::function<void(AccountTabScreen *)> then)
     const auto &login = core::AppServices::shared().login;
     if (!login)
         return;
-    const QPointer<AccountTabScreen> weak(this);
-    _login.set(login().subscribe({}, {}, [weak, then] {
-        if (weak)
-            then(weak);
-    }));
+    _login.set(login().subscribe({}, {}, rx::guard(this, [this, then] {
+        then(this);
+    })));
 }
 
 void AccountTabScreen::push(ui::ViewController *screen)

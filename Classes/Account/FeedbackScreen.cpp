@@ -3,6 +3,7 @@
 #include "Classes/Account/AccountStyle.h"
 #include "Classes/Account/UserProfileStore.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/AlertAction.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Label.h"
@@ -103,28 +104,24 @@ void FeedbackScreen::rightButtonClick(ui::View *)
     const QVariantMap params{{QStringLiteral("mobile"), _numberTextField->text()},
                              {QStringLiteral("name"), _nameTextField->text()},
                              {QStringLiteral("content"), _textView->text()}};
-    const QPointer<FeedbackScreen> weak(this);
     _submit.set(UserProfileStore::shareViewModel().userFeedbackWithParams(params).subscribe(
-        [weak](const QJsonObject &) {
-            if (weak)
-                weak->submitted();
-        },
-        [weak](const rx::Error &) {
-            // The form stays as it was, texts included, so it can be sent again.
-            if (weak)
-                weak->hideLoadingView();
-        }));
+        rx::guard(this, [this](const QJsonObject &) {
+            submitted();
+        }),
+        // The form stays as it was, texts included, so it can be sent again.
+        rx::guard(this, [this](const rx::Error &) {
+            hideLoadingView();
+        })));
 }
 
 void FeedbackScreen::submitted()
 {
     hideLoadingView();
     qCInfo(lcFeedback) << "用户反馈提交成功！";
-    const QPointer<FeedbackScreen> weak(this);
-    showAlert(QStringLiteral("提交成功！"), [weak] {
-        if (weak && weak->navigationController())
-            weak->navigationController()->popViewControllerAnimated(true);
-    });
+    showAlert(QStringLiteral("提交成功！"), rx::guard(this, [this] {
+        if (navigationController())
+            navigationController()->popViewControllerAnimated(true);
+    }));
 }
 
 void FeedbackScreen::showAlert(const QString &message, std::function<void()> then)

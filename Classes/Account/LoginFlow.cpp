@@ -10,6 +10,7 @@
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/Foundation/NetworkAccess.h"
 #include "Platform/Foundation/ReplyLimit.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/Services/WeChatApi.h"
 
 #include <QDebug>
@@ -17,7 +18,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -243,10 +243,7 @@ void LoginFlow::getAccessTokenWithCode(const QString &code)
     fnd::ReplyLimit::apply(reply, WeChatTokenReply::kMaxBytes);
     ++_fetchingToken;
     // The reply is its own context, so that it is deleted even when this flow has gone.
-    connect(reply, &QNetworkReply::finished, reply, [this, weak = QPointer<LoginFlow>(this), reply] {
-        reply->deleteLater();
-        if (!weak)
-            return;
+    const auto fetched = rx::guard(this, [this, reply] {
         --_fetchingToken;
         const QByteArray content = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
         const std::optional<WeChatTokenReply> token = WeChatTokenReply::read(content);
@@ -256,6 +253,10 @@ void LoginFlow::getAccessTokenWithCode(const QString &code)
         _viewModel.openId = token->openId;
         _disposables += _viewModel.wechatLogin().subscribe(
             [this](const QJsonObject &login) { loginSucceeded(login, QJsonObject()); }, [](const rx::Error &) {});
+    });
+    connect(reply, &QNetworkReply::finished, reply, [reply, fetched] {
+        reply->deleteLater();
+        fetched();
     });
 }
 

@@ -3,6 +3,7 @@
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
 
+#include <QDebug>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -34,7 +35,8 @@ rx::Signal<QJsonObject> uploadThenClear(const char *path, const QVariantList &co
         if (*cleared)
             return;
         *cleared = true;
-        (core::DatabaseStore::shareManager().*clear)();
+        if (!(core::DatabaseStore::shareManager().*clear)())
+            qWarning("login: a local list could not be cleared after its upload; it stays for the next login");
     });
 }
 
@@ -88,8 +90,13 @@ QList<rx::Signal<QJsonObject>> LoginRequests::syncPortfolios()
 
 void LoginRequests::clearPortfolioStocksAndThemes()
 {
-    core::DatabaseStore::shareManager().clearPortfolioStocks();
-    core::DatabaseStore::shareManager().clearPortfolioThemes();
+    // As after an upload: a clear the disk refuses leaves the local lists, which a logged-in
+    // user does not see; nothing is lost, and the next login offers them again.
+    core::DatabaseStore &database = core::DatabaseStore::shareManager();
+    const bool stocksCleared = database.clearPortfolioStocks();
+    const bool themesCleared = database.clearPortfolioThemes();
+    if (!stocksCleared || !themesCleared)
+        qWarning("login: the local lists could not be cleared; they stay for the next login");
 }
 
 } // namespace account

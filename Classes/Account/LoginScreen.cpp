@@ -4,6 +4,7 @@
 #include "Classes/Account/LoginFlow.h"
 #include "Classes/Account/LoginTextField.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
@@ -187,14 +188,10 @@ void LoginScreen::showUploadPrompt()
     auto *alert = new ui::AlertController(QString(), QString::fromUtf8(kUploadPromptMessage));
     QPointer<LoginFlow> flow = _flow;
     // "同步" holds the cancel position of the prompt.
-    alert->addAction(ui::AlertAction(QString::fromUtf8(kUploadPromptSync), ui::AlertAction::Style::Cancel, [flow] {
-        if (flow)
-            flow->answerUploadPrompt(true);
-    }));
-    alert->addAction(ui::AlertAction(QString::fromUtf8(kUploadPromptCancel), ui::AlertAction::Style::Default, [flow] {
-        if (flow)
-            flow->answerUploadPrompt(false);
-    }));
+    alert->addAction(ui::AlertAction(QString::fromUtf8(kUploadPromptSync), ui::AlertAction::Style::Cancel,
+                                     rx::guard(flow, [flow] { flow->answerUploadPrompt(true); })));
+    alert->addAction(ui::AlertAction(QString::fromUtf8(kUploadPromptCancel), ui::AlertAction::Style::Default,
+                                     rx::guard(flow, [flow] { flow->answerUploadPrompt(false); })));
     presentViewController(alert, true);
 }
 

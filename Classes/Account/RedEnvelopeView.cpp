@@ -3,6 +3,7 @@
 #include "Classes/Account/AccountSettings.h"
 #include "Classes/Account/AccountStyle.h"
 #include "Classes/Account/LoginFlow.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/Services/WeChatApi.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -64,15 +65,12 @@ RedEnvelopeView::RedEnvelopeView(QWidget *parent)
     _add->setCornerRadius(5);
     _add->setBackgroundColor(kAccentBlue);
 
-    const QPointer<RedEnvelopeView> weak(this);
-    _disposables += _abandon->clicks().subscribe([weak](const rx::Unit &) {
-        if (weak)
-            weak->abandon();
-    });
-    _disposables += _add->clicks().subscribe([weak](const rx::Unit &) {
-        if (weak)
-            weak->addWeChat();
-    });
+    _disposables += _abandon->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+        abandon();
+    }));
+    _disposables += _add->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+        addWeChat();
+    }));
 }
 
 void RedEnvelopeView::setPDelegate(component::RedEnvelopeViewDelegate *delegate)

@@ -3,10 +3,10 @@
 #include "Classes/Account/UserProfileStore.h"
 #include "Classes/Headlines/ArticlePagerScreen.h"
 #include "Classes/Headlines/HeadlineRowCell.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 
-#include <QPointer>
 
 namespace account {
 
@@ -37,14 +37,11 @@ void SavedHeadlinesScreen::viewDidLoad()
 
 void SavedHeadlinesScreen::loadDataSource()
 {
-    const QPointer<SavedHeadlinesScreen> weak(this);
     _load.set(UserProfileStore::shareViewModel().getMyCollectionNews().subscribe(
-        [weak](const QList<headlines::HeadlineRecord> &list) {
-            if (!weak)
-                return;
-            weak->_headlines = list;
-            weak->tableView()->reloadData();
-        },
+        rx::guard(this, [this](const QList<headlines::HeadlineRecord> &list) {
+            _headlines = list;
+            tableView()->reloadData();
+        }),
         // A failed request leaves the list empty.
         [](const rx::Error &) {}));
 }

@@ -3,9 +3,9 @@
 #include "Classes/Alerts/AlertSwitchCell.h"
 #include "Classes/Alerts/AlertThresholdScreen.h"
 #include "Classes/Core/Storage/SettingsStore.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/TableView.h"
 
-#include <QPointer>
 
 namespace alerts {
 
@@ -70,11 +70,10 @@ ui::TableViewCell *AlertSettingsScreen::cellForRowAtIndexPath(ui::TableView *tab
     cell->setBackgroundColor(AlertThresholdScreen::kRowBackground);
     cell->configureCell(dataSource().value(indexPath.section).toList().value(indexPath.row));
     const QString key = settingKey(indexPath.section, indexPath.row);
-    QPointer<AlertSettingsScreen> self(this);
-    cell->reuseDisposables() += cell->switchSignal().subscribe([self, key](const bool &on) {
-        if (self && self->_dictSetting)
-            self->_dictSetting->insert(key, on);
-    });
+    cell->reuseDisposables() += cell->switchSignal().subscribe(rx::guard(this, [this, key](const bool &on) {
+        if (_dictSetting)
+            _dictSetting->insert(key, on);
+    }));
     return cell;
 }
 

@@ -16,6 +16,7 @@
 #include "Classes/Themes/InfluenceColumnsView.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/ModelMapper.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
@@ -251,22 +252,24 @@ void EventMonitorScreen::viewWillDisappear(bool animated)
 
 void EventMonitorScreen::bindSubscribers()
 {
-    QPointer<EventMonitorScreen> self(this);
     _stockCapitalDispose.set(_viewModel->getStockCapitalSignal().subscribe(
-        [self](const std::optional<stock::EventMonitorRequests::CapitalMap> &map) {
-            if (self && self->_powerColumnarView)
-                self->_powerColumnarView->refreshCapitalChartWithDatas(map.value_or(themes::InfluenceColumnsView::CapitalMap()));
-        }));
+        rx::guard(this, [this](const std::optional<stock::EventMonitorRequests::CapitalMap> &map) {
+            if (_powerColumnarView)
+                _powerColumnarView->refreshCapitalChartWithDatas(
+                    map.value_or(themes::InfluenceColumnsView::CapitalMap()));
+        })));
     _todayCapitalFlowDispose.set(
-        _viewModel->getTodayCapitalFlowSignal().subscribe([self](const std::optional<QJsonArray> &rows) {
-            if (self && self->_capitalFlowView && rows && !rows->isEmpty())
-                self->_capitalFlowView->refreshCapitalFlowWithDatas(rows->at(0).toArray());
-        }));
-    _junJiaDispose.set(_viewModel->getJunJiaSignal().subscribe([self](const core::MarketReplyRecord &message) {
-        const auto &records = message.data().RepDataStkData;
-        if (self && self->_capitalFlowView && !records.isEmpty())
-            self->_capitalFlowView->refreshCapitalFlowWithJunJia(records.first().JunJia());
-    }));
+        _viewModel->getTodayCapitalFlowSignal().subscribe(
+            rx::guard(this, [this](const std::optional<QJsonArray> &rows) {
+                if (_capitalFlowView && rows && !rows->isEmpty())
+                    _capitalFlowView->refreshCapitalFlowWithDatas(rows->at(0).toArray());
+            })));
+    _junJiaDispose.set(_viewModel->getJunJiaSignal().subscribe(
+        rx::guard(this, [this](const core::MarketReplyRecord &message) {
+            const auto &records = message.data().RepDataStkData;
+            if (_capitalFlowView && !records.isEmpty())
+                _capitalFlowView->refreshCapitalFlowWithJunJia(records.first().JunJia());
+        })));
 }
 
 void EventMonitorScreen::loadDataSource()
@@ -283,22 +286,21 @@ void EventMonitorScreen::loadDataSource()
 void EventMonitorScreen::getPowerInfo()
 {
     const QString rid = stock::EventMonitorRequests::ridOfCode(eCode());
-    QPointer<EventMonitorScreen> self(this);
     _allPowerDispose.set(_viewModel->getAllPowerByIcode(rid).subscribe(
-        [self](const std::optional<QList<core::InfluenceRecord>> &series) {
-            if (self && self->_powerColumnarView && series)
-                self->_powerColumnarView->refreshViewWithDatas(*series);
-        },
+        rx::guard(this, [this](const std::optional<QList<core::InfluenceRecord>> &series) {
+            if (_powerColumnarView && series)
+                _powerColumnarView->refreshViewWithDatas(*series);
+        }),
         [](const rx::Error &) {}));
     _powerGroupStatsDispose.set(_viewModel->getPowerGroupStatsByIcode(rid).subscribe(
-        [self](const std::optional<QList<core::InfluenceSourceCountRecord>> &counts) {
-            if (!self || !counts)
+        rx::guard(this, [this](const std::optional<QList<core::InfluenceSourceCountRecord>> &counts) {
+            if (!counts)
                 return;
-            self->_sliceDataSource = *counts;
-            self->addPieChartIndicationView();
-            if (self->_pieChartView)
-                self->_pieChartView->reloadData();
-        },
+            _sliceDataSource = *counts;
+            addPieChartIndicationView();
+            if (_pieChartView)
+                _pieChartView->reloadData();
+        }),
         [](const rx::Error &) {}));
 }
 
@@ -315,17 +317,14 @@ void EventMonitorScreen::getAbnormalDpt(int sourceType)
         return;
     Medium &medium = _media[std::size_t(index)];
     medium.loading = true;
-    QPointer<EventMonitorScreen> self(this);
     medium.fetch.set(_viewModel->getAbnormalDptWithEcode(eCode(), sourceType)
                          .subscribe(
-                             [self, sourceType](const QJsonObject &reply) {
-                                 if (self)
-                                     self->reloadTableView(sourceType, reply);
-                             },
-                             [self, sourceType](const rx::Error &) {
-                                 if (self)
-                                     self->endLoading(sourceType);
-                             }));
+                             rx::guard(this, [this, sourceType](const QJsonObject &reply) {
+                                 reloadTableView(sourceType, reply);
+                             }),
+                             rx::guard(this, [this, sourceType](const rx::Error &) {
+                                 endLoading(sourceType);
+                             })));
 }
 
 void EventMonitorScreen::endLoading(int sourceType)

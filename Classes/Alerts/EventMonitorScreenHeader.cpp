@@ -10,6 +10,7 @@
 #include "Classes/Themes/CapitalFlowRingView.h"
 #include "Classes/Themes/InfluenceColumnsView.h"
 #include "Classes/Themes/PieLegendRowView.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 
@@ -78,12 +79,11 @@ void EventMonitorScreen::addTableHeaderView()
 
     _powerColumnarView = new themes::InfluenceColumnsView(QRectF(0, 0, w, kChartHeight), 1, _headView);
     _powerColumnarView->setBackgroundColor(kBackground);
-    QPointer<EventMonitorScreen> self(this);
-    _viewDisposables += _powerColumnarView->showCursorChanges().subscribe([self](bool showing) {
+    _viewDisposables += _powerColumnarView->showCursorChanges().subscribe(rx::guard(this, [this](bool showing) {
         // The stock screen holds still while the crosshair reads out a day.
-        if (self && self->parentScreen())
-            self->parentScreen()->setScrollEnable(!showing);
-    });
+        if (parentScreen())
+            parentScreen()->setScrollEnable(!showing);
+    }));
 
     _powerCapitalSegment = component::SegmentedBarView::initUnderLineWithFrame(
         QRectF(0, kCapitalBarTop, w, kBarHeight), 0, {QStringLiteral("影响力分布"), QStringLiteral("日内资金流向")},
@@ -96,10 +96,11 @@ void EventMonitorScreen::addTableHeaderView()
     _powerCapitalSegment->setTextColor(kTextGrey);
     styleCapitalItem(0, true);
     _powerCapitalSegment->setSelectedIndex(0);
-    _viewDisposables += _powerCapitalSegment->selectedSignal().subscribe([self](component::SegmentButton *button) {
-        if (self && button)
-            self->selectCapitalItem(button->tag());
-    });
+    _viewDisposables += _powerCapitalSegment->selectedSignal().subscribe(
+        rx::guard(this, [this](component::SegmentButton *button) {
+            if (button)
+                selectCapitalItem(button->tag());
+        }));
 
     _headView->addSubview(createPieChartView());
     addDividerViewWithFrame(QRectF(0, kBandTop, w, kBandHeight));
@@ -113,18 +114,19 @@ void EventMonitorScreen::addTableHeaderView()
         styleMediumItem(i, i == 0);
     _segmentView->setUnderlineColor(Qt::transparent);
     _segmentView->setSelectedIndex(0);
-    _viewDisposables += _segmentView->selectedSignal().subscribe([self](component::SegmentButton *button) {
-        if (!self || !button || !self->_segmentView)
-            return;
-        const int tapped = button->tag();
-        const int previous = self->_segmentView->selectedIndex();
-        if (tapped == previous)
-            return;
-        self->styleMediumItem(tapped, true);
-        self->styleMediumItem(previous, false);
-        self->_segmentView->setSelectedIndex(tapped);
-        self->selectMedium(tapped);
-    });
+    _viewDisposables += _segmentView->selectedSignal().subscribe(
+        rx::guard(this, [this](component::SegmentButton *button) {
+            if (!button || !_segmentView)
+                return;
+            const int tapped = button->tag();
+            const int previous = _segmentView->selectedIndex();
+            if (tapped == previous)
+                return;
+            styleMediumItem(tapped, true);
+            styleMediumItem(previous, false);
+            _segmentView->setSelectedIndex(tapped);
+            selectMedium(tapped);
+        }));
 
     _capitalFlowView = new themes::CapitalFlowRingView(QRectF(0, kRingTop, w, kRingHeight), _headView);
     _capitalFlowView->setBackgroundColor(kBackground);

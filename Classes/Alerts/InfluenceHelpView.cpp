@@ -2,6 +2,7 @@
 
 #include "Classes/Alerts/AlertsStyle.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
@@ -49,11 +50,9 @@ InfluenceHelpView::InfluenceHelpView(const QRectF &frame, QWidget *parent)
     _cancelButton = new ui::Button(_backgroundView);
     _cancelButton->setImage(ui::Image::named(QStringLiteral("cancel_x.png")));
     _cancelButton->setFrame(w - kCloseRight, kTitleTop, kCloseSide, kCloseSide);
-    QPointer<InfluenceHelpView> self(this);
-    _disposables += _cancelButton->clicks().subscribe([self](const rx::Unit &) {
-        if (self)
-            self->removeFromSuperview();
-    });
+    _disposables += _cancelButton->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+        removeFromSuperview();
+    }));
 
     _dividerLine = new ui::View(_backgroundView);
     _dividerLine->setBackgroundColor(kTextGrey);

@@ -5,10 +5,10 @@
 #include "Classes/Core/Models/AlertMessageRecord.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/Core/Storage/SettingsStore.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 
-#include <QPointer>
 #include <QVariantMap>
 
 namespace alerts {
@@ -64,7 +64,9 @@ void MessageCentreScreen::viewDidLoad()
     tableView()->setUniformRowHeights(true);
     setBackNavigationItem();
     setRightNavigationItemBarTitle(switchTitle(alertsOn()), kAccentBlue);
-    core::DatabaseStore::shareManager().setMessageHasRead();
+    // Marks every message read; one the database refuses stays unread, and the user is told.
+    if (!core::DatabaseStore::shareManager().setMessageHasRead())
+        showWriteFailed(view());
     _viewModel = std::make_unique<AlertRequests>();
     loadDataSource();
     tableView()->reloadData();
@@ -90,14 +92,15 @@ void MessageCentreScreen::rightButtonClick(ui::View *)
     if (!_viewModel)
         return;
     const bool on = alertsOn();
-    QPointer<MessageCentreScreen> self(this);
-    // Not disposed with the screen: the server's answer is stored even when the user
-    // has left by then, so key 4 keeps telling what the server does.
-    (void)_viewModel->userAlertMessageSetting(on).subscribe(
-        [self, on](const QJsonObject &) {
+    const auto showSwitched = rx::guard(this, [this, on] {
+        setRightNavigationItemBarTitle(switchTitle(!on), kAccentBlue);
+    });
+    _viewModel->userAlertMessageSetting(on).startDetached(
+        "the server's answer is stored even when the user has left by then, so the stored "
+        "switch keeps telling what the server does",
+        [showSwitched, on](const QJsonObject &) {
             core::SettingsStore::setBool(!on, core::SettingsStore::kAlertPushEnabledKey);
-            if (self)
-                self->setRightNavigationItemBarTitle(switchTitle(!on), kAccentBlue);
+            showSwitched();
         },
         [](const rx::Error &) {});
 }

@@ -7,10 +7,10 @@
 #include "Classes/StockDetail/DocumentReaderScreen.h"
 #include "Classes/StockDetail/StockScreen.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 
-#include <QPointer>
 
 namespace alerts {
 
@@ -32,7 +32,9 @@ void MessageListScreen::viewDidLoad()
     // Every row is one height: the table need not ask each row.
     tableView()->setRowHeight(MessageListCell::kRowHeight);
     tableView()->setUniformRowHeights(true);
-    core::DatabaseStore::shareManager().setMessageHasRead();
+    // Marks every message read; one the database refuses stays unread, and the user is told.
+    if (!core::DatabaseStore::shareManager().setMessageHasRead())
+        showWriteFailed(view());
     _viewModel = std::make_unique<AlertRequests>();
     const int type = _alertMessageType;
     tableView()->registerCellFactory(MessageListCell::kIdentifier, [type](const QString &identifier) {
@@ -60,19 +62,16 @@ QList<core::AlertMessageRecord> MessageListScreen::messages() const
 void MessageListScreen::loadDataSource()
 {
     endRefresh();
-    QPointer<MessageListScreen> self(this);
     _load.set(core::DatabaseStore::shareManager()
                   .getAlertMessagesByType(_alertMessageType)
-                  .subscribe([self](const QList<core::AlertMessageRecord> &stored) {
-                      if (!self)
-                          return;
+                  .subscribe(rx::guard(this, [this](const QList<core::AlertMessageRecord> &stored) {
                       QVariantList rows;
                       rows.reserve(stored.size());
                       for (const core::AlertMessageRecord &message : stored)
                           rows.append(QVariant::fromValue(message));
-                      self->setDataSource(rows);
-                      self->tableView()->reloadData();
-                  }));
+                      setDataSource(rows);
+                      tableView()->reloadData();
+                  })));
 }
 
 void MessageListScreen::rightButtonClick(ui::View *)
@@ -116,11 +115,9 @@ ui::TableViewCell *MessageListScreen::cellForRowAtIndexPath(ui::TableView *table
         return cell;
     const core::AlertMessageRecord message = dataSource().at(indexPath.row).value<core::AlertMessageRecord>();
     cell->configureMessage(message);
-    QPointer<MessageListScreen> self(this);
-    cell->reuseDisposables() += cell->checkStockDetail().subscribe([self, message](const rx::Unit &) {
-        if (self)
-            self->openMessage(message);
-    });
+    cell->reuseDisposables() += cell->checkStockDetail().subscribe(rx::guard(this, [this, message](const rx::Unit &) {
+        openMessage(message);
+    }));
     return cell;
 }
 

@@ -1,5 +1,6 @@
 #include "Classes/Component/GuidanceView.h"
 
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TapGesture.h"
@@ -21,11 +22,9 @@ GuidanceView::GuidanceView(const QRectF &frame, QWidget *parent)
     setFrame(frame);
     createSubviews();
     auto *tap = new ui::TapGesture(this);
-    const QPointer<GuidanceView> weak(this);
-    _disposables += tap->actions().subscribe([weak](ui::GestureRecognizer *const &) {
-        if (weak)
-            weak->removeFromSuperview();
-    });
+    _disposables += tap->actions().subscribe(rx::guard(this, [this](ui::GestureRecognizer *const &) {
+        removeFromSuperview();
+    }));
 }
 
 GuidanceView::~GuidanceView() = default;

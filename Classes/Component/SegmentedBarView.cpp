@@ -2,6 +2,7 @@
 
 #include "Classes/Component/ComponentStyle.h"
 #include "Classes/Component/SegmentButton.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
@@ -232,13 +233,11 @@ void SegmentedBarView::moveIndicatorToX(qreal x)
     if (!_indicatorView)
         return;
     QPointer<ui::ImageView> indicator = _indicatorView;
-    ui::Animation::animate(this, kIndicatorSlideSeconds, [indicator, x] {
-        if (!indicator)
-            return;
+    ui::Animation::animate(this, kIndicatorSlideSeconds, rx::guard(indicator, [indicator, x] {
         QRectF f = indicator->frame();
         f.moveLeft(x);
         indicator->setFrame(f);
-    });
+    }));
 }
 
 } // namespace component

@@ -1,6 +1,7 @@
 #include "Classes/Component/ShareSheetView.h"
 
 #include "Classes/Core/AppServices/AppServices.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/Services/ShareKitShare.h"
 #include "Platform/UI/AlertAction.h"
 #include "Platform/UI/AlertController.h"
@@ -139,7 +140,6 @@ ShareSheetView::ShareSheetView(const QRectF &frame, const QString &content, cons
 void ShareSheetView::build()
 {
     setBackgroundColor(Qt::white);
-    const QPointer<ShareSheetView> weak(this);
 
     _header = new ui::Label(this);
     _header->setText(QStringLiteral("分享到微信朋友圈/好友 即获红包"));
@@ -150,19 +150,17 @@ void ShareSheetView::build()
     _headerImage->setImage(ui::Image::named(QStringLiteral("shareXHB")));
     _rulesButton = new ui::Button(this);
     _rulesButton->setImage(ui::Image::named(QStringLiteral("shareWH")));
-    _disposables += _rulesButton->clicks().subscribe([weak](const rx::Unit &) {
-        if (weak)
-            weak->showRules();
-    });
+    _disposables += _rulesButton->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+        showRules();
+    }));
 
     for (int i = 0; i < targetTitles().size(); ++i) {
         auto *button = new ui::Button(this);
         button->setTag(i);
         button->setBackgroundImage(ui::Image::named(targetImages().at(i)));
-        _disposables += button->clicks().subscribe([weak, i](const rx::Unit &) {
-            if (weak)
-                weak->shareTo(i);
-        });
+        _disposables += button->clicks().subscribe(rx::guard(this, [this, i](const rx::Unit &) {
+            shareTo(i);
+        }));
         _targets.append(button);
         auto *label = new ui::Label(this);
         label->setText(targetTitles().at(i));
@@ -316,11 +314,9 @@ void ShareSheetView::showRules()
     _baseView->setFrame(host->bounds());
     _baseView->setBackgroundColor(kBackdrop);
     auto *tap = new ui::TapGesture(_baseView);
-    const QPointer<ShareSheetView> weak(this);
-    _disposables += tap->actions().subscribe([weak](ui::GestureRecognizer *) {
-        if (weak)
-            weak->hideRules();
-    });
+    _disposables += tap->actions().subscribe(rx::guard(this, [this](ui::GestureRecognizer *) {
+        hideRules();
+    }));
 
     _ruleView = new ui::View(_baseView);
     _ruleView->setBackgroundColor(Qt::black);

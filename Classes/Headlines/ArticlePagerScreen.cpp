@@ -4,6 +4,7 @@
 #include "Classes/Core/Network/UrlTable.h"
 #include "Classes/Headlines/ArticlePageText.h"
 #include "Classes/Headlines/ArticlePageView.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
@@ -80,11 +81,9 @@ void ArticlePagerScreen::viewDidLoad()
     if (webRequestType == 0) {
         _closeButton = new ui::Button(view());
         _closeButton->setImage(ui::Image::named(QStringLiteral("cancel_hl.png")));
-        const QPointer<ArticlePagerScreen> weak(this);
-        _disposables += _closeButton->clicks().subscribe([weak](const rx::Unit &) {
-            if (weak)
-                weak->leftButtonClick(nullptr);
-        });
+        _disposables += _closeButton->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+            leftButtonClick(nullptr);
+        }));
     }
     buildButtons();
     viewWillLayoutSubviews();
@@ -117,26 +116,22 @@ void ArticlePagerScreen::buildPages()
         }
     }
 
-    const QPointer<ArticlePagerScreen> weak(this);
-    const auto follow = [weak] {
-        if (weak && weak->_scrollView)
-            weak->pageTo(ArticlePagerWindow::nearestPage(weak->_scrollView->contentOffset().x(),
-                                                             weak->_scrollView->frame().width()));
-    };
+    const auto follow = rx::guard(this, [this] {
+        if (_scrollView)
+            pageTo(ArticlePagerWindow::nearestPage(_scrollView->contentOffset().x(), _scrollView->frame().width()));
+    });
     _disposables += _scrollView->didScroll().subscribe([follow](const QPointF &) { follow(); });
     _disposables += _scrollView->didEndDecelerating().subscribe([follow](const rx::Unit &) { follow(); });
 }
 
 void ArticlePagerScreen::buildButtons()
 {
-    const QPointer<ArticlePagerScreen> weak(this);
     _shareBtn = new ui::Button(view());
     _shareBtn->setImage(ui::Image::named(QStringLiteral("shareBlueBtn")));
     _shareBtn->setAlpha(kButtonAlpha);
-    _disposables += _shareBtn->clicks().subscribe([weak](const rx::Unit &) {
-        if (weak)
-            weak->openShareSheet();
-    });
+    _disposables += _shareBtn->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+        openShareSheet();
+    }));
 
     _titleBtn = new ui::Button(view());
     _titleBtn->setTitle(QStringLiteral("分享头条领红包"));
@@ -146,10 +141,9 @@ void ArticlePagerScreen::buildButtons()
     _titleBtn->setCornerRadius(kRedEnvelopeRadius);
     _titleBtn->setClipsToBounds(true);
     _titleBtn->setAlpha(kButtonAlpha);
-    _disposables += _titleBtn->clicks().subscribe([weak](const rx::Unit &) {
-        if (weak)
-            weak->openPopup();
-    });
+    _disposables += _titleBtn->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+        openPopup();
+    }));
 }
 
 void ArticlePagerScreen::viewWillLayoutSubviews()
@@ -247,20 +241,17 @@ void ArticlePagerScreen::openShareSheet()
     _baseView->setFrame(view()->bounds());
     _baseView->setBackgroundColor(kPagerBackdropColor);
     auto *tap = new ui::TapGesture(_baseView);
-    const QPointer<ArticlePagerScreen> weak(this);
-    _disposables += tap->actions().subscribe([weak](ui::GestureRecognizer *) {
-        if (weak)
-            weak->closeShareSheet();
-    });
+    _disposables += tap->actions().subscribe(rx::guard(this, [this](ui::GestureRecognizer *) {
+        closeShareSheet();
+    }));
 
     _shareView = sheet;
     view()->addSubview(_shareView);
     _shareView->setPDelegate(this);
     const QPointer<component::ShareSheetView> guarded = _shareView;
-    ui::Animation::animate(this, kShareSheetSeconds, [guarded, w, h] {
-        if (guarded)
-            guarded->setFrame(0, h - kShareSheetHeight, w, kShareSheetHeight);
-    });
+    ui::Animation::animate(this, kShareSheetSeconds, rx::guard(guarded, [guarded, w, h] {
+        guarded->setFrame(0, h - kShareSheetHeight, w, kShareSheetHeight);
+    }));
 }
 
 void ArticlePagerScreen::closeShareSheet()

@@ -2,6 +2,7 @@
 
 #include "Classes/Headlines/FlipCardView.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TouchTracker.h"
@@ -35,7 +36,7 @@ CardFlipView::CardFlipView(const QRectF &frame, const QVariantList &items, ui::V
     }
     _arrSubViews.first()->setHidden(true);
     _tracker = new ui::TouchTracker(this);
-    (void)_tracker->touches().subscribe([this](const ui::Touch &touch) { handleTouch(touch); });
+    _disposables += _tracker->touches().subscribe([this](const ui::Touch &touch) { handleTouch(touch); });
     layoutSubviews();
 }
 
@@ -118,19 +119,18 @@ void CardFlipView::nextPage()
         return;
     const int generation = ++_transformGeneration;
     const QTransform away = QTransform().scale(kFlipScale, kFlipScale).translate(ui::Screen::width(), -frame().height());
-    QPointer<FlipCardView> guard(item);
+    QPointer<FlipCardView> card(item);
     ui::Animation::animate(this, kFlipSeconds, [item, away] { item->setTransform(away); },
-                           [this, guard, generation] {
-                               if (guard)
-                                   flipDidStop(guard, generation == _transformGeneration);
-                           });
+                           rx::guard(card, [this, card, generation] {
+                               flipDidStop(card, generation == _transformGeneration);
+                           }));
 }
 
 void CardFlipView::flipDidStop(FlipCardView *item, bool finished)
 {
     if (!finished || frontItem() != item)
         return;
-    QPointer<FlipCardView> guard(item);
+    QPointer<FlipCardView> card(item);
     ui::Animation::animate(this, kRestackSeconds,
                            [this, item] {
                                _arrSubViews.removeOne(item);
@@ -139,10 +139,9 @@ void CardFlipView::flipDidStop(FlipCardView *item, bool finished)
                                item->lower();
                                reLayoutSubViews();
                            },
-                           [guard] {
-                               if (guard)
-                                   guard->setTransform(restingTransform(0));
-                           });
+                           rx::guard(card, [card] {
+                               card->setTransform(restingTransform(0));
+                           }));
 }
 
 } // namespace headlines

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Reactive/Disposable.h"
 #include "Platform/UI/View.h"
 
 #include <QList>
@@ -70,6 +71,7 @@ private:
     // Bumped whenever a touch moves the front card, so a flip that a later drag
     // interrupted knows it did not finish.
     int _transformGeneration = 0;
+    rx::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace headlines

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Reactive/Disposable.h"
 #include "Platform/UI/View.h"
 
 #include "Platform/UI/Button.h"
@@ -38,6 +39,7 @@ private:
     QPointer<ui::Button> _influenceButton;
     QPointer<ui::Button> _stockButton;
     QPointer<ui::Button> _themeButton;
+    rx::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace headlines

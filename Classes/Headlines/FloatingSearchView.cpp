@@ -2,11 +2,11 @@
 
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
 #include "Classes/Headlines/FloatingSearchCell.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/IndexPath.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TapGesture.h"
 
-#include <QPointer>
 
 namespace headlines {
 
@@ -84,11 +84,10 @@ void FloatingSearchView::setMaxHeight(qreal maxHeight)
 
 void FloatingSearchView::searchStocksWithKey(const QString &key)
 {
-    const QPointer<FloatingSearchView> weak(this);
-    _lookup.set(_searchViewModel.searchStockWithKey(key).subscribe([weak](const core::MarketReplyRecord &message) {
-        if (weak)
-            weak->showReply(message);
-    }));
+    _lookup.set(_searchViewModel.searchStockWithKey(key).subscribe(
+        rx::guard(this, [this](const core::MarketReplyRecord &message) {
+            showReply(message);
+        })));
 }
 
 void FloatingSearchView::showReply(const core::MarketReplyRecord &message)

@@ -4,9 +4,9 @@
 #include "Classes/Core/Network/UrlTable.h"
 #include "Classes/Headlines/ArticlePagerScreen.h"
 #include "Classes/Headlines/HeadlineRowCell.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/NavigationController.h"
 
-#include <QPointer>
 
 namespace headlines {
 
@@ -41,24 +41,20 @@ void HeadlineSearchScreen::loadDataSource()
     // A new connection reloads the list on view: nothing was searched yet, nothing to repeat.
     if (_viewModel.keyWord.isNull())
         return;
-    QPointer<HeadlineSearchScreen> weak(this);
     // An earlier search still running is not cancelled: its answer replaces the list too.
     _disposables += _viewModel.getSearchNewsList().subscribe(
-        [weak](const QList<HeadlineRecord> &list) {
-            if (!weak)
-                return;
-            weak->_results = list;
+        rx::guard(this, [this](const QList<HeadlineRecord> &list) {
+            _results = list;
             QVariantList rows;
             for (const auto &headline : list)
                 rows.append(QVariant::fromValue(headline));
-            weak->setDataSource(rows);
-            weak->tableView()->reloadData();
-            weak->hideLoadingView();
-        },
-        [weak](const rx::Error &) {
-            if (weak)
-                weak->hideLoadingView();
-        });
+            setDataSource(rows);
+            tableView()->reloadData();
+            hideLoadingView();
+        }),
+        rx::guard(this, [this](const rx::Error &) {
+            hideLoadingView();
+        }));
 }
 
 int HeadlineSearchScreen::numberOfRowsInSection(ui::TableView *, int)
@@ -77,11 +73,9 @@ ui::TableViewCell *HeadlineSearchScreen::cellForRowAtIndexPath(ui::TableView *ta
     cell->setBackgroundColor(kResultRowColor);
     const HeadlineRecord headline = _results.value(indexPath.row);
     cell->configureCell(headline);
-    QPointer<HeadlineSearchScreen> weak(this);
-    cell->reuseDisposables() += cell->relativeStock().subscribe([weak, headline](ui::Button *) {
-        if (weak)
-            weak->openInfluencePage(headline);
-    });
+    cell->reuseDisposables() += cell->relativeStock().subscribe(rx::guard(this, [this, headline](ui::Button *) {
+        openInfluencePage(headline);
+    }));
     return cell;
 }
 

@@ -72,9 +72,10 @@ rx::Signal<core::InfluenceMap *> HeadlineStore::requestPower(const QString &rids
     core::InfluenceMap *map = &powerMap;
     // Merged once, when the reply comes, whoever subscribes and however often: a late
     // subscriber must not put the server's values over what the cards ticked since.
-    (void)core::HttpClient::shareRequest()
+    core::HttpClient::shareRequest()
         .getWithMethod(QString::fromLatin1(kPowerMethod), param, int(core::HttpClient::RequestTypeInfluence))
-        .subscribe(
+        .startDetached(
+            "merged into the store's map when the reply comes, whoever subscribes to the result",
             [merged, map](const QJsonObject &reply) {
                 for (const core::InfluenceRecord &record : powerRecordsOf(reply))
                     map->insert(record.rid, record);

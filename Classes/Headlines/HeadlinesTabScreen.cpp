@@ -16,6 +16,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -179,15 +180,12 @@ void HeadlinesTabScreen::loadDataSource()
     showLoadingView();
     const HeadlineFeed::Load load = _feed.beginLoad();
     const rx::Signal<QJsonObject> reply = viewModel.getNewsListWithPage(load.page, load.shouldArchive);
-    const QPointer<HeadlinesTabScreen> weak(this);
-    _disposables.add(reply.subscribe([weak, load](const QJsonObject &value) {
-        if (weak)
-            weak->handleReply(load, value);
-    }));
-    _disposables.add(reply.subscribe({}, [weak, load](const rx::Error &) {
-        if (weak)
-            weak->handleError(load);
-    }));
+    _disposables.add(reply.subscribe(rx::guard(this, [this, load](const QJsonObject &value) {
+        handleReply(load, value);
+    })));
+    _disposables.add(reply.subscribe({}, rx::guard(this, [this, load](const rx::Error &) {
+        handleError(load);
+    })));
 }
 
 void HeadlinesTabScreen::handleReply(const HeadlineFeed::Load &load, const QJsonObject &reply)
@@ -213,12 +211,10 @@ void HeadlinesTabScreen::handleReply(const HeadlineFeed::Load &load, const QJson
     // Its influence values go onto the pages on screen in place: the reply's one reload
     // of the carousel is the one above, so no card is configured (and no picture
     // fetched) twice for one page reply.
-    const QPointer<HeadlinesTabScreen> weak(this);
     _disposables.add(viewModel.getNewsPower(reply.value(QStringLiteral("payload")).toArray())
-                         .subscribe([weak](core::InfluenceMap *) {
-                             if (weak)
-                                 weak->refreshVisibleInfluence();
-                         }));
+                         .subscribe(rx::guard(this, [this](core::InfluenceMap *) {
+                             refreshVisibleInfluence();
+                         })));
 }
 
 void HeadlinesTabScreen::refreshVisibleInfluence()
@@ -279,12 +275,10 @@ void HeadlinesTabScreen::hidePageNumLabel()
     const QPointer<ui::Label> label = _pageLabel;
     ui::Animation::animate(
         this, kFadeSeconds, [label] { label->setAlpha(0); },
-        [label] {
-            if (!label)
-                return;
+        rx::guard(label, [label] {
             label->setHidden(true);
             label->setAlpha(kPageLabelAlpha);
-        });
+        }));
 }
 
 void HeadlinesTabScreen::pageChanged(int section, int index)
@@ -299,10 +293,9 @@ void HeadlinesTabScreen::pageChanged(int section, int index)
                 _dragHintImageView = nullptr;
                 ui::Animation::animate(
                     this, kFadeSeconds, [hint] { hint->setAlpha(0); },
-                    [hint] {
-                        if (hint)
-                            hint->removeFromSuperview();
-                    });
+                    rx::guard(hint, [hint] {
+                        hint->removeFromSuperview();
+                    }));
             }
         }
     }
@@ -326,12 +319,10 @@ void HeadlinesTabScreen::bindPage(DayPageCell *page, int section)
 {
     // The page's bag is emptied each time the collection hands the page out again.
     rx::CompositeDisposable *bag = &page->reuseDisposables();
-    const QPointer<HeadlinesTabScreen> weak(this);
-    const auto on = [weak](auto action) {
-        return [weak, action](const HeadlineRecord &model) {
-            if (weak)
-                action(weak.data(), model);
-        };
+    const auto on = [this](auto action) {
+        return rx::guard(this, [this, action](const HeadlineRecord &model) {
+            action(this, model);
+        });
     };
     bag->add(page->itemsSelectedSignal().subscribe(
         on([](HeadlinesTabScreen *self, const HeadlineRecord &m) { self->openArticle(m); })));
@@ -353,14 +344,12 @@ void HeadlinesTabScreen::bindPage(DayPageCell *page, int section)
         if (!m.themes.isEmpty())
             self->push(core::ScreenFactory::shared().makeThemeDetail(m.themes.first().name, m.themes.first().eCode));
     })));
-    bag->add(page->nextCellSignal().subscribe([weak, section](rx::Unit) {
-        if (weak)
-            weak->nextDay(section);
-    }));
-    bag->add(page->pageChangeSignal().subscribe([weak, section](int index) {
-        if (weak)
-            weak->pageChanged(section, index);
-    }));
+    bag->add(page->nextCellSignal().subscribe(rx::guard(this, [this, section](rx::Unit) {
+        nextDay(section);
+    })));
+    bag->add(page->pageChangeSignal().subscribe(rx::guard(this, [this, section](int index) {
+        pageChanged(section, index);
+    })));
 }
 
 int HeadlinesTabScreen::numberOfSectionsInCollectionView(ui::CollectionView *)
@@ -479,11 +468,9 @@ void HeadlinesTabScreen::leftButtonClick(ui::View *)
     const auto &login = core::AppServices::shared().login;
     if (!login)
         return;
-    const QPointer<HeadlinesTabScreen> weak(this);
-    _loginRequest.set(login().subscribe({}, {}, [weak] {
-        if (weak)
-            weak->push(core::ScreenFactory::shared().makeMessageCenter());
-    }));
+    _loginRequest.set(login().subscribe({}, {}, rx::guard(this, [this] {
+        push(core::ScreenFactory::shared().makeMessageCenter());
+    })));
 }
 
 void HeadlinesTabScreen::rightButtonClick(ui::View *)

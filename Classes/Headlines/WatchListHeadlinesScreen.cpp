@@ -1,6 +1,7 @@
 #include "Classes/Headlines/WatchListHeadlinesScreen.h"
 
 #include "Classes/Headlines/HeadlineRowCell.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/TableView.h"
 
 namespace headlines {
@@ -34,15 +35,12 @@ void WatchListHeadlinesScreen::viewWillLayoutSubviews()
 
 void WatchListHeadlinesScreen::loadDataSource()
 {
-    const QPointer<WatchListHeadlinesScreen> weak(this);
     _request.set(_viewModel.getPortfolioNewsList().subscribe(
-        [weak](const QList<HeadlineRecord> &headlines) {
-            if (!weak)
-                return;
-            weak->_headlines = headlines;
-            ++weak->_replyCount;
-            weak->tableView()->reloadData();
-        },
+        rx::guard(this, [this](const QList<HeadlineRecord> &headlines) {
+            _headlines = headlines;
+            ++_replyCount;
+            tableView()->reloadData();
+        }),
         [](const rx::Error &) {}));
 }
 

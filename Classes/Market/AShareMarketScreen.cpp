@@ -14,6 +14,7 @@
 #include "Classes/Market/MarketTabScreen.h"
 #include "Classes/Market/SectorCell.h"
 #include "Classes/Market/SectorListScreen.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
@@ -79,7 +80,6 @@ void AShareMarketScreen::addIndexView()
     auto *backing = new ui::View();
     backing->setFrame(f.backing);
     backing->setBackgroundColor(QColor(255, 255, 255, 51));
-    QPointer<AShareMarketScreen> weak(this);
     for (int i = 0; i < 6; ++i) {
         auto *tile = new MarketIndexButton(f.tiles.at(i), backing);
         tile->setBackgroundColor(Qt::black);
@@ -87,10 +87,9 @@ void AShareMarketScreen::addIndexView()
             tile->hideDividerView();
         const QString code = QLatin1String(kTiles[i].code);
         const QString name = QString::fromUtf8(kTiles[i].name);
-        _viewDisposables.add(tile->clickSignal().subscribe([weak, code, name](const rx::Unit &) {
-            if (weak)
-                weak->indexButtonClick(code, name);
-        }));
+        _viewDisposables.add(tile->clickSignal().subscribe(rx::guard(this, [this, code, name](const rx::Unit &) {
+            indexButtonClick(code, name);
+        })));
         _indexButtons.append(tile);
     }
     _stockCalendarButton = addNewStockCalendarButton(f.ipoButton, backing);
@@ -113,11 +112,9 @@ ui::Button *AShareMarketScreen::addNewStockCalendarButton(const QRectF &frame, u
     auto *arrow = new ui::ImageView(button);
     arrow->setImage(ui::Image::named(QStringLiteral("rightArrow.png")));
     arrow->setFrame(frame.width() - 20, 10, 10, 20);
-    QPointer<AShareMarketScreen> weak(this);
-    _viewDisposables.add(button->clicks().subscribe([weak, button](const rx::Unit &) {
-        if (weak)
-            weak->rightButtonClick(button);
-    }));
+    _viewDisposables.add(button->clicks().subscribe(rx::guard(this, [this, button](const rx::Unit &) {
+        rightButtonClick(button);
+    })));
     return button;
 }
 
@@ -126,32 +123,30 @@ void AShareMarketScreen::bindSubscribers()
     dispose();
     if (!_viewModel)
         return;
-    QPointer<AShareMarketScreen> weak(this);
-    _subscriptions.add(_viewModel->getIndexInfoSignal().subscribe([weak](const core::MarketReplyRecord &message) {
-        if (!weak || message.Err.value_or(0) != 0)
-            return;
-        weak->endRefresh();
-        for (const core::CodeQuoteRecord &element : message.data().RepDataQuoteDynaSingle) {
-            for (int i = 0; i < weak->_indexButtons.size(); ++i) {
-                if (element.Obj == QLatin1String(kTiles[i].code) && weak->_indexButtons.at(i))
-                    weak->_indexButtons.at(i)->configureViewWithData(element);
+    _subscriptions.add(_viewModel->getIndexInfoSignal().subscribe(
+        rx::guard(this, [this](const core::MarketReplyRecord &message) {
+            if (message.Err.value_or(0) != 0)
+                return;
+            endRefresh();
+            for (const core::CodeQuoteRecord &element : message.data().RepDataQuoteDynaSingle) {
+                for (int i = 0; i < _indexButtons.size(); ++i) {
+                    if (element.Obj == QLatin1String(kTiles[i].code) && _indexButtons.at(i))
+                        _indexButtons.at(i)->configureViewWithData(element);
+                }
             }
-        }
-    }));
-    auto lists = [weak](const core::MarketReplyRecord &message) {
-        if (weak)
-            weak->reloadTableViewAtSectionIndex(message);
-    };
+        })));
+    auto lists = rx::guard(this, [this](const core::MarketReplyRecord &message) {
+        reloadTableViewAtSectionIndex(message);
+    });
     for (const auto &signal : {_viewModel->getZhangFuTop10Signal(), _viewModel->getDieFuTop10Signal(),
                                _viewModel->get5MinZhangFuSignal(), _viewModel->getHangYeZhangFuSignal(),
                                _viewModel->getGaiNianZhangFuSignal()})
         _subscriptions.add(signal.subscribe(lists));
-    _subscriptions.add(_viewModel->getHangYeSortSignal().subscribe([weak](const AShareMarketRequests::SectorChoice &c) {
-        if (!weak)
-            return;
-        weak->_viewModel->getHangYeZhangFu(c.HangYe);
-        weak->_viewModel->getGaiNianZhangFu(c.GaiNian);
-    }));
+    _subscriptions.add(_viewModel->getHangYeSortSignal().subscribe(
+        rx::guard(this, [this](const AShareMarketRequests::SectorChoice &c) {
+            _viewModel->getHangYeZhangFu(c.HangYe);
+            _viewModel->getGaiNianZhangFu(c.GaiNian);
+        })));
 }
 
 void AShareMarketScreen::dispose()
@@ -189,12 +184,10 @@ void AShareMarketScreen::loadDataSource()
     if (calendar.dictMapToDate() && !calendar.dictMapToDate()->isEmpty())
         updateNewStockCalendarButton();
     calendar.setDictMapToDate(std::nullopt);
-    QPointer<AShareMarketScreen> weak(this);
     _newStocks.set(calendar.getNewStocks().subscribe(
-        [weak](const IpoCalendarStore::DayMap &) {
-            if (weak)
-                weak->updateNewStockCalendarButton();
-        },
+        rx::guard(this, [this](const IpoCalendarStore::DayMap &) {
+            updateNewStockCalendarButton();
+        }),
         // A failed request leaves the label as it was.
         [](const rx::Error &) {}));
 }
@@ -239,11 +232,9 @@ void AShareMarketScreen::didReceiveMemoryWarning()
 {
     core::BaseListScreen::didReceiveMemoryWarning();
     dispose();
-    QPointer<AShareMarketScreen> weak(this);
-    bindSubscribersAfterMemoryWarning([weak] {
-        if (weak)
-            weak->bindSubscribers();
-    });
+    bindSubscribersAfterMemoryWarning(rx::guard(this, [this] {
+        bindSubscribers();
+    }));
 }
 
 void AShareMarketScreen::leftButtonClick(ui::View *)
@@ -331,13 +322,11 @@ ui::View *AShareMarketScreen::makeSectionHeader(int section)
     auto *more = new ui::Button(header);
     more->setFrame(w - 60, 0, 50, kSectionHeaderHeight);
     more->setImage(ui::Image::named(QStringLiteral("more.png")));
-    QPointer<AShareMarketScreen> weak(this);
     // Made once per header: the subscription ends with the button when the table lets the
     // header go (its section out of view at a reload).
-    _viewDisposables.add(more->clicks().subscribe([weak, section](const rx::Unit &) {
-        if (weak)
-            weak->openMore(section);
-    }));
+    _viewDisposables.add(more->clicks().subscribe(rx::guard(this, [this, section](const rx::Unit &) {
+        openMore(section);
+    })));
     return header;
 }
 

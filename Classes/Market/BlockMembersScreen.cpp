@@ -1,4 +1,5 @@
 #include "Classes/Market/BlockMembersScreen.h"
+#include "Platform/Reactive/Guard.h"
 
 namespace market {
 
@@ -29,23 +30,20 @@ void BlockMembersScreen::bindSubscribers()
     dispose();
     if (!_viewModel)
         return;
-    QPointer<BlockMembersScreen> weak(this);
-    _blockComponentDisposable.set(_viewModel->getBlockComponentSignal().subscribe([weak](const core::MarketReplyRecord &m) {
-        if (!weak)
-            return;
-        const QList<core::BlockMembersRecord> &blocks = m.data().RepDataBlockObjOutput;
-        const QStringList codes = blocks.isEmpty() ? QStringList() : blocks.first().obj;
-        weak->_viewModel->getDetailInfoByCodes(codes, weak->curMainSortType(), weak->curSortType());
-        // Nothing will answer: the loading view must not stay up.
-        if (codes.isEmpty())
-            weak->hideLoadingView();
-    }));
-    _detailInfoDisposable.set(_viewModel->getDetailInfoSignal().subscribe([weak](const core::MarketReplyRecord &m) {
-        if (!weak)
-            return;
-        weak->setRows(m.data().RepDataStkData);
-        weak->hideLoadingView();
-    }));
+    _blockComponentDisposable.set(_viewModel->getBlockComponentSignal().subscribe(
+        rx::guard(this, [this](const core::MarketReplyRecord &m) {
+            const QList<core::BlockMembersRecord> &blocks = m.data().RepDataBlockObjOutput;
+            const QStringList codes = blocks.isEmpty() ? QStringList() : blocks.first().obj;
+            _viewModel->getDetailInfoByCodes(codes, curMainSortType(), curSortType());
+            // Nothing will answer: the loading view must not stay up.
+            if (codes.isEmpty())
+                hideLoadingView();
+        })));
+    _detailInfoDisposable.set(_viewModel->getDetailInfoSignal().subscribe(
+        rx::guard(this, [this](const core::MarketReplyRecord &m) {
+            setRows(m.data().RepDataStkData);
+            hideLoadingView();
+        })));
 }
 
 void BlockMembersScreen::dispose()
@@ -80,11 +78,9 @@ void BlockMembersScreen::didReceiveMemoryWarning()
     SortedListScreen::didReceiveMemoryWarning();
     dispose();
     setRows({});
-    QPointer<BlockMembersScreen> weak(this);
-    bindSubscribersAfterMemoryWarning([weak] {
-        if (weak)
-            weak->bindSubscribers();
-    });
+    bindSubscribersAfterMemoryWarning(rx::guard(this, [this] {
+        bindSubscribers();
+    }));
 }
 
 } // namespace market

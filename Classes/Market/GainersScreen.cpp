@@ -2,6 +2,7 @@
 
 #include "Classes/Market/FiveMinuteGainersCell.h"
 #include "Classes/Market/GainersCell.h"
+#include "Platform/Reactive/Guard.h"
 
 namespace market {
 
@@ -61,15 +62,12 @@ void GainersScreen::bindSubscribers()
     dispose();
     if (!_viewModel)
         return;
-    QPointer<GainersScreen> weak(this);
     const auto signal = _fiveMinutes ? _viewModel->getAll5MinZhangFuSignal() : _viewModel->getAllZhangFuSignal();
-    _allZhangfuDisposable.set(signal.subscribe([weak](const core::MarketReplyRecord &message) {
-        if (!weak)
-            return;
-        weak->setRows(message.data().RepDataStkData, message.stockRowChanges.get());
-        weak->hideLoadingView();
-        weak->endRefresh();
-    }));
+    _allZhangfuDisposable.set(signal.subscribe(rx::guard(this, [this](const core::MarketReplyRecord &message) {
+        setRows(message.data().RepDataStkData, message.stockRowChanges.get());
+        hideLoadingView();
+        endRefresh();
+    })));
 }
 
 void GainersScreen::dispose()
@@ -106,11 +104,9 @@ void GainersScreen::didReceiveMemoryWarning()
     SortedListScreen::didReceiveMemoryWarning();
     dispose();
     setRows({});
-    QPointer<GainersScreen> weak(this);
-    bindSubscribersAfterMemoryWarning([weak] {
-        if (weak)
-            weak->bindSubscribers();
-    });
+    bindSubscribersAfterMemoryWarning(rx::guard(this, [this] {
+        bindSubscribers();
+    }));
 }
 
 ui::TableViewCell *GainersScreen::makeCell(const QString &reuseIdentifier)

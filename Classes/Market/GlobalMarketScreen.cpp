@@ -2,6 +2,7 @@
 
 #include "Classes/Market/MarketQuoteCell.h"
 #include "Platform/Foundation/ModelMapper.h"
+#include "Platform/Reactive/Guard.h"
 
 #include <QJsonObject>
 
@@ -68,18 +69,15 @@ int GlobalMarketScreen::decimalsAt(int section, int row)
 
 void GlobalMarketScreen::bindSubscribers()
 {
-    QPointer<GlobalMarketScreen> weak(this);
     for (const GlobalSection &section : kSections) {
         const auto signal = viewModel()->getHangQingSignalByKey(QLatin1String(section.key));
         if (!signal)
             continue;
-        listDisposables().add(signal->subscribe([weak](const QList<core::StockQuoteRecord> &records) {
-            if (!weak)
-                return;
+        listDisposables().add(signal->subscribe(rx::guard(this, [this](const QList<core::StockQuoteRecord> &records) {
             for (const core::StockQuoteRecord &record : records)
-                weak->_codeStockMap.insert(record.Obj(), record);
-            weak->tableView()->reloadData();
-        }));
+                _codeStockMap.insert(record.Obj(), record);
+            tableView()->reloadData();
+        })));
     }
 }
 
@@ -87,10 +85,7 @@ void GlobalMarketScreen::loadDataSource()
 {
     endRefresh();
     // No tiles: the base's index request is not made.
-    QPointer<GlobalMarketScreen> weak(this);
-    requestMarketLists(kGlobalMarket, [weak](const QVariantMap &lists) {
-        if (!weak)
-            return;
+    requestMarketLists(kGlobalMarket, rx::guard(this, [this](const QVariantMap &lists) {
         for (int i = 0; i < kSectionCount; ++i) {
             const auto list = lists.constFind(QLatin1String(kSections[i].key));
             if (list == lists.cend())
@@ -100,10 +95,10 @@ void GlobalMarketScreen::loadDataSource()
                 if (auto model = fnd::mapModel<MarketSecurityRecord>(QJsonObject::fromVariantMap(element.toMap())))
                     models.append(*model);
             }
-            weak->_lists[i] = models;
+            _lists[i] = models;
         }
-        weak->tableView()->reloadData();
-    });
+        tableView()->reloadData();
+    }));
 }
 
 int GlobalMarketScreen::numberOfRowsInSection(ui::TableView *, int section)

@@ -8,6 +8,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Screen.h"
 
@@ -55,11 +56,10 @@ void IpoCalendarScreen::viewDidLoad()
     _segmentView->setTextColor(Qt::white);
     _segmentView->setTextColor(kAccentBlue, 1);
     _segmentView->setBackgroundColor(Qt::black);
-    QPointer<IpoCalendarScreen> weak(this);
-    _disposables.add(_segmentView->selectedSignal().subscribe([weak](component::SegmentButton *item) {
-        if (weak && item)
-            weak->segmentTapped(item->tag());
-    }));
+    _disposables.add(_segmentView->selectedSignal().subscribe(rx::guard(this, [this](component::SegmentButton *item) {
+        if (item)
+            segmentTapped(item->tag());
+    })));
 
     ui::CollectionViewFlowLayout layout;
     layout.itemSize = QSizeF(qreal(float(w - 20)), kCardHeight);
@@ -84,14 +84,14 @@ void IpoCalendarScreen::loadData()
         _collectionView->reloadData();
         return;
     }
-    QPointer<IpoCalendarScreen> weak(this);
     _disposables.add(model.getNewStocks().subscribe(
-        [weak](const IpoCalendarStore::DayMap &map) {
-            if (!weak)
-                return;
-            weak->_mapModelToDate = map;
-            weak->_collectionView->reloadData();
-        },
+        rx::guard(this, [this](const IpoCalendarStore::DayMap &map) {
+            _mapModelToDate = map;
+            _collectionView->reloadData();
+            // The cards show the reply; the user is told that it was not kept.
+            if (IpoCalendarStore::shareViewModel().lastSaveFailed())
+                showWriteFailed(view());
+        }),
         // The cards stay without IPOs.
         [](const rx::Error &) {}));
 }
@@ -181,24 +181,23 @@ void IpoCalendarScreen::rightButtonClick(ui::View *)
     for (const QDate &day : calendar_weeks::reminderDays(_weeks, today))
         events += addCalendarEventByDateString(calendar_weeks::dayText(day));
     if (events.isEmpty()) {
-        store.setHasAddToCalendar();
+        markAdded();
         showResult(true);
         return;
     }
     _adding = true;
-    QPointer<IpoCalendarScreen> weak(this);
-    svc::EventStore().requestAccessToEvents([weak, events](bool granted, const QString &) {
-        // The answer comes on a pool thread; the events are built and saved on the main one.
-        fnd::Dispatch::mainAsync(nullptr, [weak, events, granted] {
-            if (!weak)
-                return;
-            weak->_adding = false;
-            if (!granted) {
-                weak->showResult(false);
-                return;
-            }
-            weak->saveReminders(events);
-        });
+    // Guarded here, on the main thread: the answer comes on a pool thread, and the events
+    // are built and saved on the main one.
+    const auto answered = rx::guard(this, [this, events](bool granted) {
+        _adding = false;
+        if (!granted) {
+            showResult(false);
+            return;
+        }
+        saveReminders(events);
+    });
+    svc::EventStore().requestAccessToEvents([answered](bool granted, const QString &) {
+        fnd::Dispatch::mainAsync(nullptr, [answered, granted] { answered(granted); });
     });
 }
 
@@ -215,8 +214,17 @@ void IpoCalendarScreen::saveReminders(const QList<svc::CalendarEvent> &events)
         }
     }
     qInfo("保存成功");
-    core::DatabaseStore::shareManager().setHasAddToCalendar();
+    markAdded();
     showResult(true);
+}
+
+void IpoCalendarScreen::markAdded()
+{
+    // The reminders are in the calendar whatever the table says: the success stands. A
+    // mark the table refused only makes the next tap add them again (one per record and
+    // day, replaced, not doubled); the user is told it was not kept.
+    if (!core::DatabaseStore::shareManager().setHasAddToCalendar())
+        showWriteFailed(view());
 }
 
 void IpoCalendarScreen::showResult(bool success)

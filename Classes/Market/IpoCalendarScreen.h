@@ -54,6 +54,8 @@ private:
     [[nodiscard]] QList<core::IpoRecord> recordsOfDay(const QString &dateString) const;
     void saveReminders(const QList<svc::CalendarEvent> &events);
     void showResult(bool success);
+    // Marks the stored records added; a refused mark is told as a toast.
+    void markAdded();
 
     IpoCalendarStore::DayMap _mapModelToDate;
     calendar_weeks::CalendarWeeks _weeks;

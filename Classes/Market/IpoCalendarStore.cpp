@@ -68,12 +68,13 @@ rx::Signal<IpoCalendarStore::DayMap> IpoCalendarStore::getNewStocks()
     IpoCalendarStore *self = this;
     core::HttpClient::shareRequest()
         .getWithMethod(QStringLiteral("newStocks"), {})
-        .subscribe(
+        .startDetached(
+            "the calendar is saved even when whoever asked has gone",
             [self, alive, result](const QJsonObject &reply) {
                 if (!alive.lock())
                     return;
                 const QList<core::IpoRecord> records = recordsOf(reply.value(QStringLiteral("payload")).toObject());
-                core::DatabaseStore::shareManager().saveNewStocks(records);
+                self->_lastSaveFailed = !core::DatabaseStore::shareManager().saveNewStocks(records);
                 DayMap map;
                 DayRecords byDay;
                 for (core::IpoRecord record : records) {

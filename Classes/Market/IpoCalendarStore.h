@@ -36,6 +36,9 @@ public:
     // The last record of each day; none after the A-share page clears it.
     [[nodiscard]] const std::optional<DayMap> &dictMapToDate() const { return _dictMapToDate; }
     void setDictMapToDate(std::optional<DayMap> map) { _dictMapToDate = std::move(map); }
+    // Whether the NewStocks table refused the records of the last reply (a full or failing
+    // disk): the maps hold them all the same.
+    [[nodiscard]] bool lastSaveFailed() const { return _lastSaveFailed; }
     // Every record of each day, in the reply's order: the map above keeps one per day,
     // which would hide a day's other IPOs from the count and the reminders.
     [[nodiscard]] const DayRecords &recordsByDate() const { return _recordsByDate; }
@@ -46,6 +49,7 @@ public:
 private:
     std::optional<DayMap> _dictMapToDate = DayMap();
     DayRecords _recordsByDate;
+    bool _lastSaveFailed = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

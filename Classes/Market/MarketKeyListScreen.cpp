@@ -1,6 +1,7 @@
 #include "Classes/Market/MarketKeyListScreen.h"
 
 #include "Classes/Market/GainersCell.h"
+#include "Platform/Reactive/Guard.h"
 
 namespace market {
 
@@ -27,28 +28,24 @@ void MarketKeyListScreen::loadDataSource()
         hideLoadingView();
         return;
     }
-    QPointer<MarketKeyListScreen> weak(this);
     _load.set(_viewModel->getGlobalStkdataByKey(_key, curMainSortType(), curSortType())
                    .subscribe(
-                       [weak](QList<core::StockQuoteRecord> rows) {
-                           if (!weak)
-                               return;
-                           weak->hideLoadingView();
+                       rx::guard(this, [this](QList<core::StockQuoteRecord> rows) {
+                           hideLoadingView();
                            // Every row at once, so the pager shows the list's names for
                            // rows that were never on screen too.
-                           const QHash<QString, QString> &names = weak->_viewModel->nameCodeMap();
+                           const QHash<QString, QString> &names = _viewModel->nameCodeMap();
                            for (core::StockQuoteRecord &record : rows) {
                                const auto name = names.constFind(record.Obj());
                                if (name != names.cend())
                                    record.setZhongWenJianCheng(*name);
                            }
-                           weak->setRows(rows);
-                       },
-                       [weak](const rx::Error &) {
-                           // The rows stay; only the wait ends.
-                           if (weak)
-                               weak->hideLoadingView();
-                       }));
+                           setRows(rows);
+                       }),
+                       // The rows stay; only the wait ends.
+                       rx::guard(this, [this](const rx::Error &) {
+                           hideLoadingView();
+                       })));
 }
 
 void MarketKeyListScreen::sortChanged()

@@ -7,6 +7,7 @@
 #include "Classes/Market/MarketKeyListScreen.h"
 #include "Classes/Market/MarketListIdentifiers.h"
 #include "Classes/Market/MarketQuoteCell.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
@@ -83,7 +84,6 @@ void MarketPageScreen::initIndexViewWithCodes(const QStringList &codes, const QS
     header->setFrame(0, 0, w, qreal(n / 3) * (h + kTileGap) - kTileGap);
     header->setBackgroundColor(kIndexBacking);
     _indexCodes = QLatin1String("");
-    QPointer<MarketPageScreen> weak(this);
     for (int i = 0; i < n; ++i) {
         auto *tile = new MarketIndexButton(
             QRectF(qreal(i % 3) * w / 3, qreal(i / 3) * (h + kTileGap) - kTileGap, w / 3, h), header);
@@ -92,10 +92,9 @@ void MarketPageScreen::initIndexViewWithCodes(const QStringList &codes, const QS
         const QString code = codes.at(i);
         const QString name = names.value(i);
         tile->setName(name);
-        _viewDisposables.add(tile->clickSignal().subscribe([weak, code, name](const rx::Unit &) {
-            if (weak)
-                weak->indexButtonClick(code, name);
-        }));
+        _viewDisposables.add(tile->clickSignal().subscribe(rx::guard(this, [this, code, name](const rx::Unit &) {
+            indexButtonClick(code, name);
+        })));
         _codeIndexMap.insert(code, i);
         _indexCodes += code + QLatin1Char(',');
     }
@@ -123,15 +122,13 @@ void MarketPageScreen::bindIndexSubscribers()
     _indexSubscription.dispose();
     if (!_viewModel)
         return;
-    QPointer<MarketPageScreen> weak(this);
-    _indexSubscription.add(_viewModel->getIndexInfoSignal().subscribe([weak](const QList<core::StockQuoteRecord> &list) {
-        if (!weak)
-            return;
-        for (const core::StockQuoteRecord &record : list) {
-            if (!record.Obj().isEmpty())
-                weak->updateIndexItemWithData(record);
-        }
-    }));
+    _indexSubscription.add(_viewModel->getIndexInfoSignal().subscribe(
+        rx::guard(this, [this](const QList<core::StockQuoteRecord> &list) {
+            for (const core::StockQuoteRecord &record : list) {
+                if (!record.Obj().isEmpty())
+                    updateIndexItemWithData(record);
+            }
+        })));
 }
 
 void MarketPageScreen::disposeIndexInfo()
@@ -157,18 +154,16 @@ void MarketPageScreen::sectionViewMoreButtonClickAtIndex(int) {}
 
 void MarketPageScreen::bindSubscribers()
 {
-    QPointer<MarketPageScreen> weak(this);
     for (const QuoteSection &section : _quoteSections) {
         const auto signal = _viewModel->getHangQingSignalByKey(section.key);
         if (!signal)
             continue;
         const QString key = section.key;
-        _listDisposables.add(signal->subscribe([weak, key](const QList<core::StockQuoteRecord> &records) {
-            if (!weak)
-                return;
-            weak->_records.insert(key, records);
-            weak->tableView()->reloadData();
-        }));
+        _listDisposables.add(signal->subscribe(
+            rx::guard(this, [this, key](const QList<core::StockQuoteRecord> &records) {
+                _records.insert(key, records);
+                tableView()->reloadData();
+            })));
     }
 }
 
@@ -191,13 +186,11 @@ void MarketPageScreen::requestMarketLists(const QString &market, std::function<v
 {
     endRefresh();
     // A newer request replaces the one still under way.
-    QPointer<MarketPageScreen> weak(this);
     _marketRequest.set(_viewModel->getMarketWithMarket(market, core::SettingsStore::getGlobalMarketVersion())
                            .subscribe(
-                               [weak, onLists](const QVariantMap &lists) {
-                                   if (weak)
-                                       onLists(lists);
-                               },
+                               rx::guard(this, [this, onLists](const QVariantMap &lists) {
+                                   onLists(lists);
+                               }),
                                // A failed request changes nothing on screen.
                                [](const rx::Error &) {}));
 }
@@ -206,11 +199,9 @@ void MarketPageScreen::loadMarketPage(const QString &market)
 {
     endRefresh();
     MarketPageScreen::loadDataSource();
-    QPointer<MarketPageScreen> weak(this);
-    requestMarketLists(market, [weak](const QVariantMap &) {
-        if (weak)
-            weak->tableView()->reloadData();
-    });
+    requestMarketLists(market, rx::guard(this, [this](const QVariantMap &) {
+        tableView()->reloadData();
+    }));
 }
 
 void MarketPageScreen::openFullListOfSection(int section)
@@ -322,13 +313,11 @@ ui::View *MarketPageScreen::getSectionViewWithSection(int section, const QString
     more->setFrame(w - 60, 0, 50, kSectionHeaderHeight);
     more->setImage(ui::Image::named(QStringLiteral("more.png")));
     more->setTag(kMoreTagBase + section);
-    QPointer<MarketPageScreen> weak(this);
     // Made once per header: the subscription ends with the button when the table lets the
     // header go (its section out of view at a reload).
-    _viewDisposables.add(more->clicks().subscribe([weak, section](const rx::Unit &) {
-        if (weak)
-            weak->sectionViewMoreButtonClickAtIndex(section);
-    }));
+    _viewDisposables.add(more->clicks().subscribe(rx::guard(this, [this, section](const rx::Unit &) {
+        sectionViewMoreButtonClickAtIndex(section);
+    })));
     return header;
 }
 

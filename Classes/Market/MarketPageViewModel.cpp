@@ -88,11 +88,11 @@ rx::Signal<QVariantMap> MarketPageViewModel::getMarketWithMarket(const QString &
     const QVariantMap param{{QStringLiteral("market"), market}, {QStringLiteral("version"), version}};
     rx::ReplaySubject<QVariantMap> result;
     const std::weak_ptr<bool> alive = _alive;
-    // Not kept in a bag: the one answer ends the subscription's use; the guard stops a
-    // view model that went away from being reached.
+    // The guard stops a view model that went away from being reached.
     core::HttpClient::shareRequest()
         .getWithMethod(QStringLiteral("quotes"), param)
-        .subscribe(
+        .startDetached(
+            "the market's lists and version are stored even when the screen that asked has gone",
             [this, alive, result, market, version](const QJsonObject &reply) {
                 if (!alive.lock())
                     return;

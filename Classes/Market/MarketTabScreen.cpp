@@ -10,6 +10,7 @@
 #include "Classes/Market/HongKongMarketScreen.h"
 #include "Classes/Market/MarketStyle.h"
 #include "Classes/Market/UsMarketScreen.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 
@@ -76,11 +77,10 @@ component::SegmentedBarView *MarketTabScreen::segmentView()
     _segmentView->setTextColor(kAccentBlue, 0);
     _segmentView->setBackgroundColor(QColor(40, 40, 40));
     _segmentView->setIndicatorImage(ui::Image::named(QStringLiteral("market_triangle.png")));
-    QPointer<MarketTabScreen> weak(this);
-    _disposables.add(_segmentView->selectedSignal().subscribe([weak](component::SegmentButton *item) {
-        if (weak && item)
-            weak->segmentTapped(item->tag());
-    }));
+    _disposables.add(_segmentView->selectedSignal().subscribe(rx::guard(this, [this](component::SegmentButton *item) {
+        if (item)
+            segmentTapped(item->tag());
+    })));
     return _segmentView;
 }
 

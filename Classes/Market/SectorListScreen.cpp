@@ -3,6 +3,7 @@
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/Market/MarketQuoteCell.h"
+#include "Platform/Reactive/Guard.h"
 
 #include <QLoggingCategory>
 
@@ -63,25 +64,22 @@ void SectorListScreen::bindSubscribers()
     dispose();
     if (!_viewModel)
         return;
-    QPointer<SectorListScreen> weak(this);
-    _allBanKuaiDisposable.set(_viewModel->getAllBanKuaiSignal().subscribe([weak](const QJsonObject &data) {
-        if (!weak)
-            return;
-        const QStringList codes = SectorListRequests::getBanKuaiByType(
-            weak->_sectorType, data.value(QStringLiteral("RepDataPaiXu")).toArray());
-        qCDebug(lcSectors, "count : %lld", ++gRankingCount);
-        weak->_viewModel->getHangYeZhangFu(codes, weak->curMainSortType(), weak->curSortType());
-        // Nothing will answer: the loading view must not stay up.
-        if (codes.isEmpty())
-            weak->hideLoadingView();
-    }));
-    _hangyeZhangfuDisposable.set(_viewModel->getHangYeZhangFuSignal().subscribe([weak](const core::MarketReplyRecord &m) {
-        if (!weak)
-            return;
-        weak->setRows(m.data().RepDataStkData);
-        weak->endRefresh();
-        weak->hideLoadingView();
-    }));
+    _allBanKuaiDisposable.set(_viewModel->getAllBanKuaiSignal().subscribe(
+        rx::guard(this, [this](const QJsonObject &data) {
+            const QStringList codes = SectorListRequests::getBanKuaiByType(
+                _sectorType, data.value(QStringLiteral("RepDataPaiXu")).toArray());
+            qCDebug(lcSectors, "count : %lld", ++gRankingCount);
+            _viewModel->getHangYeZhangFu(codes, curMainSortType(), curSortType());
+            // Nothing will answer: the loading view must not stay up.
+            if (codes.isEmpty())
+                hideLoadingView();
+        })));
+    _hangyeZhangfuDisposable.set(_viewModel->getHangYeZhangFuSignal().subscribe(
+        rx::guard(this, [this](const core::MarketReplyRecord &m) {
+            setRows(m.data().RepDataStkData);
+            endRefresh();
+            hideLoadingView();
+        })));
 }
 
 void SectorListScreen::dispose()
@@ -117,11 +115,9 @@ void SectorListScreen::didReceiveMemoryWarning()
     SortedListScreen::didReceiveMemoryWarning();
     dispose();
     setRows({});
-    QPointer<SectorListScreen> weak(this);
-    bindSubscribersAfterMemoryWarning([weak] {
-        if (weak)
-            weak->bindSubscribers();
-    });
+    bindSubscribersAfterMemoryWarning(rx::guard(this, [this] {
+        bindSubscribers();
+    }));
 }
 
 qreal SectorListScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)

@@ -4,6 +4,7 @@
 #include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Market/GainersCell.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/NavigationController.h"
 
@@ -37,11 +38,11 @@ void SortedListScreen::createSegmentView()
         return;
     _segmentView = SortHeaderState::createSegmentView(view(), view()->bounds().width(), _bar.titles, _bar.images,
                                                          _bar.selectedIndex, _bar.background);
-    QPointer<SortedListScreen> weak(this);
-    _headerDisposables.add(_segmentView->selectedSignal().subscribe([weak](component::SegmentButton *item) {
-        if (weak && item)
-            weak->headerTapped(item->tag());
-    }));
+    _headerDisposables.add(_segmentView->selectedSignal().subscribe(
+        rx::guard(this, [this](component::SegmentButton *item) {
+            if (item)
+                headerTapped(item->tag());
+        })));
 }
 
 void SortedListScreen::headerTapped(int item)

@@ -7,6 +7,7 @@
 #include "Classes/QuoteCharts/IndicatorPaneView.h"
 #include "Classes/QuoteCharts/MovingAverageBarView.h"
 #include "Classes/QuoteCharts/QuoteChartsKLineStyle.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
@@ -220,9 +221,8 @@ void CandlestickChartView::endRefreshData()
 void CandlestickChartView::bindSubscribers()
 {
     dispose();
-    const QPointer<CandlestickChartView> weak(this);
-    _kLineDataDispose.set(_viewModel.getKlineDataSignal().subscribe([weak](const QJsonObject &reply) {
-        if (!weak || qidOf(reply) != core::qidValue(ChartFeedRequests::klineRequestId(weak->_currentKLineType)))
+    _kLineDataDispose.set(_viewModel.getKlineDataSignal().subscribe(rx::guard(this, [this](const QJsonObject &reply) {
+        if (qidOf(reply) != core::qidValue(ChartFeedRequests::klineRequestId(_currentKLineType)))
             return;
         const QJsonArray part = reply.value(QStringLiteral("Data"))
                                     .toObject()
@@ -235,21 +235,19 @@ void CandlestickChartView::bindSubscribers()
         // Rows of another code (a second guard behind the owner's delivery) are dropped:
         // the security table's first row starts with its code.
         const QJsonValue code = part.at(0).toObject().value(QStringLiteral("data")).toArray().at(0).toArray().at(0);
-        if (!part.isEmpty() && code.toString() == weak->_sCode)
-            weak->refreshView(part);
-    }));
-    _maValueDispose.set(_viewModel.getMaValueSignal().subscribe([weak](const QJsonValue &value) {
-        if (weak)
-            weak->mergeMaValue(value);
-    }));
-    _capitalDataDispose.set(_viewModel.getCapitalSignal().subscribe([weak](const QJsonObject &data) {
-        if (weak)
-            weak->mergeCapital(data);
-    }));
-    _techDataDispose.set(_viewModel.getTechIndicatorSignal().subscribe([weak](const QJsonObject &reply) {
-        if (weak)
-            weak->takeTechIndicator(reply);
-    }));
+        if (!part.isEmpty() && code.toString() == _sCode)
+            refreshView(part);
+    })));
+    _maValueDispose.set(_viewModel.getMaValueSignal().subscribe(rx::guard(this, [this](const QJsonValue &value) {
+        mergeMaValue(value);
+    })));
+    _capitalDataDispose.set(_viewModel.getCapitalSignal().subscribe(rx::guard(this, [this](const QJsonObject &data) {
+        mergeCapital(data);
+    })));
+    _techDataDispose.set(_viewModel.getTechIndicatorSignal().subscribe(
+        rx::guard(this, [this](const QJsonObject &reply) {
+            takeTechIndicator(reply);
+        })));
 }
 
 void CandlestickChartView::dispose()

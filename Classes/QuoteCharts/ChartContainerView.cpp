@@ -9,6 +9,7 @@
 #include "Classes/QuoteCharts/IntradayChartView.h"
 #include "Classes/QuoteCharts/IntradayReadoutView.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ViewController.h"
@@ -92,43 +93,36 @@ void ChartContainerView::buildSegmentView()
     _segmentView->setTextColor(kLabel);
     _segmentView->setTextColor(kAccent, 0);
     _segmentView->setTextFont(ui::Font::boldSystemFontOfSize(barHeight() / 2), 0);
-    const QPointer<ChartContainerView> weak(this);
-    _disposables += _segmentView->selectedSignal().subscribe([weak](component::SegmentButton *button) {
-        if (weak && button)
-            weak->tapItem(button->tag());
-    });
+    _disposables += _segmentView->selectedSignal().subscribe(rx::guard(this, [this](component::SegmentButton *button) {
+        if (button)
+            tapItem(button->tag());
+    }));
 }
 
 void ChartContainerView::bindCursors()
 {
-    const QPointer<ChartContainerView> weak(this);
-    const auto follow = [weak](QWidget *readout) {
+    const auto follow = [this](QWidget *readout) {
         const QPointer<QWidget> bar(readout);
-        return [weak, bar](bool shown) {
-            if (!weak)
-                return;
-            weak->_showCursor.set(shown);
-            weak->_segmentView->setHidden(shown);
+        return rx::guard(this, [this, bar](bool shown) {
+            _showCursor.set(shown);
+            _segmentView->setHidden(shown);
             if (bar)
                 bar->setHidden(!shown);
-        };
+        });
     };
     _disposables += _kLineView->showCursorValue().subscribe(follow(_headDetailView));
     _disposables += _mLineView->showCursorValue().subscribe(follow(_mLineHeadDetailView));
     _disposables += _mLineMultiView->showCursorValue().subscribe(follow(_mLineHeadDetailView));
 
-    _disposables += _kLineView->touchMoveSignal().subscribe([weak](const QJsonArray &row) {
-        if (weak)
-            weak->_headDetailView->setupViewWithDatas(row);
-    });
-    _disposables += _mLineView->touchMoveSignal().subscribe([weak](const QJsonArray &row) {
-        if (weak)
-            weak->_mLineHeadDetailView->setupViewWithDatas(row, IntradayReadoutView::Intraday);
-    });
-    _disposables += _mLineMultiView->touchMoveSignal().subscribe([weak](const QJsonArray &row) {
-        if (weak)
-            weak->_mLineHeadDetailView->setupViewWithDatas(row, IntradayReadoutView::FiveDay);
-    });
+    _disposables += _kLineView->touchMoveSignal().subscribe(rx::guard(this, [this](const QJsonArray &row) {
+        _headDetailView->setupViewWithDatas(row);
+    }));
+    _disposables += _mLineView->touchMoveSignal().subscribe(rx::guard(this, [this](const QJsonArray &row) {
+        _mLineHeadDetailView->setupViewWithDatas(row, IntradayReadoutView::Intraday);
+    }));
+    _disposables += _mLineMultiView->touchMoveSignal().subscribe(rx::guard(this, [this](const QJsonArray &row) {
+        _mLineHeadDetailView->setupViewWithDatas(row, IntradayReadoutView::FiveDay);
+    }));
 }
 
 void ChartContainerView::refreshDataWithCode(const QString &code)
@@ -261,11 +255,9 @@ void ChartContainerView::openMinuteMenu()
     if (!_dropMenu) {
         _dropMenu = new component::DropDownMenu(bounds(), minuteTitles(), this);
         _dropMenu->showMenuInView(this, QPointF(width() - kMenuAnchorFromRight, segmentRect.bottom()));
-        const QPointer<ChartContainerView> weak(this);
-        _disposables += _dropMenu->buttonSelectedSignal().subscribe([weak](int index) {
-            if (weak)
-                weak->minuteChosen(index);
-        });
+        _disposables += _dropMenu->buttonSelectedSignal().subscribe(rx::guard(this, [this](int index) {
+            minuteChosen(index);
+        }));
     }
     if (_currentKlineType < 1 || _currentKlineType > 4) {
         // No minute period shows: any pick counts as a new choice.

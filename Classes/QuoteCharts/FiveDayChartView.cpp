@@ -7,6 +7,7 @@
 #include "Classes/QuoteCharts/BaseChartView.h"
 #include "Classes/QuoteCharts/ChartFormat.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
 
@@ -79,11 +80,9 @@ FiveDayChartView::FiveDayChartView(const QRectF &frame, QWidget *parent)
     addTimeLabels();
 
     _touchTracker = new ui::TouchTracker(this);
-    const QPointer<FiveDayChartView> weak(this);
-    _disposables += _touchTracker->touches().subscribe([weak](const ui::Touch &t) {
-        if (weak)
-            weak->touch(t);
-    });
+    _disposables += _touchTracker->touches().subscribe(rx::guard(this, [this](const ui::Touch &t) {
+        touch(t);
+    }));
     recompute();
 }
 
@@ -160,15 +159,14 @@ void FiveDayChartView::endRefreshData()
 void FiveDayChartView::bindSubscribers()
 {
     dispose();
-    const QPointer<FiveDayChartView> weak(this);
-    _fiveDaysKLineDispose.set(_viewModel.getFiveDaysKLineSignal().subscribe([weak](const QJsonObject &reply) {
-        if (weak)
-            weak->refreshDailyReply(reply);
-    }));
-    _fiveDaysMLineDispose.set(_viewModel.getFiveDaysMLineSignal().subscribe([weak](const QJsonValue &jsonTbl) {
-        if (weak)
-            weak->refreshMinuteReply(jsonTbl);
-    }));
+    _fiveDaysKLineDispose.set(_viewModel.getFiveDaysKLineSignal().subscribe(
+        rx::guard(this, [this](const QJsonObject &reply) {
+            refreshDailyReply(reply);
+        })));
+    _fiveDaysMLineDispose.set(_viewModel.getFiveDaysMLineSignal().subscribe(
+        rx::guard(this, [this](const QJsonValue &jsonTbl) {
+            refreshMinuteReply(jsonTbl);
+        })));
 }
 
 void FiveDayChartView::dispose()

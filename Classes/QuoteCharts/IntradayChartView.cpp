@@ -7,6 +7,7 @@
 #include "Classes/QuoteCharts/OrderBookView.h"
 #include "Classes/QuoteCharts/TradeTicksView.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
 
@@ -55,19 +56,14 @@ IntradayChartView::IntradayChartView(const QRectF &frame, ui::ViewController *pa
         _mingXiView->setBackgroundColor(charts::style::kBackground);
         _fiveRangeView = new OrderBookView(_RightDataRect, this);
         _fiveRangeView->setBackgroundColor(charts::style::kBackground);
-        const QPointer<IntradayChartView> weak(this);
-        _disposables += _mingXiView->tapSignal().subscribe([weak](rx::Unit) {
-            if (!weak)
-                return;
-            weak->_fiveRangeView->setHidden(false);
-            weak->_mingXiView->setHidden(true);
-        });
-        _disposables += _fiveRangeView->tapSignal().subscribe([weak](rx::Unit) {
-            if (!weak)
-                return;
-            weak->_mingXiView->setHidden(false);
-            weak->_fiveRangeView->setHidden(true);
-        });
+        _disposables += _mingXiView->tapSignal().subscribe(rx::guard(this, [this](rx::Unit) {
+            _fiveRangeView->setHidden(false);
+            _mingXiView->setHidden(true);
+        }));
+        _disposables += _fiveRangeView->tapSignal().subscribe(rx::guard(this, [this](rx::Unit) {
+            _mingXiView->setHidden(false);
+            _fiveRangeView->setHidden(true);
+        }));
         addTimeLabels();
     }
 
@@ -83,11 +79,9 @@ IntradayChartView::IntradayChartView(const QRectF &frame, ui::ViewController *pa
     addPriceAndAmplitudeLabels();
 
     _touchTracker = new ui::TouchTracker(this);
-    const QPointer<IntradayChartView> weak(this);
-    _disposables += _touchTracker->touches().subscribe([weak](const ui::Touch &t) {
-        if (weak)
-            weak->touch(t);
-    });
+    _disposables += _touchTracker->touches().subscribe(rx::guard(this, [this](const ui::Touch &t) {
+        touch(t);
+    }));
 }
 
 IntradayChartView::~IntradayChartView()
@@ -175,28 +169,29 @@ void IntradayChartView::refreshDataWithCode(const QString &code)
 void IntradayChartView::bindSubscribers()
 {
     dispose();
-    const QPointer<IntradayChartView> weak(this);
-    _quoteMinDispose.set(_viewModel.getQuoteMinSignal().subscribe([weak](const std::optional<QJsonObject> &t) {
-        if (!weak || !t)
-            return;
-        const QJsonArray record = t->value(QStringLiteral("data")).toArray().at(0).toArray();
-        if (weak->isOwnRecord(record))
-            weak->refreshView(record);
-    }));
-    _quoteTickDispose.set(_viewModel.getQuoteTickSignal().subscribe([weak](const std::optional<QJsonObject> &t) {
-        if (!weak || !t)
-            return;
-        const QJsonArray record = t->value(QStringLiteral("data")).toArray().at(0).toArray();
-        if (weak->isOwnRecord(record))
-            weak->refreshMingXiView(record);
-    }));
-    _fiveRangeDispose.set(_viewModel.getFiveRangeSignal().subscribe([weak](const core::MarketReplyRecord &message) {
-        if (!weak || message.data().RepDataStkData.isEmpty()
-            || message.data().RepDataStkData.first().Obj() != weak->_sCode)
-            return;
-        weak->_arrFiveRangeData = message.data().RepDataStkData;
-        weak->refreshFiveRangeView(weak->_arrFiveRangeData);
-    }));
+    _quoteMinDispose.set(_viewModel.getQuoteMinSignal().subscribe(
+        rx::guard(this, [this](const std::optional<QJsonObject> &t) {
+            if (!t)
+                return;
+            const QJsonArray record = t->value(QStringLiteral("data")).toArray().at(0).toArray();
+            if (isOwnRecord(record))
+                refreshView(record);
+        })));
+    _quoteTickDispose.set(_viewModel.getQuoteTickSignal().subscribe(
+        rx::guard(this, [this](const std::optional<QJsonObject> &t) {
+            if (!t)
+                return;
+            const QJsonArray record = t->value(QStringLiteral("data")).toArray().at(0).toArray();
+            if (isOwnRecord(record))
+                refreshMingXiView(record);
+        })));
+    _fiveRangeDispose.set(_viewModel.getFiveRangeSignal().subscribe(
+        rx::guard(this, [this](const core::MarketReplyRecord &message) {
+            if (message.data().RepDataStkData.isEmpty() || message.data().RepDataStkData.first().Obj() != _sCode)
+                return;
+            _arrFiveRangeData = message.data().RepDataStkData;
+            refreshFiveRangeView(_arrFiveRangeData);
+        })));
 }
 
 void IntradayChartView::dispose()

@@ -4,6 +4,7 @@
 #include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/QuoteCharts/ChartFormat.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Label.h"
 
 #include <QLinearGradient>
@@ -94,13 +95,11 @@ void MarginChartView::refreshDataWithCode(const QString &code)
         recompute();
     }
     _sCode = code;
-    const QPointer<MarginChartView> weak(this);
     // A failed request leaves the page as it is.
     _request.set(_viewModel.getRongZiRongQuanWithCode(code).subscribe(
-        [weak](const std::optional<QList<MarginDayRecord>> &rows) {
-            if (weak)
-                weak->setRows(rows);
-        },
+        rx::guard(this, [this](const std::optional<QList<MarginDayRecord>> &rows) {
+            setRows(rows);
+        }),
         [](const rx::Error &) {}));
 }
 

@@ -3,6 +3,7 @@
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/QuoteCharts/MarginChartView.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
@@ -37,21 +38,18 @@ MarginPopupView::MarginPopupView(const QRectF &frame, QWidget *parent)
     _titleLabel->setTextColor(charts::style::kDarkText);
     _closeButton = new ui::Button(this);
     _closeButton->setImage(ui::Image::named(QStringLiteral("cancel_x.png")));
-    const QPointer<MarginPopupView> weak(this);
-    _disposables += _closeButton->clicks().subscribe([weak](rx::Unit) {
-        if (weak)
-            weak->setHidden(true);
-    });
+    _disposables += _closeButton->clicks().subscribe(rx::guard(this, [this](rx::Unit) {
+        setHidden(true);
+    }));
 
     _contentScrollView = new ui::ScrollView(this);
     _contentScrollView->setFrame(0, kHeaderHeight, W, W - kPagesInset);
     _contentScrollView->setPagingEnabled(true);
     _contentScrollView->setContentSize(QSizeF(2 * W, W - kPagesInset));
     _contentScrollView->setBackgroundColor(charts::style::kMarginPage);
-    _disposables += _contentScrollView->didEndDecelerating().subscribe([weak](rx::Unit) {
-        if (weak)
-            weak->scrollViewDidEndDecelerating();
-    });
+    _disposables += _contentScrollView->didEndDecelerating().subscribe(rx::guard(this, [this](rx::Unit) {
+        scrollViewDidEndDecelerating();
+    }));
     for (int i = 0; i < 2; ++i) {
         auto *chart = new MarginChartView(QRectF(i * W, 0, W, W - kPagesInset), _contentScrollView);
         chart->setTag(i == 0 ? kFinancingPageTag : kLendingPageTag);

@@ -4,6 +4,7 @@
 #include "Classes/Research/RecommendedStockCell.h"
 #include "Classes/Research/ReportDetailScreen.h"
 #include "Classes/Research/ResearchTexts.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
@@ -87,31 +88,23 @@ void AnalystScreen::viewDidLoad()
     view()->setBackgroundColor(Qt::black);
     setBackNavigationItem();
     ResearchRequests &client = ResearchRequests::shareStatistics();
-    QPointer<AnalystScreen> weak(this);
     _disposables += client.analystDetail(_analystModel->_id).subscribe(
-        [weak](const QJsonObject &reply) {
-            if (!weak)
-                return;
+        rx::guard(this, [this](const QJsonObject &reply) {
             qCDebug(lcAnalystDetail) << "summary" << reply;
-            weak->summaryArrived(reply.value(QStringLiteral("payload")).toObject());
-        },
-        [weak](const rx::Error &) {
-            if (weak)
-                weak->summaryFailed();
-        });
+            summaryArrived(reply.value(QStringLiteral("payload")).toObject());
+        }),
+        rx::guard(this, [this](const rx::Error &) {
+            summaryFailed();
+        }));
     _disposables += client.getAnalystDetail(_analystModel->_id).subscribe(
-        [weak](const QJsonObject &reply) {
-            if (!weak)
-                return;
+        rx::guard(this, [this](const QJsonObject &reply) {
             qCDebug(lcAnalystDetail) << "stocks" << reply;
-            weak->stocksArrived(reply.value(QStringLiteral("payload")));
-        },
-        [weak](const rx::Error &) {
-            if (!weak)
-                return;
-            weak->hideLoadingView();
-            weak->endRefresh();
-        });
+            stocksArrived(reply.value(QStringLiteral("payload")));
+        }),
+        rx::guard(this, [this](const rx::Error &) {
+            hideLoadingView();
+            endRefresh();
+        }));
     hideLoadingView();
     setTitle(QStringLiteral("%1的荐股详情").arg(_analystModel->name));
     _rowTitles = {QStringLiteral("预测准确率"), QStringLiteral("澜舟排名"), QStringLiteral("五年共推荐"),
@@ -247,11 +240,10 @@ ui::TableViewCell *AnalystScreen::cellForRowAtIndexPath(ui::TableView *tableView
             return cell;
         const RecommendedStockRecord stock = _stocks.at(indexPath.row);
         cell->configureDetailCell(stock);
-        QPointer<AnalystScreen> weak(this);
-        cell->reuseDisposables() += cell->lockBtn()->clicks().subscribe([weak, stock](const rx::Unit &) {
-            if (weak)
-                weak->openReport(stock);
-        });
+        cell->reuseDisposables() += cell->lockBtn()->clicks().subscribe(
+            rx::guard(this, [this, stock](const rx::Unit &) {
+                openReport(stock);
+            }));
         return cell;
     }
     auto *cell = tableView->dequeueReusableCell<AnalystSummaryCell>(kSummaryIdentifier);

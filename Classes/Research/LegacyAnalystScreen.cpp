@@ -7,6 +7,7 @@
 #include "Classes/Research/LegacyAnalystCell.h"
 #include "Classes/Research/LegacyHotStockScreen.h"
 #include "Classes/StockDetail/DocumentReaderScreen.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 
 namespace research {
@@ -120,12 +121,10 @@ ui::TableViewCell *LegacyAnalystScreen::cellForRowAtIndexPath(ui::TableView *tab
         return cell;
     const LegacyAnalystRecord &analyst = _analysts.at(indexPath.section);
     cell->configureCell(analyst);
-    QPointer<LegacyAnalystScreen> weak(this);
     const QJsonObject best = analyst.maxRateStock;
-    cell->reuseDisposables() += cell->stockBtn()->clicks().subscribe([weak, best](const rx::Unit &) {
-        if (weak)
-            weak->openBestStock(best);
-    });
+    cell->reuseDisposables() += cell->stockBtn()->clicks().subscribe(rx::guard(this, [this, best](const rx::Unit &) {
+        openBestStock(best);
+    }));
     return cell;
 }
 

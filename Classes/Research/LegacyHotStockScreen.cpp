@@ -6,6 +6,7 @@
 #include "Classes/Research/LegacyJudgmentScreen.h"
 #include "Classes/Research/ResearchTexts.h"
 #include "Classes/Research/TargetRangePopup.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationController.h"
 
@@ -115,15 +116,13 @@ ui::TableViewCell *LegacyHotStockScreen::cellForRowAtIndexPath(ui::TableView *ta
         return cell;
     _hot.configureCell(cell, indexPath.row);
     const HotStockRecord hot = _hot.stocks.at(indexPath.row);
-    QPointer<LegacyHotStockScreen> weak(this);
-    cell->reuseDisposables() += cell->hotStockPredict()->clicks().subscribe([weak, hot](const rx::Unit &) {
-        if (weak)
-            weak->showTargetRange(hot);
-    });
-    cell->reuseDisposables() += cell->appliesBtn()->clicks().subscribe([weak, hot](const rx::Unit &) {
-        if (weak)
-            weak->openStock(hot);
-    });
+    cell->reuseDisposables() += cell->hotStockPredict()->clicks().subscribe(
+        rx::guard(this, [this, hot](const rx::Unit &) {
+            showTargetRange(hot);
+        }));
+    cell->reuseDisposables() += cell->appliesBtn()->clicks().subscribe(rx::guard(this, [this, hot](const rx::Unit &) {
+        openStock(hot);
+    }));
     return cell;
 }
 

@@ -6,6 +6,7 @@
 #include "Classes/Research/ReportDetailScreen.h"
 #include "Classes/Research/ResearchRequests.h"
 #include "Classes/Research/ResearchTexts.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
@@ -64,35 +65,30 @@ void LegacyJudgmentScreen::viewWillLayoutSubviews()
 
 void LegacyJudgmentScreen::loadDataSource()
 {
-    QPointer<LegacyJudgmentScreen> weak(this);
     _request.set(ResearchRequests::shareStatistics().getReadStocks(_hotModel._id).subscribe(
-        [weak](const QJsonObject &reply) {
-            if (!weak)
-                return;
+        rx::guard(this, [this](const QJsonObject &reply) {
             qCDebug(lcRead) << "reports" << reply;
-            weak->_records = fnd::mapArray<LegacyReportRecord>(reply.value(QStringLiteral("payload")))
-                                 .value_or(QList<LegacyReportRecord>());
+            _records = fnd::mapArray<LegacyReportRecord>(reply.value(QStringLiteral("payload")))
+                           .value_or(QList<LegacyReportRecord>());
             // Grey text with the number, which follows the prefix, in white.
             const QString prefix = QStringLiteral("五年内推荐数量");
-            const QString number = QString::number(weak->_records.size());
+            const QString number = QString::number(_records.size());
             const QString text = prefix + number + QStringLiteral("篇");
-            if (weak->_readView) {
-                ui::Label *count = weak->_readView->selectLabel();
+            if (_readView) {
+                ui::Label *count = _readView->selectLabel();
                 count->setFont(core::qvnAdaptFontWithSize(16));
                 count->setTextColor(research::kGrey);
                 count->setText(text, {ui::TextRange{int(prefix.size()), int(number.size()), QColor(Qt::white),
                                                     std::nullopt}});
             }
-            weak->hideLoadingView();
-            weak->endRefresh();
-            weak->tableView()->reloadData();
-        },
-        [weak](const rx::Error &) {
-            if (!weak)
-                return;
-            weak->hideLoadingView();
-            weak->endRefresh();
-        }));
+            hideLoadingView();
+            endRefresh();
+            tableView()->reloadData();
+        }),
+        rx::guard(this, [this](const rx::Error &) {
+            hideLoadingView();
+            endRefresh();
+        })));
 }
 
 void LegacyJudgmentScreen::openReport(int section)
@@ -151,11 +147,10 @@ ui::TableViewCell *LegacyJudgmentScreen::cellForRowAtIndexPath(ui::TableView *ta
         return cell;
     const LegacyReportRecord record = _records.at(indexPath.section);
     cell->configureCell(record);
-    QPointer<LegacyJudgmentScreen> weak(this);
-    cell->reuseDisposables() += cell->researchReportBtn()->clicks().subscribe([weak, record](const rx::Unit &) {
-        if (weak)
-            weak->openReport(record);
-    });
+    cell->reuseDisposables() += cell->researchReportBtn()->clicks().subscribe(
+        rx::guard(this, [this, record](const rx::Unit &) {
+            openReport(record);
+        }));
     return cell;
 }
 

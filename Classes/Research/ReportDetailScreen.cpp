@@ -2,6 +2,7 @@
 
 #include "Classes/Research/ResearchRequests.h"
 #include "Classes/Research/ResearchTexts.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
@@ -84,21 +85,17 @@ void ReportDetailScreen::viewDidLoad()
 
     const qint64 id = _hotDetailModel && _hotDetailModel->qmxReportId ? qint64(*_hotDetailModel->qmxReportId) : _qmxReportId;
     _qmxReportIdStr = reportIdText(id);
-    QPointer<ReportDetailScreen> weak(this);
     _disposables += ResearchRequests::shareStatistics().getReportReports(_qmxReportIdStr).subscribe(
-        [weak](const QJsonObject &reply) {
-            if (!weak)
-                return;
+        rx::guard(this, [this](const QJsonObject &reply) {
             qCDebug(lcReport) << "report" << reply;
             const auto report = fnd::mapModel<AnalystReportRecord>(reply.value(QStringLiteral("payload")));
             if (report)
-                weak->reportArrived(*report);
-        },
+                reportArrived(*report);
+        }),
         [](const rx::Error &) {});
-    _disposables += _textView->contentSizeValue().subscribe([weak](const QSizeF &) {
-        if (weak)
-            weak->placeTextView();
-    });
+    _disposables += _textView->contentSizeValue().subscribe(rx::guard(this, [this](const QSizeF &) {
+        placeTextView();
+    }));
 }
 
 void ReportDetailScreen::placeTextView()

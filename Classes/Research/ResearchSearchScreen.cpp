@@ -3,6 +3,7 @@
 #include "Classes/Research/AnalystScreen.h"
 #include "Classes/Research/StockJudgmentScreen.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
@@ -171,21 +172,17 @@ void ResearchSearchScreen::viewSetting()
     _closeButton->setFrame(_backView->frame().width() - 30, 0, 30, 30);
     refreshPlaceholder();
 
-    QPointer<ResearchSearchScreen> weak(this);
-    _disposables += _popVCBtn->clicks().subscribe([weak](rx::Unit) {
-        if (weak && weak->navigationController())
-            weak->navigationController()->popViewControllerAnimated(true);
-    });
-    _disposables += _closeButton->clicks().subscribe([weak](rx::Unit) {
-        if (!weak)
-            return;
-        weak->_searchText->setText(QString());
-        weak->refreshPlaceholder();
-    });
-    _disposables += _selectSegmented->valueChanges().subscribe([weak](int) {
-        if (weak)
-            weak->segmentClick();
-    });
+    _disposables += _popVCBtn->clicks().subscribe(rx::guard(this, [this](rx::Unit) {
+        if (navigationController())
+            navigationController()->popViewControllerAnimated(true);
+    }));
+    _disposables += _closeButton->clicks().subscribe(rx::guard(this, [this](rx::Unit) {
+        _searchText->setText(QString());
+        refreshPlaceholder();
+    }));
+    _disposables += _selectSegmented->valueChanges().subscribe(rx::guard(this, [this](int) {
+        segmentClick();
+    }));
 }
 
 void ResearchSearchScreen::viewWillAppear(bool animated)
@@ -257,15 +254,12 @@ void ResearchSearchScreen::defaultView()
 
 void ResearchSearchScreen::keywordRequest()
 {
-    QPointer<ResearchSearchScreen> weak(this);
     _disposables += _viewModel.analystWords().subscribe(
-        [weak](const QJsonObject &reply) {
-            if (!weak)
-                return;
-            weak->_hotArray = fnd::mapArray<AnalystRecord>(reply.value(QStringLiteral("payload")))
-                                  .value_or(QList<AnalystRecord>());
-            weak->defaultView();
-        },
+        rx::guard(this, [this](const QJsonObject &reply) {
+            _hotArray = fnd::mapArray<AnalystRecord>(reply.value(QStringLiteral("payload")))
+                            .value_or(QList<AnalystRecord>());
+            defaultView();
+        }),
         [](const rx::Error &) {});
 }
 
@@ -301,29 +295,33 @@ void ResearchSearchScreen::request()
         _nullView->hide();
     if (_nullView2)
         _nullView2->hide();
-    QPointer<ResearchSearchScreen> weak(this);
+    // One search at a time: a new one gives the previous up (its request is cancelled),
+    // and a reply for a text that is no longer in the field is dropped, so a slow answer
+    // to an older text never replaces the newer one's rows.
+    const auto current = [this, text] { return _searchText && _searchText->text() == text; };
     if (_selectSegmented->selectedSegmentIndex() == 0) {
-        _disposables += _viewModel.searchAnalystKeyword(text).subscribe(
-            [weak](const QJsonObject &reply) {
-                if (!weak)
+        _search.set(_viewModel.searchAnalystKeyword(text).subscribe(
+            rx::guard(this, [this, current](const QJsonObject &reply) {
+                if (!current())
                     return;
                 QVariantList rows;
                 const auto analysts = fnd::mapArray<AnalystRecord>(reply.value(QStringLiteral("payload")));
                 for (const AnalystRecord &analyst : analysts.value_or(QList<AnalystRecord>()))
                     rows.append(QVariant::fromValue(analyst));
-                weak->setDataSource(rows);
-                weak->tableView()->reloadData();
-            },
-            [](const rx::Error &) {});
+                setDataSource(rows);
+                tableView()->reloadData();
+            }),
+            [](const rx::Error &) {}));
         return;
     }
     if (containsChinese(text)) {
+        _search.dispose();
         showToast(QStringLiteral("您输入包含中文！请输入股票代码！"));
         return;
     }
-    _disposables += _viewModel.getStockF10SignalByiInput(text).subscribe(
-        [weak](const core::MarketReplyRecord &message) {
-            if (!weak)
+    _search.set(_viewModel.getStockF10SignalByiInput(text).subscribe(
+        rx::guard(this, [this, current](const core::MarketReplyRecord &message) {
+            if (!current())
                 return;
             QVariantList rows;
             const auto &responses = message.data().RepDataJianPanBaoShuChu;
@@ -336,13 +334,13 @@ void ResearchSearchScreen::request()
                 }
             }
             // A reply without a result group empties the list.
-            weak->setDataSource(rows);
-            weak->tableView()->reloadData();
-        },
-        [weak](const rx::Error &) {
-            if (weak)
-                weak->showToast(QStringLiteral("加载失败"));
-        });
+            setDataSource(rows);
+            tableView()->reloadData();
+        }),
+        rx::guard(this, [this, current](const rx::Error &) {
+            if (current())
+                showToast(QStringLiteral("加载失败"));
+        })));
 }
 
 // MARK: rows

@@ -87,6 +87,7 @@ private:
     QPointer<SearchChipsView> _nullView;
     QPointer<SearchChipsView> _nullView2;
     QTimer *_time = nullptr;
+    rx::SerialDisposable _search;         // the search on view, replaced by the next
     rx::CompositeDisposable _disposables; // keep last
 };
 

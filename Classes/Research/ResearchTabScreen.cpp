@@ -13,6 +13,7 @@
 #include "Classes/Research/StockJudgmentScreen.h"
 #include "Classes/Research/TargetRangePopup.h"
 #include "Classes/StockDetail/DocumentReaderScreen.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/NavigationController.h"
@@ -283,15 +284,13 @@ ui::TableViewCell *ResearchTabScreen::cellForRowAtIndexPath(ui::TableView *table
         return cell;
     _hot.configureCell(cell, indexPath.row);
     const HotStockRecord hot = _hot.stocks.at(indexPath.row);
-    QPointer<ResearchTabScreen> weak(this);
-    cell->reuseDisposables() += cell->hotStockPredict()->clicks().subscribe([weak, hot](const rx::Unit &) {
-        if (weak)
-            weak->showTargetRange(hot);
-    });
-    cell->reuseDisposables() += cell->appliesBtn()->clicks().subscribe([weak, hot](const rx::Unit &) {
-        if (weak)
-            weak->openHotStock(hot);
-    });
+    cell->reuseDisposables() += cell->hotStockPredict()->clicks().subscribe(
+        rx::guard(this, [this, hot](const rx::Unit &) {
+            showTargetRange(hot);
+        }));
+    cell->reuseDisposables() += cell->appliesBtn()->clicks().subscribe(rx::guard(this, [this, hot](const rx::Unit &) {
+        openHotStock(hot);
+    }));
     return cell;
 }
 

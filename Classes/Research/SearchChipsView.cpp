@@ -1,6 +1,7 @@
 #include "Classes/Research/SearchChipsView.h"
 
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
@@ -64,11 +65,10 @@ SearchChipsView::SearchChipsView(const QRectF &frame, const QStringList &array, 
                 x = right + kChipGap;
         }
         chip->setFrame(x, kLineStep + kLineStep * _numberLine, chipWidth, kChipHeight);
-        QPointer<ui::Button> weak(chip);
-        _disposables += chip->clicks().subscribe([this, weak](rx::Unit) {
-            if (weak && _pDelegate)
-                _pDelegate->searchHotKey(weak);
-        });
+        _disposables += chip->clicks().subscribe(rx::guard(chip, [this, chip](rx::Unit) {
+            if (_pDelegate)
+                _pDelegate->searchHotKey(chip);
+        }));
         _lastBtn = chip;
     }
 }

@@ -6,6 +6,7 @@
 #include "Classes/Research/JudgmentCell.h"
 #include "Classes/Research/ReportDetailScreen.h"
 #include "Classes/Research/ResearchTexts.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
@@ -64,20 +65,15 @@ void StockJudgmentScreen::viewDidLoad()
     setBackNavigationItem();
     requestSegment(0);
     requestSegment(1);
-    QPointer<StockJudgmentScreen> weak(this);
     _disposables += _viewModel.searchAnalystCode(_code).subscribe(
-        [weak](const QJsonObject &reply) {
-            if (!weak)
-                return;
+        rx::guard(this, [this](const QJsonObject &reply) {
             qCDebug(lcJudgment) << "hot stock" << reply;
-            weak->hotStockArrived(reply.value(QStringLiteral("payload")));
-        },
-        [weak](const rx::Error &) {
-            if (!weak)
-                return;
-            weak->hideLoadingView();
-            weak->endRefresh();
-        });
+            hotStockArrived(reply.value(QStringLiteral("payload")));
+        }),
+        rx::guard(this, [this](const rx::Error &) {
+            hideLoadingView();
+            endRefresh();
+        }));
     setRightNavigationItemBarTitle(QStringLiteral("行情"), research::kBlue);
 
     const qreal tableWidth = ui::Screen::width() - 2 * kMargin;
@@ -126,20 +122,15 @@ void StockJudgmentScreen::viewWillLayoutSubviews()
 
 void StockJudgmentScreen::requestSegment(int segment)
 {
-    QPointer<StockJudgmentScreen> weak(this);
     _requests[segment].set(_viewModel.getReadStocksV2(_code, segment).subscribe(
-        [weak, segment](const QJsonObject &reply) {
-            if (!weak)
-                return;
+        rx::guard(this, [this, segment](const QJsonObject &reply) {
             qCDebug(lcJudgment) << "recommendations" << segment << reply;
-            weak->segmentArrived(segment, reply.value(QStringLiteral("payload")));
-        },
-        [weak](const rx::Error &) {
-            if (!weak)
-                return;
-            weak->hideLoadingView();
-            weak->endRefresh();
-        }));
+            segmentArrived(segment, reply.value(QStringLiteral("payload")));
+        }),
+        rx::guard(this, [this](const rx::Error &) {
+            hideLoadingView();
+            endRefresh();
+        })));
 }
 
 void StockJudgmentScreen::segmentArrived(int segment, const QJsonValue &payload)
@@ -254,24 +245,22 @@ ui::TableViewCell *StockJudgmentScreen::cellForRowAtIndexPath(ui::TableView *tab
     if (!cell)
         cell = makeRowCell(identifier);
     core::IndexPathButton *report = row.kind == research::JudgmentRowKind::Head ? cell->ybButton() : cell->yb2Button();
-    QPointer<StockJudgmentScreen> weak(this);
     if (report) {
         report->setSection(indexPath.section);
         report->setRow(indexPath.row);
         // The row's own report: an analyst without reports has none (its button is off).
         if (indexPath.row >= 0 && indexPath.row < analyst.reports.size()) {
             cell->reuseDisposables() += report->clicks().subscribe(
-                [weak, shown = analyst.reports.at(indexPath.row)](const rx::Unit &) {
-                    if (weak)
-                        weak->openReport(shown);
-                });
+                rx::guard(this, [this, shown = analyst.reports.at(indexPath.row)](const rx::Unit &) {
+                    openReport(shown);
+                }));
         }
     }
     if (cell->peopleBtn()) {
-        cell->reuseDisposables() += cell->peopleBtn()->clicks().subscribe([weak, analyst](const rx::Unit &) {
-            if (weak)
-                weak->openAnalyst(analyst);
-        });
+        cell->reuseDisposables() += cell->peopleBtn()->clicks().subscribe(
+            rx::guard(this, [this, analyst](const rx::Unit &) {
+                openAnalyst(analyst);
+            }));
     }
     if (row.kind == research::JudgmentRowKind::Report)
         cell->collapseImage()->setHidden(!row.mark);

@@ -6,6 +6,7 @@
 #include "Classes/StockDetail/StockDetailStyle.h"
 #include "Platform/Foundation/NetworkAccess.h"
 #include "Platform/Foundation/ReplyLimit.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Image.h"
@@ -175,6 +176,9 @@ void DocumentReaderScreen::replyFinished()
 void DocumentReaderScreen::loadInWebView()
 {
     core::BaseWebScreen::loadRequestWithUrl(_url);
+    // The web view is made here, over the loading view: that stays on top until the page is in.
+    if (loadingView())
+        loadingView()->raise();
 }
 
 void DocumentReaderScreen::showPdf(const QByteArray &data)
@@ -209,11 +213,9 @@ void DocumentReaderScreen::showFailure()
 void DocumentReaderScreen::webViewDidFinishLoad()
 {
     core::BaseWebScreen::webViewDidFinishLoad();
-    const QPointer<DocumentReaderScreen> weak(this);
-    core::highlightAllOccurrencesOfString(webView(), _keyWordStr, [weak](int count) {
-        if (weak)
-            weak->keywordCounted(count);
-    });
+    core::highlightAllOccurrencesOfString(webView(), _keyWordStr, rx::guard(this, [this](int count) {
+        keywordCounted(count);
+    }));
 }
 
 void DocumentReaderScreen::keywordCounted(int count)
@@ -251,11 +253,9 @@ void DocumentReaderScreen::showShareSheet()
     _baseView->setFrame(window->bounds());
     _baseView->setBackgroundColor(st::kShareBackingColor);
     auto *tap = new ui::TapGesture(_baseView);
-    const QPointer<DocumentReaderScreen> weak(this);
-    _disposables += tap->actions().subscribe([weak](ui::GestureRecognizer *) {
-        if (weak)
-            weak->hideShareSheet();
-    });
+    _disposables += tap->actions().subscribe(rx::guard(this, [this](ui::GestureRecognizer *) {
+        hideShareSheet();
+    }));
     window->addSubview(_baseView);
 
     _shareView = new component::ShareSheetView(QRectF(0, h, w, st::kShareSheetHeight), QString(), _model.title,
@@ -278,10 +278,9 @@ void DocumentReaderScreen::moveSheet(const QRectF &frame, qreal duration)
 {
     _lastSheetDuration = duration;
     const QPointer<component::ShareSheetView> sheet = _shareView;
-    ui::Animation::animate(this, duration, [sheet, frame] {
-        if (sheet)
-            sheet->setFrame(frame);
-    });
+    ui::Animation::animate(this, duration, rx::guard(sheet, [sheet, frame] {
+        sheet->setFrame(frame);
+    }));
 }
 
 void DocumentReaderScreen::shareSuccessClick()

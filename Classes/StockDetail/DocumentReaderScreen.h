@@ -22,7 +22,7 @@ namespace stock {
 
 // The document reader: a report, an announcement, a news article or a help page. A
 // reply of type "application/pdf" is shown in a PDF view of our own; any other address
-// loads in the web view. Once shown, every occurrence of the keyword is marked and the
+// loads in the web view, made only then. Once shown, every occurrence of the keyword is marked and the
 // count logged. With indexTag 1 the bar offers a share sheet for the news item.
 // A PDF past its bounds (its bytes and download time here, its pages in PdfPagesView)
 // ends as a failed load does: the loading view goes and nothing is shown.
@@ -74,6 +74,8 @@ protected:
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
     void webViewDidFinishLoad() override;
+    // A PDF never needs the browser engine: the web view is made only for another page.
+    [[nodiscard]] bool makesWebViewWithView() const override { return false; }
 
 private:
     void dropReply();

@@ -59,33 +59,34 @@ rx::Signal<std::optional<QList<core::InfluenceRecord>>> EventMonitorRequests::ge
 {
     using Out = std::optional<QList<core::InfluenceRecord>>;
     const QVariantMap param{{QStringLiteral("rid"), rid}, {QStringLiteral("count"), QString::number(kSeriesDays)}};
-    return rx::startedMap<Out>(
-        core::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence),
-        [](const QJsonObject &reply) -> Out {
-            const std::optional<QJsonArray> payload = payloadOf(reply);
-            if (!payload)
-                return std::nullopt;
-            QList<core::InfluenceRecord> points;
-            for (const QJsonValue value : *payload) {
-                if (auto point = fnd::mapModel<core::InfluenceRecord>(value))
-                    points.append(*point);
-            }
-            return points;
-        });
+    const auto request =
+        core::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence);
+    return rx::shareReplay(request.map([](const QJsonObject &reply) -> Out {
+        const std::optional<QJsonArray> payload = payloadOf(reply);
+        if (!payload)
+            return std::nullopt;
+        QList<core::InfluenceRecord> points;
+        for (const QJsonValue value : *payload) {
+            if (auto point = fnd::mapModel<core::InfluenceRecord>(value))
+                points.append(*point);
+        }
+        return points;
+    }));
 }
 
 rx::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
 EventMonitorRequests::getPowerGroupStatsByIcode(const QString &rid)
 {
     using Out = std::optional<QList<core::InfluenceSourceCountRecord>>;
-    return rx::startedMap<Out>(core::HttpClient::shareRequest().getWithMethodSegment(
-                            QString::fromLatin1(kPowerMethod), rid, QString::fromLatin1(kSourceTypeTail), kInfluence),
-                        [](const QJsonObject &reply) -> Out {
-                            const std::optional<QJsonArray> payload = payloadOf(reply);
-                            if (!payload)
-                                return std::nullopt;
-                            return core::InfluenceSourceCountRecord::sharesOf(*payload);
-                        });
+    return rx::shareReplay(core::HttpClient::shareRequest()
+                               .getWithMethodSegment(QString::fromLatin1(kPowerMethod), rid,
+                                                     QString::fromLatin1(kSourceTypeTail), kInfluence)
+                               .map([](const QJsonObject &reply) -> Out {
+                                   const std::optional<QJsonArray> payload = payloadOf(reply);
+                                   if (!payload)
+                                       return std::nullopt;
+                                   return core::InfluenceSourceCountRecord::sharesOf(*payload);
+                               }));
 }
 
 void EventMonitorRequests::getStockCapitalWithCode(const QString &eCode)

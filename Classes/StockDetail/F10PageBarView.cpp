@@ -1,6 +1,7 @@
 #include "Classes/StockDetail/F10PageBarView.h"
 
 #include "Classes/StockDetail/F10PageBarDelegate.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 
@@ -32,11 +33,9 @@ void F10PageBarView::topView()
         button->setBackgroundColor(i == 0 ? kSelectedBackground : kBackgroundGrey);
         button->setTag(int(i));
         button->setTitle(titles[i]);
-        QPointer<ui::Button> weak = button;
-        _disposables += button->clicks().subscribe([this, weak](const rx::Unit &) {
-            if (weak)
-                F10DataClick(weak);
-        });
+        _disposables += button->clicks().subscribe(rx::guard(button, [this, button](const rx::Unit &) {
+            F10DataClick(button);
+        }));
         _buttons.append(button);
     }
     _allBtn = _buttons.first();

@@ -7,13 +7,13 @@
 #include "Classes/StockDetail/F10ShareholderCell.h"
 #include "Classes/StockDetail/F10Style.h"
 #include "Classes/StockDetail/StockDetailRequests.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 
 #include <QJsonArray>
 #include <QLoggingCategory>
-#include <QPointer>
 
 namespace stock {
 
@@ -272,13 +272,11 @@ void F10Tab::cwF10Request()
 void F10Tab::request(int slot, std::function<void(const std::optional<core::MarketReplyRecord> &)> store,
                                    bool reloadOnError)
 {
-    QPointer<F10Tab> weak = this;
     std::function<void(const rx::Error &)> failed;
     if (reloadOnError) {
-        failed = [weak](const rx::Error &) {
-            if (weak)
-                weak->reloadTable();
-        };
+        failed = rx::guard(this, [this](const rx::Error &) {
+            reloadTable();
+        });
     } else {
         failed = [](const rx::Error &) {};
     }
@@ -286,12 +284,10 @@ void F10Tab::request(int slot, std::function<void(const std::optional<core::Mark
     // reply of this path can never land after a newer request.
     _requests[size_t(slot)].dispose();
     _requests[size_t(slot)].set(f10Signal(kPaths[slot]).subscribe(
-        [weak, store](const std::optional<core::MarketReplyRecord> &message) {
-            if (!weak)
-                return;
+        rx::guard(this, [this, store](const std::optional<core::MarketReplyRecord> &message) {
             store(message);
-            weak->reloadTable();
-        },
+            reloadTable();
+        }),
         failed));
 }
 

@@ -9,6 +9,7 @@
 #include "Classes/StockDetail/StockDetailRequests.h"
 #include "Classes/StockDetail/StockScreenStyle.h"
 #include "Classes/StockDetail/StockTitleView.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
@@ -52,14 +53,12 @@ void IndexScreen::viewDidLoad()
     _viewModel = std::make_unique<StockDetailRequests>(this);
     addHeadView();
 
-    _disposables += _allLineView->showCursorValue().subscribe([weak = QPointer<IndexScreen>(this)](bool showCursor) {
-        if (weak)
-            weak->tableView()->setScrollEnabled(!showCursor);
-    });
-    _disposables += _headView->moreSignal().subscribe([weak = QPointer<IndexScreen>(this)](const auto &) {
-        if (weak)
-            weak->showMoreView();
-    });
+    _disposables += _allLineView->showCursorValue().subscribe(rx::guard(this, [this](bool showCursor) {
+        tableView()->setScrollEnabled(!showCursor);
+    }));
+    _disposables += _headView->moreSignal().subscribe(rx::guard(this, [this](const auto &) {
+        showMoreView();
+    }));
     ensureMoreView()->setHidden(true);
 }
 
@@ -135,10 +134,9 @@ void IndexScreen::viewDidAppear(bool animated)
 void IndexScreen::bindSubscribers()
 {
     _allStockInfoDisposable = _viewModel->getAllStockInfoSignal().subscribe(
-        [weak = QPointer<IndexScreen>(this)](const core::MarketReplyRecord &message) {
-            if (weak)
-                weak->showQuote(message);
-        });
+        rx::guard(this, [this](const core::MarketReplyRecord &message) {
+            showQuote(message);
+        }));
 }
 
 void IndexScreen::showQuote(const core::MarketReplyRecord &message)

@@ -2,6 +2,7 @@
 
 #include "Classes/StockDetail/StockDetailStyle.h"
 #include "Platform/Foundation/MemoryRelease.h"
+#include "Platform/Reactive/Guard.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -152,14 +153,12 @@ void PdfPagesView::buildPages()
             page->removeFromSuperview();
     }
     _pages.clear();
-    const QPointer<PdfPagesView> weak(this);
     for (int i = 0; i < pageCount(); ++i) {
         auto *page = new ui::View(this);
         page->setBackgroundColor(Qt::white);
-        page->setPaintHandler([weak, i](QPainter &painter) {
-            if (weak)
-                weak->paintPage(painter, i);
-        });
+        page->setPaintHandler(rx::guard(this, [this, i](QPainter &painter) {
+            paintPage(painter, i);
+        }));
         _pages.append(page);
     }
     _layoutWidth = -1;

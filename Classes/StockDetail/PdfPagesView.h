@@ -34,10 +34,12 @@ public:
     // of 1 x 14,400 points (the largest a PDF page can be) is 14,400. Past it the
     // scrolled content would outgrow what a widget can be.
     static constexpr qreal kMaxDocumentAspect = 20000;
-    // One rendered tile: 4 MB at four bytes a pixel, a bit more than a phone screen.
-    static constexpr qint64 kMaxTilePixels = 1024LL * 1024;
-    // Rendered tiles kept for scrolling back: 48 MB.
-    static constexpr qint64 kMaxCachedPixels = 12LL * 1024 * 1024;
+    // One rendered tile: 2 MB at four bytes a pixel, about two phone screens at one pixel a
+    // point, a quarter of one at three.
+    static constexpr qint64 kMaxTilePixels = 512LL * 1024;
+    // Rendered tiles kept for scrolling back: 16 MB, more than the tiles of a screen at
+    // three pixels a point (1125 x 2001), so a repaint never renders what it just drew.
+    static constexpr qint64 kMaxCachedPixels = 4LL * 1024 * 1024;
 
     enum class Refusal { None, NotPdf, TooManyPages, TooLong };
 

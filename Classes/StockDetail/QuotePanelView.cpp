@@ -4,6 +4,7 @@
 #include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Classes/StockDetail/StockDetailFormat.h"
 #include "Classes/StockDetail/StockDetailStyle.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 
@@ -87,11 +88,9 @@ void QuotePanelView::createSubviews()
     _closeButton->setFrame(bw - st::kPanelCloseRight - st::kPanelCloseWidth, 0, st::kPanelCloseSize,
                            st::kPanelCloseSize);
     _closeButton->setImage(ui::Image::named(QStringLiteral("circle_close.png")));
-    const QPointer<QuotePanelView> weak(this);
-    _disposables += _closeButton->clicks().subscribe([weak](const rx::Unit &) {
-        if (weak)
-            weak->closeView();
-    });
+    _disposables += _closeButton->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+        closeView();
+    }));
 
     auto *divider = new ui::View(_backgroundView);
     divider->setFrame(st::kPanelMargin, st::kPanelTitleHeight, bw - 2 * st::kPanelMargin, st::kPanelDividerHeight);

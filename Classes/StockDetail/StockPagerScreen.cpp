@@ -4,6 +4,7 @@
 #include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Classes/StockDetail/BaseStockScreen.h"
 #include "Classes/StockDetail/StockScreen.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Screen.h"
@@ -101,10 +102,9 @@ void StockPagerScreen::viewDidLoad()
     // Every offset change, not only the end of a swipe: the current page changes as
     // soon as the view has moved more than half a page, and back on a snap-back.
     _disposables += _scrollView->didScroll().subscribe(
-        [weak = QPointer<StockPagerScreen>(this)](const QPointF &) {
-            if (weak)
-                weak->scrollViewDidEndDecelerating();
-        });
+        rx::guard(this, [this](const QPointF &) {
+            scrollViewDidEndDecelerating();
+        }));
     makePages();
 }
 
@@ -112,10 +112,9 @@ void StockPagerScreen::setupTitleView()
 {
     _titleView = new StockTitleView(ui::Screen::width());
     navigationItem()->setTitleView(_titleView);
-    _disposables += _titleView->clicks().subscribe([weak = QPointer<StockPagerScreen>(this)](const rx::Unit &) {
-        if (weak)
-            weak->showMarginDetailView();
-    });
+    _disposables += _titleView->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+        showMarginDetailView();
+    }));
 }
 
 void StockPagerScreen::makePages()

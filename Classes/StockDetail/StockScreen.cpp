@@ -11,6 +11,7 @@
 #include "Classes/StockDetail/StockTabSection.h"
 #include "Classes/WatchList/WatchListStore.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
@@ -71,10 +72,9 @@ void StockScreen::viewDidLoad()
     ensureMoreView()->setHidden(true);
 
     _disposables += tableView()->didScroll().subscribe(
-        [weak = QPointer<StockScreen>(this)](const QPointF &offset) {
-            if (weak)
-                weak->scrollViewDidScroll(offset);
-        });
+        rx::guard(this, [this](const QPointF &offset) {
+            scrollViewDidScroll(offset);
+        }));
 }
 
 void StockScreen::viewWillLayoutSubviews()
@@ -89,13 +89,11 @@ void StockScreen::setupTitleView()
     _titleView = new StockTitleView(ui::Screen::width());
     _titleView->setCode(sCode());
     navigationItem()->setTitleView(_titleView);
-    _disposables += _titleView->clicks().subscribe([weak = QPointer<StockScreen>(this)](const rx::Unit &) {
-        if (!weak)
-            return;
+    _disposables += _titleView->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
         qCDebug(lcStockScreen) << "点击了";
-        if (weak->_titleView->showsMarginButton())
-            weak->showMarginDetailView();
-    });
+        if (_titleView->showsMarginButton())
+            showMarginDetailView();
+    }));
 }
 
 void StockScreen::addHeadStockInfoView()
@@ -105,20 +103,17 @@ void StockScreen::addHeadStockInfoView()
     _allLineView = block.allLineView;
 
     _disposables += _allLineView->showCursorValue().subscribe(
-        [weak = QPointer<StockScreen>(this)](bool showCursor) {
-            if (!weak)
-                return;
-            weak->tableView()->setScrollEnabled(!showCursor);
-            if (weak->myParentViewController())
-                weak->myParentViewController()->setCanScroll(!showCursor);
-        });
+        rx::guard(this, [this](bool showCursor) {
+            tableView()->setScrollEnabled(!showCursor);
+            if (myParentViewController())
+                myParentViewController()->setCanScroll(!showCursor);
+        }));
 
     tableView()->setTableHeaderView(block.container);
 
-    _disposables += _headView->moreSignal().subscribe([weak = QPointer<StockScreen>(this)](const auto &) {
-        if (weak)
-            weak->showMoreView();
-    });
+    _disposables += _headView->moreSignal().subscribe(rx::guard(this, [this](const auto &) {
+        showMoreView();
+    }));
 }
 
 QuotePanelView *StockScreen::ensureMoreView()
@@ -169,10 +164,9 @@ void StockScreen::bindSubscribers()
     if (_allStockInfoDisposable)
         dispose();
     _allStockInfoDisposable = _viewModel->getAllStockInfoSignal().subscribe(
-        [weak = QPointer<StockScreen>(this)](const core::MarketReplyRecord &message) {
-            if (weak)
-                weak->showQuote(message);
-        });
+        rx::guard(this, [this](const core::MarketReplyRecord &message) {
+            showQuote(message);
+        }));
 }
 
 void StockScreen::showQuote(const core::MarketReplyRecord &message)
@@ -294,10 +288,10 @@ void StockScreen::didReceiveMemoryWarning()
         return;
     // Back on the main thread after the delay, and only while the screen is on view:
     // a screen off view takes no quotes.
-    bindSubscribersAfterMemoryWarning([weak = QPointer<StockScreen>(this)] {
-        if (weak && weak->appearanceState() == AppearanceState::Appeared)
-            weak->bindSubscribers();
-    });
+    bindSubscribersAfterMemoryWarning(rx::guard(this, [this] {
+        if (appearanceState() == AppearanceState::Appeared)
+            bindSubscribers();
+    }));
 }
 
 void StockScreen::showMoreView()
@@ -358,10 +352,10 @@ void StockScreen::getFollowedCodeMap()
     }
     // The load puts a new map in place; it is read again when the list has come.
     _disposables += shared.loadDataSource().subscribe(
-        [weak = QPointer<StockScreen>(this)](const QList<core::WatchedStockRecord> &) {
-            if (weak && weak->isFollowed())
-                weak->setWatchListImage(kMinusImage);
-        },
+        rx::guard(this, [this](const QList<core::WatchedStockRecord> &) {
+            if (isFollowed())
+                setWatchListImage(kMinusImage);
+        }),
         [](const rx::Error &) {});
 }
 
@@ -371,17 +365,15 @@ void StockScreen::rightButtonClick(ui::View *)
         return;
     // The shared store changes the followed codes (and, logged out, the local table);
     // a change the server refuses leaves them and the icon as they were.
-    const QPointer<StockScreen> weak(this);
     _disposables += watchlist::WatchListStore::shareViewModel().switchFollowWithCode(sCode(), sName()).subscribe(
-        [weak](bool followed) {
-            if (weak)
-                weak->setWatchListImage(followed ? kMinusImage : kAddImage);
-        },
+        rx::guard(this, [this](bool followed) {
+            setWatchListImage(followed ? kMinusImage : kAddImage);
+        }),
         // Only the local table fails this way: its refused write leaves the icon as it was.
-        [weak](const rx::Error &error) {
-            if (weak && weak->isViewLoaded())
-                ui::Toast::show(weak->view()->window(), error.message);
-        });
+        rx::guard(this, [this](const rx::Error &error) {
+            if (isViewLoaded())
+                ui::Toast::show(view()->window(), error.message);
+        }));
 }
 
 // The tab section ------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "Classes/StockDetail/TextFileContent.h"
 #include "Classes/StockDetail/TextReaderScreen.h"
 #include "Platform/Foundation/ModelMapper.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
@@ -130,10 +131,10 @@ component::SegmentedBarView *StockTabSection::segmentView()
         _segmentView->setIndicatorPosition(_selectedIndex);
     }
     _segmentView->setSelectedIndex(_selectedIndex);
-    _disposables += _segmentView->selectedSignal().subscribe([weak = QPointer(this)](component::SegmentButton *item) {
-        if (weak && item)
-            weak->selectTab(item->tag());
-    });
+    _disposables += _segmentView->selectedSignal().subscribe(rx::guard(this, [this](component::SegmentButton *item) {
+        if (item)
+            selectTab(item->tag());
+    }));
     return _segmentView;
 }
 
@@ -224,27 +225,24 @@ void StockTabSection::getNews()
     const QString code = _screen->sCode();
     // Shared by the two replies of this request only.
     auto firstReply = std::make_shared<bool>(true);
-    const QPointer<StockTabSection> weak(this);
 
     _newsDisposable.dispose();
     _newsDisposable.set(StockDetailRequests().getStockNewsSignalByCode(code).subscribe(
-        [weak, firstReply](const std::optional<core::MarketReplyRecord> &message) {
-            if (!weak)
-                return;
+        rx::guard(this, [this, firstReply](const std::optional<core::MarketReplyRecord> &message) {
             QList<core::StockNewsRecord> items;
             if (message && !message->data().RepDataXinWenXinXiOutput.isEmpty())
                 items = message->data().RepDataXinWenXinXiOutput.first().Data;
-            weak->takeNews(firstReply, items);
-        },
+            takeNews(firstReply, items);
+        }),
         [](const rx::Error &) {}));
 
     _postsDisposable.dispose();
     _postsDisposable.set(
         _dynMonitorViewModel->getAbnormalDptWithEcode(code, EventMonitorRequests::kSourceNews)
             .subscribe(
-                [weak, firstReply](const QJsonObject &reply) {
+                rx::guard(this, [this, firstReply](const QJsonObject &reply) {
                     const QJsonValue payload = reply.value(QStringLiteral("payload"));
-                    if (!weak || !payload.isArray())
+                    if (!payload.isArray())
                         return;
                     QList<core::StockNewsRecord> items;
                     for (const QJsonValue &post : payload.toArray()) {
@@ -252,8 +250,8 @@ void StockTabSection::getNews()
                         if (std::optional<core::StockNewsRecord> item = fnd::mapModel<core::StockNewsRecord>(post))
                             items.append(std::move(*item));
                     }
-                    weak->takeNews(firstReply, items);
-                },
+                    takeNews(firstReply, items);
+                }),
                 [](const rx::Error &) {}));
 }
 
@@ -283,18 +281,15 @@ void StockTabSection::getGongGao()
 {
     if (!_screen)
         return;
-    const QPointer<StockTabSection> weak(this);
     _announcementDisposable.dispose();
     _announcementDisposable.set(StockDetailRequests().getStockGongGaoSignalByCode(_screen->sCode()).subscribe(
-        [weak](const std::optional<core::MarketReplyRecord> &message) {
-            if (!weak)
-                return;
+        rx::guard(this, [this](const std::optional<core::MarketReplyRecord> &message) {
             QList<core::AnnouncementRecord> items;
             if (message && !message->data().RepDataGongGaoXinXiOutput.isEmpty())
                 items = message->data().RepDataGongGaoXinXiOutput.first().Data;
-            weak->_gonggao = items;
-            weak->reloadTable();
-        },
+            _gonggao = items;
+            reloadTable();
+        }),
         [](const rx::Error &) {}));
 }
 
@@ -302,18 +297,15 @@ void StockTabSection::getYanBao()
 {
     if (!_screen)
         return;
-    const QPointer<StockTabSection> weak(this);
     _reportDisposable.dispose();
     _reportDisposable.set(StockDetailRequests().getStockYanBaoSignalByCode(_screen->sCode()).subscribe(
-        [weak](const std::optional<core::MarketReplyRecord> &message) {
-            if (!weak)
-                return;
+        rx::guard(this, [this](const std::optional<core::MarketReplyRecord> &message) {
             QList<core::ResearchReportRecord> items;
             if (message && !message->data().RepDataGeGuTouZiYanBaoOutPut.isEmpty())
                 items = message->data().RepDataGeGuTouZiYanBaoOutPut.first().Data;
-            weak->_yanbao = items;
-            weak->reloadTable();
-        },
+            _yanbao = items;
+            reloadTable();
+        }),
         [](const rx::Error &) {}));
 }
 

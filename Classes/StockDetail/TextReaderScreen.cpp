@@ -5,6 +5,7 @@
 #include "Classes/StockDetail/TextFileContent.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/NetworkAccess.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Web/WebView.h"
@@ -16,7 +17,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QThreadPool>
 
 #include <atomic>
@@ -83,13 +83,11 @@ void TextReaderScreen::viewDidLoad()
 
     _webView = new ui::WebView(view());
     _webView->setBackgroundColor(st::kReaderBackground);
-    const QPointer<TextReaderScreen> weak(this);
     _disposables += _webView->loadStarts().subscribe([](const rx::Unit &) { qCInfo(lcTxt) << "webView start load"; });
-    _disposables += _webView->loadFinishes().subscribe([weak](bool ok) {
+    _disposables += _webView->loadFinishes().subscribe(rx::guard(this, [this](bool ok) {
         qCInfo(lcTxt) << (ok ? "webView finish load" : "webView fail load");
-        if (weak)
-            weak->hideLoadingView();
-    });
+        hideLoadingView();
+    }));
     view()->addSubview(_webView);
     startDownload();
     showLoadingView();
@@ -106,15 +104,10 @@ void TextReaderScreen::startDownload()
 {
     // Results are read on the main thread only while this reader still lives: a reader
     // that is gone receives nothing.
-    const QPointer<TextReaderScreen> weak(this);
-    const auto deliver = [weak](std::optional<QString> text) {
+    const auto show = rx::guard(this, [this](const std::optional<QString> &text) { showArticle(text); });
+    const auto deliver = [show](std::optional<QString> text) {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [weak, text = std::move(text)] {
-                if (weak)
-                    weak->showArticle(text);
-            },
-            Qt::QueuedConnection);
+            QCoreApplication::instance(), [show, text = std::move(text)] { show(text); }, Qt::QueuedConnection);
     };
     const QUrl url(_loadUrl);
     if (!url.isValid() || url.isRelative()) {
@@ -126,18 +119,18 @@ void TextReaderScreen::startDownload()
     request.setTransferTimeout(downloadTimeoutMs());
     QNetworkReply *reply = fnd::NetworkAccess::manager()->get(request);
     // The reply is its own context, so that it is deleted even when this reader has gone.
-    connect(reply, &QNetworkReply::finished, reply, [reply, weak, deliver] {
-        reply->deleteLater();
-        if (!weak)
-            return;
+    const auto read = rx::guard(this, [reply, deliver] {
         if (reply->error() != QNetworkReply::NoError) {
             qCInfo(lcTxt) << "text file not fetched:" << reply->error();
             deliver(std::nullopt);
             return;
         }
         // Inflating and decoding a large file stays off the main thread.
-        QThreadPool::globalInstance()->start(
-            [body = reply->readAll(), deliver] { deliver(decodeText(body)); });
+        QThreadPool::globalInstance()->start([body = reply->readAll(), deliver] { deliver(decodeText(body)); });
+    });
+    connect(reply, &QNetworkReply::finished, reply, [reply, read] {
+        reply->deleteLater();
+        read();
     });
 }
 

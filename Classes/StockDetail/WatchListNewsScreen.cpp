@@ -3,6 +3,7 @@
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
 #include "Classes/StockDetail/StockNewsCell.h"
 #include "Classes/WatchList/WatchListStore.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/TableView.h"
 
 namespace stock {
@@ -51,15 +52,15 @@ void WatchListNewsScreen::loadDataSource()
     watchlist::WatchListStore::cancelAllSubscribe();
     // One subscription at a time: the subject is shared, so a second one would draw twice.
     _newsSubscription.dispose();
-    const QPointer<WatchListNewsScreen> weak(this);
-    _newsSubscription.set(store.getPortfolioNewsByCodes(this).subscribe([weak](const core::MarketReplyRecord &message) {
-        if (!weak || message.Err.value_or(0) != 0)
-            return;
-        const auto &groups = message.data().RepDataXinWenXinXiOutput;
-        weak->_news = groups.isEmpty() ? QList<core::StockNewsRecord>() : groups.first().Data;
-        ++weak->_replyCount;
-        weak->tableView()->reloadData();
-    }));
+    _newsSubscription.set(store.getPortfolioNewsByCodes(this).subscribe(
+        rx::guard(this, [this](const core::MarketReplyRecord &message) {
+            if (message.Err.value_or(0) != 0)
+                return;
+            const auto &groups = message.data().RepDataXinWenXinXiOutput;
+            _news = groups.isEmpty() ? QList<core::StockNewsRecord>() : groups.first().Data;
+            ++_replyCount;
+            tableView()->reloadData();
+        })));
 }
 
 int WatchListNewsScreen::numberOfRowsInSection(ui::TableView *, int)

@@ -8,8 +8,8 @@
 #include "Classes/Headlines/HeadlineRecord.h"
 #include "Classes/Themes/ThemeDetailViewModel.h"
 #include "Platform/Foundation/ModelMapper.h"
+#include "Platform/Reactive/Guard.h"
 
-#include <QPointer>
 #include <QUrl>
 
 namespace themes {
@@ -71,20 +71,17 @@ void EventArticleScreen::viewDidLoad()
     const QString address = QStringLiteral("%1/infos/topInfos/%2")
                                 .arg(core::UrlTable::at(core::UrlTable::MainApiBase),
                                      QString::fromLatin1(QUrl::toPercentEncoding(_themeId)));
-    QPointer<EventArticleScreen> weak(this);
     _request.set(core::HttpClient::shareRequest().getWithUrlString(address, {}).subscribe(
-        [weak](const QJsonObject &reply) {
-            if (!weak)
-                return;
+        rx::guard(this, [this](const QJsonObject &reply) {
             const QJsonValue payload = reply.value(QStringLiteral("payload"));
             if (!payload.isObject())
                 return;
             const auto headline = fnd::mapModel<headlines::HeadlineRecord>(payload);
             if (!headline)
                 return;
-            weak->_html = pageHtml(*headline);
-            weak->webView()->setHtml(weak->_html, QUrl());
-        },
+            _html = pageHtml(*headline);
+            webView()->setHtml(_html, QUrl());
+        }),
         [](const rx::Error &) {}));
     showLoadingView();
 }

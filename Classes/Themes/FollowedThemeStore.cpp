@@ -94,7 +94,8 @@ rx::Signal<FollowedThemeList> FollowedThemeStore::loadDataSource()
     // their handlers run after the store took the list.
     rx::ReplaySubject<FollowedThemeList> result;
     const std::weak_ptr<bool> alive = _alive;
-    loaded.subscribe(
+    loaded.startDetached(
+        "the store takes the list even when whoever asked has gone",
         [this, alive, result](const FollowedThemeList &list) {
             if (alive.lock())
                 takeList(list);
@@ -160,9 +161,10 @@ std::optional<rx::Signal<core::InfluenceMap *>> FollowedThemeStore::getThemesPow
     const std::weak_ptr<bool> alive = _alive;
     // Merged once, when the reply comes, whoever subscribes: the map in place at that
     // moment takes the records (after clearData the new empty one).
-    (void)core::HttpClient::shareRequest()
+    core::HttpClient::shareRequest()
         .getWithMethod(QString::fromLatin1(kPowerMethod), param, int(core::HttpClient::RequestTypeInfluence))
-        .subscribe(
+        .startDetached(
+            "merged into the store's map when the reply comes, whoever subscribes to the result",
             [this, alive, merged](const QJsonObject &reply) {
                 if (!alive.lock())
                     return;
@@ -182,8 +184,9 @@ void FollowedThemeStore::updateThemesPower()
     const auto power = getThemesPower();
     if (!power)
         return;
-    (void)power->subscribe([](core::InfluenceMap *) { qDebug() << "update themes power success!"; },
-                           [](const rx::Error &) {});
+    power->startDetached("the timer's refresh has no screen to end it; the request answers once",
+                         [](core::InfluenceMap *) { qDebug() << "update themes power success!"; },
+                         [](const rx::Error &) {});
 }
 
 int FollowedThemeStore::powerTimerInterval() const

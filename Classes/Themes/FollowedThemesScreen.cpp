@@ -12,6 +12,7 @@
 #include "Classes/Themes/FollowedThemeStore.h"
 #include "Classes/Themes/ThemeEditScreen.h"
 #include "Classes/Themes/ThemeSort.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
@@ -64,11 +65,9 @@ void FollowedThemesScreen::viewDidLoad()
     _addButton = new component::DashedBorderButton(ui::Image::named(QStringLiteral("addTheme.png")), QString(), view());
     _addButton->setFrame(0, 0, side, side);
     _addButton->setHidden(true);
-    const QPointer<FollowedThemesScreen> self = this;
-    _disposables.add(_addButton->buttonActionSignal().subscribe([self](rx::Unit) {
-        if (self)
-            self->rightButtonClick(self->_addButton);
-    }));
+    _disposables.add(_addButton->buttonActionSignal().subscribe(rx::guard(this, [this](rx::Unit) {
+        rightButtonClick(_addButton);
+    })));
 
     tableView()->setBackgroundColor(Qt::black);
     addHeaderRefreshView();
@@ -76,10 +75,9 @@ void FollowedThemesScreen::viewDidLoad()
 
     showLoadingView();
     _disposables.add(store().getAllThemeList().subscribe(
-        [self](const QList<core::FollowedThemeRecord> &list) {
-            if (self)
-                self->_arrAllTopics = list;
-        },
+        rx::guard(this, [this](const QList<core::FollowedThemeRecord> &list) {
+            _arrAllTopics = list;
+        }),
         [](const rx::Error &) {}));
 }
 
@@ -124,18 +122,14 @@ void FollowedThemesScreen::loadDataSource()
         [](const QList<core::FollowedThemeRecord> &) { qDebug() << "get all theme list success!"; },
         [](const rx::Error &) {}));
 
-    const QPointer<FollowedThemesScreen> self = this;
     _loadRequest.set(store().loadDataSource().subscribe(
-        [self](const QList<core::FollowedThemeRecord> &list) {
-            if (self)
-                self->takeList(list);
-        },
-        [self](const rx::Error &) {
-            if (!self)
-                return;
-            self->endRefresh();
-            self->hideLoadingView();
-        }));
+        rx::guard(this, [this](const QList<core::FollowedThemeRecord> &list) {
+            takeList(list);
+        }),
+        rx::guard(this, [this](const rx::Error &) {
+            endRefresh();
+            hideLoadingView();
+        })));
 }
 
 void FollowedThemesScreen::takeList(const QList<core::FollowedThemeRecord> &list)
@@ -153,19 +147,16 @@ void FollowedThemesScreen::takeList(const QList<core::FollowedThemeRecord> &list
 void FollowedThemesScreen::subscribeLive()
 {
     disposeLive();
-    const QPointer<FollowedThemesScreen> self = this;
-    _quotes.set(store().getRealThemeInfo(this).subscribe([self](const std::shared_ptr<const QuoteMap> &map) {
-        if (!self)
-            return;
-        self->_indexInfoMap = map;
-        self->redraw();
-    }));
+    _quotes.set(store().getRealThemeInfo(this).subscribe(
+        rx::guard(this, [this](const std::shared_ptr<const QuoteMap> &map) {
+            _indexInfoMap = map;
+            redraw();
+        })));
     if (const auto power = store().getThemesPower()) {
         _power.set(power->subscribe(
-            [self](core::InfluenceMap *) {
-                if (self)
-                    self->redraw();
-            },
+            rx::guard(this, [this](core::InfluenceMap *) {
+                redraw();
+            }),
             [](const rx::Error &) {}));
     }
 }
@@ -232,11 +223,9 @@ void FollowedThemesScreen::leftButtonClick(ui::View *)
     const auto &login = core::AppServices::shared().login;
     if (!login)
         return;
-    const QPointer<FollowedThemesScreen> self = this;
-    _loginRequest.set(login().subscribe({}, {}, [self] {
-        if (self)
-            self->push(core::ScreenFactory::shared().makeMessageCenter());
-    }));
+    _loginRequest.set(login().subscribe({}, {}, rx::guard(this, [this] {
+        push(core::ScreenFactory::shared().makeMessageCenter());
+    })));
 }
 
 void FollowedThemesScreen::push(ui::ViewController *screen)
@@ -302,11 +291,10 @@ ui::View *FollowedThemesScreen::viewForHeaderInSection(ui::TableView *, int)
     bar->setTextAlignment(component::SegmentButton::AlignmentRight, 2);
     bar->setTextAlignment(component::SegmentButton::AlignmentRight, 3);
     bar->setSelectedIndex(_sort.selectedIndex());
-    const QPointer<FollowedThemesScreen> self = this;
-    _headerTaps.set(bar->selectedSignal().subscribe([self](component::SegmentButton *button) {
-        if (self && button)
-            self->segmentTapped(button->tag());
-    }));
+    _headerTaps.set(bar->selectedSignal().subscribe(rx::guard(this, [this](component::SegmentButton *button) {
+        if (button)
+            segmentTapped(button->tag());
+    })));
     _segmentView = bar;
     return bar;
 }

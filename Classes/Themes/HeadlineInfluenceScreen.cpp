@@ -13,11 +13,11 @@
 #include "Classes/Themes/ThemeColors.h"
 #include "Classes/WatchList/StockListCell.h"
 #include "Platform/Foundation/ModelMapper.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
-#include "Platform/UI/Toast.h"
 
 #include <QTimer>
 
@@ -72,8 +72,9 @@ void HeadlineInfluenceScreen::viewDidLoad()
         FollowedThemeStore &store = FollowedThemeStore::shareViewModel();
         // Rows read the map again when drawn, so the load's answer needs no handler.
         if (store.getFollowedCodeMap()->isEmpty())
-            (void)store.loadDataSource().subscribe([](const QList<core::FollowedThemeRecord> &) {},
-                                                   [](const rx::Error &) {});
+            store.loadDataSource().startDetached("the store keeps the list, whether or not this screen is still there",
+                                                 [](const QList<core::FollowedThemeRecord> &) {},
+                                                 [](const rx::Error &) {});
     }
     if (powerType == 1 || powerType == 2) {
         for (const QJsonValue value : std::as_const(dataSource)) {
@@ -126,11 +127,10 @@ void HeadlineInfluenceScreen::buildHead()
     bar->setTextFont(core::qvnAdaptBoldFontWithSize(15), 0);
     bar->setTextFont(core::qvnAdaptFontWithSize(15), 1);
     bar->setSelectedIndex(0);
-    const QPointer<HeadlineInfluenceScreen> self = this;
-    _disposables += bar->selectedSignal().subscribe([self](component::SegmentButton *button) {
-        if (self && button)
-            self->selectPage(button->tag());
-    });
+    _disposables += bar->selectedSignal().subscribe(rx::guard(this, [this](component::SegmentButton *button) {
+        if (button)
+            selectPage(button->tag());
+    }));
     _segmentView = bar;
 
     _pieChartBackView = new ui::View(_headView);
@@ -172,30 +172,26 @@ void HeadlineInfluenceScreen::loadDataSource()
 {
     if (!_viewModel)
         return;
-    const QPointer<HeadlineInfluenceScreen> self = this;
     if (powerType == 0) {
         _disposables += _viewModel->getAllPowerByNewsId(newsId).subscribe(
             // A reply without "payload" empties the columns.
-            [self](const std::optional<QList<core::InfluenceRecord>> &points) {
-                if (self)
-                    self->_powerColumnarView->refreshViewWithDatas(points.value_or(QList<core::InfluenceRecord>()));
-            },
+            rx::guard(this, [this](const std::optional<QList<core::InfluenceRecord>> &points) {
+                _powerColumnarView->refreshViewWithDatas(points.value_or(QList<core::InfluenceRecord>()));
+            }),
             [](const rx::Error &) {});
         _disposables += _viewModel->getPowerGroupStatsByNewsId(newsId).subscribe(
             // A reply without "payload" empties the pie; the legend rows keep their texts,
             // as after any shorter list.
-            [self](const std::optional<QList<core::InfluenceSourceCountRecord>> &counts) {
-                if (self)
-                    self->takeCounts(counts.value_or(QList<core::InfluenceSourceCountRecord>()));
-            },
+            rx::guard(this, [this](const std::optional<QList<core::InfluenceSourceCountRecord>> &counts) {
+                takeCounts(counts.value_or(QList<core::InfluenceSourceCountRecord>()));
+            }),
             [](const rx::Error &) {});
     } else if (powerType == 1) {
         _viewModel->getRealThemeInfoWithCodes(_quoteCodes);
         _disposables += _viewModel->getThemesPower(_powerCodes).subscribe(
-            [self](const core::InfluenceMap &) {
-                if (self)
-                    self->tableView()->reloadData();
-            },
+            rx::guard(this, [this](const core::InfluenceMap &) {
+                tableView()->reloadData();
+            }),
             [](const rx::Error &) {});
     } else if (powerType == 2) {
         _viewModel->getRealStockInfoWithCodes(_quoteCodes);
@@ -249,11 +245,9 @@ void HeadlineInfluenceScreen::bindSubscribers()
 {
     if (!_viewModel)
         return;
-    const QPointer<HeadlineInfluenceScreen> self = this;
-    const auto reload = [self] {
-        if (self)
-            self->tableView()->reloadData();
-    };
+    const auto reload = rx::guard(this, [this] {
+        tableView()->reloadData();
+    });
     _stockSubscription = _viewModel->getRealStockInfoSignal().subscribe(
         [reload](const QList<core::StockQuoteRecord> &) { reload(); });
     _themeSubscription = _viewModel->getRealThemeSignal().subscribe(
@@ -364,11 +358,9 @@ ui::TableViewCell *HeadlineInfluenceScreen::cellForRowAtIndexPath(ui::TableView 
     cell->configureCellWithTopicModel(theme, power);
     if (quote != _viewModel->codeToModelMap().cend())
         cell->setRealTimeChange(quote->ZhangFu(), power);
-    const QPointer<HeadlineInfluenceScreen> self = this;
-    cell->reuseDisposables() += cell->addSignal().subscribe([self, row](rx::Unit) {
-        if (self)
-            self->follow(row);
-    });
+    cell->reuseDisposables() += cell->addSignal().subscribe(rx::guard(this, [this, row](rx::Unit) {
+        follow(row);
+    }));
     return cell;
 }
 
@@ -410,7 +402,7 @@ void HeadlineInfluenceScreen::follow(int row)
         }
         // A change the local table refused is not shown as made: the row keeps its state.
         if (!written) {
-            ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
+            showWriteFailed(view());
             return;
         }
         setFollowed(row, !followed);
@@ -418,16 +410,12 @@ void HeadlineInfluenceScreen::follow(int row)
     }
     const auto request = followed ? store.deletePortfolioTopicWithCode({theme.eCode})
                                   : store.addPortfolioTopicWithCode(theme.eCode);
-    const QPointer<HeadlineInfluenceScreen> self = this;
     _disposables += request.subscribe(
-        [self, row, followed](const QJsonObject &reply) {
-            if (!self || !isOk(reply))
+        rx::guard(this, [this, row, followed](const QJsonObject &reply) {
+            if (!isOk(reply))
                 return;
-            QTimer::singleShot(0, self.data(), [self, row, followed] {
-                if (self)
-                    self->setFollowed(row, !followed);
-            });
-        },
+            QTimer::singleShot(0, this, [this, row, followed] { setFollowed(row, !followed); });
+        }),
         [](const rx::Error &) {});
 }
 

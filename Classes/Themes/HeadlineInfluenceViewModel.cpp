@@ -40,18 +40,18 @@ rx::Signal<core::InfluenceMap> HeadlineInfluenceViewModel::getThemesPower(const 
     // An empty list is still sent, as an empty "rids".
     const QVariantMap param{{QStringLiteral("rids"), rids.isNull() ? QStringLiteral("") : rids}};
     const std::weak_ptr<bool> alive = _alive;
-    return rx::startedMap<core::InfluenceMap>(
-        core::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence),
-        [this, alive](const QJsonObject &reply) {
-            if (!alive.lock())
-                return core::InfluenceMap();
-            for (const QJsonValue value : reply.value(QStringLiteral("payload")).toArray()) {
-                const auto point = fnd::mapModel<core::InfluenceRecord>(value);
-                if (point && !point->rid.isEmpty())
-                    _codeToPowerMap.insert(point->rid, *point);
-            }
-            return _codeToPowerMap;
-        });
+    const auto request =
+        core::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence);
+    return rx::shareReplay(request.map([this, alive](const QJsonObject &reply) {
+        if (!alive.lock())
+            return core::InfluenceMap();
+        for (const QJsonValue value : reply.value(QStringLiteral("payload")).toArray()) {
+            const auto point = fnd::mapModel<core::InfluenceRecord>(value);
+            if (point && !point->rid.isEmpty())
+                _codeToPowerMap.insert(point->rid, *point);
+        }
+        return _codeToPowerMap;
+    }));
 }
 
 void HeadlineInfluenceViewModel::getRealThemeInfoWithCodes(const QString &codes)

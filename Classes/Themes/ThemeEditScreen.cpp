@@ -1,23 +1,17 @@
 #include "Classes/Themes/ThemeEditScreen.h"
 
 #include "Classes/Core/Storage/DatabaseStore.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Themes/FollowedThemeStore.h"
 #include "Classes/Themes/ThemeEditCell.h"
 #include "Classes/WatchList/StockEditScreen.h"
-#include "Classes/WatchList/StockSearchRequests.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
-#include "Platform/UI/Toast.h"
 #include "Platform/UI/View.h"
-
-#include <QDebug>
-
-#include <memory>
 
 namespace themes {
 
@@ -156,57 +150,28 @@ void ThemeEditScreen::setTop(int id)
         return;
     tableView()->reloadData();
     const QString eCode = _rows.at(row).entry.theme ? _rows.at(row).entry.theme->eCode : QString();
-    // Logged out, the local table answers at once: a set-top it refused moves nothing.
-    const auto refused = std::make_shared<bool>(false);
-    const bool local = core::SettingsStore::getLoginToken().isEmpty();
-    _requests.add(FollowedThemeStore::shareViewModel().settopThemeWithCode(eCode, row).subscribe(
-        [refused, local](const QJsonObject &reply) {
-            if (local && !watchlist::StockSearchRequests::isOk(reply)) {
-                *refused = true;
-                return;
-            }
-            qInfo().noquote() << QStringLiteral("置顶成功！");
-        },
-        [](const rx::Error &) {}));
-    if (*refused) {
-        ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
+    if (!watchlist::StockEditScreen::setTopTaken(
+            this, FollowedThemeStore::shareViewModel().settopThemeWithCode(eCode, row), _requests))
         return;
-    }
     _rows.move(row, 0);
     tableView()->reloadData();
 }
 
 void ThemeEditScreen::deleteSelected()
 {
-    if (_selectedSet.isEmpty())
-        return;
-    const bool loggedIn = !core::SettingsStore::getLoginToken().isEmpty();
-    QStringList codes; // in row order
-    QSet<int> deleted;  // logged out: the rows that the local table let go
+    using Picked = watchlist::StockEditScreen::PickedRow<int>;
+    QList<Picked> picked; // in row order
     for (const Row &row : std::as_const(_rows)) {
         if (!_selectedSet.contains(row.id) || !row.entry.theme)
             continue;
-        codes.append(row.entry.theme->eCode);
-        if (!loggedIn && core::DatabaseStore::shareManager().deletePortfolioTheme(row.entry.theme->iCode))
-            deleted.insert(row.id);
+        const QString iCode = row.entry.theme->iCode;
+        picked.append({row.id, row.entry.theme->eCode,
+                       [iCode] { return core::DatabaseStore::shareManager().deletePortfolioTheme(iCode); }});
     }
-    const QSet<int> sent = _selectedSet;
-    if (!loggedIn) {
-        // A row whose deletion the local table refused stays, selected, and the user is told.
-        removeRows(deleted);
-        if (deleted.size() < codes.size())
-            ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
-        return;
-    }
-    const QPointer<ThemeEditScreen> weak(this);
-    // Only the rows that were sent go: a row selected while the request was under way
-    // is still followed on the server, so it stays, selected.
-    _requests.add(FollowedThemeStore::shareViewModel().deletePortfolioTopicWithCode(codes).subscribe(
-        [weak, sent](const QJsonObject &) {
-            if (weak)
-                weak->removeRows(sent);
-        },
-        [](const rx::Error &) {}));
+    watchlist::StockEditScreen::deletePicked<int>(
+        this, picked,
+        [](const QStringList &codes) { return FollowedThemeStore::shareViewModel().deletePortfolioTopicWithCode(codes); },
+        [this](const QSet<int> &ids) { removeRows(ids); }, _requests);
 }
 
 void ThemeEditScreen::removeRows(const QSet<int> &ids)
@@ -231,16 +196,14 @@ ui::TableViewCell *ThemeEditScreen::cellForRowAtIndexPath(ui::TableView *tableVi
     Row &row = _rows[indexPath.row];
     row.entry.selected = _selectedSet.contains(row.id);
     cell->configureCell(row.entry);
-    const QPointer<ThemeEditScreen> weak(this);
     const int id = row.id;
-    cell->reuseDisposables() += cell->selectSignal().subscribe([weak, id](ui::Button *button) {
-        if (weak && button)
-            weak->select(id, button);
-    });
-    cell->reuseDisposables() += cell->settopSignal().subscribe([weak, id](ui::Button *) {
-        if (weak)
-            weak->setTop(id);
-    });
+    cell->reuseDisposables() += cell->selectSignal().subscribe(rx::guard(this, [this, id](ui::Button *button) {
+        if (button)
+            select(id, button);
+    }));
+    cell->reuseDisposables() += cell->settopSignal().subscribe(rx::guard(this, [this, id](ui::Button *) {
+        setTop(id);
+    }));
     return cell;
 }
 

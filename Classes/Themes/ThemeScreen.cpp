@@ -12,6 +12,7 @@
 #include "Classes/Themes/ThemeDetailViewModel.h"
 #include "Classes/Themes/ThemeChartView.h"
 #include "Classes/Themes/EventArticleScreen.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
@@ -90,11 +91,10 @@ void ThemeScreen::viewDidLoad()
                                      [](const QString &id) { return new market::GainersCell(id); });
     tableView()->registerCellFactory(QString::fromLatin1(DrivenEventCell::kReuseIdentifier),
                                      [](const QString &id) { return new DrivenEventCell(id); });
-    QPointer<ThemeScreen> weak(this);
-    _viewDisposables += tableView()->didScroll().subscribe([weak](const QPointF &) {
-        if (weak && weak->_powerLineView && weak->_powerLineView->cursorIsShow())
-            weak->_powerLineView->showCursor(false);
-    });
+    _viewDisposables += tableView()->didScroll().subscribe(rx::guard(this, [this](const QPointF &) {
+        if (_powerLineView && _powerLineView->cursorIsShow())
+            _powerLineView->showCursor(false);
+    }));
     bindSubscribers();
     loadDataSource();
 }
@@ -128,12 +128,10 @@ void ThemeScreen::addTableHeaderView()
     header->setBackgroundColor(Qt::black);
 
     _powerLineView = new ThemeChartView(QRectF(0, 0, w, kChartHeight), _viewModel, header);
-    QPointer<ThemeScreen> weak(this);
     // While a finger is on the chart, the table stays where it is.
-    _viewDisposables += _powerLineView->showCursorValue().value().subscribe([weak](const bool &down) {
-        if (weak)
-            weak->tableView()->setScrollEnabled(!down);
-    });
+    _viewDisposables += _powerLineView->showCursorValue().value().subscribe(rx::guard(this, [this](const bool &down) {
+        tableView()->setScrollEnabled(!down);
+    }));
     makeBand(header, QRectF(0, kChartHeight, w, 7));
     auto *caption = new ui::Label(header);
     caption->setFrame(QRectF(10, 540, w - 40, 30));
@@ -155,10 +153,9 @@ void ThemeScreen::addTableHeaderView()
     _moreButton->setTitle(QStringLiteral("更多>"));
     _moreButton->setTitleColor(kAccent);
     _moreButton->setTitleFont(core::qvnAdaptFontWithSize(16));
-    _viewDisposables += _moreButton->clicks().subscribe([weak](const rx::Unit &) {
-        if (weak)
-            weak->openBlockComponents();
-    });
+    _viewDisposables += _moreButton->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+        openBlockComponents();
+    }));
     tableView()->setTableHeaderView(header);
 }
 
@@ -168,36 +165,32 @@ void ThemeScreen::bindSubscribers()
     if (!_viewModel)
         return;
     _subscribed = true;
-    QPointer<ThemeScreen> weak(this);
-    _componentDisposable.set(_viewModel->getBlockComponentSignal(this).subscribe([weak](const core::MarketReplyRecord &m) {
-        if (!weak)
-            return;
-        const QList<core::BlockMembersRecord> &blocks = m.data().RepDataBlockObjOutput;
-        const QStringList codes = blocks.isEmpty() ? QStringList() : blocks.first().obj;
-        weak->_viewModel->getDetailInfoByCodes(codes, kChangePercentField, kDescending, weak);
-    }));
-    _stockDisposable.set(_viewModel->getDetailInfoSignal(this).subscribe([weak](const core::MarketReplyRecord &m) {
-        if (!weak)
-            return;
-        QVariantList rows;
-        for (const core::StockQuoteRecord &record : m.data().RepDataStkData)
-            rows.append(QVariant::fromValue(record));
-        weak->setDataSource(rows);
-        weak->tableView()->reloadData();
-        weak->hideLoadingView();
-        weak->endRefresh();
-    }));
-    _klineDisposable.set(_viewModel->getKlineDataSignal(this).subscribe([weak](const QJsonObject &jsonTbl) {
-        if (!weak || !weak->_powerLineView)
+    _componentDisposable.set(_viewModel->getBlockComponentSignal(this).subscribe(
+        rx::guard(this, [this](const core::MarketReplyRecord &m) {
+            const QList<core::BlockMembersRecord> &blocks = m.data().RepDataBlockObjOutput;
+            const QStringList codes = blocks.isEmpty() ? QStringList() : blocks.first().obj;
+            _viewModel->getDetailInfoByCodes(codes, kChangePercentField, kDescending, this);
+        })));
+    _stockDisposable.set(_viewModel->getDetailInfoSignal(this).subscribe(
+        rx::guard(this, [this](const core::MarketReplyRecord &m) {
+            QVariantList rows;
+            for (const core::StockQuoteRecord &record : m.data().RepDataStkData)
+                rows.append(QVariant::fromValue(record));
+            setDataSource(rows);
+            tableView()->reloadData();
+            hideLoadingView();
+            endRefresh();
+        })));
+    _klineDisposable.set(_viewModel->getKlineDataSignal(this).subscribe(rx::guard(this, [this](const QJsonObject &jsonTbl) {
+        if (!_powerLineView)
             return;
         const QJsonArray data = jsonTbl.value(QStringLiteral("data")).toArray();
         if (!data.isEmpty() && data.first().isArray() && !data.first().toArray().isEmpty())
-            weak->_powerLineView->refreshIndexViewWithDatas(data.first().toArray());
-    }));
-    _capitalDisposable.set(_viewModel->getCapitalSignal(this).subscribe([weak](const QJsonArray &rows) {
-        if (weak)
-            weak->takeCapitalRows(rows);
-    }));
+            _powerLineView->refreshIndexViewWithDatas(data.first().toArray());
+    })));
+    _capitalDisposable.set(_viewModel->getCapitalSignal(this).subscribe(rx::guard(this, [this](const QJsonArray &rows) {
+        takeCapitalRows(rows);
+    })));
 }
 
 void ThemeScreen::takeCapitalRows(const QJsonArray &rows)
@@ -229,14 +222,11 @@ void ThemeScreen::loadDataSource()
     _capitalDataSource.clear();
     _viewModel->getKlineDataWithCode(_sCode, this);
     getPowerInfo();
-    QPointer<ThemeScreen> weak(this);
     _drivenRequest.set(_viewModel->getDrivenEventWithEcode(_sCode).subscribe(
-        [weak](const QJsonArray &payload) {
-            if (!weak)
-                return;
-            weak->_drivenEventDataSource = headlines::HeadlineRecord::mapHeadLines(payload);
-            weak->tableView()->reloadData();
-        },
+        rx::guard(this, [this](const QJsonArray &payload) {
+            _drivenEventDataSource = headlines::HeadlineRecord::mapHeadLines(payload);
+            tableView()->reloadData();
+        }),
         [](const rx::Error &) {}));
     _viewModel->getBlockComponentByName(_sName, this);
     _viewModel->getCapitalWithName(_sName, this);
@@ -244,12 +234,11 @@ void ThemeScreen::loadDataSource()
 
 void ThemeScreen::getPowerInfo()
 {
-    QPointer<ThemeScreen> weak(this);
     _powerRequest.set(_viewModel->getThemePowerWithEcode(QStringLiteral("%1.index").arg(_sCode)).subscribe(
-        [weak](const QList<core::InfluenceRecord> &series) {
-            if (weak && weak->_powerLineView)
-                weak->_powerLineView->refreshViewWithDatas(series);
-        },
+        rx::guard(this, [this](const QList<core::InfluenceRecord> &series) {
+            if (_powerLineView)
+                _powerLineView->refreshViewWithDatas(series);
+        }),
         [](const rx::Error &) {}));
 }
 

@@ -5,10 +5,9 @@
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Themes/ThemeSearchCell.h"
 #include "Classes/WatchList/StockSearchRequests.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/NavigationController.h"
-#include "Platform/UI/Toast.h"
 
-#include <QPointer>
 #include <QTimer>
 
 namespace themes {
@@ -51,12 +50,10 @@ void ThemeSearchScreen::loadDataSource()
         take(store.getAllThemes());
         return;
     }
-    QPointer<ThemeSearchScreen> weak(this);
     _disposables += store.getAllThemeList().subscribe(
-        [weak, take](const QList<core::FollowedThemeRecord> &list) {
-            if (weak)
-                take(list);
-        },
+        rx::guard(this, [this, take](const QList<core::FollowedThemeRecord> &list) {
+            take(list);
+        }),
         [](const rx::Error &) {});
 }
 
@@ -113,11 +110,9 @@ ui::TableViewCell *ThemeSearchScreen::cellForRowAtIndexPath(ui::TableView *table
     theme.hasAdd = _followedCodeMap && _followedCodeMap->contains(theme.iCode);
     cell->configureCell(QVariant::fromValue(theme));
 
-    QPointer<ThemeSearchScreen> weak(this);
-    cell->reuseDisposables() += cell->addSignal().subscribe([weak, entry](rx::Unit) {
-        if (weak)
-            weak->follow(entry);
-    });
+    cell->reuseDisposables() += cell->addSignal().subscribe(rx::guard(this, [this, entry](rx::Unit) {
+        follow(entry);
+    }));
     return cell;
 }
 
@@ -148,7 +143,7 @@ void ThemeSearchScreen::follow(int entry)
         const bool written = followed ? database.deletePortfolioTheme(theme.iCode) : database.savePortfolioThemes(item);
         // A change the local table refused is not shown as made: the row keeps its state.
         if (!written) {
-            ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
+            showWriteFailed(view());
             return;
         }
         setFollowed(entry, !followed);
@@ -157,16 +152,12 @@ void ThemeSearchScreen::follow(int entry)
     FollowedThemeStore &store = FollowedThemeStore::shareViewModel();
     const auto request = followed ? store.deletePortfolioTopicWithCode({theme.eCode})
                                   : store.addPortfolioTopicWithCode(theme.eCode);
-    QPointer<ThemeSearchScreen> weak(this);
     _disposables += request.subscribe(
-        [weak, entry, followed](const QJsonObject &reply) {
-            if (!weak || !watchlist::StockSearchRequests::isOk(reply))
+        rx::guard(this, [this, entry, followed](const QJsonObject &reply) {
+            if (!watchlist::StockSearchRequests::isOk(reply))
                 return;
-            QTimer::singleShot(0, weak.data(), [weak, entry, followed] {
-                if (weak)
-                    weak->setFollowed(entry, !followed);
-            });
-        },
+            QTimer::singleShot(0, this, [this, entry, followed] { setFollowed(entry, !followed); });
+        }),
         [](const rx::Error &) {});
 }
 

@@ -2,6 +2,7 @@
 
 #include "Classes/WatchList/KeyboardStyle.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
@@ -60,11 +61,9 @@ LetterKeyboardView::LetterKeyboardView()
     _returnButton = addFunctionKey(QStringLiteral("搜索"));
 
     const auto wire = [this](ui::Button *key, void (LetterKeyboardView::*action)(ui::Button *)) {
-        QPointer<ui::Button> weak(key);
-        _disposables += key->clicks().subscribe([this, weak, action](rx::Unit) {
-            if (weak)
-                (this->*action)(weak);
-        });
+        _disposables += key->clicks().subscribe(rx::guard(key, [this, key, action](rx::Unit) {
+            (this->*action)(key);
+        }));
     };
     wire(_spaceButton, &LetterKeyboardView::spacePressed);
     wire(_deleteButton, &LetterKeyboardView::deletePressed);
@@ -150,12 +149,11 @@ void LetterKeyboardView::setTextView(ui::TextField *target)
     center.removeObserver(this, QString::fromLatin1(ui::TextField::kTextDidChangeNotification));
     if (target) {
         target->setInputView(this);
-        QPointer<ui::TextField> weak(target);
         center.addObserver(QString::fromLatin1(ui::TextField::kTextDidChangeNotification), this,
-                           [this, weak](const fnd::Notification &notice) {
-                               if (weak && notice.object.value<QObject *>() == weak.data())
+                           rx::guard(target, [this, target](const fnd::Notification &notice) {
+                               if (notice.object.value<QObject *>() == target)
                                    checkShouldEnableReturnButton();
-                           });
+                           }));
     }
     _textView = target;
 }

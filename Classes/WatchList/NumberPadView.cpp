@@ -1,6 +1,7 @@
 #include "Classes/WatchList/NumberPadView.h"
 
 #include "Classes/WatchList/KeyboardStyle.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 
@@ -50,11 +51,9 @@ ui::Button *NumberPadView::addKey(const QString &title, int tag)
     key->setTitleFont(ui::Font::systemFontOfSize(tag ? kPadFunctionFontSize : kFontSize));
     key->setBackgroundColor(tag ? keyboard::kFunctionKeyColor : keyboard::kKeyColor);
     key->setTag(tag);
-    QPointer<ui::Button> weak(key);
-    _keyClicks += key->clicks().subscribe([this, weak](rx::Unit) {
-        if (weak)
-            numberPadPressed(weak);
-    });
+    _keyClicks += key->clicks().subscribe(rx::guard(key, [this, key](rx::Unit) {
+        numberPadPressed(key);
+    }));
     _keys.append(key);
     return key;
 }

@@ -5,12 +5,12 @@
 #include "Classes/WatchList/StockEditCell.h"
 #include "Classes/WatchList/StockSearchRequests.h"
 #include "Classes/WatchList/WatchListStore.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
-#include "Platform/UI/Toast.h"
 #include "Platform/UI/View.h"
 
 #include <QDebug>
@@ -101,36 +101,42 @@ void StockEditScreen::updateFootView()
     _footLabel->setFrame(iconX + iconSize.width() + kFootGap, 0, kFootLabelWidth, kFootHeight);
 }
 
+bool StockEditScreen::isLoggedIn()
+{
+    return !core::SettingsStore::getLoginToken().isEmpty();
+}
+
+bool StockEditScreen::setTopTaken(core::BaseScreen *screen, const rx::Signal<QJsonObject> &request,
+                                  rx::CompositeDisposable &requests)
+{
+    const auto refused = std::make_shared<bool>(false);
+    const bool local = !isLoggedIn();
+    requests.add(request.subscribe(
+        [refused, local](const QJsonObject &reply) {
+            if (local && !StockSearchRequests::isOk(reply)) {
+                *refused = true;
+                return;
+            }
+            qInfo().noquote() << QStringLiteral("置顶成功！");
+        },
+        [](const rx::Error &) {}));
+    if (*refused)
+        showWriteFailed(screen->view());
+    return !*refused;
+}
+
 void StockEditScreen::deleteSelected()
 {
-    if (_selectedSet.isEmpty())
-        return;
-    const bool loggedIn = !core::SettingsStore::getLoginToken().isEmpty();
-    QStringList codes; // in row order
-    QSet<QString> deleted; // logged out: the rows that the local table let go
+    QList<PickedRow<QString>> picked; // in row order
     for (const core::WatchedStockRecord &entry : std::as_const(_rows)) {
         if (!_selectedSet.contains(entry.eCode))
             continue;
-        codes.append(entry.eCode);
-        if (!loggedIn && core::DatabaseStore::shareManager().deletePortfolioStock(entry.eCode))
-            deleted.insert(entry.eCode);
+        const QString code = entry.eCode;
+        picked.append({code, code, [code] { return core::DatabaseStore::shareManager().deletePortfolioStock(code); }});
     }
-    const QSet<QString> sent(codes.begin(), codes.end());
-    if (!loggedIn) {
-        // A row whose deletion the local table refused stays, selected, and the user is told.
-        removeRows(deleted);
-        if (deleted.size() < sent.size())
-            ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
-        return;
-    }
-    const QPointer<StockEditScreen> weak(this);
-    // Only what was sent goes: rows picked while the request was under way stay picked.
-    _requests.add(WatchListStore::shareViewModel().delPortfolioStockWithCode(codes).subscribe(
-        [weak, sent](const QJsonObject &) {
-            if (weak)
-                weak->removeRows(sent);
-        },
-        [](const rx::Error &) {}));
+    deletePicked<QString>(
+        this, picked, [](const QStringList &codes) { return WatchListStore::shareViewModel().delPortfolioStockWithCode(codes); },
+        [this](const QSet<QString> &codes) { removeRows(codes); }, _requests);
 }
 
 void StockEditScreen::removeRows(const QSet<QString> &codes)
@@ -158,22 +164,8 @@ void StockEditScreen::setTop(const QString &code)
     if (it == _rows.end())
         return;
     const int row = int(it - _rows.begin());
-    // Logged out, the local table answers at once: a set-top it refused moves nothing.
-    const auto refused = std::make_shared<bool>(false);
-    const bool local = core::SettingsStore::getLoginToken().isEmpty();
-    _requests.add(WatchListStore::shareViewModel().settopStockWithCode(code, row).subscribe(
-        [refused, local](const QJsonObject &reply) {
-            if (local && !StockSearchRequests::isOk(reply)) {
-                *refused = true;
-                return;
-            }
-            qInfo().noquote() << QStringLiteral("置顶成功！");
-        },
-        [](const rx::Error &) {}));
-    if (*refused) {
-        ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
+    if (!setTopTaken(this, WatchListStore::shareViewModel().settopStockWithCode(code, row), _requests))
         return;
-    }
     _rows.move(row, 0);
     tableView()->reloadData();
 }
@@ -193,16 +185,14 @@ ui::TableViewCell *StockEditScreen::cellForRowAtIndexPath(ui::TableView *tableVi
     entry.selected = _selectedSet.contains(entry.eCode);
     cell->configureCell(entry);
     cell->setBackgroundColor(Qt::black);
-    const QPointer<StockEditScreen> weak(this);
     const QString code = entry.eCode;
-    cell->reuseDisposables() += cell->selectSignal().subscribe([weak, code](ui::Button *button) {
-        if (weak && button)
-            weak->pick(code, button->isSelected());
-    });
-    cell->reuseDisposables() += cell->settopSignal().subscribe([weak, code](ui::Button *) {
-        if (weak)
-            weak->setTop(code);
-    });
+    cell->reuseDisposables() += cell->selectSignal().subscribe(rx::guard(this, [this, code](ui::Button *button) {
+        if (button)
+            pick(code, button->isSelected());
+    }));
+    cell->reuseDisposables() += cell->settopSignal().subscribe(rx::guard(this, [this, code](ui::Button *) {
+        setTop(code);
+    }));
     return cell;
 }
 

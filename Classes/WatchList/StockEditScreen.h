@@ -3,11 +3,16 @@
 #include "Classes/Core/BaseUI/BaseListScreen.h"
 #include "Classes/Core/Models/WatchedStockRecord.h"
 #include "Platform/Reactive/Disposable.h"
+#include "Platform/Reactive/Guard.h"
+#include "Platform/Reactive/Signal.h"
 
+#include <QJsonObject>
 #include <QList>
-#include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace ui {
 class Button;
@@ -35,6 +40,58 @@ public:
     // The bar over an edit list: "名称代码" on the left, "置顶" on the right. The theme
     // edit screen shows the same bar.
     static ui::View *makeListHeader();
+
+    // A picked row of an edit list on its way out: its key on the page, its code for the
+    // server, and its deletion from the local table.
+    template <class Key>
+    struct PickedRow {
+        Key key;
+        QString eCode;
+        std::function<bool()> deleteLocally;
+    };
+
+    // The deletion of an edit list's picked rows, this page's and the theme edit page's.
+    // Logged out, each row goes from the local table at once; a row the table refuses
+    // stays, picked, and the user is told. Logged in, one request (`request` of the codes,
+    // in row order) goes out for all of them and they go when the server answers; a failed
+    // request keeps them. `removeRows` takes the rows off the page.
+    template <class Key>
+    static void deletePicked(core::BaseScreen *screen, const QList<PickedRow<Key>> &picked,
+                             const std::function<rx::Signal<QJsonObject>(const QStringList &)> &request,
+                             const std::function<void(const QSet<Key> &)> &removeRows,
+                             rx::CompositeDisposable &requests)
+    {
+        if (picked.isEmpty())
+            return;
+        QStringList codes;
+        QSet<Key> keys;
+        for (const PickedRow<Key> &row : picked) {
+            codes.append(row.eCode);
+            keys.insert(row.key);
+        }
+        if (!isLoggedIn()) {
+            QSet<Key> deleted;
+            for (const PickedRow<Key> &row : picked) {
+                if (row.deleteLocally())
+                    deleted.insert(row.key);
+            }
+            removeRows(deleted);
+            if (deleted.size() < keys.size())
+                showWriteFailed(screen->view());
+            return;
+        }
+        // Only the rows that were sent go: a row picked while the request was under way is
+        // still on the server's list, so it stays, picked.
+        requests.add(request(codes).subscribe(
+            rx::guard(screen, [keys, removeRows](const QJsonObject &) { removeRows(keys); }),
+            [](const rx::Error &) {}));
+    }
+
+    // Whether a set-top asked by `request` moves its row on the page. Logged out the local
+    // table answers at once: a set-top it refuses moves nothing, and the user is told.
+    // Logged in the row moves at once; the server's answer is not waited for.
+    static bool setTopTaken(core::BaseScreen *screen, const rx::Signal<QJsonObject> &request,
+                            rx::CompositeDisposable &requests);
 
     explicit StockEditScreen(QObject *parent = nullptr);
     ~StockEditScreen() override;
@@ -64,6 +121,7 @@ protected:
     void viewWillLayoutSubviews() override;
 
 private:
+    [[nodiscard]] static bool isLoggedIn();
     void pick(const QString &code, bool selected);
     void setTop(const QString &code);
     void removeRows(const QSet<QString> &codes);

@@ -10,6 +10,7 @@
 #include "Classes/WatchList/IndexTileView.h"
 #include "Classes/WatchList/StockSort.h"
 #include "Classes/WatchList/WatchListStore.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
@@ -70,11 +71,9 @@ void StockListScreen::viewDidLoad()
                                            QStringLiteral("添加自选股"), view());
     _addButton->setFrame((view()->bounds().width() - side) / 2, (view()->bounds().height() - side) / 2, side, side);
     _addButton->setHidden(true);
-    const QPointer<StockListScreen> self = this;
-    _disposables.add(_addButton->buttonActionSignal().subscribe([self](const rx::Unit &) {
-        if (self)
-            self->push(core::ScreenFactory::shared().makeStockSearch());
-    }));
+    _disposables.add(_addButton->buttonActionSignal().subscribe(rx::guard(this, [this](const rx::Unit &) {
+        push(core::ScreenFactory::shared().makeStockSearch());
+    })));
     makeHeader();
     addHeaderRefreshView();
     bindSubscribers();
@@ -127,58 +126,52 @@ void StockListScreen::loadDataSource()
     store().getIndexInfo(this);
     if (_dataSourceDisposable)
         _dataSourceDisposable->dispose();
-    const QPointer<StockListScreen> self = this;
     _dataSourceDisposable = list.subscribe(
-        [self](const QList<core::WatchedStockRecord> &rows) {
-            if (!self)
-                return;
-            self->endRefresh();
-            self->hideLoadingView();
-            self->_origin = rows;
-            self->_rows = rows;
-            if (self->_addButton)
-                self->_addButton->setHidden(!rows.isEmpty());
+        rx::guard(this, [this](const QList<core::WatchedStockRecord> &rows) {
+            endRefresh();
+            hideLoadingView();
+            _origin = rows;
+            _rows = rows;
+            if (_addButton)
+                _addButton->setHidden(!rows.isEmpty());
             if (rows.isEmpty()) {
-                self->tableView()->reloadData();
+                tableView()->reloadData();
                 return;
             }
             // A new list is drawn at once, even inside the window of the last sort:
             // otherwise the table would keep the old row count under the new rows.
-            self->_sort.open();
-            self->sortList();
+            _sort.open();
+            sortList();
             // The list's own sort closed the window: the first quote reply is drawn.
-            self->_sort.open();
-            store().getRealStockInfo(2, self);
-        },
-        [self](const rx::Error &) {
-            if (!self)
-                return;
-            self->hideLoadingView();
-            self->endRefresh();
-        });
+            _sort.open();
+            store().getRealStockInfo(2, this);
+        }),
+        rx::guard(this, [this](const rx::Error &) {
+            hideLoadingView();
+            endRefresh();
+        }));
 }
 
 void StockListScreen::bindSubscribers()
 {
     disposeSubscribers();
-    const QPointer<StockListScreen> self = this;
-    _indexInfoDisposable = WatchListStore::getIndexInfoSignal(this).subscribe([self](const core::MarketReplyRecord &m) {
-        if (!self || (m.Err && *m.Err != 0))
-            return;
-        for (const core::CodeQuoteRecord &element : m.data().RepDataQuoteDynaSingle) {
-            for (int i = 0; i < 3; ++i) {
-                if (element.Obj == QLatin1String(kTiles[i].code) && self->_tiles.at(size_t(i)))
-                    self->_tiles.at(size_t(i))->configureView(element);
+    _indexInfoDisposable = WatchListStore::getIndexInfoSignal(this).subscribe(
+        rx::guard(this, [this](const core::MarketReplyRecord &m) {
+            if ((m.Err && *m.Err != 0))
+                return;
+            for (const core::CodeQuoteRecord &element : m.data().RepDataQuoteDynaSingle) {
+                for (int i = 0; i < 3; ++i) {
+                    if (element.Obj == QLatin1String(kTiles[i].code) && _tiles.at(size_t(i)))
+                        _tiles.at(size_t(i))->configureView(element);
+                }
             }
-        }
-    });
-    _realStockInfoDisposable = store().getRealStockInfoSignal().subscribe([self](const QList<core::StockQuoteRecord> &) {
-        if (!self)
-            return;
-        self->sortList();
-        self->hideLoadingView();
-        self->endRefresh();
-    });
+        }));
+    _realStockInfoDisposable = store().getRealStockInfoSignal().subscribe(
+        rx::guard(this, [this](const QList<core::StockQuoteRecord> &) {
+            sortList();
+            hideLoadingView();
+            endRefresh();
+        }));
 }
 
 void StockListScreen::disposeSubscribers()
@@ -268,11 +261,10 @@ ui::View *StockListScreen::viewForHeaderInSection(ui::TableView *, int)
         bar->setTextColor(QColor(90, 150, 255));
         bar->setTextAlignment(component::SegmentButton::AlignmentLeft, 0);
         bar->setTextAlignment(component::SegmentButton::AlignmentRight, 2);
-        const QPointer<StockListScreen> self = this;
-        _disposables.add(bar->selectedSignal().subscribe([self](component::SegmentButton *button) {
-            if (self && button)
-                self->sortBarTapped(button->tag());
-        }));
+        _disposables.add(bar->selectedSignal().subscribe(rx::guard(this, [this](component::SegmentButton *button) {
+            if (button)
+                sortBarTapped(button->tag());
+        })));
         _segmentView = bar;
         return bar;
     }

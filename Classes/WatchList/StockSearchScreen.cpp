@@ -9,12 +9,11 @@
 #include "Classes/WatchList/SharedKeyboards.h"
 #include "Classes/WatchList/NumberPadView.h"
 #include "Classes/WatchList/StockSearchCell.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
-#include "Platform/UI/Toast.h"
 
 #include <QDateTime>
-#include <QPointer>
 #include <QTimer>
 
 namespace watchlist {
@@ -75,12 +74,10 @@ void StockSearchScreen::viewDidLoad()
     searchBar()->setInputView(_numberPadView);
     searchBar()->searchTextField()->becomeFirstResponder();
 
-    QPointer<StockSearchScreen> weak(this);
     _disposables += core::MarketDataStore::shareManager().callBackKbspirit(this).subscribe(
-        [weak](const core::MarketReplyRecord &message) {
-            if (weak)
-                weak->showReply(message);
-        });
+        rx::guard(this, [this](const core::MarketReplyRecord &message) {
+            showReply(message);
+        }));
     bindCodeMap();
 }
 
@@ -91,14 +88,11 @@ void StockSearchScreen::bindCodeMap()
         _followedCodeMap = watchList.getFollowedCodeMap();
         return;
     }
-    QPointer<StockSearchScreen> weak(this);
     _disposables += watchList.loadDataSource().subscribe(
-        [weak](const QList<core::WatchedStockRecord> &) {
-            if (!weak)
-                return;
-            weak->_followedCodeMap = WatchListStore::shareViewModel().getFollowedCodeMap();
-            weak->tableView()->reloadData();
-        },
+        rx::guard(this, [this](const QList<core::WatchedStockRecord> &) {
+            _followedCodeMap = WatchListStore::shareViewModel().getFollowedCodeMap();
+            tableView()->reloadData();
+        }),
         [](const rx::Error &) {});
 }
 
@@ -221,12 +215,10 @@ ui::TableViewCell *StockSearchScreen::cellForRowAtIndexPath(ui::TableView *table
     cell->configureCell(QVariant::fromValue(stock));
     cell->setBackgroundColor(Qt::black);
 
-    QPointer<StockSearchScreen> weak(this);
     const QString daiMa = stock.DaiMa;
-    cell->reuseDisposables() += cell->addSignal().subscribe([weak, daiMa](rx::Unit) {
-        if (weak)
-            weak->addOrRemove(daiMa);
-    });
+    cell->reuseDisposables() += cell->addSignal().subscribe(rx::guard(this, [this, daiMa](rx::Unit) {
+        addOrRemove(daiMa);
+    }));
     return cell;
 }
 
@@ -264,26 +256,22 @@ void StockSearchScreen::addOrRemove(const QString &daiMa)
         const bool written = row.hasAdd ? database.deletePortfolioStock(daiMa) : database.savePortfolioStocks(row);
         // A change the local table refused is not shown as made: the row keeps its state.
         if (!written) {
-            ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
+            showWriteFailed(view());
             return;
         }
         setHasAdd(daiMa, !row.hasAdd);
         return;
     }
     const bool adding = !row.hasAdd;
-    QPointer<StockSearchScreen> weak(this);
     const auto request = adding ? _viewModel.addPortfolioStockWithCode(daiMa)
                                 : _viewModel.delPortfolioStockWithCode(daiMa);
     _disposables += request.subscribe(
-        [weak, daiMa, adding](const QJsonObject &reply) {
-            if (!weak || !StockSearchRequests::isOk(reply))
+        rx::guard(this, [this, daiMa, adding](const QJsonObject &reply) {
+            if (!StockSearchRequests::isOk(reply))
                 return;
             // The table may be in the middle of its own delivery: change it on the next pass.
-            QTimer::singleShot(0, weak.data(), [weak, daiMa, adding] {
-                if (weak)
-                    weak->setHasAdd(daiMa, adding);
-            });
-        },
+            QTimer::singleShot(0, this, [this, daiMa, adding] { setHasAdd(daiMa, adding); });
+        }),
         [](const rx::Error &) {});
 }
 

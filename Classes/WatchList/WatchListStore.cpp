@@ -100,9 +100,9 @@ rx::Signal<WatchedStockList> WatchListStore::loadDataSource()
     // so their handlers always run after the store took the list.
     rx::ReplaySubject<WatchedStockList> result;
     const std::weak_ptr<bool> alive = _alive;
-    // Not kept in a bag: the answer ends the subscription's use, and the guard
-    // stops a store that went away (tests start a new one) from being reached.
-    loaded.subscribe(
+    // The guard stops a store that went away (tests start a new one) from being reached.
+    loaded.startDetached(
+        "the store takes the list even when whoever asked has gone; the answer ends it",
         [this, alive, result](const std::optional<WatchedStockList> &list) {
             if (!alive.lock())
                 return;
@@ -139,7 +139,8 @@ rx::Signal<bool> WatchListStore::switchFollowWithCode(const QString &code, const
         followed ? search.delPortfolioStockWithCode(code) : search.addPortfolioStockWithCode(code);
     rx::ReplaySubject<bool> result;
     const std::weak_ptr<bool> alive = _alive;
-    request.subscribe(
+    request.startDetached(
+        "the store's map follows the server's answer even when whoever asked has gone",
         [this, alive, code, followed, result](const QJsonObject &reply) {
             if (!alive.lock())
                 return;

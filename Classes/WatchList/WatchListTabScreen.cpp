@@ -7,6 +7,7 @@
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/WatchList/StockListScreen.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
@@ -174,11 +175,9 @@ void WatchListTabScreen::leftButtonClick(ui::View *)
     const auto &login = core::AppServices::shared().login;
     if (!login)
         return;
-    const QPointer<WatchListTabScreen> weak(this);
-    _loginRequest.set(login().subscribe({}, {}, [weak] {
-        if (weak)
-            weak->push(core::ScreenFactory::shared().makeMessageCenter());
-    }));
+    _loginRequest.set(login().subscribe({}, {}, rx::guard(this, [this] {
+        push(core::ScreenFactory::shared().makeMessageCenter());
+    })));
 }
 
 void WatchListTabScreen::push(ui::ViewController *screen)

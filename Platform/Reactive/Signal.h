@@ -6,6 +6,7 @@
 
 #include <QList>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -44,9 +45,13 @@ public:
     {
     }
 
-    Disposable subscribe(std::function<void(const T &)> next,
-                         std::function<void(const Error &)> error = {},
-                         std::function<void()> completed = {}) const
+    // Runs the signal for these callbacks until it ends or the returned disposable is
+    // disposed. Keep the disposable where the callbacks' owner keeps its subscriptions
+    // (its bag, or a SerialDisposable for one that is replaced); a subscription whose
+    // disposable is dropped can never be ended. startDetached() is the one exception.
+    [[nodiscard]] Disposable subscribe(std::function<void(const T &)> next,
+                                       std::function<void(const Error &)> error = {},
+                                       std::function<void()> completed = {}) const
     {
         auto state = std::make_shared<detail::SubscriberState<T>>();
         state->next = std::move(next);
@@ -67,6 +72,23 @@ public:
                 const auto s = weak.lock();
                 return !s || s->stopped;
             });
+    }
+
+    // Subscribes with nobody able to end the subscription. Only for a call that answers
+    // once and whose answer must land even when whoever asked has gone (a store writing
+    // its cache, a setting saved on the server): the signal must end by itself, and the
+    // callbacks must reach only what outlives it (a process-wide store, or an object
+    // behind rx::guard). `reason` says at the call site why no owner holds it; it is a
+    // string literal so that it cannot be left empty.
+    template <std::size_t N>
+    void startDetached(const char (&reason)[N], std::function<void(const T &)> next,
+                       std::function<void(const Error &)> error = {},
+                       std::function<void()> completed = {}) const
+    {
+        static_assert(N > 1, "say why this subscription has no owner");
+        (void)reason;
+        const Disposable unowned = subscribe(std::move(next), std::move(error), std::move(completed));
+        (void)unowned;
     }
 
     template <typename F>

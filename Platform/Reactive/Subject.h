@@ -229,16 +229,50 @@ private:
     std::shared_ptr<Core> _core;
 };
 
-// Subscribes to `source` now, so that whatever it starts starts at once, and replays
-// `transform` of each value, and its error, to every subscriber, late ones included.
-// Its completion is not passed on.
-template <typename T, typename S, typename F>
-[[nodiscard]] Signal<T> startedMap(const Signal<S> &source, F transform)
+// A request shared by its subscribers. The first subscriber subscribes to `source`,
+// which starts it; every subscriber, late ones included, gets what it has sent so far
+// and then the rest, its error and its completion. When the last subscriber leaves
+// before `source` has ended, `source` is disposed (an HTTP GET is given up) and the
+// next subscriber starts it afresh; once it has ended, its result stays for late
+// subscribers. Map before sharing, so that the mapping runs once per answer:
+//     return rx::shareReplay(http.get(...).map(readRows));
+template <typename T>
+[[nodiscard]] Signal<T> shareReplay(const Signal<T> &source)
 {
-    const ReplaySubject<T> out;
-    (void)source.subscribe([out, transform](const S &value) { out.sendNext(transform(value)); },
-                           [out](const Error &error) { out.sendError(error); });
-    return out.signal();
+    struct Core {
+        Signal<T> source;
+        std::optional<ReplaySubject<T>> answer; // the current run's
+        Disposable upstream;
+        int subscribers = 0;
+    };
+    auto core = std::make_shared<Core>();
+    core->source = source;
+    return Signal<T>([core](const Subscriber<T> &out) {
+        const bool start = !core->answer;
+        if (start)
+            core->answer.emplace();
+        const ReplaySubject<T> answer = *core->answer;
+        ++core->subscribers;
+        // Joined before the source starts, so a source that answers at once reaches
+        // this subscriber through the replay list like any later one.
+        const Disposable joined = answer.signal().subscribe([out](const T &v) { out.sendNext(v); },
+                                                            [out](const Error &e) { out.sendError(e); },
+                                                            [out] { out.sendCompleted(); });
+        if (start) {
+            core->upstream = core->source.subscribe([answer](const T &v) { answer.sendNext(v); },
+                                                    [answer](const Error &e) { answer.sendError(e); },
+                                                    [answer] { answer.sendCompleted(); });
+        }
+        return Disposable([core, answer, joined] {
+            joined.dispose();
+            if (--core->subscribers > 0 || answer.hasEnded())
+                return;
+            // Nobody waits for this run any more: give it up, and start afresh for the next.
+            core->answer.reset();
+            const Disposable upstream = std::exchange(core->upstream, Disposable());
+            upstream.dispose();
+        });
+    });
 }
 
 } // namespace rx

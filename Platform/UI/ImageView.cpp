@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/OwnerOnly.h"
 #include "Platform/Foundation/ReplyLimit.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/ImageCache.h"
 #include "Platform/UI/PictureDecoder.h"
 #include "Platform/UI/Style.h"
@@ -386,11 +387,9 @@ void ImageView::setImageWithUrl(const QUrl &url, const Image &placeholder)
     setNeedsDisplay();
     if (!valid)
         return;
-    const QPointer<ImageView> weak(this);
-    _ticket = PictureLoader::shared().request(url, [weak](const Image &image) {
-        if (weak)
-            weak->fetched(image);
-    });
+    _ticket = PictureLoader::shared().request(url, rx::guard(this, [this](const Image &image) {
+        fetched(image);
+    }));
 }
 
 void ImageView::cancelFetch(bool report)

@@ -1,5 +1,6 @@
 #include "Platform/UI/NavigationController.h"
 
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/Screen.h"
@@ -219,17 +220,14 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
         tabs->updateBottomBar();
 
     const QRectF content = contentFrame();
-    QPointer<NavigationController> self(this);
     QPointer<ViewController> weakFrom(from);
     QPointer<ViewController> weakTo(to);
     QList<QPointer<ViewController>> gone;
     for (ViewController *controller : removed)
         gone.append(controller);
-    const auto finish = [self, weakFrom, weakTo, gone, changing, appeared, content] {
-        if (!self)
-            return;
-        self->_transitioning = false;
-        if (weakFrom && changing && weakFrom->isViewLoaded() && weakFrom != self->topViewController()) {
+    const auto finish = rx::guard(this, [this, weakFrom, weakTo, gone, changing, appeared, content] {
+        _transitioning = false;
+        if (weakFrom && changing && weakFrom->isViewLoaded() && weakFrom != topViewController()) {
             weakFrom->view()->hide();
             weakFrom->view()->setFrame(content);
         }
@@ -243,8 +241,8 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
             if (controller)
                 controller->deleteLater();
         }
-        self->layoutContainer();
-    };
+        layoutContainer();
+    });
 
     if (!animate) {
         toView->setFrame(content);

@@ -16,6 +16,8 @@
 
 #include <QtMath>
 
+#include <typeinfo>
+
 namespace ui {
 
 namespace {
@@ -85,6 +87,9 @@ void View::setCenter(const QPointF &center)
 
 void View::setBackgroundColor(const QColor &color)
 {
+    // Table cells are given their colour each time they are filled: only a change repaints.
+    if (_backgroundColor == color)
+        return;
     _backgroundColor = color;
     setNeedsDisplay();
 }
@@ -155,6 +160,8 @@ void View::setBorderWidth(qreal width)
 
 void View::setBorderColor(const QColor &color)
 {
+    if (_borderColor == color)
+        return;
     _borderColor = color;
     setNeedsDisplay();
 }
@@ -339,6 +346,12 @@ qreal View::effectiveAlpha() const
 
 void View::paintEvent(QPaintEvent *event)
 {
+    // A plain container with no colour, border or drawing of its own (a cell's content
+    // view) has nothing to paint: no painter is set up for it.
+    if (typeid(*this) == typeid(View) && !_layerCached && !_paintHandler
+        && !(_backgroundColor.isValid() && _backgroundColor.alpha() > 0)
+        && !(_borderWidth > 0 && _borderColor.isValid()))
+        return;
     const qreal alpha = effectiveAlpha();
     if (alpha <= 0)
         return;

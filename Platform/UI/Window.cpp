@@ -1,4 +1,5 @@
 #include "Platform/UI/Window.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/AlertController.h"
@@ -218,14 +219,12 @@ void Window::presentController(ViewController *controller, bool animated, std::f
         if (!fullScreen)
             view->setAlpha(0);
         QPointer<View> weakView(view);
-        Animation::animate(this, style::kPresentDuration, [weakView, full, fullScreen] {
-            if (!weakView)
-                return;
+        Animation::animate(this, style::kPresentDuration, rx::guard(weakView, [weakView, full, fullScreen] {
             if (fullScreen)
                 weakView->setFrame(full);
             else
                 weakView->setAlpha(1);
-        }, finish);
+        }), finish);
     } else {
         view->setFrame(full);
         view->setAlpha(1);
@@ -282,14 +281,12 @@ void Window::dismissController(ViewController *controller, bool animated, std::f
         const bool fullScreen =
             controller->modalPresentationStyle() == ViewController::ModalPresentationStyle::FullScreen;
         const QRectF below = bounds().translated(0, bounds().height());
-        Animation::animate(this, style::kPresentDuration, [weakView, below, fullScreen] {
-            if (!weakView)
-                return;
+        Animation::animate(this, style::kPresentDuration, rx::guard(weakView, [weakView, below, fullScreen] {
             if (fullScreen)
                 weakView->setFrame(below);
             else
                 weakView->setAlpha(0);
-        }, finish);
+        }), finish);
     } else {
         finish();
     }

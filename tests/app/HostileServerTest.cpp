@@ -17,6 +17,7 @@
 #include "Platform/Services/ReconnectingWebSocket.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/Web/WebView.h"
 #include "tests/support/ReaderTestSupport.h"
 #include "tests/support/AppServicesScope.h"
 #include "tests/support/MarketClientTest.h"
@@ -199,6 +200,45 @@ protected:
 
     void closeReader() { window().setRootViewController(nullptr); flushDeletes(); }
 
+    // A reader showing a page that is no PDF: the web view loads it, and with it the browser engine.
+    bool showWebPage()
+    {
+        const auto reader = openReader(gw::documentAddress(gateway(), gw::DocumentKind::Page, kCode, 1));
+        return reader && !reader->pdfView() && QTest::qWaitFor([&] { return reader && reader->keywordCount(); }, kCaseTimeoutMs);
+    }
+
+    // Opens the page of 1 x 14,400 points and scrolls down it: the first screens one after
+    // the other, then jumps to its end.
+    Outcome scrollTallPage()
+    {
+        Outcome outcome;
+        {
+            const auto reader = openReader(gw::sizedPdfAddress(gateway(), 1, 14400, 1));
+            stock::PdfPagesView *pdf = reader ? reader->pdfView() : nullptr;
+            EXPECT_NE(pdf, nullptr);
+            if (!pdf)
+                return Outcome{readerState(reader), false};
+            const qreal end = pdf->contentSize().height() - pdf->frame().height();
+            constexpr int kSteps = 40;
+            for (int step = 0; step <= kSteps; ++step) {
+                const qreal y = step < kSteps / 2 ? step * pdf->frame().height() : end * step / kSteps;
+                pdf->setContentOffset(QPointF(0, qMin(y, end)));
+                static_cast<void>(window().grab());
+                if (step == 1 || step == kSteps / 2 || step == kSteps * 3 / 4 || step == kSteps)
+                    qmtest::saveScreenshot(&window(), QStringLiteral("hostile-tall-page-%1").arg(step));
+            }
+            outcome.state = QStringLiteral("%1; page %2 px tall, %3 tiles drawn, %4 MB of tiles kept")
+                                .arg(readerState(reader))
+                                .arg(qRound(pdf->contentSize().height()))
+                                .arg(pdf->tilesRendered())
+                                .arg(pdf->cachedPixels() * 4 / (1024 * 1024));
+            closeReader();
+        }
+        outcome.worksAfter = readerWorks();
+        closeReader();
+        return outcome;
+    }
+
 private:
     QString _gatewayBase;
 };
@@ -347,38 +387,16 @@ TEST_F(HostileServerTest, MarketDataMessageThatNeverEnds)
 
 TEST_F(HostileServerTest, PdfPageOfOneBy14400Points)
 {
-    // The reader's web view and PDF module are loaded once before: the case measures the document.
+    // The PDF module is loaded once before: the case measures the document. A PDF never
+    // loads the browser engine; the second round has it loaded by a web page shown before,
+    // as after reading an article, where the engine's own hundred-odd megabytes stay.
     ASSERT_TRUE(readerWorks());
     closeReader();
-    measure("PDF, one page of 1 x 14,400 pt, scrolled through", [&] {
-        Outcome outcome;
-        {
-            const auto reader = openReader(gw::sizedPdfAddress(gateway(), 1, 14400, 1));
-            stock::PdfPagesView *pdf = reader ? reader->pdfView() : nullptr;
-            EXPECT_NE(pdf, nullptr);
-            if (!pdf)
-                return Outcome{readerState(reader), false};
-            // Down the page: the first screens one after the other, then jumps to its end.
-            const qreal end = pdf->contentSize().height() - pdf->frame().height();
-            constexpr int kSteps = 40;
-            for (int step = 0; step <= kSteps; ++step) {
-                const qreal y = step < kSteps / 2 ? step * pdf->frame().height() : end * step / kSteps;
-                pdf->setContentOffset(QPointF(0, qMin(y, end)));
-                static_cast<void>(window().grab());
-                if (step == 1 || step == kSteps / 2 || step == kSteps * 3 / 4 || step == kSteps)
-                    qmtest::saveScreenshot(&window(), QStringLiteral("hostile-tall-page-%1").arg(step));
-            }
-            outcome.state = QStringLiteral("%1; page %2 px tall, %3 tiles drawn, %4 MB of tiles kept")
-                                .arg(readerState(reader))
-                                .arg(qRound(pdf->contentSize().height()))
-                                .arg(pdf->tilesRendered())
-                                .arg(pdf->cachedPixels() * 4 / (1024 * 1024));
-            closeReader();
-        }
-        outcome.worksAfter = readerWorks();
-        closeReader();
-        return outcome;
-    });
+    EXPECT_FALSE(ui::WebView::isEngineLoaded()) << "a PDF loaded the browser engine";
+    measure("PDF, one page of 1 x 14,400 pt, scrolled through", [&] { return scrollTallPage(); });
+    ASSERT_TRUE(showWebPage());
+    closeReader();
+    measure("PDF, the same page after a web page (browser engine loaded)", [&] { return scrollTallPage(); });
 }
 
 TEST_F(HostileServerTest, PdfOfAThousandPagesTheBoundIsShown)

@@ -648,7 +648,7 @@ const QList<ScreenCase> &allCases()
                 reader->setIndexTag(1);
                 return reader;
             });
-            s->web = true;
+            // Not web: a PDF is shown without the browser engine.
             s->ready = [](ui::ViewController *screen) {
                 return as<stock::DocumentReaderScreen>(screen)->keywordCount().has_value();
             };

@@ -397,8 +397,12 @@ void AnalystRoutes::install()
     };
     // Replaces the keyword-only route of the searches: the ranking pages share the path.
     _gateway.route("GET", QStringLiteral("/analyst/analysts"), [self, pageOf](const Request &request) {
-        if (request.hasQueryValue(QStringLiteral("keyword")))
-            return Reply::envelope(self->_gateway.search().analysts(request.queryValue(QStringLiteral("keyword"))));
+        if (request.hasQueryValue(QStringLiteral("keyword"))) {
+            const QString keyword = request.queryValue(QStringLiteral("keyword"));
+            Reply reply = Reply::envelope(self->_gateway.search().analysts(keyword));
+            reply.delayMs = self->_gateway.search().lookupDelay(keyword);
+            return reply;
+        }
         return Reply::envelope(self->analysts(pageOf(request), request.queryValue(QStringLiteral("monthsAgo")).toInt()));
     });
     _gateway.route("GET", QStringLiteral("/analyst/analysts/*"), [self](const Request &request) {

@@ -517,7 +517,10 @@ std::optional<Reply> Gateway::marketOverHttp(const Request &request) const
     const std::optional<QJsonObject> data = it->handler(marketRequest);
     if (!data)
         return Reply::marketMessage(marketRequest.qid, QJsonObject(), -1);
-    return Reply::marketMessage(marketRequest.qid, *data);
+    Reply reply = Reply::marketMessage(marketRequest.qid, *data);
+    if (request.path == QLatin1String("/kbspirit"))
+        reply.delayMs = _search->lookupDelay(request.queryValue(QStringLiteral("input")));
+    return reply;
 }
 
 int Gateway::upgradeStatus(const Request &request)

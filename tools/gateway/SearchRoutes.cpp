@@ -227,7 +227,10 @@ void SearchRoutes::install()
     _gateway.route("GET", QStringLiteral("/analyst/words"),
                    guarded([self](const Request &) { return Reply::envelope(self->words()); }));
     _gateway.route("GET", QStringLiteral("/analyst/analysts"), guarded([self](const Request &request) {
-        return Reply::envelope(self->analysts(request.queryValue(QStringLiteral("keyword"))));
+        const QString keyword = request.queryValue(QStringLiteral("keyword"));
+        Reply reply = Reply::envelope(self->analysts(keyword));
+        reply.delayMs = self->lookupDelay(keyword);
+        return reply;
     }));
 }
 

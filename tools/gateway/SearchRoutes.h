@@ -48,7 +48,8 @@ public:
     // a message other than "ok" answers the favorTheme calls with it.
     void setFailingPath(const QString &prefix) { _failingPath = prefix; }
     void setReplyMessage(const QString &message) { _replyMessage = message; }
-    // Holds back the lookup reply to exactly this input by `ms` (0 clears it).
+    // Holds back the replies to a search for exactly this text by `ms` (0 clears it): the
+    // code lookup, over either transport, and the analysts' search.
     void setLookupDelay(const QString &input, int ms);
     [[nodiscard]] int lookupDelay(const QString &input) const { return _lookupDelays.value(input); }
 

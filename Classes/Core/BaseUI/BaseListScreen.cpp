@@ -2,6 +2,7 @@
 
 #include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
@@ -104,12 +105,10 @@ void BaseListScreen::addHeaderRefreshView()
     if (tableView()->refreshHeader())
         return;
     auto *header = new ui::RefreshHeader(tableView());
-    _tableDisposables += header->refreshRequests().subscribe([weak = QPointer<BaseListScreen>(this)](const rx::Unit &) {
-        if (!weak)
-            return;
-        weak->_page = 1;
-        weak->loadDataSource();
-    });
+    _tableDisposables += header->refreshRequests().subscribe(rx::guard(this, [this](const rx::Unit &) {
+        _page = 1;
+        loadDataSource();
+    }));
 }
 
 void BaseListScreen::addFootRefreshView()
@@ -117,10 +116,9 @@ void BaseListScreen::addFootRefreshView()
     if (tableView()->refreshFooter())
         return;
     auto *footer = new ui::RefreshFooter(tableView());
-    _tableDisposables += footer->refreshRequests().subscribe([weak = QPointer<BaseListScreen>(this)](const rx::Unit &) {
-        if (weak)
-            weak->loadDataSource();
-    });
+    _tableDisposables += footer->refreshRequests().subscribe(rx::guard(this, [this](const rx::Unit &) {
+        loadDataSource();
+    }));
 }
 
 void BaseListScreen::reloadDatas()

@@ -3,7 +3,9 @@
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/BaseUI/NetworkLoadingView.h"
 #include "Classes/Core/BaseUI/UIImageColor.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -12,6 +14,7 @@
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/Toast.h"
 #include "Platform/UI/View.h"
 
 #include <QMarginsF>
@@ -122,14 +125,12 @@ void BaseScreen::wireBarButton(ui::Button *button, bool isLeft)
     // Kept by the screen; it holds the screen weakly: a tap that arrives after the
     // screen is gone does nothing.
     _barButtonClicks += button->clicks().subscribe(
-        [weak = QPointer<BaseScreen>(this), sender = QPointer<ui::Button>(button), isLeft](const rx::Unit &) {
-            if (!weak)
-                return;
+        rx::guard(this, [this, sender = QPointer<ui::Button>(button), isLeft](const rx::Unit &) {
             if (isLeft)
-                weak->leftButtonClick(sender);
+                leftButtonClick(sender);
             else
-                weak->rightButtonClick(sender);
-        });
+                rightButtonClick(sender);
+        }));
 }
 
 ui::Button *BaseScreen::createButton(bool isLeft, int titleLength)
@@ -173,6 +174,14 @@ ui::BarButtonItem *BaseScreen::createBarItemWithImage(const ui::Image &image, bo
     ui::Button *button = createButton(isLeft, 0);
     button->setImage(image);
     return new ui::BarButtonItem(button);
+}
+
+void BaseScreen::showWriteFailed(QWidget *view)
+{
+    if (!view)
+        return;
+    QWidget *over = view->window() ? view->window() : view;
+    ui::Toast::show(over, QString::fromUtf8(DatabaseStore::kWriteFailedText));
 }
 
 void BaseScreen::setBackNavigationItem()

@@ -50,6 +50,11 @@ public:
     explicit BaseScreen(QObject *parent = nullptr);
     ~BaseScreen() override;
 
+    // Tells the user that a write to the local database did not go through (a full or
+    // failing disk): a short toast of DatabaseStore::kWriteFailedText over `view`'s window,
+    // or over `view` while it is in none.
+    static void showWriteFailed(QWidget *view);
+
     [[nodiscard]] QColor navigationColor() const { return _navigationColor; }
     void setNavigationColor(const QColor &color) { _navigationColor = color; }
     // The loading view on show, or null.

@@ -2,6 +2,7 @@
 
 #include "Classes/Core/Network/UrlTable.h"
 #include "Classes/Core/Storage/SettingsStore.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Web/WebView.h"
 
@@ -79,26 +80,29 @@ ui::WebView *BaseWebScreen::webView()
         return _webView;
     _webView = new ui::WebView(isViewLoaded() ? view() : nullptr);
     _webView->setBackgroundColor(kWebBackgroundColor);
-    const QPointer<BaseWebScreen> weak(this);
-    _webDisposables += _webView->loadStarts().subscribe([weak](const rx::Unit &) {
-        if (weak)
-            weak->webViewDidStartLoad();
-    });
-    _webDisposables += _webView->loadFinishes().subscribe([weak](bool ok) {
-        if (!weak)
-            return;
+    _webDisposables += _webView->loadStarts().subscribe(rx::guard(this, [this](const rx::Unit &) {
+        webViewDidStartLoad();
+    }));
+    _webDisposables += _webView->loadFinishes().subscribe(rx::guard(this, [this](bool ok) {
         if (ok)
-            weak->webViewDidFinishLoad();
+            webViewDidFinishLoad();
         else
-            weak->webViewDidFailLoad();
-    });
+            webViewDidFailLoad();
+    }));
+    if (isViewLoaded()) {
+        view()->addSubview(_webView);
+        _webView->setGeometry(0, 0, view()->width(), view()->height());
+    }
     return _webView;
 }
 
 void BaseWebScreen::viewDidLoad()
 {
     BaseScreen::viewDidLoad();
-    view()->addSubview(webView());
+    if (_webView)
+        view()->addSubview(_webView);
+    else if (makesWebViewWithView())
+        webView();
     setBackNavigationItem();
 }
 

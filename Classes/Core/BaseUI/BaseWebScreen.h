@@ -23,7 +23,8 @@ public:
     explicit BaseWebScreen(QObject *parent = nullptr);
     ~BaseWebScreen() override;
 
-    // Made on first use, also before the screen's view is.
+    // Made on first use, also before the screen's view is; placed over the whole view
+    // once the view is loaded.
     ui::WebView *webView();
 
     // Loads the address after percent-encoding it as a query. While logged in, and only
@@ -54,6 +55,11 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
+
+    // Whether the web view is made with the screen's view. A screen that shows most of its
+    // content itself makes it only when it loads a page: once loaded, the browser engine
+    // holds a hundred megabytes and more for as long as the app runs.
+    [[nodiscard]] virtual bool makesWebViewWithView() const { return true; }
 
     // Load events of the page.
     virtual void webViewDidStartLoad();

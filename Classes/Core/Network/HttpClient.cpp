@@ -7,6 +7,7 @@
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/KeyedArchive.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/Reactive/Subject.h"
 
 #include <QCoreApplication>
@@ -409,13 +410,11 @@ rx::Signal<QJsonObject> HttpClient::hsTokenRequest(const QString &grantType, con
     call.body = FormEncoder::queryString(param);
     call.verb = "POST";
     call.handling = Handling::AbsoluteGet;
-    const QPointer<HttpClient> self(this);
     auto signal = send(std::move(call));
     // The model follows every token reply, whether or not anybody subscribes.
-    _disposables += signal.subscribe([self](const QJsonObject &reply) {
-        if (self)
-            self->_oauthModel = OpenPlatformTokenRecord::fromJson(reply);
-    });
+    _disposables += signal.subscribe(rx::guard(this, [this](const QJsonObject &reply) {
+        _oauthModel = OpenPlatformTokenRecord::fromJson(reply);
+    }));
     return signal;
 }
 

@@ -6,6 +6,7 @@
 #include "Classes/Core/RealTime/RankingReplyDecoder.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/Services/Reachability.h"
 #include "Platform/Services/ReconnectingWebSocket.h"
 
@@ -206,10 +207,9 @@ void MarketDataStore::start()
     _reachability->setSource(configuredReachabilitySource());
     _reachability->setTimings(_timings.reachability);
     _disposables += _reachability->reachabilityChanges().subscribe(
-        [weak = QPointer(this)](Reachability::NetworkStatus status) {
-            if (weak)
-                weak->reachabilityChanged(status != Reachability::NotReachable);
-        });
+        rx::guard(this, [this](Reachability::NetworkStatus status) {
+            reachabilityChanged(status != Reachability::NotReachable);
+        }));
     _reachability->startNotifier();
 }
 
@@ -329,9 +329,7 @@ void MarketDataStore::fetchToken()
 {
     _tokenRetryTimer->stop();
     _tokenFetch.set(HttpClient::shareRequest().getGatewayAccessToken(true).subscribe(
-        [weak = QPointer(this)](const QJsonObject &reply) {
-            if (!weak)
-                return;
+        rx::guard(this, [this](const QJsonObject &reply) {
             const QJsonArray tokens = reply.value(QLatin1String("Data")).toObject()
                                           .value(QLatin1String("RepDataToken")).toArray();
             const QJsonValue token = tokens.isEmpty() ? QJsonValue()
@@ -342,19 +340,18 @@ void MarketDataStore::fetchToken()
             if (!text.isEmpty()) {
                 // A socket that another token opened meanwhile stays: opening an open
                 // socket would close it to remake it.
-                if (weak->readyState() != OPEN)
-                    weak->open();
+                if (readyState() != OPEN)
+                    open();
                 return;
             }
             // Asking again at once would hammer a gateway that has no token to give.
-            weak->scheduleTokenRetry();
-        },
-        [weak = QPointer(this)](const rx::Error &) {
-            // A failed fetch is tried again, or the feed would stay dead until the
-            // app is next activated.
-            if (weak)
-                weak->scheduleTokenRetry();
-        }));
+            scheduleTokenRetry();
+        }),
+        // A failed fetch is tried again, or the feed would stay dead until the app is
+        // next activated.
+        rx::guard(this, [this](const rx::Error &) {
+            scheduleTokenRetry();
+        })));
 }
 
 void MarketDataStore::scheduleTokenRetry()

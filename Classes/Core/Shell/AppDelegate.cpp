@@ -13,6 +13,7 @@
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/Services/Analytics.h"
 #include "Platform/Services/ShareKit.h"
 #include "Platform/UI/AlertController.h"
@@ -95,14 +96,12 @@ AppDelegate::AppDelegate(ui::Window *window, QObject *parent)
 
     const QPointer<AppDelegate> weak(this);
     _pushService->setHandlers({
-        [weak](const QByteArray &deviceToken) {
-            if (weak)
-                weak->didRegisterForRemoteNotificationsWithDeviceToken(deviceToken);
-        },
-        [weak](const rx::Error &error) {
-            if (weak)
-                weak->didFailToRegisterForRemoteNotificationsWithError(error);
-        },
+        rx::guard(this, [this](const QByteArray &deviceToken) {
+            didRegisterForRemoteNotificationsWithDeviceToken(deviceToken);
+        }),
+        rx::guard(this, [this](const rx::Error &error) {
+            didFailToRegisterForRemoteNotificationsWithError(error);
+        }),
         [weak](const QVariantMap &userInfo, const svc::PushService::CompletionHandler &completion) {
             if (weak)
                 weak->didReceiveRemoteNotification(userInfo, completion);
@@ -111,10 +110,9 @@ AppDelegate::AppDelegate(ui::Window *window, QObject *parent)
         },
     });
     followApplicationState();
-    _disposables += HttpClient::shareRequest().forcedLogouts().subscribe([weak](const rx::Unit &) {
-        if (weak)
-            weak->showForcedLogoutAlert();
-    });
+    _disposables += HttpClient::shareRequest().forcedLogouts().subscribe(rx::guard(this, [this](const rx::Unit &) {
+        showForcedLogoutAlert();
+    }));
 }
 
 AppDelegate::~AppDelegate()
@@ -192,20 +190,17 @@ void AppDelegate::followApplicationState()
     _lastState = application.applicationState();
     // The market client reads no UI state: it hears from here whether the app is active.
     MarketDataStore::setApplicationActive(_lastState == ui::Application::State::Active);
-    const QPointer<AppDelegate> weak(this);
-    _disposables += application.stateChanges().subscribe([weak](const ui::Application::State &state) {
-        if (!weak)
-            return;
+    _disposables += application.stateChanges().subscribe(rx::guard(this, [this](const ui::Application::State &state) {
         using State = ui::Application::State;
         MarketDataStore::setApplicationActive(state == State::Active);
-        const State previous = std::exchange(weak->_lastState, state);
+        const State previous = std::exchange(_lastState, state);
         if (previous == State::Background)
-            weak->applicationWillEnterForeground();
+            applicationWillEnterForeground();
         if (state == State::Active)
-            weak->applicationDidBecomeActive();
+            applicationDidBecomeActive();
         else if (state == State::Background)
-            weak->applicationDidEnterBackground();
-    });
+            applicationDidEnterBackground();
+    }));
 }
 
 // MARK: app-wide services
@@ -461,12 +456,10 @@ void AppDelegate::showPushAlert(const QVariantMap &userInfo)
                                 .value(QString::fromLatin1(PushCentre::kAlertKey))
                                 .toString();
     auto *alert = new ui::AlertController(QString::fromUtf8(kPushAlertTitle), message);
-    const QPointer<AppDelegate> weak(this);
-    const auto clicked = [weak, userInfo](int index) {
-        return [weak, userInfo, index] {
-            if (weak)
-                weak->alertViewClickedButtonAtIndex(userInfo, index);
-        };
+    const auto clicked = [this, userInfo](int index) {
+        return rx::guard(this, [this, userInfo, index] {
+            alertViewClickedButtonAtIndex(userInfo, index);
+        });
     };
     alert->addAction(ui::AlertAction(QString::fromUtf8(kPushAlertViewButton), ui::AlertAction::Style::Cancel,
                                      clicked(0)));

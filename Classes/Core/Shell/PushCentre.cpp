@@ -2,6 +2,7 @@
 
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/Shell/AppDelegate.h"
+#include "Classes/Core/BaseUI/BaseScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/BaseUI/ScreenRole.h"
 #include "Classes/Core/Storage/SettingsStore.h"
@@ -9,6 +10,7 @@
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -119,7 +121,14 @@ std::optional<AlertMessageRecord> PushCentre::saveMessage(const QVariantMap &use
     if (const HasScreenRole *list = visibleAlertMessageList())
         read = message->messageType && *message->messageType == list->alertMessageType();
     message->hasRead = read ? kRead : kUnread;
-    DatabaseStore::shareManager().saveAlertMessage(*message);
+    if (!DatabaseStore::shareManager().saveAlertMessage(*message)) {
+        // Not in the inbox: the user is told while the app is on screen. The screen it
+        // opens (a stock's, or the announcement list) still opens.
+        qWarning().noquote() << "push: the alert message could not be stored";
+        const AppDelegate *delegate = AppDelegate::shareAppDelegate();
+        BaseScreen::showWriteFailed(delegate && delegate->window() ? delegate->window()
+                                                                   : ui::Application::sharedApplication().keyWindow());
+    }
     return message;
 }
 
@@ -146,9 +155,9 @@ rx::Signal<QList<AlertMessageRecord>> PushCentre::getAllAlertMessagesByType(qint
     return DatabaseStore::shareManager().getAlertMessagesByType(messageType);
 }
 
-void PushCentre::setHasRead()
+bool PushCentre::setHasRead()
 {
-    DatabaseStore::shareManager().setMessageHasRead();
+    return DatabaseStore::shareManager().setMessageHasRead();
 }
 
 qint64 PushCentre::getUnreadCount()

@@ -32,7 +32,8 @@ public:
     // Stores the token's bytes (settings key 2); while logged in also uploads it.
     void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken);
     void didFailToRegisterForRemoteNotificationsWithError(const rx::Error &error);
-    // Stores the message; when the app is not active, opens its screen.
+    // Stores the message; when the app is not active, opens its screen. A message the
+    // database refuses is not stored and the user is told (a toast over the key window).
     void didReceiveRemoteNotification(const QVariantMap &userInfo);
     // Stores a message found at the top level of the launch options; opens nothing.
     void didFinishLaunchingWithOptions(const QVariantMap &launchOptions);
@@ -42,7 +43,8 @@ public:
 
     // One list of the stored messages of that type, newest first.
     [[nodiscard]] rx::Signal<QList<AlertMessageRecord>> getAllAlertMessagesByType(qint64 messageType);
-    void setHasRead();
+    // Marks every stored message read; false when the database refused it.
+    bool setHasRead();
     [[nodiscard]] qint64 getUnreadCount();
 
     // The message a notification carries, or none when "pushData" is missing or is

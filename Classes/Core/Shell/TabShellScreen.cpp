@@ -5,6 +5,7 @@
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/BaseUI/ScreenRole.h"
 #include "Classes/Core/Storage/SettingsStore.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBar.h"
@@ -123,11 +124,9 @@ bool TabShellScreen::shouldSelectViewController(ui::ViewController *controller)
     AppDelegate *delegate = AppDelegate::shareAppDelegate();
     if (!delegate)
         return false;
-    const QPointer<TabShellScreen> weak(this);
-    _loginRequest.set(delegate->login().subscribe({}, {}, [weak] {
-        if (weak)
-            weak->setSelectedIndex(kAnalystTabIndex);
-    }));
+    _loginRequest.set(delegate->login().subscribe({}, {}, rx::guard(this, [this] {
+        setSelectedIndex(kAnalystTabIndex);
+    })));
     return false;
 }
 

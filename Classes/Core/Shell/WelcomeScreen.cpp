@@ -2,6 +2,7 @@
 
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/Shell/AppDelegate.h"
+#include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
@@ -82,11 +83,9 @@ void WelcomeScreen::createSubviews()
     scroll->setPagingEnabled(true);
     scroll->setContentSize(QSizeF(kPageCount * screenWidth, viewHeight));
     _contentScrollView = scroll;
-    const QPointer<WelcomeScreen> weak(this);
-    _disposables += scroll->didEndDragging().subscribe([weak](const bool &willDecelerate) {
-        if (weak)
-            weak->scrollViewDidEndDragging(willDecelerate);
-    });
+    _disposables += scroll->didEndDragging().subscribe(rx::guard(this, [this](const bool &willDecelerate) {
+        scrollViewDidEndDragging(willDecelerate);
+    }));
 
     QList<QPointer<ui::ImageView>> laterPages;
     for (int i = 0; i < kPageCount; ++i) {
@@ -114,10 +113,9 @@ void WelcomeScreen::createSubviews()
             button->setTitleFont(qvnAdaptFontWithSize(kStartFontSize));
             button->setTitleColor(kStartTitleColor);
         }
-        _disposables += button->clicks().subscribe([weak](const rx::Unit &) {
-            if (weak)
-                weak->goLogin();
-        });
+        _disposables += button->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+            goLogin();
+        }));
     }
     AppDelegate::afterFirstFrame(this, [laterPages] {
         for (qsizetype i = 0; i < laterPages.size(); ++i) {

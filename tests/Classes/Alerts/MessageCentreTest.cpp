@@ -8,7 +8,9 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/Toast.h"
 #include "tests/Classes/Alerts/AlertsTestSupport.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/AlertRoutes.h"
 
@@ -127,6 +129,37 @@ TEST_F(MessageCentreTest, OpeningMarksEveryCategoryReadAndShowsThreeRows)
         EXPECT_EQ(centre->dataSource().at(row).toMap().value("icon").toString(), icons.at(row));
     }
     qmtest::saveScreenshot(_window.get(), QStringLiteral("alerts-message-centre"));
+}
+
+// On a full disk the messages stay unread (the tab's unread mark with them) and the user
+// is told, by the centre and by each list, which both mark every message read as they open.
+TEST_F(MessageCentreTest, OpeningOnAFullDiskLeavesTheMessagesUnreadAndTellsTheUser)
+{
+    qmtest::FullDiskScope disk;
+    for (qint64 type : {11, 31})
+        store(type, 1, QStringLiteral("青禾电气"), QStringLiteral("SH600000"), QStringLiteral("10"));
+    disk.setFull(true);
+    const std::pair<const char *, std::function<ui::ViewController *()>> screens[] = {
+        {"the message centre", [] { return new alerts::MessageCentreScreen(); }},
+        {"a message list",
+         [] {
+             auto *list = new alerts::MessageListScreen();
+             list->setAlertMessageType(31);
+             return list;
+         }},
+    };
+    for (const auto &[name, make] : screens) {
+        SCOPED_TRACE(name);
+        ui::ViewController *screen = make();
+        showScreen(screen);
+        EXPECT_EQ(core::DatabaseStore::shareManager().getUnreadMessageCount(), 2);
+        EXPECT_EQ(ui::Toast::visibleTexts(), QStringList{QString::fromUtf8(core::DatabaseStore::kWriteFailedText)});
+        qDeleteAll(_window->findChildren<ui::Toast *>());
+    }
+    disk.setFull(false);
+    showScreen(new alerts::MessageCentreScreen());
+    EXPECT_EQ(core::DatabaseStore::shareManager().getUnreadMessageCount(), 0);
+    EXPECT_TRUE(ui::Toast::visibleTexts().isEmpty());
 }
 
 TEST_F(MessageCentreTest, CategoryRowsOpenTheirListsSoTitled)

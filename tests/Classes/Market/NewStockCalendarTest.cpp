@@ -11,7 +11,9 @@
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/Toast.h"
 #include "tests/Classes/Market/MarketTestSupport.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/WorldLists.h"
@@ -255,6 +257,43 @@ TEST_F(NewStockCalendarTest, RefusedAccessOrAFailedSaveTellsAndMarksNothing)
     tapAdd(screen);
     EXPECT_EQ(takeAlert(), "添加日历失败");
     EXPECT_TRUE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
+}
+
+// On a full disk: the fetched IPOs show though the table refused them, and the user is
+// told; reminders added while the table refuses their mark stand (the success alert) and
+// the user is told the mark was not kept, so the next tap adds the same reminders again,
+// once each.
+TEST_F(NewStockCalendarTest, OnAFullDiskTheListAndTheMarkAreToldAsNotKept)
+{
+    const QStringList failed{QString::fromUtf8(core::DatabaseStore::kWriteFailedText)};
+    {
+        qmtest::FullDiskScope disk;
+        ASSERT_FALSE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar()) << "made before the disk fills";
+        disk.setFull(true);
+        market::IpoCalendarScreen *screen = open();
+        EXPECT_FALSE(screen->mapModelToDate().isEmpty()) << "the cards show the reply";
+        EXPECT_EQ(ui::Toast::visibleTexts(), failed);
+        EXPECT_FALSE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar()) << "nothing stored";
+        qDeleteAll(_window->findChildren<ui::Toast *>());
+    }
+    market::IpoCalendarStore::resetShared();
+    qmtest::FullDiskScope disk;
+    market::IpoCalendarScreen *screen = open();
+    ASSERT_TRUE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
+    disk.setFull(true);
+    tapAdd(screen);
+    EXPECT_EQ(takeAlert(), "添加日历成功");
+    EXPECT_EQ(readCalendar().size(), 5);
+    EXPECT_EQ(ui::Toast::visibleTexts(), failed);
+    EXPECT_TRUE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar()) << "the mark was refused";
+
+    qDeleteAll(_window->findChildren<ui::Toast *>());
+    disk.setFull(false);
+    tapAdd(screen);
+    EXPECT_EQ(takeAlert(), "添加日历成功");
+    EXPECT_EQ(readCalendar().size(), 5) << "added again, not doubled";
+    EXPECT_FALSE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
+    EXPECT_TRUE(ui::Toast::visibleTexts().isEmpty());
 }
 
 TEST_F(NewStockCalendarTest, NothingDueStillSucceedsAndWritesNothing)

@@ -1,5 +1,7 @@
 // The research search against the gateway: the delayed search, the two segments, the
 // stock filter and its refusals, the history of opened records and the chip panels.
+#include "Classes/Core/Network/HttpClient.h"
+#include "Classes/Core/Network/RequestQueue.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Research/AnalystScreen.h"
 #include "Classes/Research/ResearchSearchScreen.h"
@@ -105,9 +107,73 @@ protected:
         return titles;
     }
 
+    // Opens the search on `segment` once the hot searches are in, so that their reply is
+    // not among those a test waits for.
+    research::ResearchSearchScreen *openSearchOn(int segment)
+    {
+        research::ResearchSearchScreen *search = openSearch();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return search->nullView() && !search->nullView()->chips().isEmpty(); },
+                                    kWaitMs));
+        search->selectSegmented()->tapSegment(segment);
+        gateway().clearLog();
+        return search;
+    }
+
+    // No request of the app's is waiting or running: every reply has come and been handled,
+    // or was given up.
+    static bool requestsSettled()
+    {
+        const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
+        return queue.inFlightCount() == 0 && queue.waitingCount() == 0;
+    }
+
     std::unique_ptr<ui::Window> _window;
     ui::NavigationController *_nav = nullptr;
 };
+
+// The reply to the first of two searches is held back until after the second's; the list
+// shows the second text's results, whichever reply comes last.
+TEST_F(AnalystSearchTest, ASlowReplyToAnOlderSearchNeverReplacesTheNewerResults)
+{
+    struct Case {
+        const char *name;
+        int segment;
+        QString first;
+        QString second;
+        QString inEveryRow; // what each row of the second text's results holds
+    };
+    const Case cases[] = {
+        {"analysts", 0, QStringLiteral("王"), QStringLiteral("罗"), QStringLiteral("罗峰|")},
+        {"stocks", 1, QStringLiteral("600"), QStringLiteral("300"), QStringLiteral("300")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        research::ResearchSearchScreen *search = openSearchOn(c.segment);
+        gateway().search().setLookupDelay(c.first, 1500);
+        typeAndWait(search, c.first);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return analystRequests().size() == 1; }, kWaitMs));
+        typeAndWait(search, c.second);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return analystRequests().size() == 2 && requestsSettled(); }, kWaitMs));
+        const QStringList rows = rowTitles(search);
+        EXPECT_FALSE(rows.isEmpty());
+        for (const QString &row : rows)
+            EXPECT_TRUE(row.contains(c.inEveryRow)) << row.toStdString();
+        gateway().search().setLookupDelay(c.first, 0);
+    }
+}
+
+TEST_F(AnalystSearchTest, AReplyForATextNoLongerInTheFieldIsDropped)
+{
+    research::ResearchSearchScreen *search = openSearchOn(0);
+    gateway().search().setLookupDelay(QStringLiteral("王"), 500);
+    typeAndWait(search, QStringLiteral("王"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return analystRequests().size() == 1; }, kWaitMs));
+    // The user types on; the next search has not started yet when the reply comes.
+    search->searchText()->insertText(QStringLiteral("海"));
+    search->searchTimer()->stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsSettled(); }, kWaitMs));
+    EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), 0);
+}
 
 TEST_F(AnalystSearchTest, TwoEditsWithinTheDelaySearchOnceForTheWholeText)
 {

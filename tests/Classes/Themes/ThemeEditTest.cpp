@@ -9,7 +9,9 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/Toast.h"
 #include "tests/Classes/Themes/ThemeScreenTest.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/SearchRoutes.h"
 
@@ -214,6 +216,38 @@ TEST_F(ThemeEditTest, LoggedOutDeletingRemovesTheLocalRowsByICodeAtOnce)
     EXPECT_EQ(edit->footLabel()->text(), "删除(0)");
     EXPECT_EQ(edit->footView()->backgroundColor(), QColor(68, 68, 68));
     EXPECT_EQ(localICodes(), (QStringList{kept1, kept2}));
+    EXPECT_TRUE(gateway().requests().isEmpty());
+}
+
+// Logged out on a full disk: a delete or a set-top that the local table refuses changes
+// nothing on the page, the selection stays, and the user is told.
+TEST_F(ThemeEditTest, LoggedOutOnAFullDiskNothingMovesAndTheUserIsTold)
+{
+    qmtest::FullDiskScope disk;
+    themes::ThemeEditScreen *edit = openEdit(false);
+    const QStringList before = shownCodes(edit);
+    const QStringList failed{QString::fromUtf8(core::DatabaseStore::kWriteFailedText)};
+    disk.setFull(true);
+
+    select(edit, 1);
+    select(edit, 2);
+    tap(edit->footButton());
+    EXPECT_EQ(shownCodes(edit), before);
+    EXPECT_EQ(edit->footLabel()->text(), "删除(2)") << "the refused rows stay selected";
+    EXPECT_EQ(ui::Toast::visibleTexts(), failed);
+
+    qDeleteAll(edit->view()->window()->findChildren<ui::Toast *>());
+    core::DatabaseStore::setClock([] { return 4.0e9; }); // a set-top stamp newer than the rows'
+    tap(cellAt(edit, 3)->setTopButton());
+    core::DatabaseStore::setClock({});
+    EXPECT_EQ(shownCodes(edit), before) << "a refused set-top moves nothing";
+    EXPECT_EQ(ui::Toast::visibleTexts(), failed);
+
+    disk.setFull(false);
+    qDeleteAll(edit->view()->window()->findChildren<ui::Toast *>());
+    tap(edit->footButton());
+    EXPECT_EQ(shownCodes(edit), (QStringList{before.at(0), before.at(3)})) << "with room again the delete goes through";
+    EXPECT_TRUE(ui::Toast::visibleTexts().isEmpty());
     EXPECT_TRUE(gateway().requests().isEmpty());
 }
 

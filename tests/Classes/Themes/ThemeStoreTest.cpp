@@ -282,8 +282,8 @@ TEST_F(ThemeStoreTest, LiveQuotesCancelThenSendTheCodeListAndMakeANewMapPerPush)
     // Nothing followed: the signal ends at once and nothing is sent.
     bool completed = false;
     int values = 0;
-    (void)store().getRealThemeInfo(&_themeOwner).subscribe([&](const auto &) { ++values; }, [](const rx::Error &) {},
-                                               [&] { completed = true; });
+    const rx::Disposable ended = store().getRealThemeInfo(&_themeOwner).subscribe(
+        [&](const auto &) { ++values; }, [](const rx::Error &) {}, [&] { completed = true; });
     EXPECT_TRUE(completed);
     EXPECT_EQ(values, 0);
 

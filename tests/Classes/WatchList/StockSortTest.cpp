@@ -77,6 +77,31 @@ TEST(StockSortOrder, ComparesAsSinglePrecisionAndKeepsEqualRowsInPlace)
     EXPECT_EQ(codes(sorted(swapped, quotes, Price, Descending)), (QStringList{"Y", "X"}));
 }
 
+TEST(StockSortOrder, ReadsEachTextAsItsNumber)
+{
+    // Each text against the number it holds: plain decimals and the forms that are read
+    // another way (signs, spaces, exponents, words, a second point) sort alike.
+    struct Case {
+        const char *text;
+        double number;
+    };
+    const Case cases[] = {
+        {"2.5", 2.5},   {".5", 0.5},    {"5.", 5},        {"-.5", -0.5}, {"-12.345", -12.345},
+        {"007", 7},     {"+3", 3},      {" 4 ", 4},       {"1e1", 10},   {"-", 0},
+        {".", 0},       {"1.2.3", 0},   {"--1", 0},       {"abc", 0},    {"", 0},
+        {"0.5000000000000000000000000000000000", 0.5}, // longer than the plain reader takes
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        // The case's text between a row just below and one just above its number.
+        const QList<core::WatchedStockRecord> rows{entry("above"), entry("text"), entry("below")};
+        const StockQuoteMap quotes{{"above", quote("above", "0", QString::number(c.number + 0.25, 'f', 3))},
+                                   {"text", quote("text", "0", QString::fromLatin1(c.text))},
+                                   {"below", quote("below", "0", QString::number(c.number - 0.25, 'f', 3))}};
+        EXPECT_EQ(codes(sorted(rows, quotes, Change, Ascending)), (QStringList{"below", "text", "above"}));
+    }
+}
+
 struct Step {
     int tap;
     Tap result;

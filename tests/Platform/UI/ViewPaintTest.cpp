@@ -319,6 +319,14 @@ TEST(LabelRepaint, ASetterRepaintsOnlyWhenItsValueChanges)
          [&] { label->setTextAlignment(Qt::AlignRight); }},
         {"number of lines", [&] { label->setNumberOfLines(label->numberOfLines()); },
          [&] { label->setNumberOfLines(2); }},
+        // A table fills its cells with their colour on every reload.
+        {"background colour", [&] { label->setBackgroundColor(label->backgroundColor()); },
+         [&] { label->setBackgroundColor(Qt::yellow); }},
+        {"border colour", [&] { label->setBorderColor(label->borderColor()); },
+         [&] {
+             label->setBorderWidth(1);
+             label->setBorderColor(Qt::blue);
+         }},
     };
     for (const Setter &setter : setters) {
         label->regions.clear();

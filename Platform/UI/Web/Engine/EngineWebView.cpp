@@ -6,6 +6,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QQuickWindow>
 #include <QWebEngineSettings>
 
 namespace QtWebEngineCore {
@@ -116,6 +117,12 @@ extern "C" Q_DECL_EXPORT ui::WebViewBackend *qm_createWebViewBackend(QWidget *pa
                                                                     ui::WebViewBackend::Events events)
 {
     static const bool initialized = [] {
+        // Loaded after the application was made, the engine runs with its GPU use off and
+        // draws its pages in software. Qt Quick, which puts them in the view, then draws in
+        // software too: an OpenGL renderer would only copy the same pixels, and with a
+        // software OpenGL (no GPU, a remote display) it costs some 45 MB of resident memory.
+        // The engine still needs its shared context to exist.
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         QtWebEngineCore::initialize();
         return true;
     }();

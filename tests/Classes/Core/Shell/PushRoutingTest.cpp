@@ -5,7 +5,9 @@
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Toast.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QCoreApplication>
@@ -52,6 +54,28 @@ TEST_F(ShellTest, AMessageOfTheListOnViewIsStoredReadAnyOtherUnread)
     EXPECT_EQ(price.first().price, QStringLiteral("12.34"));
     EXPECT_EQ(price.first().policyType, 1);
     EXPECT_EQ(stored(21).size(), 1);
+}
+
+// On a full disk a pushed message is not in the inbox and the user is told; the alert still
+// offers the list, and the next message after the disk has room again is stored.
+TEST_F(ShellTest, AMessageTheDatabaseRefusesIsToldAsNotKept)
+{
+    qmtest::FullDiskScope disk;
+    showTabShell();
+    setState(State::Active);
+    ASSERT_EQ(unreadCount(), 0) << "the database is made before the disk fills";
+    disk.setFull(true);
+
+    receive(delegate(), notification(kAlertText, pushData(11, QStringLiteral("青禾电气"), "SH600000")));
+    EXPECT_TRUE(stored(11).isEmpty());
+    EXPECT_EQ(ui::Toast::visibleTexts(), QStringList{QString::fromUtf8(core::DatabaseStore::kWriteFailedText)});
+    EXPECT_EQ(alerts().size(), 1) << "the alert shows all the same";
+
+    qDeleteAll(window().findChildren<ui::Toast *>());
+    disk.setFull(false);
+    receive(delegate(), notification(kAlertText, pushData(11, QStringLiteral("青禾电气"), "SH600000")));
+    EXPECT_EQ(stored(11).size(), 1);
+    EXPECT_TRUE(ui::Toast::visibleTexts().isEmpty());
 }
 
 // The list on view is the screen that declares itself one, whatever its class is called.

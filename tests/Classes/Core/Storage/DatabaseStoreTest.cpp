@@ -111,11 +111,13 @@ template <typename T>
 std::vector<T> collect(const rx::Signal<T> &signal, bool *completed = nullptr)
 {
     std::vector<T> values;
-    signal.subscribe([&](const T &v) { values.push_back(v); }, {},
-                     [completed] {
-                         if (completed)
-                             *completed = true;
-                     });
+    // What the signal sends while subscribing: nothing reaches `values` once it is gone.
+    const rx::Disposable subscription = signal.subscribe([&](const T &v) { values.push_back(v); }, {},
+                                                         [completed] {
+                                                             if (completed)
+                                                                 *completed = true;
+                                                         });
+    subscription.dispose();
     return values;
 }
 

@@ -272,7 +272,8 @@ TEST_F(CustomUserDefaultTest, ProfileRefreshGoesThroughTheInstalledServices)
     ASSERT_TRUE(refresh.has_value());
     EXPECT_EQ(source.refreshes, 1);
     QString mobile;
-    refresh->subscribe([&](const core::UserProfileRecord &m) { mobile = m.mobile; });
+    const rx::Disposable subscription =
+        refresh->subscribe([&](const core::UserProfileRecord &m) { mobile = m.mobile; });
     core::UserProfileRecord answer;
     answer.mobile = QStringLiteral("13800000000");
     source.refresh.sendNext(answer);
