@@ -6,12 +6,13 @@
 // screen (with the code the gateway sends) for the middle two thirds of its events and
 // out again; for a stretch in the middle the gateway answers with its faults.
 //
-// One seed gives one walk. After every event the walk waits until the app and the
+// One seed is meant to give one walk. After every event the walk waits until the app and the
 // gateway are quiet: the calls queued on the main loop have run, no HTTP request is in
 // flight or waiting, and a marker request on the market-data socket has been answered
 // (so every push and reply sent before it has been delivered). Animations run on the
 // manual animation clock, which moves by a seeded amount after each event; pushes come
-// only from the gateway's ticks at seeded events.
+// only from the gateway's ticks at seeded events. (Timers of Qt's clock elsewhere in the
+// app still run on wall time: where one fires at a different event, two runs part.)
 //
 // It fails on a crash, a sanitizer report, a Qt warning about a deleted object, a
 // navigation stack deeper than kMaxDepth, a market socket that never comes back after
