@@ -56,6 +56,10 @@ int main(int argc, char **argv)
 {
     // No Qt::AA_ShareOpenGLContexts: the web engine is loaded with the first web view
     // and composites its pages in software, so launching sets up no GL at all.
+    // Everything the app writes stays in QUILLMERE_HOME when it is set: Qt's own shader cache
+    // (the web engine's renderer fills it) would otherwise go to the desktop's cache folder.
+    if (!fnd::Config::homePath().isEmpty())
+        QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
 
@@ -64,6 +68,11 @@ int main(int argc, char **argv)
     fnd::SingleInstance instance(settingsFolder);
     if (!instance.tryLock()) {
         const QByteArray folder = QFile::encodeName(settingsFolder);
+        if (const QString problem = instance.folderProblem(); !problem.isEmpty()) {
+            std::fprintf(stderr, "Quillmere cannot start: %s. Set QUILLMERE_HOME to a folder it can write in.\n",
+                         problem.toLocal8Bit().constData());
+            return 1;
+        }
         if (instance.raisedTheHolder()) {
             std::fprintf(stderr, "Quillmere is already running for %s; its window was brought to the front.\n",
                          folder.constData());

@@ -24,7 +24,7 @@ QList<alerts::MonitorPostRecord> posts()
         post.author = QStringLiteral("作者%1").arg(i);
         // Out of order, with ties.
         post.releaseDate = start.addSecs(((i * 7919) % kPosts) * 60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        post.summary = QStringLiteral("今日浦发银行(600000)放量异动，主力资金流入%1万元，后市如何？网友热议不断，"
+        post.summary = QStringLiteral("今日青禾电气(600000)放量异动，主力资金流入%1万元，后市如何？网友热议不断，"
                                       "有人看多有人看空。")
                            .arg(i);
         out.append(post);

@@ -55,7 +55,7 @@ QJsonObject listPage(bool pictures = false)
                 {QStringLiteral("summary"), QStringLiteral("摘要，讲述公司公告与行业变化带来的影响。")},
                 {QStringLiteral("content"), body},
                 {QStringLiteral("publishedAt"), QStringLiteral("2016-03-05T15:30:00.000Z")},
-                {QStringLiteral("stocks"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("平安银行")},
+                {QStringLiteral("stocks"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("嘉穗控股")},
                                                                   {QStringLiteral("eCode"), QStringLiteral("SZ000001")}}}},
                 {QStringLiteral("themes"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("锂电池")}}}},
             });

@@ -14,6 +14,14 @@
 //   RankingTableShare/N        only the table's part of a full reload (rows replaced,
 //                              reload, visible rows filled): no larger at 5,000 rows than
 //                              at 500.
+//   RankingPushPainted/N       RankingPush with the page on screen (the offscreen platform's
+//                              window): after each push the pending layout and paint run
+//                              as the event loop would run them, so the rows that changed
+//                              are drawn into the window's backing store. CPU: the main
+//                              thread's share, the paint included. Budget at 5,000: 1.5 ms.
+//   RankingPaintFloor/N        the floor of the above: the next push's rows and changes
+//                              already decoded, handed to the page and painted; what the
+//                              main thread cannot avoid.
 #include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
 #include "Classes/Core/Storage/SettingsStore.h"
@@ -25,6 +33,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
@@ -78,7 +87,7 @@ void RankingPush(benchmark::State &state)
     QEventLoop loop;
     int shown = 0;
     // Subscribed after the page: runs once the page has taken the rows.
-    rx::Disposable delivered = client.callBackAllZhangFu().subscribe([&](const core::MarketReplyRecord &) {
+    rx::Disposable delivered = client.callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe([&](const core::MarketReplyRecord &) {
         ++shown;
         loop.quit();
     });
@@ -127,6 +136,113 @@ void RankingTableShare(benchmark::State &state)
     }
 }
 BENCHMARK(RankingTableShare)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// Counts the paint events of the page's widgets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+std::unique_ptr<RankingPage> makeShownPage()
+{
+    std::unique_ptr<RankingPage> page = makePage();
+    page->view()->show();
+    QCoreApplication::processEvents();
+    return page;
+}
+
+// Runs what the event loop would run after a push: the table's layout pass, then the paint
+// of what it marked dirty.
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+}
+
+void RankingPushPainted(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const QByteArray pushes[2] = {reply(count, 0), reply(count, 1)};
+    std::unique_ptr<RankingPage> page = makeShownPage();
+    PaintCounter painted;
+    qApp->installEventFilter(&painted);
+    core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    QEventLoop loop;
+    int shown = 0;
+    rx::Disposable delivered = client.callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe([&](const core::MarketReplyRecord &) {
+        ++shown;
+        loop.quit();
+    });
+    int round = 0;
+    // Two pushes before counting: the first one fills the table, the second one compares.
+    for (int i = 0; i < 2; ++i) {
+        client.webSocketDidReceiveMessage(client.webSocket(), pushes[round++ % 2]);
+        while (shown < i + 1)
+            loop.exec();
+        settle();
+    }
+    painted.paints = 0;
+    for (auto _ : state) {
+        const int before = shown;
+        client.webSocketDidReceiveMessage(client.webSocket(), pushes[round++ % 2]);
+        if (shown == before)
+            loop.exec();
+        settle();
+    }
+    qApp->removeEventFilter(&painted);
+    delivered.dispose();
+    if (page->tableView()->numberOfRowsInSection(0) != count)
+        state.SkipWithError("the rows were not replaced");
+    else if (painted.paints == 0)
+        state.SkipWithError("nothing was painted");
+    state.counters["paints_per_push"] = double(painted.paints) / double(state.iterations());
+}
+BENCHMARK(RankingPushPainted)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void RankingPaintFloor(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    // Decoded as the client's worker decodes them, each with its changes against the other.
+    core::MarketReplyRecord messages[2];
+    for (int i = 0; i < 2; ++i)
+        messages[i] = *fnd::mapModel<core::MarketReplyRecord>(QJsonDocument::fromJson(reply(count, i)).object());
+    for (int i = 0; i < 2; ++i) {
+        const QList<core::StockQuoteRecord> &rows = messages[i].data().RepDataStkData;
+        const QList<core::StockQuoteRecord> &previous = messages[1 - i].data().RepDataStkData;
+        auto changes = std::make_shared<core::StockRowChanges>();
+        changes->previous = previous;
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            if (!rows.at(row).sameValues(previous.at(row)))
+                changes->changed.append(int(row));
+        }
+        messages[i].stockRowChanges = changes;
+    }
+    std::unique_ptr<RankingPage> page = makeShownPage();
+    PaintCounter painted;
+    qApp->installEventFilter(&painted);
+    page->setRows(messages[0].data().RepDataStkData);
+    settle();
+    painted.paints = 0;
+    int round = 1;
+    for (auto _ : state) {
+        const core::MarketReplyRecord &message = messages[round++ % 2];
+        page->setRows(message.data().RepDataStkData, message.stockRowChanges.get());
+        settle();
+    }
+    qApp->removeEventFilter(&painted);
+    if (painted.paints == 0)
+        state.SkipWithError("nothing was painted");
+    state.counters["paints_per_push"] = double(painted.paints) / double(state.iterations());
+}
+BENCHMARK(RankingPaintFloor)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -61,7 +61,7 @@ void ParseMapDispatch(benchmark::State &state)
     const QByteArray bytes = quoteReply();
     core::MarketDataStore &client = core::MarketDataStore::shareManager();
     qsizetype rows = 0;
-    rx::Disposable subscription = client.callBackPortfolio().subscribe(
+    rx::Disposable subscription = client.callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe(
         [&rows](const core::MarketReplyRecord &message) { rows += message.data().RepDataStkData.size(); });
     for (auto _ : state)
         client.webSocketDidReceiveMessage(client.webSocket(), bytes);
@@ -79,7 +79,7 @@ void QuoteRecordMemory(benchmark::State &state)
     objects.reserve(kMemoryRecords);
     for (int i = 0; i < kMemoryRecords; ++i) {
         objects.append(QJsonObject{{QStringLiteral("Obj"), QStringLiteral("SH%1").arg(600000 + i)},
-                                   {QStringLiteral("ZhongWenJianCheng"), QStringLiteral("浦发银行")},
+                                   {QStringLiteral("ZhongWenJianCheng"), QStringLiteral("青禾电气")},
                                    {QStringLiteral("ZuiXinJia"), 10.0 + i % 100 / 100.0},
                                    {QStringLiteral("ZhangFu"), QStringLiteral("-1.25")},
                                    {QStringLiteral("ZhangDie"), -0.13}});

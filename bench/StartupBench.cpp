@@ -7,7 +7,8 @@
 //   TimeToFirstMappedWindow/returning:0   a new user: the welcome pages
 //   TimeToFirstMappedWindow/returning:1   a returning user: the tab shell and its headlines
 //       manual time = the app's launch; counters: the medians of both launches in ms
-//       and their ratio (app / bare window)
+//       and their ratio (app / bare window), and the median and largest ratio of one app
+//       launch to the bare-window launch just before it
 //
 // The app runs against an in-process gateway with a home folder that one untimed launch
 // has already set up (its database and settings made); a returning user's home has been
@@ -174,6 +175,12 @@ void TimeToFirstMappedWindow(benchmark::State &state)
     state.counters["bare_ms"] = bareMedian;
     state.counters["app_ms"] = appMedian;
     state.counters["ratio"] = bareMedian > 0 ? appMedian / bareMedian : 0;
+    // Launch by launch: each app launch against the bare window launched just before it.
+    std::vector<double> pairs;
+    for (size_t i = 0; i < appMs.size(); ++i)
+        pairs.push_back(bareMs[i] > 0 ? appMs[i] / bareMs[i] : 0);
+    state.counters["pair_ratio_median"] = median(pairs);
+    state.counters["pair_ratio_max"] = pairs.empty() ? 0 : *std::max_element(pairs.begin(), pairs.end());
 }
 BENCHMARK(TimeToFirstMappedWindow)
     ->ArgName("returning")

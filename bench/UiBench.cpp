@@ -9,11 +9,16 @@
 //   CrosshairMoveUncached   the same with the bars drawn on every repaint, for comparison
 //   LabelMeasure            a wrapped label measured again at the same width (kept layout)
 //   LabelMeasureFresh       the same text laid out from scratch each time
+//   TextViewKey/N           the feedback box holding N characters (mixed Chinese and English,
+//                           a new line now and then): one key typed and one deleted, each
+//                           followed by a repaint of the shown box; time per key
+//   TextViewPaste           1 MB of text pasted into the empty box and painted once
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/TableViewDataSource.h"
 #include "Platform/UI/TableViewDelegate.h"
+#include "Platform/UI/TextView.h"
 #include "Platform/UI/View.h"
 
 #include <QApplication>
@@ -250,6 +255,66 @@ void LabelMeasureFresh(benchmark::State &state)
         benchmark::DoNotOptimize(ui::Label::heightOfText(kNewsText, font, kWidth - 30));
 }
 BENCHMARK(LabelMeasureFresh)->Unit(benchmark::kMicrosecond);
+
+// The feedback text of `size` characters: the news text over and over, with a paragraph
+// break every few sentences, as a long message would have.
+QString feedbackText(qsizetype size)
+{
+    QString text;
+    text.reserve(size);
+    for (int paragraph = 0; text.size() < size; ++paragraph)
+        text += kNewsText + (paragraph % 3 == 2 ? QStringLiteral("\n") : QString());
+    text.truncate(size);
+    return text;
+}
+
+// The feedback form's box: 355 x 200 at font size 18, shown on an offscreen window.
+struct FeedbackBox {
+    ui::View window;
+    ui::TextView *box = new ui::TextView(&window);
+    FeedbackBox()
+    {
+        window.resize(375, 300);
+        box->setFrame(10, 10, 355, 200);
+        QFont font = box->font();
+        font.setPixelSize(18);
+        box->setFont(font);
+        window.show();
+    }
+    void repaint()
+    {
+        box->repaint();
+    }
+};
+
+void TextViewKey(benchmark::State &state)
+{
+    FeedbackBox form;
+    form.box->setText(feedbackText(state.range(0)));
+    form.repaint();
+    for (auto _ : state) {
+        form.box->insertText(QStringLiteral("字"));
+        form.repaint();
+        form.box->deleteBackward();
+        form.repaint();
+    }
+    // Two keys per round.
+    state.SetItemsProcessed(state.iterations() * 2);
+    state.counters["lines"] = form.box->lineCount();
+}
+BENCHMARK(TextViewKey)->Arg(100)->Arg(2000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void TextViewPaste(benchmark::State &state)
+{
+    const QString megabyte = feedbackText(1 << 20);
+    for (auto _ : state) {
+        FeedbackBox form;
+        form.box->insertText(megabyte);
+        form.repaint();
+        benchmark::DoNotOptimize(form.box->contentSize());
+    }
+}
+BENCHMARK(TextViewPaste)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

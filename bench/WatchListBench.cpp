@@ -12,7 +12,17 @@
 //                      the reply into the quote map itself, merge 1 the store's one merge
 //                      per reply. The same frame parsed and delivered with no subscriber
 //                      at all is QuotePushToSubscribers/0/1.
+//   WatchListPush/N    N followed stocks, one pushed quote frame of N records as the socket
+//                      hands it to the market client, then merged into the latest-quote map
+//                      and the N rows re-sorted by change, as the list does on a push that
+//                      passes its throttle. Time: frame to rows sorted. CPU: the main
+//                      thread's share (the client's worker reads large frames). Budget at
+//                      2,000: 1 ms.
+//   WatchListPushOnMainThread/N
+//                      the same push read, merged and sorted all on the main thread: the
+//                      reference for WatchListPush.
 #include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/RealTime/QuoteReplyReader.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/WatchList/StockListScreen.h"
 #include "Classes/WatchList/StockSort.h"
@@ -22,6 +32,7 @@
 #include "bench/BenchMain.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -108,15 +119,15 @@ void PageReload(benchmark::State &state)
 }
 BENCHMARK(PageReload)->Unit(benchmark::kMicrosecond);
 
-// A request-0 reply of 500 quotes as the market gateway sends it.
-QByteArray quoteFrame()
+// A request-0 reply of `count` quotes as the market gateway sends it.
+QByteArray quoteFrame(int count = kRows, int round = 0)
 {
     QJsonArray rows;
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < count; ++i) {
         rows.append(QJsonObject{{QStringLiteral("Obj"), codeAt(i)},
                                 {QStringLiteral("ZhongWenJianCheng"), QStringLiteral("股票%1").arg(i)},
-                                {QStringLiteral("ZuiXinJia"), 10 + i % 97 / 10.0},
-                                {QStringLiteral("ZhangFu"), (i * 13 % 200 - 100) / 10.0},
+                                {QStringLiteral("ZuiXinJia"), 10 + (i + round) % 97 / 10.0},
+                                {QStringLiteral("ZhangFu"), ((i + round) * 13 % 200 - 100) / 10.0},
                                 {QStringLiteral("ZhangDie"), 0.1},
                                 {QStringLiteral("ShiFouTingPai"), i % 50 == 0 ? 1 : 0}});
     }
@@ -144,7 +155,7 @@ void QuotePushToSubscribers(benchmark::State &state)
             subscriptions.append(store.getRealStockInfoSignal().subscribe(count));
         } else {
             // The former recipe: the merge ran inside each subscriber's copy of the signal.
-            subscriptions.append(client.callBackPortfolio()
+            subscriptions.append(client.callBackPortfolioAmong(core::MarketDataStore::anyOwner)
                                      .map([map](const core::MarketReplyRecord &message) {
                                          const QList<core::StockQuoteRecord> &records = message.data().RepDataStkData;
                                          for (const core::StockQuoteRecord &record : records) {
@@ -177,6 +188,64 @@ BENCHMARK(QuotePushToSubscribers)
     ->Args({8, 0})
     ->Args({8, 1})
     ->Unit(benchmark::kMicrosecond);
+
+QList<core::WatchedStockRecord> followed(int count)
+{
+    QList<core::WatchedStockRecord> rows;
+    for (int i = 0; i < count; ++i) {
+        core::WatchedStockRecord e;
+        e.eCode = codeAt(i);
+        rows.append(e);
+    }
+    return rows;
+}
+
+void WatchListPush(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const QByteArray frames[2] = {quoteFrame(count, 0), quoteFrame(count, 1)};
+    core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    watchlist::WatchListStore &store = watchlist::WatchListStore::shareViewModel();
+    const std::shared_ptr<watchlist::WatchListStore::StockModelMap> map = store.getStockModelMap();
+    QList<core::WatchedStockRecord> rows = followed(count);
+    QEventLoop loop;
+    int pushes = 0;
+    rx::Disposable sorting = store.getRealStockInfoSignal().subscribe([&](const QList<core::StockQuoteRecord> &) {
+        rows = watchlist::sorting::sorted(rows, *map, watchlist::sorting::Change, watchlist::sorting::Descending);
+        ++pushes;
+        loop.quit();
+    });
+    int round = 0;
+    for (auto _ : state) {
+        const int before = pushes;
+        client.webSocketDidReceiveMessage(client.webSocket(), frames[round++ % 2]);
+        while (pushes == before)
+            loop.exec();
+        benchmark::DoNotOptimize(rows.constData());
+    }
+    sorting.dispose();
+    if (map->size() != count || rows.size() != count)
+        state.SkipWithError("the quotes were not merged");
+    watchlist::WatchListStore::resetShareViewModel();
+}
+BENCHMARK(WatchListPush)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void WatchListPushOnMainThread(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const QByteArray frames[2] = {quoteFrame(count, 0), quoteFrame(count, 1)};
+    watchlist::sorting::StockQuoteMap map;
+    QList<core::WatchedStockRecord> rows = followed(count);
+    int round = 0;
+    for (auto _ : state) {
+        const std::optional<core::MarketReplyRecord> message = core::QuoteReplyReader::read(frames[round++ % 2]);
+        for (const core::StockQuoteRecord &record : message->data().RepDataStkData)
+            map.insert(record.Obj(), record);
+        rows = watchlist::sorting::sorted(rows, map, watchlist::sorting::Change, watchlist::sorting::Descending);
+        benchmark::DoNotOptimize(rows.constData());
+    }
+}
+BENCHMARK(WatchListPushOnMainThread)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -240,9 +240,13 @@ set(QM_WEB_ENGINE_TESTS
 set(QM_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 set(QM_WEB_ENGINE_ASAN "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
 
-# Each program's cases carry its name as their label (scripts/test --only).
+# Each program's cases carry its name as their label (scripts/test --only). Each case may
+# take TIMEOUT seconds (120 unless given).
 function(qm_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${QM_WARNINGS})
   target_link_libraries(${name} PRIVATE qm_test_main ${ARG_LIBS} GTest::gtest GTest::gmock)
@@ -257,7 +261,7 @@ function(qm_add_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "${QM_TEST_ENVIRONMENT}" ${modification} LABELS ${name}
-               TIMEOUT 120)
+               TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # The meta-object compiler runs only for the targets that have something for it. Without

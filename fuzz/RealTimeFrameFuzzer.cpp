@@ -152,7 +152,7 @@ void listen(const rx::Signal<QJsonValue> &signal)
 void subscribeEverything(core::MarketDataStore &manager)
 {
     gSubscriptions = new rx::CompositeDisposable;
-#define QM_FUZZ_LISTEN(name, Type) listen(manager.name());
+#define QM_FUZZ_LISTEN(name, Type) listen(manager.name##Among(core::MarketDataStore::anyOwner));
     QM_WEBSOCKET_SUBJECTS(QM_FUZZ_LISTEN)
 #undef QM_FUZZ_LISTEN
     // The hooks run before their subjects send.

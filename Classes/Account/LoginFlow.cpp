@@ -1,6 +1,7 @@
 #include "Classes/Account/LoginFlow.h"
 
 #include "Classes/Account/ApiReplyKeys.h"
+#include "Classes/Account/WeChatTokenReply.h"
 #include "Classes/Core/Network/UrlTable.h"
 #include "Classes/Core/Storage/AppServices.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
@@ -8,6 +9,7 @@
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/Foundation/NetworkAccess.h"
+#include "Platform/Foundation/ReplyLimit.h"
 #include "Platform/Services/WeChatApi.h"
 
 #include <QDebug>
@@ -238,6 +240,7 @@ void LoginFlow::getAccessTokenWithCode(const QString &code)
     query.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
     url.setQuery(query);
     QNetworkReply *reply = _network->get(QNetworkRequest(url));
+    fnd::ReplyLimit::apply(reply, WeChatTokenReply::kMaxBytes);
     ++_fetchingToken;
     // The reply is its own context, so that it is deleted even when this flow has gone.
     connect(reply, &QNetworkReply::finished, reply, [this, weak = QPointer<LoginFlow>(this), reply] {
@@ -246,13 +249,11 @@ void LoginFlow::getAccessTokenWithCode(const QString &code)
             return;
         --_fetchingToken;
         const QByteArray content = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
-        if (content.isEmpty())
+        const std::optional<WeChatTokenReply> token = WeChatTokenReply::read(content);
+        if (!token)
             return;
-        const QJsonObject object = QJsonDocument::fromJson(content).object();
-        if (object.isEmpty() || object.contains(QLatin1String("errcode")))
-            return;
-        _viewModel.accessToken = object.value(QLatin1String("access_token")).toString();
-        _viewModel.openId = object.value(QLatin1String("openid")).toString();
+        _viewModel.accessToken = token->accessToken;
+        _viewModel.openId = token->openId;
         _disposables += _viewModel.wechatLogin().subscribe(
             [this](const QJsonObject &login) { loginSucceeded(login, QJsonObject()); }, [](const rx::Error &) {});
     });

@@ -24,7 +24,9 @@ rx::Signal<QJsonObject> post(const char *path, const QVariantMap &params)
 
 // The request starts now; the table is cleared once, when the reply arrives, whoever
 // subscribes and however often.
-rx::Signal<QJsonObject> uploadThenClear(const char *path, const QVariantList &codes, void (core::DatabaseStore::*clear)())
+// A clear that the disk refuses is logged and leaves the local list, which the server
+// already holds: a later login uploads it again and the server keeps one of each.
+rx::Signal<QJsonObject> uploadThenClear(const char *path, const QVariantList &codes, bool (core::DatabaseStore::*clear)())
 {
     const rx::Signal<QJsonObject> request = post(path, {{QString::fromLatin1(kCodesKey), codes}});
     auto cleared = std::make_shared<bool>(false);

@@ -29,6 +29,8 @@ constexpr qreal kPanelHeight = 245;
 constexpr qreal kFieldHeight = 60;
 constexpr qreal kCodeButtonWidth = 80;
 constexpr qreal kCodeButtonHeight = 30;
+// The longest one-time code the SMS sends.
+constexpr int kVerifyCodeLength = 6;
 constexpr qreal kCodeButtonRightInset = 10;
 constexpr qreal kButtonCornerRadius = 4;
 constexpr qreal kCodeButtonBorder = 0.5;
@@ -92,7 +94,9 @@ void LoginScreen::buildViews()
         return field;
     };
     _userNameField = makeField(QStringLiteral("account.png"), QStringLiteral("请输入您的手机号"), 0);
+    _userNameField->setMaxLength(LoginFlow::kMobileLength);
     _vCodeField = makeField(QStringLiteral("vcode.png"), QStringLiteral("短信验证码"), kFieldHeight);
+    _vCodeField->setMaxLength(kVerifyCodeLength);
 
     _getVCodeButton = new ui::Button(_bgInputView);
     _getVCodeButton->setFrame(w - kCodeButtonRightInset - kCodeButtonWidth,

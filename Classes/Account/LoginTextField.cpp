@@ -43,9 +43,11 @@ void LoginTextField::setShowUnderLine(bool show)
     overlayView()->setNeedsDisplay();
 }
 
-bool LoginTextField::shouldChangeCharacters(ui::TextField *, int, int, const QString &replacement)
+bool LoginTextField::shouldChangeCharacters(ui::TextField *field, int, int length, const QString &replacement)
 {
-    return !_digitsOnly || ui::NumberPad::isDigits(replacement);
+    if (_digitsOnly && !ui::NumberPad::isDigits(replacement))
+        return false;
+    return _maxLength <= 0 || field->text().size() - length + replacement.size() <= _maxLength;
 }
 
 } // namespace account

@@ -20,12 +20,17 @@ public:
     void setShowUnderLine(bool show);
     [[nodiscard]] bool isDigitsOnly() const { return _digitsOnly; }
     void setDigitsOnly(bool digitsOnly) { _digitsOnly = digitsOnly; }
+    // The most characters the field holds; an edit that would make it longer is refused
+    // whole (a paste is not cut). 0: no limit.
+    [[nodiscard]] int maxLength() const { return _maxLength; }
+    void setMaxLength(int length) { _maxLength = length; }
 
 private:
     bool shouldChangeCharacters(ui::TextField *field, int location, int length, const QString &replacement) override;
 
     bool _showUnderLine = false;
     bool _digitsOnly = false;
+    int _maxLength = 0;
 };
 
 } // namespace account

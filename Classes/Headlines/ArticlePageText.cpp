@@ -138,10 +138,21 @@ qsizetype findWord(QStringView text, QStringView word, qsizetype from)
     return -1;
 }
 
+// Bounds of the marking, whose input is a reply's fields: the words it looks for (each
+// adds a level of recursion; a headline names a handful of stocks), and the marks it
+// makes (each adds some forty characters; a real article has a few dozen), past which
+// the rest of the body stays as it is.
+constexpr qsizetype kMaxMarkedWords = 64;
+constexpr int kMaxMarks = 2000;
+
 // Appends `text` with words[k..] marked, each word in turn over what the earlier ones
 // left as text. A marked word stays text, so a later word is still found inside it.
-void markWords(QString &out, QStringView text, const QStringList &words, qsizetype k)
+void markWords(QString &out, QStringView text, const QStringList &words, qsizetype k, int &marksLeft)
 {
+    if (marksLeft <= 0) {
+        out += text;
+        return;
+    }
     for (; k < words.size(); ++k) {
         const QString &word = words.at(k);
         qsizetype hit = findWord(text, word, 0);
@@ -150,14 +161,14 @@ void markWords(QString &out, QStringView text, const QStringList &words, qsizety
         const auto &[open, close] = markAround();
         qsizetype from = 0;
         do {
-            markWords(out, text.mid(from, hit - from), words, k + 1);
+            markWords(out, text.mid(from, hit - from), words, k + 1, marksLeft);
             out += open;
-            markWords(out, word, words, k + 1);
+            markWords(out, word, words, k + 1, marksLeft);
             out += close;
             from = hit + word.size();
-            hit = findWord(text, word, from);
+            hit = --marksLeft > 0 ? findWord(text, word, from) : -1;
         } while (hit >= 0);
-        markWords(out, text.mid(from), words, k + 1);
+        markWords(out, text.mid(from), words, k + 1, marksLeft);
         return;
     }
     out += text;
@@ -168,14 +179,15 @@ void appendHighlighted(QString &out, const QStringList &words, QStringView html)
 {
     QStringList escaped;
     for (const QString &word : words) {
-        if (!word.isEmpty())
+        if (!word.isEmpty() && escaped.size() < kMaxMarkedWords)
             escaped.append(word.toHtmlEscaped());
     }
+    int marksLeft = kMaxMarks;
     // Room for the marks as well: growing a long page in steps copies it each time.
     out.reserve(out.size() + html.size() * 4 + 256);
     for (const ArticlePiece &piece : split(html)) {
         if (piece.text)
-            markWords(out, piece.value, escaped, 0);
+            markWords(out, piece.value, escaped, 0, marksLeft);
         else
             out += piece.value;
     }

@@ -26,7 +26,8 @@ public:
     // `html` with every occurrence of each word, in list order, marked as the core's
     // highlighting marks it, but only in the text: never inside a tag (an attribute, a
     // picture address), a comment, or a script or style element. Words are matched
-    // HTML-escaped; empty words are skipped.
+    // HTML-escaped; empty words are skipped. Only the first 64 words are looked for and
+    // at most 2,000 marks made (the bounds of a page built from a reply's fields).
     [[nodiscard]] static QString highlightedInText(const QStringList &words, const QString &html);
 
     // The whole page. The picture address is `imageBase` + "/" + imgKey, escaped for its

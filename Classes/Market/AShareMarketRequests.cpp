@@ -139,42 +139,42 @@ AShareMarketRequests::SectorChoice AShareMarketRequests::getHangyeTop3AndBottom3
 
 rx::Signal<core::MarketReplyRecord> AShareMarketRequests::getIndexInfoSignal() const
 {
-    return client().callBackHangqing();
+    return client().callBackHangqing(_owner);
 }
 
 rx::Signal<core::MarketReplyRecord> AShareMarketRequests::getZhangFuTop10Signal() const
 {
-    return client().callBackZhangFu();
+    return client().callBackZhangFu(_owner);
 }
 
 rx::Signal<core::MarketReplyRecord> AShareMarketRequests::getDieFuTop10Signal() const
 {
-    return client().callBackDieFu();
+    return client().callBackDieFu(_owner);
 }
 
 rx::Signal<core::MarketReplyRecord> AShareMarketRequests::get5MinZhangFuSignal() const
 {
-    return client().callBack5MinZhangFu();
+    return client().callBack5MinZhangFu(_owner);
 }
 
 rx::Signal<core::MarketReplyRecord> AShareMarketRequests::get5MinDieFuSignal() const
 {
-    return client().callBack5MinDieFu();
+    return client().callBack5MinDieFu(_owner);
 }
 
 rx::Signal<core::MarketReplyRecord> AShareMarketRequests::getHangYeZhangFuSignal() const
 {
-    return client().callBackHangYeZhangFu();
+    return client().callBackHangYeZhangFu(_owner);
 }
 
 rx::Signal<core::MarketReplyRecord> AShareMarketRequests::getGaiNianZhangFuSignal() const
 {
-    return client().callBackGaiNianZhangFu();
+    return client().callBackGaiNianZhangFu(_owner);
 }
 
 rx::Signal<AShareMarketRequests::SectorChoice> AShareMarketRequests::getHangYeSortSignal() const
 {
-    return client().callBackHangYeSort().map([](const QJsonObject &data) {
+    return client().callBackHangYeSort(_owner).map([](const QJsonObject &data) {
         client().cancelWithQid(core::MarketRequestId::HangYeZhangFu);
         client().cancelWithQid(core::MarketRequestId::GaiNianZhangFu);
         return getHangyeTop3AndBottom3(data.value(QStringLiteral("RepDataPaiXu")).toArray());

@@ -29,7 +29,7 @@ void BlockMembersRequests::getBlockComponentByName(const QString &name)
 
 rx::Signal<core::MarketReplyRecord> BlockMembersRequests::getBlockComponentSignal() const
 {
-    return client().callBackBlockComponent();
+    return client().callBackBlockComponent(_owner);
 }
 
 void BlockMembersRequests::getDetailInfoByCodes(const QStringList &codes, int mainSortType, int sortType)
@@ -53,7 +53,7 @@ rx::Signal<core::MarketReplyRecord> BlockMembersRequests::getDetailInfoByCodes(c
 
 rx::Signal<core::MarketReplyRecord> BlockMembersRequests::getDetailInfoSignal() const
 {
-    return client().callBackBlockStockDetail();
+    return client().callBackBlockStockDetail(_owner);
 }
 
 void BlockMembersRequests::cancelAllSubscribe()

@@ -60,12 +60,12 @@ rx::Signal<core::MarketReplyRecord> GainersRequests::getAll5MinZhangFu()
 
 rx::Signal<core::MarketReplyRecord> GainersRequests::getAllZhangFuSignal() const
 {
-    return client().callBackAllZhangFu();
+    return client().callBackAllZhangFu(_owner);
 }
 
 rx::Signal<core::MarketReplyRecord> GainersRequests::getAll5MinZhangFuSignal() const
 {
-    return client().callBackAll5MinZhangFu();
+    return client().callBackAll5MinZhangFu(_owner);
 }
 
 void GainersRequests::cancelAllSubscribe()

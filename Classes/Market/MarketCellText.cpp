@@ -7,7 +7,7 @@ namespace market {
 namespace cell_text {
 namespace {
 
-double number(const QString &text)
+double number(QStringView text)
 {
     return text.toDouble();
 }
@@ -44,12 +44,12 @@ MarketRowTexts marketRow(const core::StockQuoteRecord &record, int formatType, d
 {
     const int decimals = formatType == 4 ? 4 : formatType == 3 ? 3 : 2;
     const float rate = float(rateValue);
-    return {fixed(number(record.ZuiXinJia()), decimals), signedRate(rate), rate < 0 ? kGreen : kRed};
+    return {fixed(number(record.ZuiXinJiaView()), decimals), signedRate(rate), rate < 0 ? kGreen : kRed};
 }
 
 SectorRowTexts sectorRow(const core::StockQuoteRecord &record)
 {
-    const float change = float(number(record.ZhangFu()));
+    const float change = float(number(record.ZhangFuView()));
     const QJsonObject lead = record.LingZhangGu();
     const float leadChange = float(jsonNumber(lead.value(QStringLiteral("ZhangFu"))));
     return {signedRate(change),
@@ -62,10 +62,10 @@ SectorRowTexts sectorRow(const core::StockQuoteRecord &record)
 
 IndexTileTexts indexTile(const core::StockQuoteRecord &record)
 {
-    const double change = number(record.ZhangDie());
-    const double rate = number(record.ZhangFu());
+    const double change = number(record.ZhangDieView());
+    const double rate = number(record.ZhangFuView());
     const bool down = change < 0;
-    return {fixed(number(record.ZuiXinJia()), 2),
+    return {fixed(number(record.ZuiXinJiaView()), 2),
             down ? QString::asprintf("%0.2f   %0.2f%%", change, rate) : QString::asprintf("+%0.2f   +%0.2f%%", change, rate),
             down ? kTileGreen : kTileRed};
 }
@@ -85,20 +85,20 @@ RankingRowTexts rankingRow(const core::StockQuoteRecord &record)
     const QString name = record.ZhongWenJianCheng();
     if (record.ShiFouTingPai())
         return {name, QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("停牌"), kFlatGrey};
-    const double change = number(record.ZhangDie());
-    return {name, fixed(number(record.ZuiXinJia()), 3), fixed(change, 2),
-            QString::asprintf("%0.2f%%", number(record.ZhangFu())), threeWay(change)};
+    const double change = number(record.ZhangDieView());
+    return {name, fixed(number(record.ZuiXinJiaView()), 3), fixed(change, 2),
+            QString::asprintf("%0.2f%%", number(record.ZhangFuView())), threeWay(change)};
 }
 
 FiveMinuteRowTexts fiveMinRow(const core::StockQuoteRecord &record)
 {
-    const double fiveMin = number(record.FenZhongZhangFu5());
+    const double fiveMin = number(record.FenZhongZhangFu5View());
     const QColor fiveMinColour = fiveMin < 0 ? kGreen : kRed;
     const QString name = record.ZhongWenJianCheng();
     if (record.ShiFouTingPai())
         return {name, QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("停牌"), kFlatGrey, fiveMinColour};
-    const double rate = number(record.ZhangFu());
-    return {name, fixed(number(record.ZuiXinJia()), 2), fixed(fiveMin, 2), QString::asprintf("%0.2f%%", rate),
+    const double rate = number(record.ZhangFuView());
+    return {name, fixed(number(record.ZuiXinJiaView()), 2), fixed(fiveMin, 2), QString::asprintf("%0.2f%%", rate),
             threeWay(rate), fiveMinColour};
 }
 

@@ -17,7 +17,7 @@ namespace {
 struct MarketListKey {
     const char *key;
     core::MarketRequestId qid;
-    rx::Signal<core::MarketReplyRecord> (core::MarketDataStore::*subject)() const;
+    rx::Signal<core::MarketReplyRecord> (core::MarketDataStore::*subject)(const QObject *) const;
 };
 
 const MarketListKey kListKeys[] = {
@@ -148,7 +148,7 @@ std::optional<rx::Signal<QList<core::StockQuoteRecord>>> MarketPageViewModel::ge
     if (!entry)
         return std::nullopt;
     client().cancelWithQid(entry->qid);
-    return (client().*(entry->subject))().map(recordsOf);
+    return (client().*(entry->subject))(_owner).map(recordsOf);
 }
 
 void MarketPageViewModel::getIndexInfoWithCodes(const QString &codes)
@@ -161,7 +161,7 @@ void MarketPageViewModel::getIndexInfoWithCodes(const QString &codes)
 
 rx::Signal<QList<core::StockQuoteRecord>> MarketPageViewModel::getIndexInfoSignal() const
 {
-    return client().callBackMarket().map(recordsOf);
+    return client().callBackMarket(_owner).map(recordsOf);
 }
 
 } // namespace market

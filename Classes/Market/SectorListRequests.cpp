@@ -28,7 +28,7 @@ void SectorListRequests::getAllBanKuaiByType(int)
 
 rx::Signal<QJsonObject> SectorListRequests::getAllBanKuaiSignal() const
 {
-    return client().callBackAllBanKuai().doNext([](const QJsonObject &) {
+    return client().callBackAllBanKuai(_owner).doNext([](const QJsonObject &) {
         client().cancelWithQid(core::MarketRequestId::AllBanKuaiZhangFu);
         client().cancelWithQid(core::MarketRequestId::GaiNianZhangFu);
     });
@@ -71,7 +71,7 @@ rx::Signal<core::MarketReplyRecord> SectorListRequests::getHangYeZhangFu(const Q
 
 rx::Signal<core::MarketReplyRecord> SectorListRequests::getHangYeZhangFuSignal() const
 {
-    return client().callBackAllBanKuaiZhangFu();
+    return client().callBackAllBanKuaiZhangFu(_owner);
 }
 
 void SectorListRequests::cancelAllSubscribe()

@@ -23,6 +23,9 @@ public:
     // Cancel the chart's request ids, dispose its subscriptions, clear rows and
     // labels and redraw empty.
     virtual void endRefreshData() = 0;
+    // Cancel the chart's request ids and dispose its subscriptions, keeping what it
+    // shows: a covered screen's chart waits for its screen to come back.
+    virtual void stopRefreshData() = 0;
     // Subscribe to / dispose of the chart feed's reply signals.
     virtual void bindSubscribers() = 0;
     virtual void dispose() = 0;

@@ -198,6 +198,12 @@ void CandlestickChartView::refreshDataWithCode(const QString &code, int klineTyp
     getTechValue();
 }
 
+void CandlestickChartView::stopRefreshData()
+{
+    _viewModel.cancelOwnedSubscribes();
+    dispose();
+}
+
 void CandlestickChartView::endRefreshData()
 {
     ++_endCount;
@@ -226,7 +232,10 @@ void CandlestickChartView::bindSubscribers()
                                     .toArray()
                                     .at(0)
                                     .toArray();
-        if (!part.isEmpty())
+        // Rows of another code (a second guard behind the owner's delivery) are dropped:
+        // the security table's first row starts with its code.
+        const QJsonValue code = part.at(0).toObject().value(QStringLiteral("data")).toArray().at(0).toArray().at(0);
+        if (!part.isEmpty() && code.toString() == weak->_sCode)
             weak->refreshView(part);
     }));
     _maValueDispose.set(_viewModel.getMaValueSignal().subscribe([weak](const QJsonValue &value) {

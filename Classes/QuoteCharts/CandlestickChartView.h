@@ -68,6 +68,7 @@ public:
     void refreshDataWithCode(const QString &code, int klineType, int drKlineType);
     void setIsIndex(bool isIndex) override;
     void endRefreshData() override;
+    void stopRefreshData() override;
     void bindSubscribers() override;
     void dispose() override;
     void resetLabels() override;
@@ -160,6 +161,14 @@ private:
     [[nodiscard]] static QString volumeText(const Row &bar);
     [[nodiscard]] static QString capitalText(const Row &row);
     [[nodiscard]] bool isAShare() const { return marketType() == 0; }
+    // The price at the price area's top edge and the points per price unit, for the candles,
+    // the averages and the crosshair alike. Flat prices give no scale: every price then sits
+    // on the area's middle line.
+    struct PriceScale {
+        float top = 0;
+        float perPrice = 0;
+    };
+    [[nodiscard]] PriceScale priceScale() const;
 
     QRectF _maLabelRect;
     QRectF _volumeRect;

@@ -56,8 +56,9 @@ CandlestickDrawing CandlestickChartView::computeDrawing()
 
     const bool averages = _series.averagesMatchBars();
     QPolygonF points[4];
-    const float top = range > 0 ? _fMaxPrice : _fMaxPrice + float(r.height() / 2);
-    const float perPrice = range > 0 ? fHeightPerPrice : 1;
+    const PriceScale scale = priceScale();
+    const float top = scale.top;
+    const float perPrice = scale.perPrice;
     const float savedPer = fHeightPerPrice;
     fHeightPerPrice = perPrice;
     d.candles.reserve(_series.bars().size() - start);
@@ -78,6 +79,13 @@ CandlestickDrawing CandlestickChartView::computeDrawing()
             d.averages.append(ChartPolyline{points[k], kAverageColors[k], st::kLineWidth});
     }
     return d;
+}
+
+CandlestickChartView::PriceScale CandlestickChartView::priceScale() const
+{
+    if (_fMaxPrice - _fMinPrice > 0)
+        return {_fMaxPrice, fHeightPerPrice};
+    return {_fMaxPrice + float(clientRect.height() / 2), 1};
 }
 
 void CandlestickChartView::redraw()

@@ -85,7 +85,8 @@ void CandlestickChartView::setCursorPosition(const QPointF &point)
         _maLabelView->setupViewWithDatas(_series.averageRows().at(index));
     _currentTimeLabel->setText(getTimeAtIndex(index));
     _cursor.verticalX = clientRect.x() + (2 * (index - start) + 1) * fKSize * 0.5;
-    _cursor.horizontalY = clientRect.y() + (_fMaxPrice - core::getDoubleAtIndex(_series.rows().at(index), 4)) * fHeightPerPrice;
+    const PriceScale scale = priceScale();
+    _cursor.horizontalY = clientRect.y() + (scale.top - core::getDoubleAtIndex(_series.rows().at(index), 4)) * scale.perPrice;
     _crosshairView->moveLine(CrosshairView::Vertical, _cursor.verticalX);
     _crosshairView->moveLine(CrosshairView::Horizontal, _cursor.horizontalY);
     const QRectF label = _currentTimeLabel->frame();

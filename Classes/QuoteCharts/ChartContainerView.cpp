@@ -160,6 +160,16 @@ void ChartContainerView::endRefreshData()
         _mLineMultiView->endRefreshData();
 }
 
+void ChartContainerView::stopRefreshData()
+{
+    for (AbstractChart *chart : {static_cast<AbstractChart *>(_kLineView.data()),
+                                 static_cast<AbstractChart *>(_mLineView.data()),
+                                 static_cast<AbstractChart *>(_mLineMultiView.data())}) {
+        if (chart && !chart->chartView()->isHidden())
+            chart->stopRefreshData();
+    }
+}
+
 void ChartContainerView::setIsIndex(bool isIndex)
 {
     _isIndex = isIndex;

@@ -37,6 +37,8 @@ public:
     void refreshDataWithCode(const QString &code);
     void refreshDataWithCode(const QString &code, const QString &name);
     void endRefreshData();
+    // Stops the shown charts' requests and subscriptions and keeps what they show.
+    void stopRefreshData();
     void setIsIndex(bool isIndex);
     [[nodiscard]] bool isIndex() const { return _isIndex; }
 

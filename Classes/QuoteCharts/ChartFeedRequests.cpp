@@ -136,52 +136,52 @@ std::optional<QJsonObject> ChartFeedRequests::securityTable(const QJsonValue &js
 
 rx::Signal<std::optional<QJsonObject>> ChartFeedRequests::getQuoteMinSignal() const
 {
-    return client().callBackQuoteMin().map([](const QJsonValue &v) { return securityTable(v); });
+    return client().callBackQuoteMin(_owner).map([](const QJsonValue &v) { return securityTable(v); });
 }
 
 rx::Signal<std::optional<QJsonObject>> ChartFeedRequests::getQuoteTickSignal() const
 {
-    return client().callBackQuoteTick().map([](const QJsonValue &v) { return securityTable(v); });
+    return client().callBackQuoteTick(_owner).map([](const QJsonValue &v) { return securityTable(v); });
 }
 
 rx::Signal<core::MarketReplyRecord> ChartFeedRequests::getFiveRangeSignal() const
 {
-    return client().callBackFiveRange();
+    return client().callBackFiveRange(_owner);
 }
 
 rx::Signal<QJsonObject> ChartFeedRequests::getKlineDataSignal() const
 {
-    return client().callBackKlineData();
+    return client().callBackKlineData(_owner);
 }
 
 rx::Signal<QJsonObject> ChartFeedRequests::getFiveDaysKLineSignal() const
 {
-    return client().callBackKlineData();
+    return client().callBackKlineData(_owner);
 }
 
 rx::Signal<QJsonValue> ChartFeedRequests::getMaValueSignal() const
 {
-    return client().callBackMaValue();
+    return client().callBackMaValue(_owner);
 }
 
 rx::Signal<QJsonValue> ChartFeedRequests::getTimeMaValueSignal() const
 {
-    return client().callBackMaValue();
+    return client().callBackMaValue(_owner);
 }
 
 rx::Signal<QJsonValue> ChartFeedRequests::getFiveDaysMLineSignal() const
 {
-    return client().callBack5DaysMlineData();
+    return client().callBack5DaysMlineData(_owner);
 }
 
 rx::Signal<QJsonObject> ChartFeedRequests::getCapitalSignal() const
 {
-    return client().callBackCapitalData();
+    return client().callBackCapitalData(_owner);
 }
 
 rx::Signal<QJsonObject> ChartFeedRequests::getTechIndicatorSignal() const
 {
-    return client().callBackTechIndicator();
+    return client().callBackTechIndicator(_owner);
 }
 
 std::optional<QList<MarginDayRecord>> ChartFeedRequests::marginRows(const QJsonObject &reply)

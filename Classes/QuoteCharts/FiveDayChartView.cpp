@@ -142,6 +142,12 @@ void FiveDayChartView::refreshDataWithCode(const QString &code)
     recompute();
 }
 
+void FiveDayChartView::stopRefreshData()
+{
+    _viewModel.cancelOwnedSubscribes();
+    dispose();
+}
+
 void FiveDayChartView::endRefreshData()
 {
     _viewModel.cancelOwnedSubscribes();

@@ -58,6 +58,7 @@ public:
     [[nodiscard]] ui::View *chartView() override { return this; }
     void refreshDataWithCode(const QString &code) override;
     void endRefreshData() override;
+    void stopRefreshData() override;
     void bindSubscribers() override;
     void dispose() override;
     void resetLabels() override;

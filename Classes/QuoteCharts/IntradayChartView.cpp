@@ -180,18 +180,19 @@ void IntradayChartView::bindSubscribers()
         if (!weak || !t)
             return;
         const QJsonArray record = t->value(QStringLiteral("data")).toArray().at(0).toArray();
-        if (!record.isEmpty())
+        if (weak->isOwnRecord(record))
             weak->refreshView(record);
     }));
     _quoteTickDispose.set(_viewModel.getQuoteTickSignal().subscribe([weak](const std::optional<QJsonObject> &t) {
         if (!weak || !t)
             return;
         const QJsonArray record = t->value(QStringLiteral("data")).toArray().at(0).toArray();
-        if (!record.isEmpty())
+        if (weak->isOwnRecord(record))
             weak->refreshMingXiView(record);
     }));
     _fiveRangeDispose.set(_viewModel.getFiveRangeSignal().subscribe([weak](const core::MarketReplyRecord &message) {
-        if (!weak || message.data().RepDataStkData.isEmpty())
+        if (!weak || message.data().RepDataStkData.isEmpty()
+            || message.data().RepDataStkData.first().Obj() != weak->_sCode)
             return;
         weak->_arrFiveRangeData = message.data().RepDataStkData;
         weak->refreshFiveRangeView(weak->_arrFiveRangeData);
@@ -203,6 +204,12 @@ void IntradayChartView::dispose()
     _quoteMinDispose.dispose();
     _quoteTickDispose.dispose();
     _fiveRangeDispose.dispose();
+}
+
+void IntradayChartView::stopRefreshData()
+{
+    _viewModel.cancelOwnedSubscribes();
+    dispose();
 }
 
 void IntradayChartView::endRefreshData()
@@ -228,6 +235,12 @@ void IntradayChartView::resetLabels()
         _mingXiView->setHidden(true);
         _fiveRangeView->setHidden(false);
     }
+}
+
+bool IntradayChartView::isOwnRecord(const QJsonArray &record) const
+{
+    // A second guard behind the owner's delivery: rows of another code are never drawn.
+    return !record.isEmpty() && record.at(0).toString() == _sCode;
 }
 
 void IntradayChartView::refreshView(const QJsonArray &record)

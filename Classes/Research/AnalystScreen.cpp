@@ -153,6 +153,7 @@ void AnalystScreen::summaryArrived(const QJsonObject &payload)
             *count = 0;
     }
     tableView()->reloadData();
+    emit analystModelWritten();
 }
 
 void AnalystScreen::summaryFailed()
@@ -161,6 +162,7 @@ void AnalystScreen::summaryFailed()
     _analystModel->win = 0;
     _analystModel->lose = 0;
     tableView()->reloadData();
+    emit analystModelWritten();
 }
 
 void AnalystScreen::stocksArrived(const QJsonValue &payload)

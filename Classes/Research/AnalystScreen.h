@@ -57,6 +57,10 @@ public:
     // The report behind a recommended stock's row.
     void openReport(int row);
 
+signals:
+    // The summary reply (or its failure) has been written into the analyst object.
+    void analystModelWritten();
+
 protected:
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;

@@ -134,10 +134,24 @@ void LegacyAnalystScreen::didSelectRowAtIndexPath(ui::TableView *tableView, cons
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.section >= _analysts.size())
         return;
-    // The analyst page reads the ranking record through its own type: the same keys.
-    const auto analyst = fnd::mapModel<AnalystRecord>(fnd::toJson(_analysts.at(indexPath.section)));
+    // The analyst page reads the ranking record through its own type (the same keys) and
+    // writes its summary into it; the figures are copied back into this row's record, so
+    // the row carries them afterwards, as the research tab's rows do.
+    const int section = indexPath.section;
+    const auto analyst = std::make_shared<AnalystRecord>(
+        fnd::mapModel<AnalystRecord>(fnd::toJson(_analysts.at(section))).value_or(AnalystRecord()));
     auto *detail = new AnalystScreen();
-    detail->setAnalystModel(analyst.value_or(AnalystRecord()));
+    detail->setAnalystModel(analyst);
+    connect(detail, &AnalystScreen::analystModelWritten, this, [this, section, analyst] {
+        if (section >= _analysts.size() || _analysts.at(section)._id != analyst->_id)
+            return; // the list was loaded again meanwhile
+        LegacyAnalystRecord &row = _analysts[section];
+        row.rank = analyst->rank;
+        row.total = analyst->total;
+        row.winRate = analyst->winRate;
+        row.win = analyst->win;
+        row.lose = analyst->lose;
+    });
     core::pushHidingBottomBar(this, detail);
 }
 

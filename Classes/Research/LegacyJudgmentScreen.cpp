@@ -72,13 +72,15 @@ void LegacyJudgmentScreen::loadDataSource()
             qCDebug(lcRead) << "reports" << reply;
             weak->_records = fnd::mapArray<LegacyReportRecord>(reply.value(QStringLiteral("payload")))
                                  .value_or(QList<LegacyReportRecord>());
+            // Grey text with the number, which follows the prefix, in white.
+            const QString prefix = QStringLiteral("五年内推荐数量");
             const QString number = QString::number(weak->_records.size());
-            const QString text = QStringLiteral("五年内推荐数量%1篇").arg(number);
+            const QString text = prefix + number + QStringLiteral("篇");
             if (weak->_readView) {
                 ui::Label *count = weak->_readView->selectLabel();
                 count->setFont(core::qvnAdaptFontWithSize(16));
                 count->setTextColor(research::kGrey);
-                count->setText(text, {ui::TextRange{int(text.indexOf(number, 8)), int(number.size()), QColor(Qt::white),
+                count->setText(text, {ui::TextRange{int(prefix.size()), int(number.size()), QColor(Qt::white),
                                                     std::nullopt}});
             }
             weak->hideLoadingView();

@@ -145,7 +145,7 @@ void ResearchRequests::getRealStockInfoWithObjects(const QString &objects) const
 
 rx::Signal<core::MarketReplyRecord> ResearchRequests::getRealStockInfoSignal() const
 {
-    return core::MarketDataStore::shareManager().callBackHottestStocks();
+    return core::MarketDataStore::shareManager().callBackHottestStocks(_owner);
 }
 
 void ResearchRequests::cancelAllSubscribers() const

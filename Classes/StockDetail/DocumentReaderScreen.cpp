@@ -5,6 +5,7 @@
 #include "Classes/StockDetail/PdfPagesView.h"
 #include "Classes/StockDetail/StockDetailStyle.h"
 #include "Platform/Foundation/NetworkAccess.h"
+#include "Platform/Foundation/ReplyLimit.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Image.h"
@@ -18,6 +19,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <chrono>
+
 namespace stock {
 
 namespace {
@@ -27,6 +30,27 @@ Q_LOGGING_CATEGORY(lcReader, "qm.stockdetail.reader")
 namespace st = stock::style;
 
 const QByteArray kPdfType = QByteArrayLiteral("application/pdf");
+
+// Bounds of a PDF download. Reports with many pictures reach ten megabytes or so; the
+// document is held whole while it is shown. A download still running after the time
+// bound is given up, however slowly its bytes arrive.
+constexpr qint64 kMaxDocumentBytes = 32LL * 1024 * 1024;
+constexpr std::chrono::seconds kMaxDocumentTime{60};
+
+const char *refusalText(PdfPagesView::Refusal refusal)
+{
+    switch (refusal) {
+    case PdfPagesView::Refusal::None:
+        return "none";
+    case PdfPagesView::Refusal::NotPdf:
+        return "not a readable PDF";
+    case PdfPagesView::Refusal::TooManyPages:
+        return "too many pages";
+    case PdfPagesView::Refusal::TooLong:
+        return "pages too long";
+    }
+    return "";
+}
 
 bool isPdfReply(const QNetworkReply *reply)
 {
@@ -87,6 +111,7 @@ void DocumentReaderScreen::loadRequestWithUrl(const QString &url)
     if (!token.isEmpty() && isMakerWebAddress(request.url()))
         request.setRawHeader("Cookie", QStringLiteral("%1=\"%2\"").arg(QLatin1String(kTokenCookieName), token).toUtf8());
     QNetworkReply *reply = _network->get(request);
+    fnd::ReplyLimit::apply(reply, kMaxDocumentBytes, kMaxDocumentTime);
     _reply = reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
         if (reply == _reply)
@@ -135,6 +160,13 @@ void DocumentReaderScreen::replyFinished()
         showPdf(reply->readAll());
         return;
     }
+    if (fnd::ReplyLimit::exceeded(reply)) {
+        // The web view would only fetch the same bytes again.
+        qCWarning(lcReader) << "document given up: over" << kMaxDocumentBytes << "bytes or" << kMaxDocumentTime.count()
+                            << "s";
+        showFailure();
+        return;
+    }
     // Unreachable, timed out or failed before its headers: the web view tries and
     // reports the failure the usual way.
     loadInWebView();
@@ -155,13 +187,23 @@ void DocumentReaderScreen::showPdf(const QByteArray &data)
         if (loadingView())
             loadingView()->raise();
     }
-    const bool shown = _pdfView->setDocumentData(data);
-    hideLoadingView();
-    if (!shown) {
-        qCWarning(lcReader) << "document is not a readable PDF";
+    if (!_pdfView->setDocumentData(data)) {
+        qCWarning(lcReader) << "document refused:" << refusalText(_pdfView->refusal());
+        showFailure();
         return;
     }
+    hideLoadingView();
     keywordCounted(_pdfView->highlightKeyword(_keyWordStr));
+}
+
+void DocumentReaderScreen::showFailure()
+{
+    // As a failed load of the web view: the loading view goes, nothing is shown.
+    if (_pdfView) {
+        _pdfView->removeFromSuperview(); // deleted later
+        _pdfView = nullptr;
+    }
+    hideLoadingView();
 }
 
 void DocumentReaderScreen::webViewDidFinishLoad()

@@ -23,6 +23,8 @@ namespace stock {
 // reply of type "application/pdf" is shown in a PDF view of our own; any other address
 // loads in the web view. Once shown, every occurrence of the keyword is marked and the
 // count logged. With indexTag 1 the bar offers a share sheet for the news item.
+// A PDF past its bounds (its bytes and download time here, its pages in PdfPagesView)
+// ends as a failed load does: the loading view goes and nothing is shown.
 //
 // Openers call loadRequestWithUrl, setTitle, optionally setKeyWordStr, setModel and
 // setIndexTag, then push the reader.
@@ -72,6 +74,7 @@ private:
     void replyHeadersArrived();
     void replyFinished();
     void showPdf(const QByteArray &data);
+    void showFailure();
     void loadInWebView();
     void keywordCounted(int count);
     void showShareSheet();

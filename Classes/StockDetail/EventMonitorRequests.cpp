@@ -158,7 +158,7 @@ EventMonitorRequests::CapitalMap EventMonitorRequests::capitalMapOfRows(const QJ
 
 rx::Signal<std::optional<EventMonitorRequests::CapitalMap>> EventMonitorRequests::getStockCapitalSignal() const
 {
-    return core::MarketDataStore::shareManager().callBackStockPowerCapital().map(
+    return core::MarketDataStore::shareManager().callBackStockPowerCapital(this).map(
         [](const QJsonValue &jsonTbl) -> std::optional<CapitalMap> {
             const std::optional<QJsonArray> rows = rowsOfTable(jsonTbl);
             if (!rows)
@@ -169,13 +169,13 @@ rx::Signal<std::optional<EventMonitorRequests::CapitalMap>> EventMonitorRequests
 
 rx::Signal<std::optional<QJsonArray>> EventMonitorRequests::getTodayCapitalFlowSignal() const
 {
-    return core::MarketDataStore::shareManager().callBackTodayCapitalFlow().map(
+    return core::MarketDataStore::shareManager().callBackTodayCapitalFlow(this).map(
         [](const QJsonValue &jsonTbl) { return rowsOfTable(jsonTbl); });
 }
 
 rx::Signal<core::MarketReplyRecord> EventMonitorRequests::getJunJiaSignal() const
 {
-    return core::MarketDataStore::shareManager().callBackJunJia();
+    return core::MarketDataStore::shareManager().callBackJunJia(this);
 }
 
 } // namespace stock

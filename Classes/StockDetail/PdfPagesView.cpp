@@ -1,18 +1,33 @@
 #include "Classes/StockDetail/PdfPagesView.h"
 
 #include "Classes/StockDetail/StockDetailStyle.h"
+#include "Platform/Foundation/MemoryRelease.h"
 
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QPdfLink>
 #include <QPdfSearchModel>
+
+#include <cmath>
+#include <memory>
+#include <utility>
 
 namespace stock {
 
 namespace {
 
 namespace st = stock::style;
+
+// The first and last tile that cover pixel rows [top, bottom) of a page whose
+// tiles are `tileRows` rows tall.
+std::pair<int, int> tileSpan(qreal top, qreal bottom, int tileRows)
+{
+    const int first = qMax(0, int(top) / tileRows);
+    const int last = qMax(first, int(std::ceil(bottom)) / tileRows);
+    return {first, last};
+}
 
 } // namespace
 
@@ -23,19 +38,25 @@ PdfPagesView::PdfPagesView(QWidget *parent)
 {
     setBackgroundColor(st::kReaderBackground);
     _search->setDocument(_document);
+    _tiles.setMaxCost(kMaxCachedPixels);
 }
 
 PdfPagesView::~PdfPagesView()
 {
     // The search model reads the document while it goes.
     _search->setDocument(nullptr);
+    // Tens of megabytes of tiles and the document's own pages go here: handed back now.
+    _tiles.clear();
+    _document->close();
+    fnd::releaseFreeMemory();
 }
 
 bool PdfPagesView::setDocumentData(const QByteArray &data)
 {
     _search->setSearchString(QString());
     _document->close();
-    _rendered.clear();
+    _tiles.clear();
+    _tilesRendered = 0;
     _matches.clear();
     _matchCount = 0;
     // The document reads from the buffer for as long as it is open.
@@ -44,11 +65,35 @@ bool PdfPagesView::setDocumentData(const QByteArray &data)
     _buffer = new QBuffer(&_data, this);
     _buffer->open(QIODevice::ReadOnly);
     _document->load(_buffer);
-    const bool ok = _document->status() == QPdfDocument::Status::Ready && _document->pageCount() > 0;
-    if (!ok)
+    _refusal = check();
+    const bool ok = _refusal == Refusal::None;
+    if (!ok) {
         _document->close();
+        // Nothing of a refused document stays.
+        delete _buffer;
+        _buffer = nullptr;
+        _data = QByteArray();
+    }
     buildPages();
     return ok;
+}
+
+PdfPagesView::Refusal PdfPagesView::check() const
+{
+    if (_document->status() != QPdfDocument::Status::Ready || _document->pageCount() <= 0)
+        return Refusal::NotPdf;
+    if (_document->pageCount() > kMaxPages)
+        return Refusal::TooManyPages;
+    qreal aspect = 0;
+    for (int page = 0; page < _document->pageCount(); ++page) {
+        const QSizeF points = _document->pagePointSize(page);
+        if (points.width() <= 0 || points.height() <= 0)
+            return Refusal::NotPdf;
+        aspect += points.height() / points.width();
+        if (aspect > kMaxDocumentAspect)
+            return Refusal::TooLong;
+    }
+    return Refusal::None;
 }
 
 int PdfPagesView::pageCount() const
@@ -129,11 +174,10 @@ void PdfPagesView::layoutSubviews()
     if (width == _layoutWidth)
         return;
     _layoutWidth = width;
-    _rendered.clear();
+    _tiles.clear();
     qreal y = st::kPdfPageMargin;
     for (int i = 0; i < _pages.size(); ++i) {
-        const QSizeF points = _document->pagePointSize(i);
-        const qreal height = points.height() * pageScale(i);
+        const qreal height = _document->pagePointSize(i).height() * pageScale(i);
         _pages.at(i)->setFrame(st::kPdfPageMargin, y, width - 2 * st::kPdfPageMargin, height);
         y += height + st::kPdfPageMargin;
     }
@@ -145,16 +189,41 @@ void PdfPagesView::paintPage(QPainter &painter, int page)
     const ui::View *view = _pages.value(page);
     if (!view)
         return;
-    const QSizeF size = view->frame().size();
+    const QRectF frame = view->frame();
     const qreal ratio = view->devicePixelRatioF();
-    auto image = _rendered.constFind(page);
-    // Rendered on first paint only: a long document costs nothing for the pages never shown.
-    if (image == _rendered.cend()) {
-        QImage rendered = _document->render(page, (size * ratio).toSize());
-        rendered.setDevicePixelRatio(ratio);
-        image = _rendered.insert(page, rendered);
+    const QSize pixels = (frame.size() * ratio).toSize();
+    if (pixels.isEmpty())
+        return;
+    // Only the part of the page inside the scroll view's bounds is drawn, tile by tile;
+    // the tiles are whole pixel rows of the page, as many as the pixel budget allows.
+    const QRectF visible = QRectF(contentOffset(), QSizeF(size())).intersected(frame);
+    if (visible.isEmpty())
+        return;
+    const int tileRows = int(qMax<qint64>(1, kMaxTilePixels / pixels.width()));
+    const qreal top = (visible.top() - frame.top()) * ratio;
+    const qreal bottom = (visible.bottom() - frame.top()) * ratio;
+    const auto [first, last] = tileSpan(top, bottom, tileRows);
+    for (int tile = first; tile <= last; ++tile) {
+        const int y = tile * tileRows;
+        if (y >= pixels.height())
+            break;
+        const TileKey key{page, tile};
+        QImage *image = _tiles.object(key);
+        if (!image) {
+            const QRect clip(0, y, pixels.width(), qMin(tileRows, pixels.height() - y));
+            QPdfDocumentRenderOptions options;
+            options.setScaledSize(pixels);
+            options.setScaledClipRect(clip);
+            auto rendered = std::make_unique<QImage>(_document->render(page, clip.size(), options));
+            rendered->setDevicePixelRatio(ratio);
+            ++_tilesRendered;
+            image = rendered.get();
+            // A tile costs at most kMaxTilePixels, far below the cache's bound, so the
+            // cache always takes it (and drops older tiles to make room).
+            _tiles.insert(key, rendered.release(), qint64(clip.width()) * clip.height());
+        }
+        painter.drawImage(QPointF(0, y / ratio), *image);
     }
-    painter.drawImage(QRectF(QPointF(), size), *image);
     painter.setPen(Qt::NoPen);
     painter.setBrush(st::kPdfMatchColor);
     for (const QRectF &rect : matchRects(page))

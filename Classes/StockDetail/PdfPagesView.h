@@ -3,6 +3,7 @@
 #include "Platform/UI/ScrollView.h"
 
 #include <QByteArray>
+#include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -16,15 +17,37 @@ class QPdfSearchModel;
 namespace stock {
 
 // A PDF document shown page under page, each page scaled to the view's width, with
-// the matches of one keyword marked. Pages are rendered when first painted and kept.
+// the matches of one keyword marked.
+//
+// What a document may cost is bounded: it has at most kMaxPages pages, and its pages
+// laid out one under the other are at most kMaxDocumentAspect times as tall as they
+// are wide; setDocumentData refuses any other. A page is rendered in tiles of at most
+// kMaxTilePixels, and only the tiles that scroll into view; rendered tiles are kept up
+// to kMaxCachedPixels, the least recently drawn dropped first. So a page of 1 x 14,400
+// points costs what the part of it on screen costs.
 class PdfPagesView : public ui::ScrollView {
     Q_OBJECT
 public:
+    // The longest reports and annual statements have a few hundred pages.
+    static constexpr int kMaxPages = 1000;
+    // The sum over the pages of height / width: a thousand A4 pages are 1,414, one page
+    // of 1 x 14,400 points (the largest a PDF page can be) is 14,400. Past it the
+    // scrolled content would outgrow what a widget can be.
+    static constexpr qreal kMaxDocumentAspect = 20000;
+    // One rendered tile: 4 MB at four bytes a pixel, a bit more than a phone screen.
+    static constexpr qint64 kMaxTilePixels = 1024LL * 1024;
+    // Rendered tiles kept for scrolling back: 48 MB.
+    static constexpr qint64 kMaxCachedPixels = 12LL * 1024 * 1024;
+
+    enum class Refusal { None, NotPdf, TooManyPages, TooLong };
+
     explicit PdfPagesView(QWidget *parent = nullptr);
     ~PdfPagesView() override;
 
-    // Shows the document in `data`; false (and nothing shown) when it is no PDF.
+    // Shows the document in `data`; false (and nothing shown) when it is no PDF or is
+    // past the bounds above, refusal() telling which.
     bool setDocumentData(const QByteArray &data);
+    [[nodiscard]] Refusal refusal() const { return _refusal; }
     [[nodiscard]] int pageCount() const;
 
     // Marks every match of `keyword` (case-insensitive, as the search model finds them)
@@ -36,20 +59,34 @@ public:
     // The views of the pages, top first.
     [[nodiscard]] QList<ui::View *> pageViews() const;
 
+    // Tiles rendered since the document was set, and the pixels of those kept now.
+    [[nodiscard]] int tilesRendered() const { return _tilesRendered; }
+    [[nodiscard]] qint64 cachedPixels() const { return _tiles.totalCost(); }
+
 protected:
     void layoutSubviews() override;
 
 private:
+    struct TileKey {
+        int page = 0;
+        int tile = 0;
+        friend bool operator==(const TileKey &, const TileKey &) = default;
+        friend size_t qHash(const TileKey &key, size_t seed = 0) { return qHashMulti(seed, key.page, key.tile); }
+    };
+
     void buildPages();
     void paintPage(QPainter &painter, int page);
     [[nodiscard]] qreal pageScale(int page) const;
+    [[nodiscard]] Refusal check() const;
 
     QPdfDocument *_document = nullptr;
     QPdfSearchModel *_search = nullptr;
     QBuffer *_buffer = nullptr;
     QByteArray _data;
+    Refusal _refusal = Refusal::None;
     QList<QPointer<ui::View>> _pages;
-    QHash<int, QImage> _rendered;
+    QCache<TileKey, QImage> _tiles;
+    int _tilesRendered = 0;
     QHash<int, QList<QRectF>> _matches; // in page points
     int _matchCount = 0;
     qreal _layoutWidth = -1;

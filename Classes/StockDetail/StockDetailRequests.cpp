@@ -58,7 +58,7 @@ void StockDetailRequests::getAllStockInfoByCode(const QString &code) const
 
 rx::Signal<core::MarketReplyRecord> StockDetailRequests::getAllStockInfoSignal() const
 {
-    return core::MarketDataStore::shareManager().callBackAllSingleStockInfo();
+    return core::MarketDataStore::shareManager().callBackAllSingleStockInfo(_owner);
 }
 
 void StockDetailRequests::cancelAllSubscribe() const
@@ -130,7 +130,7 @@ void StockDetailRequests::getStockNewsByCode(const QString &code) const
 
 rx::Signal<core::MarketReplyRecord> StockDetailRequests::getStockNewsSignal() const
 {
-    return core::MarketDataStore::shareManager().callBackNews();
+    return core::MarketDataStore::shareManager().callBackNews(_owner);
 }
 
 void StockDetailRequests::getStockGongGaoByCode(const QString &code) const
@@ -140,7 +140,7 @@ void StockDetailRequests::getStockGongGaoByCode(const QString &code) const
 
 rx::Signal<core::MarketReplyRecord> StockDetailRequests::getStockGongGaoSignal() const
 {
-    return core::MarketDataStore::shareManager().callBackGongGao();
+    return core::MarketDataStore::shareManager().callBackGongGao(_owner);
 }
 
 void StockDetailRequests::getStockYanBaoByCode(const QString &code) const
@@ -150,7 +150,7 @@ void StockDetailRequests::getStockYanBaoByCode(const QString &code) const
 
 rx::Signal<core::MarketReplyRecord> StockDetailRequests::getStockYanBaoSignal() const
 {
-    return core::MarketDataStore::shareManager().callBackYanBao();
+    return core::MarketDataStore::shareManager().callBackYanBao(_owner);
 }
 
 std::optional<core::StockQuoteRecord> StockDetailRequests::quoteOf(const core::MarketReplyRecord &message,

@@ -16,6 +16,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/Toast.h"
 
 #include <QLoggingCategory>
 
@@ -132,6 +133,7 @@ QuotePanelView *StockScreen::ensureMoreView()
 void StockScreen::viewDidAppear(bool animated)
 {
     BaseStockScreen::viewDidAppear(animated);
+    ++_appearances;
     // On the UI layer's clock (Animation::after), as the screen's transitions are.
     _refreshPending = true;
     const quint64 wait = ++_refreshWait;
@@ -238,6 +240,15 @@ void StockScreen::viewWillDisappear(bool animated)
     cancelQuoteIfOwned();
     // A screen off view takes no quotes: they would belong to whoever asked last.
     dispose();
+    // Nor do its charts work while it is covered; what they show stays until it comes
+    // back and asks again. On the next turn: the screen shown in its place has asked by
+    // then (so nothing of its ids is cancelled), and a popped screen is gone, its charts
+    // ending their ids as they go.
+    const int appearance = _appearances;
+    fnd::Dispatch::mainAsync(this, [this, appearance] {
+        if (_appearances == appearance && _allLineView)
+            _allLineView->stopRefreshData();
+    });
 }
 
 void StockScreen::cancelQuoteIfOwned()
@@ -357,10 +368,16 @@ void StockScreen::rightButtonClick(ui::View *)
         return;
     // The shared store changes the followed codes (and, logged out, the local table);
     // a change the server refuses leaves them and the icon as they were.
+    const QPointer<StockScreen> weak(this);
     _disposables += watchlist::WatchListStore::shareViewModel().switchFollowWithCode(sCode(), sName()).subscribe(
-        [weak = QPointer<StockScreen>(this)](bool followed) {
+        [weak](bool followed) {
             if (weak)
                 weak->setWatchListImage(followed ? kMinusImage : kAddImage);
+        },
+        // Only the local table fails this way: its refused write leaves the icon as it was.
+        [weak](const rx::Error &error) {
+            if (weak && weak->isViewLoaded())
+                ui::Toast::show(weak->view()->window(), error.message);
         });
 }
 

@@ -117,6 +117,7 @@ private:
     QPointer<QuotePanelView> _moreView;
     bool _refreshPending = false;
     quint64 _refreshWait = 0; // the appearance being waited for; a wait of an earlier one does nothing
+    int _appearances = 0; // a stop planned on leaving is dropped once the screen is back
     std::optional<core::StockQuoteRecord> _lastQuote;
     std::optional<rx::Disposable> _allStockInfoDisposable;
     std::unique_ptr<StockTabSection> _tabSection;

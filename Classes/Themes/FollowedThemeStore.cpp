@@ -203,7 +203,7 @@ rx::Signal<std::shared_ptr<const FollowedThemeStore::QuoteMap>> FollowedThemeSto
         QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia,LingZhangGu&sub=1&mode=2&qid=%2")
             .arg(_mutCodesString, QString::number(core::qidValue(id))),
         owner);
-    return manager.callBackPortfolioTheme().map([](const core::MarketReplyRecord &message) {
+    return manager.callBackPortfolioTheme(owner).map([](const core::MarketReplyRecord &message) {
         auto map = std::make_shared<QuoteMap>();
         for (const core::StockQuoteRecord &record : message.data().RepDataStkData) {
             if (!record.Obj().isEmpty())
@@ -232,7 +232,7 @@ rx::Signal<core::MarketReplyRecord> FollowedThemeStore::getIndexInfo(QObject *ow
         QStringLiteral("/quote/dyna?obj=SH000001,SZ399006,SH000300&field=Id,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=%1")
             .arg(core::qidValue(id)),
         owner);
-    return manager.callBackPortfolioIndex();
+    return manager.callBackPortfolioIndex(owner);
 }
 
 void FollowedThemeStore::clearData()

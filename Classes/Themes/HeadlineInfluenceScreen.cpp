@@ -17,6 +17,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/Toast.h"
 
 #include <QTimer>
 
@@ -174,15 +175,18 @@ void HeadlineInfluenceScreen::loadDataSource()
     const QPointer<HeadlineInfluenceScreen> self = this;
     if (powerType == 0) {
         _disposables += _viewModel->getAllPowerByNewsId(newsId).subscribe(
+            // A reply without "payload" empties the columns.
             [self](const std::optional<QList<core::InfluenceRecord>> &points) {
-                if (self && points)
-                    self->_powerColumnarView->refreshViewWithDatas(*points);
+                if (self)
+                    self->_powerColumnarView->refreshViewWithDatas(points.value_or(QList<core::InfluenceRecord>()));
             },
             [](const rx::Error &) {});
         _disposables += _viewModel->getPowerGroupStatsByNewsId(newsId).subscribe(
+            // A reply without "payload" empties the pie; the legend rows keep their texts,
+            // as after any shorter list.
             [self](const std::optional<QList<core::InfluenceSourceCountRecord>> &counts) {
-                if (self && counts)
-                    self->takeCounts(*counts);
+                if (self)
+                    self->takeCounts(counts.value_or(QList<core::InfluenceSourceCountRecord>()));
             },
             [](const rx::Error &) {});
     } else if (powerType == 1) {
@@ -395,12 +399,19 @@ void HeadlineInfluenceScreen::follow(int row)
     const auto map = store.getFollowedCodeMap();
     const bool followed = map && map->contains(theme.iCode);
     if (core::SettingsStore::getLoginToken().isEmpty()) {
+        core::DatabaseStore &database = core::DatabaseStore::shareManager();
+        bool written = false;
         if (followed) {
-            core::DatabaseStore::shareManager().deletePortfolioTheme(theme.iCode);
+            written = database.deletePortfolioTheme(theme.iCode);
         } else {
             core::FollowedThemeRecord entry;
             entry.theme = theme;
-            core::DatabaseStore::shareManager().savePortfolioThemes(entry);
+            written = database.savePortfolioThemes(entry);
+        }
+        // A change the local table refused is not shown as made: the row keeps its state.
+        if (!written) {
+            ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
+            return;
         }
         setFollowed(row, !followed);
         return;

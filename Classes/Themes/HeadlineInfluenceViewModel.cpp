@@ -67,7 +67,7 @@ void HeadlineInfluenceViewModel::getRealThemeInfoWithCodes(const QString &codes)
 rx::Signal<HeadlineInfluenceViewModel::QuoteMap> HeadlineInfluenceViewModel::getRealThemeSignal()
 {
     const std::weak_ptr<bool> alive = _alive;
-    return core::MarketDataStore::shareManager().callBackPortfolioTheme().map(
+    return core::MarketDataStore::shareManager().callBackPortfolioTheme(_owner).map(
         [this, alive](const core::MarketReplyRecord &message) {
             if (!alive.lock())
                 return QuoteMap();
@@ -88,7 +88,7 @@ void HeadlineInfluenceViewModel::getRealStockInfoWithCodes(const QString &codes)
 rx::Signal<QList<core::StockQuoteRecord>> HeadlineInfluenceViewModel::getRealStockInfoSignal()
 {
     const std::weak_ptr<bool> alive = _alive;
-    return core::MarketDataStore::shareManager().callBackPortfolio().map(
+    return core::MarketDataStore::shareManager().callBackPortfolio(_owner).map(
         [this, alive](const core::MarketReplyRecord &message) {
             const QList<core::StockQuoteRecord> &records = message.data().RepDataStkData;
             if (alive.lock())

@@ -109,9 +109,9 @@ void ThemeDetailViewModel::getBlockComponentByName(const QString &name, QObject 
                            .arg(indexBlockFolder(), requestValue(name), QString::number(core::qidValue(id))));
 }
 
-rx::Signal<core::MarketReplyRecord> ThemeDetailViewModel::getBlockComponentSignal() const
+rx::Signal<core::MarketReplyRecord> ThemeDetailViewModel::getBlockComponentSignal(QObject *owner) const
 {
-    return manager().callBackBlockComponent();
+    return manager().callBackBlockComponent(owner);
 }
 
 void ThemeDetailViewModel::getDetailInfoByCodes(const QStringList &codes, int mainType, int sortType,
@@ -147,9 +147,9 @@ void ThemeDetailViewModel::getDetailInfoByCodes(const QStringList &codes, int ma
                            .arg(joined, field, desc, fields, QString::number(core::qidValue(id))));
 }
 
-rx::Signal<core::MarketReplyRecord> ThemeDetailViewModel::getDetailInfoSignal() const
+rx::Signal<core::MarketReplyRecord> ThemeDetailViewModel::getDetailInfoSignal(QObject *owner) const
 {
-    return manager().callBackBlockStockDetail();
+    return manager().callBackBlockStockDetail(owner);
 }
 
 void ThemeDetailViewModel::getKlineDataWithCode(const QString &eCode, QObject *owner) const
@@ -175,12 +175,11 @@ QJsonObject ThemeDetailViewModel::takeKlineReply(const QJsonObject &reply)
     return jsonTbl;
 }
 
-rx::Signal<QJsonObject> ThemeDetailViewModel::getKlineDataSignal()
+rx::Signal<QJsonObject> ThemeDetailViewModel::getKlineDataSignal(QObject *owner)
 {
     // The channel also carries the quote charts' K-lines (31-39): only this request's
     // replies may replace the theme index.
-    return manager()
-        .callBackKlineData()
+    return manager().callBackKlineData(owner)
         .filter([](const QJsonObject &reply) {
             return reply.value(QStringLiteral("Qid")).toVariant().toString()
                 == QString::number(core::qidValue(core::MarketRequestId::ThemeKline));
@@ -216,9 +215,9 @@ QJsonArray ThemeDetailViewModel::takeCapitalData(const QJsonObject &data)
     return rows;
 }
 
-rx::Signal<QJsonArray> ThemeDetailViewModel::getCapitalSignal()
+rx::Signal<QJsonArray> ThemeDetailViewModel::getCapitalSignal(QObject *owner)
 {
-    return manager().callBackCapitalData().map([this](const QJsonObject &data) { return takeCapitalData(data); });
+    return manager().callBackCapitalData(owner).map([this](const QJsonObject &data) { return takeCapitalData(data); });
 }
 
 void ThemeDetailViewModel::getQuoteMinWithCode(const QString &code, QObject *owner) const
@@ -229,9 +228,9 @@ void ThemeDetailViewModel::getQuoteMinWithCode(const QString &code, QObject *own
     manager().sendRequest(id, text, owner);
 }
 
-rx::Signal<QJsonValue> ThemeDetailViewModel::getQuoteMinSignal() const
+rx::Signal<QJsonValue> ThemeDetailViewModel::getQuoteMinSignal(QObject *owner) const
 {
-    return manager().callBackQuoteMin().map([](const QJsonValue &jsonTbl) {
+    return manager().callBackQuoteMin(owner).map([](const QJsonValue &jsonTbl) {
         const QJsonArray outer = jsonTbl.toObject().value(QStringLiteral("data")).toArray();
         if (outer.isEmpty())
             return QJsonValue();

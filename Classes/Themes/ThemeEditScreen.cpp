@@ -5,15 +5,19 @@
 #include "Classes/Themes/FollowedThemeStore.h"
 #include "Classes/Themes/ThemeEditCell.h"
 #include "Classes/WatchList/StockEditScreen.h"
+#include "Classes/WatchList/StockSearchRequests.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/Toast.h"
 #include "Platform/UI/View.h"
 
 #include <QDebug>
+
+#include <memory>
 
 namespace themes {
 
@@ -152,8 +156,22 @@ void ThemeEditScreen::setTop(int id)
         return;
     tableView()->reloadData();
     const QString eCode = _rows.at(row).entry.theme ? _rows.at(row).entry.theme->eCode : QString();
+    // Logged out, the local table answers at once: a set-top it refused moves nothing.
+    const auto refused = std::make_shared<bool>(false);
+    const bool local = core::SettingsStore::getLoginToken().isEmpty();
     _requests.add(FollowedThemeStore::shareViewModel().settopThemeWithCode(eCode, row).subscribe(
-        [](const QJsonObject &) { qInfo().noquote() << QStringLiteral("置顶成功！"); }, [](const rx::Error &) {}));
+        [refused, local](const QJsonObject &reply) {
+            if (local && !watchlist::StockSearchRequests::isOk(reply)) {
+                *refused = true;
+                return;
+            }
+            qInfo().noquote() << QStringLiteral("置顶成功！");
+        },
+        [](const rx::Error &) {}));
+    if (*refused) {
+        ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
+        return;
+    }
     _rows.move(row, 0);
     tableView()->reloadData();
 }
@@ -164,16 +182,20 @@ void ThemeEditScreen::deleteSelected()
         return;
     const bool loggedIn = !core::SettingsStore::getLoginToken().isEmpty();
     QStringList codes; // in row order
+    QSet<int> deleted;  // logged out: the rows that the local table let go
     for (const Row &row : std::as_const(_rows)) {
         if (!_selectedSet.contains(row.id) || !row.entry.theme)
             continue;
         codes.append(row.entry.theme->eCode);
-        if (!loggedIn)
-            core::DatabaseStore::shareManager().deletePortfolioTheme(row.entry.theme->iCode);
+        if (!loggedIn && core::DatabaseStore::shareManager().deletePortfolioTheme(row.entry.theme->iCode))
+            deleted.insert(row.id);
     }
     const QSet<int> sent = _selectedSet;
     if (!loggedIn) {
-        removeRows(sent);
+        // A row whose deletion the local table refused stays, selected, and the user is told.
+        removeRows(deleted);
+        if (deleted.size() < codes.size())
+            ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
         return;
     }
     const QPointer<ThemeEditScreen> weak(this);

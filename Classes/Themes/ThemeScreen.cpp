@@ -169,14 +169,14 @@ void ThemeScreen::bindSubscribers()
         return;
     _subscribed = true;
     QPointer<ThemeScreen> weak(this);
-    _componentDisposable.set(_viewModel->getBlockComponentSignal().subscribe([weak](const core::MarketReplyRecord &m) {
+    _componentDisposable.set(_viewModel->getBlockComponentSignal(this).subscribe([weak](const core::MarketReplyRecord &m) {
         if (!weak)
             return;
         const QList<core::BlockMembersRecord> &blocks = m.data().RepDataBlockObjOutput;
         const QStringList codes = blocks.isEmpty() ? QStringList() : blocks.first().obj;
         weak->_viewModel->getDetailInfoByCodes(codes, kChangePercentField, kDescending, weak);
     }));
-    _stockDisposable.set(_viewModel->getDetailInfoSignal().subscribe([weak](const core::MarketReplyRecord &m) {
+    _stockDisposable.set(_viewModel->getDetailInfoSignal(this).subscribe([weak](const core::MarketReplyRecord &m) {
         if (!weak)
             return;
         QVariantList rows;
@@ -187,14 +187,14 @@ void ThemeScreen::bindSubscribers()
         weak->hideLoadingView();
         weak->endRefresh();
     }));
-    _klineDisposable.set(_viewModel->getKlineDataSignal().subscribe([weak](const QJsonObject &jsonTbl) {
+    _klineDisposable.set(_viewModel->getKlineDataSignal(this).subscribe([weak](const QJsonObject &jsonTbl) {
         if (!weak || !weak->_powerLineView)
             return;
         const QJsonArray data = jsonTbl.value(QStringLiteral("data")).toArray();
         if (!data.isEmpty() && data.first().isArray() && !data.first().toArray().isEmpty())
             weak->_powerLineView->refreshIndexViewWithDatas(data.first().toArray());
     }));
-    _capitalDisposable.set(_viewModel->getCapitalSignal().subscribe([weak](const QJsonArray &rows) {
+    _capitalDisposable.set(_viewModel->getCapitalSignal(this).subscribe([weak](const QJsonArray &rows) {
         if (weak)
             weak->takeCapitalRows(rows);
     }));

@@ -6,6 +6,7 @@
 #include "Classes/Themes/ThemeSearchCell.h"
 #include "Classes/WatchList/StockSearchRequests.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Toast.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -143,10 +144,13 @@ void ThemeSearchScreen::follow(int entry)
     const core::ThemeRecord &theme = *item.theme;
     const bool followed = _followedCodeMap && _followedCodeMap->contains(theme.iCode);
     if (core::SettingsStore::getLoginToken().isEmpty()) {
-        if (followed)
-            core::DatabaseStore::shareManager().deletePortfolioTheme(theme.iCode);
-        else
-            core::DatabaseStore::shareManager().savePortfolioThemes(item);
+        core::DatabaseStore &database = core::DatabaseStore::shareManager();
+        const bool written = followed ? database.deletePortfolioTheme(theme.iCode) : database.savePortfolioThemes(item);
+        // A change the local table refused is not shown as made: the row keeps its state.
+        if (!written) {
+            ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
+            return;
+        }
         setFollowed(entry, !followed);
         return;
     }

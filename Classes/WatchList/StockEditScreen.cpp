@@ -3,15 +3,19 @@
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/WatchList/StockEditCell.h"
+#include "Classes/WatchList/StockSearchRequests.h"
 #include "Classes/WatchList/WatchListStore.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/Toast.h"
 #include "Platform/UI/View.h"
 
 #include <QDebug>
+
+#include <memory>
 
 namespace watchlist {
 
@@ -103,16 +107,20 @@ void StockEditScreen::deleteSelected()
         return;
     const bool loggedIn = !core::SettingsStore::getLoginToken().isEmpty();
     QStringList codes; // in row order
+    QSet<QString> deleted; // logged out: the rows that the local table let go
     for (const core::WatchedStockRecord &entry : std::as_const(_rows)) {
         if (!_selectedSet.contains(entry.eCode))
             continue;
         codes.append(entry.eCode);
-        if (!loggedIn)
-            core::DatabaseStore::shareManager().deletePortfolioStock(entry.eCode);
+        if (!loggedIn && core::DatabaseStore::shareManager().deletePortfolioStock(entry.eCode))
+            deleted.insert(entry.eCode);
     }
     const QSet<QString> sent(codes.begin(), codes.end());
     if (!loggedIn) {
-        removeRows(sent);
+        // A row whose deletion the local table refused stays, selected, and the user is told.
+        removeRows(deleted);
+        if (deleted.size() < sent.size())
+            ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
         return;
     }
     const QPointer<StockEditScreen> weak(this);
@@ -150,8 +158,22 @@ void StockEditScreen::setTop(const QString &code)
     if (it == _rows.end())
         return;
     const int row = int(it - _rows.begin());
+    // Logged out, the local table answers at once: a set-top it refused moves nothing.
+    const auto refused = std::make_shared<bool>(false);
+    const bool local = core::SettingsStore::getLoginToken().isEmpty();
     _requests.add(WatchListStore::shareViewModel().settopStockWithCode(code, row).subscribe(
-        [](const QJsonObject &) { qInfo().noquote() << QStringLiteral("置顶成功！"); }, [](const rx::Error &) {}));
+        [refused, local](const QJsonObject &reply) {
+            if (local && !StockSearchRequests::isOk(reply)) {
+                *refused = true;
+                return;
+            }
+            qInfo().noquote() << QStringLiteral("置顶成功！");
+        },
+        [](const rx::Error &) {}));
+    if (*refused) {
+        ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
+        return;
+    }
     _rows.move(row, 0);
     tableView()->reloadData();
 }

@@ -162,7 +162,7 @@ void StockListScreen::bindSubscribers()
 {
     disposeSubscribers();
     const QPointer<StockListScreen> self = this;
-    _indexInfoDisposable = WatchListStore::getIndexInfoSignal().subscribe([self](const core::MarketReplyRecord &m) {
+    _indexInfoDisposable = WatchListStore::getIndexInfoSignal(this).subscribe([self](const core::MarketReplyRecord &m) {
         if (!self || (m.Err && *m.Err != 0))
             return;
         for (const core::CodeQuoteRecord &element : m.data().RepDataQuoteDynaSingle) {

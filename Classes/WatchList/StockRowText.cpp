@@ -19,8 +19,8 @@ StockRowTexts row(const core::StockQuoteRecord &record)
     StockRowTexts r;
     r.name = record.ZhongWenJianCheng();
     r.code = shownCode(record.Obj());
-    r.price = QString::asprintf("%0.2f", record.ZuiXinJia().toDouble());
-    const float change = float(record.ZhangFu().toDouble());
+    r.price = QString::asprintf("%0.2f", record.ZuiXinJiaView().toDouble());
+    const float change = float(record.ZhangFuView().toDouble());
     if (change < 0) {
         r.change = QString::asprintf("%0.2f%%", double(change));
         r.colour = kFall;

@@ -18,7 +18,7 @@ rx::Signal<core::MarketReplyRecord> StockSearchRequests::searchStockWithKey(cons
                         QStringLiteral("/kbspirit?input=%1&kuozhan=1&count=20&market=SH,SZ&type=0&qid=%2")
                             .arg(escapeLookupInput(key), QString::number(core::qidValue(id))),
                         _owner);
-    return manager.callBackKbspirit();
+    return manager.callBackKbspirit(_owner);
 }
 
 rx::Signal<QJsonObject> StockSearchRequests::addPortfolioStockWithCode(const QString &code) const

@@ -10,6 +10,7 @@
 #include "Classes/WatchList/StockSearchCell.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/Toast.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -70,7 +71,7 @@ void StockSearchScreen::viewDidLoad()
     searchBar()->searchTextField()->becomeFirstResponder();
 
     QPointer<StockSearchScreen> weak(this);
-    _disposables += core::MarketDataStore::shareManager().callBackKbspirit().subscribe(
+    _disposables += core::MarketDataStore::shareManager().callBackKbspirit(this).subscribe(
         [weak](const core::MarketReplyRecord &message) {
             if (weak)
                 weak->showReply(message);
@@ -254,10 +255,13 @@ void StockSearchScreen::addOrRemove(const QString &daiMa)
     }
     const bool loggedIn = !core::SettingsStore::getLoginToken().isEmpty();
     if (!loggedIn) {
-        if (row.hasAdd)
-            core::DatabaseStore::shareManager().deletePortfolioStock(daiMa);
-        else
-            core::DatabaseStore::shareManager().savePortfolioStocks(row);
+        core::DatabaseStore &database = core::DatabaseStore::shareManager();
+        const bool written = row.hasAdd ? database.deletePortfolioStock(daiMa) : database.savePortfolioStocks(row);
+        // A change the local table refused is not shown as made: the row keeps its state.
+        if (!written) {
+            ui::Toast::show(view()->window(), QString::fromUtf8(core::DatabaseStore::kWriteFailedText));
+            return;
+        }
         setHasAdd(daiMa, !row.hasAdd);
         return;
     }

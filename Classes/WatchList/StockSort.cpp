@@ -17,7 +17,7 @@ StockSortKey keyOf(const core::WatchedStockRecord &row, const StockQuoteMap &quo
     const auto it = quotes.constFind(row.eCode);
     if (it == quotes.constEnd())
         return {};
-    const QString text = column == Price ? it->ZuiXinJia() : it->ZhangFu();
+    const QStringView text = column == Price ? it->ZuiXinJiaView() : it->ZhangFuView();
     return {float(text.toDouble()), it->ShiFouTingPai()};
 }
 

@@ -119,16 +119,18 @@ rx::Signal<bool> WatchListStore::switchFollowWithCode(const QString &code, const
 {
     const bool followed = _followedCodeMap->contains(code);
     if (!loggedIn()) {
-        if (followed) {
-            core::DatabaseStore::shareManager().deletePortfolioStock(code);
+        core::DatabaseStore &database = core::DatabaseStore::shareManager();
+        core::CodeMatchRecord stock;
+        stock.DaiMa = code;
+        stock.MingCheng = name;
+        if (!(followed ? database.deletePortfolioStock(code) : database.savePortfolioStocks(stock)))
+            return rx::Signal<bool>::error(
+                rx::Error{0, QString::fromLatin1(kLocalTableErrorDomain),
+                          QString::fromUtf8(core::DatabaseStore::kWriteFailedText), {}});
+        if (followed)
             _followedCodeMap->remove(code);
-        } else {
-            core::CodeMatchRecord stock;
-            stock.DaiMa = code;
-            stock.MingCheng = name;
-            core::DatabaseStore::shareManager().savePortfolioStocks(stock);
+        else
             _followedCodeMap->insert(code, QString());
-        }
         return rx::Signal<bool>::just(!followed);
     }
 
@@ -164,6 +166,11 @@ void WatchListStore::getRealStockInfo(int kind, QObject *owner)
     manager.cancelWithQid(id);
     if (_mutCodesString.isEmpty())
         return;
+    if (!owner)
+        owner = _ownRequests.get();
+    _quoteOwners->removeIf([](const QPointer<const QObject> &o) { return o.isNull(); });
+    if (!_quoteOwners->contains(owner))
+        _quoteOwners->append(owner);
     manager.claim(id, owner);
     // The codes text goes unchanged, its trailing comma included.
     manager.sendData(
@@ -192,7 +199,12 @@ std::shared_ptr<WatchListStore::QuoteFeed> WatchListStore::quoteFeed()
     _quoteFeed = feed;
     const std::weak_ptr<bool> alive = _alive;
     const std::weak_ptr<QuoteFeed> weakFeed = feed;
-    feed->upstream = core::MarketDataStore::shareManager().callBackPortfolio().subscribe(
+    const std::weak_ptr<QList<QPointer<const QObject>>> owners = _quoteOwners;
+    const auto askedByThisStore = [owners](const QObject *current) {
+        const auto held = owners.lock();
+        return held && current && held->contains(current);
+    };
+    feed->upstream = core::MarketDataStore::shareManager().callBackPortfolioAmong(askedByThisStore).subscribe(
         [this, alive, weakFeed](const core::MarketReplyRecord &message) {
             const std::shared_ptr<QuoteFeed> held = weakFeed.lock();
             if (!held)
@@ -201,8 +213,16 @@ std::shared_ptr<WatchListStore::QuoteFeed> WatchListStore::quoteFeed()
             if (alive.lock()) {
                 ++_quoteMerges;
                 for (const core::StockQuoteRecord &record : records) {
-                    if (!record.Obj().isEmpty())
-                        _stockModelMap->insert(record.Obj(), record);
+                    const QStringView code = record.ObjView();
+                    if (code.isEmpty())
+                        continue;
+                    // Looked up where the record keeps its code: only a code seen for the
+                    // first time is copied, as the new key.
+                    const auto known = _stockModelMap->find(QString::fromRawData(code.data(), code.size()));
+                    if (known != _stockModelMap->end())
+                        *known = record;
+                    else
+                        _stockModelMap->insert(code.toString(), record);
                 }
             }
             held->merged.sendNext(records);
@@ -250,9 +270,9 @@ void WatchListStore::getIndexInfo(QObject *owner)
         owner);
 }
 
-rx::Signal<core::MarketReplyRecord> WatchListStore::getIndexInfoSignal()
+rx::Signal<core::MarketReplyRecord> WatchListStore::getIndexInfoSignal(const QObject *owner)
 {
-    return core::MarketDataStore::shareManager().callBackPortfolioIndex();
+    return core::MarketDataStore::shareManager().callBackPortfolioIndex(owner);
 }
 
 rx::Signal<core::MarketReplyRecord> WatchListStore::getPortfolioNewsByCodes(QObject *owner)
@@ -263,7 +283,7 @@ rx::Signal<core::MarketReplyRecord> WatchListStore::getPortfolioNewsByCodes(QObj
                         QStringLiteral("/news/stock?obj=%1&start=1&count=20&qid=%2")
                             .arg(_mutCodesString, QString::number(core::qidValue(id))),
                         owner);
-    return manager.callBackPortfolioNews();
+    return manager.callBackPortfolioNews(owner);
 }
 
 void WatchListStore::cancelAllSubscribe()

@@ -8,6 +8,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
 #include <QHash>
 #include <QMap>
 #include <QStringList>
@@ -66,8 +67,11 @@ public:
     // The signal sends once whether the stock is followed afterwards. Logged in, the
     // map changes only when the API answers {"message":"ok"}; an error or any other
     // message leaves it as it was. Logged out, the local table and the map change
-    // at once. The map edited is the one current when the answer arrives.
+    // at once; when the local table refuses the write, nothing changes and the signal
+    // fails with an error of kLocalTableErrorDomain instead. The map edited is the one
+    // current when the answer arrives.
     rx::Signal<bool> switchFollowWithCode(const QString &code, const QString &name);
+    static constexpr char kLocalTableErrorDomain[] = "watchlist.localTable";
 
     // The latest-quote map object (never null).
     [[nodiscard]] std::shared_ptr<StockModelMap> getStockModelMap() const { return _stockModelMap; }
@@ -86,7 +90,7 @@ public:
     [[nodiscard]] quint64 quoteMergeCount() const { return _quoteMerges; }
     // Cancels request 24 (PortfolioIndex), then asks the three index quotes for `owner`.
     void getIndexInfo(QObject *owner = nullptr);
-    [[nodiscard]] static rx::Signal<core::MarketReplyRecord> getIndexInfoSignal();
+    [[nodiscard]] static rx::Signal<core::MarketReplyRecord> getIndexInfoSignal(const QObject *owner);
     // Cancels request 23 (PortfolioNews), then asks the news of the listed codes (also
     // for none) for `owner`.
     rx::Signal<core::MarketReplyRecord> getPortfolioNewsByCodes(QObject *owner = nullptr);
@@ -123,6 +127,11 @@ private:
     // Answers that arrive after the store went away find this gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     std::shared_ptr<QuoteFeed> _quoteFeed;
+    // The screens this store asked the watch list's quotes for: the feed takes a reply
+    // only while one of them owns the request (another kind of screen may ask the same
+    // id for its own stocks). A request without a screen is the store's own.
+    std::shared_ptr<QList<QPointer<const QObject>>> _quoteOwners = std::make_shared<QList<QPointer<const QObject>>>();
+    std::unique_ptr<QObject> _ownRequests = std::make_unique<QObject>();
     quint64 _quoteMerges = 0;
     rx::Disposable _logoutWatch;
 };

@@ -72,7 +72,10 @@ QString Config::homePath()
 
 QString Config::documentsPath()
 {
-    return folderUnderHomeOr(kDocumentsFolder, QStandardPaths::AppDataLocation);
+    // The local lists, the inbox and the calendar are the user's own.
+    const QString path = folderUnderHomeOr(kDocumentsFolder, QStandardPaths::AppDataLocation);
+    QFile::setPermissions(path, kOwnerOnlyFolderPermissions);
+    return path;
 }
 
 QString Config::cachesPath()

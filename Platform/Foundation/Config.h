@@ -20,6 +20,7 @@ public:
 
     // Folders are created when asked for. Without QUILLMERE_HOME they are the
     // platform's application-data, cache and configuration locations.
+    // Readable by its owner only, like the settings folder.
     [[nodiscard]] static QString documentsPath();
     // Readable by its owner only, like the settings folder.
     [[nodiscard]] static QString cachesPath();

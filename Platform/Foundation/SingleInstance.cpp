@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fnd {
@@ -22,6 +23,28 @@ constexpr char kLockFileName[] = "quillmere.lock";
 constexpr char kServerPrefix[] = "quillmere-";
 constexpr int kConnectTimeoutMs = 2000;
 constexpr qsizetype kMaxRequestBytes = 64;
+
+// Makes `path` and its missing parents; on failure the system's reason for the
+// first folder that could not be made.
+bool makeFolder(const QString &path, QString *reason)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return true;
+    if (info.exists()) {
+        *reason = QStringLiteral("%1 is not a folder").arg(path);
+        return false;
+    }
+    const QString parent = info.absolutePath();
+    if (parent != info.absoluteFilePath() && !makeFolder(parent, reason))
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+        *reason = QStringLiteral("the folder %1 cannot be created: %2").arg(path, qt_error_string(errno));
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -51,13 +74,16 @@ bool SingleInstance::tryLock()
 {
     if (_holder)
         return true;
-    QDir().mkpath(_settingsFolder);
+    _folderProblem.clear();
+    if (!makeFolder(QFileInfo(_settingsFolder).absoluteFilePath(), &_folderProblem))
+        return false;
     if (takeLock()) {
         _holder = true;
         listen();
         return true;
     }
-    _raisedHolder = askHolderToRaise();
+    if (_folderProblem.isEmpty())
+        _raisedHolder = askHolderToRaise();
     return false;
 }
 
@@ -69,8 +95,9 @@ bool SingleInstance::takeLock()
             _lockFd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         while (_lockFd < 0 && errno == EINTR);
         if (_lockFd < 0) {
-            qWarning().noquote() << "SingleInstance: cannot open the lock file" << QFile::decodeName(path)
-                                 << "-" << qt_error_string(errno);
+            // Not another copy: the folder itself refuses (read-only, not ours).
+            _folderProblem = QStringLiteral("the folder %1 cannot be written in: %2")
+                                 .arg(QFileInfo(_settingsFolder).absoluteFilePath(), qt_error_string(errno));
             return false;
         }
     }
@@ -78,6 +105,10 @@ bool SingleInstance::takeLock()
     do
         result = ::flock(_lockFd, LOCK_EX | LOCK_NB);
     while (result != 0 && errno == EINTR);
+    if (result != 0 && errno != EWOULDBLOCK) {
+        _folderProblem = QStringLiteral("the lock file in %1 cannot be locked: %2")
+                             .arg(QFileInfo(_settingsFolder).absoluteFilePath(), qt_error_string(errno));
+    }
     return result == 0;
 }
 

@@ -33,7 +33,13 @@ public:
 
     // True when this copy now holds the folder. False when another copy holds it;
     // that copy has then been asked to come to the front when it could be reached.
+    // False also when the folder cannot be made or written in (a read-only or missing
+    // home): then folderProblem() says why, and no other copy was asked anything.
     bool tryLock();
+    // After a refused tryLock(): why the folder is unusable ("the folder /h/Settings
+    // cannot be written in: Read-only file system"), or the empty text when the folder
+    // is fine and another copy holds it.
+    [[nodiscard]] QString folderProblem() const { return _folderProblem; }
     [[nodiscard]] bool isHolder() const { return _holder; }
     // After a refused tryLock(): whether the holder got the request.
     [[nodiscard]] bool raisedTheHolder() const { return _raisedHolder; }
@@ -56,6 +62,7 @@ private:
     std::function<void()> _raiseHandler;
     bool _holder = false;
     bool _raisedHolder = false;
+    QString _folderProblem;
 };
 
 } // namespace fnd

@@ -1,6 +1,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/MoveAside.h"
 #include "Platform/Foundation/OwnerOnly.h"
 #include "Platform/Foundation/PropertyList.h"
 
@@ -22,9 +23,6 @@
 namespace fnd {
 namespace {
 
-constexpr char kCorruptInfix[] = ".corrupt-";
-constexpr char kCorruptTimeFormat[] = "yyyyMMdd-HHmmss-zzz";
-
 QString standardFilePath()
 {
     return QDir(Config::settingsPath()).filePath(QString::fromLatin1(UserDefaults::kStandardFileName));
@@ -34,17 +32,6 @@ QMutex &standardMutex()
 {
     static QMutex mutex;
     return mutex;
-}
-
-// A name beside `filePath` that no earlier copy has taken.
-QString quarantinePath(const QString &filePath)
-{
-    const QString stamped = filePath + QLatin1String(kCorruptInfix)
-        + QDateTime::currentDateTimeUtc().toString(QLatin1String(kCorruptTimeFormat));
-    QString candidate = stamped;
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = stamped + u'-' + QString::number(n);
-    return candidate;
 }
 
 // Equal values of the same kinds, all the way down: a stored 1 and a 1.0 differ on disk.
@@ -73,7 +60,7 @@ bool sameStoredValue(const QVariant &a, const QVariant &b)
 
 enum class ReadResult { Read, Missing, CannotRead, Undecodable };
 
-ReadResult readStore(const QString &filePath, QVariantMap &values)
+ReadResult readStore(const QString &filePath, QVariantMap &values, QByteArray &raw)
 {
     QFile file(filePath);
     if (!file.exists())
@@ -93,6 +80,7 @@ ReadResult readStore(const QString &filePath, QVariantMap &values)
     if (!stored || stored->typeId() != QMetaType::QVariantMap)
         return ReadResult::Undecodable;
     values = stored->toMap();
+    raw = bytes;
     return ReadResult::Read;
 }
 
@@ -145,6 +133,7 @@ void UserDefaults::reopen(const QString &filePath)
     _changesBeforeLoad.clear();
     _loaded = false;
     _dirty = false;
+    _fileBytes.reset();
     _sinceLastTry.invalidate();
     ensureLoaded();
 }
@@ -159,12 +148,14 @@ bool UserDefaults::ensureLoaded() const
         return false;
     _sinceLastTry.start();
     QVariantMap stored;
-    switch (readStore(_filePath, stored)) {
+    QByteArray raw;
+    _fileBytes.reset();
+    switch (readStore(_filePath, stored, raw)) {
     case ReadResult::CannotRead:
         return false;
     case ReadResult::Undecodable: {
-        const QString aside = quarantinePath(_filePath);
-        if (!QFile::rename(_filePath, aside)) {
+        const QString aside = moveAside(_filePath);
+        if (aside.isEmpty()) {
             // A file that cannot be kept aside is not replaced either.
             qWarning().noquote() << "UserDefaults: unreadable settings file" << _filePath
                                  << "cannot be moved aside - running from memory";
@@ -175,7 +166,9 @@ bool UserDefaults::ensureLoaded() const
         break;
     }
     case ReadResult::Missing:
+        break;
     case ReadResult::Read:
+        _fileBytes = raw;
         break;
     }
     // This run's changes win over what the file held.
@@ -325,6 +318,10 @@ bool UserDefaults::persist() const
     const auto bytes = PropertyList::encode(_values);
     if (!bytes)
         return false;
+    // Values changed and changed back (a flag set for a launch and cleared again) leave
+    // the file as it is: nothing is written, nothing waits for the disk.
+    if (_fileBytes && *_fileBytes == *bytes && QFileInfo::exists(_filePath))
+        return true;
     QDir().mkpath(QFileInfo(_filePath).absolutePath());
     QSaveFile file(_filePath);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -342,6 +339,7 @@ bool UserDefaults::persist() const
         file.cancelWriting();
         return false;
     }
+    _fileBytes = *bytes;
     return true;
 }
 

@@ -92,6 +92,8 @@ private:
     mutable bool _loaded = false;
     mutable QMap<QString, std::optional<QVariant>> _changesBeforeLoad;
     mutable QElapsedTimer _sinceLastTry;
+    // The bytes the file holds as far as this store knows (last read or written).
+    mutable std::optional<QByteArray> _fileBytes;
     bool _dirty = false;
     bool _writeScheduled = false;
     bool _retryScheduled = false;

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/OwnerOnly.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <libical/ical.h>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace svc {
 namespace {
@@ -147,7 +150,9 @@ bool EventStore::saveEvent(CalendarEvent &event, QString *error)
     const QByteArray bytes(text);
     icalmemory_free_buffer(text);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // The calendar is the user's own: restricted before anything is written into it.
+    if (!file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), fnd::kOwnerOnlyFile) != 0
+        || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;

@@ -55,6 +55,8 @@ int ReconnectingWebSocket::handshakeStatus(QAbstractSocket::SocketError error, c
 QWebSocket *ReconnectingWebSocket::makeSocket(const Events &events)
 {
     auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    socket->setMaxAllowedIncomingMessageSize(quint64(kMaxIncomingMessageBytes));
+    socket->setMaxAllowedIncomingFrameSize(quint64(kMaxIncomingMessageBytes));
     auto link = std::make_shared<SocketLink>();
     const auto fail = [socket, events, link](QAbstractSocket::SocketError error) {
         link->failed = true;

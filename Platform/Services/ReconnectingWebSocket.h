@@ -43,6 +43,12 @@ public:
     };
 
     static constexpr int kDefaultHandshakeTimeoutMs = 60000;
+    // The largest message (and frame) a connection takes. Qt's own default is about
+    // 2 GB, kept in memory as it arrives; past this bound Qt closes the connection
+    // ("too much data", code 1009), drops what it read, and the owner sees the close
+    // as any other and reconnects. A market-data reply of every stock is well under
+    // 2 MB.
+    static constexpr qint64 kMaxIncomingMessageBytes = 8LL * 1024 * 1024;
 
     explicit ReconnectingWebSocket(Backoff backoff, QObject *parent = nullptr);
     ~ReconnectingWebSocket() override;

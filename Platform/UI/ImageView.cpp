@@ -1,12 +1,17 @@
 #include "Platform/UI/ImageView.h"
 
+#include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/OwnerOnly.h"
+#include "Platform/Foundation/ReplyLimit.h"
 #include "Platform/UI/ImageCache.h"
+#include "Platform/UI/PictureDecoder.h"
 #include "Platform/UI/Style.h"
 #include "Platform/UI/Units.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
@@ -14,9 +19,9 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -28,10 +33,40 @@ Q_LOGGING_CATEGORY(lcImage, "qm.ui.image")
 
 constexpr auto kCacheSubfolder = "images";
 
+// Bounds of one picture's download (its pixels are PictureDecoder's). Its bytes: the
+// app's pictures (covers, avatars, article pictures) are tens of kilobytes. Its time: a
+// download still running after this long is given up, however slowly the bytes come.
+constexpr qint64 kMaxPictureBytes = 4LL * 1024 * 1024;
+constexpr std::chrono::seconds kMaxPictureTime{30};
+
+// The folders QNetworkDiskCache (format 8) makes below its directory: made here first,
+// owner-only, because it makes its own with the process's default mode. Whatever it
+// makes in a later format still sits inside the owner-only directory.
+constexpr const char *kDiskCacheFolders[] = {"data8", "prepared"};
+constexpr int kDiskCacheBuckets = 16;
+
 QString &cacheDirectory()
 {
     static QString directory;
     return directory;
+}
+
+void makeOwnerOnlyFolder(const QString &path)
+{
+    QDir().mkpath(path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// `directory` and the disk cache's folders below it, readable by the user alone.
+void prepareCacheDirectory(const QString &directory)
+{
+    makeOwnerOnlyFolder(directory);
+    for (const char *folder : kDiskCacheFolders) {
+        const QString path = directory + u'/' + QLatin1String(folder);
+        makeOwnerOnlyFolder(path);
+        for (int bucket = 0; bucket < kDiskCacheBuckets; ++bucket)
+            makeOwnerOnlyFolder(path + u'/' + QString::number(bucket, kDiskCacheBuckets));
+    }
 }
 
 // One network access manager with a disk cache, shared by every image view and, like
@@ -42,10 +77,9 @@ QNetworkAccessManager *network()
         auto *manager = new QNetworkAccessManager();
         auto *cache = new QNetworkDiskCache(manager);
         QString directory = cacheDirectory();
-        if (directory.isEmpty()) {
-            directory = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u'/'
-                + QLatin1String(kCacheSubfolder);
-        }
+        if (directory.isEmpty())
+            directory = fnd::Config::cachesPath() + u'/' + QLatin1String(kCacheSubfolder);
+        prepareCacheDirectory(directory);
         cache->setCacheDirectory(directory);
         manager->setCache(cache);
         return manager;
@@ -62,20 +96,6 @@ QString cacheKey(const QUrl &url)
 QString logged(const QString &key)
 {
     return QUrl(key).toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-}
-
-// Runs on a worker thread: the picture in the format the raster painter draws
-// fastest, so that no paint converts it.
-QImage decodePicture(const QByteArray &bytes)
-{
-    QImage image = QImage::fromData(bytes);
-    if (image.isNull())
-        return image;
-    const QImage::Format fast =
-        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (image.format() != fast)
-        image.convertTo(fast);
-    return image;
 }
 
 // The downloads of every image view: one per address however many views wait for it,
@@ -103,6 +123,7 @@ public:
             QNetworkRequest request(url);
             request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
             QNetworkReply *reply = network()->get(request);
+            fnd::ReplyLimit::apply(reply, kMaxPictureBytes, kMaxPictureTime);
             found->reply = reply;
             QObject::connect(reply, &QNetworkReply::finished, &_context,
                              [this, key, reply] { downloaded(key, reply); });
@@ -155,6 +176,12 @@ private:
         if (found == _fetches.end() || found->reply != reply)
             return; // given up
         found->reply = nullptr;
+        if (fnd::ReplyLimit::exceeded(reply)) {
+            qCWarning(lcImage, "picture %s given up: over %lld bytes or %lld s; the placeholder stays",
+                      qPrintable(logged(key)), kMaxPictureBytes, qint64(kMaxPictureTime.count()));
+            deliver(key, Image());
+            return;
+        }
         if (reply->error() != QNetworkReply::NoError) {
             // Qt's error text quotes the whole address; the code and status say enough.
             qCWarning(lcImage, "picture %s not fetched (error %d, HTTP status %d); the placeholder stays",
@@ -165,7 +192,7 @@ private:
         }
         QObject *context = &_context;
         fnd::Dispatch::background([context, key, bytes = reply->readAll()] {
-            const QImage decoded = decodePicture(bytes);
+            const QImage decoded = PictureDecoder::decode(bytes);
             fnd::Dispatch::mainAsync(context, [key, decoded] { shared().decoded(key, decoded); });
         });
     }
@@ -173,7 +200,8 @@ private:
     void decoded(const QString &key, const QImage &decoded)
     {
         if (decoded.isNull()) {
-            qCWarning(lcImage, "picture %s could not be decoded; the placeholder stays", qPrintable(logged(key)));
+            qCWarning(lcImage, "picture %s could not be decoded or is over %lld pixels; the placeholder stays",
+                      qPrintable(logged(key)), PictureDecoder::kMaxPixels);
             deliver(key, Image());
             return;
         }
@@ -400,6 +428,7 @@ int ImageView::downloadsInFlight()
 void ImageView::setImageCacheDirectory(const QString &directory)
 {
     cacheDirectory() = directory;
+    prepareCacheDirectory(directory);
     if (QNetworkAccessManager *manager = network()) {
         if (auto *cache = qobject_cast<QNetworkDiskCache *>(manager->cache()))
             cache->setCacheDirectory(directory);

@@ -45,7 +45,8 @@ public:
     // Shows the picture at `url`: at once when the app's decoded-picture cache
     // (ImageCache::shared()) holds it, else `placeholder` until it is fetched (answered
     // from the disk cache when the server allows it) and decoded on a worker thread. A
-    // failed or undecodable fetch leaves the placeholder and is logged. A later call
+    // failed or undecodable fetch leaves the placeholder and is logged, as does one past
+    // the bounds of a picture (bytes, pixels, time: see ImageView.cpp). A later call
     // wins over an earlier one: the earlier download is given up (views waiting for the
     // same address share one download, given up when none waits any more). The address
     // already shown, or already on its way, is kept as it is (no placeholder flash).
@@ -57,7 +58,8 @@ public:
     // One value per picture asked for: true when it is shown (at once for a cached
     // one), false when its fetch failed or was overtaken by a later image.
     [[nodiscard]] rx::Signal<bool> loadResults() const { return _loadResults.signal(); }
-    // Where fetched pictures are cached on disk; the default is the cache location.
+    // Where fetched pictures are cached on disk, in owner-only folders; the default is
+    // "images" in the app's caches folder (under QUILLMERE_HOME when it is set).
     static void setImageCacheDirectory(const QString &directory);
 
     // Downloads of pictures running now for every image view (tests).

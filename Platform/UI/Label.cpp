@@ -278,6 +278,9 @@ void Label::setText(const QString &text, const QList<TextRange> &ranges)
 
 void Label::setFont(const QFont &font)
 {
+    // Cells and tiles set their font and colour on every update: only a change repaints.
+    if (_font == font)
+        return;
     _font = font;
     dropLayouts();
     setNeedsDisplay();
@@ -285,18 +288,24 @@ void Label::setFont(const QFont &font)
 
 void Label::setTextColor(const QColor &color)
 {
+    if (_textColor == color)
+        return;
     _textColor = color;
     setNeedsDisplay();
 }
 
 void Label::setTextAlignment(Qt::Alignment alignment)
 {
+    if (_alignment == (alignment & Qt::AlignHorizontal_Mask))
+        return;
     _alignment = alignment & Qt::AlignHorizontal_Mask;
     setNeedsDisplay();
 }
 
 void Label::setNumberOfLines(int lines)
 {
+    if (_numberOfLines == qMax(0, lines))
+        return;
     _numberOfLines = qMax(0, lines);
     dropLayouts();
     setNeedsDisplay();

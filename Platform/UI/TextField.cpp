@@ -5,9 +5,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
+
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -52,6 +55,8 @@ TextField::TextField(QWidget *parent)
     _edit->setFont(font);
     _edit->installEventFilter(this);
     _edit->setContextMenuPolicy(Qt::NoContextMenu);
+    // A drop would put text in past the delegate.
+    _edit->setAcceptDrops(false);
     applyPalette();
 }
 
@@ -204,6 +209,13 @@ void TextField::insertText(const QString &text)
     edited();
 }
 
+bool TextField::isTypedText(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 void TextField::deleteBackward()
 {
     int location = 0;
@@ -296,11 +308,19 @@ bool TextField::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).isPrint()) {
+        if (isTypedText(text)) {
             insertText(text);
             return true;
         }
         return false;
+    }
+    case QEvent::InputMethod: {
+        // What an input method commits is typed text too; its preview is not shown.
+        const QString committed = static_cast<QInputMethodEvent *>(event)->commitString();
+        if (!committed.isEmpty())
+            insertText(committed);
+        event->accept();
+        return true;
     }
     default:
         return false;

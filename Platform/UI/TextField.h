@@ -82,7 +82,12 @@ public:
     [[nodiscard]] static TextField *currentFirstResponder();
 
     // Edits as the keyboard makes them (at the cursor); each asks the delegate first.
+    // Every way text comes in (keys, characters outside the basic plane, input methods,
+    // pasting) goes through insertText, so the delegate sees it all.
     void insertText(const QString &text);
+    // Whether a key's text is text to insert: not empty and without control characters
+    // (a character outside the basic plane, an emoji, is two code units and counts).
+    [[nodiscard]] static bool isTypedText(const QString &text);
     void deleteBackward();
     // The return key, as pressed on a keyboard.
     void pressReturn();

@@ -3,13 +3,17 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/TextField.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPointer>
 
-#include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -27,20 +31,20 @@ TextView::TextView(QWidget *parent)
     : View(parent)
     , _font(Font::systemFontOfSize(kDefaultFontSize))
 {
-    updateContentSize();
+    layOutFrom(0);
 }
 
 void TextView::setText(const QString &text)
 {
     _text = text;
-    updateContentSize();
+    layOutFrom(0);
     setNeedsDisplay();
 }
 
 void TextView::setFont(const QFont &font)
 {
     _font = font;
-    updateContentSize();
+    layOutFrom(0);
     setNeedsDisplay();
 }
 
@@ -92,7 +96,11 @@ void TextView::insertText(const QString &text)
 {
     if (text.isEmpty())
         return;
-    setText(_text + text);
+    _text += text;
+    // Lines are broken greedily from their start: an edit at the end moves at most the
+    // last line's first word up to the line before, so the lines above those two stay.
+    layOutFrom(int(_lines.size()) - 2);
+    setNeedsDisplay();
 }
 
 void TextView::deleteBackward()
@@ -101,7 +109,10 @@ void TextView::deleteBackward()
         return;
     // A surrogate pair is one character to the user.
     const int cut = _text.size() >= 2 && _text.at(_text.size() - 1).isLowSurrogate() ? 2 : 1;
-    setText(_text.left(_text.size() - cut));
+    _text.chop(cut);
+    // The deleted character may have been a whole line of its own.
+    layOutFrom(int(_lines.size()) - 3);
+    setNeedsDisplay();
 }
 
 void TextView::keyPressEvent(QKeyEvent *event)
@@ -114,7 +125,9 @@ void TextView::keyPressEvent(QKeyEvent *event)
         deleteBackward();
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         insertText(QStringLiteral("\n"));
-    } else if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
+    } else if (event->matches(QKeySequence::Paste)) {
+        insertText(QApplication::clipboard()->text());
+    } else if (TextField::isTypedText(event->text())) {
         insertText(event->text());
     } else {
         View::keyPressEvent(event);
@@ -133,26 +146,59 @@ void TextView::mousePressEvent(QMouseEvent *event)
 void TextView::resizeEvent(QResizeEvent *event)
 {
     View::resizeEvent(event);
+    // Only the width changes where lines break.
+    if (event->size().width() != event->oldSize().width())
+        layOutFrom(0);
+    else
+        updateContentSize();
+}
+
+void TextView::layOutFrom(int first)
+{
+    first = std::clamp(first, 0, int(_lines.size()));
+    const int start = first < int(_lines.size()) ? _lines[first].start : (first > 0 ? int(_text.size()) : 0);
+    qreal y = first > 0 ? _lines[first - 1].y + _lines[first - 1].height : 0;
+    _lines.resize(first);
+    const qreal textWidth = frame().width() - 2 * kPadding;
+    if (textWidth > 0 && start < _text.size()) {
+        // A new line in the text is a line separator to the layout; offsets stay the same.
+        QString rest = _text.mid(start);
+        rest.replace(u'\n', QChar::LineSeparator);
+        QTextLayout layout(rest, _font);
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(false);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(textWidth);
+            _lines.push_back(Line{start + line.textStart(), line.textLength(), y, line.height(), line.ascent()});
+            y += line.height();
+        }
+        layout.endLayout();
+    }
     updateContentSize();
 }
 
 void TextView::updateContentSize()
 {
-    const qreal w = frame().width();
-    const qreal textWidth = qMax<qreal>(0, w - 2 * kPadding);
-    // Measured exactly as paint() lays the text out, so the last line is never cut.
-    const qreal textHeight = _text.isEmpty() || textWidth <= 0
-        ? 0
-        : QFontMetricsF(_font).boundingRect(QRectF(0, 0, textWidth, 1e6), int(Qt::AlignLeft | Qt::TextWordWrap), _text).height();
-    _contentSize.set(QSizeF(w, std::ceil(textHeight) + kInsetTop + kInsetBottom));
+    const qreal textHeight = _lines.empty() ? 0 : _lines.back().y + _lines.back().height;
+    _contentSize.set(QSizeF(frame().width(), std::ceil(textHeight) + kInsetTop + kInsetBottom));
 }
 
 void TextView::paint(QPainter &painter)
 {
-    const QRectF area = QRectF(bounds()).adjusted(kPadding, kInsetTop, -kPadding, -kInsetBottom);
     painter.setFont(_font);
     painter.setPen(_textColor);
-    painter.drawText(area, int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), _text);
+    // Only the lines that show: the view shows the top of its text.
+    const qreal bottom = bounds().height() - kInsetTop;
+    for (const Line &line : _lines) {
+        if (line.y >= bottom)
+            break;
+        QString text = _text.mid(line.start, line.length);
+        text.remove(u'\n');
+        painter.drawText(QPointF(kPadding, kInsetTop + line.y + line.ascent), text);
+    }
 }
 
 } // namespace ui

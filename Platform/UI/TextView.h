@@ -9,6 +9,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <vector>
+
 namespace ui {
 
 // A block of wrapped text inside insets, whose content size (the width, and the height
@@ -41,9 +43,12 @@ public:
     bool resignFirstResponder();
     [[nodiscard]] bool isFirstResponder() const;
     [[nodiscard]] static TextView *currentFirstResponder();
-    // User edits at the end of the text (what typing does).
+    // User edits at the end of the text (what typing and pasting do). Each one lays out
+    // again only the last lines of the text, so a key costs the same at any length.
     void insertText(const QString &text);
     void deleteBackward();
+    // The wrapped lines of the text at the current width, top to bottom (tests).
+    [[nodiscard]] int lineCount() const { return int(_lines.size()); }
 
     [[nodiscard]] QSizeF contentSize() const { return _contentSize.current(); }
     // The current content size at once, then every change.
@@ -56,9 +61,21 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // One wrapped line: its characters in _text and its place below the top inset.
+    struct Line {
+        int start = 0;
+        int length = 0;
+        qreal y = 0;
+        qreal height = 0;
+        qreal ascent = 0;
+    };
+
+    // Lays the text out again from the start of line `first` on; the lines above it stay.
+    void layOutFrom(int first);
     void updateContentSize();
 
     QString _text;
+    std::vector<Line> _lines;
     QFont _font;
     QColor _textColor = Qt::black;
     bool _editable = true;

@@ -113,7 +113,7 @@ using qmtest::kAppWaitMs;
 class ScreenLifecycleTest;
 
 const QString kStock = QStringLiteral("SH600000");
-const QString kStockName = QStringLiteral("浦发银行");
+const QString kStockName = QStringLiteral("青禾电气");
 const QString kIndex = QStringLiteral("SH000001");
 const QString kTheme = QStringLiteral("B$993002");
 const QStringList kThemes{QStringLiteral("B$993001"), QStringLiteral("B$993002"), QStringLiteral("B$993003")};
@@ -304,7 +304,7 @@ public:
     core::StockNewsRecord newsItem(const QString &address) const
     {
         core::StockNewsRecord item;
-        item.title = QStringLiteral("浦发银行发布公告");
+        item.title = QStringLiteral("青禾电气发布公告");
         item.context = address;
         return item;
     }
@@ -732,7 +732,7 @@ const QList<ScreenCase> &allCases()
         pushed("AnalystDetail", [](ScreenLifecycleTest &) {
             auto analyst = std::make_shared<research::AnalystRecord>();
             analyst->_id = QStringLiteral("a001");
-            analyst->name = QStringLiteral("张明远");
+            analyst->name = QStringLiteral("黄明琪");
             auto *page = new research::AnalystScreen();
             page->setAnalystModel(analyst);
             return page;
@@ -740,7 +740,7 @@ const QList<ScreenCase> &allCases()
         pushed("AnalystSearch", [](ScreenLifecycleTest &) { return new research::ResearchSearchScreen(); })->drive =
             [](ScreenLifecycleTest &, ui::ViewController *screen) {
                 auto *search = as<research::ResearchSearchScreen>(screen);
-                search->searchText()->insertText(QStringLiteral("张"));
+                search->searchText()->insertText(QStringLiteral("王"));
                 // The search waits a second after the last edit; here it runs at once.
                 search->searchTimer()->start(0);
             };

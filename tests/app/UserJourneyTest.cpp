@@ -44,7 +44,9 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Window.h"
 
+#include <QFile>
 #include <QJsonObject>
+#include <QTextStream>
 #include <QPointer>
 #include <QTest>
 
@@ -96,6 +98,22 @@ protected:
         ASSERT_NE(button, nullptr) << "no way back on the bar";
         tap(button);
         flushEvents();
+    }
+
+    // With QM_JOURNEY_LOG set, the requests the journey made (the market socket's frames,
+    // then the HTTP methods and paths) go to that file, to compare two builds' journeys.
+    void writeJourneyLog()
+    {
+        const QString path = qEnvironmentVariable("QM_JOURNEY_LOG");
+        if (path.isEmpty())
+            return;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QTextStream out(&file);
+        for (const QString &frame : gateway().wsFrames())
+            out << "ws " << frame << '\n';
+        for (const gw::LoggedRequest &request : gateway().requests())
+            out << "http " << request.method << ' ' << request.path << '\n';
     }
 
     static QStringList rowCodes(watchlist::StockListScreen *page)
@@ -245,6 +263,7 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
     letPushesFlow();
     EXPECT_EQ(top(), watchList);
     EXPECT_EQ(rowCodes(page).size(), 2);
+    writeJourneyLog();
 }
 
 // The program's services reach the folders that answer them.

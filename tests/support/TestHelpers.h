@@ -17,12 +17,18 @@ namespace qmtest {
 // comes "on a later pass of the loop"; objects deleted later by then are gone too.
 [[nodiscard]] bool runQueuedCalls(int timeoutMs = 5000);
 
-// Saves what `widget` shows as <build folder>/screenshots/<name>.png and returns
-// the file's path (empty when it could not be written). Characters other than
-// letters, digits, "-", "_" and "." in `name` become "_".
+// Screenshots are written only when the environment variable QM_SCREENSHOTS is set
+// (`QM_SCREENSHOTS=1 scripts/test`), for a person to look at; a test asserts what a
+// screen shows by reading it, never by the file.
+[[nodiscard]] bool screenshotsWanted();
+
+// When screenshots are wanted, saves what `widget` shows as
+// <build folder>/screenshots/<name>.png and returns the file's path; a file that cannot
+// be written fails the test. Otherwise writes nothing and returns an empty path.
+// Characters other than letters, digits, "-", "_" and "." in `name` become "_".
 QString saveScreenshot(QWidget *widget, const QString &name);
 
-// Saves an image drawn by the test the same way; true when it was written.
-bool saveImage(const QImage &image, const QString &name);
+// Saves an image drawn by the test the same way; the path, or empty when nothing was written.
+QString saveImage(const QImage &image, const QString &name);
 
 } // namespace qmtest

@@ -1,5 +1,7 @@
 #include "tools/gateway/AbnormalPosts.h"
 
+#include "tools/gateway/MadeUpNames.h"
+
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/Security.h"
 
@@ -24,8 +26,9 @@ QString mediaNameOf(int sourceType, int index)
     if (index == 5)
         return QString();
     if (sourceType == 4) {
+        // The two microblog names whose icons the app shows, then made-up media.
         static const QStringList names{QStringLiteral("腾讯微博"), QStringLiteral("新浪微博"),
-                                       QStringLiteral("新浪财经"), QStringLiteral("雪球")};
+                                       MadeUpNames::newspaper(2), MadeUpNames::forum(0)};
         return names.at(index % names.size());
     }
     static const QStringList names{QStringLiteral("证券之星"), QStringLiteral("股市观察"), QStringLiteral("财经日报")};

@@ -1,5 +1,7 @@
 #include "tools/gateway/AnalystRoutes.h"
 
+#include "tools/gateway/MadeUpNames.h"
+
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/HttpStatus.h"
 #include "tools/gateway/MarketData.h"
@@ -25,8 +27,8 @@ constexpr int kReportValidDays = 180;
 constexpr qint64 kFirstReportId = 1000;
 constexpr int kSuspendedHotIndex = 2;
 
-const QStringList kInstitutes = {QStringLiteral("华泰"), QStringLiteral("中信"), QStringLiteral("国泰君安"),
-                                 QStringLiteral("海通"), QStringLiteral("招商"), QStringLiteral("广发")};
+// The analysts work at six made-up securities firms.
+constexpr int kInstituteCount = 6;
 
 // A 1 x 1 PNG: the gateway has no image library.
 const QByteArray kPortrait = QByteArray::fromBase64(
@@ -54,8 +56,8 @@ AnalystRoutes::AnalystRoutes(Gateway &gateway)
         Analyst a;
         a.id = QStringLiteral("a%1").arg(i + 1, 3, 10, QLatin1Char('0'));
         a.name = SearchRoutes::analystNames().at(i);
-        a.instituteShort = kInstitutes.at(i % kInstitutes.size()) + QStringLiteral("证券");
-        a.institute = a.instituteShort + QStringLiteral("股份有限公司");
+        a.instituteShort = MadeUpNames::brokerage(quint64(i % kInstituteCount));
+        a.institute = MadeUpNames::brokerageFullName(quint64(i % kInstituteCount));
         a.certificateNum = QStringLiteral("S08805%1").arg(10000 + int((seed * 131 + i * 977) % 90000), 5, 10, QLatin1Char('0'));
         a.winRate = i == kLowWinRateAnalyst ? 0.5 : 80.0 - i * 4.125 + (seed % 7) / 100.0;
         a.rank = i + 1;

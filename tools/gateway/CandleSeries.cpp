@@ -164,9 +164,17 @@ QList<MinuteBar> CandleSeries::minuteBars(int minutesPerBar, int count, Split sp
         }
         return out;
     };
-    QList<MinuteBar> out = dayBarsOf(ChartHistory::todayMinutes(_security), _market.tradingDay());
-    for (int back = 1; out.size() < count; ++back)
-        out = dayBarsOf(_history.pastMinutes(_security, back), _history.pastTradingDay(back)) + out;
+    // Days newest first, joined oldest first once enough bars are made.
+    QList<QList<MinuteBar>> days{dayBarsOf(ChartHistory::todayMinutes(_security), _market.tradingDay())};
+    qsizetype made = days.constFirst().size();
+    for (int back = 1; made < count; ++back) {
+        days.append(dayBarsOf(_history.pastMinutes(_security, back), _history.pastTradingDay(back)));
+        made += days.constLast().size();
+    }
+    QList<MinuteBar> out;
+    out.reserve(made);
+    for (auto day = days.crbegin(); day != days.crend(); ++day)
+        out.append(*day);
     return out.mid(out.size() - count);
 }
 

@@ -89,6 +89,10 @@ QList<MinuteBar> ChartHistory::pastMinutes(const Security &security, int back) c
 
 MinuteBar ChartHistory::pastDay(const Security &security, int back) const
 {
+    // A past day never changes: each is made from its minutes once.
+    const quint64 key = (quint64(quint32(security.id)) << 32) | quint32(back);
+    if (const auto it = _days.constFind(key); it != _days.cend())
+        return *it;
     const QList<MinuteBar> minutes = pastMinutes(security, back);
     MinuteBar day = minutes.constFirst();
     day.time = MarketData::beijingSeconds(pastTradingDay(back), MarketCalendar::kClosingTime);
@@ -102,6 +106,7 @@ MinuteBar ChartHistory::pastDay(const Security &security, int back) const
         day.amount += bar.amount;
     }
     day.average = day.volume > 0 ? day.amount / double(day.volume) : day.close;
+    _days.insert(key, day);
     return day;
 }
 
@@ -165,8 +170,9 @@ QList<MinuteBar> ChartHistory::roughPastDays(const Security &security, int days)
         day.volume = std::max<qint64>(kLot, qint64(std::llround(shares / kLot)) * kLot);
         day.amount = std::round(double(day.volume) * (open + close) / 2);
         day.average = day.amount / double(day.volume);
-        bars.prepend(day);
+        bars.append(day);
     }
+    std::reverse(bars.begin(), bars.end());
     return bars;
 }
 

@@ -50,6 +50,8 @@ private:
     // Security id -> open and close of the days 1, 2, ... back. The gateway serves
     // from one thread, so the cache needs no lock.
     mutable QHash<int, QList<QPair<double, double>>> _walks;
+    // (security id, back) -> that day's bar.
+    mutable QHash<quint64, MinuteBar> _days;
 };
 
 } // namespace gw

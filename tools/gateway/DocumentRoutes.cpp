@@ -21,6 +21,7 @@ constexpr int kMemLevel = 8;
 constexpr char kStateName[] = "qm_documents";
 
 const QString kDocsPrefix = QStringLiteral("/doc/");
+const QString kSizedPrefix = QStringLiteral("/doc/sized/");
 const QString kPagePrefix = QStringLiteral("/m/news/");
 const QString kTextPrefix = QStringLiteral("/txt/news/");
 
@@ -146,6 +147,73 @@ QByteArray makePdf(const Security &security, DocumentKind kind, int index)
     return pdf;
 }
 
+// `pages` pages of `width` x `height` points (PDF user units; a page may be far
+// larger than the format's own limit of 14,400, as a hostile file's can), all drawing
+// one content: bands of alternating shade, each as tall as 1.5 page widths and
+// numbered, so that a reader scrolling down a long page shows different pixels at
+// every screen.
+QByteArray makeSizedPdf(qreal width, qreal height, int pages)
+{
+    constexpr int kMostBands = 10000;
+    const qreal band = qMax(width * 1.5, height / kMostBands);
+    QByteArray content;
+    int number = 0;
+    for (qreal top = height; top > 0; top -= band, ++number) {
+        const qreal bottom = qMax<qreal>(0, top - band);
+        content += (number % 2 ? "0.85 0.9 1 rg " : "1 0.95 0.85 rg ") + QByteArray::number(0) + ' '
+            + QByteArray::number(bottom, 'f', 2) + ' ' + QByteArray::number(width, 'f', 2) + ' '
+            + QByteArray::number(top - bottom, 'f', 2) + " re f\n";
+        content += "0 0 0 rg BT /F1 " + QByteArray::number(width / 8, 'f', 3) + " Tf "
+            + QByteArray::number(width / 20, 'f', 3) + ' ' + QByteArray::number(top - width / 6, 'f', 2)
+            + " Td (" + QByteArray::number(number + 1) + ") Tj ET\n";
+    }
+    QList<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        QByteArray(),  // the page tree, once the pages' numbers are known
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
+    };
+    QByteArray kids;
+    const QByteArray box = "[0 0 " + QByteArray::number(width, 'f', 2) + ' ' + QByteArray::number(height, 'f', 2) + ']';
+    for (int i = 0; i < pages; ++i) {
+        kids += QByteArray::number(objects.size() + 1) + " 0 R ";
+        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox " + box
+                       + " /Resources << /Font << /F1 3 0 R >> >> /Contents 4 0 R >>");
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+// "/doc/sized/<width>x<height>x<pages>.pdf".
+Reply serveSizedPdf(const Request &request)
+{
+    constexpr int kMostPages = 100000;
+    const QStringList numbers = request.path.mid(kSizedPrefix.size()).section(u'.', 0, 0).split(u'x');
+    bool ok[3] = {false, false, false};
+    const qreal width = numbers.value(0).toDouble(&ok[0]);
+    const qreal height = numbers.value(1).toDouble(&ok[1]);
+    const int pages = numbers.value(2).toInt(&ok[2]);
+    if (numbers.size() != 3 || !ok[0] || !ok[1] || !ok[2] || width <= 0 || height <= 0 || pages <= 0
+        || pages > kMostPages)
+        return Reply::error(kNotFound, QStringLiteral("not found"));
+    Reply reply;
+    reply.contentType = "application/pdf";
+    reply.body = makeSizedPdf(width, height, pages);
+    return reply;
+}
+
 QString pageHtml(const Security &security, int index)
 {
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
@@ -216,6 +284,7 @@ void installDocumentRoutes(Gateway &gateway)
 {
     Gateway *g = &gateway;
     gateway.route("GET", kDocsPrefix + u'*', [g](const Request &request) { return serveDocument(*g, request); });
+    gateway.route("GET", kSizedPrefix + u'*', [](const Request &request) { return serveSizedPdf(request); });
     gateway.route("GET", kPagePrefix + u'*', [g](const Request &request) { return serveNewsPage(*g, request); });
     gateway.route("GET", kTextPrefix + u'*', [g](const Request &request) { return serveTextFile(*g, request); });
 }
@@ -231,6 +300,24 @@ QString documentAddress(const Gateway &gateway, DocumentKind kind, const QString
         break;
     }
     return QStringLiteral("%1/m/news/%2/%3").arg(gateway.baseUrl(), code).arg(index);
+}
+
+void serveSizedDocuments(Gateway &gateway, qreal widthPoints, qreal heightPoints, int pages)
+{
+    const QByteArray pdf = makeSizedPdf(widthPoints, heightPoints, pages);
+    for (const char *kind : {"yanbao", "gonggao"}) {
+        gateway.route("GET", kDocsPrefix + QLatin1String(kind) + QStringLiteral("/*"), [pdf](const Request &) {
+            Reply reply;
+            reply.contentType = "application/pdf";
+            reply.body = pdf;
+            return reply;
+        });
+    }
+}
+
+QString sizedPdfAddress(const Gateway &gateway, qreal widthPoints, qreal heightPoints, int pages)
+{
+    return QStringLiteral("%1/doc/sized/%2x%3x%4.pdf").arg(gateway.baseUrl()).arg(widthPoints).arg(heightPoints).arg(pages);
 }
 
 QString textFileAddress(const Gateway &gateway, TextFileKind kind, const QString &code, int index)

@@ -12,6 +12,7 @@ struct Security;
 // articles as HTML pages, and news texts as compressed GB18030 files.
 //
 //   GET /doc/yanbao/C/N.pdf, /doc/gonggao/C/N.pdf   two-page PDF naming the stock
+//   GET /doc/sized/WxHxN.pdf                        N pages of W x H points, numbered bands
 //   GET /m/news/C/N                                 HTML article naming the stock
 //   GET /txt/news/C/N.gz                            the news text, GB18030, gzip
 //   GET /txt/news/C/N.zlib                          the same text, zlib stream
@@ -27,6 +28,10 @@ enum class TextFileKind { Gzip, Zlib, Corrupt, Missing };
 
 // Full addresses on `gateway` of the documents above.
 [[nodiscard]] QString documentAddress(const Gateway &gateway, DocumentKind kind, const QString &code, int index);
+// A PDF of `pages` pages of any size (a hostile document: 1 x 14,400 points, 5,000 pages).
+// From now on every report and announcement is that document (the executable's --documents).
+void serveSizedDocuments(Gateway &gateway, qreal widthPoints, qreal heightPoints, int pages);
+[[nodiscard]] QString sizedPdfAddress(const Gateway &gateway, qreal widthPoints, qreal heightPoints, int pages);
 [[nodiscard]] QString textFileAddress(const Gateway &gateway, TextFileKind kind, const QString &code, int index);
 
 // The text behind a text file, before encoding.

@@ -1,5 +1,7 @@
 #include "tools/gateway/F10Routes.h"
 
+#include "tools/gateway/MadeUpNames.h"
+
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/HttpStatus.h"
 #include "tools/gateway/MarketData.h"
@@ -55,6 +57,12 @@ public:
     {
     }
 
+    // The company's n-th officer (0 chairman, 1 manager, 2 board secretary, ...), made up.
+    [[nodiscard]] QString managerName(int n) const
+    {
+        return MadeUpNames::person(quint64(_s.id) * 32 + quint64(n));
+    }
+
     QJsonObject profile()
     {
         const QString code = _s.code.mid(2);
@@ -63,39 +71,39 @@ public:
             {QStringLiteral("bgdz"), QStringLiteral("上海市浦东新区银城中路%1号").arg(100 + _s.id)},
             {QStringLiteral("cz"), QStringLiteral("021-6161%1").arg(_s.id, 4, 10, QLatin1Char('0'))},
             {QStringLiteral("dh"), QStringLiteral("021-6868%1").arg(_s.id, 4, 10, QLatin1Char('0'))},
-            {QStringLiteral("dm"), QStringLiteral("李明远")},
+            {QStringLiteral("dm"), managerName(2)},
             {QStringLiteral("dmcz"), QStringLiteral("021-6161%1").arg(_s.id + 1, 4, 10, QLatin1Char('0'))},
             {QStringLiteral("dmdh"), QStringLiteral("021-6868%1").arg(_s.id + 1, 4, 10, QLatin1Char('0'))},
             {QStringLiteral("dmdzyx"), QStringLiteral("ir%1@example.com.cn").arg(code)},
-            {QStringLiteral("dsz"), QStringLiteral("王建国")},
+            {QStringLiteral("dsz"), managerName(0)},
             {QStringLiteral("dzxx"), QStringLiteral("office%1@example.com.cn").arg(code)},
-            {QStringLiteral("frdb"), QStringLiteral("王建国")},
+            {QStringLiteral("frdb"), managerName(0)},
             {QStringLiteral("fxj"), num(_rng.uniform(3, 20))},
             {QStringLiteral("fxl"), num(_rng.uniform(5000, 60000), 0)},
             {QStringLiteral("gsdm"), code},
             {QStringLiteral("gsjs"), QStringLiteral("%1股份有限公司是一家综合性企业。").arg(_s.name)},
             {QStringLiteral("gsmc"), QStringLiteral("%1股份有限公司").arg(_s.name)},
             {QStringLiteral("gswz"), QStringLiteral("www.%1.example.com.cn").arg(code)},
-            {QStringLiteral("kjsws"), QStringLiteral("立信会计师事务所")},
+            {QStringLiteral("kjsws"), MadeUpNames::auditor(quint64(_s.id))},
             {QStringLiteral("obj"), _s.code},
             {QStringLiteral("srkpj"), num(_rng.uniform(5, 30))},
             {QStringLiteral("sshy"), QStringLiteral("银行")},
             {QStringLiteral("ssqy"), QStringLiteral("上海")},
             {QStringLiteral("ssrq"), QStringLiteral("1999-11-10") + kDateSuffix},
-            {QStringLiteral("sstjr"), QStringLiteral("国泰君安证券")},
+            {QStringLiteral("sstjr"), MadeUpNames::brokerage(quint64(_s.id))},
             {QStringLiteral("yb"), QStringLiteral("200120")},
             {QStringLiteral("ywqc"), QStringLiteral("Example Holdings Co., Ltd.")},
             {QStringLiteral("zcdz"), QStringLiteral("上海市中山东一路%1号").arg(10 + _s.id)},
-            {QStringLiteral("zcxs"), QStringLiteral("中信证券")},
+            {QStringLiteral("zcxs"), MadeUpNames::brokerage(quint64(_s.id) + 1)},
             {QStringLiteral("zgrq"), QStringLiteral("1999-09-08") + kDateSuffix},
-            {QStringLiteral("zjl"), QStringLiteral("赵海平")},
-            {QStringLiteral("zqdb"), QStringLiteral("陈晓")},
+            {QStringLiteral("zjl"), managerName(1)},
+            {QStringLiteral("zqdb"), managerName(6)},
             {QStringLiteral("zqlx"), QStringLiteral("A股")},
             {QStringLiteral("zyfw"),
              QStringLiteral("吸收公众存款；发放短期、中期和长期贷款；办理结算；办理票据贴现；发行金融债券；"
                             "代理发行、代理兑付、承销政府债券；买卖政府债券；同业拆借；提供担保；"
                             "代理收付款项及代理保险业务；提供保管箱业务；外汇存款；外汇贷款；"
-                            "经中国银行业监督管理委员会批准的其他业务。")},
+                            "经监管机构批准的其他业务。")},
         };
     }
 
@@ -146,15 +154,15 @@ public:
     // Six managers; the list is "data" in lower case.
     QJsonObject management()
     {
-        struct Manager { const char16_t *name; const char16_t *position; const char *shares; const char *pay; };
+        struct Manager { const char16_t *position; const char *shares; const char *pay; };
         const Manager managers[] = {
-            {u"王建国", u"董事长", "23456", "120.5"},     {u"赵海平", u"总经理", "1234.5", "98.6"},
-            {u"李明远", u"董事会秘书", "0", "65.2"},       {u"孙丽", u"财务总监", "12.8", "70"},
-            {u"周强", u"独立董事", "0", "15"},             {u"吴敏", u"监事会主席", "3.5", "42.3"},
+            {u"董事长", "23456", "120.5"},   {u"总经理", "1234.5", "98.6"}, {u"董事会秘书", "0", "65.2"},
+            {u"财务总监", "12.8", "70"},     {u"独立董事", "0", "15"},      {u"监事会主席", "3.5", "42.3"},
         };
         QList<QJsonObject> rows;
+        int n = 0;
         for (const Manager &m : managers) {
-            rows.append(QJsonObject{{QStringLiteral("xm"), QString::fromUtf16(m.name)},
+            rows.append(QJsonObject{{QStringLiteral("xm"), managerName(n++)},
                                     {QStringLiteral("zw"), QString::fromUtf16(m.position)},
                                     {QStringLiteral("qmcgs"), QString::fromLatin1(m.shares)},
                                     {QStringLiteral("ndbcze"), QStringLiteral("1200.00")},
@@ -180,19 +188,22 @@ public:
     QJsonObject controller()
     {
         return QJsonObject{{QStringLiteral("Obj"), _s.code},
-                           {QStringLiteral("mc"), QStringLiteral("上海市国有资产监督管理委员会")}};
+                           {QStringLiteral("mc"), QStringLiteral("%1市国有资产管理机构").arg(MadeUpNames::companyHeads().at(_s.id % MadeUpNames::companyHeads().size()))}};
     }
 
     // Two periods, each with its holders largest first.
     QJsonObject topHolders()
     {
-        static const QStringList names = {
-            QStringLiteral("%1集团有限公司"), QStringLiteral("中国证券金融股份有限公司"),
-            QStringLiteral("香港中央结算有限公司"), QStringLiteral("中央汇金资产管理有限责任公司"),
-            QStringLiteral("全国社保基金一零三组合及其他长期投资者管理账户"), QStringLiteral("上海国际集团有限公司"),
-            QStringLiteral("富德生命人寿保险股份有限公司"), QStringLiteral("中国平安人寿保险股份有限公司"),
-            QStringLiteral("梧桐树投资平台有限责任公司"), QStringLiteral("大成基金管理有限公司"),
-            QStringLiteral("嘉实基金管理有限公司"), QStringLiteral("南方基金管理有限公司")};
+        // The stock's own group first, then made-up institutions; the fifth has a long name.
+        const quint64 key = quint64(_s.id) * 16;
+        const QStringList names = {
+            QStringLiteral("%1集团有限公司").arg(_s.name), MadeUpNames::company(key + 1) + QStringLiteral("投资有限公司"),
+            MadeUpNames::company(key + 2) + QStringLiteral("结算有限公司"), MadeUpNames::company(key + 3) + QStringLiteral("资产管理有限责任公司"),
+            MadeUpNames::fundCompany(key) + QStringLiteral("－长期价值精选混合型证券投资基金"),
+            MadeUpNames::company(key + 5) + QStringLiteral("集团有限公司"),
+            MadeUpNames::insurer(key), MadeUpNames::insurer(key + 1),
+            MadeUpNames::company(key + 8) + QStringLiteral("投资平台有限责任公司"), MadeUpNames::fundCompany(key + 1),
+            MadeUpNames::fundCompany(key + 2), MadeUpNames::fundCompany(key + 3)};
         static const QStringList changes = {QStringLiteral("不变"), QStringLiteral("12000"), QStringLiteral("-350"),
                                             QStringLiteral("新进"), QStringLiteral("350"), QStringLiteral("0")};
         const int count = _s.code == f10::twelveHoldersCode() ? kMostTopHolders : kTopHolders;
@@ -201,7 +212,7 @@ public:
             QList<QJsonObject> holders;
             double stake = 30 + _rng.uniform(0, 10);
             for (int i = 0; i < count; ++i) {
-                holders.append(QJsonObject{{QStringLiteral("Gdmc"), names[i].arg(_s.name)},
+                holders.append(QJsonObject{{QStringLiteral("Gdmc"), names[i]},
                                            {QStringLiteral("Zzgs"), num(stake)},
                                            {QStringLiteral("Zjqk"), changes[(i + back) % changes.size()]}});
                 stake *= 0.6;

@@ -18,7 +18,8 @@ constexpr int kMaxSeriesDays = 400;
 
 bool isConcept(const QString &code)
 {
-    return code.startsWith(QLatin1String("B$993")) || code.startsWith(QLatin1String("B$994"));
+    const Sector *sector = MarketBlocks::findSector(code);
+    return sector && sector->isConcept();
 }
 
 } // namespace

@@ -86,7 +86,12 @@ Gateway::Gateway(quint32 seed, QObject *parent)
             _connections.append(new HttpConnection(socket, this));
     });
     connect(_wsServer, &QWebSocketServer::newConnection, this, &Gateway::acceptWebSockets);
-    connect(_tickTimer, &QTimer::timeout, this, &Gateway::tick);
+    connect(_tickTimer, &QTimer::timeout, this, [this] {
+        if (_clock == Clock::Steps)
+            tick();
+        else
+            followClock();
+    });
     _tickTimer->start(kDefaultTickMs);
 
     installMarketRoutes(*this);
@@ -160,14 +165,66 @@ void Gateway::wsRoute(const QString &path, MarketHandler handler, Serve serve)
 
 QDateTime Gateway::now() const
 {
-    return _fixedNow ? _fixedNow->toUTC() : QDateTime::currentDateTimeUtc();
+    if (_fixedNow)
+        return _fixedNow->toUTC();
+    return QDateTime::currentDateTimeUtc().addMSecs(_clockOffsetMs);
 }
 
 void Gateway::setNow(std::optional<QDateTime> instant)
 {
     _fixedNow = std::move(instant);
+    openMarket();
+}
+
+void Gateway::openMarket()
+{
     _market = std::make_unique<MarketData>(_seed, now(), _extraStocks);
     _headlines->dateFrom(marketDay());
+}
+
+void Gateway::setClock(Clock clock)
+{
+    _clock = clock;
+    _clockOffsetMs = 0;
+    if (clock == Clock::Session) {
+        const QDateTime wall = QDateTime::currentDateTimeUtc();
+        const QDateTime beijing = wall.toTimeZone(MarketCalendar::beijing());
+        const QTime time = beijing.time();
+        const bool inSession = MarketCalendar::isTradingDay(beijing.date())
+            && ((time >= MarketCalendar::kOpeningTime && time < MarketCalendar::kMorningCloseTime)
+                || (time >= MarketCalendar::kAfternoonOpeningTime && time < MarketCalendar::kClosingTime));
+        if (!inSession) {
+            const QDateTime opening(MarketCalendar::marketDay(wall), MarketCalendar::kOpeningTime,
+                                    MarketCalendar::beijing());
+            _clockOffsetMs = wall.msecsTo(opening);
+        }
+    }
+    openMarket();
+}
+
+std::optional<QJsonObject> Gateway::answerMarket(const QString &text) const
+{
+    const WsRequest request = WsRequest::parse(text);
+    const MarketHandler *handler = marketHandler(request.path);
+    if (!handler)
+        return std::nullopt;
+    return (*handler)(request);
+}
+
+int Gateway::followClock()
+{
+    const QDateTime instant = now();
+    if (MarketCalendar::marketDay(instant) != marketDay())
+        openMarket();
+    const int target = _market->ticksAt(instant);
+    int steps = 0;
+    // Each step is pushed, so every minute's last state reaches the subscribers before
+    // the next minute starts.
+    while (_market->tickCount() < target) {
+        tick();
+        ++steps;
+    }
+    return steps;
 }
 
 void Gateway::setStockCount(int count)
@@ -279,6 +336,24 @@ void Gateway::setFault(Fault fault)
             session->close();
     }
     _push->closeAll();
+}
+
+void Gateway::setHostileBody(const QString &pathPrefix, const HostileBody &body)
+{
+    _hostileBodies.insert(pathPrefix, body);
+}
+
+std::optional<HostileBody> Gateway::hostileBody(const QString &path) const
+{
+    std::optional<HostileBody> found;
+    qsizetype longest = -1;
+    for (auto it = _hostileBodies.cbegin(); it != _hostileBodies.cend(); ++it) {
+        if (path.startsWith(it.key()) && it.key().size() > longest) {
+            longest = it.key().size();
+            found = it.value();
+        }
+    }
+    return found;
 }
 
 void Gateway::closeAllSockets()

@@ -49,6 +49,24 @@ enum class Fault {
     Unauthorized,  // every call of the maker's API answers 401 {"message":"unauthorized"}
 };
 
+// An HTTP reply body as a broken or hostile host sends it: `head`, then `fill` bytes,
+// then `tail`, `bytes` in all, streamed a chunk at a time so that the gateway never
+// holds more than one chunk.
+struct HostileBody {
+    static constexpr qint64 kEndless = -1;
+    static constexpr int kDefaultChunkBytes = 64 * 1024;
+
+    qint64 bytes = kEndless;        // kEndless: it never ends
+    int status = 200;
+    QByteArray contentType = "application/json";
+    QByteArray head;                // a picture's signature, the start of a JSON object
+    char fill = 'x';
+    QByteArray tail;                // sent last when the body ends
+    bool declareLength = false;     // a Content-Length header (else the connection's end ends it)
+    int chunkBytes = kDefaultChunkBytes;
+    int chunkIntervalMs = 0;        // > 0: a slow body, one chunk per interval
+};
+
 // The local test gateway: one loopback port that serves the maker's HTTP API,
 // the market-data gateway (HTTP form and WebSocket "/ws") and the push
 // channel ("/push/register", WebSocket "/push/ws"). Tests run it in-process
@@ -124,6 +142,25 @@ public:
     // Today in Beijing by the clock (a calendar day, weekends included).
     [[nodiscard]] QDate beijingToday() const;
 
+    // What the timer follows. Steps (the default, and what tests use): every timer
+    // interval is one tick(). Session: a market clock that plays the market day's session
+    // in real time at any hour: started outside a session it starts at the market day's
+    // 09:30 (inside one, it is the real clock); Wall: the real calendar, so nothing moves
+    // outside the sessions. In both the timer only checks the clock: the market moves one
+    // tick per three seconds of the session clock, lunch break and close included, and the
+    // market opens anew when its day changes. setClock() opens the market anew.
+    enum class Clock { Steps, Session, Wall };
+    void setClock(Clock clock);
+    [[nodiscard]] Clock clock() const { return _clock; }
+    // Moves the market up to the clock's time (Session and Wall), pushing each step; how
+    // many steps it took.
+    int followClock();
+
+    // The "Data" the market routes give a request text ("/quote/min?obj=…") as a
+    // WebSocket would get it, without a socket (for tests that ask thousands of them);
+    // null where the socket would get an error reply.
+    [[nodiscard]] std::optional<QJsonObject> answerMarket(const QString &text) const;
+
     // Moves the market one step and pushes to every "sub=1" request.
     void tick();
     // Automatic ticks every `ms` milliseconds; 0 stops them.
@@ -182,6 +219,19 @@ public:
     // Forgets every registered push device and drops the push connections: a
     // client reconnecting with its old device token is refused (401).
     void forgetPushDevices();
+    // Every HTTP request whose path starts with `pathPrefix` gets `body` (the longest
+    // prefix wins) until clearHostileBodies(); the routes do not see it.
+    void setHostileBody(const QString &pathPrefix, const HostileBody &body);
+    void clearHostileBodies() { _hostileBodies.clear(); }
+    [[nodiscard]] std::optional<HostileBody> hostileBody(const QString &path) const;
+    // Each market-data WebSocket opened from now on gets, once open, one binary message
+    // that never ends (fragments of `chunkBytes` while the client reads) instead of
+    // answers; false serves them again.
+    void setEndlessMarketMessage(bool endless) { _endlessMarketMessage = endless; }
+    [[nodiscard]] bool endlessMarketMessage() const { return _endlessMarketMessage; }
+    // Bytes of endless bodies and messages sent so far (all connections).
+    [[nodiscard]] qint64 hostileBytesSent() const { return _hostileBytesSent; }
+
     // The next request for `path` (any method) gets this reply, once.
     void setNextReply(const QString &path, int status, const QByteArray &contentType,
                       const QByteArray &body);
@@ -204,6 +254,7 @@ signals:
     void ticked();
 
 private:
+    friend class HostileStream;
     friend class HttpConnection;
     friend class PushChannel;
     friend class WsSession;
@@ -238,8 +289,12 @@ private:
     void acceptWebSockets();
     void installPushRoutes();
 
+    void openMarket();
+
     quint32 _seed;
     std::optional<QDateTime> _fixedNow;
+    Clock _clock = Clock::Steps;
+    qint64 _clockOffsetMs = 0;  // the session clock's lead over the system's
     int _extraStocks = 0;
     Rng _tokens;
     std::unique_ptr<MarketData> _market;
@@ -282,6 +337,9 @@ private:
     QString _failingF10Path;
     QString _errorQid;
     QTcpSocket *_acceptStall = nullptr;  // fills the backlog while accepting is stalled
+    QHash<QString, HostileBody> _hostileBodies;
+    bool _endlessMarketMessage = false;
+    qint64 _hostileBytesSent = 0;
 };
 
 } // namespace gw

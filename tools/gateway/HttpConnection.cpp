@@ -1,6 +1,7 @@
 #include "tools/gateway/HttpConnection.h"
 
 #include "tools/gateway/Gateway.h"
+#include "tools/gateway/HostileStream.h"
 #include "tools/gateway/HttpStatus.h"
 #include "tools/gateway/Reply.h"
 
@@ -127,6 +128,10 @@ void HttpConnection::dispatch()
     _state = State::Busy;
     Request request = _head.request;
     request.body = _body;
+    if (const std::optional<HostileBody> hostile = _gateway->hostileBody(request.path)) {
+        streamHostile(*hostile);
+        return;
+    }
     if (request.header("Content-Type").toLower().startsWith("application/x-www-form-urlencoded"))
         request.form = HttpParser::parseForm(_body);
 
@@ -182,7 +187,24 @@ void HttpConnection::handOver()
     socket->disconnect(this);
     _socket = nullptr;
     _state = State::Closed;
-    _gateway->adoptUpgrade(socket);
+    if (_gateway->endlessMarketMessage() && _head.request.path == QLatin1String("/ws")) {
+        socket->skip(HttpParser::headLength(socket->peek(HttpParser::kMaxHeadBytes + 1)));
+        HostileStream::startEndlessMessage(socket, _gateway, _head.request.header("Sec-WebSocket-Key"),
+                                           HostileBody::kDefaultChunkBytes - 1);
+    } else {
+        _gateway->adoptUpgrade(socket);
+    }
+    deleteLater();
+}
+
+void HttpConnection::streamHostile(const HostileBody &body)
+{
+    // The stream takes the socket over; this connection reads no further requests.
+    QTcpSocket *socket = _socket;
+    socket->disconnect(this);
+    _socket = nullptr;
+    _state = State::Closed;
+    HostileStream::startHttp(socket, _gateway, body);
     deleteLater();
 }
 

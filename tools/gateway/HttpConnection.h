@@ -10,6 +10,7 @@ class QTcpSocket;
 namespace gw {
 
 class Gateway;
+struct HostileBody;
 struct Reply;
 
 // One accepted TCP connection. Reads HTTP/1.x requests one after the other
@@ -34,6 +35,7 @@ private:
     void respond(const Reply &reply, bool keepAlive);
     void refuse(int status);
     void handOver();
+    void streamHostile(const HostileBody &body);
     void onDisconnected();
 
     Gateway *_gateway;

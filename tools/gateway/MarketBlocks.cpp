@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kSortKind = 30;
 constexpr int kBlockObjKind = 31;
-constexpr double kSectorBase = 1000;
 constexpr int kMembersPerSector = 6;
 
 // The A-share codes of every market, in the market's order (fixed, whatever the seed).
@@ -45,12 +44,27 @@ const QStringList kConceptNames = {
     QStringLiteral("医疗器械"), QStringLiteral("创新药"),   QStringLiteral("军工"),   QStringLiteral("物联网"),
 };
 
+// The maker's theme names: a subject and an ending, 120 different ones.
+const QStringList kThemeWords = {
+    QStringLiteral("芯片"), QStringLiteral("新能源"), QStringLiteral("人工智能"), QStringLiteral("医药"),
+    QStringLiteral("军工"), QStringLiteral("消费"),   QStringLiteral("光伏"),     QStringLiteral("储能"),
+    QStringLiteral("锂电"), QStringLiteral("氢能"),   QStringLiteral("航天"),     QStringLiteral("数据"),
+};
+const QStringList kThemeTails = {
+    QStringLiteral("概念"), QStringLiteral("龙头"), QStringLiteral("产业链"), QStringLiteral("设备"),
+    QStringLiteral("材料"), QStringLiteral("应用"), QStringLiteral("服务"),   QStringLiteral("板块"),
+    QStringLiteral("制造"), QStringLiteral("平台"),
+};
+constexpr int kMakerThemeFirstCode = 1001;
+constexpr int kBaseStockCount = 200;
+constexpr int kShanghaiBaseStocks = 100;
+
 QList<Sector> makeSectors()
 {
     const QStringList stocks = aShareCodes();
     QList<Sector> sectors;
-    auto add = [&](const QString &code, const QString &name, int seed, bool empty) {
-        Sector sector{code, name, {}};
+    auto add = [&](const QString &code, const QString &name, int seed, bool empty, Sector::Kind kind) {
+        Sector sector{code, name, {}, kind};
         if (!empty) {
             for (int j = 0; j < kMembersPerSector; ++j)
                 sector.members.append(stocks.at((seed * 7 + j * 29) % stocks.size()));
@@ -59,15 +73,28 @@ QList<Sector> makeSectors()
     };
     for (int i = 0; i < kIndustryNames.size(); ++i)
         add(QStringLiteral("B$991%1").arg(i + 1, 3, 10, QLatin1Char('0')), kIndustryNames.at(i), i,
-            kIndustryNames.at(i) == QStringLiteral("空壳行业"));
+            kIndustryNames.at(i) == QStringLiteral("空壳行业"), Sector::Kind::Industry);
     for (int i = 0; i < kConceptNames.size(); ++i) {
         const QString prefix = i < kConceptNames.size() / 2 ? QStringLiteral("B$993") : QStringLiteral("B$994");
         add(prefix + QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')), kConceptNames.at(i), 50 + i,
-            kConceptNames.at(i) == QStringLiteral("空壳概念"));
+            kConceptNames.at(i) == QStringLiteral("空壳概念"), Sector::Kind::Concept);
     }
     // Blocks of other kinds (regions, styles) that the ranking lists too.
-    add(QStringLiteral("B$992001"), QStringLiteral("华东地区"), 90, false);
-    add(QStringLiteral("B$995001"), QStringLiteral("高股息"), 95, false);
+    add(QStringLiteral("B$992001"), QStringLiteral("华东地区"), 90, false, Sector::Kind::Region);
+    add(QStringLiteral("B$995001"), QStringLiteral("高股息"), 95, false, Sector::Kind::Style);
+    // The maker's themes: the theme list's leading stock (the i-th Shanghai stock) first.
+    for (int i = 0; i < MarketBlocks::kMakerThemeCount; ++i) {
+        const QString name = kThemeWords.at(i % kThemeWords.size())
+            + kThemeTails.at(i / kThemeWords.size() % kThemeTails.size());
+        Sector sector{QStringLiteral("B$%1").arg(kMakerThemeFirstCode + i), name, {}, Sector::Kind::MakerTheme};
+        sector.members.append(stocks.at(i % kShanghaiBaseStocks));
+        for (int j = 1; sector.members.size() < kMembersPerSector; ++j) {
+            const QString member = stocks.at((i * 11 + j * 37) % kBaseStockCount);
+            if (!sector.members.contains(member))
+                sector.members.append(member);
+        }
+        sectors.append(sector);
+    }
     return sectors;
 }
 
@@ -142,12 +169,10 @@ QList<QJsonObject> cut(const QList<QJsonObject> &records, const WsRequest &reque
 
 std::optional<QJsonObject> fullRecordOf(const MarketData &market, const QString &code)
 {
-    if (const Security *security = market.find(code))
-        return market.fullRecord(*security);
     if (auto sector = MarketBlocks::sectorRecord(market, code))
         return sector;
-    if (const WorldSecurity *world = MarketBlocks::findWorld(code))
-        return MarketBlocks::worldRecord(market, *world);
+    if (const Security *security = market.find(code))
+        return market.fullRecord(*security);
     return std::nullopt;
 }
 
@@ -186,6 +211,25 @@ const QList<WorldSecurity> &MarketBlocks::worldSecurities()
     return list;
 }
 
+const Sector *MarketBlocks::sectorNamed(const QString &name)
+{
+    for (const Sector &sector : sectors()) {
+        if (sector.name == name)
+            return &sector;
+    }
+    return nullptr;
+}
+
+QList<const Sector *> MarketBlocks::makerThemes()
+{
+    QList<const Sector *> list;
+    for (const Sector &sector : sectors()) {
+        if (sector.kind == Sector::Kind::MakerTheme)
+            list.append(&sector);
+    }
+    return list;
+}
+
 const WorldSecurity *MarketBlocks::findWorld(const QString &code)
 {
     for (const WorldSecurity &security : worldSecurities()) {
@@ -198,53 +242,44 @@ const WorldSecurity *MarketBlocks::findWorld(const QString &code)
 std::optional<QJsonObject> MarketBlocks::sectorRecord(const MarketData &market, const QString &code)
 {
     const Sector *sector = findSector(code);
-    if (!sector)
+    const Security *level = sector ? market.find(code) : nullptr;
+    if (!level)
         return std::nullopt;
-    QJsonObject record{{QStringLiteral("Obj"), sector->code},
-                       {QStringLiteral("ZhongWenJianCheng"), sector->name},
-                       {QStringLiteral("ShiFouTingPai"), 0}};
-    if (sector->members.isEmpty())
-        return record;
-    double sum = 0;
+    if (sector->members.isEmpty()) {
+        return QJsonObject{{QStringLiteral("Obj"), sector->code},
+                           {QStringLiteral("ZhongWenJianCheng"), sector->name},
+                           {QStringLiteral("ShiFouTingPai"), 0}};
+    }
+    QJsonObject record = market.fullRecord(*level);
     QJsonObject best;
     for (const QString &member : sector->members) {
         const QJsonObject r = market.fullRecord(*market.find(member));
         const double change = r.value(QStringLiteral("ZhangFu")).toDouble();
-        sum += change;
         if (best.isEmpty() || change > best.value(QStringLiteral("ZhangFu")).toDouble()) {
             best = {{QStringLiteral("ZhongWenJianCheng"), r.value(QStringLiteral("ZhongWenJianCheng"))},
                     {QStringLiteral("ZhangFu"), change},
                     {QStringLiteral("ZuiXinJia"), r.value(QStringLiteral("ZuiXinJia"))}};
         }
     }
-    const double change = round2(sum / double(sector->members.size()));
-    const double level = round2(kSectorBase * (1 + change / kPercent));
-    record.insert(QStringLiteral("ZhangFu"), change);
-    record.insert(QStringLiteral("ZuiXinJia"), level);
-    record.insert(QStringLiteral("ZhangDie"), round2(level - kSectorBase));
     record.insert(QStringLiteral("LingZhangGu"), best);
     return record;
 }
 
 QJsonObject MarketBlocks::worldRecord(const MarketData &market, const WorldSecurity &s)
 {
-    // A small swing that follows the gateway's ticks.
-    const int step = (market.tickCount() * 7 + int(qHash(s.code) % 11)) % 11 - 5;
-    const double last = s.suspended ? s.prevClose : round2(s.prevClose * (1 + 0.004 * step));
-    const double change = round2(last - s.prevClose);
-    return {{QStringLiteral("Obj"), s.code},
-            {QStringLiteral("ZhongWenJianCheng"), s.name},
-            {QStringLiteral("ZuiXinJia"), last},
-            {QStringLiteral("ZhangDie"), change},
-            {QStringLiteral("ZhangFu"), round2(change / s.prevClose * kPercent)},
-            {QStringLiteral("ShiFouTingPai"), s.suspended ? 1 : 0}};
+    if (const Security *security = market.find(s.code))
+        return market.fullRecord(*security);
+    return {{QStringLiteral("Obj"), s.code}, {QStringLiteral("ZhongWenJianCheng"), s.name}};
 }
 
 QJsonArray MarketBlocks::ranking(const MarketData &market)
 {
     QList<QJsonObject> records;
-    for (const Sector &sector : sectors())
-        records.append(*sectorRecord(market, sector.code));
+    // The vendor's own blocks; the maker's themes are quoted but not ranked.
+    for (const Sector &sector : sectors()) {
+        if (sector.kind != Sector::Kind::MakerTheme)
+            records.append(*sectorRecord(market, sector.code));
+    }
     order(records, QStringLiteral("ZhangFu"), QStringLiteral("true"));
     QJsonArray entries;
     for (const QJsonObject &record : records) {
@@ -299,11 +334,10 @@ std::optional<QJsonObject> MarketBlocks::blockObj(const MarketData &, const WsRe
         return std::nullopt;
     const QString name = gql.mid(folder.size());
     QJsonArray blocks;
-    for (const Sector &sector : sectors()) {
-        const bool conceptSector = sector.code.startsWith(QLatin1String("B$993")) || sector.code.startsWith(QLatin1String("B$994"));
-        if (conceptSector && sector.name == name && !sector.members.isEmpty())
-            blocks.append(QJsonObject{{QStringLiteral("obj"), QJsonArray::fromStringList(sector.members)}});
-    }
+    // Every sector's members by its name (industries and regions too: their rows open
+    // the theme screen as well).
+    if (const Sector *sector = sectorNamed(name); sector && !sector->members.isEmpty())
+        blocks.append(QJsonObject{{QStringLiteral("obj"), QJsonArray::fromStringList(sector->members)}});
     return QJsonObject{{QStringLiteral("Id"), kBlockObjKind}, {QStringLiteral("RepDataBlockObjOutput"), blocks}};
 }
 

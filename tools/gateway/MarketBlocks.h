@@ -15,13 +15,21 @@ class MarketData;
 struct WsRequest;
 
 // The made-up sectors of the market-data vendor: industries ("B$991…"), concepts
-// ("B$993…", "B$994…") and a few blocks of neither kind. Members are A-shares of the
-// market; a sector without members has no change (its ranking "Value" is null).
+// ("B$993…", "B$994…"), a region ("B$992…") and a style ("B$995…") block, and the
+// maker's themes ("B$1001"…), which the vendor quotes as concept sectors under the
+// same code and name. Members are A-shares of the market; a sector without members
+// has no change (its ranking "Value" is null). Every sector is also a security of the
+// market (MarketData::find), so every chart request is answered for it.
 struct Sector
 {
+    enum class Kind { Industry, Concept, Region, Style, MakerTheme };
     QString code;
     QString name;
     QStringList members;
+    Kind kind = Kind::Concept;
+
+    // A concept sector of the vendor or one of the maker's themes.
+    [[nodiscard]] bool isConcept() const { return kind == Kind::Concept || kind == Kind::MakerTheme; }
 };
 
 // A Hong Kong or US security, quoted over the gateway's HTTP form only.
@@ -41,8 +49,13 @@ public:
     static const QString &allAShareBlock();
     static const QString &indexBlockFolder();
 
+    // Every sector, the maker's themes last.
     static const QList<Sector> &sectors();
     static const Sector *findSector(const QString &code);
+    static const Sector *sectorNamed(const QString &name);
+    // The maker's themes, in the theme list's order.
+    static QList<const Sector *> makerThemes();
+    static constexpr int kMakerThemeCount = 120;
     static const QList<WorldSecurity> &worldSecurities();
     static const WorldSecurity *findWorld(const QString &code);
 

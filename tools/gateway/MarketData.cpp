@@ -1,6 +1,9 @@
 #include "tools/gateway/MarketData.h"
 
+#include "tools/gateway/MadeUpNames.h"
+#include "tools/gateway/MarketBlocks.h"
 #include "tools/gateway/MarketNumbers.h"
+#include "tools/gateway/WorldLists.h"
 
 #include <QDateTime>
 #include <QJsonValue>
@@ -24,8 +27,6 @@ constexpr int kSecurityCodeDigits = 6;
 
 constexpr double kMainBoardLimit = 0.1;
 constexpr double kGrowthBoardLimit = 0.2;
-constexpr double kStockVolatility = 0.004;
-constexpr double kIndexVolatility = 0.001;
 constexpr double kPriceTick = 0.01;
 constexpr int kOrderBookLevels = 5;
 
@@ -57,20 +58,8 @@ constexpr quint64 kSessionStream = 0x73657373696F6Eull;
 // Codes the tests and the app's defaults name; they always trade.
 const QStringList kAlwaysTrading = {QStringLiteral("SH600000"), QStringLiteral("SZ000001"), kPennyStock};
 
-const QStringList kNameHeads = {
-    QStringLiteral("澄川"), QStringLiteral("云岭"), QStringLiteral("青禾"), QStringLiteral("星澜"),
-    QStringLiteral("北辰"), QStringLiteral("远帆"), QStringLiteral("瀚海"), QStringLiteral("嘉穗"),
-    QStringLiteral("锦程"), QStringLiteral("泓源"), QStringLiteral("岳川"), QStringLiteral("明昇"),
-    QStringLiteral("长汀"), QStringLiteral("碧泉"), QStringLiteral("朗峰"), QStringLiteral("沐阳"),
-    QStringLiteral("启航"), QStringLiteral("拓原"), QStringLiteral("晨曦"), QStringLiteral("鸿鹄"),
-};
-const QStringList kNameTails = {
-    QStringLiteral("科技"), QStringLiteral("电子"), QStringLiteral("药业"), QStringLiteral("银行"),
-    QStringLiteral("能源"), QStringLiteral("材料"), QStringLiteral("股份"), QStringLiteral("控股"),
-    QStringLiteral("电气"), QStringLiteral("传媒"), QStringLiteral("化工"), QStringLiteral("汽车"),
-    QStringLiteral("食品"), QStringLiteral("地产"), QStringLiteral("证券"), QStringLiteral("环保"),
-    QStringLiteral("智能"), QStringLiteral("精工"), QStringLiteral("重工"), QStringLiteral("光电"),
-};
+const QStringList &kNameHeads = MadeUpNames::companyHeads();
+const QStringList &kNameTails = MadeUpNames::companyTails();
 
 struct IndexSeed
 {
@@ -94,6 +83,22 @@ constexpr quint64 kLaterStream = 0x5eed0016u;
 // The extra stocks: codes from SH603000 on, names with one of these endings.
 constexpr quint64 kExtraStream = 0x5eed0603u;
 constexpr int kExtraFirst = 603000;
+// The registered codes (sectors, world codes, lookup and IPO stocks): a stream and an id
+// range of their own, after the most stocks a market can have.
+constexpr quint64 kRegistryStream = 0x5eed0b10cull;
+constexpr int kRegistryFirstId = 5001;
+// A sector's level at the previous close, and the share of its level a tick moves at most.
+constexpr double kLowestSectorLevel = 800;
+constexpr double kHighestSectorLevel = 1300;
+// Each tick moves a stock's walk by a bell-curved share of its price (about kStockTickMove
+// on average) and never by more than kMostTicksPerStep price ticks; an index or sector by
+// at most kMostIndexStepShare of its level. The daily limit bounds both.
+constexpr double kStockTickMove = 0.0002;
+constexpr double kIndexTickMove = 0.00007;
+constexpr int kMostTicksPerStep = 3;
+constexpr double kMostIndexStepShare = 0.0005;
+constexpr double kStarBoardLimit = 0.2;
+constexpr double kWorldLimit = 0.1;
 const QStringList kExtraNameEndings = {
     QStringLiteral("发展"), QStringLiteral("集团"), QStringLiteral("实业"), QStringLiteral("创新"), QStringLiteral("国际"),
 };
@@ -115,6 +120,7 @@ MarketData::MarketData(quint32 seed, const QDateTime &now, int extraStocks)
     , _rng(seed)
     , _laterRng(quint64(seed) ^ kLaterStream)
     , _extraRng(quint64(seed) ^ kExtraStream)
+    , _registryRng(quint64(seed) ^ kRegistryStream)
     , _day(MarketCalendar::marketDay(now))
     , _history(seed, _day)
 {
@@ -132,6 +138,13 @@ MarketData::MarketData(quint32 seed, const QDateTime &now, int extraStocks)
         _byCode.insert(_securities.at(i).code, i);
         openChartData(_securities[i]);
         playMinutes(_securities[i], slotCount);
+    }
+    addRegistered();
+    for (qsizetype i = 0; i < _registered.size(); ++i) {
+        _registered[i].id = kRegistryFirstId + int(i);
+        _registeredByCode.insert(_registered.at(i).code, i);
+        openChartData(_registered[i]);
+        playMinutes(_registered[i], slotCount);
     }
     _ticks = slotCount * kTicksPerMinute;
 }
@@ -186,7 +199,7 @@ void MarketData::openChartData(Security &s) const
 void MarketData::playMinutes(Security &s, int slotCount) const
 {
     const int played = std::min(slotCount, MarketCalendar::kMinuteSlots);
-    if (played <= 0 || (!s.index && s.suspended))
+    if (played <= 0 || (s.suspended && (!s.index || s.sector)))
         return;
     Rng rng((quint64(_seed) << 40) ^ (quint64(s.id) << 20) ^ quint64(_day.toJulianDay()) ^ kSessionStream);
     const bool flat = s.code == kFlatStock;
@@ -359,6 +372,11 @@ void MarketData::addExtraStocks(int count)
 
 void MarketData::addStock(const QString &stockCode, const QString &name, double limitRatio)
 {
+    _securities.append(makeStock(stockCode, name, limitRatio));
+}
+
+Security MarketData::makeStock(const QString &stockCode, const QString &name, double limitRatio)
+{
     constexpr double kLowestClose = 3;
     constexpr double kHighestClose = 60;
     constexpr double kOpeningGap = 0.02;
@@ -409,72 +427,205 @@ void MarketData::addStock(const QString &stockCode, const QString &name, double 
         stock.amount = std::round(double(stock.volume) * stock.open);
         stock.trades = kOpeningTicks * kMaxTradesPerTick / 2;
     }
-    _securities.append(stock);
+    return stock;
 }
 
 const Security *MarketData::find(const QString &securityCode) const
 {
-    const auto it = _byCode.constFind(securityCode);
-    return it == _byCode.cend() ? nullptr : &_securities.at(*it);
+    if (const auto it = _byCode.constFind(securityCode); it != _byCode.cend())
+        return &_securities.at(*it);
+    const auto it = _registeredByCode.constFind(securityCode);
+    return it == _registeredByCode.cend() ? nullptr : &_registered.at(*it);
+}
+
+Security *MarketData::findMutable(const QString &code)
+{
+    return const_cast<Security *>(find(code));
+}
+
+const Security *MarketData::findNamed(const QString &name) const
+{
+    for (const QList<Security> *list : {&_securities, &_registered}) {
+        for (const Security &security : *list) {
+            if (security.name == name)
+                return &security;
+        }
+    }
+    return nullptr;
+}
+
+const QList<QPair<QString, QString>> &MarketData::lookupExtras()
+{
+    // A STAR-market pair, two B shares and a growth-board stock the lists do not show.
+    static const QList<QPair<QString, QString>> extras = {
+        {QStringLiteral("SH688001"), MadeUpNames::company(688001)},
+        {QStringLiteral("SH688002"), MadeUpNames::company(688002)},
+        {QStringLiteral("SH900901"), MadeUpNames::company(900901) + QStringLiteral("B股")},
+        {QStringLiteral("SZ200011"), MadeUpNames::company(200011) + QStringLiteral("B股")},
+        {QStringLiteral("SZ300750"), MadeUpNames::company(300750)},
+    };
+    return extras;
+}
+
+namespace {
+
+// A stock the draws left suspended, trading from its open instead.
+Security trading(Security s)
+{
+    if (!s.suspended)
+        return s;
+    s.suspended = false;
+    s.volume = s.typicalTickVolume * kOpeningTicks;
+    s.outerVolume = s.volume / 2;
+    s.lastVolume = s.typicalTickVolume;
+    s.amount = std::round(double(s.volume) * s.open);
+    s.trades = kOpeningTicks * kMaxTradesPerTick / 2;
+    return s;
+}
+
+} // namespace
+
+void MarketData::addRegistered()
+{
+    // makeStock draws from the main stream: the registered codes get theirs in its place.
+    const Rng main = _rng;
+    _rng = _registryRng;
+    for (const Sector &sector : MarketBlocks::sectors()) {
+        Security s;
+        s.code = sector.code;
+        s.name = sector.name;
+        s.index = true;
+        s.sector = true;
+        s.members = sector.members;
+        // A sector without members never trades.
+        s.suspended = sector.members.isEmpty();
+        s.limitRatio = kMainBoardLimit;
+        s.prevClose = round2(_rng.uniform(kLowestSectorLevel, kHighestSectorLevel));
+        s.open = round2(s.prevClose * (1 + _rng.uniform(-0.005, 0.005)));
+        if (s.suspended)
+            s.open = s.prevClose;
+        s.last = s.high = s.low = s.open;
+        s.history = {s.last};
+        s.typicalTickVolume = 20000 * kLot * _rng.bounded(1, 10);
+        s.volume = s.typicalTickVolume * kOpeningTicks;
+        s.amount = std::round(double(s.volume) * 10);
+        _registered.append(s);
+    }
+    for (const WorldSecurity &world : MarketBlocks::worldSecurities()) {
+        // Letters after the market: a stock of Hong Kong ("HK" and five digits) or the US
+        // ("US…"); the tiles, global indexes, commodities and currencies are levels.
+        const bool stock = (world.code.startsWith(QLatin1String("HK")) && world.code.mid(2).toInt() > 0)
+            || world.code.startsWith(QLatin1String("US"));
+        Security s = trading(makeStock(world.code, world.name, kWorldLimit));
+        const double open = round2(world.prevClose * s.open / s.prevClose);
+        s.prevClose = world.prevClose;
+        s.open = s.last = s.high = s.low = std::max(kMinPrice, open);
+        s.history = {s.last};
+        s.index = !stock;
+        s.marginTrading = false;
+        s.suspended = world.suspended;
+        if (s.suspended) {
+            s.open = s.last = s.high = s.low = s.prevClose;
+            s.history = {s.last};
+        }
+        s.amount = std::round(double(s.volume) * s.open);
+        _registered.append(s);
+    }
+    for (const auto &[extraCode, name] : lookupExtras()) {
+        const bool wideLimit = extraCode.startsWith(QLatin1String("SH688")) || extraCode.startsWith(QLatin1String("SZ300"));
+        _registered.append(trading(makeStock(extraCode, name, wideLimit ? kStarBoardLimit : kMainBoardLimit)));
+    }
+    for (const auto &[ipoCode, name] : WorldLists::newStocks())
+        _registered.append(trading(makeStock(ipoCode, name, kMainBoardLimit)));
+    _registryRng = _rng;
+    _rng = main;
 }
 
 bool MarketData::setLast(const QString &code, double price)
 {
-    const auto it = _byCode.constFind(code);
-    if (it == _byCode.constEnd())
+    Security *s = findMutable(code);
+    if (!s)
         return false;
-    Security &s = _securities[*it];
-    s.last = price;
-    s.high = std::max(s.high, price);
-    s.low = std::min(s.low, price);
+    s->last = price;
+    s->exact = price;
+    s->high = std::max(s->high, price);
+    s->low = std::min(s->low, price);
     return true;
 }
 
 bool MarketData::setSuspended(const QString &code, bool suspended)
 {
-    const auto it = _byCode.constFind(code);
-    if (it == _byCode.constEnd())
+    Security *s = findMutable(code);
+    if (!s)
         return false;
-    _securities[*it].suspended = suspended;
+    s->suspended = suspended;
     return true;
 }
 
 void MarketData::advance()
 {
-    constexpr double kLeastTickShare = 0.2;
-    constexpr double kMostTickShare = 1.8;
     ++_ticks;
     for (qsizetype i = 0; i < _securities.size(); ++i) {
-        Security &s = _securities[i];
-        if (!s.index && s.suspended)
-            continue;
         Rng &rng = i >= _firstExtra ? _extraRng : i >= _firstLater ? _laterRng : _rng;
-        // The sum of three uniforms is a cheap bell curve that stays deterministic.
-        const double volatility = s.index ? kIndexVolatility : kStockVolatility;
-        const double shock = (rng.uniform() + rng.uniform() + rng.uniform() - 1.5) * 2 * volatility;
-        const double ceiling = round2(s.prevClose * (1 + s.limitRatio));
-        const double floor = std::max(kMinPrice, round2(s.prevClose * (1 - s.limitRatio)));
-        // The flat stock draws like the others, so they come out as they always did.
-        const double moved = std::clamp(round2(s.last * (1 + shock)), floor, ceiling);
-        const double price = s.code == kFlatStock ? s.prevClose : moved;
-        s.last = price;
-        s.high = std::max(s.high, price);
-        s.low = std::min(s.low, price);
-
-        const qint64 shares =
-            roundToLot(double(s.typicalTickVolume) * rng.uniform(kLeastTickShare, kMostTickShare));
-        s.volume += shares;
-        s.lastVolume = shares;
-        const bool buy = rng.uniform() < kBuyShare;
-        if (buy)
-            s.outerVolume += shares;
-        s.amount += std::round(double(shares) * price);
-        recordTrade(s, shares, buy);
-        s.trades += rng.bounded(1, kMaxTradesPerTick);
-        s.history.append(price);
-        if (s.history.size() > kHistoryLength)
-            s.history.removeFirst();
+        step(_securities[i], rng);
     }
+    for (Security &s : _registered)
+        step(s, _registryRng);
+}
+
+// One tick of a security: its walk moves by a plausible step within the daily limit,
+// the quote is the walk rounded to the fen, and the tick's trade is recorded.
+void MarketData::step(Security &s, Rng &rng)
+{
+    constexpr double kLeastTickShare = 0.2;
+    constexpr double kMostTickShare = 1.8;
+    if (s.suspended && (!s.index || s.sector))
+        return;
+    // A switch may have set the quote: the walk goes on from there.
+    if (s.exact <= 0 || std::abs(s.exact - s.last) >= kPriceTick / 2)
+        s.exact = s.last;
+    // The sum of three uniforms is a cheap bell curve that stays deterministic.
+    const double bell = (rng.uniform() + rng.uniform() + rng.uniform() - 1.5) * 2;
+    const double most = s.index ? s.exact * kMostIndexStepShare : kMostTicksPerStep * kPriceTick;
+    const double move = std::clamp(s.exact * bell * (s.index ? kIndexTickMove : kStockTickMove), -most, most);
+    const double ceiling = round2(s.prevClose * (1 + s.limitRatio));
+    const double floor = std::max(kMinPrice, round2(s.prevClose * (1 - s.limitRatio)));
+    // The flat stock draws like the others, so they come out as they always did.
+    s.exact = s.code == kFlatStock ? s.prevClose : std::clamp(s.exact + move, floor, ceiling);
+    const double price = round2(s.exact);
+    s.last = price;
+    s.high = std::max(s.high, price);
+    s.low = std::min(s.low, price);
+
+    const qint64 shares = roundToLot(double(s.typicalTickVolume) * rng.uniform(kLeastTickShare, kMostTickShare));
+    s.volume += shares;
+    s.lastVolume = shares;
+    const bool buy = rng.uniform() < kBuyShare;
+    if (buy)
+        s.outerVolume += shares;
+    s.amount += std::round(double(shares) * price);
+    recordTrade(s, shares, buy);
+    s.trades += rng.bounded(1, kMaxTradesPerTick);
+    s.history.append(price);
+    if (s.history.size() > kHistoryLength)
+        s.history.removeFirst();
+}
+
+int MarketData::ticksAt(const QDateTime &instant) const
+{
+    const int over = MarketCalendar::slotsOver(_day, instant);
+    const QDateTime wall = instant.toTimeZone(beijing());
+    if (wall.date() < _day)
+        return 0;
+    const QTime time = wall.time();
+    const bool trading = wall.date() == _day
+        && ((time >= MarketCalendar::kOpeningTime && time < MarketCalendar::kMorningCloseTime)
+            || (time >= MarketCalendar::kAfternoonOpeningTime && time < MarketCalendar::kClosingTime));
+    if (trading)
+        return over * kTicksPerMinute + time.second() / kSecondsPerTick;
+    // Over lunch and after the close the last minute before the break is complete; the
+    // next tick would open the following one.
+    return over * kTicksPerMinute - 1;
 }
 
 QString MarketData::timeText() const

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QStringList>
 #include <QDate>
 #include <QTime>
@@ -37,8 +38,21 @@ public:
     // did; for sessions that follow or rank many stocks.
     MarketData(quint32 seed, const QDateTime &now, int extraStocks = 0);
 
+    // The market's A-shares and indexes (what its lists and rankings hold).
     const QList<Security> &securities() const { return _securities; }
+    // Every other code the gateway names somewhere and quotes: sectors and the maker's
+    // themes, Hong Kong, US and global codes, the code lookup's extra stocks and the IPO
+    // calendar's new stocks. They move and chart as the market's securities do.
+    const QList<Security> &registered() const { return _registered; }
+    // A security of either list by code, or by name (the first with that name).
     const Security *find(const QString &code) const;
+    const Security *findNamed(const QString &name) const;
+    // The code lookup's stocks beyond the market's lists: {code, name}.
+    static const QList<QPair<QString, QString>> &lookupExtras();
+    // How many ticks of the market day's session are over at `instant` (the clock the
+    // program follows): three seconds each within the sessions, none added over lunch
+    // or after the close.
+    [[nodiscard]] int ticksAt(const QDateTime &instant) const;
     // One step of the trading day: every security that trades moves.
     void advance();
     int tickCount() const { return _ticks; }
@@ -91,11 +105,15 @@ private:
     void addLaterIndexes();
     void addExtraStocks(int count);
     void addStock(const QString &code, const QString &name, double limitRatio);
+    Security makeStock(const QString &code, const QString &name, double limitRatio);
+    void addRegistered();
+    Security *findMutable(const QString &code);
     void addOrderBook(const Security &security, QJsonObject &record) const;
     double changeOver(const Security &security, int minutes) const;
     void openChartData(Security &security) const;
     void playMinutes(Security &security, int slotCount) const;
     void recordTrade(Security &security, qint64 shares, bool buy) const;
+    void step(Security &security, Rng &rng);
     qint64 tickTime(int ticks) const;
 
     quint32 _seed;
@@ -106,6 +124,9 @@ private:
     qsizetype _firstExtra = 0;
     QList<Security> _securities;
     QHash<QString, qsizetype> _byCode;
+    Rng _registryRng;
+    QList<Security> _registered;
+    QHash<QString, qsizetype> _registeredByCode;
     QDate _day;
     bool _closedAtOpening = false;
     ChartHistory _history;

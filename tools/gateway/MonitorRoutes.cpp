@@ -3,6 +3,7 @@
 #include "tools/gateway/AbnormalPosts.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/HttpStatus.h"
+#include "tools/gateway/MadeUpNames.h"
 #include "tools/gateway/MarketData.h"
 
 #include <QJsonArray>
@@ -17,10 +18,10 @@ const QString kSuffix = QStringLiteral("/abnormal");
 // days before the market day at 12:00 and four days before at 08:00 (Beijing time).
 QJsonArray newsPosts(const Gateway &gateway, const Security &s)
 {
-    struct Post { int daysBefore; QTime time; const char16_t *title; const char16_t *source; };
+    struct Post { int daysBefore; QTime time; const char16_t *title; QString source; };
     const Post list[] = {
-        {2, QTime(12, 0), u"%1盘中异动：成交额放大", u"证券时报"},
-        {4, QTime(8, 0), u"%1获机构调研", u"上海证券报"},
+        {2, QTime(12, 0), u"%1盘中异动：成交额放大", MadeUpNames::newspaper(0)},
+        {4, QTime(8, 0), u"%1获机构调研", MadeUpNames::newspaper(1)},
     };
     QJsonArray payload;
     int n = 0;
@@ -29,7 +30,7 @@ QJsonArray newsPosts(const Gateway &gateway, const Security &s)
         payload.append(QJsonObject{
             {QStringLiteral("title"), QString::fromUtf16(post.title).arg(s.name)},
             {QStringLiteral("date"), at.toString(QStringLiteral("yyyyMMddHHmmss"))},
-            {QStringLiteral("source"), QString::fromUtf16(post.source)},
+            {QStringLiteral("source"), post.source},
             {QStringLiteral("context"), gateway.baseUrl() + QStringLiteral("/m/page?post=%1-%2").arg(s.code).arg(++n)},
         });
     }

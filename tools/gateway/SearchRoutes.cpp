@@ -2,6 +2,8 @@
 
 #include "tools/gateway/FavorThemes.h"
 #include "tools/gateway/Gateway.h"
+#include "tools/gateway/MadeUpNames.h"
+#include "tools/gateway/MarketBlocks.h"
 #include "tools/gateway/MarketData.h"
 
 #include <QDateTime>
@@ -13,48 +15,33 @@ namespace gw {
 namespace {
 
 constexpr int kLookupKind = 37;
-constexpr int kThemeFirstCode = 1001;
 constexpr int kHeadlineCount = 6;
 constexpr int kWordCount = 6;
 
-struct ExtraRow {
-    const char *code;
-    const char *name;
-};
-// Codes the lookup knows beyond the quoted market.
-const ExtraRow kExtraRows[] = {
-    {"SH688001", "芯源科技"},
-    {"SH688002", "睿创微纳"},
-    {"SH900901", "云赛B股"},
-    {"SZ200011", "深物B股"},
-    {"SZ300750", "宁能科技"},
-};
+// The analysts' names, made up by the gateway (analyst i is "a" + i + 1).
+QStringList makeAnalystNames()
+{
+    QStringList names;
+    for (quint64 key = 0; names.size() < SearchRoutes::kAnalystCount; ++key) {
+        const QString name = MadeUpNames::person(key);
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
 
-const QStringList kThemeWords = {
-    QStringLiteral("芯片"), QStringLiteral("新能源"), QStringLiteral("人工智能"), QStringLiteral("医药"),
-    QStringLiteral("军工"), QStringLiteral("消费"),   QStringLiteral("光伏"),     QStringLiteral("储能"),
-    QStringLiteral("锂电"), QStringLiteral("氢能"),   QStringLiteral("航天"),     QStringLiteral("数据"),
-};
-const QStringList kThemeTails = {
-    QStringLiteral("概念"), QStringLiteral("龙头"), QStringLiteral("产业链"), QStringLiteral("设备"),
-    QStringLiteral("材料"), QStringLiteral("应用"), QStringLiteral("服务"),   QStringLiteral("板块"),
-    QStringLiteral("制造"), QStringLiteral("平台"),
-};
-const QStringList kAnalystNames = {
-    QStringLiteral("张明远"), QStringLiteral("李思琪"), QStringLiteral("王海峰"), QStringLiteral("赵晓东"),
-    QStringLiteral("陈雨桐"), QStringLiteral("刘建国"), QStringLiteral("杨晨"),   QStringLiteral("黄志强"),
-    QStringLiteral("周文静"), QStringLiteral("吴天宇"), QStringLiteral("徐佳怡"), QStringLiteral("孙浩然"),
-};
+const QStringList kAnalystNames = makeAnalystNames();
 
 } // namespace
 
 SearchRoutes::SearchRoutes(Gateway &gateway)
     : _gateway(gateway)
 {
-    const QList<Security> &securities = gateway.market().securities();
-    for (int i = 0; i < kThemeCount; ++i) {
-        const QString name = kThemeWords.at(i % kThemeWords.size()) + kThemeTails.at(i / kThemeWords.size() % kThemeTails.size());
-        const QString code = QString::number(kThemeFirstCode + i);
+    // The maker's themes are sectors the market quotes, under the same code and name.
+    const QList<const Sector *> sectors = MarketBlocks::makerThemes();
+    for (int i = 0; i < kThemeCount && i < sectors.size(); ++i) {
+        const QString name = sectors.at(i)->name;
+        const QString code = sectors.at(i)->code.mid(2);
         QJsonObject theme{
             {QStringLiteral("_id"), QStringLiteral("t%1").arg(code)},
             {QStringLiteral("name"), name},
@@ -65,7 +52,7 @@ SearchRoutes::SearchRoutes(Gateway &gateway)
         QJsonObject entry{{QStringLiteral("theme"), theme}};
         // Every seventh theme has no leading stock.
         if (i % 7 != 6) {
-            const Security &lead = securities.at(MarketData::indexCodes().size() + i % 100);
+            const Security &lead = *gateway.market().find(sectors.at(i)->members.first());
             entry.insert(QStringLiteral("stock"), QJsonObject{{QStringLiteral("eCode"), lead.code},
                                                               {QStringLiteral("iCode"), QStringLiteral("S") + lead.code},
                                                               {QStringLiteral("name"), lead.name}});
@@ -105,8 +92,8 @@ QJsonArray SearchRoutes::lookupRows(const QString &input, int count) const
     };
     for (const Security &security : _gateway.market().securities())
         add(security.code, security.name, security.index);
-    for (const ExtraRow &extra : kExtraRows)
-        add(QLatin1String(extra.code), QString::fromUtf8(extra.name), false);
+    for (const auto &[code, name] : MarketData::lookupExtras())
+        add(code, name, false);
     return rows;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace gw {
@@ -34,7 +35,8 @@ struct Security
     int id = 0;               // the vendor record id
     QString code;             // market-prefixed, such as "SH600000"
     QString name;             // Chinese short name
-    bool index = false;
+    bool index = false;        // an index or any other level without an order book
+    bool sector = false;       // a sector or theme (an index of its members)
     bool suspended = false;
     bool marginTrading = false;
     double limitRatio = 0.1;  // daily price limit as a ratio of the previous close
@@ -58,6 +60,8 @@ struct Security
     double bookPerShare = 0;
 
     QList<double> history;     // latest prices, one per tick, newest last
+    QStringList members;       // a sector's stocks
+    double exact = 0;          // the walk's unrounded price, of which `last` is the quote
 
     MinuteBar auction;         // the 09:25 call auction
     QList<MinuteBar> minutes;  // 09:30 onwards, one per minute slot so far

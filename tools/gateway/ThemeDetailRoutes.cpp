@@ -4,6 +4,7 @@
 #include "tools/gateway/HeadlineRoutes.h"
 #include "tools/gateway/MarketBlocks.h"
 #include "tools/gateway/MarketCalendar.h"
+#include "tools/gateway/MarketData.h"
 #include "tools/gateway/Reply.h"
 #include "tools/gateway/Request.h"
 #include "tools/gateway/WsRequest.h"
@@ -26,19 +27,10 @@ constexpr int kBlockStatKind = 43;
 constexpr int kMostSeriesDays = 400;
 constexpr double kFlatClose = 1000;
 
-const Sector *conceptSector(const QString &code)
+// Every sector opens the theme screen: industries, concepts, regions and the maker's themes.
+const Sector *sectorOf(const QString &code)
 {
-    const bool isConcept = code.startsWith(QLatin1String("B$993")) || code.startsWith(QLatin1String("B$994"));
-    return isConcept ? MarketBlocks::findSector(code) : nullptr;
-}
-
-const Sector *conceptNamed(const QString &name)
-{
-    for (const Sector &sector : MarketBlocks::sectors()) {
-        if (conceptSector(sector.code) && sector.name == name)
-            return &sector;
-    }
-    return nullptr;
+    return MarketBlocks::findSector(code);
 }
 
 quint32 hashOf(const QString &text, int salt)
@@ -104,7 +96,7 @@ ThemeDetailRoutes::ThemeDetailRoutes(Gateway &gateway)
         QJsonArray payload;
         if (theme.endsWith(QLatin1String(".index"))) {
             theme.chop(int(qstrlen(".index")));
-            if (conceptSector(theme)) {
+            if (sectorOf(theme)) {
                 QList<QJsonObject> all;
                 for (const QJsonArray &day : _gateway.headlines().days()) {
                     for (const QJsonValue headline : day)
@@ -127,13 +119,21 @@ QDate ThemeDetailRoutes::today() const
     return _gateway.marketDay();
 }
 
+MinuteBar ThemeDetailRoutes::indexBar(const QString &eCode, int back) const
+{
+    const MarketData &market = _gateway.market();
+    const Security *s = market.find(eCode);
+    if (!s)
+        return {};
+    MinuteBar bar = back == 0 ? market.history().today(*s) : market.history().pastDay(*s, back);
+    if (_flatIndex)
+        bar.open = bar.high = bar.low = bar.close = kFlatClose;
+    return bar;
+}
+
 double ThemeDetailRoutes::indexClose(const QString &eCode, int back) const
 {
-    if (_flatIndex)
-        return kFlatClose;
-    // A walk that stays between roughly 800 and 1300 points.
-    const double base = 900 + hashOf(eCode, -1) % 300;
-    return std::round((base + 120 * std::sin(back / 4.0) + hashOf(eCode, back) % 40) * 100) / 100;
+    return indexBar(eCode, back).close;
 }
 
 qint64 ThemeDetailRoutes::capitalOf(const QString &name, int back)
@@ -145,7 +145,7 @@ qint64 ThemeDetailRoutes::capitalOf(const QString &name, int back)
 std::optional<QJsonObject> ThemeDetailRoutes::indexKline(const WsRequest &request) const
 {
     const QString code = request.queryValue(QStringLiteral("obj"));
-    if (!conceptSector(code) || request.queryValue(QStringLiteral("period")) != QLatin1String("1day"))
+    if (!sectorOf(code) || request.queryValue(QStringLiteral("period")) != QLatin1String("1day"))
         return std::nullopt;
     int count = dayCountOf(request, QStringLiteral("count"), 1);
     if (_klineRowLimit >= 0)
@@ -154,10 +154,9 @@ std::optional<QJsonObject> ThemeDetailRoutes::indexKline(const WsRequest &reques
     static const QTime kTimes[] = {QTime(15, 0), QTime(0, 0), QTime(9, 30)};
     QJsonArray rows;
     for (qsizetype back = days.size() - 1; back >= 0; --back) {
-        const double close = indexClose(code, int(back));
-        const double open = _flatIndex ? close : indexClose(code, int(back) + 1);
-        rows.append(QJsonArray{beijingSeconds(days.at(back), kTimes[back % 3]), open, std::max(open, close),
-                               std::min(open, close), close, qint64(1000000 + 1000 * back), 5.0e8 + 1.0e6 * double(back)});
+        const MinuteBar bar = indexBar(code, int(back));
+        rows.append(QJsonArray{beijingSeconds(days.at(back), kTimes[back % 3]), bar.open, bar.high, bar.low,
+                               bar.close, bar.volume, bar.amount});
     }
     const QJsonObject securityTable{
         {QStringLiteral("data"), QJsonArray{QJsonArray{code, QJsonObject{{QStringLiteral("data"), rows}}}}}};
@@ -170,7 +169,8 @@ QJsonObject ThemeDetailRoutes::blockStat(const WsRequest &request) const
     const QString gql = request.queryValue(QStringLiteral("gql"));
     const QString folder = QStringLiteral("block=") + MarketBlocks::indexBlockFolder();
     QJsonArray output;
-    const Sector *sector = gql.startsWith(folder) ? conceptNamed(gql.mid(folder.size())) : nullptr;
+    // A sector's, an index's or a stock's name: the index screen asks by name for each.
+    const Security *sector = gql.startsWith(folder) ? _gateway.market().findNamed(gql.mid(folder.size())) : nullptr;
     if (sector) {
         const QList<QDate> days = weekdaysBack(today(), dayCountOf(request, QStringLiteral("cfdays"), 1));
         QJsonArray rows;

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "tools/gateway/Security.h"
+
 #include <optional>
 
 namespace gw {
@@ -13,17 +15,19 @@ class Gateway;
 struct Request;
 struct WsRequest;
 
-// What the theme detail screen asks about one concept block ("B$993…", named as the block):
+// What the theme detail screen asks about one sector (a concept, industry or region block or
+// one of the maker's themes, "B$…", named as the block):
 //   driven-event host   GET /driven/infos/topInfos?theme=<eCode>.index
-//                       {"payload":[headlines of the feed]}, four per known theme, none otherwise
+//                       {"payload":[headlines of the feed]}, four per sector, none otherwise
 //   market data         /quote/kline?obj=<eCode>&period=1day&start=-1&count=-N   the index's N
 //                       daily rows [t, open, high, low, close, volume, amount] of the trading days up
 //                       to the market day, oldest first; t is 00:00, 09:30 or 15:00 Beijing time by
 //                       turns
 //                       /blockstat?gql=block=<index folder><name>&cfdays=N&field=ZiJinLiuXiang
 //                       "RepDataTongJiApp"[0]."ZiJinLiuXiang": N daily rows {"ShiJian","ZiJinJingE"}
-//                       of the trading days up to the market day (15:00 Beijing), oldest first; an unknown
-//                       name gets an empty "RepDataTongJiApp"
+//                       of the trading days up to the market day (15:00 Beijing), oldest first, for
+//                       the name of any sector, index or stock; an unknown name gets an empty
+//                       "RepDataTongJiApp"
 class ThemeDetailRoutes {
 public:
     static constexpr char kDrivenPath[] = "/driven/infos/topInfos";
@@ -40,7 +44,9 @@ public:
     // The index rows of a concept block code, or none for any other code.
     [[nodiscard]] std::optional<QJsonObject> indexKline(const WsRequest &request) const;
     [[nodiscard]] QJsonObject blockStat(const WsRequest &request) const;
-    // The close of the index `back` trading days before the market day.
+    // The sector's daily bar `back` trading days before the market day (0: the market
+    // day's so far, which agrees with its quote), and its close.
+    [[nodiscard]] MinuteBar indexBar(const QString &eCode, int back) const;
     [[nodiscard]] double indexClose(const QString &eCode, int back) const;
     // The net capital flow of the block `back` trading days before the market day (yuan).
     [[nodiscard]] static qint64 capitalOf(const QString &name, int back);

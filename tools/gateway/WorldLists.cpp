@@ -142,19 +142,32 @@ QString WorldLists::stampOf(const QDate &beijingDay)
     return beijingDay.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T16:30:00.000Z");
 }
 
+const QList<QPair<QString, QString>> &WorldLists::newStocks()
+{
+    static const QList<QPair<QString, QString>> list = [] {
+        const char *names[] = {"新股一", "新股甲", "新股乙", "新股五", "旧股二", "旧股四", "下股一", "下股四", "坏日期"};
+        QList<QPair<QString, QString>> stocks;
+        for (int n = 1; n <= 9; ++n)
+            stocks.append({QStringLiteral("SH6%1").arg(90000 + n, 5, 10, QLatin1Char('0')), QString::fromUtf8(names[n - 1])});
+        return stocks;
+    }();
+    return list;
+}
+
 QJsonArray WorldLists::week(int weekOffset) const
 {
     const QDate monday = day().addDays(1 - day().dayOfWeek() + 7 * weekOffset);
     auto at = [&](int dayIndex) { return stampOf(monday.addDays(dayIndex)); };
+    auto nameOf = [](int n) { return newStocks().at(n - 1).second; };
     switch (weekOffset) {
     case 0:
-        return {record(1, QStringLiteral("新股一"), at(0)), record(2, QStringLiteral("新股甲"), at(2)),
-                record(3, QStringLiteral("新股乙"), at(2)), record(4, QStringLiteral("新股五"), at(4))};
+        return {record(1, nameOf(1), at(0)), record(2, nameOf(2), at(2)), record(3, nameOf(3), at(2)),
+                record(4, nameOf(4), at(4))};
     case -1:
-        return {record(5, QStringLiteral("旧股二"), at(1)), record(6, QStringLiteral("旧股四"), at(3))};
+        return {record(5, nameOf(5), at(1)), record(6, nameOf(6), at(3))};
     case 1:
-        return {record(7, QStringLiteral("下股一"), at(0)), record(8, QStringLiteral("下股四"), at(3)),
-                record(9, QStringLiteral("坏日期"), QStringLiteral("not a date"))};
+        return {record(7, nameOf(7), at(0)), record(8, nameOf(8), at(3)),
+                record(9, nameOf(9), QStringLiteral("not a date"))};
     default:
         return {};
     }

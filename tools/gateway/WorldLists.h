@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,8 @@ public:
 
     // Tiles, list members, indexes, commodities, rates and currencies.
     [[nodiscard]] static QList<WorldSecurity> securities();
+    // The IPO calendar's stocks {eCode, name}, in the order the weeks list them.
+    [[nodiscard]] static const QList<QPair<QString, QString>> &newStocks();
     // A market's lists ("HK": "AH", "HSI"; "US": "CN", "TECH", "DJ"; "HQ": "MAIN",
     // "QQ", "DZSP", "RMB", "WHSC"; nothing for another market): "HSI" holds twelve
     // codes, "DZSP" six (one past the page's icons), "AH" names HK00101 twice.

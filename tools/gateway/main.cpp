@@ -1,11 +1,13 @@
 // quillmere-gateway: the local test gateway as a program, for scripts/run.
 #include "tools/gateway/AccountRoutes.h"
+#include "tools/gateway/DocumentRoutes.h"
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/MarketData.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QHash>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -43,8 +45,8 @@ int main(int argc, char **argv)
                                             QStringLiteral("Write the bound port to FILE once listening."),
                                             QStringLiteral("FILE"));
     const QCommandLineOption tickOption(QStringLiteral("tick-ms"),
-                                        QStringLiteral("Milliseconds between market steps, each pushed to every "
-                                                       "subscription; 0 stops them."),
+                                        QStringLiteral("Milliseconds between looks at the clock (session, wall) or "
+                                                       "between market steps (steps); 0 stops them."),
                                         QStringLiteral("MS"), QString::number(gw::Gateway::kDefaultTickMs));
     const QCommandLineOption stocksOption(QStringLiteral("stocks"),
                                           QStringLiteral("Stocks in the market (%1 to %2).")
@@ -55,7 +57,19 @@ int main(int argc, char **argv)
                                             QStringLiteral("A new login's watch list holds the market's first N "
                                                            "stocks instead of the default few; 0 keeps the default."),
                                             QStringLiteral("N"), QStringLiteral("0"));
-    parser.addOptions({portOption, seedOption, portFileOption, tickOption, stocksOption, followedOption});
+    const QCommandLineOption clockOption(QStringLiteral("clock"),
+                                         QStringLiteral("session: play the market day's session in real time from "
+                                                        "09:30 when started outside one (the default); wall: follow "
+                                                        "the real calendar, nothing moves outside the sessions; steps: "
+                                                        "one market step every --tick-ms."),
+                                         QStringLiteral("MODE"), QStringLiteral("session"));
+    parser.addOptions({portOption, seedOption, portFileOption, tickOption, stocksOption, followedOption, clockOption});
+    const QCommandLineOption documentsOption(QStringLiteral("documents"),
+                                             QStringLiteral("Every report and announcement is a PDF of N pages "
+                                                            "of W x H points (a hostile document: 1x14400x1, "
+                                                            "595x842x5000)."),
+                                             QStringLiteral("WxHxN"));
+    parser.addOption(documentsOption);
     parser.process(app);
 
     QTextStream err(stderr);
@@ -92,8 +106,18 @@ int main(int argc, char **argv)
         return kFailure;
     }
 
+    const QString clockName = parser.value(clockOption);
+    const QHash<QString, gw::Gateway::Clock> clocks = {{QStringLiteral("session"), gw::Gateway::Clock::Session},
+                                                       {QStringLiteral("wall"), gw::Gateway::Clock::Wall},
+                                                       {QStringLiteral("steps"), gw::Gateway::Clock::Steps}};
+    if (!clocks.contains(clockName)) {
+        err << "quillmere-gateway: --clock takes session, wall or steps\n";
+        return kFailure;
+    }
+
     gw::Gateway gateway(seed);
     gateway.setStockCount(stocks);
+    gateway.setClock(clocks.value(clockName));
     gateway.setTickInterval(tickMs);
     // A person trying the app finds a watch list after logging in.
     gateway.favorStocks().setSeed(followed > 0 ? gateway.market().stockCodes(followed)
@@ -101,6 +125,18 @@ int main(int argc, char **argv)
     gateway.accounts().setCodeHandler([](const QString &mobile, const QString &code) {
         QTextStream(stdout) << "SMS code for " << mobile << ": " << code << Qt::endl;
     });
+    if (parser.isSet(documentsOption)) {
+        const QStringList shape = parser.value(documentsOption).split(u'x');
+        bool ok[3] = {false, false, false};
+        const qreal width = shape.value(0).toDouble(&ok[0]);
+        const qreal height = shape.value(1).toDouble(&ok[1]);
+        const int pages = shape.value(2).toInt(&ok[2]);
+        if (shape.size() != 3 || !ok[0] || !ok[1] || !ok[2] || width <= 0 || height <= 0 || pages <= 0) {
+            err << "quillmere-gateway: --documents takes WxHxN, three positive numbers\n";
+            return kFailure;
+        }
+        gw::serveSizedDocuments(gateway, width, height, pages);
+    }
     if (!gateway.listen(quint16(port))) {
         err << "quillmere-gateway: cannot listen on 127.0.0.1:" << port << '\n';
         return kFailure;

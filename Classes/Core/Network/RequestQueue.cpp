@@ -1,6 +1,7 @@
 #include "Classes/Core/Network/RequestQueue.h"
 
 #include "Platform/Foundation/NetworkAccess.h"
+#include "Platform/Foundation/ReplyLimit.h"
 
 #include <QJsonArray>
 
@@ -32,7 +33,8 @@ rx::Error makeError(int code, const QString &message, int status, const QByteArr
 {
     return rx::Error{code, QString::fromLatin1(kDomain), message,
                      QVariantMap{{QString::fromLatin1(RequestQueue::kStatusKey), status},
-                                 {QString::fromLatin1(RequestQueue::kBodyKey), QString::fromUtf8(body)}}};
+                                 {QString::fromLatin1(RequestQueue::kBodyKey),
+                                  QString::fromUtf8(body.left(RequestQueue::kMaxErrorBodyBytes))}}};
 }
 
 // Our own texts: QNetworkReply::errorString() often quotes the whole address.
@@ -139,6 +141,7 @@ void RequestQueue::start(Pending pending)
         : _manager->sendCustomRequest(pending.request, pending.verb, pending.body);
     const Ticket ticket = pending.ticket;
     _running.insert(ticket, reply);
+    fnd::ReplyLimit::apply(reply, kMaxReplyBytes);
 
     auto running = std::make_shared<RunningReply>();
     running->reply = reply;
@@ -168,12 +171,16 @@ void RequestQueue::finish(QNetworkReply *reply, bool timedOut, const Completion 
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    const bool tooLarge = fnd::ReplyLimit::exceeded(reply);
+    const QByteArray body = reply->isOpen() && !tooLarge ? reply->readAll() : QByteArray();
 
     bool ok = false;
     QJsonObject object;
     rx::Error error;
-    if (timedOut) {
+    if (tooLarge) {
+        error = makeError(QNetworkReply::UnknownContentError, QStringLiteral("The server's reply is too large."),
+                          status, QByteArray());
+    } else if (timedOut) {
         error = makeError(QNetworkReply::TimeoutError, transportMessage(QNetworkReply::TimeoutError),
                           status, body);
     } else if (status == 0) {

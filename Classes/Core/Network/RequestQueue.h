@@ -25,12 +25,15 @@ namespace core {
 // A reply is accepted when its status is 200-299, its content type is one of
 // acceptedContentTypes() and its body is a JSON object. Everything else is an
 // rx::Error in the domain "http" whose userInfo holds "status" (0 without a reply)
-// and "body" (the reply's text):
+// and "body" (the reply's text, cut at kMaxErrorBodyBytes):
 //   code = the HTTP status            for a status outside 200-299,
 //   code = QNetworkReply::TimeoutError when the time-out aborted the request,
 //   code = QNetworkReply::UnknownContentError for an accepted status whose content
 //          type is refused or whose body is not a JSON object (a JSON array or a
 //          bare value included: no reply of the app's servers has that shape),
+//          and for a body longer than kMaxReplyBytes, whatever its status: such a
+//          reply is aborted when its length or its bytes pass the bound, and what
+//          was read is dropped,
 //   code = the QNetworkReply error     for any other failure (no connection, TLS).
 // Messages never contain the address, whose query may hold a token or a secret.
 //
@@ -55,6 +58,12 @@ public:
 
     static constexpr int kMaxInFlight = 4;
     static constexpr std::chrono::milliseconds kTimeout{10000};
+    // The largest body read. The biggest of the app's replies (a whole market's list)
+    // is well under 2 MB; anything past this is a faulty or hostile server.
+    static constexpr qint64 kMaxReplyBytes = 8LL * 1024 * 1024;
+    // What a failure keeps of the body: enough for the servers' error envelopes, which
+    // are a few dozen bytes, without holding a large page in every error passed around.
+    static constexpr qsizetype kMaxErrorBodyBytes = 16 * 1024;
 
     explicit RequestQueue(QObject *parent);
     ~RequestQueue() override;

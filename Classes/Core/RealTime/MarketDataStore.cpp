@@ -25,9 +25,10 @@
 
 namespace core {
 
-// Every line the client logs per message or connection event; silence them with
-// QT_LOGGING_RULES="quillmere.realtime.socket=false".
-Q_LOGGING_CATEGORY(lcMarketSocket, "quillmere.realtime.socket", QtInfoMsg)
+// Every line the client logs per message or connection event. Off by default (a stream of
+// quotes would write a line per message); QT_LOGGING_RULES="quillmere.realtime.socket=true"
+// switches them on.
+Q_LOGGING_CATEGORY(lcMarketSocket, "quillmere.realtime.socket", QtWarningMsg)
 
 namespace {
 
@@ -204,7 +205,8 @@ void MarketDataStore::start()
 
 void MarketDataStore::sendData(const QString &text)
 {
-    logLine(QStringLiteral("senddata:%1").arg(text));
+    if (lcMarketSocket().isInfoEnabled())
+        logLine(QStringLiteral("senddata:%1").arg(text));
     _wsTimer->start();
     if (readyState() == OPEN)
         _webSocket->sendTextMessage(text);
@@ -432,11 +434,11 @@ void MarketDataStore::webSocketDidReceiveMessage(QWebSocket *socket, const QByte
     _lastMessage.start();
     if (_reachability)
         _reachability->reportActivity();
-    // A push of the whole market is parsed and mapped on the decoder's thread and
-    // delivered from there, in order, through deliver().
+    // A push of the whole market or of a long watch list is parsed and mapped on the
+    // decoder's thread and delivered from there, in order, through deliver().
     if (bytes.size() >= RankingReplyDecoder::kMinBytes) {
         const std::optional<int> qid = RankingReplyDecoder::peekQid(bytes);
-        if (qid && RankingReplyDecoder::decodesQid(*qid)) {
+        if (qid && RankingReplyDecoder::readsOffThread(*qid)) {
             if (lcMarketSocket().isInfoEnabled())
                 logLine(QStringLiteral("qid %1").arg(*qid));
             _decoder->decode(bytes);
@@ -448,8 +450,9 @@ void MarketDataStore::webSocketDidReceiveMessage(QWebSocket *socket, const QByte
         const int qid = leadingInteger(read->Qid);
         if (lcMarketSocket().isInfoEnabled())
             logLine(QStringLiteral("qid %1").arg(qid));
-        // Behind the replies of the same kind still on the decoder's thread, never before.
-        if (RankingReplyDecoder::decodesQid(qid) && _decoder->busy()) {
+        // Behind the replies still on the decoder's thread, never before: replies are
+        // delivered in the order they arrived.
+        if (_decoder->busy()) {
             _decoder->pass({QJsonObject(), bytes, std::move(read)});
             return;
         }
@@ -467,12 +470,15 @@ void MarketDataStore::webSocketDidReceiveMessage(QWebSocket *socket, const QByte
     if (error.error == QJsonParseError::NoError && document.isObject())
         mapped = fnd::mapModel<MarketReplyRecord>(reply);
     if (!mapped) {
-        deliver(0, nullptr, nullptr, MarketReplyRecord());
+        if (_decoder->busy())
+            _decoder->pass({});
+        else
+            deliver(0, nullptr, nullptr, MarketReplyRecord());
         return;
     }
     const int qid = leadingInteger(mapped->Qid);
-    // Behind the replies of the same kind still on the decoder's thread, never before.
-    if (RankingReplyDecoder::decodesQid(qid) && _decoder->busy()) {
+    // Behind the replies still on the decoder's thread, never before.
+    if (_decoder->busy()) {
         _decoder->pass({reply, QByteArray(), std::move(mapped)});
         return;
     }

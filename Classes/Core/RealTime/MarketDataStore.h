@@ -30,8 +30,9 @@ class ReconnectingWebSocket;
 namespace core {
 class RankingReplyDecoder;
 
-// The delivery channels of the market-data client: X(name, value type). Each reply
-// goes to exactly one of them, chosen by its request id (see deliver()):
+// The delivery channels of the market-data client: X(name, value type). Each reply goes
+// to exactly one of them, chosen by its request id (see deliver()), and from there only
+// to the current owner of that id (see ownedReplies()):
 //   MarketReplyRecord  the mapped reply
 //   QJsonObject          the reply's "Data" (…HangYeSort, …AllBanKuai, …CapitalData)
 //                        or the whole reply (…KlineData, …TechIndicator)
@@ -82,8 +83,7 @@ class RankingReplyDecoder;
     X(callBackMarketQQ, core::MarketReplyRecord) \
     X(callBackMarketDZSP, core::MarketReplyRecord) \
     X(callBackMarketRMB, core::MarketReplyRecord) \
-    X(callBackMarketWHSC, core::MarketReplyRecord) \
-    X(callBackSubject, core::MarketReplyRecord)
+    X(callBackMarketWHSC, core::MarketReplyRecord)
 
 // The one client of the market-data gateway's WebSocket ("ws://HOST/ws?token=T").
 //
@@ -186,10 +186,32 @@ public:
     [[nodiscard]] QWebSocket *webSocket() const { return _webSocket; }
     [[nodiscard]] Reachability *reachability() const { return _reachability; }
 
+    // Who a delivery is for: true when `currentOwner`, the id's owner as the reply
+    // arrives, is one of the owners the caller speaks for (a store that serves several
+    // screens of one kind names them all).
+    using OwnerTest = std::function<bool(const QObject *currentOwner)>;
+
+    // The replies of a channel's ids, each delivered only while `owner` owns the id it
+    // answers: a request that another owner made since (the gateway keeps one standing
+    // request per id) reaches that owner alone, so a covered screen never draws what the
+    // screen over it asked for. Leaving a subscription ends nothing on the gateway: an
+    // owner ends its ids itself (cancelIfOwner()), because a request may stand while
+    // nobody listens (a memory warning drops a screen's subscriptions, not its request).
+    // `name##Among(test)` delivers to a group of co-owners that `test` names (a store
+    // that serves several screens).
 #define QM_SUBJECT_GETTER(name, Type) \
-    [[nodiscard]] rx::Signal<Type> name() const { return _##name.signal(); }
+    [[nodiscard]] rx::Signal<Type> name(const QObject *owner) const \
+    { \
+        return ownedReplies(_##name, owner); \
+    } \
+    [[nodiscard]] rx::Signal<Type> name##Among(OwnerTest test) const { return sharedReplies(_##name, std::move(test)); }
     QM_WEBSOCKET_SUBJECTS(QM_SUBJECT_GETTER)
 #undef QM_SUBJECT_GETTER
+    // For probes that watch every reply of a channel (tests, benchmarks, fuzzers):
+    // `callBackXAmong(anyOwner)`.
+    [[nodiscard]] static bool anyOwner(const QObject *) { return true; }
+    // Replies whose id no request uses: nobody owns them (tests watch the socket here).
+    [[nodiscard]] rx::Signal<MarketReplyRecord> callBackSubject() const { return _callBackSubject.signal(); }
 
     // Hooks run with the delivered value just before the subject sends it.
     using MessageHook = std::function<void(const MarketReplyRecord &)>;
@@ -212,6 +234,29 @@ public:
     ~MarketDataStore() override;
 
 private:
+    // A reply on its way to a channel, with the id it answers.
+    template <typename T>
+    struct Delivery {
+        int qid = 0;
+        T value;
+    };
+
+    template <typename T>
+    [[nodiscard]] rx::Signal<T> ownedReplies(const rx::Subject<Delivery<T>> &channel, const QObject *owner) const
+    {
+        const QPointer<const QObject> guard(owner);
+        return sharedReplies(channel, [guard](const QObject *current) { return guard && current == guard; });
+    }
+    template <typename T>
+    [[nodiscard]] rx::Signal<T> sharedReplies(const rx::Subject<Delivery<T>> &channel, OwnerTest test) const
+    {
+        const QPointer<const MarketDataStore> store(this);
+        return channel.signal()
+            .filter([store, test](const Delivery<T> &delivery) {
+                return store && test && test(store->_owners.ownerOf(MarketRequestId(delivery.qid)));
+            })
+            .map([](const Delivery<T> &delivery) { return delivery.value; });
+    }
     explicit MarketDataStore(QObject *parent);
     void start();
 
@@ -222,11 +267,11 @@ private:
     // instead (`reply` null), parsed again only if its route hands on the raw reply.
     void deliver(int qid, const QJsonObject *reply, const QByteArray *bytes, const MarketReplyRecord &message);
     template <typename Channel, typename Hook, typename Value>
-    static void sendWithHook(Channel &subject, const Hook &hook, const Value &value)
+    static void sendWithHook(Channel &subject, const Hook &hook, int qid, const Value &value)
     {
         if (hook)
             hook(value);
-        subject.sendNext(value);
+        subject.sendNext({qid, value});
     }
     QWebSocket *makeWebSocket(MarketSocketDelegate *delegate);
     void startWebSocket();
@@ -261,9 +306,10 @@ private:
     DataHook _callBackAllBanKuaiBlock;
     MessageHook _callBackAllBanKuaiZhangFuBlock;
 
-#define QM_SUBJECT_MEMBER(name, Type) rx::Subject<Type> _##name;
+#define QM_SUBJECT_MEMBER(name, Type) rx::Subject<Delivery<Type>> _##name;
     QM_WEBSOCKET_SUBJECTS(QM_SUBJECT_MEMBER)
 #undef QM_SUBJECT_MEMBER
+    rx::Subject<MarketReplyRecord> _callBackSubject;
 
     RequestOwners _owners;
 

@@ -14,13 +14,15 @@
 
 namespace core {
 
-// Parses and maps the large replies of the whole-market rankings (ids 11 and 12) on a
-// worker thread of its own, so that a push of every A-share never holds the main
-// thread. Replies are decoded one at a time in the order given, and each result is
-// handed to `done` on the receiver's thread, in that same order.
+// Parses and maps large replies on a worker thread of its own, so that a push of every
+// A-share (the whole-market rankings, ids 11 and 12) or of a long watch list (id 0) never
+// holds the main thread. Replies are decoded one at a time in the order given, and each
+// result is handed to `done` on the receiver's thread, in that same order. Once `done`
+// has run, the result (its rows, the rows they replaced, its bytes) goes back to the
+// worker to be let go there.
 //
-// The quote rows of each result carry what changed against the previous reply of the
-// same id decoded here (MarketReplyRecord::stockRowChanges), so a list that shows
+// The quote rows of each ranking result carry what changed against the previous reply of
+// the same id decoded here (MarketReplyRecord::stockRowChanges), so a list that shows
 // that previous reply redraws only the rows that changed.
 //
 // Nothing of the worker is reachable from the receiver's thread until handed over: the
@@ -47,12 +49,18 @@ public:
     RankingReplyDecoder(const RankingReplyDecoder &) = delete;
     RankingReplyDecoder &operator=(const RankingReplyDecoder &) = delete;
 
-    // Whether replies of `qid` are decoded off the caller's thread.
+    // Whether replies of `qid` are compared with the reply before (the rankings).
     [[nodiscard]] static bool decodesQid(int qid);
+    // Whether large replies of `qid` are decoded off the caller's thread: the rankings
+    // and the watch list's quotes.
+    [[nodiscard]] static bool readsOffThread(int qid);
     // The top-level "Qid" of a reply, found without parsing the rest: an integer or a
-    // text of plain characters (read up to its first non-digit). Nothing when the key
-    // is missing, appears more than once or holds anything else; the full parse then
-    // decides, and nothing is lost by guessing wrong.
+    // text of plain characters (read up to its first non-digit). Only the top-level
+    // members before the first object or array and after the last one are read, so the
+    // cost does not grow with the rows; an id inside the rows is never taken for the
+    // reply's. Nothing when the key is not among those members, appears more than once
+    // or holds anything else; the full parse then decides, and nothing is lost by
+    // guessing wrong.
     [[nodiscard]] static std::optional<int> peekQid(QByteArrayView bytes);
 
     // Parses and maps `bytes` on the worker.

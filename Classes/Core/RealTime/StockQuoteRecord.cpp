@@ -215,6 +215,16 @@ QString StockQuoteRecord::text(QuoteField field) const
     return QString(_texts.constData() + entry.begin, entry.length);
 }
 
+QStringView StockQuoteRecord::textView(QuoteField field) const
+{
+    bool found = false;
+    qsizetype start = 0;
+    const PackedEntry entry = findPacked(_texts, field, found, start);
+    if (!found)
+        return QStringView();
+    return QStringView(_texts.constData() + entry.begin, entry.length);
+}
+
 bool StockQuoteRecord::hasText(QuoteField field) const
 {
     bool found = false;

@@ -41,9 +41,10 @@ public:
     static constexpr int kFieldCount = kTextFieldCount + 3;
 
     // Text fields: `ZuiXinJia()` reads, `setZuiXinJia(text)` writes; a null text
-    // removes the field.
+    // removes the field. `ZuiXinJiaView()` reads without a copy (see textView()).
 #define QM_FIELD_ACCESSORS(name) \
     [[nodiscard]] QString name() const { return text(Field::name); } \
+    [[nodiscard]] QStringView name##View() const { return textView(Field::name); } \
     void set##name(const QString &value) { setText(Field::name, value); }
     QM_GATEWAY_STOCK_TEXT_FIELDS(QM_FIELD_ACCESSORS)
 #undef QM_FIELD_ACCESSORS
@@ -64,6 +65,10 @@ public:
 
     // Generic access by field.
     [[nodiscard]] QString text(Field field) const;
+    // The same text where the record keeps it, with nothing allocated: for reads on hot
+    // paths (sorting, merging, a cell's numbers). Valid while the record lives unchanged;
+    // null when the field is not set.
+    [[nodiscard]] QStringView textView(Field field) const;
     void setText(Field field, const QString &value);
     [[nodiscard]] bool hasText(Field field) const;
     // How many text fields are set.

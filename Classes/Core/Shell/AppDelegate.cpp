@@ -297,6 +297,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
         if (std::function<void()> makeKeyboards = AppServices::shared().makeSharedKeyboards)
             fnd::Dispatch::background(std::move(makeKeyboards));
         (void)DatabaseStore::shareManager();
+        tellWhenLocalListsWereReset();
         _pushService->registerForRemoteNotifications(kRemoteNotificationTypes);
     });
     if (_window) {
@@ -497,6 +498,18 @@ void AppDelegate::showForcedLogoutAlert()
     auto *alert = new ui::AlertController(QString(), QString::fromUtf8(kForcedLogoutMessage));
     alert->addAction(ui::AlertAction(QString::fromUtf8(kForcedLogoutButton), ui::AlertAction::Style::Default, {}));
     _forcedLogoutAlert = alert;
+    root->presentViewController(alert, true);
+}
+
+void AppDelegate::tellWhenLocalListsWereReset()
+{
+    if (!DatabaseStore::shareManager().wasRebuilt() || !SettingsStore::getLoginToken().isEmpty())
+        return;
+    ui::ViewController *root = rootViewController();
+    if (!root)
+        return;
+    auto *alert = new ui::AlertController(QString(), QString::fromUtf8(DatabaseStore::kRebuiltText));
+    alert->addAction(ui::AlertAction(QString::fromUtf8(kForcedLogoutButton), ui::AlertAction::Style::Default, {}));
     root->presentViewController(alert, true);
 }
 

@@ -131,6 +131,9 @@ private:
     void showPushAlert(const QVariantMap &userInfo);
     // One at a time: a new one replaces one still on screen.
     void showForcedLogoutAlert();
+    // A logged-out user whose local lists could not be read, and were rebuilt empty at
+    // this launch, is told so (a logged-in user's lists come from the server).
+    void tellWhenLocalListsWereReset();
 
     QPointer<ui::Window> _window;
     QPointer<ui::AlertController> _forcedLogoutAlert;

@@ -4,11 +4,14 @@
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/SqliteStatement.h"
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/MoveAside.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Reactive/Subject.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTimeZone>
 
@@ -39,6 +42,17 @@ constexpr char kHeadImageKey[] = "headImage";
 constexpr char kAccountKey[] = "account";
 
 constexpr char kLogExecFailed[] = "数据库操作数据失败!";
+
+constexpr char kJournalSuffix[] = "-journal";
+constexpr char kWalSuffix[] = "-wal";
+constexpr char kSharedMemorySuffix[] = "-shm";
+// What the file's group and everyone else may do with it: nothing.
+constexpr QFile::Permissions kOthersPermissions = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+    | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+// Reads every page of the small file once: a damaged one fails here, at the start.
+constexpr char kQuickCheck[] = "PRAGMA quick_check";
+// The primary result code in an extended one.
+constexpr int kPrimaryResultCode = 0xff;
 constexpr char kLogUpdateFailed[] = "USERTABLE update failed";
 
 void warn(const QString &text)
@@ -110,10 +124,13 @@ qint64 ipoPurchaseSeconds(const QString &text)
     return QDateTime(date, time, QTimeZone::utc()).toSecsSinceEpoch();
 }
 
-rx::Signal<QJsonObject> okReply()
+// The set-tops answer as the server's set-top does: "ok", or the failure's text.
+rx::Signal<QJsonObject> writeReply(bool written)
 {
     rx::ReplaySubject<QJsonObject> reply;
-    reply.sendNext(QJsonObject{{QStringLiteral("message"), QStringLiteral("ok")}});
+    const QString message =
+        written ? QStringLiteral("ok") : QString::fromUtf8(DatabaseStore::kWriteFailedText);
+    reply.sendNext(QJsonObject{{QStringLiteral("message"), message}});
     reply.sendCompleted();
     return reply.signal();
 }
@@ -167,23 +184,79 @@ DatabaseStore::~DatabaseStore()
 void DatabaseStore::open()
 {
     _isOpen = false;
-    sqlite3 *connection = nullptr;
-    const QByteArray path = _strDBPath.toUtf8();
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(path.constData(), &connection, flags, nullptr) != SQLITE_OK) {
-        // Even a failed open hands back a handle that must be closed.
-        sqlite3_close_v2(connection);
-        qCWarning(lcSql) << "can not open database";
-        return;
+    if (const Opening opening = openFile(); opening != Opening::Open) {
+        closeFile();
+        // A passing fault (a read error, a lock held too long, no file and no folder to
+        // make it in) leaves the file as it is: the database stays closed for this run and
+        // every write reports its failure.
+        if (opening == Opening::Failed) {
+            qCWarning(lcSql) << "can not open database";
+            return;
+        }
+        // A file that is no database, or a damaged one, would leave the lists empty for
+        // good: it is kept aside and the database starts again. One that cannot be moved
+        // (a read-only folder) is left as it is.
+        const QString aside = fnd::moveAside(_strDBPath, {QString::fromLatin1(kJournalSuffix),
+                                                          QString::fromLatin1(kWalSuffix),
+                                                          QString::fromLatin1(kSharedMemorySuffix)});
+        if (aside.isEmpty()) {
+            qCWarning(lcSql).noquote() << "can not open database; the unreadable file" << _strDBPath
+                                       << "cannot be moved aside";
+            return;
+        }
+        qCWarning(lcSql).noquote() << "unreadable database" << _strDBPath
+                                   << "- starting empty, the file is kept as" << aside;
+        _setAsidePath = aside;
+        if (openFile() != Opening::Open) {
+            closeFile();
+            qCWarning(lcSql) << "can not open database";
+            return;
+        }
     }
-    _dataBase = connection;
-    // Another process on the same file (a second copy of the app, a backup) holds
-    // its lock only briefly: wait for it rather than fail the statement.
-    sqlite3_busy_timeout(_dataBase, kBusyTimeoutMs);
     qCInfo(lcSql) << "create database";
     createTables();
     _isOpen = true;
     upgradeSchema();
+}
+
+DatabaseStore::Opening DatabaseStore::openFile()
+{
+    sqlite3 *connection = nullptr;
+    const QByteArray path = _strDBPath.toUtf8();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    const int opened = sqlite3_open_v2(path.constData(), &connection, flags, nullptr);
+    // Even a failed open hands back a handle that must be closed.
+    _dataBase = connection;
+    if (opened != SQLITE_OK) {
+        // Something that is there but is no file (a folder) can never be opened.
+        const QFileInfo found(_strDBPath);
+        return found.exists() && !found.isFile() ? Opening::Unreadable : Opening::Failed;
+    }
+    // The lists are the user's own: the file, and the journal that SQLite makes with
+    // the file's mode, are readable by their owner only.
+    if (const QFile::Permissions mode = QFileInfo(_strDBPath).permissions(); mode & kOthersPermissions)
+        QFile::setPermissions(_strDBPath, mode & ~kOthersPermissions);
+    // Another process on the same file (a second copy of the app, a backup) holds
+    // its lock only briefly: wait for it rather than fail the statement.
+    sqlite3_busy_timeout(_dataBase, kBusyTimeoutMs);
+    // SQLite reads a file only when a statement needs it: check it now, so that a
+    // damaged file is found at the start and not by a later read that returns nothing.
+    SqliteStatement check(_dataBase, kQuickCheck);
+    const bool answered = check.nextRow();
+    if (answered && check.text(0) == QLatin1String("ok"))
+        return Opening::Open;
+    const int error = sqlite3_errcode(_dataBase) & kPrimaryResultCode;
+    qCWarning(lcSql).noquote() << "database check failed:"
+                               << (answered ? check.text(0) : check.errorMessage());
+    // The check's findings, "not a database" and "malformed" are the file's own; any other
+    // error (reading, locking, memory) may pass.
+    return answered || error == SQLITE_NOTADB || error == SQLITE_CORRUPT ? Opening::Unreadable : Opening::Failed;
+}
+
+void DatabaseStore::closeFile()
+{
+    sqlite3_close_v2(_dataBase);
+    _dataBase = nullptr;
 }
 
 void DatabaseStore::createTables()
@@ -223,12 +296,18 @@ bool DatabaseStore::execSql(const char *sql)
     return true;
 }
 
-bool DatabaseStore::hasRow(const char *sql, const QString *key)
+DatabaseStore::Lookup DatabaseStore::lookUp(const char *sql, const QString *key)
 {
-    SqliteStatement lookUp(_dataBase, sql);
+    SqliteStatement statement(_dataBase, sql);
     if (key)
-        lookUp.bind(1, *key);
-    return lookUp.nextRow();
+        statement.bind(1, *key);
+    if (statement.nextRow())
+        return Lookup::Found;
+    if (statement.failed()) {
+        warn(QStringLiteral("look-up failed: %1").arg(statement.errorMessage()));
+        return Lookup::Failed;
+    }
+    return Lookup::Absent;
 }
 
 QString DatabaseStore::charToString(const char *text)
@@ -238,68 +317,87 @@ QString DatabaseStore::charToString(const char *text)
 
 // --- watch list -----------------------------------------------------------------------
 
-void DatabaseStore::savePortfolioStocks(const CodeMatchRecord &stock)
+bool DatabaseStore::savePortfolioStocks(const CodeMatchRecord &stock)
 {
     std::lock_guard guard(_lock);
     const QString name = storedText(stock.MingCheng);
     const QString eCode = storedText(stock.DaiMa);
     const QString iCode = QString(QLatin1String(""));
     const qint64 now = nowWholeSeconds();
-    if (hasRow(kFindStock, &eCode)) {
+    const Lookup found = lookUp(kFindStock, &eCode);
+    if (found == Lookup::Failed)
+        return false;
+    if (found == Lookup::Found) {
         SqliteStatement update(_dataBase, kUpdateStock);
         update.bind(1, name).bind(2, iCode).bind(3, now).bind(4, eCode);
-        if (!update.run())
+        if (!update.run()) {
             qCWarning(lcSql) << kLogUpdateFailed;
-        return;
+            return false;
+        }
+        return true;
     }
     SqliteStatement insert(_dataBase, kInsertStock);
     insert.bind(1, name).bind(2, iCode).bind(3, eCode).bind(4, now);
-    if (!insert.run())
+    if (!insert.run()) {
         warn(QStringLiteral("save user table failed,error strsql:%1,name:%2,eCode:%3")
                  .arg(QLatin1String(kInsertStock), name, eCode));
+        return false;
+    }
+    return true;
 }
 
 rx::Signal<QJsonObject> DatabaseStore::settopPortfolioStocks(const QString &eCode)
 {
     std::lock_guard guard(_lock);
-    settopPortfolioStocksWithEcode(eCode);
-    return okReply();
+    return writeReply(settopPortfolioStocksWithEcode(eCode));
 }
 
-void DatabaseStore::settopPortfolioStocksWithEcode(const QString &eCode)
+bool DatabaseStore::settopPortfolioStocksWithEcode(const QString &eCode)
 {
     std::lock_guard guard(_lock);
     const QString key = storedText(eCode);
-    if (!hasRow(kFindStock, &key))
-        return;
+    const Lookup found = lookUp(kFindStock, &key);
+    if (found != Lookup::Found)
+        return found == Lookup::Absent;
     SqliteStatement update(_dataBase, kTopStock);
     update.bind(1, nowWholeSeconds()).bind(2, key);
-    if (!update.run())
+    if (!update.run()) {
         qCWarning(lcSql) << kLogUpdateFailed;
+        return false;
+    }
+    return true;
 }
 
-void DatabaseStore::deletePortfolioStock(const QString &eCode)
+bool DatabaseStore::deletePortfolioStock(const QString &eCode)
 {
     std::lock_guard guard(_lock);
     const QString key = storedText(eCode);
-    if (!hasRow(kFindStock, &key))
-        return;
+    const Lookup found = lookUp(kFindStock, &key);
+    if (found != Lookup::Found)
+        return found == Lookup::Absent;
     SqliteStatement remove(_dataBase, kDeleteStock);
     remove.bind(1, key);
-    if (!remove.run())
+    if (!remove.run()) {
         warn(QStringLiteral("delete COLLECTNEWS table failed,error strsql:%1,iCode:%2")
                  .arg(QLatin1String(kDeleteStock), key));
+        return false;
+    }
+    return true;
 }
 
-void DatabaseStore::clearPortfolioStocks()
+bool DatabaseStore::clearPortfolioStocks()
 {
     std::lock_guard guard(_lock);
-    if (!hasRow(kAnyStock))
-        return;
+    const Lookup found = lookUp(kAnyStock);
+    if (found != Lookup::Found)
+        return found == Lookup::Absent;
     SqliteStatement remove(_dataBase, kDeleteAllStocks);
-    if (!remove.run())
+    if (!remove.run()) {
         warn(QStringLiteral("delete PortifolioStocks table failed,error strsql:%1")
                  .arg(QLatin1String(kDeleteAllStocks)));
+        return false;
+    }
+    return true;
 }
 
 QList<WatchedStockRecord> DatabaseStore::getPortfolioStocksArray()
@@ -327,7 +425,7 @@ rx::Signal<QList<WatchedStockRecord>> DatabaseStore::getPortfolioStocks()
 
 // --- followed themes --------------------------------------------------------------------
 
-void DatabaseStore::savePortfolioThemes(const FollowedThemeRecord &entry)
+bool DatabaseStore::savePortfolioThemes(const FollowedThemeRecord &entry)
 {
     std::lock_guard guard(_lock);
     // A missing theme is stored with the missing-text marker, as its fields would be.
@@ -338,61 +436,80 @@ void DatabaseStore::savePortfolioThemes(const FollowedThemeRecord &entry)
     const QString leadStock =
         entry.stock ? storedText(entry.stock->name) : QString::fromLatin1(kNoLeadStock);
     const qint64 now = nowWholeSeconds();
-    if (hasRow(kFindThemeByICode, &iCode)) {
+    const Lookup found = lookUp(kFindThemeByICode, &iCode);
+    if (found == Lookup::Failed)
+        return false;
+    if (found == Lookup::Found) {
         SqliteStatement update(_dataBase, kUpdateTheme);
         update.bind(1, name).bind(2, eCode).bind(3, leadStock).bind(4, now).bind(5, iCode);
-        if (!update.run())
+        if (!update.run()) {
             qCWarning(lcSql) << kLogUpdateFailed;
-        return;
+            return false;
+        }
+        return true;
     }
     SqliteStatement insert(_dataBase, kInsertTheme);
     insert.bind(1, name).bind(2, iCode).bind(3, eCode).bind(4, leadStock).bind(5, now);
-    if (!insert.run())
+    if (!insert.run()) {
         warn(QStringLiteral("save user table failed,error strsql:%1,name:%2,iCode:%3")
                  .arg(QLatin1String(kInsertTheme), name, iCode));
+        return false;
+    }
+    return true;
 }
 
 rx::Signal<QJsonObject> DatabaseStore::settopPortfolioThemes(const QString &eCode)
 {
     std::lock_guard guard(_lock);
-    settopPortfolioThemesWithEcode(eCode);
-    return okReply();
+    return writeReply(settopPortfolioThemesWithEcode(eCode));
 }
 
-void DatabaseStore::settopPortfolioThemesWithEcode(const QString &eCode)
+bool DatabaseStore::settopPortfolioThemesWithEcode(const QString &eCode)
 {
     std::lock_guard guard(_lock);
     const QString key = storedText(eCode);
-    if (!hasRow(kFindThemeByECode, &key))
-        return;
+    const Lookup found = lookUp(kFindThemeByECode, &key);
+    if (found != Lookup::Found)
+        return found == Lookup::Absent;
     SqliteStatement update(_dataBase, kTopTheme);
     update.bind(1, nowWholeSeconds()).bind(2, key);
-    if (!update.run())
+    if (!update.run()) {
         qCWarning(lcSql) << kLogUpdateFailed;
+        return false;
+    }
+    return true;
 }
 
-void DatabaseStore::deletePortfolioTheme(const QString &iCode)
+bool DatabaseStore::deletePortfolioTheme(const QString &iCode)
 {
     std::lock_guard guard(_lock);
     const QString key = storedText(iCode);
-    if (!hasRow(kFindThemeByICode, &key))
-        return;
+    const Lookup found = lookUp(kFindThemeByICode, &key);
+    if (found != Lookup::Found)
+        return found == Lookup::Absent;
     SqliteStatement remove(_dataBase, kDeleteTheme);
     remove.bind(1, key);
-    if (!remove.run())
+    if (!remove.run()) {
         warn(QStringLiteral("delete COLLECTNEWS table failed,error strsql:%1,iCode:%2")
                  .arg(QLatin1String(kDeleteTheme), key));
+        return false;
+    }
+    return true;
 }
 
-void DatabaseStore::clearPortfolioThemes()
+bool DatabaseStore::clearPortfolioThemes()
 {
     std::lock_guard guard(_lock);
-    if (!hasRow(kAnyTheme))
-        return;
+    const Lookup found = lookUp(kAnyTheme);
+    if (found != Lookup::Found)
+        return found == Lookup::Absent;
     SqliteStatement remove(_dataBase, kDeleteAllThemes);
-    if (!remove.run())
+    if (!remove.run()) {
         warn(QStringLiteral("delete COLLECTNEWS table failed,error strsql:%1")
                  .arg(QLatin1String(kDeleteAllThemes)));
+        return false;
+    }
+    return true;
 }
 
 QList<FollowedThemeRecord> DatabaseStore::getPortfolioThemesArray()
@@ -426,7 +543,7 @@ rx::Signal<QList<FollowedThemeRecord>> DatabaseStore::getPortfolioThemes()
 
 // --- alert messages ---------------------------------------------------------------------
 
-void DatabaseStore::saveAlertMessage(const AlertMessageRecord &message)
+bool DatabaseStore::saveAlertMessage(const AlertMessageRecord &message)
 {
     std::lock_guard guard(_lock);
     const QString name = storedText(message.name);
@@ -443,18 +560,21 @@ void DatabaseStore::saveAlertMessage(const AlertMessageRecord &message)
     // next free millisecond instead.
     double now = nowSeconds();
     for (;;) {
-        SqliteStatement lookUp(_dataBase, kFindMessageByInsertTime);
-        lookUp.bind(1, now);
-        if (!lookUp.nextRow())
+        SqliteStatement taken(_dataBase, kFindMessageByInsertTime);
+        taken.bind(1, now);
+        if (!taken.nextRow())
             break;
         now += kInsertTimeStep;
     }
     SqliteStatement insert(_dataBase, kInsertMessage);
     insert.bind(1, name).bind(2, sCode).bind(3, price).bind(4, time).bind(5, pdfUrl);
     insert.bind(6, messageType).bind(7, policyType).bind(8, hasRead).bind(9, now);
-    if (!insert.run())
+    if (!insert.run()) {
         warn(QStringLiteral("save user table failed,error strsql:%1,name:%2,eCode:%3")
                  .arg(QLatin1String(kInsertMessage), name, sCode));
+        return false;
+    }
+    return true;
 }
 
 QList<AlertMessageRecord> DatabaseStore::getAlertMessageArrayByType(qint64 messageType)
@@ -499,47 +619,58 @@ qint64 DatabaseStore::getUnreadMessageCount()
     return count.nextRow() ? count.integer(0) : 0;
 }
 
-void DatabaseStore::setMessageHasRead()
+bool DatabaseStore::setMessageHasRead()
 {
     std::lock_guard guard(_lock);
-    if (!hasRow(kAnyMessage))
-        return;
+    const Lookup found = lookUp(kAnyMessage);
+    if (found != Lookup::Found)
+        return found == Lookup::Absent;
     SqliteStatement update(_dataBase, kReadAllMessages);
-    if (!update.run())
+    if (!update.run()) {
         qCWarning(lcSql) << kLogUpdateFailed;
+        return false;
+    }
+    return true;
 }
 
-void DatabaseStore::deleteAlertMessage(qint64 insertTime)
+bool DatabaseStore::deleteAlertMessage(qint64 insertTime)
 {
     std::lock_guard guard(_lock);
     {
-        SqliteStatement lookUp(_dataBase, kFindMessageInSecond);
-        lookUp.bind(1, insertTime).bind(2, insertTime + 1);
-        if (!lookUp.nextRow())
-            return;
+        SqliteStatement inSecond(_dataBase, kFindMessageInSecond);
+        inSecond.bind(1, insertTime).bind(2, insertTime + 1);
+        if (!inSecond.nextRow())
+            return !inSecond.failed();
     }
     SqliteStatement remove(_dataBase, kDeleteMessageInSecond);
     remove.bind(1, insertTime).bind(2, insertTime + 1);
-    if (!remove.run())
+    if (!remove.run()) {
         warn(QStringLiteral("delete COLLECTNEWS table failed,error strsql:%1,time:%2")
                  .arg(QLatin1String(kDeleteMessageInSecond))
                  .arg(insertTime));
+        return false;
+    }
+    return true;
 }
 
-void DatabaseStore::clearAlertMessage()
+bool DatabaseStore::clearAlertMessage()
 {
     std::lock_guard guard(_lock);
-    if (!hasRow(kAnyMessage))
-        return;
+    const Lookup found = lookUp(kAnyMessage);
+    if (found != Lookup::Found)
+        return found == Lookup::Absent;
     SqliteStatement remove(_dataBase, kDeleteAllMessages);
-    if (!remove.run())
+    if (!remove.run()) {
         warn(QStringLiteral("delete COLLECTNEWS table failed,error strsql:%1")
                  .arg(QLatin1String(kDeleteAllMessages)));
+        return false;
+    }
+    return true;
 }
 
 // --- IPO calendar -------------------------------------------------------------------------
 
-void DatabaseStore::saveNewStocks(const QList<IpoRecord> &stocks)
+bool DatabaseStore::saveNewStocks(const QList<IpoRecord> &stocks)
 {
     std::lock_guard guard(_lock);
     // One transaction for the batch: one sync to disk instead of one per record,
@@ -550,8 +681,14 @@ void DatabaseStore::saveNewStocks(const QList<IpoRecord> &stocks)
         const QString eCode = storedText(stock.eCode);
         // A record that is already stored is left as it is; the rest of the list
         // may still hold new records, so the save goes on.
-        if (hasRow(kFindNewStock, &eCode))
+        const Lookup found = lookUp(kFindNewStock, &eCode);
+        if (found == Lookup::Found)
             continue;
+        if (found == Lookup::Failed) {
+            if (inTransaction)
+                execSql(kRollbackTransaction);
+            return false;
+        }
         SqliteStatement insert(_dataBase, kInsertNewStock);
         insert.bind(1, eCode)
             .bind(2, storedText(stock.iCode))
@@ -565,11 +702,14 @@ void DatabaseStore::saveNewStocks(const QList<IpoRecord> &stocks)
                      .arg(QLatin1String(kInsertNewStock), storedText(stock.name), eCode));
             if (inTransaction)
                 execSql(kRollbackTransaction);
-            return;
+            return false;
         }
     }
-    if (inTransaction && !execSql(kCommitTransaction))
+    if (inTransaction && !execSql(kCommitTransaction)) {
         execSql(kRollbackTransaction);
+        return false;
+    }
+    return true;
 }
 
 bool DatabaseStore::didHasNewStocksAddToCalendar()
@@ -578,26 +718,34 @@ bool DatabaseStore::didHasNewStocksAddToCalendar()
     return hasRow(kNewStocksNotInCalendar);
 }
 
-void DatabaseStore::setHasAddToCalendar()
+bool DatabaseStore::setHasAddToCalendar()
 {
     std::lock_guard guard(_lock);
-    if (!hasRow(kNewStocksNotInCalendar))
-        return;
+    const Lookup found = lookUp(kNewStocksNotInCalendar);
+    if (found != Lookup::Found)
+        return found == Lookup::Absent;
     SqliteStatement update(_dataBase, kAllNewStocksInCalendar);
-    if (!update.run())
+    if (!update.run()) {
         qCWarning(lcSql) << kLogUpdateFailed;
+        return false;
+    }
+    return true;
 }
 
-void DatabaseStore::deleteNewStocksByDate(qint64 seconds)
+bool DatabaseStore::deleteNewStocksByDate(qint64 seconds)
 {
     std::lock_guard guard(_lock);
-    if (!hasRow(kAnyNewStock))
-        return;
+    const Lookup found = lookUp(kAnyNewStock);
+    if (found != Lookup::Found)
+        return found == Lookup::Absent;
     SqliteStatement remove(_dataBase, kDeleteNewStocksBefore);
     remove.bind(1, seconds);
-    if (!remove.run())
+    if (!remove.run()) {
         warn(QStringLiteral("delete NewStocks table failed,error strsql:%1")
                  .arg(QLatin1String(kDeleteNewStocksBefore)));
+        return false;
+    }
+    return true;
 }
 
 // --- profile values in the settings store -------------------------------------------------

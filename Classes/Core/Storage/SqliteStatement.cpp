@@ -44,19 +44,24 @@ SqliteStatement &SqliteStatement::bind(int index, double number)
 
 bool SqliteStatement::nextRow()
 {
-    _hasRow = _statement && sqlite3_step(_statement) == SQLITE_ROW;
+    const int result = _statement ? sqlite3_step(_statement) : SQLITE_MISUSE;
+    _hasRow = result == SQLITE_ROW;
+    _failed = result != SQLITE_ROW && result != SQLITE_DONE;
     return _hasRow;
 }
 
 bool SqliteStatement::run()
 {
-    if (!_statement)
+    if (!_statement) {
+        _failed = true;
         return false;
+    }
     int result = SQLITE_ROW;
     while (result == SQLITE_ROW)
         result = sqlite3_step(_statement);
     _hasRow = false;
-    return result == SQLITE_DONE;
+    _failed = result != SQLITE_DONE;
+    return !_failed;
 }
 
 int SqliteStatement::columnIndex(const QString &name) const

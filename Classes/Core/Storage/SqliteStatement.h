@@ -27,6 +27,9 @@ public:
 
     // Steps once; true when a row came back.
     bool nextRow();
+    // True when the statement did not prepare or its last step ended in an error (a
+    // damaged file, a failed read) rather than a row or the end of the rows.
+    [[nodiscard]] bool failed() const { return _failed; }
     // Steps to the end; true when the statement ran without error.
     bool run();
 
@@ -47,6 +50,7 @@ private:
     sqlite3 *_connection = nullptr;
     sqlite3_stmt *_statement = nullptr;
     bool _hasRow = false;
+    bool _failed = false;
 };
 
 } // namespace core

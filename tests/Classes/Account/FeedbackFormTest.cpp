@@ -9,6 +9,9 @@
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Settle.h"
 
+#include <QApplication>
+#include <QClipboard>
+
 namespace {
 
 using qmtest::kAccountWaitMs;
@@ -62,6 +65,34 @@ TEST_F(FeedbackFormTest, TheFormTakesTheKeyboardAndTyping)
     QTest::keyClick(form->textView(), Qt::Key_Return);
     EXPECT_EQ(form->textView()->text(), QStringLiteral("ab\n"));
     qmtest::saveScreenshot(_window.get(), "account-feedback");
+}
+
+// A long message pasted into the form goes in whole, takes more typing, and is sent whole.
+TEST_F(FeedbackFormTest, APastedMegabyteIsTakenWholeAndSent)
+{
+    account::FeedbackScreen *form = openForm();
+    ASSERT_TRUE(form->textView()->isFirstResponder());
+    QString pasted;
+    while (pasted.size() < (1 << 20))
+        pasted += QStringLiteral("行情刷新太慢，the list lags behind the quotes.\n");
+    pasted.truncate(1 << 20);
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(form->textView(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(form->textView(), QStringLiteral("ok"));
+    EXPECT_EQ(form->textView()->text(), pasted + QStringLiteral("ok"));
+    qmtest::saveScreenshot(_window.get(), "account-feedback-pasted");
+
+    form->rightButtonClick(nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alertWith(QStringLiteral("提交成功！")) != nullptr; }, kAccountWaitMs));
+    const QList<gw::LoggedRequest> sent = feedbacks();
+    ASSERT_EQ(sent.size(), 1);
+    QString content;
+    for (const auto &field : sent.first().form) {
+        if (field.first == QLatin1String("content"))
+            content = field.second;
+    }
+    EXPECT_EQ(content.size(), pasted.size() + 2);
+    EXPECT_TRUE(content == pasted + QStringLiteral("ok")) << "the text arrives as it was pasted and typed";
 }
 
 TEST_F(FeedbackFormTest, AnEmptyTextIsRefusedAndNothingIsSent)

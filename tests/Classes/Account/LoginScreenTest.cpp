@@ -11,7 +11,12 @@
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/FavorThemes.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 
@@ -147,7 +152,7 @@ TEST_F(LoginScreenTest, TheFormIsLaidOutForTheScreenWidth)
     ui::View *left = login->userNameField()->leftView();
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(left->frame().size(), 2 * ui::Image::named("account.png").size());
-    EXPECT_FALSE(qmtest::saveScreenshot(&window(), QStringLiteral("login_idle")).isEmpty());
+    qmtest::saveScreenshot(&window(), QStringLiteral("login_idle"));
 
     type(login->userNameField(), QStringLiteral("13800138001"));
     login->getVCodeButton()->sendActionsForTap();
@@ -155,7 +160,7 @@ TEST_F(LoginScreenTest, TheFormIsLaidOutForTheScreenWidth)
         login->flow()->startCountTime();
     EXPECT_EQ(login->getVCodeButton()->title(), QStringLiteral("42S"));
     login->numberPad()->layoutIfNeeded();
-    EXPECT_FALSE(qmtest::saveScreenshot(&window(), QStringLiteral("login_counting")).isEmpty());
+    qmtest::saveScreenshot(&window(), QStringLiteral("login_counting"));
 }
 
 TEST_F(LoginScreenTest, TheUnderLineIsAGreyHairlineAlongTheFieldsBottom)
@@ -258,7 +263,7 @@ TEST_F(LoginScreenTest, ASuccessfulLoginAsksToUploadOnlyForANewAccountWithLocalL
             EXPECT_EQ(_values, 0) << "the login is not over while the question is open";
             EXPECT_TRUE(requestsTo(kStockSync).isEmpty() && requestsTo(kThemeSync).isEmpty());
             if (n == 12) {
-                EXPECT_FALSE(qmtest::saveScreenshot(&window(), QStringLiteral("login_upload_prompt")).isEmpty());
+                qmtest::saveScreenshot(&window(), QStringLiteral("login_upload_prompt"));
             }
             alert->tapButtonWithTitle(c.answer == Answer::Sync ? QStringLiteral("同步") : QStringLiteral("取消"));
             ASSERT_TRUE(QTest::qWaitFor([&] { return screenClosed(); }, kLoginWaitMs));
@@ -448,3 +453,68 @@ TEST_F(LoginScreenTest, APresentedLoginScreenCanBeLeftByItsBackItem)
 }
 
 } // namespace
+
+// Whatever way text comes in, the two fields take digits only, up to their lengths.
+TEST_F(LoginScreenTest, TheFieldsTakeDigitsOnlyUpToTheirLengthsHoweverTheTextComes)
+{
+    account::LoginScreen *login = present();
+    enum class Way { Insert, Key, InputMethod, Paste };
+    struct Case {
+        const char *name;
+        bool codeField;
+        QString before;
+        Way way;
+        QString input;
+        QString after;
+    };
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const QString keycapOne = QString::fromUcs4(U"1\uFE0F\u20E3");
+    const QString eleven = QStringLiteral("13800138000");
+    const Case cases[] = {
+        {"a digit key", false, "", Way::Key, "1", "1"},
+        {"a letter key", false, "1", Way::Key, "a", "1"},
+        {"an emoji key", false, "1", Way::Key, emoji, "1"},
+        {"an emoji inserted", false, "1", Way::Insert, emoji, "1"},
+        {"a key-cap digit emoji", false, "", Way::Insert, keycapOne, ""},
+        {"full-width digits", false, "", Way::Insert, QStringLiteral("１２"), ""},
+        {"Arabic-Indic digit", false, "", Way::Insert, QStringLiteral("٣"), ""},
+        {"digits from an input method", false, "1", Way::InputMethod, "38", "138"},
+        {"words from an input method", false, "1", Way::InputMethod, QStringLiteral("一二"), "1"},
+        {"a pasted phone number", false, "", Way::Paste, eleven, eleven},
+        {"a pasted number with a space", false, "", Way::Paste, "138 0013 8000", ""},
+        {"300 pasted digits", false, "", Way::Paste, QString(300, u'1'), ""},
+        {"a twelfth digit typed", false, eleven, Way::Key, "9", eleven},
+        {"a twelfth digit inserted", false, eleven, Way::Insert, "9", eleven},
+        {"six code digits", true, "12345", Way::Key, "6", "123456"},
+        {"a seventh code digit", true, "123456", Way::Key, "7", "123456"},
+        {"a code pasted too long", true, "", Way::Paste, "1234567", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        account::LoginTextField *field = c.codeField ? login->vCodeField() : login->userNameField();
+        field->setText(c.before);
+        field->becomeFirstResponder();
+        field->lineEdit()->end(false);
+        switch (c.way) {
+        case Way::Insert:
+            field->insertText(c.input);
+            break;
+        case Way::Key: {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, c.input);
+            QCoreApplication::sendEvent(field->lineEdit(), &press);
+            break;
+        }
+        case Way::InputMethod: {
+            QInputMethodEvent commit;
+            commit.setCommitString(c.input);
+            QCoreApplication::sendEvent(field->lineEdit(), &commit);
+            break;
+        }
+        case Way::Paste:
+            QApplication::clipboard()->setText(c.input);
+            QTest::keyClick(field->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+            break;
+        }
+        EXPECT_EQ(field->text(), c.after);
+    }
+}

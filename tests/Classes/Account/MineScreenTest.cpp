@@ -89,7 +89,7 @@ protected:
     void saveUnreadMessage()
     {
         core::AlertMessageRecord message;
-        message.name = QStringLiteral("浦发银行");
+        message.name = QStringLiteral("青禾电气");
         message.sCode = QStringLiteral("SH600000");
         message.messageType = core::AlertMessageRecord::kTypePrice;
         message.insertTime = double(QDateTime::currentSecsSinceEpoch());
@@ -213,7 +213,7 @@ TEST_F(MineScreenTest, LogoutDropsTheTokenAndSharedDataButKeepsTheLocalTablesAnd
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     core::CodeMatchRecord stock;
     stock.DaiMa = QStringLiteral("SH600000");
-    stock.MingCheng = QStringLiteral("浦发银行");
+    stock.MingCheng = QStringLiteral("青禾电气");
     core::DatabaseStore::shareManager().savePortfolioStocks(stock);
     watchlist::WatchListStore::shareViewModel().getFollowedCodeMap()->insert(QStringLiteral("SH600000"), QStringLiteral("1"));
     themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap()->insert(QStringLiteral("B$993001"), QString());

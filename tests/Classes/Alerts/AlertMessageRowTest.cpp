@@ -99,7 +99,7 @@ TEST(AlertMessageRow, ColouredPartIsTheFirstOccurrence)
 TEST(AlertMessageRow, AnnouncementsShowTheirTextUncoloured)
 {
     core::AlertMessageRecord m = message(31, 1, QStringLiteral("12.3"));
-    m.name = QStringLiteral("浦发银行关于召开股东大会的公告");
+    m.name = QStringLiteral("青禾电气关于召开股东大会的公告");
     const alerts::MessageRowTexts row = alerts::MessageRowTexts::make(m, 31);
     EXPECT_EQ(row.title, QStringLiteral("公司公告"));
     EXPECT_EQ(row.content, m.name);

@@ -38,7 +38,7 @@ TEST(DynMonitorCells, KeywordColouring)
         {"a word twice: first only", "放量又放量", {"放量"}, {{0, 2}}, true},
         {"empty word never matches", "放量上涨", {"", "上涨"}, {{2, 2}}, true},
         {"case-sensitive", "abc ABC", {"ABC", "x"}, {{4, 3}}, true},
-        {"several words in list order", "平安银行(000001)涨停", {"涨停", "000001", "平安银行"},
+        {"several words in list order", "嘉穗控股(000001)涨停", {"涨停", "000001", "嘉穗控股"},
          {{12, 2}, {5, 6}, {0, 4}}, true},
     };
     for (const Case &c : cases) {
@@ -86,7 +86,7 @@ TEST(DynMonitorCells, IconOfTheMedium)
 {
     const QList<QPair<QString, QString>> cases{
         {"腾讯微博", "dyn_tencent.png"}, {"新浪微博", "dyn_sina.png"}, {"新浪腾讯", "dyn_tencent.png"},
-        {"雪球", "dyn_default.png"},     {"", "dyn_default.png"},
+        {"槿川股友社区", "dyn_default.png"}, {"", "dyn_default.png"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(alerts::MonitorMicroblogCell::iconNameOfMedia(c.first), c.second) << c.first.toStdString();

@@ -52,7 +52,7 @@ protected:
     {
         auto monitor = std::make_unique<alerts::EventMonitorScreen>();
         monitor->setECode(kStock);
-        monitor->setSName(QStringLiteral("浦发银行"));
+        monitor->setSName(QStringLiteral("青禾电气"));
         monitor->refreshView();
         return monitor;
     }
@@ -345,13 +345,13 @@ TEST(DynMonitorRules, KeywordsOfAStock)
         QStringList added;
     };
     const QList<Case> cases{
-        {"SZ000001", {"000001", "平安银行"}},
-        {"SH600000", {"600000", "平安银行"}},
-        {"HK00700", {"HK00700", "平安银行"}},
+        {"SZ000001", {"000001", "嘉穗控股"}},
+        {"SH600000", {"600000", "嘉穗控股"}},
+        {"HK00700", {"HK00700", "嘉穗控股"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(alerts::EventMonitorScreen::keywordsOf(words, c.code, "平安银行"), words + c.added) << c.code.toStdString();
-    EXPECT_TRUE(alerts::EventMonitorScreen::keywordsOf(std::nullopt, "SZ000001", "平安银行").isEmpty())
+        EXPECT_EQ(alerts::EventMonitorScreen::keywordsOf(words, c.code, "嘉穗控股"), words + c.added) << c.code.toStdString();
+    EXPECT_TRUE(alerts::EventMonitorScreen::keywordsOf(std::nullopt, "SZ000001", "嘉穗控股").isEmpty())
         << "no word list: no words at all";
 
     EXPECT_FALSE(alerts::EventMonitorScreen::loadAbnormalKeywords(":/texts/missing.txt"));

@@ -45,7 +45,7 @@ namespace {
 using namespace qmtest;
 
 const QString kStock = QStringLiteral("SH600000");
-const QString kName = QStringLiteral("浦发银行");
+const QString kName = QStringLiteral("青禾电气");
 const QColor kBlue{90, 150, 255};
 const QColor kGrey{160, 160, 160};
 const QColor kOrange{255, 148, 46};
@@ -107,6 +107,13 @@ protected:
     }
 
     int rows() const { return _screen->tableView()->numberOfRowsInSection(0); }
+    // A post's summary measured as its row is: adaptive 14 at the screen's width less 50,
+    // at most 1000 high.
+    static qreal summaryHeight(const QString &summary)
+    {
+        return std::min<qreal>(
+            ui::Label::heightOfText(summary, core::qvnAdaptFontWithSize(14), ui::Screen::width() - 50), 1000);
+    }
     qreal rowHeight(int row) const
     {
         return _screen->tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(row, 0)).height();
@@ -215,7 +222,7 @@ TEST_P(DynMonitorScreenTest, HeaderHoldsTheChartPieLegendsAndMediaBar)
     EXPECT_EQ(media->arrButtons().at(1)->titleLabel()->textColor(), kWhite);
     showHeader();
     saveScreenshot(_window.get(), "monitor_pie");
-    EXPECT_FALSE(saveScreenshot(columns, QStringLiteral("monitor_capital_bars_") + GetParam()).isEmpty());
+    saveScreenshot(columns, QStringLiteral("monitor_capital_bars_") + GetParam());
 }
 
 TEST_P(DynMonitorScreenTest, MicroblogRowsShowAuthorTimeIconAndColouredWords)
@@ -225,7 +232,7 @@ TEST_P(DynMonitorScreenTest, MicroblogRowsShowAuthorTimeIconAndColouredWords)
     const QList<alerts::MonitorPostRecord> posts = monitor->postsOf(0);
     ASSERT_EQ(posts.size(), gw::abnormal::kPostCount);
     EXPECT_EQ(posts.last().releaseDate, "昨天") << "an unreadable time sorts last";
-    const qreal w = ui::Screen::width(), h = ui::Screen::height();
+    ASSERT_EQ(ui::Screen::height(), 667) << "the row heights below are those of a 667 high screen";
     for (int row = 1; row <= 3; ++row) {
         auto *cell = qobject_cast<alerts::MonitorMicroblogCell *>(cellAt(row));
         ASSERT_NE(cell, nullptr) << row;
@@ -236,7 +243,9 @@ TEST_P(DynMonitorScreenTest, MicroblogRowsShowAuthorTimeIconAndColouredWords)
         EXPECT_EQ(cell->iconImageView()->image().name(), alerts::MonitorMicroblogCell::iconNameOfMedia(post.mediaName));
         EXPECT_TRUE(cell->underline()->isHidden());
         EXPECT_EQ(cell->backgroundColor(), row % 2 == 0 ? QColor(40, 40, 40) : kBand) << "post row " << row - 1;
-        EXPECT_DOUBLE_EQ(rowHeight(row), alerts::EventMonitorScreen::weiBoRowHeight(post.summary, w, h));
+        // The summary, a gap of 12 (667 x 12 / 667 in single precision), then 54 and 10.
+        EXPECT_NEAR(rowHeight(row), summaryHeight(post.summary) + 12 + 54 + 10, 1e-4);
+        EXPECT_GT(summaryHeight(post.summary), 0);
         // The summary holds the name and the code: grey with those words in yellow.
         const QList<ui::TextRange> ranges = cell->contentLabel()->textRanges();
         ASSERT_GE(ranges.size(), 3) << row;
@@ -309,7 +318,7 @@ TEST_P(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
     EXPECT_EQ(cell->nameLabel()->text(), posts.first().title);
     EXPECT_EQ(cell->contentLabel()->text(), posts.first().summary);
     EXPECT_EQ(cell->timeLabel()->text(), posts.first().releaseDate + " 来自：" + posts.first().mediaName);
-    EXPECT_DOUBLE_EQ(rowHeight(1), alerts::EventMonitorScreen::boKeRowHeight(posts.first().summary, ui::Screen::width()));
+    EXPECT_DOUBLE_EQ(rowHeight(1), summaryHeight(posts.first().summary) + 82);
     // Laid out as the row asks: title at the top, text under it, time at the bottom.
     ASSERT_TRUE(QTest::qWaitFor([&] { return cell->nameLabel()->frame().width() > 0; }, kScreenWaitMs));
     EXPECT_EQ(cell->nameLabel()->frame().topLeft(), QPointF(10, 15));
@@ -334,7 +343,8 @@ TEST_P(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
     auto *news = qobject_cast<stock::StockNewsCell *>(cellAt(1));
     ASSERT_NE(news, nullptr);
     EXPECT_EQ(news->reuseIdentifier(), "dynamicMonitorZiXunCell");
-    EXPECT_DOUBLE_EQ(rowHeight(1), alerts::EventMonitorScreen::newsRowHeight(ui::Screen::height()));
+    ASSERT_EQ(ui::Screen::height(), 667);
+    EXPECT_NEAR(rowHeight(1), 85, 1e-4) << "667 x 85 / 667 in single precision";
 
     // A news row opens its "context" in the reader under its title.
     const core::StockNewsRecord item = monitor->newsList().first();

@@ -103,7 +103,7 @@ TEST_F(MessageCentreTest, PushSwitchSendsTheCurrentStateAndStoresItsOppositeOnly
 TEST_F(MessageCentreTest, OpeningMarksEveryCategoryReadAndShowsThreeRows)
 {
     for (qint64 type : {11, 21, 31, 41})
-        store(type, 1, QStringLiteral("浦发银行"), QStringLiteral("SH600000"), QStringLiteral("10"));
+        store(type, 1, QStringLiteral("青禾电气"), QStringLiteral("SH600000"), QStringLiteral("10"));
     ASSERT_EQ(core::DatabaseStore::shareManager().getUnreadMessageCount(), 4);
 
     auto *centre = new alerts::MessageCentreScreen();

@@ -64,10 +64,10 @@ protected:
 
 TEST_F(HighLightKeywordScriptTest, CountsAndWrapsEveryOccurrenceInTheText)
 {
-    load(QStringLiteral("<p>平安银行公告：平安银行发布年报。</p><div>另见<b>平安银行</b>与 Ping An</div>"
-                        "<script>var note = '平安银行';</script>"));
+    load(QStringLiteral("<p>嘉穗控股公告：嘉穗控股发布年报。</p><div>另见<b>嘉穗控股</b>与 Ping An</div>"
+                        "<script>var note = '嘉穗控股';</script>"));
     const QString before = bodyText();
-    EXPECT_EQ(highlight(QStringLiteral("平安银行")), 3);
+    EXPECT_EQ(highlight(QStringLiteral("嘉穗控股")), 3);
     EXPECT_EQ(highlightCount(), 3);
     EXPECT_EQ(bodyText(), before) << "highlighting must not change the text";
     // Case is ignored.

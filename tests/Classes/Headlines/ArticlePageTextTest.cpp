@@ -48,19 +48,19 @@ headlines::HeadlineRecord twoStocks()
     h.author = QStringLiteral("记者1");
     h.imgKey = QStringLiteral("p-t00n1.png");
     h.publishedAt = QStringLiteral("2026-03-05T23:30:00.000Z");
-    h.content = QStringLiteral("<p>浦发银行（600000）与平安银行（000001）</p>"
-                               "<p><img src=\"chart-600000.png\" alt=\"浦发银行\"/></p><p>再提浦发银行，代码600000。</p>");
-    h.stocks = {stock(QStringLiteral("浦发银行"), QStringLiteral("SH600000")),
-                stock(QStringLiteral("平安银行"), QStringLiteral("SZ000001"))};
+    h.content = QStringLiteral("<p>青禾电气（600000）与嘉穗控股（000001）</p>"
+                               "<p><img src=\"chart-600000.png\" alt=\"青禾电气\"/></p><p>再提青禾电气，代码600000。</p>");
+    h.stocks = {stock(QStringLiteral("青禾电气"), QStringLiteral("SH600000")),
+                stock(QStringLiteral("嘉穗控股"), QStringLiteral("SZ000001"))};
     return h;
 }
 
 TEST(HeadLinePageText, ThePageOfAHeadlineWithTwoStocksMarksThemInTextOnly)
 {
     const headlines::HeadlineRecord h = twoStocks();
-    const QString body = "<p>" + mark("浦发银行") + "（" + mark("600000") + "）与" + mark("平安银行") + "（" +
-                         mark("000001") + "）</p><p><img src=\"chart-600000.png\" alt=\"浦发银行\"/></p><p>再提" +
-                         mark("浦发银行") + "，代码" + mark("600000") + "。</p>";
+    const QString body = "<p>" + mark("青禾电气") + "（" + mark("600000") + "）与" + mark("嘉穗控股") + "（" +
+                         mark("000001") + "）</p><p><img src=\"chart-600000.png\" alt=\"青禾电气\"/></p><p>再提" +
+                         mark("青禾电气") + "，代码" + mark("600000") + "。</p>";
     EXPECT_EQ(headlines::ArticlePageText::pageText(h, kBase, QStringLiteral("2026-03-06 07:30")),
               page(QStringLiteral("http://img.test/img/p-t00n1.png"), h.title, h.source,
                    QStringLiteral("2026-03-06 07:30"), h.author, body));
@@ -152,15 +152,33 @@ TEST(HeadLinePageText, HighlightsGoIntoTextNeverIntoMarkup)
 TEST(HeadLinePageText, OnTextWithoutMarkupTheMarksAreTheCoresOwn)
 {
     // A later word found inside an earlier mark is marked there too, as the core does.
-    const QStringList words{QStringLiteral("浦发银行"), QStringLiteral("浦发"), QString()};
-    const QString text = QStringLiteral("浦发银行与浦发");
+    const QStringList words{QStringLiteral("青禾电气"), QStringLiteral("青禾"), QString()};
+    const QString text = QStringLiteral("青禾电气与青禾");
     EXPECT_EQ(headlines::ArticlePageText::highlightedInText(words, text), core::BaseWebScreen::highlighted(words, text));
     // A later word that is part of the mark's own tag ("4" of size='4') leaves the tag whole.
-    EXPECT_EQ(headlines::ArticlePageText::highlightedInText({QStringLiteral("浦发"), QStringLiteral("4")}, QStringLiteral("浦发4")),
-              mark(QStringLiteral("浦发")) + mark(QStringLiteral("4")));
-    EXPECT_EQ(headlines::ArticlePageText::highlightWords({stock(QStringLiteral("浦发银行"), QStringLiteral("SH600000")),
+    EXPECT_EQ(headlines::ArticlePageText::highlightedInText({QStringLiteral("青禾"), QStringLiteral("4")}, QStringLiteral("青禾4")),
+              mark(QStringLiteral("青禾")) + mark(QStringLiteral("4")));
+    EXPECT_EQ(headlines::ArticlePageText::highlightWords({stock(QStringLiteral("青禾电气"), QStringLiteral("SH600000")),
                                                    stock(QString(), QStringLiteral("SZ"))}),
-              (QStringList{QStringLiteral("浦发银行"), QStringLiteral("600000"), QString(), QString()}));
+              (QStringList{QStringLiteral("青禾电气"), QStringLiteral("600000"), QString(), QString()}));
+}
+
+TEST(HeadLinePageText, AReplyCannotMakeThePageGrowWithoutBound)
+{
+    // A body of one word repeated, and a reply naming thousands of stocks: the marks stop
+    // at their bound (the rest stays as it came) and the words past theirs are not looked for.
+    const QString body = QString(QStringLiteral("浦发 ")).repeated(50000);
+    const QString once = mark(QStringLiteral("浦发"));
+    const QString marked = headlines::ArticlePageText::highlightedInText({QStringLiteral("浦发")}, body);
+    EXPECT_EQ(marked.count(once), 2000);
+    EXPECT_TRUE(marked.endsWith(QStringLiteral("浦发 浦发 "))) << "the rest of the body is unmarked";
+
+    QStringList many;
+    for (int i = 0; i < 100000; ++i)
+        many.append(QStringLiteral("w%1x").arg(i)); // no word is a part of another
+    many.append(QStringLiteral("浦发"));
+    const QString manyMarked = headlines::ArticlePageText::highlightedInText(many, QStringLiteral("浦发 w1x w99999x"));
+    EXPECT_EQ(manyMarked, QStringLiteral("浦发 ") + mark(QStringLiteral("w1x")) + QStringLiteral(" w99999x"));
 }
 
 } // namespace

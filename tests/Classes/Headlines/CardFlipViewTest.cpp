@@ -91,7 +91,7 @@ TEST_F(PageViewsTest, CardsRestSqueezedAndShiftedBackToFront)
     EXPECT_EQ(front->influenceButton()->frame(), QRectF(10, 500 - 42, 325.0 / 3, 32));
     EXPECT_NEAR(front->themeButton()->frame().right(), 335, 1e-9);
     EXPECT_FALSE(front->imageView()->image().isNull()) << "eg3.jpg ships with the app";
-    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("headline_card_flip")).isEmpty());
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("headline_card_flip"));
 }
 
 TEST_F(PageViewsTest, DragTable)

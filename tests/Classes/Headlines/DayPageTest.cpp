@@ -38,10 +38,10 @@ QList<headlines::HeadlineRecord> day(int count, const QString &tag = QStringLite
         r.summary = QStringLiteral("摘要 %1").arg(i);
         r.publishedAt = QStringLiteral("2016-03-05T15:30:00.000Z");
         headlines::RelatedStockRecord stock;
-        stock.name = QStringLiteral("平安银行");
+        stock.name = QStringLiteral("嘉穗控股");
         stock.eCode = QStringLiteral("SZ000001");
         headlines::RelatedStockRecord second;
-        second.name = QStringLiteral("浦发银行");
+        second.name = QStringLiteral("青禾电气");
         second.eCode = QStringLiteral("SH600000");
         r.stocks = {stock, second};
         core::ThemeRecord theme;
@@ -219,7 +219,7 @@ TEST_F(DayPageTest, ACardShowsItsHeadlineAndNoneForMissingRelations)
     EXPECT_EQ(card->titleLabel()->text(), QStringLiteral("标题 0"));
     EXPECT_EQ(card->markLabel()->text(), QStringLiteral("03月05日"));
     EXPECT_EQ(card->timeLabel()->text(), QStringLiteral("2016-03-05 23:30"));
-    EXPECT_EQ(card->companyNameLabel()->text(), QStringLiteral("平安银行")) << "the first stock only";
+    EXPECT_EQ(card->companyNameLabel()->text(), QStringLiteral("嘉穗控股")) << "the first stock only";
     EXPECT_EQ(card->stockCodeLabel()->text(), QStringLiteral("000001"));
     EXPECT_EQ(card->sectorLabel()->text(), QStringLiteral("锂电池"));
     EXPECT_EQ(card->percentCountLabel()->text(), QStringLiteral("--"));

@@ -23,8 +23,8 @@ TEST(HeadLineRecords, AFullHeadlineMapsItsTextsAndItsRelatedRecordsInOrder)
         "smallImgKey": "sk", "sortIdx": 7, "publishTime": "2016-05-06 09:30", "publishedAt": "2016-05-06T01:30:00.000Z",
         "source": "来源", "author": "作者", "fans": [1, 2], "power": 88.5,
         "themes": [{"_id": "t1", "name": "锂电池", "iCode": "T1"}, {"name": "稀土"}],
-        "stocks": [{"_id": "s1", "code": "600000", "name": "浦发银行", "eCode": "SH600000",
-                    "preRiseS": ["a"], "status": "on"}, {"name": "平安银行", "eCode": "SZ000001"}],
+        "stocks": [{"_id": "s1", "code": "600000", "name": "青禾电气", "eCode": "SH600000",
+                    "preRiseS": ["a"], "status": "on"}, {"name": "嘉穗控股", "eCode": "SZ000001"}],
         "unknownKey": {"ignored": true}})"));
     ASSERT_TRUE(model);
     EXPECT_EQ(model->_id, "h1");
@@ -37,7 +37,7 @@ TEST(HeadLineRecords, AFullHeadlineMapsItsTextsAndItsRelatedRecordsInOrder)
     EXPECT_EQ(model->themes[0].name, QStringLiteral("锂电池"));
     EXPECT_EQ(model->themes[1].name, QStringLiteral("稀土"));
     ASSERT_EQ(model->stocks.size(), 2);
-    EXPECT_EQ(model->stocks[0].name, QStringLiteral("浦发银行"));
+    EXPECT_EQ(model->stocks[0].name, QStringLiteral("青禾电气"));
     EXPECT_EQ(model->stocks[0].eCode, "SH600000");
     EXPECT_EQ(model->stocks[0].preRiseS.size(), 1);
     EXPECT_EQ(model->stocks[1].eCode, "SZ000001");

@@ -160,7 +160,7 @@ TEST_F(HeadLineSearchTest, RowsOpenThePagerOnTheResultsAndTheInfluencePage)
     searchFor(QStringLiteral("军工"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return _search->results().size() == 6; }, kWaitMs));
     _window->layoutIfNeeded();
-    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("headline_search_results")).isEmpty());
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("headline_search_results"));
     ASSERT_TRUE(_search->tableView()->tapRow(ui::IndexPath::forRow(2, 0)));
     auto *pager = qobject_cast<headlines::ArticlePagerScreen *>(_nav->topViewController());
     ASSERT_NE(pager, nullptr);

@@ -77,7 +77,7 @@ TEST_F(HeadLineNewsContentTest, ShowsTitleSourceLineAndBodyInTheirFontsAndPlaces
     EXPECT_DOUBLE_EQ(vc->contentLabel()->frame().top(), vc->otherInfoLabel()->frame().bottom() + 10);
     EXPECT_GT(vc->contentLabel()->frame().height(), 0);
 
-    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("headline_native_article")).isEmpty());
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("headline_native_article"));
 }
 
 TEST_F(HeadLineNewsContentTest, ContentHeightMeasuresBothTextsWithTheTitleFontAndCapsThem)

@@ -35,10 +35,10 @@ TEST(HeadLineSearchCell, ShowsTheFirstRelatedStockAndThemeAndNoneWhenThereIsNone
     cell.resize(375, 120);
     EXPECT_EQ(cell.companyNameLabel()->text(), QStringLiteral("无")) << "a new row before configuring";
     cell.configureCell(headline(R"({"title": "标题一", "publishTime": "2016-05-06 09:30:07 +0800",
-        "stocks": [{"name": "浦发银行"}, {"name": "平安银行"}], "themes": [{"name": "锂电池"}, {"name": "稀土"}]})"));
+        "stocks": [{"name": "青禾电气"}, {"name": "嘉穗控股"}], "themes": [{"name": "锂电池"}, {"name": "稀土"}]})"));
     EXPECT_EQ(cell.titleLabel()->text(), QStringLiteral("标题一"));
     EXPECT_EQ(cell.timeLabel()->text(), "2016-05-06 09:30:07 +0800") << "shown as sent";
-    EXPECT_EQ(cell.companyNameLabel()->text(), QStringLiteral("浦发银行"));
+    EXPECT_EQ(cell.companyNameLabel()->text(), QStringLiteral("青禾电气"));
     EXPECT_EQ(cell.sectorLabel()->text(), QStringLiteral("锂电池"));
     EXPECT_EQ(cell.percentCountLabel()->text(), "--");
     EXPECT_EQ(cell.percentCountLabel()->textColor(), QColor(255, 255, 0));

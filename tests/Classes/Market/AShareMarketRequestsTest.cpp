@@ -70,7 +70,8 @@ TEST(MarketSectorChoice, TakesTheBestThreeAndWorstThreeOfEachKind)
 
 class MarketViewModelTest : public qmtest::MarketTest {
 protected:
-    market::AShareMarketRequests _vm;
+    QObject _vmOwner; // the page that asks
+    market::AShareMarketRequests _vm{&_vmOwner};
 };
 
 TEST_F(MarketViewModelTest, CancelAllSendsEightCancelsInItsOrder)

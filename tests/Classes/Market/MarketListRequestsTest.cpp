@@ -43,7 +43,8 @@ class MarketListRequestsTest : public qmtest::MarketTest {};
 
 TEST_F(MarketListRequestsTest, RankingLoadsCancelThenAskForTheWholeBlockInTheChosenOrder)
 {
-    market::GainersRequests vm;
+    QObject vmOwner;
+    market::GainersRequests vm(&vmOwner);
     vm.cancelAllSubscribe();
     vm.getAllZhangFu(3, 1);
     EXPECT_EQ(framesSoFar(), (QStringList{cancel(11), cancel(12), cancel(11),
@@ -58,7 +59,8 @@ TEST_F(MarketListRequestsTest, GatewayAnswersTheWholeBlockInTheAskedOrder)
 {
     for (int i = 0; i < 10; ++i)
         gateway().tick();
-    market::GainersRequests vm;
+    QObject vmOwner;
+    market::GainersRequests vm(&vmOwner);
     QList<core::MarketReplyRecord> replies;
     rx::CompositeDisposable bag;
     bag.add(vm.getAllZhangFuSignal().subscribe([&](const core::MarketReplyRecord &m) { replies.append(m); }));
@@ -91,7 +93,8 @@ TEST_F(MarketListRequestsTest, GatewayAnswersTheWholeBlockInTheAskedOrder)
 
 TEST_F(MarketListRequestsTest, SectorQuotesAskForTheCodesOfOneKindAndNothingWithoutCodes)
 {
-    market::SectorListRequests vm;
+    QObject vmOwner;
+    market::SectorListRequests vm(&vmOwner);
     vm.cancelAllSubscribe();
     vm.getAllBanKuaiByType(1);
     vm.getHangYeZhangFu({"B$993001", "B$994007"}, 2, 0);
@@ -104,7 +107,8 @@ TEST_F(MarketListRequestsTest, SectorQuotesAskForTheCodesOfOneKindAndNothingWith
 
 TEST_F(MarketListRequestsTest, BlockMembersByNameThenTheirQuotes)
 {
-    market::BlockMembersRequests vm;
+    QObject vmOwner;
+    market::BlockMembersRequests vm(&vmOwner);
     QList<core::MarketReplyRecord> members;
     rx::CompositeDisposable bag;
     bag.add(vm.getBlockComponentSignal().subscribe([&](const core::MarketReplyRecord &m) { members.append(m); }));
@@ -130,7 +134,8 @@ TEST_F(MarketListRequestsTest, BlockMembersByNameThenTheirQuotes)
 
 TEST_F(MarketListRequestsTest, ABlockNameCannotAddOrReplaceParameters)
 {
-    market::BlockMembersRequests vm;
+    QObject vmOwner;
+    market::BlockMembersRequests vm(&vmOwner);
     vm.getBlockComponentByName(QStringLiteral("A&qid=99 #?%+B=C"));
     const QStringList frames = framesSoFar(QStringLiteral("/cancel?qid=98"));
     ASSERT_EQ(frames.size(), 1);

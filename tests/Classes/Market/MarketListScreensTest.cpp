@@ -157,7 +157,7 @@ TEST_F(MarketListScreensTest, APressOnASortColumnThatSpansAPushStillSorts)
     open(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 200; }, qmtest::kMarketWaitMs));
     int pushes = 0;
-    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackAllZhangFu().subscribe(
+    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
         [&](const core::MarketReplyRecord &) { ++pushes; });
     component::SegmentButton *column = page->segmentView()->arrButtons().at(1);
     const QPoint centre = column->rect().center();
@@ -498,7 +498,7 @@ TEST_F(MarketListScreensTest, AMemoryWarningDropsTheRowsUntilTheNextPushAfterThe
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
     // A push before the rebinding reaches nothing; the request itself still runs.
     int pushes = 0;
-    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackAllZhangFu().subscribe(
+    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
         [&](const core::MarketReplyRecord &) { ++pushes; });
     gateway().tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pushes == 1; }, qmtest::kMarketWaitMs));

@@ -81,7 +81,8 @@ TEST_F(MarketBaseViewModelTest, StoresListsAndTheSharedVersionByTheVersionRule)
         core::SettingsStore::updateGlobalMarketInfo(stale(), c.key);
         core::SettingsStore::updateGlobalMarketVersion(c.storedVersion);
         gateway().worldLists().setListMissing(c.listMissing);
-        market::MarketPageViewModel model;
+        QObject modelOwner;
+        market::MarketPageViewModel model(&modelOwner);
         const std::optional<QVariantMap> lists = fetch(model, c.market, c.storedVersion);
         ASSERT_TRUE(lists.has_value());
         EXPECT_EQ(lastQuotesQuery("market"), c.market);
@@ -96,7 +97,8 @@ TEST_F(MarketBaseViewModelTest, StoresListsAndTheSharedVersionByTheVersionRule)
 
 TEST_F(MarketBaseViewModelTest, SendsOneListRequestPerKeyInTableOrderAndNamesByCode)
 {
-    market::MarketPageViewModel model;
+    QObject modelOwner;
+    market::MarketPageViewModel model(&modelOwner);
     EXPECT_FALSE(model.nameCodeMap().has_value());
     ASSERT_TRUE(fetch(model, "HK", 0));
     EXPECT_EQ(framesSoFar(), (QStringList{listText(kAhCodes, 52), listText(kHsiCodes, 53)}));
@@ -130,7 +132,8 @@ TEST_F(MarketBaseViewModelTest, CodesGoOutEncodedExactlyWhateverTheyHold)
                             {"payload", QJsonObject{{"list", QJsonObject{{"AH", ah}}}}},
                             {"version", gw::WorldLists::kDefaultVersion}};
     gateway().setNextReply("/main/quotes", 200, "application/json", QJsonDocument(reply).toJson());
-    market::MarketPageViewModel model;
+    QObject modelOwner;
+    market::MarketPageViewModel model(&modelOwner);
     ASSERT_TRUE(fetch(model, "HK", 0));
     EXPECT_EQ(framesSoFar(), QStringList{listText("A%2BB,C%251%20D,HK00101,", 52)});
     EXPECT_EQ(model.nameCodeMap()->value("A+B"), "甲");
@@ -141,7 +144,8 @@ TEST_F(MarketBaseViewModelTest, CodesGoOutEncodedExactlyWhateverTheyHold)
 
 TEST_F(MarketBaseViewModelTest, FailedQuotesStoresAndSendsNothing)
 {
-    market::MarketPageViewModel model;
+    QObject modelOwner;
+    market::MarketPageViewModel model(&modelOwner);
     gateway().worldLists().setQuotesFailStatus(500);
     core::SettingsStore::updateGlobalMarketVersion(2);
     EXPECT_FALSE(fetch(model, "US", 2).has_value());
@@ -153,7 +157,8 @@ TEST_F(MarketBaseViewModelTest, FailedQuotesStoresAndSendsNothing)
 
 TEST_F(MarketBaseViewModelTest, ListSubscriptionCancelsItsIdAndGetsTheRecordsBestFirst)
 {
-    market::MarketPageViewModel model;
+    QObject modelOwner;
+    market::MarketPageViewModel model(&modelOwner);
     EXPECT_EQ(model.getQidByKey("WHSC"), 61);
     EXPECT_EQ(model.getQidByKey("NOPE"), 51);
     EXPECT_FALSE(model.getHangQingSignalByKey("NOPE").has_value());
@@ -173,7 +178,8 @@ TEST_F(MarketBaseViewModelTest, ListSubscriptionCancelsItsIdAndGetsTheRecordsBes
 
 TEST_F(MarketBaseViewModelTest, IndexQuotesCancelFirstAndArriveOnTheIndexSignal)
 {
-    market::MarketPageViewModel model;
+    QObject modelOwner;
+    market::MarketPageViewModel model(&modelOwner);
     QList<core::StockQuoteRecord> records;
     rx::Disposable d = model.getIndexInfoSignal().subscribe([&](const QList<core::StockQuoteRecord> &r) { records = r; });
     model.getIndexInfoWithCodes("HKHSI,HKHSCEI,HKHSCCI,");

@@ -406,7 +406,7 @@ TEST_F(MarketTabTest, APressOnMoreThatSpansARankingPushStillOpensTheFullList)
     ASSERT_TRUE(waitForLists(page));
     ui::TableView *table = page->tableView();
     int pushes = 0;
-    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackZhangFu().subscribe(
+    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
         [&](const core::MarketReplyRecord &) { ++pushes; });
     for (int section = 0; section < 4; ++section) {
         SCOPED_TRACE(section);
@@ -449,7 +449,7 @@ TEST_F(MarketTabTest, ManyRankingPushesKeepEachHeaderAndOneTapPerHeader)
     ASSERT_GE(subscriptions, 8u);
 
     int pushes = 0;
-    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackZhangFu().subscribe(
+    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
         [&](const core::MarketReplyRecord &) { ++pushes; });
     // Each push reloads the whole page: 400 of them keep this inside a loaded CI's time and
     // would still show a bag that grows by one per push.
@@ -494,7 +494,7 @@ TEST_F(MarketTabTest, DeletingTheTabWithRowsAndHeadersShownIsClean)
 
     // Rankings that come afterwards reach nothing of the page.
     int pushes = 0;
-    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackZhangFu().subscribe(
+    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
         [&](const core::MarketReplyRecord &) { ++pushes; });
     core::MarketDataStore::shareManager().sendData(firstShowFrames().at(9));
     gateway().tick();

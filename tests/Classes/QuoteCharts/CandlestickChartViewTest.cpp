@@ -110,9 +110,9 @@ TEST_F(KLineViewTest, RepliesOfOtherRequestIdsAreIgnored)
 
     QList<int> seen;
     core::MarketDataStore &client = core::MarketDataStore::shareManager();
-    const rx::Disposable d1 = client.callBackKlineData().subscribe(
+    const rx::Disposable d1 = client.callBackKlineDataAmong(core::MarketDataStore::anyOwner).subscribe(
         [&](const QJsonObject &r) { seen.append(r.value("Qid").toVariant().toInt()); });
-    const rx::Disposable d2 = client.callBackTechIndicator().subscribe(
+    const rx::Disposable d2 = client.callBackTechIndicatorAmong(core::MarketDataStore::anyOwner).subscribe(
         [&](const QJsonObject &r) { seen.append(r.value("Qid").toVariant().toInt()); });
     const struct {
         const char *name;

@@ -117,6 +117,41 @@ TEST_F(KLineInteractionTest, CrosshairFeedsBothReadoutBars)
     d.dispose();
 }
 
+TEST_F(KLineInteractionTest, OnAFlatWindowTheHorizontalLineRunsThroughTheCandles)
+{
+    auto vc = marketScreen(0);
+    ui::Window window(QSize(375, 667));
+    charts::CandlestickChartView chart(QRectF(0, 40, 375, 402), vc.get(), &window);
+    charts::CandleReadoutView head(QRectF(0, 0, 375, 40), &window);
+    const rx::Disposable d = chart.touchMoveSignal().subscribe([&](const QJsonArray &row) { head.setupViewWithDatas(row); });
+    // Three bars at 12 that fall out of the window on the left, then a window of bars at 10.12.
+    const QRectF r = chart.clientRect;
+    const int fit = int(r.width() / chart.fKSize);
+    QList<QJsonArray> rows;
+    for (int i = 0; i < fit + 3; ++i) {
+        const double price = i < 3 ? 12 : 10.12;
+        rows.append(candle(1735747200 + qint64(i) * 86400, price, price, price, price));
+    }
+    chart.refreshView(klinePart(rows));
+    const double middle = r.y() + r.height() / 2;
+    ASSERT_EQ(chart.drawing().candles.size(), fit);
+    for (const charts::ChartCandle &c : chart.drawing().candles)
+        EXPECT_NEAR(c.body.center().y(), middle, 0.01);
+
+    for (const int bar : {0, fit / 2, fit - 1}) {
+        SCOPED_TRACE(bar);
+        chart.touchTracker()->send(bar == 0 ? Phase::Began : Phase::Moved, QPointF(r.x() + (bar + 0.5) * chart.fKSize, 100));
+        ASSERT_TRUE(chart.isShowCursor());
+        EXPECT_EQ(chart.cursor().index, bar + 3);
+        EXPECT_NEAR(chart.cursor().horizontalY, middle, 0.01);
+        EXPECT_NEAR(chart.cursorHorLine()->frame().y(), middle, 0.01);
+    }
+    window.show();
+    saveScreenshot(&window, "kline-flat-window-crosshair");
+    chart.touchTracker()->send(Phase::Ended, QPointF(r.x() + 1, 100));
+    d.dispose();
+}
+
 TEST_F(KLineInteractionTest, PinchStepsThePitchOncePerThrottle)
 {
     auto vc = marketScreen(0);

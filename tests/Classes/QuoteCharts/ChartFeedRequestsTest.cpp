@@ -94,7 +94,8 @@ TEST_F(LineViewViewModelTest, EachOperationSendsItsTextAfterItsCancel)
         {"cancel list of weekly candles", [](auto &vm) { vm.cancelAllSubscribesWithKlineType(7); },
          cancels({27, 41, 28, 29, 38, 40, 43})},
     };
-    const charts::ChartFeedRequests vm;
+    QObject vmOwner;
+    const charts::ChartFeedRequests vm(&vmOwner);
     for (const SendCase &c : cases) {
         SCOPED_TRACE(c.name);
         gateway().clearLog();
@@ -116,7 +117,8 @@ TEST_F(LineViewViewModelTest, LookupsFallBackOutsideTheirTables)
 
 TEST_F(LineViewViewModelTest, MinuteRepliesMapToTheSecurityTableOrToNothing)
 {
-    const charts::ChartFeedRequests vm;
+    QObject vmOwner;
+    const charts::ChartFeedRequests vm(&vmOwner);
     QList<std::optional<QJsonObject>> got;
     const rx::Disposable d = vm.getQuoteMinSignal().subscribe([&](const auto &t) { got.append(t); });
 
@@ -138,7 +140,8 @@ TEST_F(LineViewViewModelTest, MinuteRepliesMapToTheSecurityTableOrToNothing)
 
 TEST_F(LineViewViewModelTest, MarginQueryCarriesCodeWindowAndTokenAndMapsTheDays)
 {
-    const charts::ChartFeedRequests vm;
+    QObject vmOwner;
+    const charts::ChartFeedRequests vm(&vmOwner);
     std::optional<std::optional<QList<charts::MarginDayRecord>>> got;
     const rx::Disposable d =
         vm.getRongZiRongQuanWithCode("SH600000").subscribe([&](const auto &rows) { got = rows; });

@@ -292,7 +292,7 @@ TEST_F(MLineViewGatewayTest, SidePanelsWaitForTheMinuteHeader)
     gateway().setNextMarketData("/quote/min", jsonTblData(QJsonArray{"SH600000"}));
     int minuteReplies = 0;
     const rx::Disposable counting =
-        charts::ChartFeedRequests().getQuoteMinSignal().subscribe([&](const auto &) { ++minuteReplies; });
+        core::MarketDataStore::shareManager().callBackQuoteMinAmong(core::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++minuteReplies; });
     charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     chart.refreshDataWithCode("SH600000");
     ASSERT_TRUE(QTest::qWaitFor([&] { return minuteReplies == 1; }, kChartWaitMs));
@@ -314,7 +314,7 @@ TEST_F(MLineViewGatewayTest, ShortRepliesChangeOnlyWhatTheyHold)
     charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     int minuteReplies = 0;
     const rx::Disposable counting =
-        charts::ChartFeedRequests().getQuoteMinSignal().subscribe([&](const auto &) { ++minuteReplies; });
+        core::MarketDataStore::shareManager().callBackQuoteMinAmong(core::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++minuteReplies; });
 
     // A security row of one cell: no rows, no header: still waiting.
     gateway().setNextMarketData("/quote/min", jsonTblData(QJsonArray{"SH600000"}));
@@ -347,7 +347,7 @@ TEST_F(MLineViewGatewayTest, AfterAnAuctionCountOfZeroARefreshWaitsForTheReplyWi
     charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     int minuteReplies = 0;
     const rx::Disposable counting =
-        charts::ChartFeedRequests().getQuoteMinSignal().subscribe([&](const auto &) { ++minuteReplies; });
+        core::MarketDataStore::shareManager().callBackQuoteMinAmong(core::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++minuteReplies; });
     const auto texts = [&] {
         QStringList out;
         for (ui::Label *label : chart.scaleLabels())

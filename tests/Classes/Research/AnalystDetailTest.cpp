@@ -111,7 +111,7 @@ TEST_F(AnalystDetailTest, SummaryRepliesWithMissingFiguresOrAFailure)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto model = analyst(QStringLiteral("a002"), QStringLiteral("李思琪"));
+        auto model = analyst(QStringLiteral("a002"), QStringLiteral("马然"));
         model->rank = 2;
         model->winRate = 40;
         model->total = 5;
@@ -127,13 +127,13 @@ TEST_F(AnalystDetailTest, SummaryRepliesWithMissingFiguresOrAFailure)
 TEST_F(AnalystDetailTest, RecommendedStocksShowTheirRowsAndOpenStockAndReport)
 {
     const QJsonArray list{
-        QJsonObject{{"_id", "s1"}, {"sName", "浦发银行"}, {"sCode", "600000"}, {"maxRate", "12.3"}, {"qmxReportId", 1234},
+        QJsonObject{{"_id", "s1"}, {"sName", "青禾电气"}, {"sCode", "600000"}, {"maxRate", "12.3"}, {"qmxReportId", 1234},
                     {"reportDate", "2024-05-06T16:00:00.000Z"}},
-        QJsonObject{{"_id", "s2"}, {"sName", "平安银行"}, {"sCode", "000001"}, {"maxRate", "-4.5"}, {"qmxReportId", 16777217},
+        QJsonObject{{"_id", "s2"}, {"sName", "嘉穗控股"}, {"sCode", "000001"}, {"maxRate", "-4.5"}, {"qmxReportId", 16777217},
                     {"reportDate", "2024-05-06T15:59:00.000Z"}},
     };
     gateway().setNextReply(QStringLiteral("/analyst/analysts/a001/stocks"), 200, "application/json", analystEnvelope(list));
-    research::AnalystScreen *page = openPage(analyst(QStringLiteral("a001"), QStringLiteral("张明远")));
+    research::AnalystScreen *page = openPage(analyst(QStringLiteral("a001"), QStringLiteral("黄明琪")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->stocks().size() == 2; }, kAnalystWait));
     EXPECT_TRUE(page->footerLabel()->isHidden());
     ui::TableView *table = page->tableView();
@@ -143,7 +143,7 @@ TEST_F(AnalystDetailTest, RecommendedStocksShowTheirRowsAndOpenStockAndReport)
     auto *second = qobject_cast<research::RecommendedStockCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 2)));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(first->analystDetailName()->text(), QStringLiteral("浦发银行"));
+    EXPECT_EQ(first->analystDetailName()->text(), QStringLiteral("青禾电气"));
     EXPECT_EQ(first->analystDetailCode()->text(), QStringLiteral("600000"));
     EXPECT_EQ(first->analystZhangFu()->text(), QStringLiteral("+12.30%"));
     EXPECT_EQ(second->analystZhangFu()->text(), QStringLiteral("+-4.50%"));
@@ -154,13 +154,13 @@ TEST_F(AnalystDetailTest, RecommendedStocksShowTheirRowsAndOpenStockAndReport)
     QStringList headerTexts;
     for (ui::Label *label : header->findChildren<ui::Label *>())
         headerTexts.append(label->text());
-    EXPECT_EQ(headerTexts, (QStringList{"张明远的荐股列表", "   股票名称", "推荐日期", "最高点涨幅", "依据研报"}));
+    EXPECT_EQ(headerTexts, (QStringList{"黄明琪的荐股列表", "   股票名称", "推荐日期", "最高点涨幅", "依据研报"}));
 
     ASSERT_TRUE(table->tapRow(ui::IndexPath::forRow(0, 2)));
     ASSERT_TRUE(table->tapRow(ui::IndexPath::forRow(1, 2)));
     ASSERT_EQ(_opened.size(), 2);
     EXPECT_EQ(_opened.at(0).code, QStringLiteral("SH600000"));
-    EXPECT_EQ(_opened.at(0).name, QStringLiteral("浦发银行"));
+    EXPECT_EQ(_opened.at(0).name, QStringLiteral("青禾电气"));
     EXPECT_EQ(_opened.at(1).code, QStringLiteral("SZ000001"));
     while (_nav->topViewController() != page)
         _nav->popViewControllerAnimated(false);
@@ -187,7 +187,7 @@ TEST_F(AnalystDetailTest, FooterTellsOfNoReportsOnlyForAnEmptyList)
     _window.reset();
 
     gateway().setNextReply(QStringLiteral("/analyst/analysts/a001/stocks"), 500, "application/json", R"({"message":"x"})");
-    page = openPage(analyst(QStringLiteral("a001"), QStringLiteral("张明远")));
+    page = openPage(analyst(QStringLiteral("a001"), QStringLiteral("黄明琪")));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         for (const gw::LoggedRequest &r : gateway().requests()) {
             if (r.path == QStringLiteral("/analyst/analysts/a001/stocks"))

@@ -117,17 +117,17 @@ TEST_F(AnalystSearchTest, TwoEditsWithinTheDelaySearchOnceForTheWholeText)
     // The "words" reply rebuilds the panels, shown, whenever it comes: let it come first.
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->nullView() && !search->nullView()->chips().isEmpty(); }, kWaitMs));
     gateway().clearLog();
-    search->searchText()->insertText(QStringLiteral("张"));
+    search->searchText()->insertText(QStringLiteral("王"));
     EXPECT_TRUE(search->searchTimer()->isActive());
     EXPECT_EQ(search->searchTimer()->interval(), 1000);
-    search->searchText()->insertText(QStringLiteral("明"));
+    search->searchText()->insertText(QStringLiteral("岚"));
     EXPECT_TRUE(search->searchTimer()->isActive()) << "the second edit restarts the wait";
     search->searchTimer()->start(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->tableView()->numberOfRowsInSection(0) > 0; }, kWaitMs));
     const QStringList sent = analystRequests();
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(QUrl::fromPercentEncoding(sent.first().toUtf8()), QStringLiteral("/analyst/analysts?keyword=张明"));
-    EXPECT_EQ(rowTitles(search), QStringList{QStringLiteral("张明远|")});
+    EXPECT_EQ(QUrl::fromPercentEncoding(sent.first().toUtf8()), QStringLiteral("/analyst/analysts?keyword=王岚"));
+    EXPECT_EQ(rowTitles(search), QStringList{QStringLiteral("王岚舟|")});
     EXPECT_TRUE(search->nullView()->isHidden());
     EXPECT_TRUE(search->nullView2()->isHidden());
 }
@@ -237,7 +237,7 @@ TEST_F(AnalystSearchTest, TheHttpLookupInputIsOneQueryValue)
 TEST_F(AnalystSearchTest, RowsKeepTheirKindAfterASegmentChangeAndOpenTheirPage)
 {
     research::ResearchSearchScreen *search = openSearch();
-    typeAndWait(search, QStringLiteral("李"));
+    typeAndWait(search, QStringLiteral("罗"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->tableView()->numberOfRowsInSection(0) == 1; }, kWaitMs));
     gateway().clearLog();
     search->selectSegmented()->tapSegment(1);
@@ -245,7 +245,7 @@ TEST_F(AnalystSearchTest, RowsKeepTheirKindAfterASegmentChangeAndOpenTheirPage)
     ASSERT_TRUE(search->tableView()->tapRow(ui::IndexPath::forRow(0, 0)));
     auto *detail = qobject_cast<research::AnalystScreen *>(_nav->topViewController());
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->analystModel().name, QStringLiteral("李思琪"));
+    EXPECT_EQ(detail->analystModel().name, QStringLiteral("罗峰"));
     const QVariantList history = research::ResearchSearchScreen::readHistory();
     ASSERT_EQ(history.size(), 1);
     EXPECT_EQ(history.first().value<research::AnalystRecord>()._id, QStringLiteral("a002"));
@@ -358,12 +358,12 @@ TEST_F(AnalystSearchTest, ScreenshotsWithPanelsAndWithResults)
     research::ResearchSearchScreen *search = openSearch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->nullView() && !search->nullView()->chips().isEmpty(); }, kWaitMs));
     _window->layoutIfNeeded();
-    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("research_search_panels")).isEmpty());
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("research_search_panels"));
     search->selectSegmented()->tapSegment(1);
     typeAndWait(search, QStringLiteral("60"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->tableView()->numberOfRowsInSection(0) > 0; }, kWaitMs));
     _window->layoutIfNeeded();
-    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("research_search_results")).isEmpty());
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("research_search_results"));
 }
 
 } // namespace

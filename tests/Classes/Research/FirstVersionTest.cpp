@@ -12,6 +12,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/TextRange.h"
 #include "tests/Classes/Research/ResearchTestSupport.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/AnalystRoutes.h"
@@ -47,16 +48,16 @@ protected:
 TEST_F(FirstVersionTest, AnalystCardsShowBestAndWorstStocksAlsoOnReusedRows)
 {
     const QJsonArray analysts{
-        QJsonObject{{"_id", "a001"}, {"name", "张明远"}, {"rank", 1}, {"winRate", 62.5}, {"institute", "华泰证券股份有限公司"},
+        QJsonObject{{"_id", "a001"}, {"name", "黄明琪"}, {"rank", 1}, {"winRate", 62.5}, {"institute", "岚澈证券股份有限公司"},
                     {"certificateNum", "S1"},
-                    {"maxRateStock", QJsonObject{{"sName", "浦发银行"}, {"sCode", "600000"}, {"maxRate", 30.5}}},
-                    {"minRateStock", QJsonObject{{"sName", "平安银行"}, {"sCode", "000001"}, {"minRate", -5}}}},
-        QJsonObject{{"_id", "a002"}, {"name", "李思琪"}, {"rank", 2}, {"winRate", 50}, {"instituteShort", "中信证券"},
+                    {"maxRateStock", QJsonObject{{"sName", "青禾电气"}, {"sCode", "600000"}, {"maxRate", 30.5}}},
+                    {"minRateStock", QJsonObject{{"sName", "嘉穗控股"}, {"sCode", "000001"}, {"minRate", -5}}}},
+        QJsonObject{{"_id", "a002"}, {"name", "马然"}, {"rank", 2}, {"winRate", 50}, {"instituteShort", "溪禾证券"},
                     {"maxRateStock", QJsonObject{{"sCode", "600036"}, {"maxRate", 3}}}},
         QJsonObject{{"_id", "a003"}, {"name", "王海峰"}, {"rank", 3}, {"winRate", 40},
                     {"maxRateStock", QJsonObject{{"sName", "长汀食品"}, {"sCode", "600003"}, {"maxRate", 1}}}},
         QJsonObject{{"_id", "a004"}, {"name", "赵晓东"}, {"rank", 4}, {"winRate", 30},
-                    {"maxRateStock", QJsonObject{{"sName", "宁能科技"}, {"sCode", "300750"}, {"maxRate", 2}}}},
+                    {"maxRateStock", QJsonObject{{"sName", "朗峰控股"}, {"sCode", "300750"}, {"maxRate", 2}}}},
     };
     gateway().setNextReply(QStringLiteral("/analyst/analysts"), 200, "application/json", firstVersionEnvelope(analysts));
     auto *screen = new research::LegacyAnalystScreen();
@@ -71,14 +72,14 @@ TEST_F(FirstVersionTest, AnalystCardsShowBestAndWorstStocksAlsoOnReusedRows)
     research::LegacyAnalystCell *first = card(screen, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->analystRank()->text(), QStringLiteral("第1名"));
-    EXPECT_EQ(first->analystInstitute()->text(), QStringLiteral("华泰证券股份有限公司")) << "the full name without a short one";
+    EXPECT_EQ(first->analystInstitute()->text(), QStringLiteral("岚澈证券股份有限公司")) << "the full name without a short one";
     EXPECT_EQ(first->analystWinRate()->text(), QStringLiteral("62.50%"));
-    EXPECT_EQ(bestWorst(first), (QStringList{"30.50%", "浦发银行", "600000", "-5.00%", "平安银行", "000001"}));
+    EXPECT_EQ(bestWorst(first), (QStringList{"30.50%", "青禾电气", "600000", "-5.00%", "嘉穗控股", "000001"}));
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_first_version_analysts"));
 
     // Scrolled down, the rows are made from reused cards: the fields follow the row.
     research::LegacyAnalystCell *second = card(screen, 1);
-    EXPECT_EQ(second->analystInstitute()->text(), QStringLiteral("中信证券"));
+    EXPECT_EQ(second->analystInstitute()->text(), QStringLiteral("溪禾证券"));
     EXPECT_EQ(bestWorst(second), (QStringList{"3.00%", "无", "", "--", "无", ""}));
     card(screen, 3);
     EXPECT_EQ(bestWorst(card(screen, 2)), (QStringList{"1.00%", "长汀食品", "600003", "--", "无", ""}));
@@ -86,16 +87,26 @@ TEST_F(FirstVersionTest, AnalystCardsShowBestAndWorstStocksAlsoOnReusedRows)
     // The stock button of section 3 opens the best stock of the fourth analyst.
     QTest::mouseClick(card(screen, 3)->stockBtn(), Qt::LeftButton);
     ASSERT_EQ(_opened.size(), 1);
-    EXPECT_EQ(_opened.first().name, QStringLiteral("宁能科技"));
+    EXPECT_EQ(_opened.first().name, QStringLiteral("朗峰控股"));
     EXPECT_EQ(_opened.first().code, QStringLiteral("SZ300750"));
     _nav->popViewControllerAnimated(false);
 
-    // A row opens the analyst page with that analyst.
+    // A row opens the analyst page with that analyst; the page's summary lands in the
+    // row's own record.
+    gateway().setNextReply(QStringLiteral("/analyst/analysts/a002"), 200, "application/json",
+                           firstVersionEnvelope(QJsonObject{{"rank", 5}, {"total", 40}, {"winRate", 71.25}, {"win", 30}, {"lose", 10}}));
     ASSERT_TRUE(screen->tableView()->tapRow(ui::IndexPath::forRow(0, 1)));
     auto *detail = qobject_cast<research::AnalystScreen *>(_nav->topViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->analystModel()._id, QStringLiteral("a002"));
-    EXPECT_EQ(detail->analystModel().instituteShort, QStringLiteral("中信证券"));
+    EXPECT_EQ(detail->analystModel().instituteShort, QStringLiteral("溪禾证券"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->analysts().at(1).total == 40; }, kFirstVersionWait));
+    const research::LegacyAnalystRecord &row = screen->analysts().at(1);
+    EXPECT_EQ(row.rank, 5);
+    EXPECT_EQ(row.winRate, 71.25);
+    EXPECT_EQ(row.win, 30);
+    EXPECT_EQ(row.lose, 10);
+    EXPECT_EQ(screen->analysts().at(0).total, std::nullopt) << "the other rows keep theirs";
 }
 
 TEST_F(FirstVersionTest, HotListOpensTheReportCardsOfOneStock)
@@ -178,6 +189,46 @@ TEST_F(FirstVersionTest, ReadPageWithoutRecordsOrNamesShowsZeroAndNobody)
             EXPECT_EQ(cell->stocksDetailPrice()->text(), QStringLiteral("5.00元 - 6.00元"));
             EXPECT_EQ(cell->stocksDetaildate()->text(), QStringLiteral("2024/01/01 - 2024/06/30"));
         }
+        _window.reset();
+    }
+}
+
+TEST_F(FirstVersionTest, TheCountLineIsGreyWithTheNumberInWhite)
+{
+    research::HotStockRecord hot;
+    hot._id = QStringLiteral("h003");
+    hot.sName = QStringLiteral("青禾电气");
+    hot.sCode = QStringLiteral("600039");
+    const QColor grey(160, 160, 160);
+    const QColor white(255, 255, 255);
+    struct Case {
+        int records;
+        QStringList pieces; // grey, white, grey
+    };
+    const Case cases[] = {{3, {"五年内推荐数量", "3", "篇"}}, {12, {"五年内推荐数量", "12", "篇"}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.records);
+        QJsonArray payload;
+        for (int i = 0; i < c.records; ++i)
+            payload.append(QJsonObject{{"_id", QStringLiteral("r%1").arg(i)}, {"qmxReportId", 1000 + i}, {"names", QJsonArray{"张明远"}}});
+        gateway().setNextReply(QStringLiteral("/analyst/hotStocks//h003/reports"), 200, "application/json",
+                               firstVersionEnvelope(payload));
+        auto *read = new research::LegacyJudgmentScreen();
+        read->setHotModel(hot);
+        showScreen(read);
+        ui::Label *count = read->readView()->selectLabel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return count->text() == c.pieces.join(QString()); }, kFirstVersionWait));
+        const QList<ui::TextRun> runs = ui::textRuns(count->text(), count->font(), count->textColor(), count->textRanges());
+        ASSERT_EQ(runs.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(runs.at(i).text, c.pieces.at(i));
+            EXPECT_EQ(runs.at(i).color, i == 1 ? white : grey);
+        }
+        EXPECT_EQ(read->tableView()->numberOfSections(), c.records);
+        read->tableView()->layoutIfNeeded();
+        EXPECT_FALSE(read->tableView()->visibleCells().isEmpty()) << "the report cards under the count";
+        qmtest::saveScreenshot(_window.get(), QStringLiteral("research_first_version_count_%1").arg(c.records));
         _window.reset();
     }
 }

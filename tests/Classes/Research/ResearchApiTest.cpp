@@ -74,7 +74,8 @@ TEST_F(ResearchApiTest, CodesAreJoinedWithTheirMarketAndTheSeparatorAfterEach)
 
 TEST_F(ResearchApiTest, EveryLiveRequestCancelsTheOneBeforeSoOnlyTheLastCodesPush)
 {
-    const Client client;
+    QObject clientOwner;
+    const Client client(&clientOwner);
     QSet<QString> pushed;
     rx::Disposable d = client.getRealStockInfoSignal().subscribe([&](const core::MarketReplyRecord &message) {
         for (const core::StockQuoteRecord &record : message.data().RepDataStkData)
@@ -98,7 +99,8 @@ TEST_F(ResearchApiTest, EveryLiveRequestCancelsTheOneBeforeSoOnlyTheLastCodesPus
 
 TEST_F(ResearchApiTest, LatestPricesComeAsRecordsWithSuspendedStocksMarked)
 {
-    const Client client;
+    QObject clientOwner;
+    const Client client(&clientOwner);
     QList<core::StockQuoteRecord> records;
     bool done = false;
     rx::Disposable d = client.nowPrice({"600000", "600003", "000001"}).subscribe([&](const QList<core::StockQuoteRecord> &r) {
@@ -186,7 +188,8 @@ TEST_F(ResearchApiTest, AReportMapsFromItsCapitalisedKeysOnly)
 
 TEST_F(ResearchApiTest, TheGatewaysListsAgreeWithEachOther)
 {
-    const Client client;
+    QObject clientOwner;
+    const Client client(&clientOwner);
     const QJsonArray page = replyOf(client.getHotStocks(1)).value(QStringLiteral("payload")).toArray();
     ASSERT_EQ(page.size(), gw::AnalystRoutes::kPageSize);
     const QJsonObject hot = page.at(1).toObject();

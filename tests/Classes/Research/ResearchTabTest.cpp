@@ -365,7 +365,7 @@ TEST_F(ResearchTabTest, AThousandQuotePushesLeaveEachHotRowWithItsOwnTwoTaps)
     openHotList(tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotQuotes().size() == tab->hotStocks().size(); }, kWait));
     int pushes = 0;
-    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackHottestStocks().subscribe(
+    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackHottestStocksAmong(core::MarketDataStore::anyOwner).subscribe(
         [&](const core::MarketReplyRecord &) { ++pushes; });
     for (int i = 0; i < 1000; ++i)
         gateway().tick();
@@ -410,7 +410,7 @@ TEST_F(ResearchTabTest, DeletingTheTabWithItsRowsShownIsClean)
             continue;
         // Quotes of the hot stocks keep coming for the app; they reach nothing of the tab.
         int pushes = 0;
-        const rx::Disposable counting = core::MarketDataStore::shareManager().callBackHottestStocks().subscribe(
+        const rx::Disposable counting = core::MarketDataStore::shareManager().callBackHottestStocksAmong(core::MarketDataStore::anyOwner).subscribe(
             [&](const core::MarketReplyRecord &) { ++pushes; });
         core::MarketDataStore::shareManager().sendData(kRequest42.arg(codes));
         gateway().tick();

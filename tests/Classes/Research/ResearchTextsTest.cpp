@@ -106,16 +106,16 @@ TEST(ResearchTexts, JudgmentSectionRowsFollowTheReportsAndTheOpenState)
 TEST(ResearchTexts, AnalystRowShowsItsLatestStockAndTheRankOnlyInTheAllTimeRanking)
 {
     research::AnalystRecord analyst;
-    analyst.name = QStringLiteral("张明远");
+    analyst.name = QStringLiteral("黄明琪");
     analyst.winRate = 62.5;
-    analyst.instituteShort = QStringLiteral("华泰证券");
+    analyst.instituteShort = QStringLiteral("岚澈证券");
     analyst.certificateNum = QStringLiteral("S0880510001");
     analyst.rank = 4;
-    analyst.latestReport = QJsonObject{{"sName", "浦发银行"}, {"sCode", "600000"}, {"reportDate", "2024-03-04T16:00:00.000Z"},
+    analyst.latestReport = QJsonObject{{"sName", "青禾电气"}, {"sCode", "600000"}, {"reportDate", "2024-03-04T16:00:00.000Z"},
                                        {"fTargetPriceL", 8.5}, {"fTargetPriceH", "10.125"}};
     const research::AnalystRowTexts ranked = research::analystRowTexts(analyst, QString());
     EXPECT_EQ(ranked.winRate, "62.50%");
-    EXPECT_EQ(ranked.institute, "来自：华泰证券");
+    EXPECT_EQ(ranked.institute, "来自：岚澈证券");
     EXPECT_EQ(ranked.certificate, "执业编号：S0880510001");
     EXPECT_EQ(ranked.stockCode, "600000");
     EXPECT_EQ(ranked.date, "2024-03-05") << "eight hours later is the next day";
@@ -213,7 +213,7 @@ TEST(ResearchTexts, FirstVersionReportCard)
     EXPECT_EQ(texts.winRate, "45.68%");
     EXPECT_EQ(texts.price, "10.00元 - 12.50元");
     EXPECT_EQ(texts.date, "2024/02/01 - 2024/07/30");
-    record.names = {QStringLiteral("王海峰"), QStringLiteral("李思琪")};
+    record.names = {QStringLiteral("王海峰"), QStringLiteral("马然")};
     EXPECT_EQ(research::readCardTexts(record).name, "王海峰");
 }
 

@@ -92,7 +92,7 @@ TEST_F(StockJudgmentTest, APrefixedCodeAsksForItsSixDigitsAndTheQuoteButtonOpens
 
 TEST_F(StockJudgmentTest, SectionsExpandIntoTheirReportsAndCollapseAgain)
 {
-    const QJsonArray six{analystEntry(1, QStringLiteral("张明远"), 1), analystEntry(2, QStringLiteral("李思琪"), 3),
+    const QJsonArray six{analystEntry(1, QStringLiteral("黄明琪"), 1), analystEntry(2, QStringLiteral("马然"), 3),
                          analystEntry(3, QStringLiteral("王海峰"), 0)};
     gateway().setNextReply(QStringLiteral("/analyst/hotStocks//600000/reports/V2"), 200, "application/json", judgmentEnvelope(six));
     research::StockJudgmentScreen *page = openPage(QStringLiteral("600000"));
@@ -109,7 +109,7 @@ TEST_F(StockJudgmentTest, SectionsExpandIntoTheirReportsAndCollapseAgain)
     ASSERT_NE(expand, nullptr);
     EXPECT_FALSE(expand->dropDownImage()->isHidden());
     auto *head = qobject_cast<research::JudgmentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
-    EXPECT_EQ(head->peopleName()->text(), QStringLiteral("李思琪"));
+    EXPECT_EQ(head->peopleName()->text(), QStringLiteral("马然"));
     EXPECT_EQ(head->zqlLabel()->text(), QStringLiteral("55.50%"));
     EXPECT_EQ(head->mbjLabel()->text(), QStringLiteral("10.50元-12.00元"));
     EXPECT_EQ(head->dateLabel()->text(), QStringLiteral("2024-04-01"));
@@ -154,12 +154,12 @@ TEST_F(StockJudgmentTest, SectionsExpandIntoTheirReportsAndCollapseAgain)
     auto *detail = qobject_cast<research::AnalystScreen *>(_nav->topViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->analystModel()._id, QStringLiteral("a002"));
-    EXPECT_EQ(detail->analystModel().name, QStringLiteral("李思琪"));
+    EXPECT_EQ(detail->analystModel().name, QStringLiteral("马然"));
 }
 
 TEST_F(StockJudgmentTest, AListWithABadElementShowsNothingAndAnEmptySegmentAsksAgain)
 {
-    QJsonArray six{analystEntry(1, QStringLiteral("张明远"), 2), analystEntry(2, QStringLiteral("李思琪"), 1)};
+    QJsonArray six{analystEntry(1, QStringLiteral("黄明琪"), 2), analystEntry(2, QStringLiteral("马然"), 1)};
     QJsonObject spoilt = six.at(1).toObject();
     spoilt.remove(QStringLiteral("_id"));
     six[1] = spoilt;
@@ -207,8 +207,8 @@ TEST_F(StockJudgmentTest, HotSummaryFillsTheHeaderUnlessItHoldsANull)
 
 TEST_F(StockJudgmentTest, ReportPageShowsTheReportInBeijingTimeUnderItsTitleBlock)
 {
-    const QJsonObject report{{"Title", "浦发银行（600000）深度报告：息差企稳，资产质量改善，维持买入评级并上调目标价"},
-                             {"InstituteNameCN", "华泰证券"}, {"AuthorName", "张明远"},
+    const QJsonObject report{{"Title", "青禾电气（600000）深度报告：息差企稳，资产质量改善，维持买入评级并上调目标价"},
+                             {"InstituteNameCN", "岚澈证券"}, {"AuthorName", "黄明琪"},
                              {"ReportDate", "2024-05-06T15:30:00.000Z"},
                              {"Brief", QString("第一段摘要。\n").repeated(40)}};
     gateway().setNextReply(QStringLiteral("/analyst/reports/1234.000000"), 200, "application/json", judgmentEnvelope(report));
@@ -220,8 +220,8 @@ TEST_F(StockJudgmentTest, ReportPageShowsTheReportInBeijingTimeUnderItsTitleBloc
     EXPECT_EQ(page->qmxReportIdStr(), QStringLiteral("1234.000000"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->titleLabel()->text().isEmpty(); }, kJudgmentWait));
     EXPECT_EQ(page->dateLabel()->text(), QStringLiteral("2024-05-06 23:30"));
-    EXPECT_EQ(page->sourceLabel()->text(), QStringLiteral("华泰证券"));
-    EXPECT_EQ(page->rememberLabel()->text(), QStringLiteral("张明远"));
+    EXPECT_EQ(page->sourceLabel()->text(), QStringLiteral("岚澈证券"));
+    EXPECT_EQ(page->rememberLabel()->text(), QStringLiteral("黄明琪"));
     EXPECT_FALSE(page->textViewShouldBeginEditing());
     const QRectF block = page->titleView()->frame();
     EXPECT_EQ(block.height(), page->titleLabel()->frame().height() + research::ReportDetailScreen::kTitleBlockExtra);

@@ -70,7 +70,7 @@ TEST(DynamicMonitor, HasAnEmptyHeaderAndNoRowsYet)
     stock::BaseEventMonitorScreen monitor;
     ui::TableView table;
     monitor.setECode("SH600003");
-    monitor.setSName("浦发银行");
+    monitor.setSName("青禾电气");
     monitor.refreshView();
     ui::View *header = monitor.getHeaderView();
     ASSERT_TRUE(header);

@@ -29,7 +29,7 @@ QList<QJsonObject> topHolders(int count, const QString &date = "2016-03-31 00:00
 {
     QJsonArray holders;
     for (int i = 0; i < count; ++i) {
-        const QString name = i == longName ? QStringLiteral("全国社保基金一零三组合及其他长期投资者管理账户")
+        const QString name = i == longName ? QStringLiteral("桐溪基金管理有限公司－长期价值精选混合型证券投资基金")
                                            : QStringLiteral("股东%1").arg(i + 1);
         holders.append(QJsonObject{{"Gdmc", name}, {"Zzgs", QString::number(40 - i)}, {"Zjqk", "12000"}});
     }

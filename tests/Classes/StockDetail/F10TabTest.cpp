@@ -289,7 +289,7 @@ TEST_F(F10TabTest, TwelveHoldersCountAsTheirFirstTen)
     QStringList names;
     for (int i = 0; i < 10; ++i)
         names.append(QStringLiteral("股东%1").arg(i));
-    const QString wide = QStringLiteral("全国社保基金一零三组合及其他长期投资者管理账户");
+    const QString wide = QStringLiteral("桐溪基金管理有限公司－长期价值精选混合型证券投资基金");
     const qint64 firstTen = heightOf(names);
     EXPECT_GT(firstTen, 240 + 10 * 5);
     EXPECT_EQ(heightOf(names + QStringList{wide, wide}), firstTen);

@@ -91,7 +91,8 @@ TEST_F(IndexScreenTest, AnEmptyOrForeignQuoteChangesNothing)
     const QString price = screen->headView()->curPrice()->text();
     const QString change = screen->headView()->priceChange()->text();
 
-    stock::StockDetailRequests other;
+    QObject otherOwner;
+    stock::StockDetailRequests other(&otherOwner);
     int empties = 0;
     bool foreign = false;
     rx::Disposable watch = other.getAllStockInfoSignal().subscribe([&](const core::MarketReplyRecord &m) {

@@ -11,7 +11,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Screen.h"
-#include "tests/Classes/StockDetail/ReaderTestSupport.h"
+#include "tests/support/ReaderTestSupport.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/DocumentRoutes.h"
@@ -42,7 +42,7 @@ protected:
         reader->setKeyWordStr(keyword);
         if (indexTag == 1) {
             core::StockNewsRecord item;
-            item.title = QStringLiteral("浦发银行发布年报");
+            item.title = QStringLiteral("青禾电气发布年报");
             item.context = address;
             reader->setModel(item);
         }
@@ -79,7 +79,7 @@ TEST_F(PdfReaderTest, TwoPagePdfReportShowsItsPagesAndCountsTheKeyword)
     const Case cases[] = {
         {"the stock's name in a report", gw::DocumentKind::Report, stockName(), gw::kNameCountInPdf},
         {"the stock's name in a notice", gw::DocumentKind::Notice, stockName(), gw::kNameCountInPdf},
-        {"an absent word", gw::DocumentKind::Report, QStringLiteral("茅台"), 0},
+        {"an absent word", gw::DocumentKind::Report, QStringLiteral("白酒"), 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,7 +170,7 @@ TEST_F(PdfReaderTest, ShareSheetSlidesInAndOut)
     EXPECT_EQ(sheet->frame(), shown);
     EXPECT_EQ(reader->lastShareSheetDuration(), 0.2);
     EXPECT_EQ(sheet->parentWidget(), &window());
-    EXPECT_EQ(sheet->title(), QStringLiteral("浦发银行发布年报"));
+    EXPECT_EQ(sheet->title(), QStringLiteral("青禾电气发布年报"));
     EXPECT_EQ(sheet->shareUrl(), address);
     EXPECT_TRUE(sheet->content().isEmpty());
     EXPECT_EQ(sheet->shareImage().name(), QStringLiteral("shareIcon2"));

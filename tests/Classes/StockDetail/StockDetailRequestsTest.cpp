@@ -64,7 +64,8 @@ protected:
     }
 
     gw::Gateway _second;
-    const stock::StockDetailRequests _vm{};
+    QObject _vmOwner; // the screen that asks
+    const stock::StockDetailRequests _vm{&_vmOwner};
 };
 
 TEST_F(StockDetailViewModelTest, EachSocketOperationSendsItsText)

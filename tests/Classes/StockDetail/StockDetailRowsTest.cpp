@@ -176,7 +176,8 @@ protected:
 
 TEST_F(StockDetailRowsWithGatewayTest, RowsShowTheGatewaysFirstItems)
 {
-    const stock::StockDetailRequests vm;
+    QObject vmOwner;
+    const stock::StockDetailRequests vm(&vmOwner);
     std::optional<core::MarketReplyRecord> news;
     std::optional<core::MarketReplyRecord> gongGao;
     std::optional<core::MarketReplyRecord> yanBao;

@@ -181,17 +181,17 @@ TEST_F(StockPagerTest, CodeLineByElementKind)
         QString wantName;
     };
     const Case cases[] = {
-        {"a Shanghai code loses its market", 1, "SH600000", "600000", "浦发"},
-        {"a Shenzhen code too", 1, "SZ399006", "399006", "浦发"},
-        {"a Hong Kong index shows whole", 1, "HKHSI", "HKHSI", "浦发"},
-        {"a US index shows whole", 1, "IXDJIA", "IXDJIA", "浦发"},
+        {"a Shanghai code loses its market", 1, "SH600000", "600000", "青禾"},
+        {"a Shenzhen code too", 1, "SZ399006", "399006", "青禾"},
+        {"a Hong Kong index shows whole", 1, "HKHSI", "HKHSI", "青禾"},
+        {"a US index shows whole", 1, "IXDJIA", "IXDJIA", "青禾"},
         {"another kind gives no name and no code", 7, "SH600000", "", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         core::StockQuoteRecord record;
         record.setObj(c.code);
-        record.setZhongWenJianCheng(QStringLiteral("浦发"));
+        record.setZhongWenJianCheng(QStringLiteral("青禾"));
         std::unique_ptr<stock::StockPagerScreen> pager(pagerOver({QVariant::fromValue(record)}, 0, c.type));
         pager->view();
         EXPECT_EQ(pager->titleView()->codeLabel()->text(), c.wantCode);

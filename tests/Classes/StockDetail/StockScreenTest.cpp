@@ -156,7 +156,8 @@ TEST_F(StockScreenTest, AQuoteOfAnotherCodeChangesNothing)
     const QString line = screen->titleView()->latestLabel()->text();
 
     // Another screen takes request 17 over for its own stock while this one still listens.
-    stock::StockDetailRequests other;
+    QObject otherScreen;
+    stock::StockDetailRequests other(&otherScreen);
     bool otherArrived = false;
     rx::Disposable watch = other.getAllStockInfoSignal().subscribe([&](const core::MarketReplyRecord &m) {
         const auto &records = m.data().RepDataStkData;
@@ -229,7 +230,7 @@ TEST_F(StockScreenTest, ClosingThePanelRemovesItAndMoreShowsTheLatestQuoteAgain)
     const qint64 volumeBefore = gateway().market().find(kStock)->volume;
     int pushes = 0; // subscribed after the screen: it has taken each push when this counts it
     const rx::Disposable counting =
-        stock::StockDetailRequests().getAllStockInfoSignal().subscribe([&](const auto &) { ++pushes; });
+        core::MarketDataStore::shareManager().callBackAllSingleStockInfoAmong(core::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++pushes; });
     gateway().tick();
     ASSERT_NE(gateway().market().find(kStock)->volume, volumeBefore);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pushes >= 1; }, kScreenWaitMs));

@@ -20,6 +20,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "tests/Classes/StockDetail/StockScreenTestSupport.h"
+#include "tests/support/ShownTexts.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Settle.h"
@@ -478,9 +479,10 @@ TEST_F(StockTabsTest, LoadingAsksForEveryListAndTheSelectedTabsExtras)
     EXPECT_EQ(rows(screen), 2);
 }
 
-TEST_F(StockTabsTest, ScreenshotsOfEachTab)
+TEST_F(StockTabsTest, EachTabShowsItsRowsUnderThePinnedBar)
 {
     stock::StockScreen *screen = open();
+    stock::StockTabSection *section = screen->tabSection();
     ui::TableView *table = screen->tableView();
     const char *names[] = {"yidong", "xinwen", "gonggao", "yanbao", "f10"};
     for (int tab = 0; tab < 5; ++tab) {
@@ -488,13 +490,46 @@ TEST_F(StockTabsTest, ScreenshotsOfEachTab)
         if (tab != 0)
             tapTab(screen, tab);
         if (tab == Tab::F10) {
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return screen->tabSection()->f10Tab().F10JKgsggDataSource.has_value(); }, kScreenWaitMs));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return section->f10Tab().F10JKgsggDataSource.has_value(); }, kScreenWaitMs));
         }
         // The bar pinned at the top with the rows under it.
         table->setContentOffset(QPointF(0, table->tableHeaderView()->height()));
         QCoreApplication::processEvents();
-        EXPECT_FALSE(saveScreenshot(_window.get(), QStringLiteral("stockdetail-tab-%1").arg(names[tab])).isEmpty());
+        EXPECT_EQ(section->segmentView()->selectedIndex(), tab);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(item(screen, i)->titleLabel()->textColor(), i == tab ? kAccent : kGrey) << "item " << i;
+        const QRect viewport(table->mapTo(_window.get(), QPoint(0, 0)), table->size());
+        const QRect bar(section->segmentView()->mapTo(_window.get(), QPoint(0, 0)), section->segmentView()->size());
+        // The monitor's row has no height before its header comes: the table is too short to scroll.
+        if (tab != Tab::Monitor) {
+            EXPECT_EQ(bar.top(), viewport.top()) << "the bar sits at the table's top";
+        }
+        EXPECT_TRUE(viewport.contains(bar));
+        const QStringList shown = shownTexts(_window.get(), viewport);
+        for (const QString &title : stock::StockTabSection::kTitles)
+            EXPECT_TRUE(shown.contains(title)) << title.toStdString();
+        switch (tab) {
+        case Tab::Monitor:
+            EXPECT_EQ(rows(screen), 1) << "the monitor's header row alone";
+            break;
+        case Tab::News:
+            EXPECT_TRUE(shown.contains(section->newsDataSource().first().title));
+            EXPECT_TRUE(qobject_cast<stock::StockNewsCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
+            break;
+        case Tab::Announcements:
+            EXPECT_TRUE(shown.contains(section->announcementDataSource().first().title));
+            EXPECT_TRUE(qobject_cast<stock::StockDocumentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
+            break;
+        case Tab::Reports:
+            EXPECT_TRUE(shown.contains(section->reportDataSource().first().yanBaoBiaoTi));
+            EXPECT_TRUE(qobject_cast<stock::StockDocumentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
+            break;
+        case Tab::F10:
+            for (const char *text : {"简况", "股本股东", "财务", "公司概况", "公司名称", "主营构成"})
+                EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text;
+            break;
+        }
+        saveScreenshot(_window.get(), QStringLiteral("stockdetail-tab-%1").arg(names[tab]));
         table->setContentOffset(QPointF(0, 0));
     }
 }

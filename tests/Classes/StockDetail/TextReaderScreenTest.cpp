@@ -4,7 +4,7 @@
 #include "Classes/Core/BaseUI/NetworkLoadingView.h"
 #include "Platform/Foundation/NetworkAccess.h"
 #include "Platform/UI/NavigationItem.h"
-#include "tests/Classes/StockDetail/ReaderTestSupport.h"
+#include "tests/support/ReaderTestSupport.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/DocumentRoutes.h"
 
@@ -31,8 +31,8 @@ protected:
     static core::StockNewsRecord newsItem(const QString &context)
     {
         core::StockNewsRecord item;
-        item.title = QStringLiteral("浦发银行<script>document.title='x'</script>");
-        item.source = QStringLiteral("证券时报");
+        item.title = QStringLiteral("青禾电气<script>document.title='x'</script>");
+        item.source = QStringLiteral("澄岳财经报");
         item.date = QStringLiteral("20250303103000");
         item.context = context;
         return item;
@@ -62,7 +62,7 @@ TEST_F(TxtFileReaderTest, ShowsGzipAndZlibFilesAsTheirText)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !reader->pageHtml().isNull(); }, kLoadTimeoutMs));
         ASSERT_TRUE(reader->articleText().has_value());
         EXPECT_EQ(*reader->articleText(), gw::newsText(stock, 4));
-        EXPECT_TRUE(reader->pageHtml().contains(QStringLiteral("来源:证券时报 2025-03-03 10:30")));
+        EXPECT_TRUE(reader->pageHtml().contains(QStringLiteral("来源:澄岳财经报 2025-03-03 10:30")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return reader->loadingView() == nullptr; }, kLoadTimeoutMs));
     }
 }
@@ -74,7 +74,7 @@ TEST_F(TxtFileReaderTest, PageShowsTheTitleAsTextAndTheArticle)
     ASSERT_TRUE(QTest::qWaitFor([&] { return reader->loadingView() == nullptr; }, kLoadTimeoutMs));
     const auto heading = evaluate(reader->webView(), QStringLiteral("document.querySelector('h1').textContent"));
     ASSERT_TRUE(heading.has_value());
-    EXPECT_EQ(heading->toString(), QStringLiteral("浦发银行<script>document.title='x'</script>"));
+    EXPECT_EQ(heading->toString(), QStringLiteral("青禾电气<script>document.title='x'</script>"));
     const auto scripts = evaluate(reader->webView(), QStringLiteral("document.scripts.length"));
     ASSERT_TRUE(scripts.has_value());
     EXPECT_EQ(scripts->toInt(), 0);
@@ -109,7 +109,7 @@ TEST_F(TxtFileReaderTest, UnreadableFilesLeaveTitleSourceAndTime)
         const auto reader = open(c.address, item);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !reader->pageHtml().isNull(); }, kLoadTimeoutMs));
         EXPECT_FALSE(reader->articleText().has_value());
-        EXPECT_TRUE(reader->pageHtml().contains(QStringLiteral("来源:证券时报 </h5>")));
+        EXPECT_TRUE(reader->pageHtml().contains(QStringLiteral("来源:澄岳财经报 </h5>")));
         EXPECT_TRUE(reader->pageHtml().contains(QStringLiteral("&lt;script&gt;")));
         EXPECT_TRUE(reader->pageHtml().endsWith(QStringLiteral("></span>")));
     }

@@ -55,7 +55,8 @@ protected:
         return QJsonDocument(QJsonObject{{QStringLiteral("payload"), rows}}).toJson(QJsonDocument::Compact);
     }
 
-    themes::HeadlineInfluenceViewModel model;
+    QObject modelOwner;
+    themes::HeadlineInfluenceViewModel model{&modelOwner};
 };
 
 TEST_F(HeadLinePowerDataTest, SharesOfTheCountsComeFromTheReply)

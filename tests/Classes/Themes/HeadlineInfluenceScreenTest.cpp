@@ -268,35 +268,46 @@ TEST_F(HeadLinePowerScreenTest, WebInfluenceWithoutDataLeavesTheChartsEmpty)
     EXPECT_EQ(screen->powerColumnarView()->powerAxisLabels().first()->text(), "--");
 }
 
-TEST_F(HeadLinePowerScreenTest, AnInfluenceReplyWithoutAPayloadListIsDropped)
+TEST_F(HeadLinePowerScreenTest, AnInfluenceReplyWithoutAPayloadListEmptiesTheColumnsAndThePie)
 {
     themes::HeadlineInfluenceScreen *screen = open(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->powerColumnarView()->dataSource().size() == 30
-                                             && screen->legendRows().size() == 6; }, kWaitMs));
-    const QString top = screen->powerColumnarView()->powerAxisLabels().first()->text();
+    const auto filled = [&] {
+        return screen->powerColumnarView()->dataSource().size() == 30 && screen->pieChartView()->slices().size() == 6;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(filled, kWaitMs));
+    ASSERT_EQ(screen->legendRows().size(), 6);
     const QString firstSlice = screen->legendRows().first()->nameLabel()->text();
 
     const struct {
         const char *name;
-        const char *reply;
+        const char *reply; // of the series; the counts' too unless the gateway leaves "payload" out
+        bool gatewayLeavesPayloadOut;
     } cases[] = {
-        {"no payload", R"({"message":"ok"})"},
-        {"a null payload", R"({"message":"ok","payload":null})"},
-        {"a payload that is no list", R"({"message":"ok","payload":{"count":"1"}})"},
+        {"no payload", R"({"message":"ok"})", true},
+        {"a null payload", R"({"message":"ok","payload":null})", false},
+        {"a payload that is no list", R"({"message":"ok","payload":{"count":"1"}})", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         gateway().setNextReply(kEffectsPath, 200, "application/json", c.reply);
-        gateway().setNextReply(countsPath("t00n0"), 200, "application/json", c.reply);
-        gateway().clearLog();
+        gateway().influence().setPayloadMissing(c.gatewayLeavesPayloadOut);
+        if (!c.gatewayLeavesPayloadOut)
+            gateway().setNextReply(countsPath("t00n0"), 200, "application/json", c.reply);
         screen->loadDataSource();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().requests().size() == 2 && idle(); }, kWaitMs));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(screen->powerColumnarView()->dataSource().size(), 30);
-        EXPECT_EQ(screen->powerColumnarView()->powerAxisLabels().first()->text(), top);
-        EXPECT_EQ(screen->pieChartView()->slices().size(), 6);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->powerColumnarView()->dataSource().isEmpty()
+                                                 && screen->pieChartView()->slices().isEmpty(); }, kWaitMs));
+        EXPECT_EQ(screen->powerColumnarView()->powerAxisLabels().first()->text(), "10.00%") << "an empty series' axis";
+        EXPECT_TRUE(screen->powerColumnarView()->columnRects().isEmpty());
+        // The legend rows stay as they were, as after any shorter list of counts.
+        EXPECT_EQ(screen->legendRows().size(), 6);
         EXPECT_EQ(screen->legendRows().first()->nameLabel()->text(), firstSlice);
+
+        // The next full reply fills both again.
+        gateway().influence().setPayloadMissing(false);
+        screen->loadDataSource();
+        ASSERT_TRUE(QTest::qWaitFor(filled, kWaitMs));
     }
+    qmtest::saveScreenshot(_window.get(), "headline_power_without_payload");
 }
 
 TEST_F(HeadLinePowerScreenTest, RelatedThemesShowQuoteInfluenceAndFollowState)

@@ -133,7 +133,7 @@ TEST_F(RequestOwnersScreenTest, TheInfluenceScreenLeavesTheThemePageItsQuotes)
     nav->pushViewController(influence, false);
     const QString influenceQuotes = QStringLiteral("obj=%1,%2,").arg(influenceCodes.at(0), influenceCodes.at(1));
     EXPECT_TRUE(stands(25, influenceQuotes)) << gateway().wsFrames().join('\n').toStdString();
-    countPushes(client().callBackPortfolioTheme(), influenceCodes);
+    countPushes(client().callBackPortfolioThemeAmong(core::MarketDataStore::anyOwner), influenceCodes);
     EXPECT_EQ(pushesOfTwoTicks(), 2) << "the influence screen's quotes are pushed";
 
     // Back: the page asks again as it shows, then the influence screen goes.
@@ -142,7 +142,7 @@ TEST_F(RequestOwnersScreenTest, TheInfluenceScreenLeavesTheThemePageItsQuotes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return influence.isNull(); }, kThemeWaitMs));
     EXPECT_TRUE(stands(25, pageQuotes)) << gateway().wsFrames().join('\n').toStdString();
     EXPECT_FALSE(gateway().wsFrames().contains(QStringLiteral("/cancel?qid=0"))) << "0 was never the influence screen's";
-    countPushes(client().callBackPortfolioTheme(), pageCodes);
+    countPushes(client().callBackPortfolioThemeAmong(core::MarketDataStore::anyOwner), pageCodes);
     EXPECT_EQ(pushesOfTwoTicks(), 2) << "the page's quotes are still pushed";
     EXPECT_EQ(client().ownerOf(core::MarketRequestId::PortfolioTheme), page);
 }
@@ -178,7 +178,7 @@ TEST_F(RequestOwnersScreenTest, TheThemeDetailScreenLeavesTheBlockListItsMembers
     const QString listQuotes = QStringLiteral("obj=") + block->members.join(QLatin1Char(',')) + QLatin1Char(',');
     ASSERT_TRUE(QTest::qWaitFor([&] { return stands(22, listQuotes); }, kThemeWaitMs))
         << gateway().wsFrames().join('\n').toStdString();
-    countPushes(client().callBackBlockStockDetail(), block->members);
+    countPushes(client().callBackBlockStockDetailAmong(core::MarketDataStore::anyOwner), block->members);
     EXPECT_EQ(pushesOfTwoTicks(), 2) << "the list's quotes are still pushed";
     EXPECT_EQ(client().ownerOf(core::MarketRequestId::BlockStockDetail), list);
     EXPECT_EQ(gateway().wsFrames().filter(QStringLiteral("/cancel?qid=43")).size(), 1)

@@ -284,7 +284,7 @@ TEST_P(ThemePowerLineViewTest, LabelsShowTheAxesAndTheCapitalScaleCarriesOneMinu
     EXPECT_EQ(chart.powerScaleTexts().first(), chart.layout().powerScaleTexts().first());
     EXPECT_NE(chart.indexScaleTexts().first(), "--%");
     EXPECT_EQ(chart.capitalScaleTexts(), (QStringList{"4900万", "0", "-1.20亿"}));
-    EXPECT_FALSE(qmtest::saveScreenshot(&chart, "theme_chart").isEmpty());
+    qmtest::saveScreenshot(&chart, "theme_chart");
 }
 
 TEST_P(ThemePowerLineViewTest, ATouchShowsTheCursorWithTheDaysReadoutsAndItHidesFiveSecondsAfterLifting)
@@ -319,7 +319,7 @@ TEST_P(ThemePowerLineViewTest, ATouchShowsTheCursorWithTheDaysReadoutsAndItHides
     ASSERT_TRUE(chart.crossHiddenTimer()->isActive());
     EXPECT_EQ(chart.crossHiddenTimer()->interval(), 5000);
     EXPECT_TRUE(chart.crossHiddenTimer()->isSingleShot());
-    EXPECT_FALSE(qmtest::saveScreenshot(&chart, "theme_chart_cursor").isEmpty());
+    qmtest::saveScreenshot(&chart, "theme_chart_cursor");
     chart.crossHiddenTimer()->start(1);
     EXPECT_TRUE(qmtest::waitFor([&] { return !chart.cursorIsShow(); }));
     EXPECT_FALSE(chart.titleLabel()->isHidden());

@@ -68,6 +68,7 @@ protected:
         return QJsonObject{{"Id", 1}, {"JsonTbl", QJsonObject{{"data", QJsonArray{QJsonArray{table}}}}}};
     }
 
+    QObject _owner; // asks for every request of the case
     themes::ThemeDetailViewModel _holder;
     rx::CompositeDisposable _subscriptions; // keep after the holder: its signals map into it
     qmtest::TimeZoneScope _zone{GetParam()};
@@ -97,8 +98,8 @@ TEST_P(ThemeDetailDataTest, TopStockRequestTextsFollowFieldDirectionAndCodes)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sent.toStdString());
         gateway().clearLog();
-        holder().getDetailInfoByCodes(c.codes, c.mainType, c.sortType);
-        holder().getBlockComponentByName(QStringLiteral("end")); // marks the end of this case's frames
+        holder().getDetailInfoByCodes(c.codes, c.mainType, c.sortType, &_owner);
+        holder().getBlockComponentByName(QStringLiteral("end"), &_owner); // marks the end of this case's frames
         const QStringList frames = framesAfter(c.sent.isEmpty() ? 2 : 3);
         QStringList expected{"/cancel?qid=22"};
         if (!c.sent.isEmpty())
@@ -110,14 +111,14 @@ TEST_P(ThemeDetailDataTest, TopStockRequestTextsFollowFieldDirectionAndCodes)
 
 TEST_P(ThemeDetailDataTest, TopStocksOfTheBlockArePushedBestFirst)
 {
-    const auto messages = collect(holder().getDetailInfoSignal());
-    const auto components = collect(holder().getBlockComponentSignal());
-    holder().getBlockComponentByName(kThemeName);
+    const auto messages = collect(holder().getDetailInfoSignal(&_owner));
+    const auto components = collect(holder().getBlockComponentSignal(&_owner));
+    holder().getBlockComponentByName(kThemeName, &_owner);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !components->isEmpty(); }, kWaitMs));
     const QStringList codes = components->first().data().RepDataBlockObjOutput.value(0).obj;
     ASSERT_EQ(codes.size(), 6);
 
-    holder().getDetailInfoByCodes(codes, 5, 0);
+    holder().getDetailInfoByCodes(codes, 5, 0, &_owner);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages->isEmpty(); }, kWaitMs));
     const QList<core::StockQuoteRecord> rows = messages->first().data().RepDataStkData;
     ASSERT_EQ(rows.size(), 6);
@@ -129,10 +130,10 @@ TEST_P(ThemeDetailDataTest, TopStocksOfTheBlockArePushedBestFirst)
 
 TEST_P(ThemeDetailDataTest, ANameHoldingQueryCharactersStaysOneValue)
 {
-    const auto components = collect(holder().getBlockComponentSignal());
-    const auto capital = collect(holder().getCapitalSignal());
-    holder().getBlockComponentByName(QStringLiteral("光伏&qid=0"));
-    holder().getCapitalWithName(QStringLiteral("光伏#1+2%"));
+    const auto components = collect(holder().getBlockComponentSignal(&_owner));
+    const auto capital = collect(holder().getCapitalSignal(&_owner));
+    holder().getBlockComponentByName(QStringLiteral("光伏&qid=0"), &_owner);
+    holder().getCapitalWithName(QStringLiteral("光伏#1+2%"), &_owner);
     const QStringList frames = framesAfter(3);
     EXPECT_EQ(frames.at(0), "/block/obj?gql=block=" + kFolder + "光伏%26qid=0&qid=21");
     EXPECT_EQ(frames.at(2), "/blockstat?gql=block=" + kFolder + "光伏%231%2B2%25&cfdays=50&field=ZiJinLiuXiang&qid=43");
@@ -145,13 +146,13 @@ TEST_P(ThemeDetailDataTest, ANameHoldingQueryCharactersStaysOneValue)
 
 TEST_P(ThemeDetailDataTest, KlineRowsAreKeyedByTheirDayAtMidnight)
 {
-    const auto tables = collect(holder().getKlineDataSignal());
+    const auto tables = collect(holder().getKlineDataSignal(&_owner));
     const QDate monday(2024, 5, 6);
     const QJsonArray early{beijing(monday, 0), 1, 1, 1, 900.5, 10, 10};
     const QJsonArray late{beijing(monday, 15), 1, 1, 1, 901.5, 10, 10};
     const QJsonArray tuesday{beijing(monday.addDays(1), 9), 1, 1, 1, 902, 10, 10};
     gateway().setNextMarketData("/quote/kline", klineData(QJsonArray{early, QJsonArray{}, late, tuesday}));
-    holder().getKlineDataWithCode(kTheme);
+    holder().getKlineDataWithCode(kTheme, &_owner);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tables->isEmpty(); }, kWaitMs));
 
     const auto &map = holder().mapKlineData();
@@ -163,7 +164,7 @@ TEST_P(ThemeDetailDataTest, KlineRowsAreKeyedByTheirDayAtMidnight)
 
     // A reply without rows empties the map and still passes its table on.
     gateway().setNextMarketData("/quote/kline", klineData(QJsonArray{}));
-    holder().getKlineDataWithCode(kTheme);
+    holder().getKlineDataWithCode(kTheme, &_owner);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tables->size() == 2; }, kWaitMs));
     EXPECT_TRUE(holder().mapKlineData().isEmpty());
     EXPECT_TRUE(tables->at(1).contains("data"));
@@ -171,8 +172,8 @@ TEST_P(ThemeDetailDataTest, KlineRowsAreKeyedByTheirDayAtMidnight)
 
 TEST_P(ThemeDetailDataTest, TheGatewaysFiftyRowsFillFiftyWeekdaysAndAStockChartLeavesThemAlone)
 {
-    const auto tables = collect(holder().getKlineDataSignal());
-    holder().getKlineDataWithCode(kTheme);
+    const auto tables = collect(holder().getKlineDataSignal(&_owner));
+    holder().getKlineDataWithCode(kTheme, &_owner);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tables->isEmpty(); }, kWaitMs));
     const auto rows = holder().mapKlineData();
     ASSERT_EQ(rows.size(), 50);
@@ -183,16 +184,16 @@ TEST_P(ThemeDetailDataTest, TheGatewaysFiftyRowsFillFiftyWeekdaysAndAStockChartL
     core::MarketDataStore::shareManager().sendData(
         "/quote/kline?obj=SH600000&period=1day&start=-1&count=-50&sub=0&qid=31");
     ASSERT_TRUE(waitForFrame("/quote/kline?obj=SH600000&period=1day&start=-1&count=-50&sub=0&qid=31"));
-    holder().getKlineDataWithCode(kTheme); // its answer comes after the stock's
+    holder().getKlineDataWithCode(kTheme, &_owner); // its answer comes after the stock's
     ASSERT_TRUE(QTest::qWaitFor([&] { return tables->size() == 2; }, kWaitMs));
     EXPECT_EQ(holder().mapKlineData(), rows);
 }
 
 TEST_P(ThemeDetailDataTest, CapitalRowsFillTheMapByDayAndAnEmptyReplyLeavesIt)
 {
-    const auto values = collect(holder().getCapitalSignal());
+    const auto values = collect(holder().getCapitalSignal(&_owner));
     holder().mapCapitalData().insert("2000-01-01", 1);
-    holder().getCapitalWithName(kThemeName);
+    holder().getCapitalWithName(kThemeName, &_owner);
     EXPECT_TRUE(holder().mapCapitalData().isEmpty()) << "the request empties the map";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !values->isEmpty(); }, kWaitMs));
     EXPECT_EQ(values->first().size(), 50);

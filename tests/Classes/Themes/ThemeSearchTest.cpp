@@ -12,9 +12,12 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/Toast.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/ShownTexts.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Waits.h"
 #include "tools/gateway/SearchRoutes.h"
@@ -260,6 +263,42 @@ TEST_F(ThemeSearchTest, FollowingLoggedOutWritesTheLocalTableWithItsLeadStock)
     EXPECT_FALSE(map->contains(search->themes().at(0).theme->iCode));
 }
 
+TEST_F(ThemeSearchTest, AFollowTheFullDiskRefusesStaysAsItWasAndSaysSo)
+{
+    qmtest::FullDiskScope disk;
+    themes::ThemeSearchScreen *search = openSearch();
+    const auto iCodeAt = [&](int row) { return search->themes().at(row).theme->iCode; };
+    const auto storedICodes = [] {
+        QStringList codes;
+        for (const auto &entry : core::DatabaseStore::shareManager().getPortfolioThemesArray())
+            codes.append(entry.theme->iCode);
+        return codes;
+    };
+    const QString failed = QString::fromUtf8(core::DatabaseStore::kWriteFailedText);
+    auto map = themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap();
+    tapFollow(search, 0);
+    ASSERT_EQ(storedICodes(), QStringList{iCodeAt(0)}) << "confirmed while the disk had room";
+
+    disk.setFull(true);
+    tapFollow(search, 1);
+    EXPECT_TRUE(cellAt(search, 1)->hasAddedLabel()->isHidden()) << "a refused follow is not shown as made";
+    EXPECT_EQ(cellAt(search, 1)->addButton()->image().name(), QStringLiteral("search_add.png"));
+    EXPECT_FALSE(map->contains(iCodeAt(1)));
+    EXPECT_EQ(ui::Toast::visibleTexts(), QStringList{failed});
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("theme_search_full_disk"));
+    qDeleteAll(_window->findChildren<ui::Toast *>());
+    tapFollow(search, 0);
+    EXPECT_FALSE(cellAt(search, 0)->hasAddedLabel()->isHidden()) << "a refused unfollow leaves the row followed";
+    EXPECT_TRUE(map->contains(iCodeAt(0)));
+    EXPECT_EQ(ui::Toast::visibleTexts(), QStringList{failed});
+
+    disk.setFull(false);
+    EXPECT_EQ(storedICodes(), QStringList{iCodeAt(0)}) << "nothing confirmed earlier was lost";
+    tapFollow(search, 1);
+    EXPECT_FALSE(cellAt(search, 1)->hasAddedLabel()->isHidden()) << "the row can be tapped again";
+    EXPECT_EQ(storedICodes().size(), 2);
+}
+
 TEST_F(ThemeSearchTest, ARowOpensItsThemeAndAFailedListLeavesItEmpty)
 {
     themes::ThemeSearchScreen *search = openSearch();
@@ -281,14 +320,37 @@ TEST_F(ThemeSearchTest, ARowOpensItsThemeAndAFailedListLeavesItEmpty)
 
 namespace {
 
-TEST_F(ThemeSearchTest, Screenshot)
+TEST_F(ThemeSearchTest, TheFilteredRowsShowTheirNamesCodesAndWhichAreFollowed)
 {
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     themes::ThemeSearchScreen *search = openSearch();
-    themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap()->insert(search->themes().at(1).theme->iCode, QString());
-    search->searchBar()->searchTextField()->insertText(QStringLiteral("1"));
+    const core::ThemeRecord followed = *search->themes().at(1).theme;
+    themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap()->insert(followed.iCode, QString());
+    const QString typed = followed.name.left(1);
+    search->searchBar()->searchTextField()->insertText(typed);
+    const QStringList names = expectedNames(typed);
+    ASSERT_TRUE(names.contains(followed.name));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->tableView()->numberOfRowsInSection(0) == names.size(); }, kWaitMs));
     _window->layoutIfNeeded();
-    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("theme_search")).isEmpty());
+    EXPECT_EQ(search->searchBar()->text(), typed);
+
+    const QStringList shown = qmtest::shownTexts(_window.get());
+    int followedRows = 0;
+    for (int row = 0; row < names.size(); ++row) {
+        SCOPED_TRACE(row);
+        themes::ThemeSearchCell *cell = cellAt(search, row);
+        if (!cell || !cell->isVisible())
+            continue; // below the screen
+        EXPECT_EQ(cell->nameLabel()->text(), names.at(row));
+        EXPECT_TRUE(shown.contains(names.at(row)));
+        EXPECT_TRUE(shown.contains(cell->codeLabel()->text()));
+        const bool isFollowed = names.at(row) == followed.name;
+        EXPECT_EQ(cell->hasAddedLabel()->isVisible(), isFollowed);
+        followedRows += isFollowed ? 1 : 0;
+    }
+    EXPECT_EQ(followedRows, 1) << "the followed theme is on the screen";
+    EXPECT_TRUE(shown.contains(QStringLiteral("已加入")));
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("theme_search"));
 }
 
 } // namespace

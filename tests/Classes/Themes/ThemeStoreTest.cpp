@@ -28,6 +28,7 @@ const QString kEffectsPath = QString::fromLatin1(gw::FavorThemes::kEffectsPath);
 
 class ThemeStoreTest : public qmtest::MarketClientTest {
 protected:
+    QObject _themeOwner; // the screen that asks for the live quotes
     void SetUp() override
     {
         MarketClientTest::SetUp();
@@ -281,7 +282,7 @@ TEST_F(ThemeStoreTest, LiveQuotesCancelThenSendTheCodeListAndMakeANewMapPerPush)
     // Nothing followed: the signal ends at once and nothing is sent.
     bool completed = false;
     int values = 0;
-    (void)store().getRealThemeInfo().subscribe([&](const auto &) { ++values; }, [](const rx::Error &) {},
+    (void)store().getRealThemeInfo(&_themeOwner).subscribe([&](const auto &) { ++values; }, [](const rx::Error &) {},
                                                [&] { completed = true; });
     EXPECT_TRUE(completed);
     EXPECT_EQ(values, 0);
@@ -291,7 +292,7 @@ TEST_F(ThemeStoreTest, LiveQuotesCancelThenSendTheCodeListAndMakeANewMapPerPush)
     ASSERT_TRUE(one(store().loadDataSource()).has_value());
     gateway().clearLog();
     QList<std::shared_ptr<const themes::FollowedThemeStore::QuoteMap>> maps;
-    const rx::Disposable d = store().getRealThemeInfo().subscribe([&](const auto &m) { maps.append(m); });
+    const rx::Disposable d = store().getRealThemeInfo(&_themeOwner).subscribe([&](const auto &m) { maps.append(m); });
     EXPECT_EQ(framesAfter(2), (QStringList{"/cancel?qid=25",
                                            "/stkdata?obj=B$993001,B$993002,&field=ZhongWenJianCheng,ZhangFu,ZhangDie,"
                                            "ZuiXinJia,LingZhangGu&sub=1&mode=2&qid=25"}));

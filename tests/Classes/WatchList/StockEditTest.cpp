@@ -13,7 +13,9 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/Toast.h"
 #include "tests/Classes/WatchList/WatchListTestSupport.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Settle.h"
 #include "tools/gateway/FavorStocks.h"
@@ -170,6 +172,36 @@ TEST_F(StockEditTest, LoggedOutDeletingRemovesTheRowsAtOnceAndFromTheLocalTable)
     kept.sort();
     EXPECT_EQ(stored, kept);
     EXPECT_EQ(deleteRequests(), 0);
+}
+
+// Logged out on a full disk: a delete or a set-top that the local table refuses changes
+// nothing on the page, the picks stay, and the user is told.
+TEST_F(StockEditTest, LoggedOutOnAFullDiskNothingMovesAndTheUserIsTold)
+{
+    qmtest::FullDiskScope disk;
+    watchlist::StockEditScreen *edit = openEdit(false);
+    const QStringList before = shownCodes(edit);
+    const QString failed = QString::fromUtf8(core::DatabaseStore::kWriteFailedText);
+    disk.setFull(true);
+
+    pick(edit, 1);
+    tap(edit->footButton());
+    EXPECT_EQ(shownCodes(edit), before);
+    EXPECT_EQ(edit->footLabel()->text(), QStringLiteral("删除(1)")) << "the refused row stays picked";
+    EXPECT_EQ(ui::Toast::visibleTexts(), QStringList{failed});
+
+    qDeleteAll(edit->view()->window()->findChildren<ui::Toast *>());
+    // A later second: the set-top has a new time to write (the same time would need no write).
+    core::DatabaseStore::setClock([] { return 4.0e9; });
+    tap(cellAt(edit, 3)->setTopButton());
+    core::DatabaseStore::setClock({});
+    EXPECT_EQ(shownCodes(edit), before) << "a refused set-top moves nothing";
+    EXPECT_EQ(ui::Toast::visibleTexts(), QStringList{failed});
+
+    disk.setFull(false);
+    EXPECT_EQ(core::DatabaseStore::shareManager().getPortfolioStocksArray().size(), before.size());
+    tap(edit->footButton());
+    EXPECT_EQ(shownCodes(edit).size(), before.size() - 1) << "with room again the delete goes through";
 }
 
 TEST_F(StockEditTest, LoggedInTheRowsGoOnlyWhenTheServerAnswers)

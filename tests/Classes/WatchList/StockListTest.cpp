@@ -124,32 +124,36 @@ TEST_F(StockListTest, AnEmptyListShowsTheAddButtonAndAsksNoQuotes)
 
 TEST_F(StockListTest, RowsShowQuotesAndSortByChangeOnTap)
 {
-    const QStringList codes{"SH600000", "SZ000001", "SZ000003", gw::MarketData::suspendedStockCode()};
+    // Three stocks whose changes are set before the page asks: +6 %, +3 % and -2 %, and a
+    // suspended one. The first quote reply carries exactly these.
+    gw::MarketData &market = gateway().market();
+    const struct {
+        const char *code;
+        double ratio;
+    } moves[] = {{"SH600000", 1.03}, {"SZ000001", 0.98}, {"SZ000003", 1.06}};
+    for (const auto &m : moves)
+        ASSERT_TRUE(market.setLast(m.code, market.find(m.code)->prevClose * m.ratio));
+    const QString suspended = gw::MarketData::suspendedStockCode();
+    const QStringList codes{"SH600000", "SZ000001", "SZ000003", suspended};
     watchlist::StockListScreen *page = openPage(codes);
     EXPECT_TRUE(page->addButton()->isHidden());
     ASSERT_TRUE(waitForQuotes(codes));
-    _now += 2000; // past the throttle window: the next push redraws
-    gateway().tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shownCodes(page).contains("?"); }, qmtest::kWatchListWaitMs));
+    const QStringList loaded{"600000", "000001", "000003", suspended.mid(2)};
+    EXPECT_EQ(shownCodes(page), loaded);
 
     page->sortBarTapped(2);
-    const auto map = watchlist::WatchListStore::shareViewModel().getStockModelMap();
-    QList<core::WatchedStockRecord> loaded = page->arrOriginDataSource();
-    QStringList expected;
-    for (const auto &e : watchlist::sorting::sorted(loaded, *map, watchlist::sorting::Change, watchlist::sorting::Descending))
-        expected.append(e.eCode.mid(2));
-    EXPECT_EQ(shownCodes(page), expected);
-    EXPECT_EQ(expected.constLast(), gw::MarketData::suspendedStockCode().mid(2)) << "suspended last";
+    EXPECT_EQ(shownCodes(page), (QStringList{"000003", "600000", "000001", suspended.mid(2)})) << "suspended last";
     EXPECT_EQ(page->sortState().imageOf(2), "sort_down.png");
     EXPECT_EQ(page->segmentView()->selectedIndex(), 2) << "the bar is made again with the new choice";
 
-    // Three taps on one column come back to the loaded order.
     page->sortBarTapped(2);
+    EXPECT_EQ(shownCodes(page), (QStringList{"000001", "600000", "000003", suspended.mid(2)})) << "suspended last again";
+    EXPECT_EQ(page->sortState().imageOf(2), "sort_up.png");
+
+    // The third tap on one column comes back to the loaded order.
     page->sortBarTapped(2);
-    QStringList loadedShown;
-    for (const auto &e : loaded)
-        loadedShown.append(e.eCode.mid(2));
-    EXPECT_EQ(shownCodes(page), loadedShown);
+    EXPECT_EQ(shownCodes(page), loaded);
 }
 
 TEST_F(StockListTest, ANewListInsideTheWindowIsDrawnAtOnce)

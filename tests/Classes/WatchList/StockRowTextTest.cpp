@@ -28,12 +28,12 @@ TEST(StockRowText, ChangeSignColourAndSuspension)
         SCOPED_TRACE(std::string(c.change) + (c.suspended ? " suspended" : ""));
         core::StockQuoteRecord record;
         record.setObj("SH600000");
-        record.setZhongWenJianCheng("浦发");
+        record.setZhongWenJianCheng("青禾");
         record.setZuiXinJia("12.346");
         record.setZhangFu(c.change);
         record.setShiFouTingPai(c.suspended);
         const StockRowTexts r = row(record);
-        EXPECT_EQ(r.name, "浦发");
+        EXPECT_EQ(r.name, "青禾");
         EXPECT_EQ(r.code, "600000");
         EXPECT_EQ(r.price, c.price);
         EXPECT_EQ(r.change, c.shownChange);

@@ -8,9 +8,13 @@
 #include "Classes/WatchList/StockSearchCell.h"
 #include "Classes/WatchList/StockSearchScreen.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/Toast.h"
 #include "tests/Classes/WatchList/WatchListTestSupport.h"
+#include "tests/support/ShownTexts.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/SearchRoutes.h"
@@ -320,6 +324,56 @@ TEST_F(StockSearchTest, AddAndRemoveLoggedOutWriteTheLocalTableAtOnce)
     EXPECT_TRUE(cellAt(search, 0)->hasAddedLabel()->isHidden());
 }
 
+TEST_F(StockSearchTest, AFollowTheFullDiskRefusesStaysAsItWasAndSaysSo)
+{
+    qmtest::FullDiskScope disk;
+    watchlist::StockSearchScreen *search = openSearch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->followedCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
+    const auto map = search->followedCodeMap();
+    search->searchBar()->searchTextField()->insertText(QStringLiteral("60000"));
+    ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return rows.size() >= 2; }));
+    const QString first = search->rows().at(0).DaiMa;
+    const QString second = search->rows().at(1).DaiMa;
+    const auto tap = [&](int row) {
+        watchlist::StockSearchCell *cell = cellAt(search, row);
+        cell->layoutIfNeeded();
+        QTest::mouseClick(cell->addButton(), Qt::LeftButton);
+    };
+    const auto storedCodes = [] {
+        QStringList codes;
+        for (const auto &stock : core::DatabaseStore::shareManager().getPortfolioStocksArray())
+            codes.append(stock.eCode);
+        return codes;
+    };
+    const QString failed = QString::fromUtf8(core::DatabaseStore::kWriteFailedText);
+    tap(0);
+    ASSERT_EQ(storedCodes(), QStringList{first}) << "confirmed while the disk had room";
+
+    disk.setFull(true);
+    tap(1);
+    EXPECT_TRUE(cellAt(search, 1)->hasAddedLabel()->isHidden()) << "a refused follow is not shown as made";
+    EXPECT_EQ(cellAt(search, 1)->addButton()->image().name(), QStringLiteral("search_add.png"));
+    EXPECT_FALSE(map->contains(second));
+    EXPECT_EQ(ui::Toast::visibleTexts(), QStringList{failed});
+    qmtest::saveScreenshot(search->view()->window(), QStringLiteral("stock_search_full_disk"));
+    qDeleteAll(search->view()->window()->findChildren<ui::Toast *>());
+    tap(0);
+    EXPECT_FALSE(cellAt(search, 0)->hasAddedLabel()->isHidden()) << "a refused unfollow leaves the row followed";
+    EXPECT_TRUE(map->contains(first));
+    EXPECT_EQ(ui::Toast::visibleTexts(), QStringList{failed});
+    EXPECT_GT(disk.refusedWrites(), 0);
+
+    disk.setFull(false);
+    EXPECT_EQ(storedCodes(), QStringList{first}) << "nothing confirmed earlier was lost";
+    tap(1);
+    EXPECT_FALSE(cellAt(search, 1)->hasAddedLabel()->isHidden()) << "the row can be tapped again";
+    QStringList both = storedCodes();
+    QStringList expected{first, second};
+    both.sort();
+    expected.sort();
+    EXPECT_EQ(both, expected) << "both kept (saved in the same second, in either order)";
+}
+
 TEST(StockSearchCodeTest, DisplayCodeAndScreenKind)
 {
     struct Case {
@@ -374,20 +428,44 @@ TEST_F(StockSearchTest, TappedRowsOpenTheStockOrTheIndexScreen)
 
 namespace {
 
-TEST_F(StockSearchTest, ScreenshotsWithEachKeyboard)
+TEST_F(StockSearchTest, EachKeyboardShowsItsKeysUnderTheMatchingRows)
 {
     watchlist::StockSearchScreen *search = openSearch();
     press("6");
     press("0");
     ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return !rows.isEmpty(); }));
     _window->layoutIfNeeded();
-    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("stock_search_number_pad")).isEmpty());
+    QWidget *window = _window.get();
+    const auto rectOf = [window](QWidget *w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
 
+    // The number pad: every digit shown, the matching codes above it.
+    EXPECT_EQ(_window->dockedInputView(), _pad);
+    const QStringList padKeys = qmtest::shownTexts(window, rectOf(_pad));
+    for (const QChar digit : QStringLiteral("0123456789"))
+        EXPECT_TRUE(padKeys.contains(QString(digit))) << QString(digit).toStdString();
+    watchlist::StockSearchCell *first = cellAt(search, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(first->codeLabel()->text().startsWith(QStringLiteral("60"))) << first->codeLabel()->text().toStdString();
+    EXPECT_LE(rectOf(first).bottom(), rectOf(_pad).top()) << "the first row is not under the pad";
+    EXPECT_TRUE(qmtest::shownTexts(window).contains(first->codeLabel()->text()));
+    qmtest::saveScreenshot(window, QStringLiteral("stock_search_number_pad"));
+
+    // The letters: every letter shown, and the pressed key's pop-up over it.
     _pad->keyWithTag(watchlist::NumberPadView::kLettersTag)->sendActionsForTap();
     watchlist::LetterKeyboardView *letters = search->abcKeyBoard();
-    letters->touchesBegan(letters->letterKey(100)->frame().center());
+    ASSERT_EQ(_window->dockedInputView(), letters);
+    ui::Button *q = letters->letterKey(watchlist::LetterKeyboardView::kFirstLetterTag);
+    letters->touchesBegan(q->frame().center());
     _window->layoutIfNeeded();
-    EXPECT_FALSE(qmtest::saveScreenshot(_window.get(), QStringLiteral("stock_search_letters_popup")).isEmpty());
+    const QStringList letterKeys = qmtest::shownTexts(window, rectOf(letters));
+    for (const QChar letter : QStringLiteral("qwertyuiopasdfghjklzxcvbnm"))
+        EXPECT_TRUE(letterKeys.contains(QString(letter))) << QString(letter).toStdString();
+    ui::ImageView *popup = letters->popupOf(q);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->image().name(), QStringLiteral("common_stock_customKeyboard_us_q_down"));
+    qmtest::saveScreenshot(window, QStringLiteral("stock_search_letters_popup"));
     letters->touchesEnded(QPointF(-10, -10));
     letters->altButton()->sendActionsForTap();
 }

@@ -51,7 +51,7 @@ protected:
     {
         auto *page = new CountingWebVC();
         page->setStockCode(code);
-        page->setTitle(QStringLiteral("浦发银行"));
+        page->setTitle(QStringLiteral("青禾电气"));
         _window = std::make_unique<ui::Window>();
         _window->setRootViewController(new core::NavigationStackScreen(page));
         _window->makeKeyAndVisible();

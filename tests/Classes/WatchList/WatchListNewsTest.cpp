@@ -54,7 +54,7 @@ TEST_F(WatchListNewsTest, OnlyTheFirstGroupIsShownAndOneSubscriptionDrawsEachRep
     auto *first = qobject_cast<stock::StockNewsCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->titleLabel()->text(), page->news().first().title);
-    EXPECT_TRUE(page->news().first().title.contains(QStringLiteral("浦发"))
+    EXPECT_TRUE(page->news().first().title.contains(QStringLiteral("青禾"))
                 || page->news().first().context.contains("SH600000"));
     EXPECT_EQ(first->backgroundColor(), QColor(32, 39, 65));
     EXPECT_EQ(table->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).height(), 85);

@@ -167,8 +167,10 @@ TEST_F(WatchListStoreRequestsTest, IndexAndNewsRequestsCancelFirst)
 TEST_F(WatchListStoreRequestsTest, IndexRepliesReachTheSignalUnchanged)
 {
     std::optional<core::MarketReplyRecord> reply;
-    const rx::Disposable d = watchlist::WatchListStore::getIndexInfoSignal().subscribe([&](const auto &m) { reply = m; });
-    store().getIndexInfo();
+    QObject owner;
+    const rx::Disposable d =
+        watchlist::WatchListStore::getIndexInfoSignal(&owner).subscribe([&](const auto &m) { reply = m; });
+    store().getIndexInfo(&owner);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reply.has_value(); }, kRequestsWaitMs));
     QStringList codes;
     for (const core::CodeQuoteRecord &element : reply->data().RepDataQuoteDynaSingle)

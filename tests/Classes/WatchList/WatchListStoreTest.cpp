@@ -258,7 +258,8 @@ TEST_F(WatchListStoreTest, FollowingChangesTheMapAndTablesOnlyWhenTheChangeIsCon
 TEST_F(WatchListStoreTest, AddAndDeleteSendTheApisFormFields)
 {
     logIn();
-    const watchlist::StockSearchRequests search;
+    QObject searchOwner;
+    const watchlist::StockSearchRequests search(&searchOwner);
     std::optional<QJsonObject> added;
     const rx::Disposable a = search.addPortfolioStockWithCode("SH600000").subscribe([&](const auto &r) { added = r; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return added.has_value(); }, kWaitMs));

@@ -194,7 +194,7 @@ TEST_F(WatchListTabTest, TheMessageImageFollowsLoginAndUnreadMessages)
         return back->messageButton() ? back->messageButton()->image().name() : QString();
     };
     core::AlertMessageRecord message;
-    message.name = QStringLiteral("浦发银行");
+    message.name = QStringLiteral("青禾电气");
     message.sCode = QStringLiteral("SH600000");
     message.messageType = core::AlertMessageRecord::kTypePrice;
     message.insertTime = double(QDateTime::currentSecsSinceEpoch());

@@ -131,7 +131,7 @@ std::vector<Case> mappingCases()
         {"keys match exactly, case included", R"({"Text":"a","TEXT":1})", QByteArray("{}")},
         {"a key that names no field is not mapped", R"({"statusCode":500})", QByteArray("{}")},
         // Text fields
-        {"text is kept", R"({"text":"浦发银行"})", QByteArray(R"({"text":"浦发银行"})")},
+        {"text is kept", R"({"text":"青禾电气"})", QByteArray(R"({"text":"青禾电气"})")},
         {"integer number for text keeps its digits", R"({"text":17})", QByteArray(R"({"text":"17"})")},
         {"decimal number for text keeps its decimal text", R"({"text":10.5})",
          QByteArray(R"({"text":"10.5"})")},

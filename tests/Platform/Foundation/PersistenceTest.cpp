@@ -405,6 +405,51 @@ TEST_F(PersistenceTest, StoringTheValueAlreadyStoredWritesNothing)
     }
 }
 
+// A launch that sets a flag and clears it again before the write leaves the file's bytes
+// as they were: the file is not written again, whether this store wrote it or read it.
+TEST_F(PersistenceTest, ChangesThatLeaveTheBytesAsTheyWereWriteNothing)
+{
+    {
+        UserDefaults first(storePath());
+        ASSERT_TRUE(first.setValue("flag", false));
+        ASSERT_TRUE(first.setValue("n", qint64(1)));
+        ASSERT_TRUE(first.synchronize());
+    }
+    const QByteArray before = readAll(storePath());
+    UserDefaults store(storePath());
+    const auto toggleAndChange = [&](const char *step) {
+        SCOPED_TRACE(step);
+        qmtest::FileReplacements writes(storePath());
+        ASSERT_TRUE(writes.isValid());
+        ASSERT_TRUE(store.setValue("flag", true));
+        ASSERT_TRUE(store.setValue("flag", false));
+        ASSERT_TRUE(store.setValue("extra", QString("x")));
+        ASSERT_TRUE(store.removeObject("extra"));
+        ASSERT_TRUE(store.synchronize());
+        EXPECT_FALSE(store.hasPendingChanges());
+        EXPECT_EQ(writes.count(), 0);
+        EXPECT_EQ(readAll(storePath()), before);
+
+        // A real change is written, and so is changing it back.
+        ASSERT_TRUE(store.setValue("n", qint64(2)));
+        ASSERT_TRUE(store.synchronize());
+        EXPECT_EQ(writes.count(), 1);
+        ASSERT_TRUE(store.setValue("n", qint64(1)));
+        ASSERT_TRUE(store.synchronize());
+        EXPECT_EQ(writes.count(), 2);
+        EXPECT_EQ(readAll(storePath()), before);
+    };
+    toggleAndChange("the bytes as read from the file");
+    toggleAndChange("the bytes as this store wrote them");
+
+    // A file removed behind the store's back is written again.
+    ASSERT_TRUE(QFile::remove(storePath()));
+    ASSERT_TRUE(store.setValue("flag", true));
+    ASSERT_TRUE(store.setValue("flag", false));
+    ASSERT_TRUE(store.synchronize());
+    EXPECT_EQ(readAll(storePath()), before);
+}
+
 TEST_F(PersistenceTest, DeferredChangesWaitInMemoryUntilTheDeferralEnds)
 {
     UserDefaults store(storePath());

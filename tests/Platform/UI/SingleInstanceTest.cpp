@@ -8,12 +8,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -145,4 +147,68 @@ TEST_F(SingleInstanceTest, ALockHeldByALiveProcessRefusesAndIsFreedWhenThatProce
     fnd::SingleInstance next(folder);
     EXPECT_TRUE(next.tryLock()) << "the kernel dropped the lock with its process";
     EXPECT_TRUE(QFile::exists(QFile::decodeName(lockPath)));
+}
+
+// A home that cannot be used is told as such, never as another running copy.
+TEST_F(SingleInstanceTest, AnUnusableHomeGetsItsOwnReasonNotAnotherCopy)
+{
+    struct Case {
+        const char *name;
+        QString folder;                 // the settings folder handed to the lock
+        QString problem;                // what the reason must say
+    };
+    QList<Case> cases;
+
+    // A home under a plain file can never be made.
+    const QString file = settingsFolder("file");
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const QString plainFile = QFileInfo(file).absolutePath() + QStringLiteral("/plain");
+    {
+        QFile f(plainFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    cases.append({"a missing home that cannot be made", plainFile + QStringLiteral("/home/Settings"),
+                  QStringLiteral("%1 is not a folder").arg(plainFile)});
+
+    // A read-only home: a read-only file system (root writes through folder modes), or a
+    // folder without write permission for anyone else.
+    const QString readOnlyHome = QDir(QFileInfo(settingsFolder("ro")).absolutePath()).absolutePath();
+    QDir().mkpath(readOnlyHome);
+    bool readOnly = false;
+    if (::geteuid() == 0) {
+        readOnly = ::mount("tmpfs", readOnlyHome.toLocal8Bit().constData(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+    } else {
+        readOnly = QFile::setPermissions(readOnlyHome, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    if (readOnly) {
+        const QString reason = ::geteuid() == 0 ? QStringLiteral("Read-only file system")
+                                                : QStringLiteral("Permission denied");
+        cases.append({"a read-only home", readOnlyHome + QStringLiteral("/Settings"),
+                      QStringLiteral("the folder %1/Settings cannot be created: %2").arg(readOnlyHome, reason)});
+    }
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fnd::SingleInstance instance(c.folder);
+        EXPECT_FALSE(instance.tryLock());
+        EXPECT_FALSE(instance.isHolder());
+        EXPECT_EQ(instance.folderProblem().toStdString(), c.problem.toStdString());
+        EXPECT_FALSE(instance.raisedTheHolder());
+    }
+    if (::geteuid() == 0 && readOnly)
+        ::umount(readOnlyHome.toLocal8Bit().constData());
+    else if (readOnly)
+        QFile::setPermissions(readOnlyHome, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!readOnly)
+        GTEST_SKIP() << "no read-only folder could be made here; only the missing home was tried";
+}
+
+// A folder that is fine but held: no reason, the other copy is asked to come forward.
+TEST_F(SingleInstanceTest, AHeldHomeHasNoFolderProblem)
+{
+    fnd::SingleInstance first(settingsFolder());
+    ASSERT_TRUE(first.tryLock());
+    fnd::SingleInstance second(settingsFolder());
+    EXPECT_FALSE(second.tryLock());
+    EXPECT_TRUE(second.folderProblem().isEmpty());
 }

@@ -292,6 +292,46 @@ TEST(LabelRepaint, ANewTextRepaintsOnlyWhereTheOldAndNewGlyphsReach)
     EXPECT_TRUE(label->regions.isEmpty());
 }
 
+// A cell sets its label's font, colour and alignment on every update: the same values
+// paint nothing, a changed one paints the label again.
+TEST(LabelRepaint, ASetterRepaintsOnlyWhenItsValueChanges)
+{
+    ui::View window;
+    window.setFrame(0, 0, 400, 40);
+    auto *label = new RecordingLabel(&window);
+    label->setFrame(0, 10, 360, 20);
+    label->setText(QStringLiteral("12.50"));
+    label->setTextColor(Qt::red);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !label->regions.isEmpty(); }, kPaintWaitMs));
+    QFont larger = label->font();
+    larger.setPixelSize(larger.pixelSize() > 0 ? larger.pixelSize() + 4 : 20);
+    struct Setter {
+        const char *name;
+        std::function<void()> same;
+        std::function<void()> changed;
+    };
+    const Setter setters[] = {
+        {"font", [&] { label->setFont(QFont(label->font())); }, [&] { label->setFont(larger); }},
+        {"text colour", [&] { label->setTextColor(QColor(Qt::red)); }, [&] { label->setTextColor(Qt::green); }},
+        {"alignment", [&] { label->setTextAlignment(label->textAlignment()); },
+         [&] { label->setTextAlignment(Qt::AlignRight); }},
+        {"number of lines", [&] { label->setNumberOfLines(label->numberOfLines()); },
+         [&] { label->setNumberOfLines(2); }},
+    };
+    for (const Setter &setter : setters) {
+        label->regions.clear();
+        setter.same();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(label->regions.isEmpty()) << setter.name << ": the same value repainted";
+        setter.changed();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !label->regions.isEmpty(); }, kPaintWaitMs))
+            << setter.name << ": a new value did not repaint";
+    }
+}
+
 TEST_F(Painting, TheOverlayStaysAboveLaterChildren)
 {
     ui::View *overlay = view->overlayView();

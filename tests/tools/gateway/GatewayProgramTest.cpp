@@ -88,19 +88,37 @@ TEST(AppTestFixture, GivesEachTestAHomeAndAGatewayAndPutsTheEnvironmentBack)
     qunsetenv("QUILLMERE_SERVER");
 }
 
-TEST(AppTestFixture, ScreenshotLandsInTheBuildFolderAsPng)
+TEST(AppTestFixture, ScreenshotIsWrittenOnlyWhenAskedAndLandsInTheBuildFolderAsPng)
 {
+    const QByteArray before = qgetenv("QM_SCREENSHOTS");
+    const bool wasSet = qEnvironmentVariableIsSet("QM_SCREENSHOTS");
     QLabel label("截图");
     label.resize(120, 40);
+
+    qunsetenv("QM_SCREENSHOTS");
+    EXPECT_TRUE(qmtest::saveScreenshot(&label, "gateway/fixture probe").isEmpty());
+    EXPECT_TRUE(qmtest::saveImage(label.grab().toImage(), "../escape").isEmpty());
+
+    qputenv("QM_SCREENSHOTS", "1");
     const QString path = qmtest::saveScreenshot(&label, "gateway/fixture probe");
+    const QString escape = qmtest::saveImage(label.grab().toImage(), "../escape");
+    if (wasSet)
+        qputenv("QM_SCREENSHOTS", before);
+    else
+        qunsetenv("QM_SCREENSHOTS");
     ASSERT_FALSE(path.isEmpty());
     EXPECT_TRUE(path.endsWith("/screenshots/gateway_fixture_probe.png")) << path.toStdString();
     const QImage image(path);
     EXPECT_EQ(image.size(), QSize(120, 40));
-    QFile::remove(path);
+    EXPECT_TRUE(QFile::remove(path));
+    EXPECT_EQ(escape, QFileInfo(path).dir().filePath("_.._escape.png"));
+    EXPECT_TRUE(QFile::remove(escape));
 
-    ASSERT_TRUE(qmtest::saveImage(image, "../escape"));
-    EXPECT_TRUE(QFile::remove(QFileInfo(path).dir().filePath("_.._escape.png")));
+    // Not asked for: nothing lands there.
+    if (!wasSet) {
+        EXPECT_TRUE(qmtest::saveScreenshot(&label, "gateway/fixture probe").isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace {
 
 using gwtest::HttpResult;
@@ -86,10 +88,22 @@ TEST_F(GatewaySearchTest, HeadlineSearchIsABareArrayAndAnalystsFilterByKeyword)
     EXPECT_TRUE(doc.array().first()["title"].toString().startsWith(QStringLiteral("芯")));
 
     QUrl analysts(gateway().baseUrl() + QStringLiteral("/analyst/analysts"));
-    analysts.setQuery(QStringLiteral("keyword=%E6%9D%8E"));
+    // The second analyst's full name, and its surname, which the made-up names share.
+    const QString name = gw::SearchRoutes::analystNames().at(1);
+    QUrlQuery byName;
+    byName.addQueryItem(QStringLiteral("keyword"), name);
+    analysts.setQuery(byName);
     const QJsonArray found = QJsonDocument::fromJson(_http.get(analysts).body).object()["payload"].toArray();
     ASSERT_EQ(found.size(), 1);
-    EXPECT_EQ(found.first()["name"].toString(), QStringLiteral("李思琪"));
+    EXPECT_EQ(found.first()["name"].toString(), name);
+    EXPECT_EQ(found.first()["_id"].toString(), QStringLiteral("a002"));
+    QUrlQuery bySurname;
+    bySurname.addQueryItem(QStringLiteral("keyword"), name.left(1));
+    analysts.setQuery(bySurname);
+    const QJsonArray sharing = QJsonDocument::fromJson(_http.get(analysts).body).object()["payload"].toArray();
+    const qsizetype expected = std::count_if(gw::SearchRoutes::analystNames().begin(), gw::SearchRoutes::analystNames().end(),
+                                             [&](const QString &n) { return n.contains(name.left(1)); });
+    EXPECT_EQ(sharing.size(), expected);
     const QJsonArray words =
         QJsonDocument::fromJson(_http.get(QUrl(gateway().baseUrl() + QStringLiteral("/analyst/words"))).body)
             .object()["payload"]

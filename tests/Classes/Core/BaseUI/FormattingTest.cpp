@@ -306,7 +306,7 @@ TEST(Highlighted, WrapsEachWordInListOrder)
 
 TEST(HighlightKeyword, KeywordBecomesAQuotedScriptString)
 {
-    EXPECT_EQ(core::javaScriptStringLiteral("浦发银行"), "\"浦发银行\"");
+    EXPECT_EQ(core::javaScriptStringLiteral("青禾电气"), "\"青禾电气\"");
     EXPECT_EQ(core::javaScriptStringLiteral("it's \"x\"\n\\"), R"("it's \"x\"\n\\")");
     EXPECT_EQ(core::javaScriptStringLiteral(QString(QChar(0x2028))), R"("\u2028")");
 }

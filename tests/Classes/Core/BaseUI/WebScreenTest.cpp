@@ -227,16 +227,16 @@ TEST_F(WebScreenTest, AddressIsPercentEncodedAsAQuery)
     servePage(QStringLiteral("/m/search"), [](const gw::Request &request) {
         return QStringLiteral("<p id=\"q\">%1</p>").arg(request.queryValue("q").toHtmlEscaped());
     });
-    ASSERT_TRUE(load(makerPage(QStringLiteral("/m/search?q=浦发 银行"))));
+    ASSERT_TRUE(load(makerPage(QStringLiteral("/m/search?q=青禾 银行"))));
     const auto text = evaluate(QStringLiteral("document.getElementById('q').textContent"));
     ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(text->toString(), QStringLiteral("浦发 银行"));
+    EXPECT_EQ(text->toString(), QStringLiteral("青禾 银行"));
 }
 
 TEST_F(WebScreenTest, KeywordIsHighlightedAsText)
 {
     servePage(QStringLiteral("/m/doc"), [](const gw::Request &) {
-        return QStringLiteral("<p>浦发银行公告：浦发银行与O'Neil合作。</p>");
+        return QStringLiteral("<p>青禾电气公告：青禾电气与O'Neil合作。</p>");
     });
     ASSERT_TRUE(load(makerPage(QStringLiteral("/m/doc"))));
 
@@ -246,10 +246,10 @@ TEST_F(WebScreenTest, KeywordIsHighlightedAsText)
         int count;
     };
     const Case cases[] = {
-        {"a stock name", "浦发银行", 2},
+        {"a stock name", "青禾电气", 2},
         {"a quote inside the keyword", "O'Neil", 1},
         {"script in the keyword stays text", "'); document.title = 'pwned'; ('", 0},
-        {"absent keyword", "茅台", 0},
+        {"absent keyword", "白酒", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,7 +268,7 @@ TEST_F(WebScreenTest, KeywordIsHighlightedAsText)
     ASSERT_TRUE(left.has_value());
     EXPECT_EQ(left->toInt(), 0);
 
-    core::highlightAllOccurrencesOfString(screen->webView(), QStringLiteral("浦发银行"));
+    core::highlightAllOccurrencesOfString(screen->webView(), QStringLiteral("青禾电气"));
     const auto marks = evaluate(spanCount);
     ASSERT_TRUE(marks.has_value());
     EXPECT_EQ(marks->toInt(), 2);

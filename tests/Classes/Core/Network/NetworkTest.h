@@ -21,7 +21,7 @@ class Window;
 class NetworkTest : public qmtest::AppTest {
 protected:
     static constexpr int kWaitMs = 5000;
-    // The queue's time-out at test scale; one test runs the real 10 s.
+    // The queue's time-out at test scale (a queue starts with 10 s).
     static constexpr std::chrono::milliseconds kShortTimeout{1500};
 
     void SetUp() override;

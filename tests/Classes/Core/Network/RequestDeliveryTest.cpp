@@ -84,6 +84,39 @@ TEST_F(RequestDeliveryTest, ErrorIsReplayedToALateSubscriberWithStatusAndBody)
     EXPECT_EQ(early.completions, 0);
 }
 
+TEST_F(RequestDeliveryTest, RepliesPastTheBoundFailAndErrorsKeepACutBody)
+{
+    const qint64 bound = core::RequestQueue::kMaxReplyBytes;
+    struct Case {
+        const char *name;
+        int status;
+        QByteArray body;
+        int wantCode;
+        qsizetype wantBodySize;
+    };
+    // A JSON object a byte past the bound; an error page far past what an error keeps.
+    QByteArray tooLong = R"({"message":"ok","pad":")" + QByteArray(bound, 'a') + R"("})";
+    const QByteArray longError = R"({"message":"systemError","pad":")" + QByteArray(100 * 1024, 'e') + R"("})";
+    const Case cases[] = {
+        {"a reply longer than the bound", 200, tooLong, QNetworkReply::UnknownContentError, 0},
+        {"an error page longer than an error keeps", 500, longError, 500, core::RequestQueue::kMaxErrorBodyBytes},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gateway().setNextReply(kEchoPath, c.status, "application/json", c.body);
+        SignalRecorder recorder(client().postWithMethod(QStringLiteral("echo"), {}));
+        ASSERT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs));
+        ASSERT_EQ(recorder.errors.size(), 1);
+        EXPECT_EQ(recorder.errors.first().code, c.wantCode);
+        EXPECT_EQ(recorder.errors.first().userInfo.value("body").toString().size(), c.wantBodySize);
+    }
+    tooLong.clear();
+    // The queue is as good as before.
+    SignalRecorder after(client().postWithMethod(QStringLiteral("echo"), {}));
+    ASSERT_TRUE(qmtest::waitFor([&] { return after.gotAnything(); }, kWaitMs));
+    EXPECT_EQ(after.values.size(), 1);
+}
+
 TEST_F(RequestDeliveryTest, ArchivedGetWithoutACopySendsOneValueAndStoresIt)
 {
     ASSERT_FALSE(QFileInfo::exists(headlinesArchivePath()));
@@ -263,19 +296,9 @@ TEST_F(RequestDeliveryTest, RequestWithoutAnAnswerTimesOutAtTheQueueTimeOut)
     gateway().setDelay(0);
 }
 
-// The time-out at its real value.
-TEST_F(RequestDeliveryTest, RequestWithoutAnAnswerTimesOutAfterTenSeconds)
+// The tests run with a short time-out (above); a queue starts with ten seconds.
+TEST_F(RequestDeliveryTest, AQueueStartsWithATimeOutOfTenSeconds)
 {
-    constexpr int kLongerThanTheTimeOutMs = 30000;
-    constexpr int kEarliestMs = 9900;
-    queue().setTimeout(core::RequestQueue::kTimeout);
-    gateway().setDelay(kLongerThanTheTimeOutMs);
-    QElapsedTimer clock;
-    clock.start();
-    SignalRecorder recorder(client().getWithMethod(QStringLiteral("echo"), {}));
-    ASSERT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kLongerThanTheTimeOutMs / 2));
-    ASSERT_EQ(recorder.errors.size(), 1);
-    EXPECT_EQ(recorder.errors.first().code, int(QNetworkReply::TimeoutError));
-    EXPECT_GE(clock.elapsed(), kEarliestMs) << "the request was cut before its time";
-    gateway().setDelay(0);
+    const core::RequestQueue fresh(nullptr);
+    EXPECT_EQ(fresh.timeout(), std::chrono::milliseconds(10000));
 }

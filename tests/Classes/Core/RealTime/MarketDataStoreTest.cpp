@@ -2,6 +2,7 @@
 // request id, the send watchdog, reopening and reachability.
 #include "tests/Classes/Core/RealTime/MarketDataStoreTest.h"
 
+#include <QLoggingCategory>
 #include <QScopeGuard>
 
 QStringList *capturedLog = nullptr;
@@ -17,7 +18,9 @@ TEST_F(WebSocketManagerTest, ActivationFetchesTokenStoresItAndOpensTheSocket)
     QStringList log;
     capturedLog = &log;
     const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    QLoggingCategory::setFilterRules(QStringLiteral("quillmere.realtime.socket=true"));
     const auto restore = qScopeGuard([previous] {
+        QLoggingCategory::setFilterRules(QString());
         qInstallMessageHandler(previous);
         capturedLog = nullptr;
     });
@@ -266,7 +269,7 @@ TEST_F(WebSocketManagerTest, HooksRunBeforeTheirSubjectWithTheSameValue)
     client.setCallBackAllBanKuaiBlock(dataHook("callBackAllBanKuaiBlock"));
     client.setCallBackAllBanKuaiZhangFuBlock(messageHook("callBackAllBanKuaiZhangFuBlock"));
 #define QM_ORDER(name, Type) \
-    _subscriptions += client.name().subscribe([&order](const Type &) { order.append(QStringLiteral(#name)); });
+    _subscriptions += client.name##Among(core::MarketDataStore::anyOwner).subscribe([&order](const Type &) { order.append(QStringLiteral(#name)); });
     QM_WEBSOCKET_SUBJECTS(QM_ORDER)
 #undef QM_ORDER
     recordAllSubjects();

@@ -128,11 +128,15 @@ protected:
     {
         core::MarketDataStore &client = manager();
 #define QM_RECORD(name, Type) \
-    _subscriptions += client.name().subscribe([this](const Type &value) { \
+    _subscriptions += client.name##Among(core::MarketDataStore::anyOwner).subscribe([this](const Type &value) { \
         _deliveries.append(Delivery{QStringLiteral(#name), Value(std::in_place_type<Type>, value)}); \
     });
         QM_WEBSOCKET_SUBJECTS(QM_RECORD)
 #undef QM_RECORD
+        _subscriptions += client.callBackSubject().subscribe([this](const core::MarketReplyRecord &value) {
+            _deliveries.append(Delivery{QStringLiteral("callBackSubject"),
+                                        Value(std::in_place_type<core::MarketReplyRecord>, value)});
+        });
     }
 
     [[nodiscard]] bool sendAndWait(const QString &request)

@@ -179,20 +179,27 @@ TEST(QuoteRecord, TextsOfAnyLengthAndScriptSurviveEveryChange)
     EXPECT_FALSE(record.Obj().isNull());
     EXPECT_TRUE(record.Obj().isEmpty());
     EXPECT_TRUE(record.ZuiXinJia().isNull());
+    // Read in place, every text is the same, long ones and those beside them included.
+    EXPECT_EQ(record.ZhongWenJianChengView(), longName);
+    EXPECT_EQ(record.QiTaChengJiaoEView(), huge);
+    EXPECT_EQ(record.IdView(), QStringLiteral("7"));
+    EXPECT_FALSE(record.ObjView().isNull());
+    EXPECT_TRUE(record.ObjView().isEmpty());
+    EXPECT_TRUE(record.ZuiXinJiaView().isNull());
 
     // A copy shares the texts until one side changes.
     core::StockQuoteRecord copy = record;
     EXPECT_TRUE(copy.sameValues(record));
-    copy.setZhongWenJianCheng(QStringLiteral("浦发银行"));
+    copy.setZhongWenJianCheng(QStringLiteral("青禾电气"));
     EXPECT_FALSE(copy.sameValues(record));
     EXPECT_EQ(record.ZhongWenJianCheng(), longName);
-    EXPECT_EQ(copy.ZhongWenJianCheng(), QStringLiteral("浦发银行"));
+    EXPECT_EQ(copy.ZhongWenJianCheng(), QStringLiteral("青禾电气"));
     EXPECT_EQ(copy.QiTaChengJiaoE(), huge);
     copy.setQiTaChengJiaoE(QString());
     copy.setObj(QString());
     EXPECT_EQ(copy.textCount(), 2);
     EXPECT_EQ(copy.Id(), QStringLiteral("7"));
-    EXPECT_EQ(copy.ZhongWenJianCheng(), QStringLiteral("浦发银行"));
+    EXPECT_EQ(copy.ZhongWenJianCheng(), QStringLiteral("青禾电气"));
 
     // Mapping a long text, and writing it back.
     const auto mapped = core::StockQuoteRecord::fromJson(record.toJson());

@@ -67,7 +67,7 @@ TEST_P(QuoteReplyReaderCases, ReadsExactlyAsTheGeneralPathOrDeclines)
 
 const Case kCases[] = {
     {"a watch-list reply",
-     R"({"Qid":"0","Err":0,"Counter":3,"Data":{"Id":1,"RepDataStkData":[{"Obj":"SH600000","ZhongWenJianCheng":"浦发银行","ZuiXinJia":10.5,"ZhangFu":-1.25,"ShiFouTingPai":0}]}})",
+     R"({"Qid":"0","Err":0,"Counter":3,"Data":{"Id":1,"RepDataStkData":[{"Obj":"SH600000","ZhongWenJianCheng":"青禾电气","ZuiXinJia":10.5,"ZhangFu":-1.25,"ShiFouTingPai":0}]}})",
      true},
     {"keys in another order, spaces everywhere",
      " \n{ \"Data\" : { \"RepDataStkData\" : [ { \"ZuiXinJia\" : \"9.99\" } , { } ] , \"Id\" : \"x\" } ,\t\"Qid\" : 17 }\r\n",

@@ -44,7 +44,7 @@ TEST(ReplyModels, NestedElementTypes)
     const auto message = mapReply(R"({"Qid":"1","Data":{
         "RepDataQuoteDynaSingle":[{"Obj":"SH000001","Data":{"Id":1,"ZhangFu":0.5,"ZhangDie":"15.2","ZuiXinJia":3100}}],
         "RepDataJianPanBaoShuChu":[{"GuanJianZi":"600","JieGuo":[{"LeiXing":1,"ShuJu":[
-            {"DaiMa":"SH600000","MingCheng":"浦发银行","ShuXing":"1"}]}]}],
+            {"DaiMa":"SH600000","MingCheng":"青禾电气","ShuXing":"1"}]}]}],
         "RepDataBlockObjOutput":[{"obj":["SH600000","SZ000001"]}],
         "RepDataF10GdjcSdgdOutput":[{"GuDongMingCheng":"x"}]}})");
     ASSERT_TRUE(message);
@@ -101,7 +101,7 @@ TEST(ReplyModels, ListsMapEveryElement)
 {
     const auto message = mapReply(R"({"Qid":"19","Data":{
         "RepDataXinWenXinXiOutput":[{"Obj":"SH600000","TotalCount":2,"Data":[
-            {"title":"业绩预增","date":"20261211093000","source":"证券时报","context":"http://t/1.txt"},
+            {"title":"业绩预增","date":"20261211093000","source":"澄岳财经报","context":"http://t/1.txt"},
             {"title":"回购进展","date":20261210150000}]}],
         "RepDataGongGaoXinXiOutput":[{"Obj":"SH600000","Data":[{"title":"年报","context":"http://d/1.pdf"}]}],
         "RepDataGeGuTouZiYanBaoOutPut":[{"Data":[{"yanBaoBiaoTi":"首次覆盖","pinJiLeiBie":"买入"}]}],
@@ -115,7 +115,7 @@ TEST(ReplyModels, ListsMapEveryElement)
     EXPECT_EQ(news.TotalCount, 2.0);
     ASSERT_EQ(news.Data.size(), 2);
     EXPECT_EQ(news.Data[0].title, QStringLiteral("业绩预增"));
-    EXPECT_EQ(news.Data[0].source, QStringLiteral("证券时报"));
+    EXPECT_EQ(news.Data[0].source, QStringLiteral("澄岳财经报"));
     EXPECT_EQ(news.Data[1].date, QStringLiteral("20261210150000")) << "a number is kept as its text";
     EXPECT_TRUE(news.Data[1].context.isNull());
     ASSERT_EQ(data.RepDataGongGaoXinXiOutput.size(), 1);

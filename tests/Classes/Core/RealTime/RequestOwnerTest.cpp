@@ -37,7 +37,7 @@ protected:
     // Counts the replies of id 22 that carry `code`.
     void countQuotesOf(const QString &code)
     {
-        _quotes = client().callBackBlockStockDetail().subscribe([this, code](const core::MarketReplyRecord &message) {
+        _quotes = client().callBackBlockStockDetailAmong(core::MarketDataStore::anyOwner).subscribe([this, code](const core::MarketReplyRecord &message) {
             const auto &records = message.data().RepDataStkData;
             if (!records.isEmpty() && records.first().Obj() == code)
                 ++_count;

@@ -94,7 +94,7 @@ TEST_F(WebSocketManagerTest, AConnectionThatCarriesMessagesSurvivesAGatewayThatS
     ASSERT_TRUE(waitOpen());
     QWebSocket *healthy = manager().webSocket();
     int pushes = 0;
-    _subscriptions += manager().callBackPortfolio().subscribe([&pushes](const core::MarketReplyRecord &) { ++pushes; });
+    _subscriptions += manager().callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe([&pushes](const core::MarketReplyRecord &) { ++pushes; });
     manager().sendData(QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=0&sub=1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pushes > 2; }, kWaitMs));
 
@@ -143,7 +143,7 @@ TEST_F(WebSocketManagerTest, AClosedConnectionIsReopenedTwoSecondsLater)
     EXPECT_GE(clock.elapsed(), core::MarketDataStore::kReopenDelayMs * 95 / 100);
 }
 
-TEST_F(WebSocketManagerTest, ItsLogLinesCanBeSilenced)
+TEST_F(WebSocketManagerTest, ItsLogLinesAreOffUntilTheirCategoryIsSwitchedOn)
 {
     static QStringList *lines = nullptr;
     QStringList captured;
@@ -159,13 +159,22 @@ TEST_F(WebSocketManagerTest, ItsLogLinesCanBeSilenced)
         lines = nullptr;
     });
 
+    // By default: neither the connection's events nor a line per message.
     storeToken(gateway());
     ASSERT_TRUE(waitOpen());
-    EXPECT_TRUE(captured.contains(QStringLiteral("Websocket Connected")));
+    recordAllSubjects();
+    ASSERT_TRUE(sendAndWait(QStringLiteral("/probe?qid=3")));
+    EXPECT_TRUE(captured.isEmpty()) << captured.join(u'|').toStdString();
 
+    // Switched on, as QT_LOGGING_RULES would: the requests and each message are logged.
+    QLoggingCategory::setFilterRules(QStringLiteral("quillmere.realtime.socket=true"));
+    ASSERT_TRUE(sendAndWait(QStringLiteral("/probe?qid=3")));
+    EXPECT_TRUE(captured.contains(QStringLiteral("senddata:/probe?qid=3"))) << captured.join(u'|').toStdString();
+    EXPECT_TRUE(captured.contains(QStringLiteral("qid 3"))) << captured.join(u'|').toStdString();
+
+    // And off again.
     QLoggingCategory::setFilterRules(QStringLiteral("quillmere.realtime.socket=false"));
     captured.clear();
-    recordAllSubjects();
     ASSERT_TRUE(sendAndWait(QStringLiteral("/probe?qid=3")));
     EXPECT_TRUE(captured.isEmpty()) << captured.join(u'|').toStdString();
 }

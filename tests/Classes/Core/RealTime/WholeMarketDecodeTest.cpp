@@ -40,7 +40,7 @@ protected:
                               return QJsonObject{{QStringLiteral("RepDataStkData"), rankingRows(_prices)}};
                           });
         storeToken(gateway());
-        _subscriptions += manager().callBackAllZhangFu().subscribe(
+        _subscriptions += manager().callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
             [this](const core::MarketReplyRecord &message) { _rankings.append(message); });
     }
 
@@ -99,11 +99,47 @@ TEST_F(WholeMarketDecodeTest, RepliesOfOneIdKeepTheirOrderWhateverTheirSize)
     EXPECT_EQ(_rankings.size(), 1);
 }
 
+TEST_F(WholeMarketDecodeTest, RepliesOfEveryIdAreDeliveredInTheOrderTheyArrived)
+{
+    ASSERT_TRUE(waitOpen());
+    QStringList order;
+    const auto note = [&order](const char *what) {
+        return [&order, what](const core::MarketReplyRecord &message) {
+            order.append(QStringLiteral("%1:%2").arg(QLatin1String(what)).arg(message.data().RepDataStkData.size()));
+        };
+    };
+    _subscriptions += manager().callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe(note("0"));
+    _subscriptions += manager().callBackHangqingAmong(core::MarketDataStore::anyOwner).subscribe(note("1"));
+    _subscriptions += manager().callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(note("11"));
+    core::MarketDataStore &client = manager();
+    // Large watch-list and ranking pushes (read on the worker) between small replies of
+    // other ids (read here), all before the main thread runs again.
+    const QByteArray frames[] = {
+        frame(QStringLiteral("0"), rankingRows({})),  frame(QStringLiteral("1"), QJsonArray()),
+        frame(QStringLiteral("11"), rankingRows({})), frame(QStringLiteral("0"), QJsonArray()),
+        QByteArray("not json"),                       frame(QStringLiteral("1"), rankingRows({})),
+        frame(QStringLiteral("0"), rankingRows({})),  frame(QStringLiteral("1"), QJsonArray()),
+    };
+    for (const QByteArray &bytes : frames)
+        client.webSocketDidReceiveMessage(client.webSocket(), bytes);
+    EXPECT_TRUE(order.isEmpty()) << "the first push is still on the worker";
+    const QStringList expected{QStringLiteral("0:300"), QStringLiteral("1:0"), QStringLiteral("11:300"),
+                               QStringLiteral("0:0"),   QStringLiteral("0:0"), QStringLiteral("1:300"),
+                               QStringLiteral("0:300"), QStringLiteral("1:0")};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == expected.size(); }, kWaitMs)) << order.join(u' ').toStdString();
+    EXPECT_EQ(order, expected);
+
+    // Once the worker is idle, a small reply is delivered at once.
+    order.clear();
+    client.webSocketDidReceiveMessage(client.webSocket(), frame(QStringLiteral("1"), QJsonArray()));
+    EXPECT_EQ(order, QStringList{QStringLiteral("1:0")});
+}
+
 TEST_F(WholeMarketDecodeTest, ALargeReplyThatDoesNotMapIsAnEmptyMessageOnIdZero)
 {
     ASSERT_TRUE(waitOpen());
     QList<core::MarketReplyRecord> portfolio;
-    _subscriptions += manager().callBackPortfolio().subscribe(
+    _subscriptions += manager().callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe(
         [&](const core::MarketReplyRecord &message) { portfolio.append(message); });
     QJsonArray numbers;
     for (int i = 0; i < 5000; ++i)
@@ -135,7 +171,17 @@ TEST(ReplyDecoderPeek, FindsTheTopLevelIdWithoutParsing)
         {R"({"Qid":"1\u0031"})", std::nullopt},
         {R"({"Qid":1.1e1})", std::nullopt},
         {R"({"Qid":"x"})", std::nullopt},
-        {R"({"Qid":"11","Data":{"Qid":"12"}})", std::nullopt},
+        // An id inside the rows is not the reply's, in a text or as a key.
+        {R"({"Qid":"11","Data":{"Qid":"12"}})", 11},
+        {R"({"Counter":1,"Data":{"Qid":"11","RepDataStkData":[{"Qid":12}]},"Err":0,"Qid":"0"})", 0},
+        {R"({"Data":{"RepDataStkData":[{"Obj":"\\","ZhongWenJianCheng":"\"Qid\":11"}]},"Qid":"0"})", 0},
+        {R"({"Data":{"RepDataStkData":[{"Qid":"11"}]}})", std::nullopt},
+        {R"({"Data":{},"Note":"a\\","Qid":"0"})", 0},
+        {R"({"Data":{},"Note":"say \"Qid\":\"1\"","Qid":"0"})", 0},
+        // Given twice at the top, or only between the rows: the full parse decides.
+        {R"({"Qid":"11","Data":{},"Qid":"12"})", std::nullopt},
+        {R"({"Qid":"11","Qid":"11","Data":{}})", std::nullopt},
+        {R"({"Data":{},"Qid":"11","Rows":[]})", std::nullopt},
         {R"({"Data":{}})", std::nullopt},
         {R"({"Qid")", std::nullopt},
         {R"({"Qid":"11)", std::nullopt},
@@ -149,6 +195,8 @@ TEST(ReplyDecoderPeek, FindsTheTopLevelIdWithoutParsing)
     EXPECT_TRUE(core::RankingReplyDecoder::decodesQid(11));
     EXPECT_TRUE(core::RankingReplyDecoder::decodesQid(12));
     EXPECT_FALSE(core::RankingReplyDecoder::decodesQid(0));
+    EXPECT_TRUE(core::RankingReplyDecoder::readsOffThread(0));
+    EXPECT_FALSE(core::RankingReplyDecoder::readsOffThread(1));
 }
 
 } // namespace

@@ -6,17 +6,22 @@
 #include "Classes/Core/Shell/WelcomeScreen.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/Core/Storage/SettingsStore.h"
+#include "Platform/Foundation/Config.h"
 #include "Platform/Services/Analytics.h"
 #include "Platform/Services/QQApi.h"
 #include "Platform/Services/ShareKit.h"
 #include "Platform/Services/WeChatApi.h"
+#include "Platform/Foundation/Config.h"
 #include "Platform/Services/WeiboApi.h"
+#include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarItem.h"
 #include "Platform/UI/Window.h"
 #include "tests/support/AppServicesScope.h"
 #include "tests/support/TestHelpers.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
@@ -109,13 +114,18 @@ TEST_F(LaunchTest, FirstLaunchBringsUpEveryServiceAndShowsTheWelcomePages)
     EXPECT_TRUE(svc::Analytics::shared().isStarted());
     EXPECT_EQ(svc::Analytics::shared().appKey(), core::AppKeys::analyticsAppKey());
     EXPECT_FALSE(core::SettingsStore::boolForKey(core::SettingsStore::kHasRefreshHeadlineKey));
-    EXPECT_TRUE(core::DatabaseStore::shareManager().isOpen());
-    EXPECT_TRUE(QFileInfo::exists(core::DatabaseStore::shareManager().databasePath()));
+    // The database opens after the first frame: its file is made then, not at launch.
+    const QString database = QDir(fnd::Config::documentsPath()).filePath(QStringLiteral("edrUser.sqlite"));
+    EXPECT_FALSE(QFileInfo::exists(database)) << "opened before the first frame";
     EXPECT_TRUE(qobject_cast<core::WelcomeScreen *>(window().rootViewController()));
     EXPECT_EQ(delegate().visibleViewController(), nullptr);
 
     EXPECT_EQ(svc::WeChatApi::registeredAppId(), core::AppKeys::weChatAppId());
     EXPECT_EQ(svc::WeChatApi::registeredDescription(), QStringLiteral("quillmere"));
+
+    ASSERT_TRUE(qmtest::waitFor([&] { return QFileInfo::exists(database); })) << "never opened";
+    EXPECT_EQ(core::DatabaseStore::shareManager().databasePath(), database);
+    EXPECT_TRUE(core::DatabaseStore::shareManager().isOpen());
 
     ASSERT_TRUE(qmtest::waitFor([] { return gKeyboardCalls.load() == 1; }));
     EXPECT_TRUE(gKeyboardsOffMain.load()) << "the keyboards are made off the main thread";
@@ -273,4 +283,56 @@ TEST_F(LaunchTest, LaunchOptionsWithAMessageStoreItOnceAndOpenNothing)
     EXPECT_EQ(unreadCount(), 1);
     EXPECT_TRUE(window().presentedViewControllers().isEmpty());
     EXPECT_EQ(madeLists() + madeStocks(), 0);
+}
+
+// A database file that is not a database, found at launch: kept aside, made anew, and a
+// logged-out user is told that the local lists were reset; a logged-in one is not (the
+// lists are the server's).
+static void launchOverAnUnreadableDatabase(core::AppDelegate &delegate, ui::Window &window, bool loggedIn)
+{
+    const QString reset = QString::fromUtf8(core::DatabaseStore::kRebuiltText);
+    core::SettingsStore::setHasLaunch();
+    if (loggedIn)
+        core::SettingsStore::setLoginToken(QStringLiteral("token"));
+    const QString path = QDir(fnd::Config::documentsPath()).filePath(QStringLiteral("edrUser.sqlite"));
+    {
+        QFile garbage(path);
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        garbage.write(QByteArray(8192, '\x5a'));
+    }
+
+    delegate.didFinishLaunchingWithOptions({});
+    // The database opens after the first frame, and the notice comes with it.
+    ASSERT_TRUE(qmtest::waitFor([] { return core::DatabaseStore::shareManager().wasRebuilt(); }));
+    core::DatabaseStore &database = core::DatabaseStore::shareManager();
+    EXPECT_TRUE(database.isOpen());
+    EXPECT_EQ(QFileInfo(database.setAsidePath()).size(), 8192) << "the old file is kept as it was";
+    EXPECT_TRUE(database.savePortfolioStocks(core::CodeMatchRecord())) << "the new database takes writes";
+
+    const auto told = [&] {
+        for (ui::AlertController *alert : ui::AlertController::visibleAlerts()) {
+            if (alert->message() == reset)
+                return alert;
+        }
+        return static_cast<ui::AlertController *>(nullptr);
+    };
+    if (loggedIn) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(told(), nullptr);
+        core::SettingsStore::removeLoginToken();
+        return;
+    }
+    ASSERT_TRUE(qmtest::waitFor([&] { return told() != nullptr; }));
+    EXPECT_EQ(told()->buttonTitles(), QStringList{QStringLiteral("确定")});
+    qmtest::saveScreenshot(&window, QStringLiteral("launch_database_reset"));
+}
+
+TEST_F(LaunchTest, AnUnreadableDatabaseAtLaunchIsRebuiltAndALoggedOutUserIsTold)
+{
+    launchOverAnUnreadableDatabase(delegate(), window(), false);
+}
+
+TEST_F(LaunchTest, AnUnreadableDatabaseAtLaunchIsRebuiltSilentlyForALoggedInUser)
+{
+    launchOverAnUnreadableDatabase(delegate(), window(), true);
 }

@@ -15,7 +15,7 @@ using State = ui::Application::State;
 
 namespace {
 
-constexpr char kAlertText[] = "浦发银行 股价上涨7%";
+constexpr char kAlertText[] = "青禾电气 股价上涨7%";
 
 // Delivers like the platform does and counts the completion calls.
 int receive(core::AppDelegate &delegate, const QVariantMap &userInfo)
@@ -38,14 +38,14 @@ TEST_F(ShellTest, AMessageOfTheListOnViewIsStoredReadAnyOtherUnread)
     list->setAlertMessageType(11);
     selectedNavigation()->pushViewController(list, false);
 
-    receive(delegate(), notification(kAlertText, pushData(11, QStringLiteral("浦发银行"), "SH600000")));
+    receive(delegate(), notification(kAlertText, pushData(11, QStringLiteral("青禾电气"), "SH600000")));
     EXPECT_EQ(unreadCount(), 0);
-    receive(delegate(), notification(kAlertText, pushData(21, QStringLiteral("平安银行"), "SZ000001")));
+    receive(delegate(), notification(kAlertText, pushData(21, QStringLiteral("嘉穗控股"), "SZ000001")));
     EXPECT_EQ(unreadCount(), 1);
 
     const auto price = stored(11);
     ASSERT_EQ(price.size(), 1);
-    EXPECT_EQ(price.first().name, QStringLiteral("浦发银行"));
+    EXPECT_EQ(price.first().name, QStringLiteral("青禾电气"));
     EXPECT_EQ(price.first().sCode, QStringLiteral("SH600000"));
     EXPECT_EQ(price.first().price, QStringLiteral("12.34"));
     EXPECT_EQ(price.first().policyType, 1);
@@ -57,7 +57,7 @@ TEST_F(ShellTest, WhileActiveANotificationPostsTheReloadNoticeAndShowsTheAlert)
     showTabShell();
     setState(State::Active);
 
-    EXPECT_EQ(receive(delegate(), notification(kAlertText, pushData(21, QStringLiteral("平安银行"), "SZ000001"))), 1);
+    EXPECT_EQ(receive(delegate(), notification(kAlertText, pushData(21, QStringLiteral("嘉穗控股"), "SZ000001"))), 1);
 
     EXPECT_EQ(reloadNotices(), 1);
     ASSERT_EQ(alerts().size(), 1);
@@ -145,7 +145,7 @@ TEST_F(ShellTest, WhileNotActiveANotificationOpensItsScreenInstead)
         const int lists = madeLists();
         const int stocks = madeStocks();
 
-        EXPECT_EQ(receive(delegate(), notification(kAlertText, pushData(c.type, QStringLiteral("贵州茅台"), "SH600519"))),
+        EXPECT_EQ(receive(delegate(), notification(kAlertText, pushData(c.type, QStringLiteral("远帆智能"), "SH600519"))),
                   1);
 
         EXPECT_TRUE(alerts().isEmpty());
@@ -160,7 +160,7 @@ TEST_F(ShellTest, WhileNotActiveANotificationOpensItsScreenInstead)
             EXPECT_EQ(delegate().visibleViewController(), lastList());
         } else {
             ASSERT_EQ(madeStocks(), stocks + 1);
-            EXPECT_EQ(lastStock()->sName, QStringLiteral("贵州茅台"));
+            EXPECT_EQ(lastStock()->sName, QStringLiteral("远帆智能"));
             EXPECT_EQ(lastStock()->sCode, QStringLiteral("SH600519"));
             EXPECT_EQ(delegate().visibleViewController(), lastStock());
         }
@@ -183,7 +183,7 @@ TEST_F(ShellTest, ANotificationWithoutAReadableMessageLosesNothingElse)
     };
     showTabShell();
     setState(State::Active);
-    receive(delegate(), notification(kAlertText, pushData(11, QStringLiteral("浦发银行"), "SH600000")));
+    receive(delegate(), notification(kAlertText, pushData(11, QStringLiteral("青禾电气"), "SH600000")));
     alerts().first()->tapButtonWithTitle(QStringLiteral("取消"));
     const int noticesBefore = reloadNotices();
 
@@ -202,7 +202,7 @@ TEST_F(ShellTest, ANotificationWithoutAReadableMessageLosesNothingElse)
     EXPECT_EQ(stored(11).size(), 1) << "the earlier message is kept and nothing was added";
     EXPECT_EQ(unreadCount(), 1);
 
-    receive(delegate(), notification(kAlertText, pushData(21, QStringLiteral("平安银行"), "SZ000001")));
+    receive(delegate(), notification(kAlertText, pushData(21, QStringLiteral("嘉穗控股"), "SZ000001")));
     EXPECT_EQ(stored(21).size(), 1) << "later messages are stored as before";
     ASSERT_TRUE(alerts().first()->tapButtonWithTitle(QStringLiteral("取消")));
 

@@ -69,7 +69,7 @@ TEST_F(PushServiceTest, RegistrationHandsOutTheTokenBytesAndNotificationsFollow)
     });
     EXPECT_TRUE(channelForToken);
 
-    const QString data = QStringLiteral(R"({"name":"浦发银行","messageType":11})");
+    const QString data = QStringLiteral(R"({"name":"青禾电气","messageType":11})");
     EXPECT_EQ(gateway().deliverPush(pushPayload(QStringLiteral("提醒"), data)), 1);
     ASSERT_TRUE(qmtest::waitFor([&] { return push.notifications.size() == 1; }));
     const QVariantMap userInfo = push.notifications.first();
@@ -193,17 +193,17 @@ TEST_F(ShellTest, APushedMessageTravelsFromTheGatewayToTheInboxAndTheScreen)
     setState(ui::Application::State::Active);
     ASSERT_TRUE(qmtest::waitFor([&] { return gateway().pushClientCount() == 1; }));
 
-    const QString data = pushData(11, QStringLiteral("浦发银行"), QStringLiteral("SH600000"));
-    ASSERT_EQ(gateway().deliverPush(pushPayload(QStringLiteral("浦发银行 股价上涨7%"), data)), 1);
+    const QString data = pushData(11, QStringLiteral("青禾电气"), QStringLiteral("SH600000"));
+    ASSERT_EQ(gateway().deliverPush(pushPayload(QStringLiteral("青禾电气 股价上涨7%"), data)), 1);
 
     ASSERT_TRUE(qmtest::waitFor([&] { return alerts().size() == 1; }));
     const auto rows = stored(11);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.first().name, QStringLiteral("浦发银行"));
+    EXPECT_EQ(rows.first().name, QStringLiteral("青禾电气"));
     EXPECT_EQ(rows.first().sCode, QStringLiteral("SH600000"));
     EXPECT_EQ(unreadCount(), 1);
     EXPECT_EQ(reloadNotices(), 1);
-    EXPECT_EQ(alerts().first()->message(), QStringLiteral("浦发银行 股价上涨7%"));
+    EXPECT_EQ(alerts().first()->message(), QStringLiteral("青禾电气 股价上涨7%"));
     qmtest::saveScreenshot(&window(), QStringLiteral("shell-push-alert"));
 
     ASSERT_TRUE(alerts().first()->tapButtonWithTitle(QStringLiteral("查看消息")));
@@ -213,7 +213,7 @@ TEST_F(ShellTest, APushedMessageTravelsFromTheGatewayToTheInboxAndTheScreen)
     EXPECT_TRUE(delegate().isInViewController(QStringLiteral("alerts::MessageListScreen")));
 
     // With its list on view, the next message of that type arrives read.
-    gateway().deliverPush(pushPayload(QStringLiteral("浦发银行 盘中放量"), data));
+    gateway().deliverPush(pushPayload(QStringLiteral("青禾电气 盘中放量"), data));
     ASSERT_TRUE(qmtest::waitFor([&] { return stored(11).size() == 2; }));
     EXPECT_EQ(unreadCount(), 1);
 }

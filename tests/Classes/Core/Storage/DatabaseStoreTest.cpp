@@ -3,10 +3,12 @@
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TimeZoneScope.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -236,19 +240,19 @@ TEST_F(SqlManagerTest, WatchListIsNewestFirstAndKeepsOneRowPerCode)
 {
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     EXPECT_TRUE(manager.getPortfolioStocksArray().isEmpty());
-    manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行")));
+    manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气")));
     advance(1);
-    manager.savePortfolioStocks(stock(QStringLiteral("SZ000001"), QStringLiteral("平安银行")));
+    manager.savePortfolioStocks(stock(QStringLiteral("SZ000001"), QStringLiteral("嘉穗控股")));
     advance(1);
-    manager.savePortfolioStocks(stock(QStringLiteral("SH601318"), QStringLiteral("中国平安")));
+    manager.savePortfolioStocks(stock(QStringLiteral("SH601318"), QStringLiteral("海澄保险")));
     EXPECT_EQ(codes(manager.getPortfolioStocksArray()),
               (QStringList{"SH601318", "SZ000001", "SH600000"}));
 
     advance(1);
-    manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发")));
+    manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾")));
     const auto stocks = manager.getPortfolioStocksArray();
     EXPECT_EQ(codes(stocks), (QStringList{"SH600000", "SH601318", "SZ000001"}));
-    EXPECT_EQ(stocks[0].name, QStringLiteral("浦发"));
+    EXPECT_EQ(stocks[0].name, QStringLiteral("青禾"));
     EXPECT_EQ(stocks[0].iCode, QStringLiteral(""));
     EXPECT_FALSE(stocks[0].iCode.isNull());
 
@@ -466,7 +470,7 @@ TEST_F(SqlManagerTest, AWriteWaitsForAnotherConnectionsLock)
     while (!locked)
         std::this_thread::yield();
 
-    manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行")));
+    manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气")));
     manager.saveNewStocks({ipo("SH732001"), ipo("SZ300001")});
     other.join();
 
@@ -513,19 +517,37 @@ TEST_F(SqlManagerTest, IpoPurchaseDateIsStoredInSeconds)
               QStringLiteral("6"));
 }
 
-TEST_F(SqlManagerTest, UnusableDatabaseFileReadsEmptyAndDoesNotCrash)
+TEST_F(SqlManagerTest, AnUnreadableDatabaseIsMovedAsideAndRebuiltEmpty)
 {
     struct Case {
         const char *name;
         std::function<void(const QString &)> spoil;
     };
+    const auto writeBytes = [](const QString &path, qint64 offset, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(offset));
+        file.write(bytes);
+    };
+    // A database of the app's that held a followed stock, before it was spoiled.
+    const auto madeByTheApp = [this] {
+        core::DatabaseStore::shareManager().savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气")));
+        core::DatabaseStore::resetShared();
+        ASSERT_EQ(query(QStringLiteral("select eCode from PortifolioStocks")).size(), 1);
+    };
     const Case cases[] = {
-        {"path is a folder", [](const QString &path) { QDir().mkpath(path); }},
-        {"file is not a database",
-         [](const QString &path) {
-             QFile file(path);
-             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-             file.write(QByteArray(4096, 'x'));
+        {"garbage in the file", [&](const QString &path) { writeBytes(path, 0, QByteArray(4096, 'x')); }},
+        {"the path is a folder", [](const QString &path) { QDir().mkpath(path); }},
+        {"a damaged table page",
+         [&](const QString &path) {
+             madeByTheApp();
+             // The first table's page: its header and cell pointers become nonsense.
+             writeBytes(path, 4096, QByteArray(64, '\xff'));
+         }},
+        {"a file cut short",
+         [&](const QString &path) {
+             madeByTheApp();
+             QFile::resize(path, 5000);
          }},
     };
     for (const Case &c : cases) {
@@ -533,29 +555,136 @@ TEST_F(SqlManagerTest, UnusableDatabaseFileReadsEmptyAndDoesNotCrash)
         core::DatabaseStore::resetShared();
         QDir(databasePath()).removeRecursively();
         QFile::remove(databasePath());
+        const QDir folder = QFileInfo(databasePath()).dir();
+        for (const QString &name : folder.entryList({QStringLiteral("*.corrupt-*")}, QDir::AllEntries))
+            QFileInfo(folder.filePath(name)).isDir() ? QDir(folder.filePath(name)).removeRecursively()
+                                                     : QFile::remove(folder.filePath(name));
         c.spoil(databasePath());
+        QByteArray before;
+        if (QFile spoiled(databasePath()); spoiled.open(QIODevice::ReadOnly))
+            before = spoiled.readAll();
 
         core::DatabaseStore &manager = core::DatabaseStore::shareManager();
-        manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("浦发银行")));
-        manager.savePortfolioThemes(theme("1", "B$1", "题材", std::nullopt));
-        manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "m"));
-        manager.saveNewStocks({ipo("SH732001")});
-        manager.setMessageHasRead();
-        manager.setHasAddToCalendar();
-        manager.clearPortfolioStocks();
+        EXPECT_TRUE(manager.isOpen());
+        ASSERT_TRUE(manager.wasRebuilt());
+        const QFileInfo aside(manager.setAsidePath());
+        EXPECT_TRUE(aside.exists());
+        EXPECT_EQ(aside.dir(), folder) << "kept beside the database";
+        EXPECT_TRUE(aside.fileName().startsWith(QStringLiteral("edrUser.sqlite.corrupt-")));
+        if (!before.isEmpty()) {
+            QFile kept(aside.filePath());
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), before) << "the old bytes are kept as they were";
+        }
+        EXPECT_TRUE(manager.getPortfolioStocksArray().isEmpty()) << "starts again empty";
+        EXPECT_TRUE(manager.savePortfolioStocks(stock(QStringLiteral("SZ000001"), QStringLiteral("嘉穗控股"))));
+        EXPECT_EQ(codes(manager.getPortfolioStocksArray()), QStringList{QStringLiteral("SZ000001")});
+        EXPECT_TRUE(manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "m")));
+        EXPECT_EQ(manager.getUnreadMessageCount(), 1);
 
-        EXPECT_TRUE(manager.getPortfolioStocksArray().isEmpty());
-        EXPECT_TRUE(manager.getPortfolioThemesArray().isEmpty());
-        EXPECT_TRUE(manager.getAlertMessageArrayByType(core::AlertMessageRecord::kTypePrice).isEmpty());
-        EXPECT_EQ(manager.getUnreadMessageCount(), 0);
-        EXPECT_FALSE(manager.didHasNewStocksAddToCalendar());
-        const auto lists = collect(manager.getPortfolioStocks());
-        ASSERT_EQ(lists.size(), 1u);
-        EXPECT_TRUE(lists[0].isEmpty());
-        EXPECT_EQ(collect(manager.settopPortfolioStocks(QStringLiteral("SH600000"))).size(), 1u);
+        // The next start finds a sound file and keeps it.
+        core::DatabaseStore::resetShared();
+        EXPECT_FALSE(core::DatabaseStore::shareManager().wasRebuilt());
+        EXPECT_EQ(codes(core::DatabaseStore::shareManager().getPortfolioStocksArray()),
+                  QStringList{QStringLiteral("SZ000001")});
     }
-    EXPECT_GE(logCount(QStringLiteral("can not open database")), 1);
-    EXPECT_GE(logCount(QStringLiteral("save user table failed")), 1);
+    EXPECT_GE(logCount(QStringLiteral("unreadable database")), 4);
+}
+
+// A read error at opening may pass: the file is kept where it is, nothing is rebuilt, the
+// database stays closed for the run (its writes say so), and the next start reads it whole.
+TEST_F(SqlManagerTest, AReadErrorAtOpeningLeavesTheFileAlone)
+{
+    qmtest::FullDiskScope disk;
+    ASSERT_TRUE(core::DatabaseStore::shareManager().savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气"))));
+    core::DatabaseStore::resetShared();
+
+    disk.setReadsFail(true);
+    core::DatabaseStore &failing = core::DatabaseStore::shareManager();
+    EXPECT_FALSE(failing.isOpen());
+    EXPECT_FALSE(failing.wasRebuilt());
+    EXPECT_TRUE(QFileInfo(databasePath()).dir().entryList({QStringLiteral("*.corrupt-*")}).isEmpty());
+    EXPECT_FALSE(failing.savePortfolioStocks(stock(QStringLiteral("SZ000001"), QStringLiteral("嘉穗控股"))));
+    EXPECT_TRUE(failing.getPortfolioStocksArray().isEmpty());
+
+    disk.setReadsFail(false);
+    core::DatabaseStore::resetShared();
+    EXPECT_EQ(codes(core::DatabaseStore::shareManager().getPortfolioStocksArray()), QStringList{QStringLiteral("SH600000")});
+}
+
+TEST_F(SqlManagerTest, TheDatabaseFileIsReadableByItsOwnerOnly)
+{
+    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
+    ASSERT_TRUE(manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气"))));
+    EXPECT_EQ(QFileInfo(databasePath()).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
+    // A file made by an older build with the usual mode is narrowed when it is opened.
+    core::DatabaseStore::resetShared();
+    QFile::setPermissions(databasePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    (void)core::DatabaseStore::shareManager();
+    EXPECT_EQ(QFileInfo(databasePath()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
+
+TEST_F(SqlManagerTest, EveryWriteOnAFullDiskReportsItsFailureAndKeepsWhatWasStored)
+{
+    qmtest::FullDiskScope disk;
+    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
+    ASSERT_TRUE(manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气"))));
+    ASSERT_TRUE(manager.savePortfolioThemes(theme("1", "B$1", "题材", std::nullopt)));
+    ASSERT_TRUE(manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "m")));
+    ASSERT_TRUE(manager.saveNewStocks({ipo("SH732001")}));
+    const auto snapshot = [this] {
+        QList<QList<QStringList>> tables;
+        for (const char *table : {"PortifolioStocks", "PortifolioThemes", "AlertMessage", "NewStocks"})
+            tables.append(query(QStringLiteral("select * from %1").arg(QLatin1String(table))));
+        return tables;
+    };
+    const auto stored = snapshot();
+
+    disk.setFull(true);
+    advance(10);
+    struct Case {
+        const char *name;
+        std::function<bool()> write;
+    };
+    const Case writes[] = {
+        {"follow a new stock", [&] { return manager.savePortfolioStocks(stock(QStringLiteral("SZ000001"), QStringLiteral("嘉穗控股"))); }},
+        {"follow a stored stock again", [&] { return manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气"))); }},
+        {"unfollow a stock", [&] { return manager.deletePortfolioStock(QStringLiteral("SH600000")); }},
+        {"stock on top", [&] { return manager.settopPortfolioStocksWithEcode(QStringLiteral("SH600000")); }},
+        {"clear the stocks", [&] { return manager.clearPortfolioStocks(); }},
+        {"follow a new theme", [&] { return manager.savePortfolioThemes(theme("2", "B$2", "另一个", std::nullopt)); }},
+        {"unfollow a theme", [&] { return manager.deletePortfolioTheme(QStringLiteral("1")); }},
+        {"theme on top", [&] { return manager.settopPortfolioThemesWithEcode(QStringLiteral("B$1")); }},
+        {"clear the themes", [&] { return manager.clearPortfolioThemes(); }},
+        {"save a message", [&] { return manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "n")); }},
+        {"mark messages read", [&] { return manager.setMessageHasRead(); }},
+        {"clear the messages", [&] { return manager.clearAlertMessage(); }},
+        {"save new stocks", [&] { return manager.saveNewStocks({ipo("SH732002")}); }},
+        {"mark new stocks in the calendar", [&] { return manager.setHasAddToCalendar(); }},
+        {"delete old new stocks", [&] { return manager.deleteNewStocksByDate(std::numeric_limits<qint32>::max()); }},
+    };
+    for (const Case &c : writes) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.write());
+    }
+    const QString failed = QString::fromUtf8(core::DatabaseStore::kWriteFailedText);
+    for (const auto &reply : {manager.settopPortfolioStocks(QStringLiteral("SH600000")),
+                              manager.settopPortfolioThemes(QStringLiteral("B$1"))}) {
+        const auto replies = collect(reply);
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_EQ(replies[0].value(QStringLiteral("message")).toString(), failed);
+    }
+    // Writes with nothing to do need no room.
+    EXPECT_TRUE(manager.deletePortfolioStock(QStringLiteral("SZ399001")));
+    EXPECT_TRUE(manager.settopPortfolioThemesWithEcode(QStringLiteral("B$404")));
+
+    disk.setFull(false);
+    EXPECT_EQ(snapshot(), stored) << "nothing stored before was lost or changed";
+    EXPECT_TRUE(manager.savePortfolioStocks(stock(QStringLiteral("SZ000001"), QStringLiteral("嘉穗控股"))));
+    EXPECT_EQ(codes(manager.getPortfolioStocksArray()), (QStringList{QStringLiteral("SZ000001"), QStringLiteral("SH600000")}));
+    EXPECT_EQ(collect(manager.settopPortfolioStocks(QStringLiteral("SH600000")))[0].value(QStringLiteral("message")).toString(),
+              QStringLiteral("ok"));
 }
 
 TEST_F(SqlManagerTest, SavesFromSeveralThreadsAllLand)
@@ -598,5 +727,5 @@ TEST(SqlManagerText, CharToStringGivesEmptyTextForNone)
 {
     EXPECT_EQ(core::DatabaseStore::charToString(nullptr), QStringLiteral(""));
     EXPECT_FALSE(core::DatabaseStore::charToString(nullptr).isNull());
-    EXPECT_EQ(core::DatabaseStore::charToString("浦发"), QStringLiteral("浦发"));
+    EXPECT_EQ(core::DatabaseStore::charToString("青禾"), QStringLiteral("青禾"));
 }

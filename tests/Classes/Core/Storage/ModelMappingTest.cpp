@@ -50,10 +50,10 @@ TEST(ModelMapping, EachModelMapsItsFieldsAndIgnoresStatusCode)
     };
     const Case cases[] = {
         {"code-lookup row; app flag and statusCode are never read",
-         R"({"DaiMa":"SH600000","MingCheng":"浦发银行","ShuXing":1,"hasAdd":true,"statusCode":7})",
+         R"({"DaiMa":"SH600000","MingCheng":"青禾电气","ShuXing":1,"hasAdd":true,"statusCode":7})",
          maps<core::CodeMatchRecord>([](const core::CodeMatchRecord &m) {
              EXPECT_EQ(m.DaiMa, QStringLiteral("SH600000"));
-             EXPECT_EQ(m.MingCheng, QStringLiteral("浦发银行"));
+             EXPECT_EQ(m.MingCheng, QStringLiteral("青禾电气"));
              EXPECT_EQ(m.ShuXing, QStringLiteral("1"));
              EXPECT_FALSE(m.hasAdd);
          })},
@@ -61,11 +61,11 @@ TEST(ModelMapping, EachModelMapsItsFieldsAndIgnoresStatusCode)
          maps<core::CodeMatchRecord>(
              [](const core::CodeMatchRecord &m) { EXPECT_TRUE(m.DaiMa.isNull()); })},
         {"watch-list stock; selected is never read",
-         R"({"eCode":"SZ000001","iCode":"57f1","name":"平安银行","selected":true,"extra":[1]})",
+         R"({"eCode":"SZ000001","iCode":"57f1","name":"嘉穗控股","selected":true,"extra":[1]})",
          maps<core::WatchedStockRecord>([](const core::WatchedStockRecord &m) {
              EXPECT_EQ(m.eCode, QStringLiteral("SZ000001"));
              EXPECT_EQ(m.iCode, QStringLiteral("57f1"));
-             EXPECT_EQ(m.name, QStringLiteral("平安银行"));
+             EXPECT_EQ(m.name, QStringLiteral("嘉穗控股"));
              EXPECT_FALSE(m.selected);
          })},
         {"IPO record; a numeric price becomes text",
@@ -114,7 +114,7 @@ TEST(ModelMapping, EachModelMapsItsFieldsAndIgnoresStatusCode)
         {"followed theme whose theme is not an object fails", R"({"theme":"B$991001"})",
          fails<core::FollowedThemeRecord>()},
         {"alert message from a push; numbers may come as texts; hasRead never read",
-         R"({"name":"浦发银行","sCode":"SH600000","price":10.5,"pdfUrl":"http://h/a.pdf",)"
+         R"({"name":"青禾电气","sCode":"SH600000","price":10.5,"pdfUrl":"http://h/a.pdf",)"
          R"("time":"1462293000","insertTime":1462293000.5,"messageType":11,"policyType":"7",)"
          R"("hasRead":1,"statusCode":200})",
          maps<core::AlertMessageRecord>([](const core::AlertMessageRecord &m) {

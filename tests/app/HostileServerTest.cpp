@@ -1,0 +1,445 @@
+// The app's readers of outside bytes against a hostile server: endless, huge and slow
+// bodies, an endless market-data message, a picture that never ends, a page of 1 x 14,400
+// points and a document of 5,000 pages. For each case: the process's peak resident memory
+// while it ran (next to the goal of 250 MB), what the screen or reader ended in, that the
+// memory came back once the case was over, and that a normal request works right after.
+//
+// The figures are printed as a table, not asserted: memory is measured, not timed-tested
+// (a sanitized build doubles it). What is asserted is the end state and the recovery.
+#include "Classes/Account/LoginFlow.h"
+#include "Classes/Core/Network/RequestQueue.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/RealTime/MarketReplyRecord.h"
+#include "Classes/Core/Shell/AppKeys.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/StockDetail/DocumentReaderScreen.h"
+#include "Classes/StockDetail/PdfPagesView.h"
+#include "Platform/Services/ReconnectingWebSocket.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/ImageView.h"
+#include "tests/support/ReaderTestSupport.h"
+#include "tests/support/AppServicesScope.h"
+#include "tests/support/MarketClientTest.h"
+#include "tests/support/TestHelpers.h"
+#include "tools/gateway/AccountRoutes.h"
+#include "tools/gateway/DocumentRoutes.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QNetworkRequest>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using stockdetail_test::kCode;
+
+constexpr qint64 kGoalMb = 250;
+constexpr qint64 kKbPerMb = 1024;
+constexpr qint64 kFiftyMb = 50LL * 1024 * 1024;
+// Memory counts as given back when resident memory is within this of where the case began.
+constexpr qint64 kGivenBackSlackMb = 32;
+constexpr int kGiveBackMs = 30000;
+constexpr int kCaseTimeoutMs = 60000;
+const QString kHostilePath = QStringLiteral("/hostile/");
+
+// A value of /proc/self/status in kB ("VmRSS", "VmHWM").
+qint64 statusKb(const char *field)
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Starts a new peak: writing 5 to clear_refs resets VmHWM to the current resident size.
+void resetPeak()
+{
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("5");
+}
+
+QByteArray smallPng()
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+struct Outcome {
+    QString state;       // what the screen or reader ended in
+    bool worksAfter = false;
+};
+
+class HostileServerTest : public stockdetail_test::ReaderTest {
+protected:
+    void SetUp() override
+    {
+        ReaderTest::SetUp();
+        qmtest::useLongSocketWatchdog();
+        core::MarketDataStore::resetShareManager();
+    }
+
+    void TearDown() override
+    {
+        core::MarketDataStore::resetShareManager();
+        core::MarketDataStore::setTimings({});
+        ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
+        ReaderTest::TearDown();
+    }
+
+    // Runs one case, measures it and prints its row of the table.
+    void measure(const char *name, const std::function<Outcome()> &run)
+    {
+        const qint64 beforeKb = statusKb("VmRSS");
+        resetPeak();
+        const Outcome outcome = run();
+        flushDeletes();
+        const qint64 peakKb = statusKb("VmHWM");
+        QElapsedTimer backTimer;
+        backTimer.start();
+        const bool givenBack = QTest::qWaitFor(
+            [&] { return statusKb("VmRSS") <= beforeKb + kGivenBackSlackMb * kKbPerMb; }, kGiveBackMs);
+        const qint64 afterKb = statusKb("VmRSS");
+        std::printf("| %s | %lld | %lld | %lld | %s | %lld | %s | %s |\n", name, kGoalMb, beforeKb / kKbPerMb,
+                    peakKb / kKbPerMb, peakKb / kKbPerMb <= kGoalMb ? "yes" : "NO", afterKb / kKbPerMb,
+                    givenBack ? qPrintable(QStringLiteral("yes, %1 ms").arg(backTimer.elapsed())) : "NO",
+                    qPrintable(outcome.state + (outcome.worksAfter ? QStringLiteral("; next request works")
+                                                                   : QStringLiteral("; next request FAILS"))));
+        std::fflush(stdout);
+        EXPECT_TRUE(outcome.worksAfter) << name;
+    }
+
+    QString hostileAddress(const QString &name) const { return _gatewayBase + kHostilePath + name; }
+
+    void setHostile(const QString &name, const gw::HostileBody &body)
+    {
+        _gatewayBase = gateway().baseUrl();
+        gateway().setHostileBody(kHostilePath + name, body);
+    }
+
+    // One GET through a request queue of the app: its result.
+    struct QueueResult {
+        bool done = false;
+        bool ok = false;
+        rx::Error error;
+    };
+    QueueResult get(core::RequestQueue &queue, const QString &address)
+    {
+        QueueResult result;
+        queue.enqueue(QNetworkRequest(QUrl(address)), "GET", QByteArray(),
+                      [&](bool ok, const QJsonObject &, const rx::Error &error) {
+                          result = {true, ok, error};
+                      });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.done; }, kCaseTimeoutMs));
+        return result;
+    }
+
+    // A normal API request through a fresh queue succeeds.
+    bool apiWorks()
+    {
+        gateway().setNextReply(QStringLiteral("/normal/api"), 200, "application/json", R"({"message":"ok"})");
+        core::RequestQueue queue(nullptr);
+        return get(queue, gateway().baseUrl() + QStringLiteral("/normal/api")).ok;
+    }
+
+    Outcome apiCase(const QString &name, const gw::HostileBody &body)
+    {
+        setHostile(name, body);
+        core::RequestQueue queue(nullptr);
+        const QueueResult result = get(queue, hostileAddress(name));
+        gateway().clearHostileBodies();
+        return {result.ok ? QStringLiteral("SUCCESS (wrong)")
+                          : QStringLiteral("failure \"%1\"").arg(result.error.message),
+                apiWorks()};
+    }
+
+    // Opens the document reader on `address` and waits until it has either shown a
+    // document or ended its loading.
+    QPointer<stock::DocumentReaderScreen> openReader(const QString &address)
+    {
+        auto *reader = new stock::DocumentReaderScreen();
+        reader->loadRequestWithUrl(address);
+        reader->setTitle(QStringLiteral("公告"));
+        show(reader);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reader->loadingView() == nullptr; }, kCaseTimeoutMs));
+        return reader;
+    }
+
+    QString readerState(const QPointer<stock::DocumentReaderScreen> &reader)
+    {
+        if (!reader || reader->loadingView())
+            return QStringLiteral("still loading");
+        if (!reader->pdfView())
+            return QStringLiteral("failure state: loading view gone, no document shown");
+        return QStringLiteral("%1 page(s) shown").arg(reader->pdfView()->pageCount());
+    }
+
+    bool readerWorks()
+    {
+        const auto reader = openReader(gw::documentAddress(gateway(), gw::DocumentKind::Report, kCode, 1));
+        return reader && reader->pdfView() && reader->pdfView()->pageCount() == 2;
+    }
+
+    void closeReader() { window().setRootViewController(nullptr); flushDeletes(); }
+
+private:
+    QString _gatewayBase;
+};
+
+TEST_F(HostileServerTest, ApiReplyThatNeverEnds)
+{
+    measure("API reply, endless body", [&] { return apiCase(QStringLiteral("endless"), gw::HostileBody{}); });
+}
+
+TEST_F(HostileServerTest, ApiReplyOfFiftyMegabytesOfGarbage)
+{
+    gw::HostileBody body;
+    body.bytes = kFiftyMb;
+    body.declareLength = true;
+    measure("API reply, 50 MB garbage (length declared)", [&] { return apiCase(QStringLiteral("garbage"), body); });
+    body.declareLength = false;
+    measure("API reply, 50 MB garbage (no length)", [&] { return apiCase(QStringLiteral("garbage"), body); });
+}
+
+TEST_F(HostileServerTest, ApiReplyThatTricklesIsTimedOut)
+{
+    gw::HostileBody body;
+    body.chunkBytes = 100;
+    body.chunkIntervalMs = 200;
+    measure("API reply, slow endless body", [&] { return apiCase(QStringLiteral("slow"), body); });
+}
+
+TEST_F(HostileServerTest, ApiErrorPageOfFiftyMegabytes)
+{
+    gw::HostileBody body;
+    body.bytes = kFiftyMb;
+    body.status = 500;
+    body.contentType = "text/html";
+    measure("API error reply, 50 MB page", [&] { return apiCase(QStringLiteral("error-page"), body); });
+}
+
+TEST_F(HostileServerTest, WeChatTokenReplyOfFiftyMegabytes)
+{
+    core::AppServices services;
+    services.weChatAppId = &core::AppKeys::weChatAppId;
+    services.weChatAppSecret = &core::AppKeys::weChatAppSecret;
+    const qmtest::AppServicesScope scope(std::move(services));
+    measure("WeChat token reply, 50 MB", [&] {
+        gw::HostileBody body;
+        body.bytes = kFiftyMb;
+        body.head = R"({"access_token":")";
+        body.fill = 'a';
+        body.tail = R"(","openid":"o-hostile"})";
+        gateway().setHostileBody(QString::fromLatin1(gw::AccountRoutes::kWeChatTokenPath), body);
+        Outcome outcome;
+        {
+            account::LoginFlow flow;
+            flow.getAccessTokenWithCode(QStringLiteral("hostile-code"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !flow.isFetchingToken(); }, kCaseTimeoutMs));
+            const bool loginAsked = QTest::qWaitFor(
+                [&] {
+                    for (const gw::LoggedRequest &request : gateway().requests()) {
+                        if (request.path == QLatin1String(gw::AccountRoutes::kWeChatLoginPath))
+                            return true;
+                    }
+                    return false;
+                },
+                500);
+            outcome.state = loginAsked ? QStringLiteral("login asked with the token (wrong)")
+                                       : QStringLiteral("token fetch given up quietly, no login");
+        }
+        gateway().clearHostileBodies();
+        gateway().clearLog();
+        account::LoginFlow flow;
+        flow.getAccessTokenWithCode(gateway().accounts().issueWeChatCode(QStringLiteral("o-normal")));
+        outcome.worksAfter = QTest::qWaitFor(
+            [&] {
+                for (const gw::LoggedRequest &request : gateway().requests()) {
+                    if (request.path == QLatin1String(gw::AccountRoutes::kWeChatLoginPath))
+                        return true;
+                }
+                return false;
+            },
+            kCaseTimeoutMs);
+        return outcome;
+    });
+}
+
+TEST_F(HostileServerTest, PictureThatNeverEnds)
+{
+    measure("picture, endless download", [&] {
+        gw::HostileBody body;
+        body.contentType = "image/png";
+        body.head = QByteArray("\x89PNG\r\n\x1a\n", 8);
+        setHostile(QStringLiteral("picture.png"), body);
+        Outcome outcome;
+        const ui::Image failure(QImage::fromData(smallPng()));
+        {
+            ui::ImageView view;
+            QList<bool> results;
+            const rx::Disposable watch = view.loadResults().subscribe([&](bool ok) { results.append(ok); });
+            view.setImageWithUrl(QUrl(hostileAddress(QStringLiteral("picture.png"))), ui::Image(), failure);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kCaseTimeoutMs));
+            outcome.state = !results.isEmpty() && !results.first() && view.image().size() == failure.size()
+                ? QStringLiteral("failure image shown")
+                : QStringLiteral("no failure shown");
+            watch.dispose();
+        }
+        gateway().clearHostileBodies();
+        gateway().setNextReply(QStringLiteral("/normal/picture.png"), 200, "image/png", smallPng());
+        ui::ImageView view;
+        QList<bool> results;
+        const rx::Disposable watch = view.loadResults().subscribe([&](bool ok) { results.append(ok); });
+        view.setImageWithUrl(QUrl(gateway().baseUrl() + QStringLiteral("/normal/picture.png")));
+        outcome.worksAfter = QTest::qWaitFor([&] { return !results.isEmpty(); }, kCaseTimeoutMs) && results.first();
+        watch.dispose();
+        return outcome;
+    });
+}
+
+TEST_F(HostileServerTest, MarketDataMessageThatNeverEnds)
+{
+    measure("market-data message, endless", [&] {
+        Outcome outcome;
+        gateway().setEndlessMarketMessage(true);
+        ui::Application::sharedApplication().setState(ui::Application::State::Active);
+        core::SettingsStore::setValue(gateway().issueAccessToken(), core::SettingsStore::kGatewayAccessTokenKey);
+        core::MarketDataStore &client = core::MarketDataStore::shareManager();
+        // Past the bound the client closes the connection; the bytes sent stop growing.
+        const qint64 bound = svc::ReconnectingWebSocket::kMaxIncomingMessageBytes;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return gateway().hostileBytesSent() > bound; }, kCaseTimeoutMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return client.readyState() != core::MarketDataStore::OPEN; }, kCaseTimeoutMs));
+        outcome.state = QStringLiteral("connection closed by the client after %1 MB; it reconnects")
+                            .arg(gateway().hostileBytesSent() / (1024 * 1024));
+        gateway().setEndlessMarketMessage(false);
+        core::MarketDataStore::resetShareManager();
+        core::MarketDataStore &fresh = core::MarketDataStore::shareManager();
+        if (!QTest::qWaitFor([&] { return fresh.readyState() == core::MarketDataStore::OPEN; }, kCaseTimeoutMs))
+            return outcome;
+        bool answered = false;
+        const rx::Disposable watch = fresh.callBackSubject().subscribe([&](const core::MarketReplyRecord &message) {
+            if (message.Qid == QLatin1String("9999"))
+                answered = true;
+        });
+        fresh.sendData(QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=9999"));
+        outcome.worksAfter = QTest::qWaitFor([&] { return answered; }, kCaseTimeoutMs);
+        watch.dispose();
+        return outcome;
+    });
+}
+
+TEST_F(HostileServerTest, PdfPageOfOneBy14400Points)
+{
+    // The reader's web view and PDF module are loaded once before: the case measures the document.
+    ASSERT_TRUE(readerWorks());
+    closeReader();
+    measure("PDF, one page of 1 x 14,400 pt, scrolled through", [&] {
+        Outcome outcome;
+        {
+            const auto reader = openReader(gw::sizedPdfAddress(gateway(), 1, 14400, 1));
+            stock::PdfPagesView *pdf = reader ? reader->pdfView() : nullptr;
+            EXPECT_NE(pdf, nullptr);
+            if (!pdf)
+                return Outcome{readerState(reader), false};
+            // Down the page: the first screens one after the other, then jumps to its end.
+            const qreal end = pdf->contentSize().height() - pdf->frame().height();
+            constexpr int kSteps = 40;
+            for (int step = 0; step <= kSteps; ++step) {
+                const qreal y = step < kSteps / 2 ? step * pdf->frame().height() : end * step / kSteps;
+                pdf->setContentOffset(QPointF(0, qMin(y, end)));
+                static_cast<void>(window().grab());
+                if (step == 1 || step == kSteps / 2 || step == kSteps * 3 / 4 || step == kSteps)
+                    qmtest::saveScreenshot(&window(), QStringLiteral("hostile-tall-page-%1").arg(step));
+            }
+            outcome.state = QStringLiteral("%1; page %2 px tall, %3 tiles drawn, %4 MB of tiles kept")
+                                .arg(readerState(reader))
+                                .arg(qRound(pdf->contentSize().height()))
+                                .arg(pdf->tilesRendered())
+                                .arg(pdf->cachedPixels() * 4 / (1024 * 1024));
+            closeReader();
+        }
+        outcome.worksAfter = readerWorks();
+        closeReader();
+        return outcome;
+    });
+}
+
+TEST_F(HostileServerTest, PdfOfAThousandPagesTheBoundIsShown)
+{
+    ASSERT_TRUE(readerWorks());
+    closeReader();
+    measure("PDF, 1,000 pages (the bound)", [&] {
+        Outcome outcome;
+        {
+            QElapsedTimer timer;
+            timer.start();
+            const auto reader = openReader(gw::sizedPdfAddress(gateway(), 595, 842, 1000));
+            outcome.state = QStringLiteral("%1 after %2 ms").arg(readerState(reader)).arg(timer.elapsed());
+            EXPECT_TRUE(reader && reader->pdfView() && reader->pdfView()->pageCount() == 1000);
+            closeReader();
+        }
+        outcome.worksAfter = readerWorks();
+        closeReader();
+        return outcome;
+    });
+}
+
+TEST_F(HostileServerTest, PdfOfFiveThousandPages)
+{
+    ASSERT_TRUE(readerWorks());
+    closeReader();
+    measure("PDF, 5,000 pages", [&] {
+        Outcome outcome;
+        {
+            const auto reader = openReader(gw::sizedPdfAddress(gateway(), 595, 842, 5000));
+            outcome.state = readerState(reader);
+            EXPECT_EQ(reader ? reader->pdfView() : nullptr, nullptr);
+            closeReader();
+        }
+        outcome.worksAfter = readerWorks();
+        closeReader();
+        return outcome;
+    });
+}
+
+TEST_F(HostileServerTest, PdfDownloadThatNeverEnds)
+{
+    ASSERT_TRUE(readerWorks());
+    closeReader();
+    measure("PDF, endless download", [&] {
+        gw::HostileBody body;
+        body.contentType = "application/pdf";
+        body.head = "%PDF-1.4\n";
+        setHostile(QStringLiteral("endless.pdf"), body);
+        Outcome outcome;
+        {
+            const auto reader = openReader(hostileAddress(QStringLiteral("endless.pdf")));
+            outcome.state = readerState(reader);
+            EXPECT_EQ(reader ? reader->pdfView() : nullptr, nullptr);
+            closeReader();
+        }
+        gateway().clearHostileBodies();
+        outcome.worksAfter = readerWorks();
+        closeReader();
+        return outcome;
+    });
+}
+
+} // namespace
