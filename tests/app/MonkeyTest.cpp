@@ -30,6 +30,7 @@
 //
 // scripts/monkey --seed N --events N --log FILE [--sanitize] builds and runs it.
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/WalkClock.h"
 
 #include "Classes/Account/AccountTabScreen.h"
 #include "Classes/Account/FeedbackScreen.h"
@@ -136,6 +137,7 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWebSocket>
 #include <QWindow>
 
 #include <algorithm>
@@ -145,6 +147,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -173,8 +176,10 @@ constexpr int kFrameMs = 16;
 // The most rounds of waiting for quiet after one event: each round waits for the
 // network, then looks whether that started more.
 constexpr int kMaxSettleRounds = 20;
-// How long the market socket may take to come back once the faults are off.
+// How long (on the walk's clock) the market socket may take to come back once the faults
+// are off, and the steps in which that clock moves while it does.
 constexpr int kReconnectWaitMs = 30000;
+constexpr int kReconnectStepMs = 100;
 const QString kMobile = QStringLiteral("13800138000");
 
 // The last events, kept in plain memory so that a crash handler can print them with
@@ -544,6 +549,9 @@ protected:
         // own time, and its own library trips AddressSanitizer's new/delete size check.
         // Web views stay empty.
         ui::WebView::setEngineAllowed(false);
+        // The app's timers run on the walk's clock from here on (the gateway's on the machine's).
+        ASSERT_NE(qmtest::WalkClock::instance(), nullptr) << "the walk's event dispatcher is not installed";
+        qmtest::WalkClock::instance()->setVirtual(true);
         WholeAppTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -556,8 +564,7 @@ protected:
         timings.handshakeTimeoutMs = 3000;
         core::MarketDataStore::setTimings(timings);
         core::MarketDataStore::resetShareManager();
-        core::MarketDataStore &client = core::MarketDataStore::shareManager();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return client.readyState() == core::MarketDataStore::OPEN; }, kAppWaitMs));
+        ASSERT_TRUE(reconnect());
         // Transitions and every other motion of the UI layer run on the walk's clock.
         ui::Animation::setInstant(false);
         ui::Animation::setManualClock(true);
@@ -575,6 +582,7 @@ protected:
         ui::Animation::setInstant(true);
         if (ui::Application::sharedApplication().applicationState() != ui::Application::State::Active)
             ui::Application::sharedApplication().setState(ui::Application::State::Active);
+        qmtest::WalkClock::instance()->setVirtual(false);
         WholeAppTest::TearDown();
         ui::WebView::setEngineAllowed(true);
     }
@@ -602,6 +610,7 @@ private:
         if (_logFile.isOpen()) {
             _logFile.write(line.toUtf8());
             _logFile.write("\n");
+            _logFile.flush();
         }
     }
 
@@ -650,6 +659,10 @@ private:
     // Whether the marker frame can be answered: the socket is open and the gateway answers.
     [[nodiscard]] bool socketAnswers();
     bool marketRoundTrip();
+    // Until the market socket is open: the client's waits (a reopen, a token's retry) pass
+    // on the walk's clock, a step at a time, each once the network is quiet.
+    bool reconnect();
+    [[nodiscard]] bool networkQuiet() const;
     // After every event: the clock moves by a seeded amount, the app settles, and the
     // event goes in the log with the screen it landed on.
     void afterEvent(const QString &done);
@@ -672,6 +685,8 @@ private:
     // nothing else lies over that point.
     std::optional<QPointF> reachablePoint(QWidget *widget) const;
     QList<QWidget *> controlsOnShow() const;
+    // `widgets` from the top left to the bottom right of the window.
+    [[nodiscard]] QList<QWidget *> byPlace(QList<QWidget *> widgets) const;
     [[nodiscard]] bool loggedIn() const { return !core::SettingsStore::getLoginToken().isEmpty(); }
 
     std::mt19937 _random;
@@ -850,7 +865,20 @@ QList<QWidget *> MonkeyTest::controlsOnShow() const
         if (reachablePoint(widget))
             controls.append(widget);
     }
-    return controls;
+    return byPlace(controls);
+}
+
+QList<QWidget *> MonkeyTest::byPlace(QList<QWidget *> widgets) const
+{
+    // The order of a widget's children follows the history of its reused cells: where they
+    // lie on the window is what the user sees, and what the walk picks from.
+    const auto place = [this](QWidget *w) {
+        const QPoint at = w->mapTo(window(), QPoint());
+        return std::make_tuple(at.y(), at.x(), w->height(), w->width(),
+                               QByteArray(w->metaObject()->className()));
+    };
+    std::stable_sort(widgets.begin(), widgets.end(), [&](QWidget *a, QWidget *b) { return place(a) < place(b); });
+    return widgets;
 }
 
 QString MonkeyTest::pressControl()
@@ -902,14 +930,14 @@ QString MonkeyTest::pressBack()
     // An alert on show is left by one of its buttons.
     const QList<ui::AlertController *> alerts = ui::AlertController::visibleAlerts();
     if (!alerts.isEmpty()) {
-        QList<ui::Button *> buttons;
+        QList<QWidget *> buttons;
         for (ui::Button *button : alerts.last()->view()->findChildren<ui::Button *>()) {
             if (reachablePoint(button))
                 buttons.append(button);
         }
         if (buttons.isEmpty())
             return QStringLiteral("back: an alert without a button on show");
-        ui::Button *button = buttons.at(randomInt(0, int(buttons.size()) - 1));
+        auto *button = static_cast<ui::Button *>(byPlace(buttons).at(randomInt(0, int(buttons.size()) - 1)));
         press(*reachablePoint(button));
         return QStringLiteral("press \"%1\" on the alert").arg(button->title(ui::Button::State::Normal));
     }
@@ -930,7 +958,7 @@ QString MonkeyTest::pressBack()
             if (at.bottom() < kTopStrip && reachablePoint(candidate))
                 top.append(candidate);
         }
-        button = top.isEmpty() ? nullptr : top.at(randomInt(0, int(top.size()) - 1));
+        button = top.isEmpty() ? nullptr : byPlace(top).at(randomInt(0, int(top.size()) - 1));
     }
     const std::optional<QPointF> at = reachablePoint(button);
     if (!at)
@@ -1270,9 +1298,7 @@ bool MonkeyTest::settle()
         }
         QThreadPool::globalInstance()->waitForDone(kAppWaitMs);
         if (marker) {
-            if (client.readyState() != core::MarketDataStore::OPEN
-                && !waitUntil([&] { return client.readyState() == core::MarketDataStore::OPEN; },
-                              kReconnectWaitMs)) {
+            if (!reconnect()) {
                 ADD_FAILURE() << "the market socket never came back after event " << _event << " (state "
                               << int(client.readyState()) << ", gateway token "
                               << (core::SettingsStore::getGatewayAccessToken().isEmpty()
@@ -1298,8 +1324,44 @@ bool MonkeyTest::settle()
     return true;
 }
 
+bool MonkeyTest::networkQuiet() const
+{
+    const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
+    if (queue.inFlightCount() != 0 || queue.waitingCount() != 0)
+        return false;
+    const core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    for (const QWebSocket *socket : client.findChildren<QWebSocket *>()) {
+        if (socket->state() == QAbstractSocket::HostLookupState || socket->state() == QAbstractSocket::ConnectingState)
+            return false;
+    }
+    for (const QAbstractSocket *socket : client.findChildren<QAbstractSocket *>()) {
+        if (socket->state() == QAbstractSocket::HostLookupState || socket->state() == QAbstractSocket::ConnectingState)
+            return false;
+    }
+    return true;
+}
+
+bool MonkeyTest::reconnect()
+{
+    core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    const auto open = [&client] { return client.readyState() == core::MarketDataStore::OPEN; };
+    for (int waited = 0; !open(); waited += kReconnectStepMs) {
+        if (waited > kReconnectWaitMs)
+            return false;
+        (void)runQueued();
+        (void)waitUntil([&] { return open() || networkQuiet(); }, kAppWaitMs);
+        (void)runQueued();
+        if (open())
+            break;
+        qmtest::WalkClock::instance()->advance(kReconnectStepMs);
+        _clockSeconds += kReconnectStepMs / 1000.0;
+    }
+    return true;
+}
+
 void MonkeyTest::stepClock(qreal seconds)
 {
+    qmtest::WalkClock::instance()->advance(qRound64(seconds * 1000));
     ui::Animation::advanceClock(seconds);
     _clockSeconds += seconds;
 }
@@ -1519,3 +1581,9 @@ TEST(MonkeyCoverage, Together)
 }
 
 } // namespace
+
+// The walk's event dispatcher, before the application exists (tests/support/TestMain.cpp).
+void qmTestBeforeApplication()
+{
+    qmtest::WalkClock::install();
+}
