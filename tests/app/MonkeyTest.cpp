@@ -3,24 +3,25 @@
 // comes up as separate events through the window and the platform's touch dispatch;
 // between them the gateway ticks (pushes), the animation clock moves, the app goes to
 // the background and back, alert pushes arrive. The walk logs in through the login
-// screen (with the code the gateway sends) for the middle two thirds of its events and
+// screen (with the code the gateway sends) from the first tenth of its events to the last and
 // out again; for a stretch in the middle the gateway answers with its faults.
 //
-// One seed is meant to give one walk. After every event the walk waits until the app and the
+// One seed gives one walk. The app's timers run on a clock only the walk moves (WalkClock,
+// this program's main-thread event dispatcher), by a seeded amount after each event, with
+// the manual animation clock. After every event the walk waits until the app and the
 // gateway are quiet: the calls queued on the main loop have run, no HTTP request is in
-// flight or waiting, and a marker request on the market-data socket has been answered
-// (so every push and reply sent before it has been delivered). Animations run on the
-// manual animation clock, which moves by a seeded amount after each event; pushes come
-// only from the gateway's ticks at seeded events. (Timers of Qt's clock elsewhere in the
-// app still run on wall time: where one fires at a different event, two runs part.)
+// flight or waiting, and a marker request on the market-data socket has been answered (so
+// every push and reply sent before it has been delivered). Pushes come only from the
+// gateway's ticks at seeded events. Now and then the walk follows a route to a screen, as a
+// user goes there (routes()).
 //
 // It fails on a crash, a sanitizer report, a Qt warning about a deleted object, a
-// navigation stack deeper than kMaxDepth, a market socket that never comes back after
-// the faults, or fewer screens of the lifecycle test reached than its floor; it then
-// prints the command that replays the walk and its last events.
+// navigation stack deeper than kMaxDepth, a pushed screen with no way back, a market socket
+// that never comes back after the faults, or fewer screens of the lifecycle test reached
+// than its floor; it then prints the command that replays the walk and its last events.
 //
 //   QUILLMERE_MONKEY_SEED     the seed (1)
-//   QUILLMERE_MONKEY_EVENTS   how many events (6000)
+//   QUILLMERE_MONKEY_EVENTS   how many events (5000)
 //   QUILLMERE_MONKEY_LOG      a file that gets every event and the screen it landed on
 //   QUILLMERE_MONKEY_FLOOR    the fewest lifecycle screens the walk must reach (0)
 //   QUILLMERE_MONKEY_REACHED  a file that gets the names of the screens reached
@@ -45,6 +46,7 @@
 #include "Classes/Alerts/MessageSettingsScreen.h"
 #include "Classes/Alerts/StockAlertScreen.h"
 #include "Classes/Alerts/ThemeAlertScreen.h"
+#include "Classes/Component/SegmentButton.h"
 #include "Classes/Core/BaseUI/BaseWebScreen.h"
 #include "Classes/Core/Models/AlertMessageRecord.h"
 #include "Classes/Core/Network/HttpClient.h"
@@ -57,6 +59,7 @@
 #include "Classes/Core/Shell/WelcomeScreen.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Headlines/ArticlePagerScreen.h"
+#include "Classes/Headlines/HeadlineCardView.h"
 #include "Classes/Headlines/HeadlineRecord.h"
 #include "Classes/Headlines/HeadlineSearchScreen.h"
 #include "Classes/Headlines/HeadlinesTabScreen.h"
@@ -111,9 +114,11 @@
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/TextField.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/Web/WebView.h"
 #include "Platform/UI/Window.h"
 #include "tests/support/TestHelpers.h"
@@ -163,12 +168,15 @@ using qmtest::kAppWaitMs;
 constexpr int kMaxDepth = 30;
 // Where a screen without a navigation bar keeps its close button.
 constexpr int kTopStrip = 90;
-constexpr int kDefaultEvents = 6000;
+constexpr int kDefaultEvents = 5000;
 constexpr quint32 kDefaultSeed = 1;
 constexpr int kRememberedEvents = 50;
 constexpr int kEventTextSize = 200;
 // The most backs on the way to the mine tab's login or logout button.
 constexpr int kMaxWayBack = 30;
+// Tries in a row to go back from a pushed screen that shows neither a back button nor a
+// close button at its top: a user is stuck there.
+constexpr int kMaxNoWayBack = 25;
 // A finger held longer than this many events comes up.
 constexpr int kMaxHeldEvents = 8;
 // The frames between two finger events, as the platform stamps them.
@@ -289,6 +297,7 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     QTimer wakeUp;
+    wakeUp.setProperty(qmtest::WalkClock::kMachineClock, true);
     wakeUp.setSingleShot(true);
     wakeUp.start(timeoutMs);
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
@@ -319,11 +328,14 @@ bool is(const ui::ViewController *screen)
 
 bool monitorShows(ui::ViewController *screen)
 {
+    // A stock screen whose monitor tab is chosen and loaded (the monitor's rows are the
+    // screen's own table rows). Looking makes nothing: no monitor is made for it.
     auto *stock = qobject_cast<stock::StockScreen *>(screen);
-    if (!stock || !stock->tabSection() || stock->tabSection()->selectedIndex() != stock::StockTabSection::Monitor)
+    if (!stock || !stock->tabSection() || !stock->tabSection()->hasMonitor()
+        || stock->tabSection()->selectedIndex() != stock::StockTabSection::Monitor)
         return false;
-    ui::ViewController *monitor = stock->tabSection()->dynamicMonitorVC();
-    return monitor && monitor->isViewLoaded() && monitor->view()->isVisible();
+    auto *monitor = qobject_cast<alerts::EventMonitorScreen *>(stock->tabSection()->dynamicMonitorVC());
+    return monitor && monitor->hasList(0) && stock->tableView()->numberOfRowsInSection(0) > 1;
 }
 
 int messageType(const ui::ViewController *screen)
@@ -401,8 +413,10 @@ const QList<ScreenCase> &screenCases()
         byClass("WorldPage", &market::GlobalMarketScreen::staticMetaObject);
         byClass("Rankings", &market::GainersScreen::staticMetaObject);
         byClass("FiveMinuteRankings", &market::FiveMinuteGainersScreen::staticMetaObject);
-        c.append({"IndustrySectors", [](ui::ViewController *s) { return sectorType(s) == 1; }});
-        c.append({"ConceptSectors", [](ui::ViewController *s) { return sectorType(s) == 2; }});
+        // By what the list shows: type 0 is the list of all industries, any other type that
+        // of all concepts (the lifecycle test builds its two cases with types 1 and 2).
+        c.append({"IndustrySectors", [](ui::ViewController *s) { return sectorType(s) == 0; }});
+        c.append({"ConceptSectors", [](ui::ViewController *s) { return sectorType(s) > 0; }});
         byClass("BlockComponents", &market::BlockMembersScreen::staticMetaObject);
         byClass("HongKongBlock", &market::MarketKeyListScreen::staticMetaObject);
         byClass("IpoCalendar", &market::IpoCalendarScreen::staticMetaObject);
@@ -443,6 +457,8 @@ const QList<DeepLink> &deepLinks()
         l.append({"SavedHeadlines", [](gw::Gateway &) { return new account::SavedHeadlinesScreen(); }});
         l.append({"Position", [](gw::Gateway &) { return new account::PositionScreen(); }});
         l.append({"AlertSettings", [](gw::Gateway &) { return new alerts::AlertSettingsScreen(); }});
+        // The message list would open it from a right bar button it never sets.
+        l.append({"AlertMessageSettings", [](gw::Gateway &) { return new alerts::MessageSettingsScreen(); }});
         l.append({"StockAlert", [](gw::Gateway &) { return new alerts::StockAlertScreen(); }});
         l.append({"ThemeAlert", [](gw::Gateway &) { return new alerts::ThemeAlertScreen(); }});
         l.append({"WatchListNews", [](gw::Gateway &) { return new stock::WatchListNewsScreen(); }});
@@ -486,6 +502,7 @@ enum class Move {
     DropSocket,      // the gateway drops the market socket: the app reconnects
     AlertPush,       // an alert notification through the push channel
     Background,      // the app goes to the background (and comes back a few events later)
+    Route,           // the way a user goes to a screen: a tab, then taps and scrolls, each its own events
 };
 
 // ... and with the finger down.
@@ -503,7 +520,7 @@ struct Weighted {
     int weight;
 };
 
-constexpr std::array<Weighted<Move>, 12> kMoves{{
+constexpr std::array<Weighted<Move>, 13> kMoves{{
     {Move::PressControl, 40},
     {Move::PressAnywhere, 10},
     {Move::PressBack, 18},
@@ -516,6 +533,7 @@ constexpr std::array<Weighted<Move>, 12> kMoves{{
     {Move::DropSocket, 1},
     {Move::AlertPush, 2},
     {Move::Background, 1},
+    {Move::Route, 3},
 }};
 
 constexpr std::array<Weighted<Held>, 5> kHeld{{
@@ -647,6 +665,37 @@ private:
     QString typeText();
     QString deepLink();
     QString backDuringLoad();
+    // One of routes(), the screens not reached yet first.
+    QString followRoute();
+    // Back to the tabs as a user goes (back, close, an alert's button), then tab `index`.
+    bool toTab(int index, const QString &why);
+    // A press and a release at `point`, as events of their own.
+    bool tapAt(const QPointF &point, const QString &what);
+    // A finger's drag up from `point` by `by` points: press, move, release.
+    bool dragUp(const QPointF &point, int by, const QString &what);
+
+    // Where the routes tap: nothing when it is not on show.
+    std::optional<QPointF> textOnShow(const QString &text) const;
+    std::optional<QPointF> barButton(bool right) const;
+    std::optional<QPointF> firstControlOf(const char *className) const;
+    std::optional<QPointF> moreOfSection(const QString &title) const;
+    std::optional<QPointF> anyMoreButton() const;
+    std::optional<QPointF> buttonWithLabel(const QString &part) const;
+    std::optional<QPointF> influenceButton() const;
+
+    struct RouteStep {
+        QString what;
+        std::function<std::optional<QPointF>()> find;
+        int scroll = 0;  // a drag up (down when negative) by this much from there in place of a tap
+    };
+    struct Route {
+        const char *target;  // the lifecycle case it leads to
+        int tab;
+        bool login;          // only while logged in
+        QList<RouteStep> steps;
+    };
+    [[nodiscard]] QList<Route> routes();
+    QMap<QString, int> _routesTaken;
     // Logs in through the login screen, each step an event of its own; the gateway's
     // token when the screen cannot be reached.
     void logIn();
@@ -685,6 +734,8 @@ private:
     // nothing else lies over that point.
     std::optional<QPointF> reachablePoint(QWidget *widget) const;
     QList<QWidget *> controlsOnShow() const;
+    // A layer over the whole window that is no screen's view (a popup's dimming layer).
+    [[nodiscard]] QWidget *overlayOnShow() const;
     // `widgets` from the top left to the bottom right of the window.
     [[nodiscard]] QList<QWidget *> byPlace(QList<QWidget *> widgets) const;
     [[nodiscard]] bool loggedIn() const { return !core::SettingsStore::getLoginToken().isEmpty(); }
@@ -708,6 +759,8 @@ private:
     int _tokenLogins = 0;
     int _logouts = 0;
     bool _failed = false;
+    int _noWayBack = 0;  // tries in a row to go back from a pushed screen that offers no way
+    QList<QPointer<ui::ViewController>> _linked;  // screens opened as links from outside
 };
 
 // ---------------------------------------------------------------------------------------
@@ -868,6 +921,23 @@ QList<QWidget *> MonkeyTest::controlsOnShow() const
     return byPlace(controls);
 }
 
+QWidget *MonkeyTest::overlayOnShow() const
+{
+    QWidget *top = window()->childAt(window()->rect().center());
+    while (top && top->parentWidget() && top->parentWidget() != window())
+        top = top->parentWidget();
+    if (!top || top->parentWidget() != window())
+        return nullptr;
+    // The screens' own views are not layers over them.
+    if (window()->rootViewController() && window()->rootViewController()->view() == top)
+        return nullptr;
+    for (ui::ViewController *presented : window()->presentedViewControllers()) {
+        if (presented->isViewLoaded() && presented->view() == top)
+            return nullptr;
+    }
+    return top->geometry().contains(window()->rect()) ? top : nullptr;
+}
+
 QList<QWidget *> MonkeyTest::byPlace(QList<QWidget *> widgets) const
 {
     // The order of a widget's children follows the history of its reused cells: where they
@@ -941,12 +1011,39 @@ QString MonkeyTest::pressBack()
         press(*reachablePoint(button));
         return QStringLiteral("press \"%1\" on the alert").arg(button->title(ui::Button::State::Normal));
     }
+    // A layer over the whole window (a popup, a hint): one of its buttons, or the layer
+    // itself beside its card.
+    if (QWidget *layer = overlayOnShow()) {
+        QList<QWidget *> buttons;
+        for (ui::Button *button : layer->findChildren<ui::Button *>()) {
+            if (reachablePoint(button))
+                buttons.append(button);
+        }
+        const QString name = QString::fromLatin1(layer->metaObject()->className());
+        if (!buttons.isEmpty()) {
+            auto *button = static_cast<ui::Button *>(byPlace(buttons).at(randomInt(0, int(buttons.size()) - 1)));
+            press(*reachablePoint(button));
+            return QStringLiteral("press \"%1\" on the %2").arg(button->title(ui::Button::State::Normal), name);
+        }
+        press(QPointF(5, 5));
+        return QStringLiteral("press the %1 beside its card").arg(name);
+    }
     ui::NavigationController *stack = topStack();
     if (!stack || !stack->topViewController())
         return QStringLiteral("back: no stack");
     const bool presentedStack = window()->presentedViewControllers().contains(stack);
     if (stack->viewControllers().size() < 2 && !presentedStack)
         return QStringLiteral("back: at the root, nothing");
+    // A screen opened as a link from outside that made itself no back button (a legacy list
+    // meant as a tab's root): the system's back leaves it.
+    ui::ViewController *shown = stack->topViewController();
+    QWidget *barBack = stack->navigationBar() ? stack->navigationBar()->backButton() : nullptr;
+    if (_linked.contains(QPointer<ui::ViewController>(shown)) && !(barBack && reachablePoint(barBack))) {
+        const QString from = QString::fromLatin1(shown->metaObject()->className());
+        stack->popViewControllerAnimated(true);
+        _noWayBack = 0;
+        return QStringLiteral("the system's back on %1, opened as a link").arg(from);
+    }
     ui::BarButtonItem *left = stack->topViewController()->navigationItem()->leftBarButtonItem();
     QWidget *button = left && left->customView() && left->customView()->isVisible() ? left->customView()
                                                                                     : stack->navigationBar()->backButton();
@@ -961,8 +1058,11 @@ QString MonkeyTest::pressBack()
         button = top.isEmpty() ? nullptr : byPlace(top).at(randomInt(0, int(top.size()) - 1));
     }
     const std::optional<QPointF> at = reachablePoint(button);
-    if (!at)
+    if (!at) {
+        ++_noWayBack;
         return QStringLiteral("back: no button on show");
+    }
+    _noWayBack = 0;
     const QString from = QString::fromLatin1(stack->topViewController()->metaObject()->className());
     press(*at);
     return QStringLiteral("press back on %1 at %2,%3").arg(from).arg(at->x()).arg(at->y());
@@ -1007,7 +1107,9 @@ QString MonkeyTest::deepLink()
     }
     const DeepLink &link = deepLinks().at(index);
     ++_deepLinksOpened[QString::fromLatin1(link.name)];
-    stack->pushViewController(link.make(gateway()), true);
+    ui::ViewController *screen = link.make(gateway());
+    _linked.append(screen);
+    stack->pushViewController(screen, true);
     return QStringLiteral("deep link to %1").arg(QString::fromLatin1(link.name));
 }
 
@@ -1084,6 +1186,8 @@ QString MonkeyTest::perform(Move move)
                                                      1500000000);
         return QStringLiteral("alert push of type %1 (%2 clients)").arg(type).arg(got);
     }
+    case Move::Route:
+        return followRoute();
     case Move::Background:
         _backgroundFor = randomInt(1, 4);
         ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
@@ -1154,6 +1258,273 @@ bool MonkeyTest::tapAsEvents(QWidget *widget, const QString &what)
     return !_failed;
 }
 
+bool MonkeyTest::toTab(int index, const QString &why)
+{
+    int unmoved = 0;  // backs in a row that brought the stack no lower
+    int lowest = depth();
+    for (int tries = 0; tries < kMaxWayBack && !_failed; ++tries) {
+        if (!window()->presentedViewControllers().isEmpty() || !ui::AlertController::visibleAlerts().isEmpty()
+            || (topStack() && topStack()->viewControllers().size() > 1)) {
+            if (unmoved >= 4 && topStack() && topStack()->viewControllers().size() > 1) {
+                // A screen opened as a link whose left button is no back (the legacy lists):
+                // the system's back takes it away.
+                topStack()->popViewControllerAnimated(true);
+                afterEvent(QStringLiteral("%1: the system's back").arg(why));
+                unmoved = 0;
+                continue;
+            }
+            const QString back = pressBack();
+            if (_fingerDown)
+                release();
+            afterEvent(QStringLiteral("%1: %2").arg(why, back));
+            if (depth() < lowest) {
+                lowest = depth();
+                unmoved = 0;
+            } else {
+                ++unmoved;
+            }
+            continue;
+        }
+        auto *tabs = qobject_cast<ui::TabBarController *>(window()->rootViewController());
+        if (!tabs)
+            return false;
+        if (tabs->selectedIndex() == index)
+            return true;
+        ui::TabBar *bar = tabs->tabBar();
+        press(inWindow(bar, bar->itemRect(index).center()));
+        release();
+        afterEvent(QStringLiteral("%1: tap tab %2").arg(why).arg(index));
+    }
+    return false;
+}
+
+bool MonkeyTest::tapAt(const QPointF &point, const QString &what)
+{
+    press(point);
+    afterEvent(QStringLiteral("press %1 at %2,%3").arg(what).arg(point.x()).arg(point.y()));
+    if (_failed)
+        return false;
+    release();
+    afterEvent(QStringLiteral("release %1").arg(what));
+    return !_failed;
+}
+
+bool MonkeyTest::dragUp(const QPointF &point, int by, const QString &what)
+{
+    press(point);
+    afterEvent(QStringLiteral("press %1 at %2,%3").arg(what).arg(point.x()).arg(point.y()));
+    if (_failed)
+        return false;
+    moveFinger(QPointF(point.x(), std::clamp<qreal>(point.y() - by, 1, window()->height() - 2)), 6);
+    afterEvent(QStringLiteral("move %1 by %2").arg(what).arg(-by));
+    if (_failed)
+        return false;
+    release();
+    afterEvent(QStringLiteral("release %1").arg(what));
+    return !_failed;
+}
+
+std::optional<QPointF> MonkeyTest::textOnShow(const QString &text) const
+{
+    for (QWidget *control : controlsOnShow()) {
+        if (auto *button = qobject_cast<ui::Button *>(control); button && button->title(ui::Button::State::Normal) == text)
+            return reachablePoint(control);
+        if (auto *segment = qobject_cast<component::SegmentButton *>(control); segment && segment->getTitle() == text)
+            return reachablePoint(control);
+    }
+    for (ui::SegmentedControl *control : window()->findChildren<ui::SegmentedControl *>()) {
+        if (!control->isVisible())
+            continue;
+        for (int i = 0; i < control->numberOfSegments(); ++i) {
+            if (control->titleForSegment(i) != text)
+                continue;
+            const QPoint at = control->mapTo(window(), control->segmentRect(i).center().toPoint());
+            QWidget *top = window()->childAt(at);
+            if (top == control || (top && control->isAncestorOf(top)))
+                return QPointF(at);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QPointF> MonkeyTest::barButton(bool right) const
+{
+    ui::NavigationController *stack = topStack();
+    ui::ViewController *top = stack ? stack->topViewController() : nullptr;
+    if (!top)
+        return std::nullopt;
+    ui::BarButtonItem *item = right ? top->navigationItem()->rightBarButtonItem() : top->navigationItem()->leftBarButtonItem();
+    return item ? reachablePoint(item->customView()) : std::nullopt;
+}
+
+std::optional<QPointF> MonkeyTest::firstControlOf(const char *className) const
+{
+    for (QWidget *control : controlsOnShow()) {
+        if (control->inherits(className))
+            return reachablePoint(control);
+    }
+    return std::nullopt;
+}
+
+std::optional<QPointF> MonkeyTest::moreOfSection(const QString &title) const
+{
+    // A section's header: its title, and the "more" button beside it.
+    for (ui::Label *label : window()->findChildren<ui::Label *>()) {
+        if (!label->isVisible() || label->text() != title || !label->parentWidget())
+            continue;
+        for (ui::Button *button : label->parentWidget()->findChildren<ui::Button *>(Qt::FindDirectChildrenOnly)) {
+            if (const std::optional<QPointF> at = reachablePoint(button))
+                return at;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QPointF> MonkeyTest::buttonWithLabel(const QString &part) const
+{
+    for (QWidget *control : controlsOnShow()) {
+        if (!qobject_cast<ui::Button *>(control))
+            continue;
+        for (ui::Label *label : control->findChildren<ui::Label *>()) {
+            if (label->text().contains(part))
+                return reachablePoint(control);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QPointF> MonkeyTest::anyMoreButton() const
+{
+    // The "more" buttons of list headers: untitled, at the right end of a header row.
+    const int width = window()->width();
+    for (QWidget *control : controlsOnShow()) {
+        auto *button = qobject_cast<ui::Button *>(control);
+        if (!button || !button->title(ui::Button::State::Normal).isEmpty() || !button->parentWidget())
+            continue;
+        const QRect at(button->mapTo(window(), QPoint()), button->size());
+        if (at.right() > width - 20 && at.left() > width - 80 && at.top() > kTopStrip
+            && !button->parentWidget()->findChildren<ui::Label *>(Qt::FindDirectChildrenOnly).isEmpty())
+            return reachablePoint(button);
+    }
+    return std::nullopt;
+}
+
+std::optional<QPointF> MonkeyTest::influenceButton() const
+{
+    QList<QWidget *> buttons;
+    for (headlines::HeadlineCardView *card : window()->findChildren<headlines::HeadlineCardView *>()) {
+        if (card->influenceButton() && reachablePoint(card->influenceButton()))
+            buttons.append(card->influenceButton());
+    }
+    return buttons.isEmpty() ? std::nullopt : reachablePoint(byPlace(buttons).constFirst());
+}
+
+QList<MonkeyTest::Route> MonkeyTest::routes()
+{
+    const auto text = [this](const QString &t) { return RouteStep{t, [this, t] { return textOnShow(t); }}; };
+    const auto bar = [this](bool right) {
+        return RouteStep{right ? QStringLiteral("the right bar button") : QStringLiteral("the left bar button"),
+                         [this, right] { return barButton(right); }};
+    };
+    const auto first = [this](const char *className) {
+        return RouteStep{QString::fromLatin1(className), [this, className] { return firstControlOf(className); }};
+    };
+    const auto more = [this](const QString &t) {
+        return RouteStep{QStringLiteral("more of %1").arg(t), [this, t] { return moreOfSection(t); }};
+    };
+    // A scroll: the finger goes down in the middle of the list, below the bars.
+    const RouteStep scroll{QStringLiteral("a scroll"), [] { return std::optional<QPointF>(QPointF(187, 520)); }, 320};
+    const RouteStep toTop{QStringLiteral("a scroll to the top"), [] { return std::optional<QPointF>(QPointF(187, 200)); },
+                          -300};
+    const RouteStep anyMore{QStringLiteral("a header's more"), [this] { return anyMoreButton(); }};
+    const RouteStep influence{QStringLiteral("a headline's influence"), [this] { return influenceButton(); }};
+    constexpr int kHeadlines = 0;
+    constexpr int kWatchList = 1;
+    constexpr int kResearch = 2;
+    constexpr int kMarket = 3;
+    constexpr int kMine = 4;
+    return {
+        {"HongKongPage", kMarket, false, {text(QStringLiteral("港股"))}},
+        {"UsPage", kMarket, false, {text(QStringLiteral("美股"))}},
+        {"WorldPage", kMarket, false, {text(QStringLiteral("环球"))}},
+        {"HongKongBlock", kMarket, false, {text(QStringLiteral("港股")), anyMore}},
+        {"ConceptSectors", kMarket, false, {text(QStringLiteral("沪深")), toTop, more(QStringLiteral("概念涨跌"))}},
+        {"IndustrySectors", kMarket, false, {text(QStringLiteral("沪深")), toTop, more(QStringLiteral("行业涨跌"))}},
+        {"Rankings", kMarket, false, {text(QStringLiteral("沪深")), scroll, more(QStringLiteral("涨跌幅"))}},
+        {"FiveMinuteRankings", kMarket, false,
+         {text(QStringLiteral("沪深")), scroll, scroll, more(QStringLiteral("5分钟涨幅榜"))}},
+        {"IpoCalendar", kMarket, false,
+         {text(QStringLiteral("沪深")), toTop,
+          RouteStep{QStringLiteral("the new stocks' button"), [this] { return buttonWithLabel(QStringLiteral("新股")); }}}},
+        {"MessageCenter", kMarket, false, {bar(false)}},
+        {"PriceMessages", kHeadlines, true, {bar(false), first("alerts::MessageCategoryCell")}},
+        {"HeadlineInfluence", kHeadlines, true, {influence}},
+        {"AnalystSearch", kResearch, true, {bar(false)}},
+        {"StockJudgment", kResearch, true, {text(QStringLiteral("热股榜")), first("ui::TableViewCell")}},
+        {"AnalystDetail", kResearch, true, {text(QStringLiteral("研究员")), first("ui::TableViewCell")}},
+        {"ThemeSearch", kWatchList, false, {text(QStringLiteral("题材")), bar(true)}},
+        {"StockSearch", kWatchList, false, {text(QStringLiteral("股票")), bar(true)}},
+        // A stock of the rankings, then its tabs below the charts.
+        {"EventMonitor", kMarket, false,
+         {text(QStringLiteral("沪深")), scroll, more(QStringLiteral("涨跌幅")), first("ui::TableViewCell"), scroll,
+          text(QStringLiteral("异动"))}},
+        {"TextReader", kMarket, false,
+         {text(QStringLiteral("沪深")), scroll, more(QStringLiteral("涨跌幅")), first("ui::TableViewCell"), scroll,
+          text(QStringLiteral("新闻")), first("stock::StockNewsCell")}},
+        {"MineTab", kMine, false, {}},
+    };
+}
+
+QString MonkeyTest::followRoute()
+{
+    QList<Route> all;
+    for (const Route &route : routes()) {
+        if (!route.login || loggedIn())
+            all.append(route);
+    }
+    // The screens not reached yet first.
+    QList<int> weights;
+    int total = 0;
+    for (const Route &route : std::as_const(all)) {
+        const int weight = _reachedCases.contains(QString::fromLatin1(route.target)) ? 1 : 8;
+        weights.append(weight);
+        total += weight;
+    }
+    int chosen = randomInt(0, total - 1);
+    qsizetype index = 0;
+    while (chosen >= weights.at(index)) {
+        chosen -= weights.at(index);
+        ++index;
+    }
+    const Route &route = all.at(index);
+    const QString name = QStringLiteral("route to %1").arg(QString::fromLatin1(route.target));
+    ++_routesTaken[QString::fromLatin1(route.target)];
+    if (!toTab(route.tab, name))
+        return QStringLiteral("%1: the tabs are out of reach").arg(name);
+    for (const RouteStep &step : route.steps) {
+        std::optional<QPointF> at = step.find();
+        // What is still loading gets a moment, as a user waits for it; what lies further down
+        // a list comes up with a scroll or two.
+        for (int look = 0; !at && look < 3 && !_failed; ++look) {
+            if (look == 0) {
+                stepClock(0.5);
+                afterEvent(QStringLiteral("%1: wait for %2").arg(name, step.what));
+            } else if (!dragUp(QPointF(187, 450), 200, QStringLiteral("%1: a scroll to find %2").arg(name, step.what))) {
+                break;
+            }
+            at = step.find();
+        }
+        if (_failed)
+            return name;
+        if (!at)
+            return QStringLiteral("%1: %2 is not on show").arg(name, step.what);
+        const QString what = QStringLiteral("%1: %2").arg(name, step.what);
+        if (!(step.scroll != 0 ? dragUp(*at, step.scroll, what) : tapAt(*at, what)))
+            return name;
+    }
+    return QStringLiteral("%1: there").arg(name);
+}
+
 void MonkeyTest::logIn()
 {
     // The login screen: over the mine tab by its bar button, as a user finds it.
@@ -1161,24 +1532,8 @@ void MonkeyTest::logIn()
         return qobject_cast<account::LoginScreen *>(visibleScreen());
     };
     for (int tries = 0; !loginScreen() && tries < kMaxWayBack && !_failed; ++tries) {
-        if (!window()->presentedViewControllers().isEmpty() || !ui::AlertController::visibleAlerts().isEmpty()
-            || (topStack() && topStack()->viewControllers().size() > 1)) {
-            const QString back = pressBack();
-            if (_fingerDown)
-                release();
-            afterEvent(QStringLiteral("login: %1").arg(back));
-            continue;
-        }
-        auto *tabs = qobject_cast<ui::TabBarController *>(window()->rootViewController());
-        if (!tabs)
+        if (!toTab(core::TabShellScreen::kTabCount - 1, QStringLiteral("login")))
             break;
-        if (tabs->selectedIndex() != core::TabShellScreen::kTabCount - 1) {
-            ui::TabBar *bar = tabs->tabBar();
-            press(inWindow(bar, bar->itemRect(core::TabShellScreen::kTabCount - 1).center()));
-            release();
-            afterEvent(QStringLiteral("login: tap the mine tab"));
-            continue;
-        }
         ui::ViewController *mine = topStack() ? topStack()->topViewController() : nullptr;
         ui::BarButtonItem *right = mine ? mine->navigationItem()->rightBarButtonItem() : nullptr;
         if (!right || !tapAsEvents(right->customView(), QStringLiteral("login: the login button")))
@@ -1222,24 +1577,8 @@ void MonkeyTest::logIn()
 void MonkeyTest::logOut()
 {
     for (int tries = 0; loggedIn() && tries < kMaxWayBack && !_failed; ++tries) {
-        if (!window()->presentedViewControllers().isEmpty() || !ui::AlertController::visibleAlerts().isEmpty()
-            || (topStack() && topStack()->viewControllers().size() > 1)) {
-            const QString back = pressBack();
-            if (_fingerDown)
-                release();
-            afterEvent(QStringLiteral("logout: %1").arg(back));
-            continue;
-        }
-        auto *tabs = qobject_cast<ui::TabBarController *>(window()->rootViewController());
-        if (!tabs)
+        if (!toTab(core::TabShellScreen::kTabCount - 1, QStringLiteral("logout")))
             break;
-        if (tabs->selectedIndex() != core::TabShellScreen::kTabCount - 1) {
-            ui::TabBar *bar = tabs->tabBar();
-            press(inWindow(bar, bar->itemRect(core::TabShellScreen::kTabCount - 1).center()));
-            release();
-            afterEvent(QStringLiteral("logout: tap the mine tab"));
-            continue;
-        }
         ui::ViewController *mine = topStack() ? topStack()->topViewController() : nullptr;
         ui::BarButtonItem *right = mine ? mine->navigationItem()->rightBarButtonItem() : nullptr;
         if (!right || !tapAsEvents(right->customView(), QStringLiteral("logout: the logout button")))
@@ -1394,6 +1733,12 @@ void MonkeyTest::afterEvent(const QString &done)
         ADD_FAILURE() << "a screen stack " << now << " deep after event " << _event;
         _failed = true;
     }
+    if (_noWayBack >= kMaxNoWayBack && !_failed) {
+        ADD_FAILURE() << "no way back from " << screenName().toStdString() << " after event " << _event << " ("
+                      << _noWayBack << " tries): neither a back button nor a close button on show\n"
+                      << describeWindow().toStdString();
+        _failed = true;
+    }
     const QStringList warnings = _deletedObjectWarnings->seen();
     if (!warnings.isEmpty()) {
         ADD_FAILURE() << "Qt warned about a deleted object after event " << _event << ":\n"
@@ -1444,11 +1789,11 @@ void MonkeyTest::walk(quint32 seed, int events)
     startApp(/*firstLaunch=*/true);
     afterEvent(QStringLiteral("launch as a new user"));
 
-    // Logged in for the middle two thirds (a refused call during the faults logs the
-    // app out; the walk logs in again once they are over); the faults in the middle
+    // Logged in from the first tenth to the last (a refused call during the faults logs
+    // the app out; the walk logs in again once they are over); the faults in the middle
     // fifth, each for a part of it.
-    const int loginFrom = events / 6;
-    const int loginTo = events * 5 / 6;
+    const int loginFrom = events / 10;
+    const int loginTo = events * 9 / 10;
     const int faultsFrom = events * 2 / 5;
     const int faultsTo = events * 3 / 5;
     const int faultPart = std::max(1, (faultsTo - faultsFrom) / int(kFaults.size()));

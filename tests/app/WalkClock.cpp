@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimerEvent>
+#include <QVariant>
 
 #include <algorithm>
 #include <limits>
@@ -32,6 +33,8 @@ WalkClock *gInstance = nullptr;
 bool isOutside(const QObject *object)
 {
     for (const QObject *o = object; o; o = o->parent()) {
+        if (o->property(WalkClock::kMachineClock).toBool())
+            return true;
         const char *name = o->metaObject()->className();
         if (qstrncmp(name, "gw::", 4) == 0 || o->inherits("QAbstractSocket") || o->inherits("QNetworkReply")
             || o->inherits("QNetworkAccessManager") || o->inherits("QWebSocket") || o->inherits("QTcpServer")
@@ -282,8 +285,11 @@ bool WalkClock::processEvents(QEventLoop::ProcessEventsFlags flags)
 {
     _interrupted.storeRelaxed(0);
     emit awake();
+    // Something was posted since the last look: what it starts runs before any wait (as a
+    // glib loop returns after dispatching its ready sources).
+    quint64 posted = 0;
+    bool did = ::read(_wakeFd, &posted, sizeof posted) == ssize_t(sizeof posted) && posted > 0;
     QCoreApplication::sendPostedEvents();
-    bool did = false;
     if (!(flags & QEventLoop::ExcludeUserInputEvents))
         did = QWindowSystemInterface::sendWindowSystemEvents(flags) || did;
     if (_interrupted.loadRelaxed())

@@ -26,6 +26,10 @@ public:
     WalkClock();
     ~WalkClock() override;
 
+    // A property that puts an object's timers (and its children's) on the machine's clock,
+    // as a test's own deadline.
+    static constexpr const char *kMachineClock = "walkClockMachine";
+
     // Installs a WalkClock as the main thread's dispatcher; before QApplication only.
     static void install();
     // The installed one, or null.
