@@ -6,7 +6,7 @@
 // screen (with the code the gateway sends) from the first tenth of its events to the last and
 // out again; for a stretch in the middle the gateway answers with its faults.
 //
-// One seed gives one walk. The app's timers run on a clock only the walk moves (WalkClock,
+// One seed is meant to give one walk. The app's timers run on a clock only the walk moves (WalkClock,
 // this program's main-thread event dispatcher), by a seeded amount after each event, with
 // the manual animation clock. After every event the walk waits until the app and the
 // gateway are quiet: the calls queued on the main loop have run, no HTTP request is in
@@ -118,6 +118,7 @@
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/TextField.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Web/WebView.h"
 #include "Platform/UI/Window.h"
@@ -1636,6 +1637,9 @@ bool MonkeyTest::settle()
             return false;
         }
         QThreadPool::globalInstance()->waitForDone(kAppWaitMs);
+        // Pictures arrive over their own connections and are decoded off the main thread:
+        // a row that shows one lays out again when it comes.
+        (void)waitUntil([] { return ui::ImageView::picturesPending() == 0; }, kAppWaitMs);
         if (marker) {
             if (!reconnect()) {
                 ADD_FAILURE() << "the market socket never came back after event " << _event << " (state "
@@ -1654,7 +1658,7 @@ bool MonkeyTest::settle()
         flushEvents();
         const bool quiet = gateway().requests().size() == http
             && gateway().wsFrames().size() == frames + (marker ? 1 : 0) && queue.inFlightCount() == 0
-            && queue.waitingCount() == 0;
+            && queue.waitingCount() == 0 && ui::ImageView::picturesPending() == 0;
         if (quiet)
             return true;
         gateway().clearLog();
