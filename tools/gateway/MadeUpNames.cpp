@@ -5,25 +5,40 @@
 namespace gw {
 namespace {
 
+// The lists are made on first use: the gateway's own tables, built before main(), name
+// people and firms too.
+
 // Firms take place words that no listed company of the market carries.
-const QStringList kFirmHeads = {
-    QStringLiteral("岚澈"), QStringLiteral("溪禾"), QStringLiteral("澄岳"), QStringLiteral("栖川"),
-    QStringLiteral("曜原"), QStringLiteral("沧澜"), QStringLiteral("汀岚"), QStringLiteral("翎峰"),
-    QStringLiteral("雁湖"), QStringLiteral("槿川"), QStringLiteral("霁泽"), QStringLiteral("桐溪"),
-};
-const QStringList kSurnames = {
-    QStringLiteral("王"), QStringLiteral("李"), QStringLiteral("张"), QStringLiteral("刘"), QStringLiteral("陈"),
-    QStringLiteral("杨"), QStringLiteral("赵"), QStringLiteral("黄"), QStringLiteral("周"), QStringLiteral("吴"),
-    QStringLiteral("徐"), QStringLiteral("孙"), QStringLiteral("胡"), QStringLiteral("朱"), QStringLiteral("高"),
-    QStringLiteral("林"), QStringLiteral("何"), QStringLiteral("郭"), QStringLiteral("马"), QStringLiteral("罗"),
-};
-const QStringList kGivenNames = {
-    QStringLiteral("明"), QStringLiteral("思"), QStringLiteral("海"), QStringLiteral("晓"), QStringLiteral("雨"),
-    QStringLiteral("建"), QStringLiteral("晨"), QStringLiteral("志"), QStringLiteral("文"), QStringLiteral("天"),
-    QStringLiteral("佳"), QStringLiteral("浩"), QStringLiteral("远"), QStringLiteral("琪"), QStringLiteral("峰"),
-    QStringLiteral("东"), QStringLiteral("桐"), QStringLiteral("宇"), QStringLiteral("怡"), QStringLiteral("然"),
-    QStringLiteral("澜"), QStringLiteral("舟"), QStringLiteral("禾"), QStringLiteral("岚"),
-};
+const QStringList &firmHeads()
+{
+    static const QStringList names = {
+        QStringLiteral("岚澈"), QStringLiteral("溪禾"), QStringLiteral("澄岳"), QStringLiteral("栖川"),
+        QStringLiteral("曜原"), QStringLiteral("沧澜"), QStringLiteral("汀岚"), QStringLiteral("翎峰"),
+        QStringLiteral("雁湖"), QStringLiteral("槿川"), QStringLiteral("霁泽"), QStringLiteral("桐溪"),
+    };
+    return names;
+}
+const QStringList &surnames()
+{
+    static const QStringList names = {
+        QStringLiteral("王"), QStringLiteral("李"), QStringLiteral("张"), QStringLiteral("刘"), QStringLiteral("陈"),
+        QStringLiteral("杨"), QStringLiteral("赵"), QStringLiteral("黄"), QStringLiteral("周"), QStringLiteral("吴"),
+        QStringLiteral("徐"), QStringLiteral("孙"), QStringLiteral("胡"), QStringLiteral("朱"), QStringLiteral("高"),
+        QStringLiteral("林"), QStringLiteral("何"), QStringLiteral("郭"), QStringLiteral("马"), QStringLiteral("罗"),
+    };
+    return names;
+}
+const QStringList &givenNames()
+{
+    static const QStringList names = {
+        QStringLiteral("明"), QStringLiteral("思"), QStringLiteral("海"), QStringLiteral("晓"), QStringLiteral("雨"),
+        QStringLiteral("建"), QStringLiteral("晨"), QStringLiteral("志"), QStringLiteral("文"), QStringLiteral("天"),
+        QStringLiteral("佳"), QStringLiteral("浩"), QStringLiteral("远"), QStringLiteral("琪"), QStringLiteral("峰"),
+        QStringLiteral("东"), QStringLiteral("桐"), QStringLiteral("宇"), QStringLiteral("怡"), QStringLiteral("然"),
+        QStringLiteral("澜"), QStringLiteral("舟"), QStringLiteral("禾"), QStringLiteral("岚"),
+    };
+    return names;
+}
 
 QString pick(const QStringList &list, Rng &rng)
 {
@@ -69,7 +84,7 @@ QString MadeUpNames::company(quint64 key)
 
 QString MadeUpNames::brokerage(quint64 key)
 {
-    return kFirmHeads.at(qsizetype(key % quint64(kFirmHeads.size()))) + QStringLiteral("证券");
+    return firmHeads().at(qsizetype(key % quint64(firmHeads().size()))) + QStringLiteral("证券");
 }
 
 QString MadeUpNames::brokerageFullName(quint64 key)
@@ -79,35 +94,35 @@ QString MadeUpNames::brokerageFullName(quint64 key)
 
 QString MadeUpNames::auditor(quint64 key)
 {
-    return kFirmHeads.at(qsizetype((key + 5) % quint64(kFirmHeads.size()))) + QStringLiteral("会计师事务所");
+    return firmHeads().at(qsizetype((key + 5) % quint64(firmHeads().size()))) + QStringLiteral("会计师事务所");
 }
 
 QString MadeUpNames::insurer(quint64 key)
 {
-    return kFirmHeads.at(qsizetype((key + 3) % quint64(kFirmHeads.size()))) + QStringLiteral("人寿保险股份有限公司");
+    return firmHeads().at(qsizetype((key + 3) % quint64(firmHeads().size()))) + QStringLiteral("人寿保险股份有限公司");
 }
 
 QString MadeUpNames::fundCompany(quint64 key)
 {
-    return kFirmHeads.at(qsizetype((key + 7) % quint64(kFirmHeads.size()))) + QStringLiteral("基金管理有限公司");
+    return firmHeads().at(qsizetype((key + 7) % quint64(firmHeads().size()))) + QStringLiteral("基金管理有限公司");
 }
 
 QString MadeUpNames::newspaper(quint64 key)
 {
-    return kFirmHeads.at(qsizetype((key + 2) % quint64(kFirmHeads.size()))) + QStringLiteral("财经报");
+    return firmHeads().at(qsizetype((key + 2) % quint64(firmHeads().size()))) + QStringLiteral("财经报");
 }
 
 QString MadeUpNames::forum(quint64 key)
 {
-    return kFirmHeads.at(qsizetype((key + 9) % quint64(kFirmHeads.size()))) + QStringLiteral("股友社区");
+    return firmHeads().at(qsizetype((key + 9) % quint64(firmHeads().size()))) + QStringLiteral("股友社区");
 }
 
 QString MadeUpNames::person(quint64 key)
 {
     Rng rng = rngOf(key, 0x706572736F6Eull);
-    QString name = pick(kSurnames, rng) + pick(kGivenNames, rng);
+    QString name = pick(surnames(), rng) + pick(givenNames(), rng);
     if (rng.next() % 3 != 0)
-        name += pick(kGivenNames, rng);
+        name += pick(givenNames(), rng);
     return name;
 }
 

@@ -30,7 +30,11 @@ QStringList makeAnalystNames()
     return names;
 }
 
-const QStringList kAnalystNames = makeAnalystNames();
+const QStringList &madeUpAnalystNames()
+{
+    static const QStringList names = makeAnalystNames();
+    return names;
+}
 
 } // namespace
 
@@ -125,7 +129,7 @@ QJsonArray SearchRoutes::analysts(const QString &keyword) const
 {
     QJsonArray list;
     for (int i = 0; i < kAnalystCount; ++i) {
-        const QString &name = kAnalystNames.at(i);
+        const QString &name = madeUpAnalystNames().at(i);
         if (!keyword.isEmpty() && !name.contains(keyword))
             continue;
         list.append(QJsonObject{{QStringLiteral("_id"), QStringLiteral("a%1").arg(i + 1, 3, 10, QLatin1Char('0'))},
@@ -139,7 +143,7 @@ QJsonArray SearchRoutes::words() const
     QJsonArray list;
     for (int i = 0; i < kWordCount; ++i) {
         if (i % 2 == 0) {
-            list.append(QJsonObject{{QStringLiteral("word"), kAnalystNames.at(i)},
+            list.append(QJsonObject{{QStringLiteral("word"), madeUpAnalystNames().at(i)},
                                     {QStringLiteral("rtype"), QStringLiteral("analyst")},
                                     {QStringLiteral("rid"), QStringLiteral("a%1").arg(i + 1, 3, 10, QLatin1Char('0'))}});
         } else {
@@ -154,7 +158,7 @@ QJsonArray SearchRoutes::words() const
 
 const QStringList &SearchRoutes::analystNames()
 {
-    return kAnalystNames;
+    return madeUpAnalystNames();
 }
 
 void SearchRoutes::setLookupDelay(const QString &input, int ms)
