@@ -188,14 +188,17 @@ void ResearchSearchScreen::viewSetting()
 void ResearchSearchScreen::viewWillAppear(bool animated)
 {
     core::BaseListScreen::viewWillAppear(animated);
-    if (ui::NavigationController *navigation = navigationController())
-        navigation->setNavigationBarHidden(true, false);
+    _barHiddenIn = navigationController();
+    if (_barHiddenIn)
+        _barHiddenIn->setNavigationBarHidden(true, false);
 }
 
 void ResearchSearchScreen::viewWillDisappear(bool animated)
 {
     core::BaseListScreen::viewWillDisappear(animated);
-    if (ui::NavigationController *navigation = navigationController())
+    // Popped or covered, the stack shows its bar again: whatever it shows next has its way back.
+    ui::NavigationController *navigation = navigationController() ? navigationController() : _barHiddenIn.data();
+    if (navigation)
         navigation->setNavigationBarHidden(false, false);
 }
 

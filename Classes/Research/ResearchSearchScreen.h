@@ -81,6 +81,8 @@ private:
     QPointer<ui::TextField> _searchText;
     QPointer<ui::Button> _popVCBtn;
     QPointer<ui::Button> _closeButton;
+    // The stack whose bar the search hid: a pop has taken the search off it before it leaves.
+    QPointer<ui::NavigationController> _barHiddenIn;
     ResearchRequests _viewModel;
     QList<AnalystRecord> _hotArray;
     QVariantList _storedArray;

@@ -33,8 +33,6 @@ StockScreen::StockScreen(QObject *parent)
 
 StockScreen::~StockScreen()
 {
-    if (_refreshTimer)
-        _refreshTimer->stop();
     cancelQuoteIfOwned();
     dispose();
     _disposables.dispose();
@@ -131,13 +129,15 @@ void StockScreen::viewDidAppear(bool animated)
 {
     BaseStockScreen::viewDidAppear(animated);
     ++_appearances;
-    if (_refreshTimer)
-        _refreshTimer->deleteLater();
-    _refreshTimer = new QTimer(this);
-    _refreshTimer->setSingleShot(true);
-    _refreshTimer->setInterval(kRefreshDelayMs);
-    connect(_refreshTimer, &QTimer::timeout, this, &StockScreen::setCanRefresh);
-    _refreshTimer->start();
+    // On the UI layer's clock (Animation::after), as the screen's transitions are.
+    _refreshPending = true;
+    const quint64 wait = ++_refreshWait;
+    ui::Animation::after(this, kRefreshDelayMs / 1000.0, [this, wait] {
+        if (wait != _refreshWait || !_refreshPending)
+            return;
+        _refreshPending = false;
+        setCanRefresh();
+    });
 }
 
 void StockScreen::setCanRefresh()
@@ -229,11 +229,8 @@ void StockScreen::loadDataSource()
 void StockScreen::viewWillDisappear(bool animated)
 {
     BaseStockScreen::viewWillDisappear(animated);
-    if (_refreshTimer) {
-        _refreshTimer->stop();
-        _refreshTimer->deleteLater();
-        _refreshTimer = nullptr;
-    }
+    _refreshPending = false;
+    ++_refreshWait;
     cancelQuoteIfOwned();
     // A screen off view takes no quotes: they would belong to whoever asked last.
     dispose();

@@ -10,7 +10,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -69,7 +68,7 @@ public:
     // Null until the screen is loaded (and again after the panel was closed for good).
     [[nodiscard]] QuotePanelView *moreView() const { return _moreView; }
     [[nodiscard]] bool isQuoteBound() const { return _allStockInfoDisposable.has_value(); }
-    [[nodiscard]] bool isRefreshPending() const { return _refreshTimer && _refreshTimer->isActive(); }
+    [[nodiscard]] bool isRefreshPending() const { return _refreshPending; }
 
     // The tab section below the charts (A-share screens): tab bar, lists, monitor, F10.
     [[nodiscard]] StockTabSection *tabSection() const { return _tabSection.get(); }
@@ -116,7 +115,8 @@ private:
     QPointer<QuoteHeaderView> _headView;
     QPointer<charts::ChartContainerView> _allLineView;
     QPointer<QuotePanelView> _moreView;
-    QPointer<QTimer> _refreshTimer;
+    bool _refreshPending = false;
+    quint64 _refreshWait = 0; // the appearance being waited for; a wait of an earlier one does nothing
     int _appearances = 0; // a stop planned on leaving is dropped once the screen is back
     std::optional<core::StockQuoteRecord> _lastQuote;
     std::optional<rx::Disposable> _allStockInfoDisposable;

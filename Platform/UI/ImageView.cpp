@@ -156,6 +156,9 @@ public:
         reply->abort();
     }
 
+    // Pictures asked for and not yet handed over: downloading or decoding.
+    [[nodiscard]] int pending() const { return int(_fetches.size()); }
+
     [[nodiscard]] int downloads() const
     {
         int count = 0;
@@ -422,6 +425,11 @@ void ImageView::fetched(const Image &image)
 int ImageView::downloadsInFlight()
 {
     return PictureLoader::shared().downloads();
+}
+
+int ImageView::picturesPending()
+{
+    return PictureLoader::shared().pending();
 }
 
 void ImageView::setImageCacheDirectory(const QString &directory)

@@ -1,41 +1,35 @@
 #include "Platform/UI/LongPressGesture.h"
 
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/Style.h"
 #include "Platform/UI/TouchDispatcher.h"
 #include "Platform/UI/Units.h"
 
 #include <QLineF>
-#include <QTimer>
 
 namespace ui {
 
-namespace {
-} // namespace
-
 LongPressGesture::LongPressGesture(View *view)
     : GestureRecognizer(view)
-    , _timer(new QTimer(this))
+    , _duration(style::kLongPressMs / kMsPerSecond)
 {
-    _timer->setSingleShot(true);
-    _timer->setInterval(style::kLongPressMs);
-    connect(_timer, &QTimer::timeout, this, [this] { recognise(); });
 }
 
 qreal LongPressGesture::minimumPressDuration() const
 {
-    return _timer->interval() / kMsPerSecond;
+    return _duration;
 }
 
 void LongPressGesture::setMinimumPressDuration(qreal seconds)
 {
-    _timer->setInterval(qMax(0, qRound(seconds * kMsPerSecond)));
+    _duration = qMax<qreal>(0, seconds);
 }
 
 void LongPressGesture::touchBegan(const QPointF &point, qint64 time)
 {
     GestureRecognizer::touchBegan(point, time);
     _start = point;
-    _timer->start();
+    startWait();
 }
 
 void LongPressGesture::touchMoved(const QPointF &point, qint64 time)
@@ -44,7 +38,7 @@ void LongPressGesture::touchMoved(const QPointF &point, qint64 time)
     if (isActive()) {
         setState(State::Changed);
     } else if (state() == State::Possible && QLineF(_start, point).length() > style::kDragSlop) {
-        _timer->stop();
+        stopWait();
         setState(State::Failed);
     }
 }
@@ -52,14 +46,23 @@ void LongPressGesture::touchMoved(const QPointF &point, qint64 time)
 void LongPressGesture::touchEnded(const QPointF &point, qint64 time)
 {
     GestureRecognizer::touchEnded(point, time);
-    _timer->stop();
+    stopWait();
     setState(isActive() ? State::Ended : State::Failed);
 }
 
 void LongPressGesture::touchCancelled()
 {
-    _timer->stop();
+    stopWait();
     GestureRecognizer::touchCancelled();
+}
+
+void LongPressGesture::startWait()
+{
+    const quint64 wait = ++_wait;
+    Animation::after(this, _duration, [this, wait] {
+        if (wait == _wait)
+            recognise();
+    });
 }
 
 void LongPressGesture::recognise()

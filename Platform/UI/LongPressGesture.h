@@ -2,12 +2,12 @@
 
 #include "Platform/UI/GestureRecognizer.h"
 
-class QTimer;
-
 namespace ui {
 
-// A press held still for minimumPressDuration seconds (0.5 by default). Once
-// recognised it owns the touch: moves report Changed, the release Ended.
+// A press held still for minimumPressDuration seconds (0.5 by default) on the
+// animation clock (Animation::after), so that a test on a manual clock holds a finger
+// down by stepping time. Once recognised it owns the touch: moves report Changed, the
+// release Ended.
 class LongPressGesture : public GestureRecognizer {
     Q_OBJECT
 public:
@@ -24,8 +24,11 @@ protected:
 
 private:
     void recognise();
+    void startWait();
+    void stopWait() { ++_wait; }
 
-    QTimer *_timer = nullptr;
+    qreal _duration;
+    quint64 _wait = 0; // the press being waited for; a wait of an earlier one does nothing
     QPointF _start;
 };
 

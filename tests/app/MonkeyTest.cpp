@@ -1,47 +1,159 @@
-// A seeded random walk over the real app: the tab shell with every maker installed,
-// over the fixture's gateway. Taps at random points and on random controls, swipes,
-// pull-downs, back and tab switches go in through the window and the platform's touch
-// dispatch; between them the gateway ticks (pushes), drops the market socket, sends
-// alert pushes, and for a stretch in the middle of the walk answers with its faults.
+// A seeded walk over the real app, as a new user: the welcome pages, then the tab shell
+// with every maker installed, over the fixture's gateway. A finger goes down, moves and
+// comes up as separate events through the window and the platform's touch dispatch;
+// between them the gateway ticks (pushes), the animation clock moves, the app goes to
+// the background and back, alert pushes arrive. The walk logs in through the login
+// screen (with the code the gateway sends) from the first tenth of its events to the last and
+// out again; for a stretch in the middle the gateway answers with its faults.
 //
-// It fails on a crash, a sanitizer report, a Qt warning about a deleted object, or a
-// navigation stack deeper than kMaxDepth; it then prints the seed and the last events,
-// so the walk can be run again:
-//   QUILLMERE_MONKEY_SEED=<seed> QUILLMERE_MONKEY_EVENTS=<count> tst_app_monkey
-// (scripts/monkey --seed N --events N [--sanitize] builds and runs it).
+// One seed is meant to give one walk. The app's timers run on a clock only the walk moves (WalkClock,
+// this program's main-thread event dispatcher), by a seeded amount after each event, with
+// the manual animation clock. After every event the walk waits until the app and the
+// gateway are quiet: the calls queued on the main loop have run, no HTTP request is in
+// flight or waiting, and a marker request on the market-data socket has been answered (so
+// every push and reply sent before it has been delivered). Pushes come only from the
+// gateway's ticks at seeded events. Now and then the walk follows a route to a screen, as a
+// user goes there (routes()).
+//
+// It fails on a crash, a sanitizer report, a Qt warning about a deleted object, a
+// navigation stack deeper than kMaxDepth, a pushed screen with no way back, a market socket
+// that never comes back after the faults, or fewer screens of the lifecycle test reached
+// than its floor; it then prints the command that replays the walk and its last events.
+//
+//   QUILLMERE_MONKEY_SEED     the seed (1)
+//   QUILLMERE_MONKEY_EVENTS   how many events (5000)
+//   QUILLMERE_MONKEY_LOG      a file that gets every event and the screen it landed on
+//   QUILLMERE_MONKEY_FLOOR    the fewest lifecycle screens the walk must reach (0)
+//   QUILLMERE_MONKEY_REACHED  a file that gets the names of the screens reached
+//   QUILLMERE_MONKEY_TOGETHER files written by QUILLMERE_MONKEY_REACHED, comma-separated:
+//                             the Together case reads them and needs QUILLMERE_MONKEY_FLOOR
+//                             screens over all of them
+//
+// scripts/monkey --seed N --events N --log FILE [--sanitize] builds and runs it.
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/WalkClock.h"
 
+#include "Classes/Account/AccountTabScreen.h"
+#include "Classes/Account/FeedbackScreen.h"
+#include "Classes/Account/LoginScreen.h"
+#include "Classes/Account/PersonalInfoScreen.h"
+#include "Classes/Account/PositionScreen.h"
+#include "Classes/Account/SavedHeadlinesScreen.h"
+#include "Classes/Alerts/AlertSettingsScreen.h"
+#include "Classes/Alerts/EventMonitorScreen.h"
+#include "Classes/Alerts/MessageCentreScreen.h"
+#include "Classes/Alerts/MessageListScreen.h"
+#include "Classes/Alerts/MessageSettingsScreen.h"
+#include "Classes/Alerts/StockAlertScreen.h"
+#include "Classes/Alerts/ThemeAlertScreen.h"
+#include "Classes/Component/SegmentButton.h"
+#include "Classes/Core/BaseUI/BaseWebScreen.h"
+#include "Classes/Core/Models/AlertMessageRecord.h"
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/Network/RequestQueue.h"
+#include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/RealTime/MarketReplyRecord.h"
+#include "Platform/Reactive/Disposable.h"
 #include "Classes/Core/Shell/AppDelegate.h"
 #include "Classes/Core/Shell/TabShellScreen.h"
+#include "Classes/Core/Shell/WelcomeScreen.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Headlines/ArticlePagerScreen.h"
+#include "Classes/Headlines/HeadlineCardView.h"
+#include "Classes/Headlines/HeadlineRecord.h"
+#include "Classes/Headlines/HeadlineSearchScreen.h"
+#include "Classes/Headlines/HeadlinesTabScreen.h"
+#include "Classes/Headlines/NativeArticleScreen.h"
+#include "Classes/Headlines/WatchListHeadlinesScreen.h"
+#include "Classes/Market/AShareMarketScreen.h"
+#include "Classes/Market/BlockMembersScreen.h"
+#include "Classes/Market/FiveMinuteGainersScreen.h"
+#include "Classes/Market/GainersScreen.h"
+#include "Classes/Market/GlobalMarketScreen.h"
+#include "Classes/Market/HongKongMarketScreen.h"
+#include "Classes/Market/IpoCalendarScreen.h"
+#include "Classes/Market/MarketKeyListScreen.h"
+#include "Classes/Market/MarketTabScreen.h"
+#include "Classes/Market/SectorListScreen.h"
+#include "Classes/Market/UsMarketScreen.h"
+#include "Classes/Research/AnalystRecord.h"
+#include "Classes/Research/AnalystScreen.h"
+#include "Classes/Research/HotStockRecord.h"
+#include "Classes/Research/LegacyAnalystScreen.h"
+#include "Classes/Research/LegacyHotStockScreen.h"
+#include "Classes/Research/LegacyJudgmentScreen.h"
+#include "Classes/Research/ReportDetailScreen.h"
+#include "Classes/Research/ResearchSearchScreen.h"
+#include "Classes/Research/ResearchTabScreen.h"
+#include "Classes/Research/StockJudgmentScreen.h"
+#include "Classes/StockDetail/DocumentReaderScreen.h"
+#include "Classes/StockDetail/IndexScreen.h"
+#include "Classes/StockDetail/StockPagerScreen.h"
+#include "Classes/StockDetail/StockScreen.h"
+#include "Classes/StockDetail/StockTabSection.h"
+#include "Classes/StockDetail/TextReaderScreen.h"
+#include "Classes/StockDetail/WatchListNewsScreen.h"
+#include "Classes/Themes/EventArticleScreen.h"
+#include "Classes/Themes/FollowedThemesScreen.h"
+#include "Classes/Themes/HeadlineInfluenceScreen.h"
+#include "Classes/Themes/ThemeEditScreen.h"
+#include "Classes/Themes/ThemeScreen.h"
+#include "Classes/Themes/ThemeSearchScreen.h"
+#include "Classes/WatchList/LetterKeyboardView.h"
+#include "Classes/WatchList/NumberPadView.h"
+#include "Classes/WatchList/StockEditScreen.h"
+#include "Classes/WatchList/StockSearchScreen.h"
+#include "Classes/WatchList/StockWebScreen.h"
+#include "Classes/WatchList/WatchListTabScreen.h"
 #include "Platform/UI/AlertController.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/CollectionViewCell.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Platform/UI/TextField.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/Web/WebView.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/TestHelpers.h"
+#include "tools/gateway/AccountRoutes.h"
 #include "tools/gateway/AlertRoutes.h"
+#include "tools/gateway/DocumentRoutes.h"
 #include "tools/gateway/Gateway.h"
+#include "tools/gateway/HeadlineRoutes.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractSocket>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
+#include <QHash>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+#include <QWebSocket>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -52,13 +164,32 @@
 
 namespace {
 
+using qmtest::kAppWaitMs;
+
 constexpr int kMaxDepth = 30;
 // Where a screen without a navigation bar keeps its close button.
 constexpr int kTopStrip = 90;
-constexpr int kDefaultEvents = 20000;
+constexpr int kDefaultEvents = 5000;
 constexpr quint32 kDefaultSeed = 1;
 constexpr int kRememberedEvents = 50;
-constexpr int kEventTextSize = 160;
+constexpr int kEventTextSize = 200;
+// The most backs on the way to the mine tab's login or logout button.
+constexpr int kMaxWayBack = 30;
+// Tries in a row to go back from a pushed screen that shows neither a back button nor a
+// close button at its top: a user is stuck there.
+constexpr int kMaxNoWayBack = 25;
+// A finger held longer than this many events comes up.
+constexpr int kMaxHeldEvents = 8;
+// The frames between two finger events, as the platform stamps them.
+constexpr int kFrameMs = 16;
+// The most rounds of waiting for quiet after one event: each round waits for the
+// network, then looks whether that started more.
+constexpr int kMaxSettleRounds = 20;
+// How long (on the walk's clock) the market socket may take to come back once the faults
+// are off, and the steps in which that clock moves while it does.
+constexpr int kReconnectWaitMs = 30000;
+constexpr int kReconnectStepMs = 100;
+const QString kMobile = QStringLiteral("13800138000");
 
 // The last events, kept in plain memory so that a crash handler can print them with
 // nothing but write(2).
@@ -66,7 +197,7 @@ struct EventLog {
     std::array<std::array<char, kEventTextSize>, kRememberedEvents> lines{};
     int next = 0;
     int count = 0;
-    char header[kEventTextSize] = {};
+    char header[2 * kEventTextSize] = {};
 };
 
 EventLog gLog;
@@ -154,45 +285,264 @@ quint32 seedFromEnvironment()
     return ok ? seed : kDefaultSeed;
 }
 
-int eventsFromEnvironment()
+int intFromEnvironment(const char *name, int fallback)
 {
     bool ok = false;
-    const int events = qEnvironmentVariableIntValue("QUILLMERE_MONKEY_EVENTS", &ok);
-    return ok && events > 0 ? events : kDefaultEvents;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value >= 0 ? value : fallback;
 }
 
-// What the walk does at one step. Taps and drags go through the window.
-enum class Move {
-    TapAnywhere,    // a point anywhere in the window
-    TapControl,     // the middle of a button or row on show
-    SwipeSideways,  // a horizontal drag across the middle
-    Scroll,         // a vertical drag, either way
-    PullDown,       // a drag down from near the top of the content
-    Back,           // the bar's back or left button, when the top screen is not a root
-    SwitchTab,      // an item of the tab bar
-    Tick,           // the market moves: pushes to every live request
-    DropSocket,     // the gateway drops the market socket: the app reconnects
-    AlertPush,      // an alert notification through the push channel
+// Runs the event loop until `condition` holds, sleeping only while nothing happens (a
+// wait of QTest sleeps 10 ms between looks, which adds up over thousands of events).
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QTimer wakeUp;
+    wakeUp.setProperty(qmtest::WalkClock::kMachineClock, true);
+    wakeUp.setSingleShot(true);
+    wakeUp.start(timeoutMs);
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// Runs the calls queued on the main loop so far (and what they queue at once).
+bool runQueued()
+{
+    bool ran = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&ran] { ran = true; }, Qt::QueuedConnection);
+    return waitUntil([&ran] { return ran; }, kAppWaitMs);
+}
+
+// ---------------------------------------------------------------------------------------
+// The lifecycle test's screens, by what the user sees.
+
+template <class Screen>
+bool is(const ui::ViewController *screen)
+{
+    return screen->metaObject() == &Screen::staticMetaObject;
+}
+
+bool monitorShows(ui::ViewController *screen)
+{
+    // A stock screen whose monitor tab is chosen and loaded (the monitor's rows are the
+    // screen's own table rows). Looking makes nothing: no monitor is made for it.
+    auto *stock = qobject_cast<stock::StockScreen *>(screen);
+    if (!stock || !stock->tabSection() || !stock->tabSection()->hasMonitor()
+        || stock->tabSection()->selectedIndex() != stock::StockTabSection::Monitor)
+        return false;
+    auto *monitor = qobject_cast<alerts::EventMonitorScreen *>(stock->tabSection()->dynamicMonitorVC());
+    return monitor && monitor->hasList(0) && stock->tableView()->numberOfRowsInSection(0) > 1;
+}
+
+int messageType(const ui::ViewController *screen)
+{
+    auto *list = qobject_cast<const alerts::MessageListScreen *>(screen);
+    return list ? list->alertMessageType() : -1;
+}
+
+int sectorType(const ui::ViewController *screen)
+{
+    auto *list = qobject_cast<const market::SectorListScreen *>(screen);
+    return list ? list->sectorType() : -1;
+}
+
+int powerType(const ui::ViewController *screen)
+{
+    auto *page = qobject_cast<const themes::HeadlineInfluenceScreen *>(screen);
+    return page ? page->powerType : -1;
+}
+
+struct ScreenCase {
+    const char *name;
+    std::function<bool(ui::ViewController *)> shows;
 };
 
+// The 62 cases of tests/app/ScreenLifecycleTest.cpp, each recognised on a screen that shows.
+const QList<ScreenCase> &screenCases()
+{
+    static const QList<ScreenCase> cases = [] {
+        QList<ScreenCase> c;
+        const auto byClass = [&c](const char *name, const QMetaObject *meta) {
+            c.append({name, [meta](ui::ViewController *s) { return s->metaObject() == meta; }});
+        };
+        byClass("HeadlinesTab", &headlines::HeadlinesTabScreen::staticMetaObject);
+        byClass("WatchListTab", &watchlist::WatchListTabScreen::staticMetaObject);
+        byClass("ResearchTab", &research::ResearchTabScreen::staticMetaObject);
+        byClass("MarketTab", &market::MarketTabScreen::staticMetaObject);
+        byClass("MineTab", &account::AccountTabScreen::staticMetaObject);
+        byClass("TabShell", &core::TabShellScreen::staticMetaObject);
+        byClass("WelcomePages", &core::WelcomeScreen::staticMetaObject);
+        byClass("Login", &account::LoginScreen::staticMetaObject);
+        byClass("MessageCenter", &alerts::MessageCentreScreen::staticMetaObject);
+        using Message = core::AlertMessageRecord;
+        c.append({"PriceMessages", [](ui::ViewController *s) { return messageType(s) == Message::kTypePrice; }});
+        c.append({"StrategyMessages", [](ui::ViewController *s) { return messageType(s) == Message::kTypeStrategy; }});
+        c.append({"AnnouncementMessages",
+                  [](ui::ViewController *s) { return messageType(s) == Message::kTypeAnnouncement; }});
+        c.append({"OtherMessages", [](ui::ViewController *s) { return messageType(s) == Message::kTypeMessage; }});
+        byClass("StockScreen", &stock::StockScreen::staticMetaObject);
+        c.append({"EventMonitor", monitorShows});
+        byClass("StockPager", &stock::StockPagerScreen::staticMetaObject);
+        byClass("IndexScreen", &stock::IndexScreen::staticMetaObject);
+        byClass("StockSearch", &watchlist::StockSearchScreen::staticMetaObject);
+        byClass("ThemeSearch", &themes::ThemeSearchScreen::staticMetaObject);
+        byClass("ThemeList", &themes::FollowedThemesScreen::staticMetaObject);
+        byClass("ThemeScreen", &themes::ThemeScreen::staticMetaObject);
+        c.append({"HeadlineInfluence", [](ui::ViewController *s) { return powerType(s) == 0; }});
+        c.append({"HeadlineThemes", [](ui::ViewController *s) { return powerType(s) == 1; }});
+        c.append({"HeadlineStocks", [](ui::ViewController *s) { return powerType(s) == 2; }});
+        byClass("WatchListEdit", &watchlist::StockEditScreen::staticMetaObject);
+        byClass("WatchListHeadlines", &headlines::WatchListHeadlinesScreen::staticMetaObject);
+        byClass("WatchListNews", &stock::WatchListNewsScreen::staticMetaObject);
+        byClass("StockWebPage", &watchlist::StockWebScreen::staticMetaObject);
+        byClass("ThemeEdit", &themes::ThemeEditScreen::staticMetaObject);
+        byClass("HeadlineSearch", &headlines::HeadlineSearchScreen::staticMetaObject);
+        byClass("ArticlePager", &headlines::ArticlePagerScreen::staticMetaObject);
+        byClass("Article", &headlines::NativeArticleScreen::staticMetaObject);
+        byClass("PdfReader", &stock::DocumentReaderScreen::staticMetaObject);
+        byClass("TextReader", &stock::TextReaderScreen::staticMetaObject);
+        byClass("WebReader", &core::BaseWebScreen::staticMetaObject);
+        byClass("ThemeEventPage", &themes::EventArticleScreen::staticMetaObject);
+        byClass("MarketPage", &market::AShareMarketScreen::staticMetaObject);
+        byClass("HongKongPage", &market::HongKongMarketScreen::staticMetaObject);
+        byClass("UsPage", &market::UsMarketScreen::staticMetaObject);
+        byClass("WorldPage", &market::GlobalMarketScreen::staticMetaObject);
+        byClass("Rankings", &market::GainersScreen::staticMetaObject);
+        byClass("FiveMinuteRankings", &market::FiveMinuteGainersScreen::staticMetaObject);
+        // By what the list shows: type 0 is the list of all industries, any other type that
+        // of all concepts (the lifecycle test builds its two cases with types 1 and 2).
+        c.append({"IndustrySectors", [](ui::ViewController *s) { return sectorType(s) == 0; }});
+        c.append({"ConceptSectors", [](ui::ViewController *s) { return sectorType(s) > 0; }});
+        byClass("BlockComponents", &market::BlockMembersScreen::staticMetaObject);
+        byClass("HongKongBlock", &market::MarketKeyListScreen::staticMetaObject);
+        byClass("IpoCalendar", &market::IpoCalendarScreen::staticMetaObject);
+        byClass("Analysts", &research::LegacyAnalystScreen::staticMetaObject);
+        byClass("AnalystDetail", &research::AnalystScreen::staticMetaObject);
+        byClass("AnalystSearch", &research::ResearchSearchScreen::staticMetaObject);
+        byClass("HotStocks", &research::LegacyHotStockScreen::staticMetaObject);
+        byClass("HotStockReports", &research::LegacyJudgmentScreen::staticMetaObject);
+        byClass("Report", &research::ReportDetailScreen::staticMetaObject);
+        byClass("StockJudgment", &research::StockJudgmentScreen::staticMetaObject);
+        byClass("PersonalInformation", &account::PersonalInfoScreen::staticMetaObject);
+        byClass("SavedHeadlines", &account::SavedHeadlinesScreen::staticMetaObject);
+        byClass("Position", &account::PositionScreen::staticMetaObject);
+        byClass("Feedback", &account::FeedbackScreen::staticMetaObject);
+        byClass("AlertMessageSettings", &alerts::MessageSettingsScreen::staticMetaObject);
+        byClass("AlertSettings", &alerts::AlertSettingsScreen::staticMetaObject);
+        byClass("StockAlert", &alerts::StockAlertScreen::staticMetaObject);
+        byClass("ThemeAlert", &alerts::ThemeAlertScreen::staticMetaObject);
+        return c;
+    }();
+    return cases;
+}
+
+// The screens that no control of the app opens: the walk opens them as a link from
+// outside would, pushed on the stack on top.
+struct DeepLink {
+    const char *name;
+    std::function<ui::ViewController *(gw::Gateway &)> make;
+};
+
+const QList<DeepLink> &deepLinks()
+{
+    static const QList<DeepLink> links = [] {
+        QList<DeepLink> l;
+        l.append({"Analysts", [](gw::Gateway &) { return new research::LegacyAnalystScreen(); }});
+        l.append({"HotStocks", [](gw::Gateway &) { return new research::LegacyHotStockScreen(); }});
+        l.append({"PersonalInformation", [](gw::Gateway &) { return new account::PersonalInfoScreen(); }});
+        l.append({"SavedHeadlines", [](gw::Gateway &) { return new account::SavedHeadlinesScreen(); }});
+        l.append({"Position", [](gw::Gateway &) { return new account::PositionScreen(); }});
+        l.append({"AlertSettings", [](gw::Gateway &) { return new alerts::AlertSettingsScreen(); }});
+        // The message list would open it from a right bar button it never sets.
+        l.append({"AlertMessageSettings", [](gw::Gateway &) { return new alerts::MessageSettingsScreen(); }});
+        l.append({"StockAlert", [](gw::Gateway &) { return new alerts::StockAlertScreen(); }});
+        l.append({"ThemeAlert", [](gw::Gateway &) { return new alerts::ThemeAlertScreen(); }});
+        l.append({"WatchListNews", [](gw::Gateway &) { return new stock::WatchListNewsScreen(); }});
+        l.append({"WatchListHeadlines", [](gw::Gateway &) { return new headlines::WatchListHeadlinesScreen(); }});
+        l.append({"HeadlineSearch", [](gw::Gateway &) { return new headlines::HeadlineSearchScreen(); }});
+        l.append({"StockWebPage", [](gw::Gateway &) {
+                      auto *page = new watchlist::StockWebScreen();
+                      page->setStockCode(QStringLiteral("SH600000"));
+                      return page;
+                  }});
+        l.append({"Article", [](gw::Gateway &g) {
+                      auto *article = new headlines::NativeArticleScreen();
+                      article->newsModel = headlines::HeadlineRecord::mapHeadLines(g.headlines().days().value(0)).value(0);
+                      return article;
+                  }});
+        l.append({"WebReader", [](gw::Gateway &g) {
+                      auto *reader = new core::BaseWebScreen();
+                      reader->loadRequestWithUrl(
+                          gw::documentAddress(g, gw::DocumentKind::Page, QStringLiteral("SH600000"), 1));
+                      return reader;
+                  }});
+        return l;
+    }();
+    return links;
+}
+
+// ---------------------------------------------------------------------------------------
+// The walk.
+
+// What the walk does at one event with the finger up.
+enum class Move {
+    PressControl,    // a finger down on a button, row, field or tab on show (untried ones first)
+    PressAnywhere,   // a finger down anywhere in the window
+    PressBack,       // a finger down on the bar's back or close button
+    PressTab,        // a finger down on an item of the tab bar
+    Type,            // text into the field being edited, sometimes with return
+    BackDuringLoad,  // a tap that starts a load, then back before the answers come
+    DeepLink,        // a screen no control opens, pushed on top
+    Tick,            // the market moves: pushes to every live request
+    ClockStep,       // the animation clock moves on by up to 3 s
+    DropSocket,      // the gateway drops the market socket: the app reconnects
+    AlertPush,       // an alert notification through the push channel
+    Background,      // the app goes to the background (and comes back a few events later)
+    Route,           // the way a user goes to a screen: a tab, then taps and scrolls, each its own events
+};
+
+// ... and with the finger down.
+enum class Held {
+    Release,   // the finger comes up
+    MoveBy,    // the finger moves (a scroll, a swipe, a pull-down, a crosshair's walk)
+    Hold,      // the finger stays still while the clock moves: a long press
+    Tick,      // pushes arrive under the finger
+    ClockStep, // animations move under the finger
+};
+
+template <class T>
 struct Weighted {
-    Move move;
+    T what;
     int weight;
 };
 
-// Back comes often enough that the stacks stay shallow: nearly every other tap opens
-// something, and half of the swipes and scrolls end on a row.
-constexpr std::array<Weighted, 10> kMoves{{
-    {Move::TapAnywhere, 26},
-    {Move::TapControl, 16},
-    {Move::SwipeSideways, 6},
-    {Move::Scroll, 8},
-    {Move::PullDown, 3},
-    {Move::Back, 24},
-    {Move::SwitchTab, 7},
-    {Move::Tick, 7},
+constexpr std::array<Weighted<Move>, 13> kMoves{{
+    {Move::PressControl, 40},
+    {Move::PressAnywhere, 10},
+    {Move::PressBack, 18},
+    {Move::PressTab, 6},
+    {Move::Type, 3},
+    {Move::BackDuringLoad, 2},
+    {Move::DeepLink, 1},
+    {Move::Tick, 6},
+    {Move::ClockStep, 3},
     {Move::DropSocket, 1},
     {Move::AlertPush, 2},
+    {Move::Background, 1},
+    {Move::Route, 3},
+}};
+
+constexpr std::array<Weighted<Held>, 5> kHeld{{
+    {Held::Release, 50},
+    {Held::MoveBy, 24},
+    {Held::Hold, 8},
+    {Held::Tick, 10},
+    {Held::ClockStep, 8},
 }};
 
 // The gateway's faults in turn, one per part of the faulty stretch.
@@ -206,7 +556,7 @@ constexpr std::array<Stretch, 6> kFaults{{
     {"silent", gw::Fault::Silent, 0},
     {"garbage", gw::Fault::Garbage, 0},
     {"unauthorized", gw::Fault::Unauthorized, 0},
-    {"slow", gw::Fault::None, 400},
+    {"slow", gw::Fault::None, 150},
     {"error-replies", gw::Fault::None, 0},
 }};
 
@@ -214,17 +564,44 @@ class MonkeyTest : public qmtest::WholeAppTest {
 protected:
     void SetUp() override
     {
-        // No browser engine: its processes are not the app's, and its own library trips
-        // AddressSanitizer's new/delete size check. Web views stay empty.
+        // No browser engine: its processes are not the app's, its pages load on their
+        // own time, and its own library trips AddressSanitizer's new/delete size check.
+        // Web views stay empty.
         ui::WebView::setEngineAllowed(false);
+        // The app's timers run on the walk's clock from here on (the gateway's on the machine's).
+        ASSERT_NE(qmtest::WalkClock::instance(), nullptr) << "the walk's event dispatcher is not installed";
+        qmtest::WalkClock::instance()->setVirtual(true);
         WholeAppTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A dropped socket (and a refused token) is tried again after a short wait, so that
+        // the walk's waits stay short.
+        core::MarketDataStore::Timings timings = core::MarketDataStore::timings();
+        timings.reopenDelayMs = 50;
+        timings.tokenRetryInitialMs = 100;
+        timings.tokenRetryMaxMs = 1000;
+        timings.handshakeTimeoutMs = 3000;
+        core::MarketDataStore::setTimings(timings);
+        core::MarketDataStore::resetShareManager();
+        ASSERT_TRUE(reconnect());
+        // Transitions and every other motion of the UI layer run on the walk's clock.
+        ui::Animation::setInstant(false);
+        ui::Animation::setManualClock(true);
     }
 
     void TearDown() override
     {
+        if (_fingerDown)
+            QTest::mouseRelease(window()->windowHandle(), Qt::LeftButton, {}, _finger.toPoint(), kFrameMs);
         gateway().setFault(gw::Fault::None);
         gateway().setDelay(0);
         gateway().setErrorQid(QString());
+        ui::Animation::setManualClock(false);
+        ui::Animation::finishAll();
+        ui::Animation::setInstant(true);
+        if (ui::Application::sharedApplication().applicationState() != ui::Application::State::Active)
+            ui::Application::sharedApplication().setState(ui::Application::State::Active);
+        qmtest::WalkClock::instance()->setVirtual(false);
         WholeAppTest::TearDown();
         ui::WebView::setEngineAllowed(true);
     }
@@ -232,51 +609,186 @@ protected:
     void walk(quint32 seed, int events);
 
 private:
-    void remember(int index, const QString &text)
+    void remember(const QString &text)
     {
         std::array<char, kEventTextSize> &line = gLog.lines[size_t(gLog.next)];
-        std::snprintf(line.data(), line.size(), "#%d %s", index, text.toUtf8().constData());
+        std::snprintf(line.data(), line.size(), "%s", text.toUtf8().constData());
         gLog.next = (gLog.next + 1) % kRememberedEvents;
         ++gLog.count;
     }
-
-    QPointF randomPoint()
+    void forgetLast()
     {
-        const QSize size = window()->size();
-        return {std::uniform_real_distribution<qreal>(1, size.width() - 1)(_random),
-                std::uniform_real_distribution<qreal>(1, size.height() - 1)(_random)};
+        gLog.next = (gLog.next - 1 + kRememberedEvents) % kRememberedEvents;
+        --gLog.count;
+    }
+    // One line of the log: the event, and the screen it landed on.
+    void log(const QString &event)
+    {
+        const QString line = QStringLiteral("#%1 %2 -> %3 [%4]").arg(_event).arg(event, screenName()).arg(controlsOnShow().size());
+        remember(line);
+        if (_logFile.isOpen()) {
+            _logFile.write(line.toUtf8());
+            _logFile.write("\n");
+            _logFile.flush();
+        }
     }
 
     int randomInt(int low, int high) { return std::uniform_int_distribution<int>(low, high)(_random); }
-
-    Move pickMove()
+    QPointF randomPoint()
+    {
+        const QSize size = window()->size();
+        return {qreal(randomInt(1, size.width() - 2)), qreal(randomInt(1, size.height() - 2))};
+    }
+    template <class T, size_t N>
+    T pick(const std::array<Weighted<T>, N> &table)
     {
         int total = 0;
-        for (const Weighted &w : kMoves)
+        for (const auto &w : table)
             total += w.weight;
-        int pick = randomInt(0, total - 1);
-        for (const Weighted &w : kMoves) {
-            if (pick < w.weight)
-                return w.move;
-            pick -= w.weight;
+        int at = randomInt(0, total - 1);
+        for (const auto &w : table) {
+            if (at < w.weight)
+                return w.what;
+            at -= w.weight;
         }
-        return Move::TapAnywhere;
+        return table.front().what;
     }
 
+    // The finger, through the window as the platform delivers it.
+    void press(const QPointF &point);
+    void moveFinger(const QPointF &to, int steps);
+    void release();
+
     QString perform(Move move);
-    QString tapControl();
-    QString back();
+    QString performHeld(Held held);
+    QString pressControl();
+    QString pressBack();
+    QString typeText();
+    QString deepLink();
+    QString backDuringLoad();
+    // One of routes(), the screens not reached yet first.
+    QString followRoute();
+    // Back to the tabs as a user goes (back, close, an alert's button), then tab `index`.
+    bool toTab(int index, const QString &why);
+    // A press and a release at `point`, as events of their own.
+    bool tapAt(const QPointF &point, const QString &what);
+    // A finger's drag up from `point` by `by` points: press, move, release.
+    bool dragUp(const QPointF &point, int by, const QString &what);
+
+    // Where the routes tap: nothing when it is not on show.
+    std::optional<QPointF> textOnShow(const QString &text) const;
+    std::optional<QPointF> barButton(bool right) const;
+    std::optional<QPointF> firstControlOf(const char *className) const;
+    std::optional<QPointF> moreOfSection(const QString &title) const;
+    std::optional<QPointF> anyMoreButton() const;
+    std::optional<QPointF> buttonWithLabel(const QString &part) const;
+    std::optional<QPointF> influenceButton() const;
+
+    struct RouteStep {
+        QString what;
+        std::function<std::optional<QPointF>()> find;
+        int scroll = 0;  // a drag up (down when negative) by this much from there in place of a tap
+    };
+    struct Route {
+        const char *target;  // the lifecycle case it leads to
+        int tab;
+        bool login;          // only while logged in
+        QList<RouteStep> steps;
+    };
+    [[nodiscard]] QList<Route> routes();
+    QMap<QString, int> _routesTaken;
+    // Logs in through the login screen, each step an event of its own; the gateway's
+    // token when the screen cannot be reached.
+    void logIn();
+    void logOut();
+    // A press and a release on `widget`, as events of their own.
+    bool tapAsEvents(QWidget *widget, const QString &what);
+
+    // Waits until the app and the gateway are quiet; false (with a failure) if they never are.
+    bool settle();
+    // Whether the marker frame can be answered: the socket is open and the gateway answers.
+    [[nodiscard]] bool socketAnswers();
+    bool marketRoundTrip();
+    // Until the market socket is open: the client's waits (a reopen, a token's retry) pass
+    // on the walk's clock, a step at a time, each once the network is quiet.
+    bool reconnect();
+    [[nodiscard]] bool networkQuiet() const;
+    // After every event: the clock moves by a seeded amount, the app settles, and the
+    // event goes in the log with the screen it landed on.
+    void afterEvent(const QString &done);
+    void stepClock(qreal seconds);
     void setStretch(int part);
+    void faultsOff();
 
     // Every navigation stack in the window: the tabs' and those presented.
     QList<ui::NavigationController *> stacks() const;
+    ui::NavigationController *topStack() const;
     [[nodiscard]] int depth() const;
     // The screen the user sees, by class.
     [[nodiscard]] QString screenName() const;
+    // Every screen on show: the visible ones of the window's tree of screens.
+    QList<ui::ViewController *> screensOnShow() const;
+    void noteReached();
+    // What the window shows: its stacks, what is presented, and what lies under a few points.
+    [[nodiscard]] QString describeWindow() const;
+    // Where a finger lands on `widget` (the middle of its part in the window), when
+    // nothing else lies over that point.
+    std::optional<QPointF> reachablePoint(QWidget *widget) const;
+    QList<QWidget *> controlsOnShow() const;
+    // A layer over the whole window that is no screen's view (a popup's dimming layer).
+    [[nodiscard]] QWidget *overlayOnShow() const;
+    // `widgets` from the top left to the bottom right of the window.
+    [[nodiscard]] QList<QWidget *> byPlace(QList<QWidget *> widgets) const;
+    [[nodiscard]] bool loggedIn() const { return !core::SettingsStore::getLoginToken().isEmpty(); }
 
     std::mt19937 _random;
-    QMap<QString, int> _reached;
+    QFile _logFile;
+    int _event = 0;
+    bool _fingerDown = false;
+    QPointF _finger;
+    int _heldEvents = 0;
+    bool _longPressed = false;
+    int _backgroundFor = 0;  // events left in the background
+    bool _faulty = false;
+    qreal _clockSeconds = 0;
+    QMap<QString, int> _reachedClasses;
+    QMap<QString, int> _reachedCases;
+    QHash<QString, int> _tries;  // presses per control, by screen, class, title and place
+    QMap<QString, int> _deepLinksOpened;
+    int _loggedInEvents = 0;
+    int _logins = 0;
+    int _tokenLogins = 0;
+    int _logouts = 0;
+    bool _failed = false;
+    int _noWayBack = 0;  // tries in a row to go back from a pushed screen that offers no way
+    QList<QPointer<ui::ViewController>> _linked;  // screens opened as links from outside
 };
+
+// ---------------------------------------------------------------------------------------
+
+void MonkeyTest::press(const QPointF &point)
+{
+    _finger = point;
+    _fingerDown = true;
+    _heldEvents = 0;
+    _longPressed = false;
+    QTest::mousePress(window()->windowHandle(), Qt::LeftButton, {}, point.toPoint(), kFrameMs);
+}
+
+void MonkeyTest::moveFinger(const QPointF &to, int steps)
+{
+    const QPointF from = _finger;
+    for (int i = 1; i <= steps; ++i) {
+        _finger = from + (to - from) * i / steps;
+        QTest::mouseMove(window()->windowHandle(), _finger.toPoint(), kFrameMs);
+    }
+}
+
+void MonkeyTest::release()
+{
+    _fingerDown = false;
+    QTest::mouseRelease(window()->windowHandle(), Qt::LeftButton, {}, _finger.toPoint(), kFrameMs);
+}
 
 QList<ui::NavigationController *> MonkeyTest::stacks() const
 {
@@ -296,6 +808,20 @@ QList<ui::NavigationController *> MonkeyTest::stacks() const
     return found;
 }
 
+ui::NavigationController *MonkeyTest::topStack() const
+{
+    ui::NavigationController *stack = nullptr;
+    for (ui::ViewController *screen : window()->presentedViewControllers()) {
+        if (auto *s = qobject_cast<ui::NavigationController *>(screen))
+            stack = s;
+    }
+    if (!stack && window()->presentedViewControllers().isEmpty()) {
+        if (auto *tabs = qobject_cast<ui::TabBarController *>(window()->rootViewController()))
+            stack = qobject_cast<ui::NavigationController *>(tabs->selectedViewController());
+    }
+    return stack;
+}
+
 int MonkeyTest::depth() const
 {
     int deepest = 0;
@@ -310,53 +836,215 @@ QString MonkeyTest::screenName() const
     return screen ? QString::fromLatin1(screen->metaObject()->className()) : QStringLiteral("(none)");
 }
 
-QString MonkeyTest::tapControl()
+QList<ui::ViewController *> MonkeyTest::screensOnShow() const
+{
+    QList<ui::ViewController *> shown;
+    std::function<void(ui::ViewController *)> visit = [&](ui::ViewController *screen) {
+        if (!screen || shown.contains(screen) || !screen->isViewLoaded() || !screen->view()->isVisible())
+            return;
+        shown.append(screen);
+        for (ui::ViewController *child : screen->childViewControllers())
+            visit(child);
+        visit(screen->presentedViewController());
+    };
+    visit(window()->rootViewController());
+    for (ui::ViewController *presented : window()->presentedViewControllers())
+        visit(presented);
+    return shown;
+}
+
+void MonkeyTest::noteReached()
+{
+    ++_reachedClasses[screenName()];
+    for (ui::ViewController *screen : screensOnShow()) {
+        for (const ScreenCase &c : screenCases()) {
+            if (c.shows(screen))
+                ++_reachedCases[QString::fromLatin1(c.name)];
+        }
+    }
+}
+
+QString MonkeyTest::describeWindow() const
+{
+    QStringList lines;
+    for (ui::NavigationController *stack : stacks()) {
+        QStringList screens;
+        for (ui::ViewController *screen : stack->viewControllers())
+            screens.append(QString::fromLatin1(screen->metaObject()->className()));
+        lines.append(QStringLiteral("stack%1: %2").arg(stack->isNavigationBarHidden() ? " (bar hidden)" : "",
+                                                          screens.join(QStringLiteral(" > "))));
+    }
+    for (ui::ViewController *presented : window()->presentedViewControllers())
+        lines.append(QStringLiteral("presented: %1").arg(QString::fromLatin1(presented->metaObject()->className())));
+    lines.append(QStringLiteral("animations running: %1, transitions held: %2")
+                     .arg(ui::Animation::runningCount())
+                     .arg(ui::Animation::heldTransitionCount()));
+    for (const QPoint point : {QPoint(40, 41), QPoint(187, 333), QPoint(187, 640)}) {
+        QStringList chain;
+        for (QWidget *w = window()->childAt(point); w && w != window(); w = w->parentWidget())
+            chain.append(QStringLiteral("%1 %2,%3 %4x%5")
+                             .arg(QString::fromLatin1(w->metaObject()->className()))
+                             .arg(w->x())
+                             .arg(w->y())
+                             .arg(w->width())
+                             .arg(w->height()));
+        lines.append(QStringLiteral("under %1,%2: %3").arg(point.x()).arg(point.y()).arg(chain.join(QStringLiteral(" < "))));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::optional<QPointF> MonkeyTest::reachablePoint(QWidget *widget) const
+{
+    if (!widget || !widget->isVisible())
+        return std::nullopt;
+    const QRect shown = QRect(widget->mapTo(window(), QPoint()), widget->size()) & window()->rect();
+    if (shown.width() <= 2 || shown.height() <= 2)
+        return std::nullopt;
+    const QPoint middle = shown.center();
+    // What a finger there would touch: the widget or something inside it.
+    QWidget *top = window()->childAt(middle);
+    if (top != widget && !(top && widget->isAncestorOf(top)))
+        return std::nullopt;
+    return QPointF(middle);
+}
+
+QList<QWidget *> MonkeyTest::controlsOnShow() const
 {
     QList<QWidget *> controls;
-    const QRect inside = window()->rect();
     for (QWidget *widget : window()->findChildren<QWidget *>()) {
         if (!(qobject_cast<ui::Button *>(widget) || qobject_cast<ui::TableViewCell *>(widget)
-              || qobject_cast<ui::CollectionViewCell *>(widget) || qobject_cast<ui::TabBar *>(widget))
-            || !widget->isVisible())
+              || qobject_cast<ui::CollectionViewCell *>(widget) || qobject_cast<ui::TextField *>(widget)
+              || widget->inherits("component::SegmentButton")))
             continue;
-        const QRect shown = QRect(widget->mapTo(window(), QPoint()), widget->size()) & inside;
-        if (shown.width() > 2 && shown.height() > 2)
+        if (reachablePoint(widget))
             controls.append(widget);
     }
-    if (controls.isEmpty()) {
-        const QPointF point = randomPoint();
-        tapAt(point);
-        return QStringLiteral("tap (no control) %1,%2").arg(point.x()).arg(point.y());
+    return byPlace(controls);
+}
+
+QWidget *MonkeyTest::overlayOnShow() const
+{
+    QWidget *top = window()->childAt(window()->rect().center());
+    while (top && top->parentWidget() && top->parentWidget() != window())
+        top = top->parentWidget();
+    if (!top || top->parentWidget() != window())
+        return nullptr;
+    // The screens' own views are not layers over them.
+    if (window()->rootViewController() && window()->rootViewController()->view() == top)
+        return nullptr;
+    for (ui::ViewController *presented : window()->presentedViewControllers()) {
+        if (presented->isViewLoaded() && presented->view() == top)
+            return nullptr;
     }
-    QWidget *control = controls.at(randomInt(0, int(controls.size()) - 1));
-    const QRect shown = QRect(control->mapTo(window(), QPoint()), control->size()) & inside;
-    const QPointF point = QRectF(shown).center();
-    const QString name = QString::fromLatin1(control->metaObject()->className());
+    return top->geometry().contains(window()->rect()) ? top : nullptr;
+}
+
+QList<QWidget *> MonkeyTest::byPlace(QList<QWidget *> widgets) const
+{
+    // The order of a widget's children follows the history of its reused cells: where they
+    // lie on the window is what the user sees, and what the walk picks from.
+    const auto place = [this](QWidget *w) {
+        const QPoint at = w->mapTo(window(), QPoint());
+        return std::make_tuple(at.y(), at.x(), w->height(), w->width(),
+                               QByteArray(w->metaObject()->className()));
+    };
+    std::stable_sort(widgets.begin(), widgets.end(), [&](QWidget *a, QWidget *b) { return place(a) < place(b); });
+    return widgets;
+}
+
+QString MonkeyTest::pressControl()
+{
+    const QList<QWidget *> controls = controlsOnShow();
+    if (controls.isEmpty()) {
+        press(randomPoint());
+        return QStringLiteral("press (no control) at %1,%2").arg(_finger.x()).arg(_finger.y());
+    }
+    // Untried controls first: a control pressed n times weighs 16 / 2^n (at least 1).
+    const QString screen = screenName();
+    QList<QString> keys;
+    QList<int> weights;
+    int total = 0;
+    for (QWidget *control : controls) {
+        QString title;
+        if (auto *button = qobject_cast<ui::Button *>(control))
+            title = button->title(ui::Button::State::Normal);
+        const QPointF at = *reachablePoint(control);
+        const QString key = QStringLiteral("%1|%2|%3|%4,%5")
+                                .arg(screen, QString::fromLatin1(control->metaObject()->className()), title)
+                                .arg(int(at.x()) / 40)
+                                .arg(int(at.y()) / 40);
+        const int weight = std::max(1, 16 >> std::min(4, _tries.value(key)));
+        keys.append(key);
+        weights.append(weight);
+        total += weight;
+    }
+    int chosen = randomInt(0, total - 1);
+    qsizetype index = 0;
+    while (chosen >= weights.at(index)) {
+        chosen -= weights.at(index);
+        ++index;
+    }
+    QWidget *control = controls.at(index);
+    ++_tries[keys.at(index)];
+    press(*reachablePoint(control));
     QString title;
     if (auto *button = qobject_cast<ui::Button *>(control))
         title = button->title(ui::Button::State::Normal);
-    tapAt(point);
-    return QStringLiteral("tap %1 \"%2\" at %3,%4").arg(name, title).arg(point.x()).arg(point.y());
+    return QStringLiteral("press %1 \"%2\" at %3,%4")
+        .arg(QString::fromLatin1(control->metaObject()->className()), title)
+        .arg(_finger.x())
+        .arg(_finger.y());
 }
 
-QString MonkeyTest::back()
+QString MonkeyTest::pressBack()
 {
-    // The top stack: a presented one over the tabs, else the selected tab's.
-    ui::NavigationController *stack = nullptr;
-    const QList<ui::ViewController *> presented = window()->presentedViewControllers();
-    for (ui::ViewController *screen : presented) {
-        if (auto *s = qobject_cast<ui::NavigationController *>(screen))
-            stack = s;
+    // An alert on show is left by one of its buttons.
+    const QList<ui::AlertController *> alerts = ui::AlertController::visibleAlerts();
+    if (!alerts.isEmpty()) {
+        QList<QWidget *> buttons;
+        for (ui::Button *button : alerts.last()->view()->findChildren<ui::Button *>()) {
+            if (reachablePoint(button))
+                buttons.append(button);
+        }
+        if (buttons.isEmpty())
+            return QStringLiteral("back: an alert without a button on show");
+        auto *button = static_cast<ui::Button *>(byPlace(buttons).at(randomInt(0, int(buttons.size()) - 1)));
+        press(*reachablePoint(button));
+        return QStringLiteral("press \"%1\" on the alert").arg(button->title(ui::Button::State::Normal));
     }
-    if (!stack) {
-        if (auto *tabs = qobject_cast<ui::TabBarController *>(window()->rootViewController()))
-            stack = qobject_cast<ui::NavigationController *>(tabs->selectedViewController());
+    // A layer over the whole window (a popup, a hint): one of its buttons, or the layer
+    // itself beside its card.
+    if (QWidget *layer = overlayOnShow()) {
+        QList<QWidget *> buttons;
+        for (ui::Button *button : layer->findChildren<ui::Button *>()) {
+            if (reachablePoint(button))
+                buttons.append(button);
+        }
+        const QString name = QString::fromLatin1(layer->metaObject()->className());
+        if (!buttons.isEmpty()) {
+            auto *button = static_cast<ui::Button *>(byPlace(buttons).at(randomInt(0, int(buttons.size()) - 1)));
+            press(*reachablePoint(button));
+            return QStringLiteral("press \"%1\" on the %2").arg(button->title(ui::Button::State::Normal), name);
+        }
+        press(QPointF(5, 5));
+        return QStringLiteral("press the %1 beside its card").arg(name);
     }
+    ui::NavigationController *stack = topStack();
     if (!stack || !stack->topViewController())
         return QStringLiteral("back: no stack");
-    const bool presentedStack = presented.contains(stack);
+    const bool presentedStack = window()->presentedViewControllers().contains(stack);
     if (stack->viewControllers().size() < 2 && !presentedStack)
         return QStringLiteral("back: at the root, nothing");
+    // A screen opened as a link from outside that made itself no back button (a legacy list
+    // meant as a tab's root): the system's back leaves it.
+    ui::ViewController *shown = stack->topViewController();
+    QWidget *barBack = stack->navigationBar() ? stack->navigationBar()->backButton() : nullptr;
+    if (_linked.contains(QPointer<ui::ViewController>(shown)) && !(barBack && reachablePoint(barBack))) {
+        const QString from = QString::fromLatin1(shown->metaObject()->className());
+        stack->popViewControllerAnimated(true);
+        _noWayBack = 0;
+        return QStringLiteral("the system's back on %1, opened as a link").arg(from);
+    }
     ui::BarButtonItem *left = stack->topViewController()->navigationItem()->leftBarButtonItem();
     QWidget *button = left && left->customView() && left->customView()->isVisible() ? left->customView()
                                                                                     : stack->navigationBar()->backButton();
@@ -365,71 +1053,131 @@ QString MonkeyTest::back()
         QList<QWidget *> top;
         for (ui::Button *candidate : stack->topViewController()->view()->findChildren<ui::Button *>()) {
             const QRect at(candidate->mapTo(window(), QPoint()), candidate->size());
-            if (candidate->isVisible() && at.bottom() < kTopStrip && at.intersects(window()->rect()))
+            if (at.bottom() < kTopStrip && reachablePoint(candidate))
                 top.append(candidate);
         }
-        button = top.isEmpty() ? nullptr : top.at(randomInt(0, int(top.size()) - 1));
+        button = top.isEmpty() ? nullptr : byPlace(top).at(randomInt(0, int(top.size()) - 1));
     }
-    if (!button || !button->isVisible())
+    const std::optional<QPointF> at = reachablePoint(button);
+    if (!at) {
+        ++_noWayBack;
         return QStringLiteral("back: no button on show");
-    const QRect shown = QRect(button->mapTo(window(), QPoint()), button->size()) & window()->rect();
-    if (shown.isEmpty())
-        return QStringLiteral("back: button outside the window");
-    // The tap may close the stack: its name is taken first.
+    }
+    _noWayBack = 0;
     const QString from = QString::fromLatin1(stack->topViewController()->metaObject()->className());
-    tapAt(QRectF(shown).center());
-    return QStringLiteral("back on %1").arg(from);
+    press(*at);
+    return QStringLiteral("press back on %1 at %2,%3").arg(from).arg(at->x()).arg(at->y());
+}
+
+QString MonkeyTest::typeText()
+{
+    ui::TextField *field = nullptr;
+    for (ui::TextField *candidate : window()->findChildren<ui::TextField *>()) {
+        if (candidate->isVisible() && candidate->isFirstResponder())
+            field = candidate;
+    }
+    if (!field)
+        return QStringLiteral("type: no field is being edited");
+    static const std::array<const char *, 6> kTexts{"600", "0000", "zg", "芯片", "张", "银行"};
+    const QString text = QString::fromUtf8(kTexts[size_t(randomInt(0, int(kTexts.size()) - 1))]);
+    field->insertText(text);
+    const bool enter = randomInt(0, 2) == 0;
+    if (enter)
+        field->pressReturn();
+    return QStringLiteral("type \"%1\"%2").arg(text, enter ? QStringLiteral(" and return") : QString());
+}
+
+QString MonkeyTest::deepLink()
+{
+    ui::NavigationController *stack = topStack();
+    if (!stack)
+        return QStringLiteral("deep link: no stack");
+    // The screens not opened yet first.
+    QList<int> weights;
+    int total = 0;
+    for (const DeepLink &link : deepLinks()) {
+        const int weight = _reachedCases.contains(QString::fromLatin1(link.name)) ? 1 : 8;
+        weights.append(weight);
+        total += weight;
+    }
+    int chosen = randomInt(0, total - 1);
+    qsizetype index = 0;
+    while (chosen >= weights.at(index)) {
+        chosen -= weights.at(index);
+        ++index;
+    }
+    const DeepLink &link = deepLinks().at(index);
+    ++_deepLinksOpened[QString::fromLatin1(link.name)];
+    ui::ViewController *screen = link.make(gateway());
+    _linked.append(screen);
+    stack->pushViewController(screen, true);
+    return QStringLiteral("deep link to %1").arg(QString::fromLatin1(link.name));
+}
+
+QString MonkeyTest::backDuringLoad()
+{
+    // The gateway holds its answers back while a control is tapped and back is tapped
+    // right after: whatever the first tap started is still loading when back comes.
+    const QList<QWidget *> controls = controlsOnShow();
+    if (controls.isEmpty())
+        return QStringLiteral("back during a load: no control");
+    QWidget *control = controls.at(randomInt(0, int(controls.size()) - 1));
+    const QPointF at = *reachablePoint(control);
+    const QString name = QString::fromLatin1(control->metaObject()->className());
+    const int heldMs = gateway().delay();
+    gateway().setDelay(std::max(heldMs, 300));
+    QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, {}, at.toPoint(), kFrameMs);
+    (void)runQueued();
+    stepClock(0.1);
+    QString back = pressBack();
+    if (_fingerDown)
+        release();
+    gateway().setDelay(heldMs);
+    return QStringLiteral("tap %1 at %2,%3, then %4 during the load").arg(name).arg(at.x()).arg(at.y()).arg(back);
 }
 
 QString MonkeyTest::perform(Move move)
 {
-    const QSize size = window()->size();
     switch (move) {
-    case Move::TapAnywhere: {
-        const QPointF point = randomPoint();
-        tapAt(point);
-        return QStringLiteral("tap at %1,%2").arg(point.x()).arg(point.y());
-    }
-    case Move::TapControl:
-        return tapControl();
-    case Move::SwipeSideways: {
-        const qreal y = randomInt(80, size.height() - 80);
-        const bool left = randomInt(0, 1) == 0;
-        const QPointF from(left ? size.width() - 30 : 30, y);
-        const QPointF to(left ? 30 : size.width() - 30, y + randomInt(-20, 20));
-        drag(from, to);
-        return QStringLiteral("swipe %1 at y %2").arg(left ? "left" : "right").arg(y);
-    }
-    case Move::Scroll: {
-        const qreal x = randomInt(20, size.width() - 20);
-        const qreal from = randomInt(120, size.height() - 60);
-        const qreal to = std::clamp<qreal>(from + randomInt(-400, 400), 70, size.height() - 10);
-        drag(QPointF(x, from), QPointF(x + randomInt(-10, 10), to), randomInt(3, 12));
-        return QStringLiteral("scroll at x %1 from y %2 to %3").arg(x).arg(from).arg(to);
-    }
-    case Move::PullDown: {
-        const qreal x = randomInt(40, size.width() - 40);
-        drag(QPointF(x, 120), QPointF(x, 420), 12);
-        return QStringLiteral("pull down at x %1").arg(x);
-    }
-    case Move::Back:
-        return back();
-    case Move::SwitchTab: {
+    case Move::PressControl:
+        return pressControl();
+    case Move::PressAnywhere:
+        press(randomPoint());
+        return QStringLiteral("press at %1,%2").arg(_finger.x()).arg(_finger.y());
+    case Move::PressBack:
+        return pressBack();
+    case Move::PressTab: {
         auto *tabs = qobject_cast<ui::TabBarController *>(window()->rootViewController());
         if (!tabs)
-            return QStringLiteral("switch tab: no tabs");
+            return QStringLiteral("tab: no tabs");
         const int index = randomInt(0, core::TabShellScreen::kTabCount - 1);
         ui::TabBar *bar = tabs->tabBar();
-        tapAt(inWindow(bar, bar->itemRect(index).center()));
-        return QStringLiteral("tab %1").arg(index);
+        // A pushed screen hides the tab bar: the user goes back towards it.
+        if (!reachablePoint(bar))
+            return pressBack();
+        press(inWindow(bar, bar->itemRect(index).center()));
+        return QStringLiteral("press tab %1").arg(index);
     }
+    case Move::Type:
+        return typeText();
+    case Move::BackDuringLoad:
+        return backDuringLoad();
+    case Move::DeepLink:
+        return deepLink();
     case Move::Tick: {
         const int ticks = randomInt(1, 3);
         for (int i = 0; i < ticks; ++i)
             gateway().tick();
         return QStringLiteral("tick x%1").arg(ticks);
     }
+    case Move::ClockStep: {
+        const int ms = randomInt(100, 3000);
+        stepClock(ms / 1000.0);
+        return QStringLiteral("clock +%1 ms").arg(ms);
+    }
     case Move::DropSocket:
+        if (_faulty)
+            return QStringLiteral("drop the market socket: not during the faults");
         gateway().dropMarketSockets();
         return QStringLiteral("drop the market socket");
     case Move::AlertPush: {
@@ -439,8 +1187,569 @@ QString MonkeyTest::perform(Move move)
                                                      1500000000);
         return QStringLiteral("alert push of type %1 (%2 clients)").arg(type).arg(got);
     }
+    case Move::Route:
+        return followRoute();
+    case Move::Background:
+        _backgroundFor = randomInt(1, 4);
+        ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
+        ui::Application::sharedApplication().setState(ui::Application::State::Background);
+        return QStringLiteral("to the background for %1 events").arg(_backgroundFor);
     }
     return QStringLiteral("?");
+}
+
+QString MonkeyTest::performHeld(Held held)
+{
+    ++_heldEvents;
+    if (_heldEvents > kMaxHeldEvents)
+        held = Held::Release;
+    switch (held) {
+    case Held::Release:
+        release();
+        return QStringLiteral("release at %1,%2").arg(_finger.x()).arg(_finger.y());
+    case Held::MoveBy: {
+        const QSize size = window()->size();
+        // Mostly along one axis, as fingers scroll, swipe and pull.
+        QPointF by;
+        switch (randomInt(0, 4)) {
+        case 0: by = QPointF(0, randomInt(150, 400)); break;        // down: a pull or a scroll back
+        case 1: by = QPointF(0, -randomInt(100, 400)); break;       // up: a scroll
+        case 2: by = QPointF(-randomInt(80, 300), randomInt(-10, 10)); break; // left: a swipe
+        case 3: by = QPointF(randomInt(80, 300), randomInt(-10, 10)); break;  // right
+        default: by = QPointF(randomInt(-40, 40), randomInt(-10, 10)); break; // small: a crosshair's walk
+        }
+        const QPointF to(std::clamp<qreal>(_finger.x() + by.x(), 1, size.width() - 2),
+                         std::clamp<qreal>(_finger.y() + by.y(), 1, size.height() - 2));
+        const int steps = randomInt(2, 8);
+        moveFinger(to, steps);
+        return QStringLiteral("move to %1,%2 in %3 steps").arg(to.x()).arg(to.y()).arg(steps);
+    }
+    case Held::Hold: {
+        const int ms = randomInt(600, 1500);
+        stepClock(ms / 1000.0);
+        _longPressed = true;
+        return QStringLiteral("hold %1 ms").arg(ms);
+    }
+    case Held::Tick: {
+        const int ticks = randomInt(1, 2);
+        for (int i = 0; i < ticks; ++i)
+            gateway().tick();
+        return QStringLiteral("tick x%1 under the finger").arg(ticks);
+    }
+    case Held::ClockStep: {
+        const int ms = randomInt(10, 300);
+        stepClock(ms / 1000.0);
+        return QStringLiteral("clock +%1 ms under the finger").arg(ms);
+    }
+    }
+    return QStringLiteral("?");
+}
+
+bool MonkeyTest::tapAsEvents(QWidget *widget, const QString &what)
+{
+    const std::optional<QPointF> at = reachablePoint(widget);
+    if (!at)
+        return false;
+    press(*at);
+    afterEvent(QStringLiteral("press %1 at %2,%3").arg(what).arg(at->x()).arg(at->y()));
+    if (_failed)
+        return false;
+    release();
+    afterEvent(QStringLiteral("release %1").arg(what));
+    return !_failed;
+}
+
+bool MonkeyTest::toTab(int index, const QString &why)
+{
+    int unmoved = 0;  // backs in a row that brought the stack no lower
+    int lowest = depth();
+    for (int tries = 0; tries < kMaxWayBack && !_failed; ++tries) {
+        if (!window()->presentedViewControllers().isEmpty() || !ui::AlertController::visibleAlerts().isEmpty()
+            || (topStack() && topStack()->viewControllers().size() > 1)) {
+            if (unmoved >= 4 && topStack() && topStack()->viewControllers().size() > 1) {
+                // A screen opened as a link whose left button is no back (the legacy lists):
+                // the system's back takes it away.
+                topStack()->popViewControllerAnimated(true);
+                afterEvent(QStringLiteral("%1: the system's back").arg(why));
+                unmoved = 0;
+                continue;
+            }
+            const QString back = pressBack();
+            if (_fingerDown)
+                release();
+            afterEvent(QStringLiteral("%1: %2").arg(why, back));
+            if (depth() < lowest) {
+                lowest = depth();
+                unmoved = 0;
+            } else {
+                ++unmoved;
+            }
+            continue;
+        }
+        auto *tabs = qobject_cast<ui::TabBarController *>(window()->rootViewController());
+        if (!tabs)
+            return false;
+        if (tabs->selectedIndex() == index)
+            return true;
+        ui::TabBar *bar = tabs->tabBar();
+        press(inWindow(bar, bar->itemRect(index).center()));
+        release();
+        afterEvent(QStringLiteral("%1: tap tab %2").arg(why).arg(index));
+    }
+    return false;
+}
+
+bool MonkeyTest::tapAt(const QPointF &point, const QString &what)
+{
+    press(point);
+    afterEvent(QStringLiteral("press %1 at %2,%3").arg(what).arg(point.x()).arg(point.y()));
+    if (_failed)
+        return false;
+    release();
+    afterEvent(QStringLiteral("release %1").arg(what));
+    return !_failed;
+}
+
+bool MonkeyTest::dragUp(const QPointF &point, int by, const QString &what)
+{
+    press(point);
+    afterEvent(QStringLiteral("press %1 at %2,%3").arg(what).arg(point.x()).arg(point.y()));
+    if (_failed)
+        return false;
+    moveFinger(QPointF(point.x(), std::clamp<qreal>(point.y() - by, 1, window()->height() - 2)), 6);
+    afterEvent(QStringLiteral("move %1 by %2").arg(what).arg(-by));
+    if (_failed)
+        return false;
+    release();
+    afterEvent(QStringLiteral("release %1").arg(what));
+    return !_failed;
+}
+
+std::optional<QPointF> MonkeyTest::textOnShow(const QString &text) const
+{
+    for (QWidget *control : controlsOnShow()) {
+        if (auto *button = qobject_cast<ui::Button *>(control); button && button->title(ui::Button::State::Normal) == text)
+            return reachablePoint(control);
+        if (auto *segment = qobject_cast<component::SegmentButton *>(control); segment && segment->getTitle() == text)
+            return reachablePoint(control);
+    }
+    for (ui::SegmentedControl *control : window()->findChildren<ui::SegmentedControl *>()) {
+        if (!control->isVisible())
+            continue;
+        for (int i = 0; i < control->numberOfSegments(); ++i) {
+            if (control->titleForSegment(i) != text)
+                continue;
+            const QPoint at = control->mapTo(window(), control->segmentRect(i).center().toPoint());
+            QWidget *top = window()->childAt(at);
+            if (top == control || (top && control->isAncestorOf(top)))
+                return QPointF(at);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QPointF> MonkeyTest::barButton(bool right) const
+{
+    ui::NavigationController *stack = topStack();
+    ui::ViewController *top = stack ? stack->topViewController() : nullptr;
+    if (!top)
+        return std::nullopt;
+    ui::BarButtonItem *item = right ? top->navigationItem()->rightBarButtonItem() : top->navigationItem()->leftBarButtonItem();
+    return item ? reachablePoint(item->customView()) : std::nullopt;
+}
+
+std::optional<QPointF> MonkeyTest::firstControlOf(const char *className) const
+{
+    for (QWidget *control : controlsOnShow()) {
+        if (control->inherits(className))
+            return reachablePoint(control);
+    }
+    return std::nullopt;
+}
+
+std::optional<QPointF> MonkeyTest::moreOfSection(const QString &title) const
+{
+    // A section's header: its title, and the "more" button beside it.
+    for (ui::Label *label : window()->findChildren<ui::Label *>()) {
+        if (!label->isVisible() || label->text() != title || !label->parentWidget())
+            continue;
+        for (ui::Button *button : label->parentWidget()->findChildren<ui::Button *>(Qt::FindDirectChildrenOnly)) {
+            if (const std::optional<QPointF> at = reachablePoint(button))
+                return at;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QPointF> MonkeyTest::buttonWithLabel(const QString &part) const
+{
+    for (QWidget *control : controlsOnShow()) {
+        if (!qobject_cast<ui::Button *>(control))
+            continue;
+        for (ui::Label *label : control->findChildren<ui::Label *>()) {
+            if (label->text().contains(part))
+                return reachablePoint(control);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QPointF> MonkeyTest::anyMoreButton() const
+{
+    // The "more" buttons of list headers: untitled, at the right end of a header row.
+    const int width = window()->width();
+    for (QWidget *control : controlsOnShow()) {
+        auto *button = qobject_cast<ui::Button *>(control);
+        if (!button || !button->title(ui::Button::State::Normal).isEmpty() || !button->parentWidget())
+            continue;
+        const QRect at(button->mapTo(window(), QPoint()), button->size());
+        if (at.right() > width - 20 && at.left() > width - 80 && at.top() > kTopStrip
+            && !button->parentWidget()->findChildren<ui::Label *>(Qt::FindDirectChildrenOnly).isEmpty())
+            return reachablePoint(button);
+    }
+    return std::nullopt;
+}
+
+std::optional<QPointF> MonkeyTest::influenceButton() const
+{
+    QList<QWidget *> buttons;
+    for (headlines::HeadlineCardView *card : window()->findChildren<headlines::HeadlineCardView *>()) {
+        if (card->influenceButton() && reachablePoint(card->influenceButton()))
+            buttons.append(card->influenceButton());
+    }
+    return buttons.isEmpty() ? std::nullopt : reachablePoint(byPlace(buttons).constFirst());
+}
+
+QList<MonkeyTest::Route> MonkeyTest::routes()
+{
+    const auto text = [this](const QString &t) { return RouteStep{t, [this, t] { return textOnShow(t); }}; };
+    const auto bar = [this](bool right) {
+        return RouteStep{right ? QStringLiteral("the right bar button") : QStringLiteral("the left bar button"),
+                         [this, right] { return barButton(right); }};
+    };
+    const auto first = [this](const char *className) {
+        return RouteStep{QString::fromLatin1(className), [this, className] { return firstControlOf(className); }};
+    };
+    const auto more = [this](const QString &t) {
+        return RouteStep{QStringLiteral("more of %1").arg(t), [this, t] { return moreOfSection(t); }};
+    };
+    // A scroll: the finger goes down in the middle of the list, below the bars.
+    const RouteStep scroll{QStringLiteral("a scroll"), [] { return std::optional<QPointF>(QPointF(187, 520)); }, 320};
+    const RouteStep toTop{QStringLiteral("a scroll to the top"), [] { return std::optional<QPointF>(QPointF(187, 200)); },
+                          -300};
+    const RouteStep anyMore{QStringLiteral("a header's more"), [this] { return anyMoreButton(); }};
+    const RouteStep influence{QStringLiteral("a headline's influence"), [this] { return influenceButton(); }};
+    constexpr int kHeadlines = 0;
+    constexpr int kWatchList = 1;
+    constexpr int kResearch = 2;
+    constexpr int kMarket = 3;
+    constexpr int kMine = 4;
+    return {
+        {"HongKongPage", kMarket, false, {text(QStringLiteral("港股"))}},
+        {"UsPage", kMarket, false, {text(QStringLiteral("美股"))}},
+        {"WorldPage", kMarket, false, {text(QStringLiteral("环球"))}},
+        {"HongKongBlock", kMarket, false, {text(QStringLiteral("港股")), anyMore}},
+        {"ConceptSectors", kMarket, false, {text(QStringLiteral("沪深")), toTop, more(QStringLiteral("概念涨跌"))}},
+        {"IndustrySectors", kMarket, false, {text(QStringLiteral("沪深")), toTop, more(QStringLiteral("行业涨跌"))}},
+        {"Rankings", kMarket, false, {text(QStringLiteral("沪深")), scroll, more(QStringLiteral("涨跌幅"))}},
+        {"FiveMinuteRankings", kMarket, false,
+         {text(QStringLiteral("沪深")), scroll, scroll, more(QStringLiteral("5分钟涨幅榜"))}},
+        {"IpoCalendar", kMarket, false,
+         {text(QStringLiteral("沪深")), toTop,
+          RouteStep{QStringLiteral("the new stocks' button"), [this] { return buttonWithLabel(QStringLiteral("新股")); }}}},
+        {"MessageCenter", kMarket, false, {bar(false)}},
+        {"PriceMessages", kHeadlines, true, {bar(false), first("alerts::MessageCategoryCell")}},
+        {"HeadlineInfluence", kHeadlines, true, {influence}},
+        {"AnalystSearch", kResearch, true, {bar(false)}},
+        {"StockJudgment", kResearch, true, {text(QStringLiteral("热股榜")), first("ui::TableViewCell")}},
+        {"AnalystDetail", kResearch, true, {text(QStringLiteral("研究员")), first("ui::TableViewCell")}},
+        {"ThemeSearch", kWatchList, false, {text(QStringLiteral("题材")), bar(true)}},
+        {"StockSearch", kWatchList, false, {text(QStringLiteral("股票")), bar(true)}},
+        // A stock of the rankings, then its tabs below the charts.
+        {"EventMonitor", kMarket, false,
+         {text(QStringLiteral("沪深")), scroll, more(QStringLiteral("涨跌幅")), first("ui::TableViewCell"), scroll,
+          text(QStringLiteral("异动"))}},
+        {"TextReader", kMarket, false,
+         {text(QStringLiteral("沪深")), scroll, more(QStringLiteral("涨跌幅")), first("ui::TableViewCell"), scroll,
+          text(QStringLiteral("新闻")), first("stock::StockNewsCell")}},
+        {"MineTab", kMine, false, {}},
+    };
+}
+
+QString MonkeyTest::followRoute()
+{
+    QList<Route> all;
+    for (const Route &route : routes()) {
+        if (!route.login || loggedIn())
+            all.append(route);
+    }
+    // The screens not reached yet first.
+    QList<int> weights;
+    int total = 0;
+    for (const Route &route : std::as_const(all)) {
+        const int weight = _reachedCases.contains(QString::fromLatin1(route.target)) ? 1 : 8;
+        weights.append(weight);
+        total += weight;
+    }
+    int chosen = randomInt(0, total - 1);
+    qsizetype index = 0;
+    while (chosen >= weights.at(index)) {
+        chosen -= weights.at(index);
+        ++index;
+    }
+    const Route &route = all.at(index);
+    const QString name = QStringLiteral("route to %1").arg(QString::fromLatin1(route.target));
+    ++_routesTaken[QString::fromLatin1(route.target)];
+    if (!toTab(route.tab, name))
+        return QStringLiteral("%1: the tabs are out of reach").arg(name);
+    for (const RouteStep &step : route.steps) {
+        std::optional<QPointF> at = step.find();
+        // What is still loading gets a moment, as a user waits for it; what lies further down
+        // a list comes up with a scroll or two.
+        for (int look = 0; !at && look < 3 && !_failed; ++look) {
+            if (look == 0) {
+                stepClock(0.5);
+                afterEvent(QStringLiteral("%1: wait for %2").arg(name, step.what));
+            } else if (!dragUp(QPointF(187, 450), 200, QStringLiteral("%1: a scroll to find %2").arg(name, step.what))) {
+                break;
+            }
+            at = step.find();
+        }
+        if (_failed)
+            return name;
+        if (!at)
+            return QStringLiteral("%1: %2 is not on show").arg(name, step.what);
+        const QString what = QStringLiteral("%1: %2").arg(name, step.what);
+        if (!(step.scroll != 0 ? dragUp(*at, step.scroll, what) : tapAt(*at, what)))
+            return name;
+    }
+    return QStringLiteral("%1: there").arg(name);
+}
+
+void MonkeyTest::logIn()
+{
+    // The login screen: over the mine tab by its bar button, as a user finds it.
+    const auto loginScreen = [this]() -> account::LoginScreen * {
+        return qobject_cast<account::LoginScreen *>(visibleScreen());
+    };
+    for (int tries = 0; !loginScreen() && tries < kMaxWayBack && !_failed; ++tries) {
+        if (!toTab(core::TabShellScreen::kTabCount - 1, QStringLiteral("login")))
+            break;
+        ui::ViewController *mine = topStack() ? topStack()->topViewController() : nullptr;
+        ui::BarButtonItem *right = mine ? mine->navigationItem()->rightBarButtonItem() : nullptr;
+        if (!right || !tapAsEvents(right->customView(), QStringLiteral("login: the login button")))
+            break;
+    }
+    account::LoginScreen *login = loginScreen();
+    if (login && login->isViewLoaded()) {
+        const QPointer<account::LoginScreen> screen(login);
+        if (tapAsEvents(screen->userNameField(), QStringLiteral("login: the number field")) && screen) {
+            screen->userNameField()->insertText(kMobile);
+            afterEvent(QStringLiteral("login: type the number"));
+        }
+        if (screen && tapAsEvents(screen->getVCodeButton(), QStringLiteral("login: get the code")) && screen
+            && tapAsEvents(screen->vCodeField(), QStringLiteral("login: the code field")) && screen) {
+            screen->vCodeField()->insertText(gateway().accounts().codeFor(kMobile));
+            afterEvent(QStringLiteral("login: type the gateway's code"));
+            if (screen)
+                tapAsEvents(screen->loginButton(), QStringLiteral("login: the login button"));
+        }
+        // The question whether to upload the local lists.
+        for (ui::AlertController *alert : ui::AlertController::visibleAlerts()) {
+            const QString answer = QString::fromUtf8(randomInt(0, 1) == 0 ? account::LoginScreen::kUploadPromptSync
+                                                                           : account::LoginScreen::kUploadPromptCancel);
+            if (QWidget *button = alert->buttonWithTitle(answer))
+                tapAsEvents(button, QStringLiteral("login: \"%1\"").arg(answer));
+            break;
+        }
+    }
+    if (_failed)
+        return;
+    if (loggedIn()) {
+        ++_logins;
+        return;
+    }
+    // The screen was out of reach (or a fault got in the way): the gateway's token.
+    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    ++_tokenLogins;
+    afterEvent(QStringLiteral("login by the gateway's token"));
+}
+
+void MonkeyTest::logOut()
+{
+    for (int tries = 0; loggedIn() && tries < kMaxWayBack && !_failed; ++tries) {
+        if (!toTab(core::TabShellScreen::kTabCount - 1, QStringLiteral("logout")))
+            break;
+        ui::ViewController *mine = topStack() ? topStack()->topViewController() : nullptr;
+        ui::BarButtonItem *right = mine ? mine->navigationItem()->rightBarButtonItem() : nullptr;
+        if (!right || !tapAsEvents(right->customView(), QStringLiteral("logout: the logout button")))
+            break;
+    }
+    if (loggedIn() && !_failed) {
+        core::SettingsStore::removeLoginToken();
+        afterEvent(QStringLiteral("logout: the token removed"));
+    }
+    ++_logouts;
+}
+
+bool MonkeyTest::socketAnswers()
+{
+    // In the background the app closes its socket.
+    if (ui::Application::sharedApplication().applicationState() != ui::Application::State::Active)
+        return false;
+    // A refused call of the maker's API can close the socket until the faults end.
+    return gateway().fault() == gw::Fault::None;
+}
+
+bool MonkeyTest::marketRoundTrip()
+{
+    // An id no screen owns: its reply goes to the catch-all subject, behind every reply
+    // and push the gateway sent before it on the one connection.
+    core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    const QString qid = QString::number(kMarkerQid);
+    bool answered = false;
+    const rx::Disposable watch = client.callBackSubject().subscribe([&](const core::MarketReplyRecord &message) {
+        if (message.Qid == qid)
+            answered = true;
+    });
+    client.sendData(QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=") + qid);
+    const bool ok = waitUntil([&] { return answered; }, kAppWaitMs);
+    watch.dispose();
+    return ok;
+}
+
+bool MonkeyTest::settle()
+{
+    for (QAbstractSocket *socket : gateway().findChildren<QAbstractSocket *>())
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    for (QAbstractSocket *socket : core::MarketDataStore::shareManager().findChildren<QAbstractSocket *>())
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
+    core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    const bool marker = socketAnswers();
+    for (int round = 0; round < kMaxSettleRounds; ++round) {
+        const qsizetype http = gateway().requests().size();
+        const qsizetype frames = gateway().wsFrames().size();
+        if (!runQueued())
+            return false;
+        if (!waitUntil([&] { return queue.inFlightCount() == 0 && queue.waitingCount() == 0; }, kAppWaitMs)) {
+            ADD_FAILURE() << "HTTP requests never ended after event " << _event;
+            return false;
+        }
+        QThreadPool::globalInstance()->waitForDone(kAppWaitMs);
+        // Pictures arrive over their own connections and are decoded off the main thread:
+        // a row that shows one lays out again when it comes.
+        (void)waitUntil([] { return ui::ImageView::picturesPending() == 0; }, kAppWaitMs);
+        if (marker) {
+            if (!reconnect()) {
+                ADD_FAILURE() << "the market socket never came back after event " << _event << " (state "
+                              << int(client.readyState()) << ", gateway token "
+                              << (core::SettingsStore::getGatewayAccessToken().isEmpty()
+                                      ? "none"
+                                      : "kept")
+                              << ", " << gateway().webSocketCount() << " sockets at the gateway)";
+                return false;
+            }
+            if (!marketRoundTrip()) {
+                ADD_FAILURE() << "the market socket did not answer the marker after event " << _event;
+                return false;
+            }
+        }
+        flushEvents();
+        const bool quiet = gateway().requests().size() == http
+            && gateway().wsFrames().size() == frames + (marker ? 1 : 0) && queue.inFlightCount() == 0
+            && queue.waitingCount() == 0 && ui::ImageView::picturesPending() == 0;
+        if (quiet)
+            return true;
+        gateway().clearLog();
+    }
+    // Still busy: the app keeps asking (a poll); the walk goes on from here.
+    return true;
+}
+
+bool MonkeyTest::networkQuiet() const
+{
+    const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
+    if (queue.inFlightCount() != 0 || queue.waitingCount() != 0)
+        return false;
+    const core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    for (const QWebSocket *socket : client.findChildren<QWebSocket *>()) {
+        if (socket->state() == QAbstractSocket::HostLookupState || socket->state() == QAbstractSocket::ConnectingState)
+            return false;
+    }
+    for (const QAbstractSocket *socket : client.findChildren<QAbstractSocket *>()) {
+        if (socket->state() == QAbstractSocket::HostLookupState || socket->state() == QAbstractSocket::ConnectingState)
+            return false;
+    }
+    return true;
+}
+
+bool MonkeyTest::reconnect()
+{
+    core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    const auto open = [&client] { return client.readyState() == core::MarketDataStore::OPEN; };
+    for (int waited = 0; !open(); waited += kReconnectStepMs) {
+        if (waited > kReconnectWaitMs)
+            return false;
+        (void)runQueued();
+        (void)waitUntil([&] { return open() || networkQuiet(); }, kAppWaitMs);
+        (void)runQueued();
+        if (open())
+            break;
+        qmtest::WalkClock::instance()->advance(kReconnectStepMs);
+        _clockSeconds += kReconnectStepMs / 1000.0;
+    }
+    return true;
+}
+
+void MonkeyTest::stepClock(qreal seconds)
+{
+    qmtest::WalkClock::instance()->advance(qRound64(seconds * 1000));
+    ui::Animation::advanceClock(seconds);
+    _clockSeconds += seconds;
+}
+
+void MonkeyTest::afterEvent(const QString &done)
+{
+    // The app reacts to the event, then time passes: to the end of what runs, or a bit
+    // of it, so that the next event can come in the middle of a push or pop.
+    (void)runQueued();
+    const int step = randomInt(0, 9);
+    if (step < 6)
+        stepClock(1.0);
+    else if (step < 9)
+        stepClock(randomInt(10, 250) / 1000.0);
+    if (!settle()) {
+        _failed = true;
+        log(done + QStringLiteral(" (the app never settled)"));
+        return;
+    }
+    gateway().clearLog();
+    // The login screen counts its code's minute down by itself: here it waits for the walk.
+    if (auto *login = qobject_cast<account::LoginScreen *>(visibleScreen()); login && login->flow())
+        login->flow()->setTicksAutomatically(false);
+    log(done);
+    noteReached();
+    if (loggedIn())
+        ++_loggedInEvents;
+    const int now = depth();
+    if (now > kMaxDepth) {
+        ADD_FAILURE() << "a screen stack " << now << " deep after event " << _event;
+        _failed = true;
+    }
+    if (_noWayBack >= kMaxNoWayBack && !_failed) {
+        ADD_FAILURE() << "no way back from " << screenName().toStdString() << " after event " << _event << " ("
+                      << _noWayBack << " tries): neither a back button nor a close button on show\n"
+                      << describeWindow().toStdString();
+        _failed = true;
+    }
+    const QStringList warnings = _deletedObjectWarnings->seen();
+    if (!warnings.isEmpty()) {
+        ADD_FAILURE() << "Qt warned about a deleted object after event " << _event << ":\n"
+                      << warnings.join(QLatin1Char('\n')).toStdString();
+        _failed = true;
+    }
+    ++_event;
 }
 
 void MonkeyTest::setStretch(int part)
@@ -449,88 +1758,181 @@ void MonkeyTest::setStretch(int part)
     gateway().setFault(stretch.fault);
     gateway().setDelay(stretch.delayMs);
     gateway().setErrorQid(part % int(kFaults.size()) == int(kFaults.size()) - 1 ? QStringLiteral("17") : QString());
+    _faulty = true;
+}
+
+void MonkeyTest::faultsOff()
+{
+    gateway().setFault(gw::Fault::None);
+    gateway().setDelay(0);
+    gateway().setErrorQid(QString());
+    _faulty = false;
 }
 
 void MonkeyTest::walk(quint32 seed, int events)
 {
     _random.seed(seed);
+    const QString logPath = qEnvironmentVariable("QUILLMERE_MONKEY_LOG");
+#ifdef QM_MONKEY_SANITIZED
+    const char *sanitize = " --sanitize";
+#else
+    const char *sanitize = "";
+#endif
     std::snprintf(gLog.header, sizeof gLog.header,
-                  "monkey: seed %u, %d events; replay: QUILLMERE_MONKEY_SEED=%u QUILLMERE_MONKEY_EVENTS=%d", seed,
-                  events, seed, events);
+                  "monkey: seed %u, %d events; replay: scripts/monkey --seed %u --events %d --log monkey-%u.log%s", seed,
+                  events, seed, events, seed, sanitize);
     gLog.next = 0;
     gLog.count = 0;
+    if (!logPath.isEmpty()) {
+        _logFile.setFileName(logPath);
+        ASSERT_TRUE(_logFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) << "cannot write " << logPath.toStdString();
+    }
     const CrashReport crashReport;
 
-    // A returning user, logged out, in the tab shell.
-    startApp(/*firstLaunch=*/false);
-    ASSERT_TRUE(qobject_cast<core::TabShellScreen *>(window()->rootViewController()));
+    // A new user: the welcome pages first.
+    startApp(/*firstLaunch=*/true);
+    afterEvent(QStringLiteral("launch as a new user"));
 
-    // The faults run through the middle fifth of the walk, each for a part of it.
+    // Logged in from the first tenth to the last (a refused call during the faults logs
+    // the app out; the walk logs in again once they are over); the faults in the middle
+    // fifth, each for a part of it.
+    const int loginFrom = events / 10;
+    const int loginTo = events * 9 / 10;
     const int faultsFrom = events * 2 / 5;
     const int faultsTo = events * 3 / 5;
     const int faultPart = std::max(1, (faultsTo - faultsFrom) / int(kFaults.size()));
+    int part = -1;
     int deepest = 0;
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; i < events; ++i) {
-        if (i >= faultsFrom && i < faultsTo && (i - faultsFrom) % faultPart == 0) {
-            const int part = (i - faultsFrom) / faultPart;
+    while (_event < events && !_failed) {
+        if (_event >= faultsFrom && _event < faultsTo && (_event - faultsFrom) / faultPart != part) {
+            part = (_event - faultsFrom) / faultPart;
             setStretch(part);
-            remember(i, QStringLiteral("gateway fault: %1").arg(kFaults[size_t(part) % kFaults.size()].name));
-        } else if (i == faultsTo) {
-            gateway().setFault(gw::Fault::None);
-            gateway().setDelay(0);
-            gateway().setErrorQid(QString());
-            remember(i, QStringLiteral("gateway faults off"));
+            afterEvent(QStringLiteral("gateway fault: %1").arg(kFaults[size_t(part) % kFaults.size()].name));
+            continue;
+        }
+        if (_faulty && _event >= faultsTo) {
+            faultsOff();
+            afterEvent(QStringLiteral("gateway faults off"));
+            continue;
+        }
+        if (_backgroundFor > 0 && !_fingerDown && --_backgroundFor == 0) {
+            ui::Application::sharedApplication().setState(ui::Application::State::Active);
+            afterEvent(QStringLiteral("back to the foreground"));
+            continue;
+        }
+        const bool wantLogin = _event >= loginFrom && _event < loginTo;
+        const bool onShell = qobject_cast<core::TabShellScreen *>(window()->rootViewController()) != nullptr;
+        if (!_fingerDown && _backgroundFor == 0 && onShell && !_faulty && wantLogin != loggedIn()) {
+            if (wantLogin)
+                logIn();
+            else
+                logOut();
+            continue;
         }
 
-        const Move move = pickMove();
         // Recorded before it runs: a crash inside it still shows it.
-        remember(i, QStringLiteral("on %1 (depth %2): ...").arg(screenName()).arg(depth()));
-        const QString done = perform(move);
-        gLog.next = (gLog.next - 1 + kRememberedEvents) % kRememberedEvents;
-        --gLog.count;
-        remember(i, QStringLiteral("on %1: %2").arg(screenName(), done));
-
-        // The app takes in what happened before the next event: posted work, deletions,
-        // replies already there.
-        flushEvents();
-        const QString screen = screenName();
-        ++_reached[screen];
-
-        const int now = depth();
-        deepest = std::max(deepest, now);
-        if (now > kMaxDepth)
-            FAIL() << "a screen stack " << now << " deep after event " << i;
-        const QStringList warnings = _deletedObjectWarnings->seen();
-        if (!warnings.isEmpty()) {
-            FAIL() << "Qt warned about a deleted object after event " << i << ":\n"
-                   << warnings.join(QLatin1Char('\n')).toStdString();
+        remember(QStringLiteral("#%1 on %2 (depth %3): ...").arg(_event).arg(screenName()).arg(depth()));
+        QString done;
+        if (_fingerDown) {
+            done = performHeld(pick(kHeld));
+        } else {
+            Move move = pick(kMoves);
+            // Deep in a stack, back comes more often: a user goes back to where the tabs are.
+            if (move != Move::PressBack && randomInt(0, 99) < 6 * std::max(0, depth() - 2))
+                move = Move::PressBack;
+            if (_backgroundFor > 0 && move != Move::Tick && move != Move::AlertPush && move != Move::ClockStep)
+                move = Move::Tick;
+            if (move == Move::Background && _backgroundFor > 0)
+                move = Move::Tick;
+            done = perform(move);
         }
-        // Now and then the app catches up with the network, as a user reads a screen.
-        if (i % 50 == 49) {
-            (void)QTest::qWaitFor(
-                [] { return core::HttpClient::shareRequest().requestQueue().inFlightCount() == 0; }, 2000);
-        }
+        forgetLast();
+        afterEvent(done);
+        deepest = std::max(deepest, depth());
     }
-    gateway().setFault(gw::Fault::None);
-    gateway().setDelay(0);
-    gateway().setErrorQid(QString());
+    if (_fingerDown) {
+        release();
+        afterEvent(QStringLiteral("release at the end"));
+    }
+    faultsOff();
+    _logFile.close();
+    if (HasFailure() || qEnvironmentVariableIsSet("QUILLMERE_MONKEY_DESCRIBE"))
+        std::printf("monkey: the window at the end:\n%s\n", describeWindow().toUtf8().constData());
 
-    QStringList reached;
-    for (auto it = _reached.constBegin(); it != _reached.constEnd(); ++it)
-        reached.append(QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value()));
-    std::printf("monkey: seed %u, %d events in %.1f s, deepest stack %d, %d screens reached:\n  %s\n", seed, events,
-                double(clock.elapsed()) / 1000.0, deepest, int(_reached.size()),
-                reached.join(QStringLiteral("\n  ")).toUtf8().constData());
+    QStringList classes;
+    for (auto it = _reachedClasses.constBegin(); it != _reachedClasses.constEnd(); ++it)
+        classes.append(QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value()));
+    QStringList missed;
+    for (const ScreenCase &c : screenCases()) {
+        if (!_reachedCases.contains(QString::fromLatin1(c.name)))
+            missed.append(QString::fromLatin1(c.name));
+    }
+    QStringList links;
+    for (auto it = _deepLinksOpened.constBegin(); it != _deepLinksOpened.constEnd(); ++it)
+        links.append(QStringLiteral("%1 x%2").arg(it.key()).arg(it.value()));
+    const int reached = int(screenCases().size() - missed.size());
+    std::printf("monkey: seed %u, %d events in %.1f s (%.0f s on the animation clock), deepest stack %d\n"
+                "monkey: logged in for %d events (%d logins through the login screen, %d by token, %d logouts)\n"
+                "monkey: deep links: %s\n"
+                "monkey: screens on top, by class:\n  %s\n"
+                "screens reached: %d of %d\nscreens missed: %s\n",
+                seed, _event, double(clock.elapsed()) / 1000.0, _clockSeconds, deepest, _loggedInEvents, _logins,
+                _tokenLogins, _logouts, links.join(QStringLiteral(", ")).toUtf8().constData(),
+                classes.join(QStringLiteral("\n  ")).toUtf8().constData(), reached, int(screenCases().size()),
+                missed.isEmpty() ? "none" : missed.join(QStringLiteral(", ")).toUtf8().constData());
     std::fflush(stdout);
+
+    const QString reachedPath = qEnvironmentVariable("QUILLMERE_MONKEY_REACHED");
+    if (!reachedPath.isEmpty()) {
+        QFile file(reachedPath);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(QStringList(_reachedCases.keys()).join(QLatin1Char('\n')).toUtf8() + "\n");
+    }
+    const int floor = intFromEnvironment("QUILLMERE_MONKEY_FLOOR", 0);
+    EXPECT_GE(reached, floor) << "the walk reached fewer screens than its floor";
+    EXPECT_GE(_loggedInEvents * 2, _event) << "the walk was logged in for fewer than half of its events";
 }
 
 TEST_F(MonkeyTest, RandomWalkOverTheWholeApp)
 {
-    walk(seedFromEnvironment(), eventsFromEnvironment());
+    walk(seedFromEnvironment(), intFromEnvironment("QUILLMERE_MONKEY_EVENTS", kDefaultEvents));
     if (HasFailure())
         printLastEvents();
 }
 
+// The screens the seeds' walks reached together (their QUILLMERE_MONKEY_REACHED files).
+TEST(MonkeyCoverage, Together)
+{
+    const QString files = qEnvironmentVariable("QUILLMERE_MONKEY_TOGETHER");
+    if (files.isEmpty())
+        GTEST_SKIP() << "no walks named in QUILLMERE_MONKEY_TOGETHER";
+    QSet<QString> reached;
+    for (const QString &path : files.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no walk wrote " << path.toStdString();
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (!line.isEmpty())
+                reached.insert(QString::fromUtf8(line));
+        }
+    }
+    QStringList missed;
+    for (const ScreenCase &c : screenCases()) {
+        if (!reached.contains(QString::fromLatin1(c.name)))
+            missed.append(QString::fromLatin1(c.name));
+    }
+    const int together = int(screenCases().size() - missed.size());
+    std::printf("screens reached: %d of %d\nscreens missed: %s\n", together, int(screenCases().size()),
+                missed.isEmpty() ? "none" : missed.join(QStringLiteral(", ")).toUtf8().constData());
+    std::fflush(stdout);
+    EXPECT_GE(together, intFromEnvironment("QUILLMERE_MONKEY_FLOOR", 0));
+}
+
 } // namespace
+
+// The walk's event dispatcher, before the application exists (tests/support/TestMain.cpp).
+void qmTestBeforeApplication()
+{
+    qmtest::WalkClock::install();
+}

@@ -140,7 +140,15 @@ void HttpConnection::dispatch()
     const bool keepAlive = _head.keepAlive;
     const int delay = qMax(qMax(_gateway->delay(), reply.delayMs), _gateway->pathDelay(request.path));
     if (delay > 0) {
-        QTimer::singleShot(delay, this, [this, reply, keepAlive] { respond(reply, keepAlive); });
+        // A timer of the gateway's own (not Qt's parentless single shot), so that a test's
+        // event dispatcher can tell the gateway's waits from the app's.
+        auto *wait = new QTimer(this);
+        wait->setSingleShot(true);
+        connect(wait, &QTimer::timeout, this, [this, wait, reply, keepAlive] {
+            wait->deleteLater();
+            respond(reply, keepAlive);
+        });
+        wait->start(delay);
         return;
     }
     respond(reply, keepAlive);

@@ -118,10 +118,15 @@ void WsSession::send(const QString &qid, int err, const QJsonObject &data, int e
             _socket->sendBinaryMessage(bytes);
         return;
     }
-    QTimer::singleShot(delay, this, [this, bytes] {
+    // A timer of the gateway's own (as in HttpConnection::respond's delay).
+    auto *wait = new QTimer(this);
+    wait->setSingleShot(true);
+    connect(wait, &QTimer::timeout, this, [this, wait, bytes] {
+        wait->deleteLater();
         if (isOpen())
             _socket->sendBinaryMessage(bytes);
     });
+    wait->start(delay);
 }
 
 } // namespace gw

@@ -360,12 +360,19 @@ void AppDelegate::applicationDidBecomeActive()
     };
 
     if (!socketIsOpen()) {
-        _foregroundRequests += HttpClient::shareRequest().getGatewayAccessToken().take(1).subscribe(
+        _foregroundRequests += HttpClient::shareRequest().getGatewayAccessToken(true).take(1).subscribe(
             [socketIsOpen](const QJsonObject &reply) {
                 const QString token = gatewayToken(reply);
                 SettingsStore::setValue(token.isEmpty() ? QVariant() : QVariant(token),
                                             SettingsStore::kGatewayAccessTokenKey);
                 // Opening an open socket would close it to remake it.
+                if (!socketIsOpen())
+                    MarketDataStore::shareManager().open();
+            },
+            [socketIsOpen](const rx::Error &) {
+                // The client takes over: it connects with the token it has (a refused one
+                // is fetched anew) or fetches one, and tries again until the gateway
+                // answers. Left alone, the feed would stay dead until the next activation.
                 if (!socketIsOpen())
                     MarketDataStore::shareManager().open();
             });

@@ -7,6 +7,7 @@
 #include "Classes/Research/ResearchSearchScreen.h"
 #include "Classes/Research/StockJudgmentScreen.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
@@ -433,3 +434,31 @@ TEST_F(AnalystSearchTest, ScreenshotsWithPanelsAndWithResults)
 }
 
 } // namespace
+
+// The search hides its stack's bar behind its own top bar; when it leaves, the stack shows
+// the bar again, whether it is popped or covered, so that what comes next has its back button.
+TEST_F(AnalystSearchTest, LeavingTheSearchShowsTheStacksBarAgain)
+{
+    struct Case {
+        const char *name;
+        bool animated;
+        bool covered; // another screen pushed on top instead of a pop
+    };
+    const Case cases[] = {
+        {"popped", false, false},
+        {"popped with its animation", true, false},
+        {"covered", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        research::ResearchSearchScreen *search = openSearch();
+        ASSERT_TRUE(_nav->isNavigationBarHidden());
+        if (c.covered)
+            _nav->pushViewController(new ui::ViewController(), c.animated);
+        else
+            _nav->popViewControllerAnimated(c.animated);
+        ui::Animation::finishAll();
+        EXPECT_NE(_nav->topViewController(), search);
+        EXPECT_FALSE(_nav->isNavigationBarHidden()) << "the next screen on this stack would have no way back";
+    }
+}

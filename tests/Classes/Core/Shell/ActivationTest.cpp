@@ -198,21 +198,18 @@ TEST_F(ShellTest, AReplyWithoutATokenRemovesTheStoredOneAndStillOpens)
     }
 }
 
-TEST_F(ShellTest, AFailedFetchLeavesTheStoredTokenAndOpensNothing)
+TEST_F(ShellTest, AFailedFetchHandsOverToTheClientWhichReplacesAStaleTokenAndOpens)
 {
     core::SettingsStore::setValue(QString::fromLatin1(kStaleToken), core::SettingsStore::kGatewayAccessTokenKey);
     gateway().setNextReply(QString::fromLatin1(kTokenPath), 500, "application/json", R"({"message":"systemError"})");
 
     delegate().applicationDidBecomeActive();
 
-    ASSERT_TRUE(qmtest::waitFor([&] { return requestsTo(QString::fromLatin1(kTokenPath)).size() == 1; }));
-    EXPECT_FALSE(qmtest::waitFor(
-        [&] {
-            return !requestsTo(QStringLiteral("/ws")).isEmpty()
-                || requestsTo(QString::fromLatin1(kTokenPath)).size() > 1;
-        },
-        kQuietMs));
-    EXPECT_EQ(core::SettingsStore::getGatewayAccessToken(), QString::fromLatin1(kStaleToken));
+    // The client tries the stored token, is refused, fetches a fresh one and opens with it.
+    ASSERT_TRUE(qmtest::waitFor([&] { return socketIsOpen() && gateway().webSocketCount() == 1; }, 10000));
+    EXPECT_GE(requestsTo(QString::fromLatin1(kTokenPath)).size(), 2);
+    EXPECT_TRUE(gateway().isAccessToken(core::SettingsStore::getGatewayAccessToken()));
+    EXPECT_EQ(socketToken(requestsTo(QStringLiteral("/ws"))), core::SettingsStore::getGatewayAccessToken());
 }
 
 TEST_F(ShellTest, ActivationRefreshesTheProfileOfALoggedInUser)
@@ -284,4 +281,20 @@ TEST_F(ShellTest, ATokenArrivingAfterGoingToTheBackgroundIsNotUsed)
     EXPECT_FALSE(qmtest::waitFor(
         [&] { return core::SettingsStore::getGatewayAccessToken() != QString::fromLatin1(kStaleToken); },
         kReplyDelayMs + kQuietMs));
+}
+
+TEST_F(ShellTest, AFailedTokenFetchOnReturningToTheForegroundIsTriedAgainUntilTheSocketOpens)
+{
+    setState(State::Active);
+    ASSERT_TRUE(qmtest::waitFor([&] { return socketIsOpen(); }));
+    setState(State::Background);
+    ASSERT_TRUE(qmtest::waitFor([&] { return gateway().webSocketCount() == 0; }));
+    gateway().clearLog();
+    // The token is refused once on the way back, as by a host that is still recovering.
+    gateway().setNextReply(QString::fromLatin1(kTokenPath), 500, "application/json", R"({"message":"busy"})");
+
+    setState(State::Active);
+
+    ASSERT_TRUE(qmtest::waitFor([&] { return socketIsOpen() && gateway().webSocketCount() == 1; }, 10000))
+        << "one failed fetch left the market feed dead until the next activation";
 }
