@@ -717,6 +717,10 @@ private:
     // event goes in the log with the screen it landed on.
     void afterEvent(const QString &done);
     void stepClock(qreal seconds);
+    // The gateway ticks a seeded 1 to `most` times; returns how often.
+    int tickGateway(int most);
+    // The clock moves a seeded number of milliseconds in [least, most]; returns it.
+    int stepClockBetween(int least, int most);
     void setStretch(int part);
     void faultsOff();
 
@@ -1164,17 +1168,10 @@ QString MonkeyTest::perform(Move move)
         return backDuringLoad();
     case Move::DeepLink:
         return deepLink();
-    case Move::Tick: {
-        const int ticks = randomInt(1, 3);
-        for (int i = 0; i < ticks; ++i)
-            gateway().tick();
-        return QStringLiteral("tick x%1").arg(ticks);
-    }
-    case Move::ClockStep: {
-        const int ms = randomInt(100, 3000);
-        stepClock(ms / 1000.0);
-        return QStringLiteral("clock +%1 ms").arg(ms);
-    }
+    case Move::Tick:
+        return QStringLiteral("tick x%1").arg(tickGateway(3));
+    case Move::ClockStep:
+        return QStringLiteral("clock +%1 ms").arg(stepClockBetween(100, 3000));
     case Move::DropSocket:
         if (_faulty)
             return QStringLiteral("drop the market socket: not during the faults");
@@ -1230,17 +1227,10 @@ QString MonkeyTest::performHeld(Held held)
         _longPressed = true;
         return QStringLiteral("hold %1 ms").arg(ms);
     }
-    case Held::Tick: {
-        const int ticks = randomInt(1, 2);
-        for (int i = 0; i < ticks; ++i)
-            gateway().tick();
-        return QStringLiteral("tick x%1 under the finger").arg(ticks);
-    }
-    case Held::ClockStep: {
-        const int ms = randomInt(10, 300);
-        stepClock(ms / 1000.0);
-        return QStringLiteral("clock +%1 ms under the finger").arg(ms);
-    }
+    case Held::Tick:
+        return QStringLiteral("tick x%1 under the finger").arg(tickGateway(2));
+    case Held::ClockStep:
+        return QStringLiteral("clock +%1 ms under the finger").arg(stepClockBetween(10, 300));
     }
     return QStringLiteral("?");
 }
@@ -1707,6 +1697,21 @@ void MonkeyTest::stepClock(qreal seconds)
     qmtest::WalkClock::instance()->advance(qRound64(seconds * 1000));
     ui::Animation::advanceClock(seconds);
     _clockSeconds += seconds;
+}
+
+int MonkeyTest::tickGateway(int most)
+{
+    const int ticks = randomInt(1, most);
+    for (int i = 0; i < ticks; ++i)
+        gateway().tick();
+    return ticks;
+}
+
+int MonkeyTest::stepClockBetween(int least, int most)
+{
+    const int ms = randomInt(least, most);
+    stepClock(ms / 1000.0);
+    return ms;
 }
 
 void MonkeyTest::afterEvent(const QString &done)

@@ -1,5 +1,6 @@
 #include "Platform/Reactive/Signal.h"
 #include "Platform/Reactive/Subject.h"
+#include "tests/Platform/Reactive/Recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,7 @@ using namespace rx;
 
 namespace {
 
-// Records everything a subscriber sees, in order.
-struct Recorder {
-    QStringList events;
-    Disposable subscribe(const Signal<int> &signal)
-    {
-        return signal.subscribe([this](int v) { events << QString::number(v); },
-                                [this](const Error &e) { events << "error:" + e.message; },
-                                [this] { events << "completed"; });
-    }
-};
+using qmtest::Recorder;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "Platform/Reactive/Guard.h"
 #include "Platform/Reactive/Signal.h"
 #include "Platform/Reactive/Subject.h"
+#include "tests/Platform/Reactive/Recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,15 +37,7 @@ struct CountingSource {
     }
 };
 
-struct EventLog {
-    QStringList events;
-    Disposable subscribe(const Signal<int> &signal)
-    {
-        return signal.subscribe([this](int v) { events << QString::number(v); },
-                                [this](const Error &e) { events << "error:" + e.message; },
-                                [this] { events << "completed"; });
-    }
-};
+using EventLog = qmtest::Recorder;
 
 } // namespace
 
