@@ -40,6 +40,13 @@ const QStringList &givenNames()
     return names;
 }
 
+// The place word of firm `key`; each kind of firm starts at its own offset, so that one
+// key's brokerage and auditor differ.
+QString firmHead(quint64 key)
+{
+    return firmHeads().at(qsizetype(key % quint64(firmHeads().size())));
+}
+
 QString pick(const QStringList &list, Rng &rng)
 {
     return list.at(qsizetype(rng.next() % quint64(list.size())));
@@ -84,7 +91,7 @@ QString MadeUpNames::company(quint64 key)
 
 QString MadeUpNames::brokerage(quint64 key)
 {
-    return firmHeads().at(qsizetype(key % quint64(firmHeads().size()))) + QStringLiteral("证券");
+    return firmHead(key) + QStringLiteral("证券");
 }
 
 QString MadeUpNames::brokerageFullName(quint64 key)
@@ -94,27 +101,27 @@ QString MadeUpNames::brokerageFullName(quint64 key)
 
 QString MadeUpNames::auditor(quint64 key)
 {
-    return firmHeads().at(qsizetype((key + 5) % quint64(firmHeads().size()))) + QStringLiteral("会计师事务所");
+    return firmHead(key + 5) + QStringLiteral("会计师事务所");
 }
 
 QString MadeUpNames::insurer(quint64 key)
 {
-    return firmHeads().at(qsizetype((key + 3) % quint64(firmHeads().size()))) + QStringLiteral("人寿保险股份有限公司");
+    return firmHead(key + 3) + QStringLiteral("人寿保险股份有限公司");
 }
 
 QString MadeUpNames::fundCompany(quint64 key)
 {
-    return firmHeads().at(qsizetype((key + 7) % quint64(firmHeads().size()))) + QStringLiteral("基金管理有限公司");
+    return firmHead(key + 7) + QStringLiteral("基金管理有限公司");
 }
 
 QString MadeUpNames::newspaper(quint64 key)
 {
-    return firmHeads().at(qsizetype((key + 2) % quint64(firmHeads().size()))) + QStringLiteral("财经报");
+    return firmHead(key + 2) + QStringLiteral("财经报");
 }
 
 QString MadeUpNames::forum(quint64 key)
 {
-    return firmHeads().at(qsizetype((key + 9) % quint64(firmHeads().size()))) + QStringLiteral("股友社区");
+    return firmHead(key + 9) + QStringLiteral("股友社区");
 }
 
 QString MadeUpNames::person(quint64 key)
